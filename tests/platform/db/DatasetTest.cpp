@@ -1,0 +1,213 @@
+// The dataset base: states, navigation, filters, search, bookmarks and events,
+// exercised through the plain in-memory list dataset.
+#include <gtest/gtest.h>
+
+#include "platform/db/Dataset.h"
+#include "platform/db/ListDataset.h"
+#include "platform/os/DayNumber.h"
+
+namespace {
+
+using db::FieldType;
+using db::Variant;
+
+// Payroll-like rows: month, code, amount, date.
+void Fill(db::ListDataset& ds) {
+    ds.SetFieldDefs({{"SF_HONAP", FieldType::SmallInt},
+                     {"SF_JCKOD", FieldType::String, 4},
+                     {"SF_OSSZEG", FieldType::Float},
+                     {"SF_KIFIZDAT", FieldType::Date}});
+    ds.Open();
+    struct Row {
+        int month;
+        const char* code;
+        double amount;
+    };
+    const Row rows[] = {{1, "100", 1000}, {3, "270", 50}, {3, "300", 120},
+                        {3, "301", 130},  {4, "300", 99}, {3, "102F", 7}};
+    for (const Row& r : rows) {
+        ds.Append();
+        ds.FieldByName("SF_HONAP").SetAsInteger(r.month);
+        ds.FieldByName("SF_JCKOD").SetAsString(r.code);
+        ds.FieldByName("SF_OSSZEG").SetAsFloat(r.amount);
+        ds.FieldByName("SF_KIFIZDAT").SetAsDateTime(os::EncodeDate(2019, r.month, 10));
+        ds.Post();
+    }
+    ds.First();
+}
+
+std::vector<std::string> Codes(db::Dataset& ds) {
+    std::vector<std::string> out;
+    for (ds.First(); !ds.Eof(); ds.Next()) out.push_back(ds.FieldByName("SF_JCKOD").AsString());
+    return out;
+}
+
+TEST(Dataset, NavigationAndStates) {
+    db::ListDataset ds;
+    Fill(ds);
+    EXPECT_EQ(ds.RecordCount(), 6);
+    EXPECT_TRUE(ds.Bof());
+    EXPECT_EQ(ds.RecNo(), 1);
+    EXPECT_EQ(ds.MoveBy(10), 5);
+    EXPECT_TRUE(ds.Eof());
+    EXPECT_EQ(ds.FieldByName("SF_JCKOD").AsString(), "102F");
+    ds.Prior();
+    EXPECT_EQ(ds.RecNo(), 5);
+    EXPECT_EQ(ds.FieldByName("SF_KIFIZDAT").AsString(), "2019.04.10");
+
+    // Fields refuse writes outside edit mode; edits are undone by Cancel.
+    EXPECT_THROW(ds.FieldByName("SF_JCKOD").SetAsString("X"), db::DatabaseError);
+    ds.Edit();
+    ds.FieldByName("SF_JCKOD").SetAsString("39999");  // cut at the field's size
+    EXPECT_EQ(ds.FieldByName("SF_JCKOD").AsString(), "3999");
+    ds.Cancel();
+    EXPECT_EQ(ds.FieldByName("SF_JCKOD").AsString(), "300");
+
+    // Empty text reads as null; moving away from a changed record posts it.
+    ds.Edit();
+    ds.FieldByName("SF_JCKOD").SetAsString("");
+    EXPECT_TRUE(ds.FieldByName("SF_JCKOD").IsNull());
+    ds.Next();
+    EXPECT_EQ(ds.State(), db::DatasetState::Browse);
+    ds.Prior();
+    EXPECT_TRUE(ds.FieldByName("SF_JCKOD").IsNull());
+
+    // Deleting the last record makes the previous one current.
+    ds.Last();
+    ds.Delete();
+    EXPECT_EQ(ds.RecordCount(), 5);
+    EXPECT_TRUE(ds.FieldByName("SF_JCKOD").IsNull());
+    EXPECT_THROW(ds.FieldByName("NINCS"), db::DatabaseError);
+    EXPECT_THROW(ds.FieldByName("SF_HONAP").SetAsString("x"), db::DatabaseError);
+}
+
+TEST(Dataset, FilterTextAndHandlerCombine) {
+    db::ListDataset ds;
+    Fill(ds);
+    ds.SetFilter("SF_HONAP = 3 and SF_JCKOD >= '300'");
+    ds.SetFiltered(true);
+    EXPECT_EQ(Codes(ds), (std::vector<std::string>{"300", "301"}));
+    ds.SetOnFilterRecord(
+        [](db::Dataset& d, bool& accept) { accept = d.FieldByName("SF_OSSZEG").AsFloat() > 125; });
+    EXPECT_EQ(Codes(ds), (std::vector<std::string>{"301"}));
+    EXPECT_EQ(ds.RecordCount(), 1);
+    // Locate sees only visible rows.
+    EXPECT_FALSE(ds.Locate("SF_JCKOD", Variant("300")));
+    EXPECT_EQ(ds.FieldByName("SF_JCKOD").AsString(), "301");
+    ds.SetFiltered(false);
+    EXPECT_EQ(ds.RecordCount(), 6);
+
+    struct Case {
+        const char* filter;
+        std::vector<std::string> codes;
+    };
+    const Case cases[] = {
+        {"SF_JCKOD < '300'", {"100", "270", "102F"}},  // byte order: "102F" < "270"
+        {"not (SF_HONAP = 3) or SF_OSSZEG <= 7", {"100", "300", "102F"}},
+        {"SF_JCKOD = '30*'", {"300", "301", "300"}},
+        {"SF_KIFIZDAT = '2019.03.10' and SF_JCKOD <> \"300\"", {"270", "301", "102F"}},
+        {"SF_JCKOD IS NULL", {}},
+        {"(SF_HONAP=1)OR(SF_HONAP=4)", {"100", "300"}},
+    };
+    ds.SetOnFilterRecord(nullptr);
+    ds.SetFiltered(true);
+    for (const Case& c : cases) {
+        ds.SetFilter(c.filter);
+        EXPECT_EQ(Codes(ds), c.codes) << c.filter;
+    }
+    EXPECT_THROW(ds.SetFilter("SF_HONAP = "), db::DatabaseError);
+    EXPECT_THROW(ds.SetFilter("NINCS = 1"), db::DatabaseError);
+    EXPECT_EQ(ds.Filter(), "(SF_HONAP=1)OR(SF_HONAP=4)");  // a bad text leaves the old one
+}
+
+TEST(Dataset, LocateLookupBookmarks) {
+    db::ListDataset ds;
+    Fill(ds);
+    ds.Next();
+    ds.Next();  // on "300" of month 3
+    // The current record matches: no move even though an earlier one does too.
+    EXPECT_TRUE(ds.Locate("SF_JCKOD", Variant("300")));
+    EXPECT_EQ(ds.RecNo(), 3);
+    EXPECT_TRUE(ds.Locate("SF_HONAP; SF_JCKOD", {Variant(4), Variant("300")}));
+    EXPECT_EQ(ds.RecNo(), 5);
+    EXPECT_FALSE(ds.Locate("SF_JCKOD", Variant("999")));
+    EXPECT_EQ(ds.RecNo(), 5);
+    EXPECT_TRUE(ds.Locate("SF_JCKOD", Variant("102f"), {.caseInsensitive = true}));
+    EXPECT_TRUE(ds.Locate("SF_JCKOD", Variant("10"), {.partialKey = true}));  // "102F" matches already
+    EXPECT_EQ(ds.FieldByName("SF_JCKOD").AsString(), "102F");
+    EXPECT_TRUE(ds.Locate("SF_JCKOD", Variant("27"), {.partialKey = true}));
+    EXPECT_EQ(ds.FieldByName("SF_JCKOD").AsString(), "270");
+    EXPECT_EQ(ds.Lookup("SF_JCKOD", Variant("301"), "SF_OSSZEG").ToDouble(), 130);
+    EXPECT_TRUE(ds.Lookup("SF_JCKOD", Variant("999"), "SF_OSSZEG").IsNull());
+    EXPECT_EQ(ds.RecNo(), 2);
+
+    ds.Last();
+    const db::Bookmark b = ds.GetBookmark();
+    ds.First();
+    ds.GotoBookmark(b);
+    EXPECT_EQ(ds.FieldByName("SF_JCKOD").AsString(), "102F");
+    ds.Delete();
+    EXPECT_FALSE(ds.BookmarkValid(b));
+    EXPECT_THROW(ds.GotoBookmark(b), db::DatabaseError);
+}
+
+TEST(Dataset, EventsAndPostErrorHook) {
+    db::ListDataset ds;
+    std::string log;
+    ds.BeforeInsert = [&](db::Dataset&) { log += "BI "; };
+    ds.AfterInsert = [&](db::Dataset&) { log += "AI "; };
+    ds.OnNewRecord = [&](db::Dataset& d) { d.FieldByName("SF_HONAP").SetAsInteger(12); };
+    ds.BeforePost = [&](db::Dataset&) { log += "BP "; };
+    ds.AfterPost = [&](db::Dataset&) { log += "AP "; };
+    ds.BeforeDelete = [&](db::Dataset&) { log += "BD "; };
+    ds.AfterDelete = [&](db::Dataset&) { log += "AD "; };
+    ds.SetFieldDefs({{"SF_HONAP", FieldType::SmallInt}, {"SF_JCKOD", FieldType::String, 4}});
+    ds.AddField({"SF_HONAP", FieldType::SmallInt});
+    ds.AddField({"SF_JCKOD", FieldType::String, 4}).Required = true;
+    ds.Open();
+    ds.Append();
+    EXPECT_EQ(ds.FieldByName("SF_HONAP").AsInteger(), 12);
+    // A required persistent field fails in the dataset layer; the post error
+    // hook sees it and may abandon the post silently.
+    int seen = 0;
+    ds.OnPostError = [&](db::Dataset&, const db::DatabaseError& e, db::DataAction& action) {
+        ++seen;
+        EXPECT_STREQ(e.what(), "Field 'SF_JCKOD' must have a value");
+    };
+    EXPECT_THROW(ds.Post(), db::DatabaseError);
+    EXPECT_EQ(seen, 0);  // checked before the storage is reached
+    EXPECT_EQ(ds.State(), db::DatasetState::Insert);
+    ds.FieldByName("SF_JCKOD").SetAsString("100");
+    ds.Post();
+    ds.Delete();
+    EXPECT_EQ(log, "BI AI BP BP AP BD AD ");
+    EXPECT_TRUE(ds.IsEmpty());
+    EXPECT_THROW(ds.Delete(), db::DatabaseError);
+}
+
+TEST(Dataset, LinksFollowTheDataset) {
+    db::ListDataset ds;
+    db::DataSource src(&ds);
+    int states = 0, changes = 0, fieldChanges = 0;
+    src.OnStateChange = [&](db::DataSource&) { ++states; };
+    src.OnDataChange = [&](db::DataSource&, db::Field* f) { f ? ++fieldChanges : ++changes; };
+    Fill(ds);
+    EXPECT_GT(states, 0);
+    changes = fieldChanges = 0;
+    ds.DisableControls();
+    ds.Next();
+    ds.Next();
+    EXPECT_EQ(changes, 0);
+    ds.EnableControls();
+    EXPECT_EQ(changes, 1);
+    src.AutoEdit = false;
+    EXPECT_FALSE(src.Edit());
+    src.AutoEdit = true;
+    EXPECT_TRUE(src.Edit());
+    ds.FieldByName("SF_OSSZEG").SetAsFloat(1);
+    EXPECT_EQ(fieldChanges, 1);
+    ds.Close();
+    EXPECT_THROW(ds.First(), db::DatabaseError);
+}
+
+}  // namespace
