@@ -1,6 +1,24 @@
 # One static library per source folder, one GoogleTest executable per test folder.
 # Sources are globbed, so adding a unit is adding its .h/.cpp pair to the folder.
 
+# Turns on moc for a target. Its moc step only re-runs when a header it saw
+# last time changes, so a header added since (picked up by the glob on
+# re-configure) would get no meta-object code until a clean build: when the
+# header list changed, drop the step's stamp so that it runs again.
+function(tavrina_automoc target headers)
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_headers.txt)
+  string(JOIN "\n" now ${headers})
+  set(before "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} before)
+  endif()
+  if(NOT before STREQUAL now)
+    file(WRITE ${list_file} "${now}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
+endfunction()
+
 # tavrina_library(<target> [QT] DEPS <targets...>)
 #   QT: the folder uses Qt's meta-object system (forms, widgets, signals).
 function(tavrina_library target)
@@ -12,7 +30,7 @@ function(tavrina_library target)
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${target} PUBLIC ${A_DEPS})
     if(A_QT)
-      set_target_properties(${target} PROPERTIES AUTOMOC ON)
+      tavrina_automoc(${target} "${headers}")
     endif()
   else()
     add_library(${target} INTERFACE)
@@ -26,13 +44,14 @@ endfunction()
 function(tavrina_test target)
   cmake_parse_arguments(A "QT" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources)
     return()
   endif()
-  add_executable(${target} ${sources})
+  add_executable(${target} ${sources} ${headers})
   target_link_libraries(${target} PRIVATE ${A_DEPS} tavrina_testsupport GTest::gtest)
   if(A_QT)
-    set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    tavrina_automoc(${target} "${headers}")
     target_link_libraries(${target} PRIVATE tavrina_testmain_qt)
   else()
     target_link_libraries(${target} PRIVATE GTest::gtest_main)
