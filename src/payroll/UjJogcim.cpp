@@ -1,0 +1,415 @@
+#include "payroll/UjJogcim.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "controls/ControlUtils.h"
+#include "controls/DBControls.h"
+#include "controls/DBDateEdits.h"
+#include "core/DataModule1.h"
+#include "core/Kivalaszt.h"
+#include "core/helpers/SegedUnit.h"
+#include "core/helpers/TypedDate.h"
+#include "payroll/engine/InsuredDays.h"
+#include "platform/ui/Dialogs.h"
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+db::Field& F(const char* name) { return DM1->MemoryData1->FieldByName(name); }
+
+bool Editing() { return DM1->MemoryData1->State() != db::DatasetState::Browse; }
+
+}  // namespace
+
+TUjJogcimForm::TUjJogcimForm(const payroll::PayrollRun& run, QWidget* parent) : QDialog(parent), run_(run) {
+    setObjectName("UjJogcimForm");
+    setWindowTitle(QStringLiteral("Új jogcím"));
+    // A loaded run has no year-to-date totals yet; the bases need them.
+    payroll::EvesOsszesen(run_);
+
+    TMemoryData& md = *DM1->MemoryData1;
+    for (const char* f : {"SF_KIFIZDAT", "SF_TOL", "SF_IG"}) md.FieldByName(f).EditMask = "9999/99/99";
+    md.FieldByName("SF_JCKOD").EditMask = "999a";
+    for (const char* f : {"SF_MHKOD", "SF_MUNKSZAM", "SF_GYUJTO"}) md.FieldByName(f).EditMask = "999999";
+    md.FieldByName("SF_DGALKMIN").EditMask = "9";
+    md.FieldByName("SF_SZAMLA").EditMask = "99999999-99999999-99999999";
+
+    auto* grid = new QGridLayout;
+    int row = 0;
+    auto caption = [&](const char* text) {
+        grid->addWidget(new QLabel(QString::fromUtf8(text), this), row, 0);
+    };
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName("Edit1");
+    Edit1->setProperty("Tag", 1);
+    Edit1->setInputMask(QtEditMask(QStringLiteral("999a;1; ")));
+    Edit1->installEventFilter(this);
+    connect(Edit1, &QLineEdit::textChanged, this,
+            [this] { BitBtn1->setEnabled(!Edit1->text().trimmed().isEmpty()); });
+    Label1 = new QLabel(this);
+    caption("Jogcím (F2) :");
+    grid->addWidget(Edit1, row, 1);
+    grid->addWidget(Label1, row++, 2);
+    auto edit = [&](TDBEdit*& member, const char* name, const char* text, const char* field, int tag,
+                    int length) {
+        member = new TDBEdit(this);
+        member->setObjectName(name);
+        member->SetDataField(field);
+        member->setProperty("Tag", tag);
+        if (length > 0) member->setMaxLength(length);
+        member->installEventFilter(this);
+        connect(member, &TDBEdit::Exited, this,
+                [this, member] { Guarded([&] { SzerkesztesExit(member); }); });
+        edits_.push_back(member);
+        caption(text);
+        grid->addWidget(member, row++, 1);
+        return member;
+    };
+    edit(DBEdit3, "DBEdit3", "Nap :", "SF_NAP", 3, 2);
+    edit(DBEdit4, "DBEdit4", "Óra :", "SF_ORA", 4, 5);
+    edit(DBEdit7, "DBEdit7", "Százalék :", "SF_SZAZALEK", 7, 5);
+    edit(DBEdit2, "DBEdit2", "Összeg :", "SF_OSSZEG", 2, 8);
+    edit(DBEdit5, "DBEdit5", "SZHA száz. lev. :", "SF_SZHASZAZLEV", 0, 5);
+    auto date = [&](TDBDateEdit*& member, const char* name, const char* text, const char* field) {
+        member = new TDBDateEdit(this);
+        member->setObjectName(name);
+        member->SetDataField(field);
+        member->installEventFilter(this);
+        TDBDateEdit* e = member;
+        member->OnExit = [this, e] { DateExit(e); };
+        caption(text);
+        grid->addWidget(member, row++, 1);
+    };
+    date(DBDateEdit1, "DBDateEdit1", "Tól :", "SF_TOL");
+    date(DBDateEdit2, "DBDateEdit2", "Ig :", "SF_IG");
+    edit(DBEdit8, "DBEdit8", "Munkahely (F2) :", "SF_MHKOD", 8, 0);
+    Label2 = new QLabel(this);
+    grid->addWidget(Label2, row - 1, 2);
+    edit(DBEdit9, "DBEdit9", "Munkaszám :", "SF_MUNKSZAM", 9, 0);
+    edit(DBEdit10, "DBEdit10", "Gyüjtő :", "SF_GYUJTO", 10, 0);
+    edit(DBEdit11, "DBEdit11", "Adóalap :", "SF_ADOALAP", 11, 8);
+    edit(DBEdit13, "DBEdit13", "Járulék alap :", "SF_JARALAP", 13, 8);
+    edit(DBEdit12, "DBEdit12", "Számla :", "SF_SZAMLA", 12, 26);
+    grid->setColumnStretch(2, 1);
+
+    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    BitBtn1->setObjectName("BitBtn1");
+    BitBtn1->setEnabled(false);
+    BitBtn1->setAutoDefault(false);
+    BitBtn2 = new QPushButton(QStringLiteral("Mégsem"), this);
+    BitBtn2->setObjectName("BitBtn2");
+    BitBtn2->setToolTip(QStringLiteral("ESC"));
+    BitBtn2->setAutoDefault(false);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { accept(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { reject(); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(grid);
+    all->addLayout(buttons);
+}
+
+TUjJogcimForm::~TUjJogcimForm() {
+    for (TDBEdit* e : edits_) e->SetDataSource(nullptr);
+    DBDateEdit1->SetDataSource(nullptr);
+    DBDateEdit2->SetDataSource(nullptr);
+}
+
+bool TUjJogcimForm::Vallalkozo() const {
+    const payroll::FieldValues& e = run_.Context().employee;
+    return e.Text("DG_BERFORM") == "0" && e.Text("DG_ALKMIN") == "6";
+}
+
+const payroll::FieldValues* TUjJogcimForm::Item() const {
+    return run_.Context().PayItem(Edit1->text().trimmed().toStdString());
+}
+
+void TUjJogcimForm::Bind() {
+    for (TDBEdit* e : edits_) e->SetDataSource(DM1->DataSourceMemoryData1);
+    DBDateEdit1->SetDataSource(DM1->DataSourceMemoryData1);
+    DBDateEdit2->SetDataSource(DM1->DataSourceMemoryData1);
+}
+
+void TUjJogcimForm::SetEditsEnabled(bool on) {
+    for (TDBEdit* e : edits_) e->setEnabled(on);
+    DBDateEdit1->setEnabled(on);
+    DBDateEdit2->setEnabled(on);
+    Label2->setEnabled(on);
+}
+
+void TUjJogcimForm::UjJogcimBeallit(int mode) {
+    TMemoryData& md = *DM1->MemoryData1;
+    const long long n = md.IsEmpty() ? 0 : F("SF_SORSZAM").AsInteger();
+    if (Vallalkozo()) {
+        const long long excluded = mode == 1 ? n : 0;
+        VallalkozoMinAlap = static_cast<double>(payroll::EntrepreneurMinimumBase(run_, excluded));
+        double shortfall = VallalkozoMinAlap;
+        VallalkozoSzamoltAlap = 0;
+        VallalkozoNyugKotOsszeg = 0;
+        payroll::EntrepreneurBaseTotals(run_, VallalkozoSzamoltAlap, VallalkozoNyugKotOsszeg, shortfall,
+                                        excluded);
+    }
+    if (mode == 1) {
+        const std::string code = F("SF_JCKOD").AsString();
+        Edit1->setText(Q(code));
+        if (const payroll::FieldValues* item = Item()) {
+            const std::optional<long long> standing =
+                F("SF_RJSORSZAM").IsNull() ? std::nullopt
+                                           : std::optional<long long>(F("SF_RJSORSZAM").AsInteger());
+            bases_ = payroll::SumItemsAndBases(run_, *item, code, standing);
+        }
+        Edit1->setEnabled(false);
+        md.Edit();
+        Bind();
+        SetEditsEnabled(true);
+    } else {
+        Edit1->setEnabled(true);
+        SetEditsEnabled(false);
+    }
+}
+
+void TUjJogcimForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    if (Edit1->isEnabled())
+        Edit1->setFocus();
+    else
+        DBEdit3->setFocus();
+    Frissit();
+}
+
+void TUjJogcimForm::Frissit() {
+    const payroll::FieldValues* item = Item();
+    Label1->setText(item ? Q(item->Text("JC_NEV")) : QString());
+    QString name;
+    const std::string mh = DBEdit8->text().trimmed().toStdString();
+    if (!mh.empty() && DM1->TableMhely->Active() && DM1->TableMhely->Locate("MH_KOD", db::Variant(mh)))
+        name = Q(DM1->TableMhely->FieldByName("MH_NEV").AsString());
+    Label2->setText(name);
+}
+
+void TUjJogcimForm::Guarded(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const db::AbortError&) {
+    } catch (const std::exception& e) {
+        ui::MessageBox(ui::ApplicationTitle(), QString::fromUtf8(e.what()), ui::Icon::Error, ui::Ok);
+    }
+}
+
+bool TUjJogcimForm::eventFilter(QObject* watched, QEvent* event) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (w == Edit1) {
+                if (!Edit1->text().trimmed().isEmpty()) focusNextChild();
+            } else if (w == DBEdit12) {
+                BitBtn1->setFocus();
+            } else {
+                focusNextChild();
+            }
+            return true;  // the Enter character goes nowhere
+        }
+        if (key == Qt::Key_F2 && (w == Edit1 || w == DBEdit8) && KivalasztForm) {
+            const bool code = w == Edit1;
+            if (code)
+                KivalasztForm->KivalasztBeallit(4, "", "JC_KOD", 37, "JC_NEV", 226, "", 0, 0);
+            else
+                KivalasztForm->KivalasztBeallit(3, "", "MH_KOD", 43, "MH_NEV", 226, "", 0, 0);
+            ui::ShowModal(*KivalasztForm);
+            if (KivalasztForm->ErtekAtad()) {
+                if (code) {
+                    Edit1->setText(Q(DM1->TableJogcim->FieldByName("JC_KOD").AsString()));
+                } else if (Editing()) {
+                    F("SF_MHKOD").SetAsString(DM1->TableMhely->FieldByName("MH_KOD").AsString());
+                }
+                Frissit();
+            }
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusOut && w == Edit1) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            Guarded([this] { KodKilepes(); });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TUjJogcimForm::KodKilepes() {
+    if (!Edit1->isEnabled() || Edit1->text().trimmed().isEmpty()) return;
+    if (QApplication::focusWidget() == BitBtn2) return;
+    const std::string code = Edit1->text().trimmed().toStdString();
+    const payroll::FieldValues* item = Item();
+    if (!item) {
+        ui::ShowMessage(QStringLiteral("Ez a kód nem létezik!"));
+        Edit1->setFocus();
+        Edit1->clear();
+        Frissit();
+        return;
+    }
+    // A new row's bases come before it: the code's own, no standing item.
+    bases_ = payroll::SumItemsAndBases(run_, *item, code, std::nullopt);
+    payroll::SzamfejtRow row = payroll::NewResultRow(run_);
+    if (Vallalkozo()) {
+        row.SF_NAP = payroll::WorkingDaysInMonth(run_);
+        row.SF_JARALAP = std::max(VallalkozoNyugKotOsszeg, VallalkozoMinAlap) - VallalkozoSzamoltAlap;
+        row.SF_JCKOD = code;
+        row.SF_JCTIPUS = item->Text("JC_TIPUS");
+        row.SF_JCNEV = item->Text("JC_NEV");
+    } else if (code == "100") {
+        payroll::AddWorkingDaysWageRow(run_, row, code);
+    } else if (code == "102") {
+        payroll::AddPaidHolidayWageRow(run_, row, code);
+    } else {
+        row.SF_JCKOD = code;
+        row.SF_JCTIPUS = item->Text("JC_TIPUS");
+        row.SF_JCNEV = item->Text("JC_NEV");
+        row.SF_OSSZEG = payroll::ItemAmountByFormula(run_, row, *item, bases_);
+    }
+    if (item->Text("JC_SZHALEV") == "I") row.SF_SZHASZAZLEV = SzhaSzazalek(run_.Context().month);
+    TMemoryData& md = *DM1->MemoryData1;
+    md.Append();
+    payroll::WriteRow(row, md);
+    Bind();
+    Edit1->setEnabled(false);
+    SetEditsEnabled(true);
+    DBEdit3->setFocus();
+    Frissit();
+}
+
+void TUjJogcimForm::Osszeg() {
+    const payroll::FieldValues* item = Item();
+    if (!item || !Editing()) return;
+    F("SF_OSSZEG")
+        .SetAsFloat(payroll::ItemAmountByFormula(run_, payroll::ReadRow(*DM1->MemoryData1), *item, bases_));
+}
+
+void TUjJogcimForm::SzerkesztesExit(QWidget* sender) {
+    if (!Editing()) return;
+    const int tag = sender->property("Tag").toInt();
+    switch (tag) {
+        case 2:
+            AlapSzamitas();
+            break;
+        case 3:
+            F("SF_ORA").SetAsFloat(F("SF_NAP").AsFloat() * run_.Context().employee.Num("DG_NAPIKOTORA"));
+            Osszeg();
+            AlapSzamitas();
+            break;
+        case 4:
+        case 7:
+            Osszeg();
+            AlapSzamitas();
+            break;
+        case 8: {
+            const std::string mh = F("SF_MHKOD").AsString();
+            if (!mh.empty() && !DM1->TableMhely->Locate("MH_KOD", db::Variant(mh))) {
+                ui::ShowMessage(QStringLiteral("Ez a kód nem létezik!"));
+                DBEdit8->setFocus();
+                F("SF_MHKOD").Clear();
+            }
+            Frissit();
+            break;
+        }
+        case 11: {
+            const payroll::FieldValues* item = Item();
+            if (!Vallalkozo() && payroll::PayItemFlag(item, "JC_SZJAKOT"))
+                F("SF_JARALAP").SetValue(F("SF_ADOALAP").Value());
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void TUjJogcimForm::AlapSzamitas() {
+    if (!Editing()) return;
+    const payroll::FieldValues* item = Item();
+    const std::string code = Edit1->text().trimmed().toStdString();
+    const payroll::Money osszeg = F("SF_OSSZEG").AsFloat();
+    auto set = [](const char* field, long long value) { F(field).SetAsFloat(static_cast<double>(value)); };
+    if (Vallalkozo()) {
+        if (payroll::PayItemFlag(item, "JC_NYJKOT") || payroll::PayItemFlag(item, "JC_EVAKOT")) {
+            const payroll::Money nyugKot = VallalkozoNyugKotOsszeg;
+            const payroll::Money minAlap = VallalkozoMinAlap;
+            const payroll::Money szamolt = VallalkozoSzamoltAlap;
+            payroll::Money jaralap;
+            if (osszeg + nyugKot < minAlap)
+                jaralap = minAlap - szamolt;
+            else if (run_.Context().month == 1)
+                jaralap = osszeg;
+            else
+                jaralap = osszeg + nyugKot - szamolt;
+            F("SF_JARALAP").SetAsFloat(static_cast<double>(jaralap.Value()));
+        }
+        if (code == "210") F("SF_JARALAP").SetAsFloat(static_cast<double>(osszeg.Value()));
+        set("SF_ADOALAP", osszeg.Round());
+        return;
+    }
+    if (code < "280") {
+        const std::string alkmin = run_.Context().employee.Text("DG_ALKMIN");
+        const payroll::Money szaz = item ? item->Num("JC_SZAZ") : 0.0;
+        long long both = 0;
+        if (alkmin == "6") {
+            if (!payroll::PayItemFlag(item, "JC_ELKULADO")) return;
+            both = payroll::Percent(szaz, osszeg).Round();
+        } else if (alkmin == "9") {
+            both = payroll::Percent(szaz, osszeg).Round();
+        } else if (item && item->Text("JC_SZAMKEP") == "08" && szaz < payroll::Money(100)) {
+            both = payroll::Percent(szaz, osszeg).Round();
+        } else {
+            both = osszeg.Round();
+        }
+        set("SF_ADOALAP", both);
+        set("SF_JARALAP", both);
+    } else if (F("SF_JCTIPUS").AsString() == "F") {
+        set("SF_ADOALAP", (payroll::Money(0) - osszeg).Round());
+    }
+}
+
+void TUjJogcimForm::DateExit(TDBDateEdit* edit) {
+    double date = 0;
+    switch (CheckTypedDate(edit->Text().toStdString(), date)) {
+        case TypedDate::OutOfRange:
+            ui::ShowMessage(QStringLiteral("Ellenőrizze le helyesen írta-e be a dátumot!"));
+            edit->setFocus();
+            break;
+        case TypedDate::NoDate:
+            ui::ShowMessage(QStringLiteral("Ilyen dátum nem létezik!"));
+            edit->SetDateValue(0);
+            edit->setFocus();
+            break;
+        default:
+            break;
+    }
+}
+
+bool TUjJogcimForm::FormCloseQuery() {
+    const QString tol = DBDateEdit1->HasDateContent() ? DBDateEdit1->Text() : QString();
+    const QString ig = DBDateEdit2->HasDateContent() ? DBDateEdit2->Text() : QString();
+    if (tol > ig || (tol.isEmpty() && !ig.isEmpty())) {
+        ui::ShowMessage(QStringLiteral("A 'Tól' mezőnek kisebbnek kel lennie mint az 'Ig' mezőnek!"));
+        DBDateEdit1->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TUjJogcimForm::done(int result) {
+    if (!FormCloseQuery()) return;
+    // What was typed last goes into the record before the form takes it.
+    for (TDBEdit* e : edits_)
+        if (e->DataSource() && Editing()) e->UpdateRecord();
+    QDialog::done(result);
+}
