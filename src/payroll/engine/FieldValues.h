@@ -4,9 +4,11 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/db/Dataset.h"
 
@@ -14,6 +16,13 @@ namespace payroll {
 
 class FieldValues {
 public:
+    // The names of a dataset's data fields in order, indexed: shared by the
+    // records read from it.
+    struct Names {
+        std::vector<std::string> order;
+        std::unordered_map<std::string, int> slot;
+    };
+
     FieldValues() = default;
     FieldValues(std::initializer_list<std::pair<const std::string, db::Variant>> values) : values_(values) {}
 
@@ -26,11 +35,24 @@ public:
     std::string Text(const std::string& name) const { return Value(name).ToString(); }
     // 0 for null; a text that is no number raises db::DatabaseError.
     double Num(const std::string& name) const { return Value(name).ToDouble(); }
-    void Set(const std::string& name, db::Variant value) { values_[name] = std::move(value); }
-    bool Empty() const { return values_.empty(); }
+    void Set(const std::string& name, db::Variant value);
+    bool Empty() const { return slots_.empty() && values_.empty(); }
 
 private:
-    std::unordered_map<std::string, db::Variant> values_;
+    friend class FieldValuesReader;
+    std::shared_ptr<const Names> names_;
+    std::vector<db::Variant> slots_;                       // by names_
+    std::unordered_map<std::string, db::Variant> values_;  // the others
+};
+
+// Reads records of a dataset whose fields stay the same (a table kept open, a
+// query run again for each employee): their names are indexed once.
+class FieldValuesReader {
+public:
+    FieldValues Read(const db::Dataset& ds);
+
+private:
+    std::shared_ptr<const FieldValues::Names> names_;
 };
 
 }  // namespace payroll
