@@ -166,6 +166,14 @@ void FitToChars(QWidget* control, int chars) {
     control->setFixedWidth(fm.horizontalAdvance(QString(chars + 1, QLatin1Char('0'))) + 8);
 }
 
+void FitNameLabel(QLabel* label, int chars) {
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setWordWrap(true);
+    const QFontMetrics fm = label->fontMetrics();
+    label->setContentsMargins(0, 0, fm.horizontalAdvance(QStringLiteral("00")), 0);
+    label->setMinimumWidth(fm.averageCharWidth() * chars + fm.horizontalAdvance(QStringLiteral("00")));
+}
+
 void SetBold(QWidget* control, bool bold) {
     QFont f = control->font();
     f.setBold(bold);

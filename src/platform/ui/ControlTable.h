@@ -222,6 +222,12 @@ int FieldChars(const FieldInfo& field);
 // Fixes the control's width to show `chars` digits.
 void FitToChars(QWidget* control, int chars);
 void SetBold(QWidget* control, bool bold);
+// A label the form fills while it is used (the name beside a code): it takes
+// the room its column gets without widening the form, so the form keeps one
+// size whatever the record shows; it is at least `chars` characters wide,
+// wraps a longer text onto further lines and keeps a gap before the column
+// to its right.
+void FitNameLabel(QLabel* label, int chars);
 // Relays key presses (OnKeyDown, OnKeyPress), clicks into the control
 // (OnClick when `clicks`) and its leaving (OnExit when `exits`) to the events,
 // for controls that have no hooks of their own.
