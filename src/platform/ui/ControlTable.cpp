@@ -69,6 +69,7 @@ QWidget* ControlBuilder::Add(QWidget* page, QGridLayout* grid, const ControlDecl
         context.field = fields_(source, row.text);
     }
     QWidget* w = kind.make(row, context);
+    if (!w) throw std::logic_error(std::string(row.name) + ": its kind " + kind.name + " made no control");
     w->setObjectName(row.name);
     w->setProperty("Tag", row.tag);
     w->setProperty("Builder", id_);

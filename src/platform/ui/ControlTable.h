@@ -110,9 +110,10 @@ struct ControlDecl {
 };
 
 // The control a kind made as the member's type; std::logic_error when the
-// kind makes another type (a table that does not match its form).
+// kind made none or another type (a table that does not match its form).
 template <class W>
 W* ControlCast(QWidget* w) {
+    if (!w) throw std::logic_error("A control kind made no control for its member");
     W* t = dynamic_cast<W*>(w);
     if (!t)
         throw std::logic_error("Control " + w->objectName().toStdString() + " is not of its member's type");
