@@ -67,6 +67,7 @@ namespace {
 
 using scenario::Activate;
 using scenario::CheckXml;
+using scenario::Count;
 using scenario::Keys;
 using scenario::Type;
 namespace fs = std::filesystem;
@@ -125,12 +126,6 @@ void CheckPdf(const Exported& e) {
     ASSERT_EQ(testsupport::RunCommand("qpdf --show-npages '" + e.pdf + "'", &out), 0) << out;
     EXPECT_EQ(std::stoi(out), e.pages) << e.pdf;
 }
-int Count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
-
 class BookkeepersMonth : public scenario::ScenarioTest {
 protected:
     // The last days of March: the payroll form proposes March.

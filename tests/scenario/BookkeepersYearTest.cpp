@@ -34,6 +34,7 @@
 namespace {
 
 using scenario::Activate;
+using scenario::Count;
 using scenario::Keys;
 using scenario::Type;
 using Amounts = std::map<std::string, double>;
@@ -61,12 +62,6 @@ std::map<std::string, Amounts> SavedPayroll(int month) {
         out[q.FieldByName("SF_DGTORZSSZAM").AsString()][q.FieldByName("SF_JCKOD").AsString()] +=
             q.FieldByName("SF_OSSZEG").AsFloat();
     return out;
-}
-
-int Count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
 }
 
 class BookkeepersYear : public scenario::ScenarioTest {
