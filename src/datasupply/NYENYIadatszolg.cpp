@@ -13,8 +13,10 @@
 #include "core/helpers/KimenetiMappa.h"
 #include "datasupply/NyenyiRekordok.h"
 #include "datasupply/NyenyiXml.h"
+#include "platform/db/ControlsOff.h"
 #include "platform/db/Table.h"
 #include "platform/os/ScopeGuard.h"
+#include "platform/os/Text.h"
 #include "platform/ui/DatasetGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Hourglass.h"
@@ -269,6 +271,10 @@ void TNYENYIadatszolgForm::NyenyiRekordokFeltolt() {
             ProgressBar1->setValue(0);
         };
         folyamat.lepes = [this] { ProgressBar1->setValue(ProgressBar1->value() + 1); };
+        kimaradtak_.clear();
+        feorNelkul_.clear();
+        folyamat.kimaradt = [this](const std::string& t) { kimaradtak_.insert(t); };
+        folyamat.feorNelkul = [this](const std::string& t) { feorNelkul_.insert(t); };
         try {
             tbKifHely_ =
                 ::NyenyiRekordokFeltolt(RX_TableNYENYIadatsz,
@@ -286,7 +292,39 @@ void TNYENYIadatszolgForm::NyenyiRekordokFeltolt() {
     BitBtn3->setEnabled(kesz_);
     BitBtn9->setEnabled(false);
     BitBtn11->setEnabled(false);
-    if (hiba) db::HandleApplicationException(hiba);
+    if (hiba) {
+        db::HandleApplicationException(hiba);
+        return;
+    }
+    KimaradasJelzes(kUzenet,
+                    QStringLiteral("A lekérdezés befejeződött, de hiányzó törzsadatok miatt az "
+                                   "adatszolgáltatás nem teljes!"),
+                    Hianyok());
+}
+
+std::vector<Kimaradas> TNYENYIadatszolgForm::Hianyok() {
+    std::vector<Kimaradas> okok = {
+        {QStringLiteral("%1 dolgozó kimaradt, mert a \"NYENYI jogv. kód\" mezője nincs kitöltve:"), {}},
+        {QStringLiteral("%1 dolgozó munkakörének FEOR száma üres, mert a \"FEOR\" mezője nincs kitöltve:"),
+         {}}};
+    if (!RX_TableNYENYIadatsz.Active()) return okok;
+    std::set<std::string> vannak, feorUres;
+    {
+        db::ControlsOff off(RX_TableNYENYIadatsz);
+        for (RX_TableNYENYIadatsz.First(); !RX_TableNYENYIadatsz.Eof(); RX_TableNYENYIadatsz.Next()) {
+            const std::string t = RX_TableNYENYIadatsz.FieldByName("Torzsszam").AsString();
+            vannak.insert(t);
+            if (RX_TableNYENYIadatsz.FieldByName("Rekordjel").AsString() == "12" &&
+                os::TrimWhitespace(RX_TableNYENYIadatsz.FieldByName("12_FEOR").AsString()).empty())
+                feorUres.insert(t);
+        }
+        RX_TableNYENYIadatsz.First();
+    }
+    for (const std::string& t : kimaradtak_)
+        if (!vannak.count(t)) okok[0].Dolgozo(t);
+    for (const std::string& t : feorNelkul_)
+        if (feorUres.count(t)) okok[1].Dolgozo(t);
+    return okok;
 }
 
 QString TNYENYIadatszolgForm::NyenyiMappaValaszt() {
@@ -326,7 +364,11 @@ void TNYENYIadatszolgForm::NyenyiXmlIras() {
         return;
     }
     ProgressBar1->setValue(ProgressBar1->maximum());
-    ui::ShowMessage(QStringLiteral("A művelet befejeződött!"));
+    if (!KimaradasJelzes(
+            kUzenet,
+            QStringLiteral("A művelet befejeződött, de hiányzó törzsadatok miatt a fájl nem teljes!"),
+            Hianyok()))
+        ui::ShowMessage(QStringLiteral("A művelet befejeződött!"));
     ProgressBar1->setValue(0);
 }
 

@@ -5,8 +5,12 @@
 #pragma once
 
 #include <QString>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "controls/MemDataSet.h"
+#include "core/Kimaradasok.h"
 #include "core/ListaKeret.h"
 #include "platform/db/Dataset.h"
 
@@ -62,8 +66,12 @@ private:
     void RacsCsatol();
     void FormClose();
     bool Szerkeszt() const;
+    // Whom the last build left out, or left without an occupation code, as
+    // the set now stands (a record typed into the grid counts).
+    std::vector<Kimaradas> Hianyok();
 
     bool tbKifHely_ = false;
-    bool kesz_ = false;  // a build completed: the set may be written
+    bool kesz_ = false;                              // a build completed: the set may be written
+    std::set<std::string> kimaradtak_, feorNelkul_;  // by the last build
     bool zarva_ = false;
 };

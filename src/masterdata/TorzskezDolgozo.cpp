@@ -15,6 +15,7 @@
 #include "controls/DBKinds.h"
 #include "core/DataModule1.h"
 #include "core/FormTables.h"
+#include "core/ListLayout.h"
 #include "core/StartValues.h"
 #include "core/TableLayouts.h"
 #include "core/helpers/TypedDate.h"
@@ -24,9 +25,11 @@
 #include "masterdata/List_Torzslap.h"
 #include "masterdata/TblSearch.h"
 #include "masterdata/TorzskezDolgozoHozzatartozo.h"
+#include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DayNumber.h"
+#include "platform/os/Text.h"
 #include "platform/ui/ControlKinds.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TabRows.h"
@@ -272,6 +275,40 @@ const char* const kBiztositottJarulekok[] = {"DG_NYUGJAR", "DG_EGBIZJARTERM", "D
 bool BiztositottJogviszony(const QString& alkmin, bool nyugdijas) {
     static const QStringList kBiztositott = {"1", "2", "5", "6", "7", "8"};
     return !nyugdijas && kBiztositott.contains(alkmin);
+}
+
+// The data-supply codes an employment kind decides, by the 2019 coding of
+// the monthly declaration and the pension insurance records alike: an
+// employment is "20", a member working in his partnership (the
+// entrepreneur's kind) "30". A sole trader is not on the monthly
+// declaration (his own return has the company's code), and the other kinds'
+// code depends on more than the kind: those are left to the user.
+struct AdatszKod {
+    const char* alkmin;
+    const char* kod;
+};
+constexpr AdatszKod kAdatszKodok[] = {{"1", "20"}, {"2", "20"}, {"5", "20"}, {"6", "30"}};
+const char* const kAdatszMezok[] = {"DG_ALKMINADATSZ", "DG_NYENYIJOGVKOD"};
+// A working pensioner is taken as one in his own right, as his contributions
+// are (he is not insured from 2019); a widow's pensioner is chosen by hand.
+const char* const kNyugdijasKod = "7";
+
+bool EgyeniVallalkozoCeg() {
+    db::Query q;
+    q.DatabaseName = AktualisAlias;
+    q.SetSQL("SELECT CG_EVADOAZ FROM " + db::SqlName(DM1->TableCegek->TableName) + " WHERE CG_KOD = :kod");
+    q.ParamByName("kod").SetAsString(CegKod());
+    q.Open();
+    return !q.Eof() && !os::TrimWhitespace(q.FieldByName("CG_EVADOAZ").AsString()).empty();
+}
+
+QString AdatszKodja(const QString& alkmin) {
+    for (const AdatszKod& k : kAdatszKodok)
+        if (alkmin == k.alkmin) {
+            if (alkmin == "6" && EgyeniVallalkozoCeg()) return {};
+            return k.kod;
+        }
+    return {};
 }
 
 // The leave days from the age reached: 20 below 25, then a day more at each step.
@@ -752,6 +789,7 @@ void TTorzskezDolgozoForm::DBCheckBoxClick(TDBCheckBox* box) {
     if (Mode() == Edit) SzerkesztesChange();
     if (box != DG_NYUGDIJAS || Mode() == Browse) return;
     JarulekAlapertek();
+    AdatszAlapertek();
     if (box->isChecked()) {
         DG_NYUGTORZSSZ->setEnabled(true);
     } else {
@@ -768,6 +806,8 @@ void TTorzskezDolgozoForm::NewRecordDefaults() {
     LabelTorol();
     DBCheckBoxBeallit();
     jarulekBiztositott_ = false;
+    adatszKod_.clear();
+    nyugKod_.clear();
     db::Table& t = Table();
     t.FieldByName("DG_EVISZAB").SetAsInteger(SzabadsagSzam());
     SzabadsagExit();
@@ -867,6 +907,7 @@ void TTorzskezDolgozoForm::DBEditExit(TDBEdit* edit) {
             t.FieldByName("DG_HETIKOTORA").SetAsInteger(0);
         }
         JarulekAlapertek();
+        AdatszAlapertek();
     }
 }
 
@@ -881,6 +922,31 @@ void TTorzskezDolgozoForm::JarulekAlapertek() {
     if (biztositott == jarulekBiztositott_) return;
     jarulekBiztositott_ = biztositott;
     for (const char* field : kBiztositottJarulekok) t.FieldByName(field).SetAsString(biztositott ? "I" : "N");
+}
+
+void TTorzskezDolgozoForm::AdatszAlapertek() {
+    if (Mode() != Insert) return;
+    db::Table& t = Table();
+    // A code is set only where the field holds what was set before (or
+    // nothing), so a code the user typed stays.
+    const auto allit = [&t](const char* field, const QString& regi, const QString& uj) {
+        db::Field& f = t.FieldByName(field);
+        const QString most = QString::fromStdString(f.AsString()).trimmed();
+        if (most != regi && !most.isEmpty()) return;
+        if (uj.isEmpty())
+            f.Clear();
+        else
+            f.SetAsString(uj.toStdString());
+    };
+    const QString alkmin = QString::fromStdString(t.FieldByName("DG_ALKMIN").AsString()).trimmed();
+    const QString kod = alkmin.isEmpty() ? adatszKod_ : AdatszKodja(alkmin);
+    if (kod != adatszKod_)
+        for (const char* field : kAdatszMezok) allit(field, adatszKod_, kod);
+    adatszKod_ = kod;
+    const QString nyug = DG_NYUGDIJAS->isChecked() ? QString(kNyugdijasKod) : QString();
+    if (nyug != nyugKod_) allit("DG_NYUGALKMIN2", nyugKod_, nyug);
+    nyugKod_ = nyug;
+    Frissit();
 }
 
 void TTorzskezDolgozoForm::DBEditExit2(TDBEdit* edit) {

@@ -433,6 +433,49 @@ TEST_F(UjJogcimTest, PeriodMustNotEndBeforeItStartsAndOkRecalculates) {
     EXPECT_FALSE(Has(after, "750 199 500"));
 }
 
+// An absence (sick pay, contribution code "10") is saved only with the dates
+// of its period (a start alone the period check refuses already); "Mégsem"
+// needs none.
+TEST_F(UjJogcimTest, AnAbsenceRowIsSavedOnlyWithItsPeriod) {
+    Add(
+        [&](TUjJogcimForm& d) {
+            Code(d, "200");
+            d.DBEdit2->setFocus();
+            d.DBEdit2->selectAll();
+            QTest::keyClicks(d.DBEdit2, "50000");
+            d.DBEdit11->setFocus();
+            d.BitBtn1->click();
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(
+                dialogs.Text(1),
+                "A(z) 200 jogcím távollét (járulék kód: 10), a 'Tól' és az 'Ig' mezőt is ki kell tölteni!");
+            EXPECT_TRUE(d.DBDateEdit1->hasFocus());
+            for (auto [edit, text] :
+                 {std::pair{d.DBDateEdit1, "20190311"}, std::pair{d.DBDateEdit2, "20190317"}}) {
+                edit->setFocus();
+                testsupport::Erase(edit);
+                QTest::keyClicks(edit, text);
+                d.DBEdit8->setFocus();
+            }
+            d.BitBtn1->click();
+            return d.result();
+        },
+        1);
+    ASSERT_TRUE(DM1->MemoryData1->Locate("SF_JCKOD", db::Variant("200")));
+    EXPECT_EQ(DM1->MemoryData1->FieldByName("SF_TOL").AsDateTime(), os::EncodeDate(2019, 3, 11));
+    EXPECT_EQ(DM1->MemoryData1->FieldByName("SF_IG").AsDateTime(), os::EncodeDate(2019, 3, 17));
+
+    const size_t shown = dialogs.Shown().size();
+    Add([](TUjJogcimForm& d) {
+        Code(d, "204");
+        d.BitBtn2->click();
+        EXPECT_FALSE(d.isVisible());
+        return d.result();
+    });
+    EXPECT_EQ(dialogs.Shown().size(), shown + 1);  // the dialog alone
+    EXPECT_FALSE(DM1->MemoryData1->Locate("SF_JCKOD", db::Variant("204")));
+}
+
 // A change through the dialog keeps the number of rows: the grid must still
 // show the recalculated rows, the ones the totals and the save use.
 TEST_F(UjJogcimTest, ChangedRowAndItsRecalculationShowInTheGridAsSaved) {
