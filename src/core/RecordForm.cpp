@@ -128,7 +128,7 @@ void RecordForm::FormClose() {
     if (closed_) return;
     closed_ = true;
     BeforeTablesClose();
-    TableNyitZar(1);
+    TableNyitZar(TablesClose);
 }
 
 void RecordForm::closeEvent(QCloseEvent* event) {

@@ -99,7 +99,9 @@ protected:
     virtual void MoveRecord(RecordMove move) = 0;
     virtual QString ExitQuestion() const = 0;
     virtual bool RogzitesMehetVizs() const = 0;
-    // n = 0 opens the form's tables, n = 1 closes them.
+    // The argument of TableNyitZar.
+    enum TablesStep { TablesOpen = 0, TablesClose = 1 };
+    // Opens (TablesOpen) or closes (TablesClose) the form's tables.
     virtual void TableNyitZar(int n) = 0;
     // The browse keys are on (by default: while browsing).
     virtual bool BrowseKeys() const { return mode_ == Browse; }
