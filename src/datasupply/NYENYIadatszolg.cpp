@@ -37,6 +37,18 @@ ListDecl NyenyiDecl() {
     return d;
 }
 
+// The keys the form sees before the focused control. Del is the focused
+// control's unless the set is browsed.
+// clang-format off
+const RecordFrame::RecordKey kKeys[] = {
+    {Qt::Key_Escape, RecordFrame::TagCancel, RecordFrame::KeyWhen::Typing},
+    {Qt::Key_Escape, RecordFrame::TagClose},
+    {Qt::Key_Insert, RecordFrame::TagInsert},
+    {Qt::Key_Delete, RecordFrame::TagDelete, RecordFrame::KeyWhen::Browsing},
+    {Qt::Key_F12,    RecordFrame::TagModify},
+};
+// clang-format on
+
 int OszlopSzelesseg(const db::Field& f, const QFontMetrics& fm) {
     const int cim = fm.horizontalAdvance(QString::fromStdString(f.DisplayName())) + 16;
     int ertek = 72;
@@ -59,14 +71,14 @@ TNYENYIadatszolgForm::TNYENYIadatszolgForm(QWidget* parent) : ListForm(NyenyiDec
         connect(b, &QPushButton::clicked, this, [this, b] { BitBtnClick(b); });
         return b;
     };
-    BitBtn5 = button("BitBtn5", QStringLiteral("Felvitel"), 5, QStringLiteral("Ins"));
-    BitBtn6 = button("BitBtn6", QStringLiteral("Módosít"), 6, QStringLiteral("F12"));
-    BitBtn11 = button("BitBtn11", QStringLiteral("Rögzítés"), 11, {});
-    BitBtn7 = button("BitBtn7", QStringLiteral("Törlés"), 7, QStringLiteral("Del"));
-    BitBtn3 = button("BitBtn3", QStringLiteral("Adatszolg."), 2, {});
-    BitBtn9 = button("BitBtn9", QStringLiteral("Mégsem"), 9, {});
-    BitBtn1->setProperty("Tag", 1);
-    BitBtn2->setProperty("Tag", 10);
+    BitBtn5 = button("BitBtn5", QStringLiteral("Felvitel"), TagInsert, QStringLiteral("Ins"));
+    BitBtn6 = button("BitBtn6", QStringLiteral("Módosít"), TagModify, QStringLiteral("F12"));
+    BitBtn11 = button("BitBtn11", QStringLiteral("Rögzítés"), TagSave, {});
+    BitBtn7 = button("BitBtn7", QStringLiteral("Törlés"), TagDelete, QStringLiteral("Del"));
+    BitBtn3 = button("BitBtn3", QStringLiteral("Adatszolg."), kTagAdatszolg, {});
+    BitBtn9 = button("BitBtn9", QStringLiteral("Mégsem"), TagCancel, {});
+    BitBtn1->setProperty("Tag", kTagLekerdezes);
+    BitBtn2->setProperty("Tag", TagClose);
 
     // The parameters on the left, the buttons in two columns on their right.
     auto* outer = qobject_cast<QVBoxLayout*>(layout());
@@ -110,56 +122,27 @@ void TNYENYIadatszolgForm::NyomtatasMehet() {
 
 void TNYENYIadatszolgForm::BitBtnClick(QPushButton* sender) {
     try {
-        switch (sender ? sender->property("Tag").toInt() : 0) {
-            case 1:
-                NyenyiRekordokFeltolt();
-                break;
-            case 2:
-                NyenyiXmlIras();
-                break;
-            case 5:
-                Felvitel();
-                break;
-            case 6:
-                Modositas();
-                break;
-            case 7:
-                Torles();
-                break;
-            case 9:
-                Megsem();
-                break;
-            case 10:
-                close();
-                break;
-            case 11:
-                Postazas();
-                break;
-        }
+        PressTag(sender ? sender->property("Tag").toInt() : TagNone);
     } catch (...) {
         db::HandleApplicationException(std::current_exception());
     }
 }
 
+bool TNYENYIadatszolgForm::OwnTag(int tag) {
+    if (tag == kTagLekerdezes)
+        NyenyiRekordokFeltolt();
+    else if (tag == kTagAdatszolg)
+        NyenyiXmlIras();
+    else
+        return false;
+    return true;
+}
+
 bool TNYENYIadatszolgForm::FormKeyDown(int key) {
-    const bool browse = RX_TableNYENYIadatsz.State() == db::DatasetState::Browse;
-    switch (key) {
-        case Qt::Key_Escape:
-            Szerkeszt() ? Megsem() : (void)close();
-            return true;
-        case Qt::Key_Insert:
-            Felvitel();
-            return true;
-        case Qt::Key_Delete:
-            if (!browse) return false;  // the focused control's own key
-            Torles();
-            return true;
-        case Qt::Key_F12:
-            Modositas();
-            return true;
-        default:
-            return false;
-    }
+    const std::optional<int> tag = KeyTag(kKeys, key);
+    if (!tag) return false;
+    PressTag(*tag);
+    return true;
 }
 
 bool TNYENYIadatszolgForm::eventFilter(QObject* watched, QEvent* event) {
@@ -374,18 +357,9 @@ void TNYENYIadatszolgForm::NyenyiXmlIras() {
 
 // --- Closing -----------------------------------------------------------------------------
 
-bool TNYENYIadatszolgForm::FormCloseQuery() {
-    if (Szerkeszt()) {
-        if (ui::MessageBox(kUzenet, QStringLiteral("Félbeszakítja a műveletet?"), ui::Icon::Warning,
-                           ui::Yes | ui::No) != ui::Yes)
-            return false;
-        Megsem();
-        return true;
-    }
-    return ui::MessageBox(kUzenet,
-                          QStringLiteral("Valóban ki szeretne lépni?") + "\r" +
-                              QStringLiteral("FIGYELEM: A bevitt adatok nem kerülnek eltárolásra!"),
-                          ui::Icon::Question, ui::Yes | ui::No) == ui::Yes;
+QString TNYENYIadatszolgForm::CloseQuestion() const {
+    return QStringLiteral("Valóban ki szeretne lépni?") + "\r" +
+           QStringLiteral("FIGYELEM: A bevitt adatok nem kerülnek eltárolásra!");
 }
 
 void TNYENYIadatszolgForm::reject() {

@@ -228,7 +228,7 @@ TTorzskezCegekForm::TTorzskezCegekForm(QWidget* parent) : MaintenanceForm(DM1->T
 
 void TTorzskezCegekForm::TableNyitZar(int n) {
     // Only the register itself: no company's tables are touched here.
-    if (n == 0)
+    if (n == TablesOpen)
         Table().Open();
     else
         Table().Close();

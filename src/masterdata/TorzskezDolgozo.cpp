@@ -677,7 +677,7 @@ TTorzskezDolgozoForm::TTorzskezDolgozoForm(QWidget* parent) : MaintenanceForm(DM
 }
 
 void TTorzskezDolgozoForm::TableNyitZar(int n) {
-    if (n == 0) {
+    if (n == TablesOpen) {
         DM1->TableErtekkeszlet->Open();
         DM1->TableNyugP->Open();
         DM1->TableMhely->ReadOnly = true;

@@ -92,17 +92,28 @@ const ui::ControlRow<F> kOsszesen[] = {
 
 // Buttons with a tag go to BitBtnClick.
 const ui::ControlRow<F> kGombok[] = {
-//   member         kind        name        caption          cell     tag  hint
-    {&F::BitBtn5,   ui::Button, "BitBtn5",  "Felvitel",      {0, 0},  5,   "Ins"},
-    {&F::BitBtn6,   ui::Button, "BitBtn6",  "Módosít",       {0, 1},  6,   "F2"},
-    {&F::BitBtn7,   ui::Button, "BitBtn7",  "Törlés",        {0, 2},  7,   "Del"},
-    {&F::BitBtn12,  ui::Button, "BitBtn12", "Számf. törlés", {0, 3},  12},
-    {&F::BitBtn11,  ui::Button, "BitBtn11", "Rögzítés",      {0, 4},  11},
-    {&F::BitBtn9,   ui::Button, "BitBtn9",  "Mégsem",        {0, 5},  9},
+//   member         kind        name        caption          cell     tag                     hint
+    {&F::BitBtn5,   ui::Button, "BitBtn5",  "Felvitel",      {0, 0},  RecordFrame::TagInsert, "Ins"},
+    {&F::BitBtn6,   ui::Button, "BitBtn6",  "Módosít",       {0, 1},  RecordFrame::TagModify, "F2"},
+    {&F::BitBtn7,   ui::Button, "BitBtn7",  "Törlés",        {0, 2},  RecordFrame::TagDelete, "Del"},
+    {&F::BitBtn12,  ui::Button, "BitBtn12", "Számf. törlés", {0, 3},  F::kTagSzamfTorles},
+    {&F::BitBtn11,  ui::Button, "BitBtn11", "Rögzítés",      {0, 4},  RecordFrame::TagSave},
+    {&F::BitBtn9,   ui::Button, "BitBtn9",  "Mégsem",        {0, 5},  RecordFrame::TagCancel},
 };
 // "Kilépés" has a handler of its own.
 const ui::ControlRow<F> kKilepes[] = {
-    {&F::BitBtn10,  ui::Button, "BitBtn10", "Kilépés",       {0, 7},  0,   "ESC"},
+    {&F::BitBtn10,  ui::Button, "BitBtn10", "Kilépés",       {0, 7},  RecordFrame::TagExit, "ESC"},
+};
+
+// Esc is Kilépés; while a run is open (the key preview) Ins, Del and F2
+// press Felvitel, Törlés and Módosít.
+const RecordFrame::RecordKey kKeys[] = {
+    {Qt::Key_Escape, RecordFrame::TagExit},
+};
+const RecordFrame::RecordKey kRunKeys[] = {
+    {Qt::Key_Insert, RecordFrame::TagInsert},
+    {Qt::Key_Delete, RecordFrame::TagDelete},
+    {Qt::Key_F2,     RecordFrame::TagModify},
 };
 // clang-format on
 
@@ -272,23 +283,15 @@ void TSzamfejtForm::GombEngedelyez() {
         e->setReadOnly(true);
 }
 
-void TSzamfejtForm::BitBtn10Click() {
-    if (SzamfejtesFolyamatban) {
-        reject();
-        return;
-    }
-    if (ui::MessageBox(kUzenet, QStringLiteral("Valóban kilép a számfejtésből?"), ui::Icon::Question,
-                       ui::Yes | ui::No) == ui::Yes)
-        reject();
+// With a run open Kilépés closes at once, and the close query asks.
+QString TSzamfejtForm::ExitQuestion() const {
+    return SzamfejtesFolyamatban ? QString() : QStringLiteral("Valóban kilép a számfejtésből?");
 }
 
-bool TSzamfejtForm::FormCloseQuery() {
-    if (!SzamfejtesFolyamatban) return true;
-    return ui::MessageBox(kUzenet,
-                          QStringLiteral("Valóban rögzítés nélkül szeretne kilépni a számfejtésből?\n\n"
-                                         "Rögzítés néküli kilépés esetén az aktuális módosításokat nem "
-                                         "tárolja el a számítógép!"),
-                          ui::Icon::Warning, ui::Yes | ui::No) == ui::Yes;
+QString TSzamfejtForm::InterruptQuestion() const {
+    return QStringLiteral(
+        "Valóban rögzítés nélkül szeretne kilépni a számfejtésből?\n\n"
+        "Rögzítés néküli kilépés esetén az aktuális módosításokat nem tárolja el a számítógép!");
 }
 
 void TSzamfejtForm::done(int result) {
@@ -349,24 +352,11 @@ bool TSzamfejtForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TSzamfejtForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        BitBtn10Click();
+    std::optional<int> tag = KeyTag(kKeys, event->key());
+    if (!tag && keyPreview_) tag = KeyTag(kRunKeys, event->key());
+    if (tag) {
+        BitBtnClick(*tag);
         return;
-    }
-    if (keyPreview_) {
-        switch (event->key()) {
-            case Qt::Key_Insert:
-                BitBtnClick(5);
-                return;
-            case Qt::Key_Delete:
-                BitBtnClick(7);
-                return;
-            case Qt::Key_F2:
-                BitBtnClick(6);
-                return;
-            default:
-                break;
-        }
     }
     QDialog::keyPressEvent(event);
 }
@@ -833,19 +823,7 @@ void TSzamfejtForm::EndRun() {
 void TSzamfejtForm::BitBtnClick(int tag) {
     Guarded([&] {
         switch (tag) {
-            case 5:
-                Felvitel();
-                break;
-            case 6:
-                Modositas();
-                break;
-            case 7:
-                Torles();
-                break;
-            case 9:
-                EndRun();
-                break;
-            case 11: {
+            case TagSave: {
                 // Numbered 1, 2, ... in the working set's order, saved in one
                 // transaction: a failure leaves the saved rows as they were.
                 {
@@ -860,12 +838,16 @@ void TSzamfejtForm::BitBtnClick(int tag) {
                 EndRun();
                 break;
             }
-            case 12:
-                run_->rows.Assign({});
-                ShowRows();
-                break;
             default:
+                PressTag(tag);
                 break;
         }
     });
+}
+
+bool TSzamfejtForm::OwnTag(int tag) {
+    if (tag != kTagSzamfTorles) return false;
+    run_->rows.Assign({});
+    ShowRows();
+    return true;
 }

@@ -526,4 +526,23 @@ TEST_F(NyenyiFormTest, FailedBuildCannotBeSent) {
     db::SetApplicationExceptionHandler(nullptr);
 }
 
+TEST_F(NyenyiFormTest, ClosingWhileARecordIsTypedAsksToDropIt) {
+    TNYENYIadatszolgForm form;
+    Open(form);
+    form.BitBtn1->click();
+    TMemoryData& set = Set(form);
+    Key(form.DBGrid1, Qt::Key_Insert);
+    ASSERT_EQ(set.State(), db::DatasetState::Insert);
+    dialogs.Answer(ui::No);
+    form.BitBtn2->click();
+    EXPECT_EQ(dialogs.Text(0), "Félbeszakítja a műveletet?");
+    EXPECT_EQ(dialogs.Shown()[0].icon, ui::Icon::Warning);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(set.State(), db::DatasetState::Insert);
+    dialogs.Answer(ui::Yes);
+    form.BitBtn2->click();
+    EXPECT_EQ(dialogs.Shown().size(), 2u);
+    EXPECT_FALSE(form.isVisible());
+}
+
 }  // namespace

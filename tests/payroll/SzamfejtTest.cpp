@@ -509,4 +509,31 @@ TEST_F(UjJogcimTest, ChangedRowAndItsRecalculationShowInTheGridAsSaved) {
     EXPECT_EQ(shown, saved);
 }
 
+// Kilépés asks only while no run is open; with one open, leaving asks
+// whether to drop it, and No keeps the run.
+TEST_F(SzamfejtTest, LeavingAsksAsTheRunStands) {
+    auto form = Open();
+    dialogs.Answer(ui::No);
+    form->BitBtn10->click();
+    EXPECT_EQ(dialogs.Text(0), "Valóban kilép a számfejtésből?");
+    EXPECT_TRUE(form->isVisible());
+
+    Start(form->MaskEdit4, "00001");
+    ASSERT_TRUE(form->SzamfejtesFolyamatban);
+    const size_t asked = dialogs.Shown().size();
+    dialogs.Answer(ui::No);
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    ASSERT_EQ(dialogs.Shown().size(), asked + 1);
+    EXPECT_EQ(
+        dialogs.Text(asked),
+        "Valóban rögzítés nélkül szeretne kilépni a számfejtésből?\n\nRögzítés néküli kilépés esetén az "
+        "aktuális módosításokat nem tárolja el a számítógép!");
+    EXPECT_EQ(dialogs.Shown()[asked].icon, ui::Icon::Warning);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->SzamfejtesFolyamatban);
+    dialogs.Answer(ui::Yes);
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+}
+
 }  // namespace
