@@ -14,6 +14,7 @@ struct TableLoan::Entry {
     bool filtered;
     db::Dataset::FilterHandler onFilter;
     bool handlerChanged = false;
+    bool closedByLoan = false;  // the loan closed it to change a setting
     std::string tableName, databaseName, order, sql;
     // Fields whose read-only flag the loan changed, with the flag they had.
     std::vector<std::pair<std::string, bool>> fieldFlags;
@@ -53,6 +54,9 @@ void GiveBackOne(Entry& e) {
     for (const auto& [name, flag] : e.fieldFlags)
         if (db::Field* f = s.FindField(name)) f->ReadOnly = flag;
     e.fieldFlags.clear();
+    // Found open, closed since by another: that one has given it back
+    // already (a pick list freed after its form's tables).
+    if (e.active && !s.Active() && !e.closedByLoan) return;
     if (!NeedsReopen(e)) {
         RestoreFilter(e);
         return;
@@ -147,6 +151,7 @@ db::Table& TableLoan::Borrow(db::Table& table, const Terms& terms) {
         const std::string& database = terms.databaseName ? *terms.databaseName : table.DatabaseName;
         if (readOnly != table.ReadOnly || order != table.IndexFieldNames || name != table.TableName ||
             database != table.DatabaseName) {
+            e.closedByLoan = e.closedByLoan || wasActive;
             table.Close();
             table.ReadOnly = readOnly;
             table.IndexFieldNames = std::string(order);

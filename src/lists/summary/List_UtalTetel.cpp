@@ -47,18 +47,12 @@ double TList_UtalTetelForm::UtalOsszeg(db::Dataset& utal) {
     if (!kapcs.empty()) sql.Equal("Dolg." + kapcs, Q(utal.FieldByName("UT_AZON").AsString()));
     sql.Range("SF_HONAP", Month("CurrencyEdit1"), Month("CurrencyEdit2"));
     sql.Range("SF_DGMHKOD", Text("MaskEdit1"), Text("MaskEdit2"));
+    Query1Fill fill;
     db::Query& q = *DM1->Query1;
-    Query1Reset();
     double osszeg = 0;
-    try {
-        sql.Apply(q);
-        q.Open();
-        for (q.First(); !q.Eof(); q.Next()) osszeg += q.FieldByName("SF_OSSZEG").AsFloat();
-    } catch (...) {
-        Query1Reset();
-        throw;
-    }
-    Query1Reset();
+    sql.Apply(q);
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next()) osszeg += q.FieldByName("SF_OSSZEG").AsFloat();
     return osszeg;
 }
 
