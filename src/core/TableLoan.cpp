@@ -165,7 +165,13 @@ db::Table& TableLoan::Borrow(db::Table& table, const Terms& terms) {
             e.handlerChanged = true;
             table.SetFiltered(true);
         }
-        if (terms.open || wasActive) table.Open();
+        if (table.Active()) {
+            // Found open: read again as an opening would, so what was written
+            // since (by another workstation too) is seen; cheap when nothing was.
+            if (table.State() == db::DatasetState::Browse) table.Refresh();
+        } else if (terms.open || wasActive) {
+            table.Open();
+        }
     } catch (...) {
         try {
             GiveBackTo(before);
@@ -239,6 +245,11 @@ void TableLoan::FieldsReadOnly(db::Dataset& set, const std::vector<std::string>&
 void TableLoan::GiveBack() { GiveBackTo(0); }
 
 void TableLoan::GiveBackTo(size_t count) {
+    // The data module went first (the program's end): its components with it.
+    if (!DM1) {
+        entries_.resize(std::min(count, entries_.size()));
+        return;
+    }
     std::exception_ptr first;
     while (entries_.size() > count) {
         std::unique_ptr<Entry> e = std::move(entries_.back());

@@ -69,8 +69,9 @@ public:
     void Borrow(std::initializer_list<Item> items) {
         Borrow(std::span<const Item>(items.begin(), items.size()));
     }
-    // Borrows one table. The tables its lookup fields read are given back
-    // too: opening it opens them. When it fails to open, it is given back
+    // Borrows one table; one found open is read again, as opening it would
+    // be. The tables its lookup fields read are given back too: opening it
+    // opens them. When it fails to open, it is given back
     // before the error is raised.
     db::Table& Borrow(db::Table& table, const Terms& terms = {});
     // The shared query or a scratch set, for the borrower to fill and open:

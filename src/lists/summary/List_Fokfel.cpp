@@ -116,7 +116,8 @@ void SzhaKedvKorrekcio(const std::vector<Tetel>& tetelek, const std::map<std::st
 // Replaces FokFel's rows with the run's in one transaction: another
 // workstation's run either precedes or follows this one whole.
 void FokFelIr(const std::vector<FokFelSor>& sorok) {
-    db::Table& t = *DM1->TableFokFel;
+    TableLoan loan;
+    db::Table& t = loan.Borrow(*DM1->TableFokFel, {.open = false});
     t.Close();
     db::Transaction tx{&t};
     t.Open();
@@ -132,7 +133,6 @@ void FokFelIr(const std::vector<FokFelSor>& sorok) {
         t.Post();
     }
     tx.Commit();
-    t.Close();
 }
 
 }  // namespace

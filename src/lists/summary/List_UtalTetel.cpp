@@ -80,12 +80,9 @@ QStringList TList_UtalTetelForm::UtalOsszegFrissit() {
 }
 
 void TList_UtalTetelForm::BitBtn1Click() {
-    db::Table& utal = *DM1->TableUtal;
-    const bool readOnly = utal.ReadOnly;
-    RunQueryList([&] {
-        utal.Close();
-        utal.ReadOnly = false;
-        utal.Open();
+    RunQueryList([this] {
+        // The sums are written into the transfer items for the run.
+        db::Table& utal = RunLoan().Borrow(*DM1->TableUtal, {LoanAccess::Writable});
         const QStringList hibas = UtalOsszegFrissit();
 
         ListSql sql;
@@ -105,6 +102,4 @@ void TList_UtalTetelForm::BitBtn1Click() {
                     "\r" + hibas.join("\r"),
                 ui::Icon::Warning, ui::Ok);
     });
-    utal.Close();
-    utal.ReadOnly = readOnly;
 }
