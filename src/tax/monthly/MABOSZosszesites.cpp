@@ -8,6 +8,7 @@
 
 #include "core/DataModule1.h"
 #include "core/ListaKeret.h"
+#include "core/TableLoan.h"
 #include "core/helpers/SegedUnit.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -323,38 +324,31 @@ void Befejezes(const std::vector<db::Table*>& lapok, int honap, const std::strin
     });
 }
 
+// What MABOSZTablakNyitasa borrowed, until MABOSZTablakZarasa.
+TableLoan& OszKolcson() {
+    static TableLoan loan;
+    return loan;
+}
+
 }  // namespace
 
 void MABOSZTablakNyitasa() {
-    DM1->TableErtekkeszlet->Open();
-    for (db::Table* t : OlvasottTablak()) {
-        t->ReadOnly = true;
-        t->Open();
-    }
-    DM1->TableMABOSZ->Open();
-    for (db::Table* t : OszTablak()) t->Open();
-    for (db::Table* lap : MABLapTablak()) {
-        lap->Close();
-        lap->ReadOnly = true;
-        lap->IndexFieldNames = kMABKulcs;
-        lap->Open();
+    TableLoan& loan = OszKolcson();
+    try {
+        loan.Borrow(*DM1->TableErtekkeszlet);
+        for (db::Table* t : OlvasottTablak()) loan.Borrow(*t, {LoanAccess::ReadOnly});
+        loan.Borrow(*DM1->TableMABOSZ);
+        for (db::Table* t : OszTablak()) loan.Borrow(*t);
+        for (db::Table* lap : MABLapTablak())
+            loan.Borrow(*lap, {.access = LoanAccess::ReadOnly, .order = kMABKulcs});
+    } catch (...) {
+        // A form that fails to open never closes: nothing stays borrowed.
+        MABOSZTablakZarasa();
+        throw;
     }
 }
 
-void MABOSZTablakZarasa() {
-    for (db::Table* lap : MABLapTablak()) {
-        lap->Close();
-        lap->IndexFieldNames.clear();
-        lap->ReadOnly = false;
-    }
-    for (db::Table* t : OszTablak()) t->Close();
-    DM1->TableMABOSZ->Close();
-    for (db::Table* t : OlvasottTablak()) {
-        t->Close();
-        t->ReadOnly = false;
-    }
-    DM1->TableErtekkeszlet->Close();
-}
+void MABOSZTablakZarasa() { OszKolcson().GiveBack(); }
 
 long long SzurtCellaOsszeg(const MABKulcs& fej, const std::string& cella,
                            const std::vector<std::string>& kodok, const std::string& mezo,

@@ -9,6 +9,7 @@
 #include "core/DataModule1.h"
 #include "core/ListaKeret.h"
 #include "core/StartValues.h"
+#include "core/TableLoan.h"
 #include "core/helpers/SegedUnit.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -20,9 +21,9 @@
 
 namespace {
 
+// Read-only besides the family members, which are read filtered.
 std::vector<db::Table*> OlvasottTablak() {
-    return {DM1->TableJogcim, DM1->TableDolgozo, DM1->TableSzamfejt,
-            DM1->TableCegek,  DM1->TableNyugP,   DM1->TableHozzatartozo};
+    return {DM1->TableJogcim, DM1->TableDolgozo, DM1->TableSzamfejt, DM1->TableCegek, DM1->TableNyugP};
 }
 
 // The SQL name of a data-module table.
@@ -318,39 +319,35 @@ MABHonap MABHonapja(int honap) {
     return {honap, os::EncodeDate(ev, honap, 1), os::EncodeDate(ev, honap, os::DaysInMonth(ev, honap))};
 }
 
+namespace {
+
+// What MABTablakNyitasa borrowed, until MABTablakZarasa.
+TableLoan& MABTablak() {
+    static TableLoan loan;
+    return loan;
+}
+
+}  // namespace
+
 void MABTablakNyitasa() {
-    DM1->TableErtekkeszlet->Open();
-    for (db::Table* t : OlvasottTablak()) {
-        t->ReadOnly = true;
-        t->Open();
-    }
-    DM1->TableHozzatartozo->Close();
-    DM1->TableHozzatartozo->SetOnFilterRecord(
-        [](db::Dataset& ds, bool& accept) { DM1->List_HozzatartozoFilter(ds, accept); });
-    DM1->TableHozzatartozo->SetFiltered(true);
-    DM1->TableHozzatartozo->Open();
-    DM1->TableMAB00->Open();
-    for (db::Table* lap : MABLapTablak()) {
-        lap->Close();
-        lap->IndexFieldNames = kMABKulcs;
-        lap->Open();
+    TableLoan& loan = MABTablak();
+    try {
+        loan.Borrow(*DM1->TableErtekkeszlet);
+        for (db::Table* t : OlvasottTablak()) loan.Borrow(*t, {LoanAccess::ReadOnly});
+        loan.Borrow(*DM1->TableHozzatartozo,
+                    {.access = LoanAccess::ReadOnly, .onFilter = [](db::Dataset& ds, bool& accept) {
+                         DM1->List_HozzatartozoFilter(ds, accept);
+                     }});
+        loan.Borrow(*DM1->TableMAB00);
+        for (db::Table* lap : MABLapTablak()) loan.Borrow(*lap, {.order = kMABKulcs});
+    } catch (...) {
+        // A form that fails to open never closes: nothing stays borrowed.
+        MABTablakZarasa();
+        throw;
     }
 }
 
-void MABTablakZarasa() {
-    for (db::Table* lap : MABLapTablak()) {
-        lap->Close();
-        lap->IndexFieldNames.clear();
-    }
-    DM1->TableMAB00->Close();
-    DM1->TableHozzatartozo->SetFiltered(false);
-    DM1->TableHozzatartozo->SetOnFilterRecord(nullptr);
-    for (db::Table* t : OlvasottTablak()) {
-        t->Close();
-        t->ReadOnly = false;
-    }
-    DM1->TableErtekkeszlet->Close();
-}
+void MABTablakZarasa() { MABTablak().GiveBack(); }
 
 void MABOsszesit(const MABOsszesitKellekek& k) {
     const auto nullaz = [&k] {
