@@ -27,7 +27,6 @@ public:
     explicit TTorzskezCegekForm(QWidget* parent = nullptr);
     ~TTorzskezCegekForm() override { FormClose(); }
 
-    void TableNyitZar(int n) override;
     void Felvitel() override;
     void Torles() override;
     // The country code in upper case when its edit is left.

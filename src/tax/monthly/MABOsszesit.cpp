@@ -39,11 +39,6 @@ void Parameterek(db::Query& q, const MABOsszesitKellekek& k) {
     q.ParamByName("honap").SetAsInteger(k.honap);
 }
 
-void Lezar(db::Query& q) {
-    q.Close();
-    q.SetSQL("");
-}
-
 class Futas {
 public:
     explicit Futas(const MABOsszesitKellekek& k)
@@ -84,7 +79,7 @@ void Futas::RegiTorlese() {
     std::set<std::string> adoazok;
     for (q_.First(); !q_.Eof(); q_.Next())
         if (!q_.FieldByName("DG_ADOAZ").IsNull()) adoazok.insert(q_.FieldByName("DG_ADOAZ").AsString());
-    Lezar(q_);
+    q_.Close();
 
     db::Table& mab00 = *DM1->TableMAB00;
     mab00.First();
@@ -166,7 +161,7 @@ void Futas::Ellenorzes() {
                 a + " törzsszámú dolgozó \"FEOR\" mezője nincs kitöltve, ezért az 1908-08 lap 520. sora üres "
                     "marad!");
     }
-    Lezar(q_);
+    q_.Close();
 }
 
 void Futas::Fejlec(const std::string& torzsszam, int honap) {
@@ -252,7 +247,7 @@ void Futas::Szetosztas() {
         SzamfejtesiSorFeltoltes(q_, allapot);
         Halad(1, ++sor);
     }
-    Lezar(q_);
+    q_.Close();
     Halad(2, ++fazis_);
 }
 
@@ -358,6 +353,8 @@ void MABOsszesit(const MABOsszesitKellekek& k) {
     if (k.halad) k.halad(2, 0, 4);
     std::vector<db::Table*> tablak{DM1->TableMAB00};
     for (db::Table* lap : MABTorlesiSorrend()) tablak.push_back(lap);
+    TableLoan lekerdezes;  // the run's Query1, given back however it ends
+    lekerdezes.Borrow(*DM1->Query1);
     try {
         db::Transaction tx(tablak);
         Futas f(k);
@@ -368,7 +365,6 @@ void MABOsszesit(const MABOsszesitKellekek& k) {
         f.Osszevonas();
         tx.Commit();
     } catch (...) {
-        Lezar(*DM1->Query1);
         nullaz();
         throw;
     }
