@@ -338,7 +338,7 @@ void MABOsszesit(const MABOsszesitKellekek& k) {
     std::vector<db::Table*> tablak{DM1->TableMAB00};
     for (db::Table* lap : MABTorlesiSorrend()) tablak.push_back(lap);
     try {
-        db::Transaction tx(tablak);
+        db::Transaction tx(tablak, "Az " + FeldolgozasiEv.substr(2) + "08M összesítés");
         Futas f(k);
         f.RegiTorlese();
         f.Ellenorzes();

@@ -1240,43 +1240,68 @@ TEST_F(TableTest, TransactionOverTwoTables) {
         "ok\n2\n");
 }
 
-// Twelve tables are more files than one SQLite connection may attach: the
-// guard still makes or undoes their writes together, also when the commit of
-// the last ones fails after the first ones were committed.
-TEST_F(TableTest, TransactionOverTwelveTables) {
-    std::vector<std::unique_ptr<db::Table>> tables;
-    std::vector<db::Table*> all;
-    for (int i = 0; i < 12; ++i) {
-        const std::string name = "Lap" + std::to_string(i) + "_001";
-        db::CreateTable("TR19", name, {{"K", FieldType::String, 6}, {"V", FieldType::Integer}}, "K");
-        auto t = std::make_unique<db::Table>();
-        t->DatabaseName = "TR19";
-        t->TableName = name;
-        t->Open();
-        all.push_back(t.get());
-        tables.push_back(std::move(t));
+// Twelve tables of one field each, more files than one SQLite connection
+// may attach ("Lap0_001" ... "Lap11_001"), opened.
+class TwelveTablesTest : public TableTest {
+protected:
+    void SetUp() override {
+        TableTest::SetUp();
+        for (int i = 0; i < 12; ++i)
+            db::CreateTable("TR19", Name(i), {{"K", FieldType::String, 6}, {"V", FieldType::Integer}}, "K");
+        tables = Open();
+        for (auto& t : tables) all.push_back(t.get());
     }
-    const auto addRow = [&](const std::string& key) {
-        for (db::Table* t : all) {
+
+    static std::string Name(int i) { return "Lap" + std::to_string(i) + "_001"; }
+    static std::vector<std::unique_ptr<db::Table>> Open() {
+        std::vector<std::unique_ptr<db::Table>> out;
+        for (int i = 0; i < 12; ++i) {
+            auto t = std::make_unique<db::Table>();
+            t->DatabaseName = "TR19";
+            t->TableName = Name(i);
+            t->Open();
+            out.push_back(std::move(t));
+        }
+        return out;
+    }
+    static void AddRow(const std::vector<db::Table*>& tables, const std::string& key) {
+        for (db::Table* t : tables) {
             t->Append();
             t->FieldByName("K").SetAsString(key);
             t->FieldByName("V").SetAsInteger(1);
             t->Post();
         }
-    };
-    const auto counts = [&] {
+    }
+    void AddRow(const std::string& key) { AddRow(all, key); }
+    // Each table's row count as the sqlite3 shell gives it.
+    std::string Counts() const {
         std::string out;
-        for (int i = 0; i < 12; ++i) {
-            const std::string name = "Lap" + std::to_string(i) + "_001";
-            out += Shell(folder + "/" + name + ".DB", "SELECT count(*) FROM " + name);
-        }
+        for (int i = 0; i < 12; ++i)
+            out += Shell(folder + "/" + Name(i) + ".DB", "SELECT count(*) FROM " + Name(i));
         return out;
-    };
-    const auto same = [](const std::string& line) {
+    }
+    static std::string Same(const std::string& line) {
         std::string out;
         for (int i = 0; i < 12; ++i) out += line;
         return out;
-    };
+    }
+    // The recovery folders a transaction over several connections keeps.
+    int RecoveryFolders() const {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(folder)) n += e.path().filename().string()[0] == '.';
+        return n;
+    }
+
+    std::vector<std::unique_ptr<db::Table>> tables;
+    std::vector<db::Table*> all;
+};
+
+// The guard still makes or undoes the writes of twelve tables together, also
+// when the commit of the last ones fails after the first ones were committed.
+TEST_F(TwelveTablesTest, MadeOrUndoneTogether) {
+    const auto addRow = [this](const std::string& key) { AddRow(key); };
+    const auto counts = [this] { return Counts(); };
+    const auto same = &TwelveTablesTest::Same;
     try {
         db::Transaction tx(all);
         addRow("a");
@@ -1309,6 +1334,69 @@ TEST_F(TableTest, TransactionOverTwelveTables) {
     EXPECT_EQ(counts(), same("1\n"));
     for (db::Table* t : all) EXPECT_EQ(t->RecordCount(), 1);
     EXPECT_EQ(Shell(folder + "/Lap0_001.DB", "PRAGMA integrity_check"), "ok\n");
+}
+
+// A process that dies between the commits of the two connections leaves its
+// mark: the next start's recovery puts back the files committed first, or
+// keeps the whole when every part got committed. A live transaction's mark,
+// and what another process wrote since, are left alone.
+size_t stopAfter = 0;
+
+TEST_F(TwelveTablesTest, KilledBetweenItsCommitsWholeOrAbsentAfterTheRecovery) {
+    AddRow("a");
+    {
+        db::Transaction tx(all, "Próba");
+        AddRow("b");
+        EXPECT_TRUE(db::RecoverTransactions(folder).empty());
+        EXPECT_EQ(RecoveryFolders(), 1);
+        tx.Commit();
+    }
+    EXPECT_EQ(RecoveryFolders(), 0);
+    EXPECT_EQ(Counts(), Same("2\n"));
+    const std::string before = Counts();
+    struct Case {
+        size_t stop;       // connections committed when the process dies
+        bool othersWrite;  // another process writes the first file meanwhile
+        bool completed;
+        const char* first;  // rows of Lap0_001, committed first (the files are of one size)
+        const char* rest;
+    };
+    const Case cases[] = {
+        {1, false, false, "2\n", "2\n"},
+        {2, false, true, "3\n", "3\n"},
+        {1, true, false, "4\n", "2\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stop);
+        for (int i = 0; i < 12; ++i)
+            Shell(folder + "/" + Name(i) + ".DB", "DELETE FROM " + Name(i) + " WHERE K > 'b'");
+        ASSERT_EQ(Counts(), before);
+        stopAfter = c.stop;
+        EXPECT_EQ(InChild([] {
+                      auto own = Open();
+                      std::vector<db::Table*> ptrs;
+                      for (auto& t : own) ptrs.push_back(t.get());
+                      db::Transaction tx(ptrs, "Próba");
+                      AddRow(ptrs, "c");
+                      db::Transaction::SetCommitCheckpoint([](size_t n) {
+                          if (n == stopAfter) kill(getpid(), SIGKILL);
+                      });
+                      tx.Commit();
+                      return 0;
+                  }),
+                  -1);
+        if (c.othersWrite) Shell(folder + "/Lap0_001.DB", "INSERT INTO Lap0_001 VALUES ('x', 1)");
+        const std::vector<db::RecoveredTransaction> done = db::RecoverTransactions(folder);
+        ASSERT_EQ(done.size(), 1u);
+        EXPECT_EQ(done[0].work, "Próba");
+        EXPECT_EQ(done[0].tables.size(), 12u);
+        EXPECT_EQ(done[0].completed, c.completed);
+        std::string expected = c.first;
+        for (int i = 1; i < 12; ++i) expected += c.rest;
+        EXPECT_EQ(Counts(), expected);
+        EXPECT_EQ(RecoveryFolders(), 0);
+        EXPECT_TRUE(db::RecoverTransactions(folder).empty());
+    }
 }
 
 }  // namespace
