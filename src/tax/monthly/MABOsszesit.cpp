@@ -199,35 +199,58 @@ void Futas::Fejlec(const std::string& torzsszam, int honap) {
 }
 
 void Futas::Szetosztas() {
-    q_.Close();
-    q_.SetSQL("SELECT tSzamf.*, tJogc.* FROM " + Nev(DM1->TableSzamfejt) + " tSzamf INNER JOIN " +
-              Nev(DM1->TableJogcim) + " tJogc ON tJogc.JC_KOD = tSzamf.SF_JCKOD INNER JOIN " +
-              Nev(DM1->TableDolgozo) + " tDolg ON tDolg.DG_TORZSSZAM = tSzamf.SF_DGTORZSSZAM" + kTartomany +
-              " AND NULLIF(tDolg.DG_ADOAZ, '') IS NOT NULL AND NULLIF(tDolg.DG_ALKMINADATSZ, '') IS NOT NULL"
-              " AND tDolg.DG_JSORSZADATSZ IS NOT NULL"
-              " ORDER BY tSzamf.SF_DGTORZSSZAM, tSzamf.SF_HONAP, tSzamf.SF_KIFIZDAT, tSzamf.SF_JCKOD,"
-              " tSzamf.SF_SORSZAM, tSzamf.SF_RJSORSZAM");
-    Parameterek(q_, k_);
-    q_.Open();
-    Halad(1, 0, q_.RecordCount());
-    const ElsoLapTar tar;
-    std::string torzsszam;
-    int honap = -1, sor = 0;
-    MABDolgozoAllapot allapot;
-    for (q_.First(); !q_.Eof(); q_.Next()) {
-        const std::string t = q_.FieldByName("SF_DGTORZSSZAM").AsString();
-        const int h = int(q_.FieldByName("SF_HONAP").AsInteger());
-        if (t != torzsszam || h != honap) {
-            torzsszam = t;
-            honap = h;
-            DM1->TableDolgozo->Locate("DG_TORZSSZAM", db::Variant(t));
-            allapot = {};
-            Fejlec(t, h);
-        }
-        SzamfejtesiSorFeltoltes(q_, allapot);
-        Halad(1, ++sor);
+    // The range's employees with rows in the month, each with the number of
+    // its rows, then each one's rows on their own through one connection:
+    // the year's payroll table is sought by employee and month, not scanned,
+    // and no more than one employee's rows are held. Its pages are read once:
+    // SQLite's own cache will do.
+    db::Session session(2048);
+    db::Query lista, sorok;
+    for (db::Query* q : {&lista, &sorok}) {
+        q->DatabaseName = q_.DatabaseName;
+        q->SetSession(&session);
     }
-    Lezar(q_);
+    lista.SetSQL(
+        "SELECT tDolg.DG_TORZSSZAM, COUNT(*) AS SOROK FROM " + Nev(DM1->TableDolgozo) + " tDolg CROSS JOIN " +
+        Nev(DM1->TableSzamfejt) +
+        " tSzamf ON tSzamf.SF_DGTORZSSZAM = tDolg.DG_TORZSSZAM AND tSzamf.SF_HONAP = :honap"
+        " INNER JOIN " +
+        Nev(DM1->TableJogcim) +
+        " tJogc ON tJogc.JC_KOD = tSzamf.SF_JCKOD"
+        " WHERE tDolg.DG_TORZSSZAM >= :tol AND tDolg.DG_TORZSSZAM <= :ig"
+        " AND NULLIF(tDolg.DG_ADOAZ, '') IS NOT NULL AND NULLIF(tDolg.DG_ALKMINADATSZ, '') IS NOT NULL"
+        " AND tDolg.DG_JSORSZADATSZ IS NOT NULL"
+        " GROUP BY tDolg.DG_TORZSSZAM ORDER BY tDolg.DG_TORZSSZAM");
+    Parameterek(lista, k_);
+    lista.Open();
+    std::vector<std::string> dolgozok;
+    int osszes = 0;
+    for (lista.First(); !lista.Eof(); lista.Next()) {
+        dolgozok.push_back(lista.FieldByName("DG_TORZSSZAM").AsString());
+        osszes += int(lista.FieldByName("SOROK").AsInteger());
+    }
+    lista.Close();
+    sorok.SetSQL(std::string("SELECT ") + MABSorOszlopok() + " FROM " + Nev(DM1->TableSzamfejt) +
+                 " tSzamf INNER JOIN " + Nev(DM1->TableJogcim) +
+                 " tJogc ON tJogc.JC_KOD = tSzamf.SF_JCKOD"
+                 " WHERE tSzamf.SF_DGTORZSSZAM = :torzsszam AND tSzamf.SF_HONAP = :honap"
+                 " ORDER BY tSzamf.SF_KIFIZDAT, tSzamf.SF_JCKOD, tSzamf.SF_SORSZAM, tSzamf.SF_RJSORSZAM");
+    sorok.ParamByName("honap").SetAsInteger(k_.honap);
+    Halad(1, 0, osszes);
+    const ElsoLapTar tar;
+    int sor = 0;
+    for (const std::string& torzsszam : dolgozok) {
+        DM1->TableDolgozo->Locate("DG_TORZSSZAM", db::Variant(torzsszam));
+        MABDolgozoAllapot allapot;
+        Fejlec(torzsszam, k_.honap);
+        sorok.ParamByName("torzsszam").SetAsString(torzsszam);
+        sorok.Open();
+        for (sorok.First(); !sorok.Eof(); sorok.Next()) {
+            SzamfejtesiSorFeltoltes(sorok, allapot);
+            Halad(1, ++sor);
+        }
+        sorok.Close();
+    }
     Halad(2, ++fazis_);
 }
 
