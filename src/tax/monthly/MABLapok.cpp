@@ -186,10 +186,10 @@ void LapCellakTorlese(db::Dataset& lap) {
     }
 }
 
-void AdoszamraOsszevon(db::Table& table, const MABHonap& ho, const std::function<void(int, int)>& halad) {
+AdoszamCel AdoszamCelok(const MABHonap& ho) {
     // Each tax id's smallest registration number among the employees employed
     // in the month (an empty exit date: still employed).
-    std::map<std::string, std::string> cel;
+    AdoszamCel cel;
     db::Table& dg = *DM1->TableDolgozo;
     const db::Bookmark dgHely = dg.GetBookmark();
     for (dg.First(); !dg.Eof(); dg.Next()) {
@@ -204,7 +204,15 @@ void AdoszamraOsszevon(db::Table& table, const MABHonap& ho, const std::function
         if (it == cel.end() || torzsszam < it->second) cel[adoaz] = torzsszam;
     }
     if (dgHely && dg.BookmarkValid(dgHely)) dg.GotoBookmark(dgHely);
+    return cel;
+}
 
+void AdoszamraOsszevon(db::Table& table, const MABHonap& ho, const std::function<void(int, int)>& halad) {
+    AdoszamraOsszevon(table, ho, AdoszamCelok(ho), halad);
+}
+
+void AdoszamraOsszevon(db::Table& table, const MABHonap& ho, const AdoszamCel& cel,
+                       const std::function<void(int, int)>& halad) {
     const int count = table.RecordCount();
     if (halad) halad(count == 0 ? 0 : 1, count);
     std::vector<std::pair<db::Bookmark, std::string>> atir;
@@ -215,19 +223,9 @@ void AdoszamraOsszevon(db::Table& table, const MABHonap& ho, const std::function
         if (it == cel.end() || it->second == table.FieldByName("TORZSSZAM").AsString()) return;
         atir.emplace_back(table.GetBookmark(), it->second);
     };
-    const std::vector<std::string> rend = db::Dataset::SplitFieldNames(table.KeyFieldNames());
-    const bool honapSzerint = std::any_of(rend.begin(), rend.end(),
-                                          [](const std::string& f) { return os::UpperAscii(f) == "HONAP"; });
-    if (honapSzerint && !table.FilterActive()) {
-        // The month's records found by the keys of the order, not the whole
-        // year read.
-        for (const db::Bookmark& hely : table.KeyMatches("HONAP", db::Variant(ho.honap))) {
-            table.GotoBookmark(hely);
-            vizsgal();
-        }
-    } else {
-        for (table.First(); !table.Eof(); table.Next())
-            if (table.FieldByName("HONAP").AsInteger() == ho.honap) vizsgal();
+    for (const db::Bookmark& hely : HonapJeloltjei(table, ho.honap)) {
+        table.GotoBookmark(hely);
+        if (table.FieldByName("HONAP").AsInteger() == ho.honap) vizsgal();
     }
     // The data module's post-error box stays out: a repeated header key is
     // handled here.

@@ -82,16 +82,15 @@ void Futas::RegiTorlese() {
     Lezar(q_);
 
     db::Table& mab00 = *DM1->TableMAB00;
-    mab00.First();
-    while (!mab00.Eof()) {
+    // The month's headers in the table's order; deleting one leaves the
+    // others' bookmarks as they were.
+    for (const db::Bookmark& hely : HonapJeloltjei(mab00, k_.honap)) {
+        mab00.GotoBookmark(hely);
         const MABKulcs fej = KulcsOlvas(mab00);
         const bool torlendo = fej.honap == k_.honap && fej.jelleg == k_.jelleg &&
                               ((fej.torzsszam >= k_.tol && fej.torzsszam <= k_.ig) ||
                                adoazok.count(mab00.FieldByName("ADOSZAM").AsString()));
-        if (!torlendo) {
-            mab00.Next();
-            continue;
-        }
+        if (!torlendo) continue;
         bool marad = false;
         for (db::Table* lap : MABTorlesiSorrend()) {
             while (ElsoLap(*lap, fej)) lap->Delete();
@@ -104,8 +103,6 @@ void Futas::RegiTorlese() {
         }
         Uzenet("A \"" + fej.torzsszam + "\" törzsszámú dolgozó meglévő összesítése nem törölhető." +
                " A törlést próbálja meg a módosítás menüpontban elvégezni!");
-        mab00.Locate(kMABKulcs, fej.Ertekek());
-        mab00.Next();
     }
 }
 
@@ -262,9 +259,11 @@ void Futas::Lapszamitas() {
 }
 
 void Futas::Osszevonas() {
-    AdoszamraOsszevon(*DM1->TableMAB00, futas_.ho, [this](int pos, int max) { Halad(1, pos, max); });
+    // The employees read once for the header and every sheet.
+    const AdoszamCel cel = AdoszamCelok(futas_.ho);
+    AdoszamraOsszevon(*DM1->TableMAB00, futas_.ho, cel, [this](int pos, int max) { Halad(1, pos, max); });
     for (db::Table* lap : MABTorlesiSorrend())
-        AdoszamraOsszevon(*lap, futas_.ho, [this](int pos, int max) { Halad(1, pos, max); });
+        AdoszamraOsszevon(*lap, futas_.ho, cel, [this](int pos, int max) { Halad(1, pos, max); });
     Halad(2, ++fazis_);
     // Only a header with more than one page of a single-page sheet has pages
     // to merge: each sheet is gone through once to find them, and they are

@@ -1,9 +1,11 @@
 #include "tax/monthly/MABTablak.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
 #include "core/DataModule1.h"
+#include "platform/os/Text.h"
 
 const std::vector<std::string>& MABJellegek() {
     static const std::vector<std::string> jellegek = {"E",  "O",  "O1", "O2", "O3", "O4", "O5",
@@ -67,6 +69,16 @@ MABKulcs KulcsOlvas(db::Dataset& table) {
     return {table.FieldByName("TORZSSZAM").AsString(), int(table.FieldByName("HONAP").AsInteger()),
             table.FieldByName("JELLEG").AsString(), table.FieldByName("TOL").AsDateTime(),
             table.FieldByName("IG").AsDateTime()};
+}
+
+std::vector<db::Bookmark> HonapJeloltjei(db::Table& table, int honap) {
+    const std::vector<std::string> rend = db::Dataset::SplitFieldNames(table.KeyFieldNames());
+    const bool honapSzerint = std::any_of(rend.begin(), rend.end(),
+                                          [](const std::string& f) { return os::UpperAscii(f) == "HONAP"; });
+    if (honapSzerint && !table.FilterActive()) return table.KeyMatches("HONAP", db::Variant(honap));
+    std::vector<db::Bookmark> out;
+    for (table.First(); !table.Eof(); table.Next()) out.push_back(table.GetBookmark());
+    return out;
 }
 
 bool FejLapja(db::Table& lap, const MABKulcs& fej) {
