@@ -1144,6 +1144,67 @@ std::vector<Record> Table::OrderKeys() {
     return out;
 }
 
+int Table::KeyRecNo(const std::vector<Variant>& values) {
+    CheckActive();
+    Impl& d = *d_;
+    if (FilterActive()) throw DatabaseError(d.context + ": KeyRecNo on a filtered table");
+    std::vector<Field*> keys;
+    for (size_t i = 0; i < values.size() && i < d.keySlots.size(); ++i) {
+        Field* f = FindField(fieldDefs_[d.keySlots[i]].name);
+        if (!f) throw DatabaseError(d.context + ": Field '" + fieldDefs_[d.keySlots[i]].name + "' not found");
+        keys.push_back(f);
+    }
+    if (keys.size() != values.size())
+        throw DatabaseError(d.context + ": more key values than fields of the order");
+    const int p = FindMatching(keys, values, {});
+    return p >= 0 ? p + 1 : 0;
+}
+
+std::vector<Record> Table::StoredValues(const std::vector<std::string>& fields,
+                                        const std::vector<Bookmark>& marks) {
+    CheckActive();
+    CheckBrowseMode();
+    Impl& d = *d_;
+    std::string cols = "rowid";
+    std::vector<FieldType> types;
+    for (const std::string& name : fields) {
+        const Field& f = FieldByName(name);
+        if (f.Kind() != FieldKind::Data)
+            throw DatabaseError(d.context + ": Field '" + name + "' is not stored");
+        cols += ", " + sql::Quote(fieldDefs_[f.FieldNo()].name);
+        types.push_back(f.DataType());
+    }
+    std::vector<Record> out(marks.size(), Record(fields.size()));
+    constexpr size_t kChunk = 256;
+    for (size_t from = 0; from < marks.size(); from += kChunk) {
+        const size_t n = std::min(kChunk, marks.size() - from);
+        std::string list;
+        for (size_t i = 0; i < n; ++i) list += i ? ", ?" : "?";
+        sql::Statement st(d.db, "SELECT " + cols + " FROM " + d.target + " WHERE rowid IN (" + list + ")",
+                          d.context);
+        std::unordered_multimap<long long, size_t> at;
+        for (size_t i = 0; i < n; ++i) {
+            const Bookmark& b = marks[from + i];
+            if (b) {
+                sqlite3_bind_int64(st.get(), static_cast<int>(i) + 1, *b);
+                at.emplace(*b, from + i);
+            } else {
+                sqlite3_bind_null(st.get(), static_cast<int>(i) + 1);
+            }
+        }
+        while (st.Step()) {
+            const auto [first, last] = at.equal_range(sqlite3_column_int64(st.get(), 0));
+            if (first == last) continue;
+            Record& r = out[first->second];
+            for (size_t c = 0; c < fields.size(); ++c)
+                if (sqlite3_column_type(st.get(), static_cast<int>(c) + 1) != SQLITE_NULL)
+                    r[c] = st.Column(static_cast<int>(c) + 1, types[c]);
+            for (auto it = std::next(first); it != last; ++it) out[it->second] = r;
+        }
+    }
+    return out;
+}
+
 void Table::UpdateFieldDefs() {
     if (!Active()) fieldDefs_ = ReadTableStructure(DatabaseName, TableName);
 }

@@ -216,16 +216,17 @@ void AdoszamraOsszevon(db::Table& table, const MABHonap& ho, const AdoszamCel& c
     const int count = table.RecordCount();
     if (halad) halad(count == 0 ? 0 : 1, count);
     std::vector<std::pair<db::Bookmark, std::string>> atir;
-    const auto vizsgal = [&] {
-        const std::string adoszam = table.FieldByName("ADOSZAM").AsString();
-        if (adoszam.empty()) return;
+    // Three fields of each of the month's records, not their hundreds of cells.
+    const std::vector<db::Bookmark> helyek = HonapJeloltjei(table, ho.honap);
+    const std::vector<db::Record> ertekek = table.StoredValues({"HONAP", "ADOSZAM", "TORZSSZAM"}, helyek);
+    for (size_t i = 0; i < helyek.size(); ++i) {
+        const db::Record& r = ertekek[i];
+        if (r[0].IsNull() || r[0].ToInt() != ho.honap) continue;
+        const std::string adoszam = r[1].ToString();
+        if (adoszam.empty()) continue;
         auto it = cel.find(adoszam);
-        if (it == cel.end() || it->second == table.FieldByName("TORZSSZAM").AsString()) return;
-        atir.emplace_back(table.GetBookmark(), it->second);
-    };
-    for (const db::Bookmark& hely : HonapJeloltjei(table, ho.honap)) {
-        table.GotoBookmark(hely);
-        if (table.FieldByName("HONAP").AsInteger() == ho.honap) vizsgal();
+        if (it == cel.end() || it->second == r[2].ToString()) continue;
+        atir.emplace_back(helyek[i], it->second);
     }
     // The data module's post-error box stays out: a repeated header key is
     // handled here.

@@ -129,6 +129,14 @@ bool ElsoLap(db::Table& lap, const MABKulcs& fej) {
             return true;
         }
     }
+    if (lap.IndexFieldNames == kMABKulcs && !lap.FilterActive()) {
+        // The first page by the keys of the order, no page read on the way.
+        const int recNo = lap.KeyRecNo(fej.Ertekek());
+        if (recNo == 0) return false;
+        lap.SetRecNo(recNo);
+        if (tar.on) tar.first[kulcs] = lap.GetBookmark();
+        return true;
+    }
     // Locate stays on the current record when it matches, else it finds the
     // header's first page: only from a page of the header is the way back to
     // its first one stepped.

@@ -872,6 +872,65 @@ TEST_F(TableTest, KeyMatchesFindTheRowsOfAFieldOfTheOrder) {
     EXPECT_THROW(t.KeyMatches("SF_JCKOD", Variant("100")), db::DatabaseError);
 }
 
+// The first record of leading order values found by the keys, and a few
+// fields of some records read on their own, as the table's own posts left
+// them inside a transaction.
+TEST_F(TableTest, KeyRecNoAndStoredValuesOfSomeRecords) {
+    db::Table t;
+    t.DatabaseName = "TR19";
+    t.TableName = "Szamfejt_001";
+    t.IndexFieldNames = "SF_DGTORZSSZAM;SF_HONAP";
+    t.Open();
+    for (const char* id : {"000003", "000001", "000002"})
+        for (int m : {12, 3, 1}) Put(t, id, m, "100", m);
+    Put(t, "000002", 3, "200", 33);
+    // The first record of the values, as a walk finds it (0: none).
+    const auto walk = [&](const std::vector<Variant>& values) {
+        for (t.First(); !t.Eof(); t.Next()) {
+            bool same = t.FieldByName("SF_DGTORZSSZAM").AsString() == values[0].ToString();
+            if (values.size() > 1) same = same && t.FieldByName("SF_HONAP").AsInteger() == values[1].ToInt();
+            if (same) return t.RecNo();
+        }
+        return 0;
+    };
+    const std::vector<std::vector<Variant>> cases = {
+        {Variant("000002")},
+        {Variant("000002"), Variant(3)},
+        {Variant("000002"), Variant("12")},
+        {Variant("000002"), Variant(5)},
+        {Variant("000004")},
+        {Variant("00000")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c[0].ToString() + (c.size() > 1 ? "/" + c[1].ToString() : ""));
+        EXPECT_EQ(t.KeyRecNo(c), walk(c));
+    }
+
+    db::Transaction tx{&t};
+    ASSERT_TRUE(
+        t.Locate("SF_DGTORZSSZAM;SF_HONAP;SF_JCKOD", {Variant("000002"), Variant(3), Variant("200")}));
+    const db::Bookmark changed = t.GetBookmark();
+    t.Edit();
+    t.FieldByName("SF_OSSZEG").SetAsFloat(44);
+    t.Post();
+    ASSERT_TRUE(t.Locate("SF_DGTORZSSZAM;SF_HONAP", {Variant("000001"), Variant(1)}));
+    const db::Bookmark gone = t.GetBookmark();
+    t.Delete();
+    t.First();
+    const db::Bookmark first = t.GetBookmark();
+    const std::vector<db::Record> values =
+        t.StoredValues({"SF_OSSZEG", "SF_JCKOD", "SF_MEGJ"}, {changed, gone, first, changed});
+    ASSERT_EQ(values.size(), 4u);
+    EXPECT_EQ(values[0], (db::Record{Variant(44.0), Variant("200"), Variant()}));
+    EXPECT_EQ(values[1], (db::Record{Variant(), Variant(), Variant()}));
+    EXPECT_EQ(values[2][1], Variant("100"));
+    EXPECT_EQ(values[3], values[0]);
+    tx.Commit();
+    t.SetFilter("SF_HONAP = 3");
+    t.SetFiltered(true);
+    EXPECT_THROW(t.KeyRecNo({Variant("000002")}), db::DatabaseError);
+}
+
 // A session keeps its connection from one Open to the next, and still reads
 // what the files hold: rows others added, a column others added, a table
 // made anew, a table gone.
