@@ -28,10 +28,6 @@ std::vector<db::Table*> OlvasottTablak() {
 // The SQL name of a data-module table.
 std::string Nev(const db::Table* t) { return db::SqlName(t->TableName); }
 
-// The range's condition on the payroll rows, with its three bound values.
-const char* const kTartomany =
-    " WHERE tSzamf.SF_DGTORZSSZAM >= :tol AND tSzamf.SF_DGTORZSSZAM <= :ig AND tSzamf.SF_HONAP = :honap";
-
 void Parameterek(db::Query& q, const MABOsszesitKellekek& k) {
     q.ParamByName("tol").SetAsString(k.tol);
     q.ParamByName("ig").SetAsString(k.ig);
@@ -72,8 +68,13 @@ private:
 
 void Futas::RegiTorlese() {
     q_.Close();
-    q_.SetSQL("SELECT DISTINCT tDolg.DG_ADOAZ FROM " + Nev(DM1->TableDolgozo) + " tDolg INNER JOIN " +
-              Nev(DM1->TableSzamfejt) + " tSzamf ON tDolg.DG_TORZSSZAM = tSzamf.SF_DGTORZSSZAM" + kTartomany);
+    // Each employee of the range sought in the payroll rows by number and
+    // month: the range's rows of the whole year are not scanned.
+    q_.SetSQL(
+        "SELECT DISTINCT tDolg.DG_ADOAZ FROM " + Nev(DM1->TableDolgozo) +
+        " tDolg WHERE tDolg.DG_TORZSSZAM >= :tol AND tDolg.DG_TORZSSZAM <= :ig AND EXISTS (SELECT 1 FROM " +
+        Nev(DM1->TableSzamfejt) +
+        " tSzamf WHERE tSzamf.SF_DGTORZSSZAM = tDolg.DG_TORZSSZAM AND tSzamf.SF_HONAP = :honap)");
     Parameterek(q_, k_);
     q_.Open();
     std::set<std::string> adoazok;
@@ -108,8 +109,20 @@ void Futas::RegiTorlese() {
 
 void Futas::Ellenorzes() {
     q_.Close();
-    q_.SetSQL("SELECT DISTINCT tSzamf.SF_DGTORZSSZAM FROM " + Nev(DM1->TableSzamfejt) + " tSzamf" +
-              kTartomany + " ORDER BY tSzamf.SF_DGTORZSSZAM");
+    // The registration numbers of the range's payroll rows stepped through
+    // one by one on the key (the next one above the last), each tried for a
+    // row of the month: the range's rows of the whole year are not scanned.
+    const std::string szamfejt = Nev(DM1->TableSzamfejt);
+    q_.SetSQL("WITH RECURSIVE tSzamok(SF_DGTORZSSZAM) AS (SELECT MIN(SF_DGTORZSSZAM) FROM " + szamfejt +
+              " WHERE SF_DGTORZSSZAM >= :tol UNION ALL SELECT (SELECT MIN(tSzamf.SF_DGTORZSSZAM) FROM " +
+              szamfejt +
+              " tSzamf WHERE tSzamf.SF_DGTORZSSZAM > tSzamok.SF_DGTORZSSZAM) FROM tSzamok"
+              " WHERE tSzamok.SF_DGTORZSSZAM <= :ig)"
+              " SELECT tSzamok.SF_DGTORZSSZAM FROM tSzamok WHERE tSzamok.SF_DGTORZSSZAM <= :ig AND EXISTS"
+              " (SELECT 1 FROM " +
+              szamfejt +
+              " tSzamf WHERE tSzamf.SF_DGTORZSSZAM = tSzamok.SF_DGTORZSSZAM AND tSzamf.SF_HONAP = :honap)"
+              " ORDER BY tSzamok.SF_DGTORZSSZAM");
     Parameterek(q_, k_);
     q_.Open();
     db::Table& dg = *DM1->TableDolgozo;
