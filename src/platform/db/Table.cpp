@@ -342,36 +342,36 @@ std::atomic<unsigned long long>* WriteCounter(const std::string& path) {
     return c.get();
 }
 
-// The record a read of the file gives back after `rec` was written: an empty
-// text is stored as NULL, a date as its day. False for a value whose stored
-// form is not this plain (a time of day, a value of another kind than its
-// field's); such a record is read again when asked for.
-bool StoredForm(const Record& rec, const FieldDefs& defs, Record& out) {
-    out.assign(rec.size(), Variant());
+// Turns `rec`, just written, into the record a read of the file gives back:
+// an empty text is stored as NULL, a date as its day. False for a value whose
+// stored form is not this plain (a time of day, a value of another kind than
+// its field's), with `rec` then of no use; such a record is read again when
+// asked for.
+bool ToStoredForm(Record& rec, const FieldDefs& defs) {
     for (size_t i = 0; i < rec.size(); ++i) {
-        const Variant& v = rec[i];
-        if (v.IsBlank()) continue;
+        Variant& v = rec[i];
+        if (v.IsNull()) continue;
+        if (v.IsBlank()) {
+            v = Variant();
+            continue;
+        }
         const FieldType t = defs[i].type;
         const Variant::Kind k = v.kind();
         if (IsTextType(t) || IsBlobType(t) || t == FieldType::Bytes || t == FieldType::VarBytes) {
             if (k != Variant::Kind::Text) return false;
-            out[i] = v;
         } else if (IsIntegerType(t)) {
             if (k != Variant::Kind::Int) return false;
-            out[i] = v;
         } else if (t == FieldType::Boolean) {
             if (k != Variant::Kind::Bool) return false;
-            out[i] = v;
         } else if (t == FieldType::Float || t == FieldType::Currency || t == FieldType::BCD) {
             if (k != Variant::Kind::Float || !std::isfinite(v.ToDouble())) return false;
-            out[i] = v;
         } else if (t == FieldType::Date || t == FieldType::DateTime) {
             // Day 0 is stored as an empty text; a time of day is left to a read.
             if (k != Variant::Kind::Float) return false;
             const double d = v.ToDouble();
             const double day = t == FieldType::Date ? std::floor(d) : d;
             if (day != std::floor(day) || day == 0 || !os::IsValidDayNumber(day)) return false;
-            out[i] = Variant(day);
+            if (day != d) v = Variant(day);
         } else {
             return false;
         }
@@ -1009,8 +1009,9 @@ int Table::InternalPost(Record& rec, bool inserting, int pos) {
     // no new read.
     const bool keep = d.KeepWindowAfterWrite(kept);
     const FieldDefs& defs = fieldDefs_;
-    Record stored;
-    const bool plain = StoredForm(rec, defs, stored);
+    // The record itself becomes what is kept of it: it is not needed as it was.
+    Record& stored = rec;
+    const bool plain = ToStoredForm(stored, defs);
     int at = pos;
     if (samePlace) {
         if (keep && d.InWindow(pos)) d.win[pos - d.winStart] = plain ? stored : Record();
