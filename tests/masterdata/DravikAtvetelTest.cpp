@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "core/CegTablak.h"
 #include "core/StartValues.h"
 #include "core/TableLayouts.h"
 #include "masterdata/DravikAtvetel.h"
@@ -231,7 +232,9 @@ TEST_F(DravikTest, ACompanyTakenOverWithItsEmployees) {
     EXPECT_EQ(Rows("KifHely_001"), 1);
 }
 
-TEST_F(DravikTest, AFailedTableKeepsNoneOfItsRowsAndNamesWhere) {
+// A take-over is whole or absent: a table failing after others were copied
+// removes the company with every table, and a retry makes 001 again.
+TEST_F(DravikTest, AFailedTakeOverLeavesNoCompanyAndARetryMakesItAgain) {
     // Record 3 holds a wage the employee table cannot store; record 2 left in 2017.
     WriteDbf(folder + "/12/DOLGOZO.DBF", kDolgozoMezok,
              {{"1", "Egy", "", "", "", "", "", "138000"},
@@ -246,13 +249,25 @@ TEST_F(DravikTest, AFailedTableKeepsNoneOfItsRowsAndNamesWhere) {
     const std::string text = dialogs.Text(1);
     EXPECT_EQ(text.rfind("HIBA történt! #06\r", 0), 0u) << text;
     EXPECT_TRUE(
-        text.ends_with("\rA hiba helye: DOLGOZO tábla, 3. rekord, DG_VALLALKMINBER mező (forrás: MINBER)"))
+        text.ends_with("\rA hiba helye: DOLGOZO tábla, 3. rekord, DG_VALLALKMINBER mező (forrás: "
+                       "MINBER)\rA cég nem jött létre; az adatátvitel a hiba javítása után "
+                       "megismételhető."))
         << text;
+    EXPECT_EQ(dm->TableCegek->RecordCount(), 0);
+    for (const char* t : {"KifHely_001", "Dolgozo_001", "DolgRegi_001", "Szamfejt_001"})
+        EXPECT_FALSE(db::TableExists(AktualisAlias, t)) << t;
+    EXPECT_TRUE(FelbeszakadtCegekTorlese().empty());  // nothing left for the start-up
 
-    // The company and the table copied before stay; the failed table holds none of its rows.
-    EXPECT_EQ(dm->TableCegek->RecordCount(), 1);
+    WriteDbf(folder + "/12/DOLGOZO.DBF", kDolgozoMezok,
+             {{"1", "Egy", "", "", "", "", "", "138000"}, {"3", "Harom", "", "", "", "", "", "180500"}});
+    dialogs.Answer(ui::Yes);
+    dialogs.Answer(ui::Ok);
+    form->BitBtnDravikAdatmasolas->click();
+    EXPECT_EQ(dialogs.Text(3), "Az adatátvitel sikeresen befejeződött!");
+    EXPECT_EQ(dm->TableCegek->FieldByName("CG_KOD").AsString(), "001");
     EXPECT_EQ(Rows("KifHely_001"), 1);
-    EXPECT_EQ(Rows("Dolgozo_001"), 0);
+    EXPECT_EQ(Rows("Dolgozo_001"), 2);
+    EXPECT_TRUE(FelbeszakadtCegekTorlese().empty());  // the mark went with the last table
 }
 
 TEST_F(DravikTest, AConversionTableNamingNoSourceCreatesNothing) {
