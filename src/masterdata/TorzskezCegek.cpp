@@ -76,18 +76,20 @@ const ui::ControlRow<F> kLevCim[] = {
     {{},                 DBEdit,            "CG_LEVAJTO",     "CG_LEVAJTO",           {6, 1},       3},
 };
 
+// The house number and its parts stand beside the address, so the page is
+// no taller than the others and the form fits a 768-pixel screen.
 const ui::ControlRow<F> kKulfoldi[] = {
-    {&F::CG_KULFMNEV,    DBEdit,            "CG_KULFMNEV",      "CG_KULFMNEV",        {0, 1}},
+    {&F::CG_KULFMNEV,    DBEdit,            "CG_KULFMNEV",      "CG_KULFMNEV",        {0, 1, 1, 4}},
     {&F::CG_KULFMORSZAG, DBEdit,            "DBEdit16",         "CG_KULFMORSZAG",     {1, 1}},
     {{},                 DBEdit,            "CG_KULFMIRSZ",     "CG_KULFMIRSZ",       {2, 1}},
     {{},                 DBEdit,            "CG_KULFMVAROS",    "CG_KULFMVAROS",      {3, 1}},
     {{},                 DBEdit,            "CG_KULFMKOZTER",   "CG_KULFMKOZTER",     {4, 1}},
     {{},                 DBEdit,            "CG_KULFMKOZTERJEL","CG_KULFMKOZTERJEL",  {5, 1}},
-    {{},                 DBEdit,            "CG_KULFMHAZSZ",    "CG_KULFMHAZSZ",      {6, 1}},
-    {{},                 DBEdit,            "CG_KULFMEPULET",   "CG_KULFMEPULET",     {7, 1}},
-    {{},                 DBEdit,            "CG_KULFMLEPCSOHAZ","CG_KULFMLEPCSOHAZ",  {8, 1}},
-    {{},                 DBEdit,            "CG_KULFMEMELET",   "CG_KULFMEMELET",     {9, 1}},
-    {{},                 DBEdit,            "CG_KULFMAJTO",     "CG_KULFMAJTO",       {10, 1},      4},
+    {{},                 DBEdit,            "CG_KULFMHAZSZ",    "CG_KULFMHAZSZ",      {1, 4}},
+    {{},                 DBEdit,            "CG_KULFMEPULET",   "CG_KULFMEPULET",     {2, 4}},
+    {{},                 DBEdit,            "CG_KULFMLEPCSOHAZ","CG_KULFMLEPCSOHAZ",  {3, 4}},
+    {{},                 DBEdit,            "CG_KULFMEMELET",   "CG_KULFMEMELET",     {4, 4}},
+    {{},                 DBEdit,            "CG_KULFMAJTO",     "CG_KULFMAJTO",       {5, 4},       4},
 };
 
 const ui::ControlRow<F> kEgyeb1[] = {
@@ -178,8 +180,10 @@ TTorzskezCegekForm::TTorzskezCegekForm(QWidget* parent) : MaintenanceForm(DM1->T
     b.Build(*this, TabSheet4, kEgyeb1);
     b.Build(*this, TabSheet5, kEgyeb2);
     b.Build(*this, TabSheet6, kEgyeniVall);
-    for (QWidget* page : {TabSheet1, TabSheet2, TabSheet3, TabSheet4, TabSheet5, TabSheet6})
+    for (QWidget* page : {TabSheet1, TabSheet2, TabSheet4, TabSheet5, TabSheet6})
         ui::PageGrid(page)->setColumnStretch(2, 1);
+    ui::PageGrid(TabSheet3)->setColumnMinimumWidth(2, 12);
+    ui::PageGrid(TabSheet3)->setColumnStretch(5, 1);
     AdoptBuilt();
     connect(CG_KULFMORSZAG, &TDBEdit::Exited, this, &TTorzskezCegekForm::DBEdit16Exit);
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <cmath>
 #include <span>
@@ -86,7 +87,7 @@ const ui::ControlRow<F> kSzemelyi[] = {
 const ui::ControlRow<F> kMunkaszerzodes[] = {
     {&F::DG_FEOR,        DBEdit,                     "DG_FEOR",              "DG_FEOR",              {0, 1}},
     {{},                 ui::Label,                  "LabelDG_FEOR",         "",                     {0, 2}},
-    {&F::DG_MUNKAKOR,    DBEdit,                     "DG_MUNKAKOR",          "DG_MUNKAKOR",          {1, 1}},
+    {&F::DG_MUNKAKOR,    DBEdit,                     "DG_MUNKAKOR",          "DG_MUNKAKOR",          {1, 1, 1, 2}},
     {&F::DG_BERFORM,     DBEdit.Coded("1"),          "DG_BERFORM",           "DG_BERFORM",           {2, 1}},
     {{},                 ui::Label,                  "LabelDG_BERFORM",      "",                     {2, 2}},
     {&F::DG_ALKMIN,      DBEdit.Coded("2"),          "DG_ALKMIN",            "DG_ALKMIN",            {3, 1}},
@@ -553,8 +554,13 @@ TTorzskezDolgozoForm::TTorzskezDolgozoForm(QWidget* parent) : MaintenanceForm(DM
     b.Build(*this, TabSheet10, kKedvezmenyek);
     b.Build(*this, TabSheet11, kSzhaKedv);
     b.Build(*this, TabSheet12, kKilepes);
-    for (int i = 0; i < PageControl1->count(); ++i)
+    // The names beside the codes share what room the pages leave: the form
+    // keeps its width whatever record it opens on.
+    for (int i = 0; i < PageControl1->count(); ++i) {
+        ui::PageGrid(PageControl1->widget(i))->setColumnStretch(2, 1);
         ui::PageGrid(PageControl1->widget(i))->setColumnStretch(5, 1);
+    }
+    for (QLabel* name : findChildren<QLabel*>(QRegularExpression("^LabelDG_"))) ui::FitNameLabel(name, 16);
     // Twelve tabs do not fit one row on a 1024-pixel screen.
     ui::ShowTabsInRows(PageControl1);
     // Name labels filled while a record is typed.

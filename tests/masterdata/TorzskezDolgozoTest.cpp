@@ -119,6 +119,44 @@ TEST_F(DolgozoTest, FelvitelWithoutAWorkplaceIsRefused) {
     EXPECT_EQ(form->Mode(), 0);
 }
 
+// The names beside the codes wrap within the room the pages leave: the form
+// opens as wide on an employee with the longest names as on an empty table,
+// and every name reads in full.
+TEST_F(DolgozoTest, LongNamesKeepTheFormsWidthAndReadInFull) {
+    AddWorkplace();
+    const int empty = Open()->width();
+    AddEmployee("00000000001", "Kiss Anna");
+    db::Table& t = *dm->TableDolgozo;
+    t.Open();
+    t.Edit();
+    const struct {
+        const char* field;
+        const char* code;
+    } codes[] = {{"DG_MHKOD", "000001"},   {"DG_FEOR", "1339"},       {"DG_BERFORM", "0"},
+                 {"DG_ALKMIN", "8"},       {"DG_ALKMINADATSZ", "30"}, {"DG_NYENYIJOGVKOD", "64"},
+                 {"DG_SZHAKEDVKOD", "19"}, {"DG_MUNKAREND", "1"}};
+    for (const auto& c : codes) t.FieldByName(c.field).SetAsString(c.code);
+    t.Post();
+    t.Close();
+
+    auto form = Open();
+    EXPECT_EQ(form->width(), empty);
+    // The longest occupation name the table holds.
+    EXPECT_EQ(form->findChild<QLabel*>("LabelDG_FEOR")->text().size(), 60);
+    for (int page = 0; page < form->PageControl1->count(); ++page) {
+        form->PageControl1->setCurrentIndex(page);
+        QApplication::processEvents();
+        for (QLabel* name : form->PageControl1->widget(page)->findChildren<QLabel*>()) {
+            if (!name->objectName().startsWith("LabelDG_") || !name->isVisible()) continue;
+            const QRect room = name->contentsRect();
+            const QRect needs = name->fontMetrics().boundingRect(QRect(0, 0, room.width(), 1 << 20),
+                                                                 Qt::TextWordWrap, name->text());
+            EXPECT_LE(needs.width(), room.width()) << name->text().toStdString();
+            EXPECT_LE(needs.height(), room.height()) << name->text().toStdString();
+        }
+    }
+}
+
 TEST_F(DolgozoTest, NewEmployeeGetsItsDefaultsTheOccupationsJobTitleAndAUniqueNumber) {
     AddWorkplace();
     auto form = Open();

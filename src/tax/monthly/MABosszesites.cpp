@@ -109,6 +109,10 @@ TMABosszesitesForm::TMABosszesitesForm(QWidget* parent) : QDialog(parent) {
     ProgressBar2->setObjectName("ProgressBar2");
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName("ListBox1");
+    // A long message wraps at the list's width and reads in full.
+    ListBox1->setWordWrap(true);
+    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListBox1->setResizeMode(QListView::Adjust);
     grid->addWidget(ProgressBar1, 5, 0, 1, 4);
     grid->addWidget(ProgressBar2, 6, 0, 1, 4);
     grid->addWidget(ListBox1, 7, 0, 1, 4);
