@@ -2,9 +2,11 @@
 # Kills the program's save paths with SIGKILL at random moments and checks
 # what each kill left after the start-up's recovery: every table file sound,
 # each employee's month of a payroll save old or new whole, every table of a
-# backup or restore old or new, a new company whole or absent, the twelve
-# tables of a 1908M run all old or all new (never half-done), and every
-# archive under its final name sound.
+# backup or restore old or new, a new company whole or absent, a company
+# taken over whole or absent (every table as before or every one as after),
+# the twelve tables of a 1908M run all old or all new (never half-done), no
+# temporary table or stray journal left, and every archive under its final
+# name sound.
 #   scripts/crash-trials.sh [trials of each kind, default 100]
 # CRASH_TRIAL names the driver (default: the test build's); CRASH_KINDS the
 # kinds to try (default: all of them).
@@ -18,6 +20,8 @@ trap 'rm -rf "$work"' EXIT
 # The trials run a copy: a rebuild meanwhile replaces the build's driver.
 cp "$driver" "$work/crash_trial"
 driver=$work/crash_trial
+# The take-over runs the company register's form.
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
 # A copy of a HOME without its database configuration, whose alias names
 # the folder copied; the driver makes the alias of the copy.
@@ -37,7 +41,7 @@ mkdir -p "$work/pristine"
 in_home "$work/pristine" prepare all >"$work/prepare.log" 2>&1 || { cat "$work/prepare.log" >&2; exit 1; }
 
 total=0
-for kind in ${CRASH_KINDS:-payroll backup restore company mab}; do
+for kind in ${CRASH_KINDS:-payroll backup restore company takeover mab}; do
   # One run to its end: how long it takes and what it leaves.
   copy_home "$work/pristine" "$work/whole"
   start=$(now_ms)
