@@ -254,6 +254,7 @@ void TakeOver() {
     const std::string last = dialogs.Shown().empty() ? "" : dialogs.Shown().back().text.toStdString();
     if (last.rfind("Az adatátvitel sikeresen befejeződött!", 0) != 0)
         throw std::runtime_error("the take-over ended with: " + last);
+}
 
 // --- The 1908M totals of company 003 -----------------------------------------
 
