@@ -342,36 +342,36 @@ std::atomic<unsigned long long>* WriteCounter(const std::string& path) {
     return c.get();
 }
 
-// The record a read of the file gives back after `rec` was written: an empty
-// text is stored as NULL, a date as its day. False for a value whose stored
-// form is not this plain (a time of day, a value of another kind than its
-// field's); such a record is read again when asked for.
-bool StoredForm(const Record& rec, const FieldDefs& defs, Record& out) {
-    out.assign(rec.size(), Variant());
+// Turns `rec`, just written, into the record a read of the file gives back:
+// an empty text is stored as NULL, a date as its day. False for a value whose
+// stored form is not this plain (a time of day, a value of another kind than
+// its field's), with `rec` then of no use; such a record is read again when
+// asked for.
+bool ToStoredForm(Record& rec, const FieldDefs& defs) {
     for (size_t i = 0; i < rec.size(); ++i) {
-        const Variant& v = rec[i];
-        if (v.IsBlank()) continue;
+        Variant& v = rec[i];
+        if (v.IsNull()) continue;
+        if (v.IsBlank()) {
+            v = Variant();
+            continue;
+        }
         const FieldType t = defs[i].type;
         const Variant::Kind k = v.kind();
         if (IsTextType(t) || IsBlobType(t) || t == FieldType::Bytes || t == FieldType::VarBytes) {
             if (k != Variant::Kind::Text) return false;
-            out[i] = v;
         } else if (IsIntegerType(t)) {
             if (k != Variant::Kind::Int) return false;
-            out[i] = v;
         } else if (t == FieldType::Boolean) {
             if (k != Variant::Kind::Bool) return false;
-            out[i] = v;
         } else if (t == FieldType::Float || t == FieldType::Currency || t == FieldType::BCD) {
             if (k != Variant::Kind::Float || !std::isfinite(v.ToDouble())) return false;
-            out[i] = v;
         } else if (t == FieldType::Date || t == FieldType::DateTime) {
             // Day 0 is stored as an empty text; a time of day is left to a read.
             if (k != Variant::Kind::Float) return false;
             const double d = v.ToDouble();
             const double day = t == FieldType::Date ? std::floor(d) : d;
             if (day != std::floor(day) || day == 0 || !os::IsValidDayNumber(day)) return false;
-            out[i] = Variant(day);
+            if (day != d) v = Variant(day);
         } else {
             return false;
         }
@@ -1009,8 +1009,9 @@ int Table::InternalPost(Record& rec, bool inserting, int pos) {
     // no new read.
     const bool keep = d.KeepWindowAfterWrite(kept);
     const FieldDefs& defs = fieldDefs_;
-    Record stored;
-    const bool plain = StoredForm(rec, defs, stored);
+    // The record itself becomes what is kept of it: it is not needed as it was.
+    Record& stored = rec;
+    const bool plain = ToStoredForm(stored, defs);
     int at = pos;
     if (samePlace) {
         if (keep && d.InWindow(pos)) d.win[pos - d.winStart] = plain ? stored : Record();
@@ -1141,6 +1142,67 @@ std::vector<Record> Table::OrderKeys() {
     std::vector<Record> out;
     out.reserve(d_->rows.size());
     d_->rows.ForEach([&](const Impl::Entry& e) { out.push_back(e.key); });
+    return out;
+}
+
+int Table::KeyRecNo(const std::vector<Variant>& values) {
+    CheckActive();
+    Impl& d = *d_;
+    if (FilterActive()) throw DatabaseError(d.context + ": KeyRecNo on a filtered table");
+    std::vector<Field*> keys;
+    for (size_t i = 0; i < values.size() && i < d.keySlots.size(); ++i) {
+        Field* f = FindField(fieldDefs_[d.keySlots[i]].name);
+        if (!f) throw DatabaseError(d.context + ": Field '" + fieldDefs_[d.keySlots[i]].name + "' not found");
+        keys.push_back(f);
+    }
+    if (keys.size() != values.size())
+        throw DatabaseError(d.context + ": more key values than fields of the order");
+    const int p = FindMatching(keys, values, {});
+    return p >= 0 ? p + 1 : 0;
+}
+
+std::vector<Record> Table::StoredValues(const std::vector<std::string>& fields,
+                                        const std::vector<Bookmark>& marks) {
+    CheckActive();
+    CheckBrowseMode();
+    Impl& d = *d_;
+    std::string cols = "rowid";
+    std::vector<FieldType> types;
+    for (const std::string& name : fields) {
+        const Field& f = FieldByName(name);
+        if (f.Kind() != FieldKind::Data)
+            throw DatabaseError(d.context + ": Field '" + name + "' is not stored");
+        cols += ", " + sql::Quote(fieldDefs_[f.FieldNo()].name);
+        types.push_back(f.DataType());
+    }
+    std::vector<Record> out(marks.size(), Record(fields.size()));
+    constexpr size_t kChunk = 256;
+    for (size_t from = 0; from < marks.size(); from += kChunk) {
+        const size_t n = std::min(kChunk, marks.size() - from);
+        std::string list;
+        for (size_t i = 0; i < n; ++i) list += i ? ", ?" : "?";
+        sql::Statement st(d.db, "SELECT " + cols + " FROM " + d.target + " WHERE rowid IN (" + list + ")",
+                          d.context);
+        std::unordered_multimap<long long, size_t> at;
+        for (size_t i = 0; i < n; ++i) {
+            const Bookmark& b = marks[from + i];
+            if (b) {
+                sqlite3_bind_int64(st.get(), static_cast<int>(i) + 1, *b);
+                at.emplace(*b, from + i);
+            } else {
+                sqlite3_bind_null(st.get(), static_cast<int>(i) + 1);
+            }
+        }
+        while (st.Step()) {
+            const auto [first, last] = at.equal_range(sqlite3_column_int64(st.get(), 0));
+            if (first == last) continue;
+            Record& r = out[first->second];
+            for (size_t c = 0; c < fields.size(); ++c)
+                if (sqlite3_column_type(st.get(), static_cast<int>(c) + 1) != SQLITE_NULL)
+                    r[c] = st.Column(static_cast<int>(c) + 1, types[c]);
+            for (auto it = std::next(first); it != last; ++it) out[it->second] = r;
+        }
+    }
     return out;
 }
 
