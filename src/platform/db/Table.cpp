@@ -22,6 +22,7 @@
 
 #include "platform/db/Collation.h"
 #include "platform/db/Engine.h"
+#include "platform/db/RowIndex.h"
 #include "platform/db/Sqlite.h"
 #include "platform/os/DayNumber.h"
 #include "platform/os/Text.h"
@@ -379,119 +380,9 @@ bool ToStoredForm(Record& rec, const FieldDefs& defs) {
     return true;
 }
 
-// The row ids of a table in its order, with their key values: a list of
-// blocks, so inserting a row in the middle of a large table moves a few
-// hundred entries, not all of them.
-class RowIndex {
-public:
-    struct Entry {
-        long long rowid;
-        Record key;
-    };
-    int size() const { return n_; }
-    Entry& operator[](int pos) {
-        auto [b, i] = Locate(pos);
-        return blocks_[b][i];
-    }
-    void clear() {
-        blocks_.clear();
-        n_ = 0;
-        Changed(0);
-    }
-    void push_back(Entry e) {
-        if (blocks_.empty() || blocks_.back().size() >= kMax) blocks_.emplace_back().reserve(kMax);
-        blocks_.back().push_back(std::move(e));
-        ++n_;
-    }
-    void insert(int pos, Entry e) {
-        if (pos == n_) return push_back(std::move(e));
-        auto [b, i] = Locate(pos);
-        Changed(b);
-        auto& block = blocks_[b];
-        block.insert(block.begin() + static_cast<long>(i), std::move(e));
-        ++n_;
-        if (block.size() > 2 * kMax) {
-            std::vector<Entry> tail(std::make_move_iterator(block.begin() + kMax),
-                                    std::make_move_iterator(block.end()));
-            block.resize(kMax);
-            blocks_.insert(blocks_.begin() + static_cast<long>(b) + 1, std::move(tail));
-        }
-    }
-    void erase(int pos) {
-        auto [b, i] = Locate(pos);
-        Changed(b);
-        blocks_[b].erase(blocks_[b].begin() + static_cast<long>(i));
-        if (blocks_[b].empty()) blocks_.erase(blocks_.begin() + static_cast<long>(b));
-        --n_;
-    }
-    // Position of the first entry that `less` puts after `e`.
-    template <typename Less>
-    int UpperBound(const Entry& e, Less less) const {
-        return PartitionPoint([&](const Entry& x) { return !less(e, x); });
-    }
-    // Position of the first entry for which `before` is false (entries in order).
-    // The block is found by a binary search too: a payroll table of a large
-    // firm has hundreds of blocks, and each key comparison costs.
-    template <typename F>
-    int PartitionPoint(F before) const {
-        const auto block = std::partition_point(
-            blocks_.begin(), blocks_.end(), [&](const std::vector<Entry>& b) { return before(b.back()); });
-        int base = 0;
-        for (auto b = blocks_.begin(); b != block; ++b) base += static_cast<int>(b->size());
-        if (block == blocks_.end()) return base;
-        return base +
-               static_cast<int>(std::partition_point(block->begin(), block->end(), before) - block->begin());
-    }
-    // The first entry for which `pred` holds among `count` from `from` (-1: none).
-    template <typename F>
-    int FindIn(int from, int count, F pred) const {
-        auto [b, i] = Locate(from);
-        for (int pos = from; b < blocks_.size() && count > 0; ++b, i = 0)
-            for (; i < blocks_[b].size() && count > 0; ++i, ++pos, --count)
-                if (pred(blocks_[b][i])) return pos;
-        return -1;
-    }
-    template <typename F>
-    void ForEach(F f) const {
-        for (const auto& block : blocks_)
-            for (const Entry& e : block) f(e);
-    }
-    template <typename F>
-    int Find(F pred) const {
-        int pos = 0;
-        for (const auto& block : blocks_)
-            for (const Entry& e : block) {
-                if (pred(e)) return pos;
-                ++pos;
-            }
-        return -1;
-    }
-
-private:
-    static constexpr size_t kMax = 256;
-    std::pair<size_t, size_t> Locate(int pos) const {
-        const size_t p = static_cast<size_t>(pos);
-        // Positions asked for are mostly near the last one: from its block on.
-        size_t b = 0, base = 0;
-        if (hintBlock_ < blocks_.size() && p >= hintBase_) b = hintBlock_, base = hintBase_;
-        for (; b < blocks_.size(); base += blocks_[b].size(), ++b)
-            if (p - base < blocks_[b].size()) {
-                hintBlock_ = b, hintBase_ = base;
-                return {b, p - base};
-            }
-        throw DatabaseError("Record position out of range");
-    }
-    // A change in block b moves the blocks after it.
-    void Changed(size_t b) {
-        if (hintBlock_ >= b) hintBlock_ = hintBase_ = 0;
-    }
-    std::vector<std::vector<Entry>> blocks_;
-    int n_ = 0;
-    mutable size_t hintBlock_ = 0, hintBase_ = 0;
-};
-
 }  // namespace
 
+// What it keeps of the file, and when each part stands: RowIndex.h.
 struct Table::Impl {
     std::string context;  // the table's name in messages
     std::string inner;    // table name inside the file
