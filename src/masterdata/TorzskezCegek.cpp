@@ -24,6 +24,7 @@
 #include "platform/db/Engine.h"
 #include "platform/db/Table.h"
 #include "platform/os/Clock.h"
+#include "platform/os/ScopeGuard.h"
 #include "platform/ui/ControlKinds.h"
 #include "platform/ui/Dialogs.h"
 
@@ -269,7 +270,18 @@ void TTorzskezCegekForm::DBEdit16Exit() {
 void TTorzskezCegekForm::BeforePost() {
     // The mark goes before the row: a program killed from here on leaves a
     // company the next start-up removes whole.
-    if (Mode() == Insert) CegLetrehozasJelIr(Table().FieldByName("CG_KOD").AsString());
+    if (Mode() != Insert) return;
+    const std::string code = Table().FieldByName("CG_KOD").AsString();
+    jelIrva_ = !CegLetrehozasJelVan(code);
+    CegLetrehozasJelIr(code);
+}
+
+void TTorzskezCegekForm::Postazas() {
+    jelIrva_ = false;
+    MaintenanceForm::Postazas();
+    // A refused row (its code saved meanwhile on another workstation) must
+    // leave no mark: the next start-up would remove that company.
+    if (Mode() == Insert && jelIrva_) CegLetrehozasJelTorol(ujKod_);
 }
 
 void TTorzskezCegekForm::AfterInsertPost() {
@@ -289,7 +301,7 @@ void TTorzskezCegekForm::AfterInsertPost() {
         if (Table().Locate("CG_KOD", code)) Table().Delete();
         Table().First();
     }
-    CegLetrehozasJelTorol(code);
+    if (!UjCegKesz || !jelMarad_) CegLetrehozasJelTorol(code);
 }
 
 void TTorzskezCegekForm::EnterTag(int tag) {
@@ -576,7 +588,13 @@ void TTorzskezCegekForm::BitBtnDravikAdatmasolasClick() {
             throw;
         }
         Frissit();
-        Postazas();
+        {
+            // The company is taken over whole or not at all: its mark stays
+            // until the last table is copied, also across a killed program.
+            jelMarad_ = true;
+            os::ScopeGuard reset([this] { jelMarad_ = false; });
+            Postazas();
+        }
         if (!UjCegKesz) return;
         const std::string code = cegek.FieldByName("CG_KOD").AsString();
         const auto progress = [this](int n) {
@@ -587,8 +605,24 @@ void TTorzskezCegekForm::BitBtnDravikAdatmasolasClick() {
                 ProgressBar2->setValue(ProgressBar2->value() + 1);
             }
         };
-        const std::vector<ElutasitottSorok> refused =
-            DravikTablakMasol(konDV, companyFolder, code, year, os::Today(), progress);
+        std::vector<ElutasitottSorok> refused;
+        try {
+            refused = DravikTablakMasol(konDV, companyFolder, code, year, os::Today(), progress);
+        } catch (const std::exception& e) {
+            try {
+                FelbeszakadtCegTorlese(code, cegek);
+            } catch (const std::exception&) {
+                // The mark stays: the next start-up removes the rest.
+            }
+            if (cegek.Active()) cegek.First();
+            Uzen(QStringLiteral("HIBA történt! #06") + "\r" + QString::fromStdString(e.what()) + "\r" +
+                     QStringLiteral(
+                         "A cég nem jött létre; az adatátvitel a hiba javítása után megismételhető."),
+                 ui::Icon::Error);
+            ProgressBar2->setValue(0);
+            return;
+        }
+        CegLetrehozasJelTorol(code);
         QString text = QStringLiteral("Az adatátvitel sikeresen befejeződött!");
         for (const ElutasitottSorok& r : refused)
             text +=

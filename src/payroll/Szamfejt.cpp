@@ -602,7 +602,12 @@ void TSzamfejtForm::SzamfejtesMehet() {
     }
     SzamfejtesFolyamatban = true;
     GombEngedelyez();
+    SzamfejtesBetolt();
+}
 
+void TSzamfejtForm::SzamfejtesBetolt() {
+    const double payDate = DateEdit1->DateValue();
+    const int year = std::stoi(FeldolgozasiEv);
     ui::Hourglass busy;
     TMemoryData& md = *DM1->MemoryData1;
     md.Close();
@@ -616,7 +621,7 @@ void TSzamfejtForm::SzamfejtesMehet() {
     if (!loader_)
         loader_ = std::make_unique<payroll::RunLoader>(
             payroll::RunLoaderSettings{DM1->TableSzamfejt->DatabaseName, ElozoEviAlias, CompanyCode(), year});
-    const std::string employee = text("DG_TORZSSZAM");
+    const std::string employee = DM1->TableDolgozo->FieldByName("DG_TORZSSZAM").AsString();
     try {
         ctx_ = std::make_unique<payroll::RunContext>(loader_->Load(employee, Honap(), payDate));
     } catch (...) {
@@ -639,21 +644,16 @@ void TSzamfejtForm::SzamfejtesMehet() {
 
     // The saved rows of the run, and what the employee's other saved rows
     // say: the month's payment dates and a later last payment.
-    std::vector<payroll::SzamfejtRow> own;
     std::set<double> monthDates;
     const payroll::SzamfejtRow* last = nullptr;
     for (const payroll::SzamfejtRow& r : ctx_->savedRows) {
         if (r.SF_DGTORZSSZAM != employee || !(r.SF_JCKOD < "800")) continue;
-        if (r.SF_HONAP == Honap()) {
-            monthDates.insert(r.SF_KIFIZDAT);
-            if (r.SF_KIFIZDAT == payDate) own.push_back(r);
-        }
+        if (r.SF_HONAP == Honap()) monthDates.insert(r.SF_KIFIZDAT);
         if (!last || std::pair(last->SF_HONAP.value_or(0), last->SF_KIFIZDAT) <
                          std::pair(r.SF_HONAP.value_or(0), r.SF_KIFIZDAT))
             last = &r;
     }
-    std::sort(own.begin(), own.end(), payroll::KeyLess);
-    run_->rows.Assign(std::move(own));
+    run_->rows.Assign(payroll::SavedRunRows(*ctx_));
     ShowRows();
 
     QString message;
@@ -813,14 +813,22 @@ void TSzamfejtForm::BitBtnClick(int tag) {
             case TagSave: {
                 // Numbered 1, 2, ... in the working set's order, saved in one
                 // transaction: a failure leaves the saved rows as they were.
-                {
+                try {
                     ui::Hourglass busy;
                     std::vector<payroll::SzamfejtRow> rows = run_->rows.Rows();
                     for (size_t i = 0; i < rows.size(); ++i)
                         rows[i].SF_SORSZAM = static_cast<long long>(i + 1);
                     run_->rows.Assign(std::move(rows));
                     tables_.Unfilter(*DM1->TableSzamfejt);
-                    payroll::SaveRun(*run_, *DM1->TableSzamfejt);
+                    const std::vector<payroll::SzamfejtRow> startedFrom = payroll::SavedRunRows(*ctx_);
+                    payroll::SaveRun(*run_, *DM1->TableSzamfejt, &startedFrom);
+                } catch (const payroll::SavedMeanwhileError& e) {
+                    // Nothing was written; the month as the other workstation saved it.
+                    ui::MessageBox(kUzenet,
+                                   Q(e.what()) + QStringLiteral("\n\nA rögzített számfejtés betöltődött."),
+                                   ui::Icon::Warning, ui::Ok);
+                    SzamfejtesBetolt();
+                    break;
                 }
                 EndRun();
                 break;

@@ -133,6 +133,9 @@ private:
     // The working-set row of the grid's current record; -1 when none.
     int CurrentRunRow() const;
     void EndRun();
+    // The run's saved rows into the working set, or a fresh calculation
+    // when there are none; the start's message about the employee's runs.
+    void SzamfejtesBetolt();
     // The skip rule of the group run: the employee left before or enters
     // after the payment date.
     bool Skipped() const;

@@ -7,8 +7,15 @@
 //                                the start-up's recovery, then every table file
 //                                sound and every unit as before or as after
 // Kinds: payroll (the month of 50 employees saved one by one), backup,
-// restore (company 001 from an archive), company (a new company 002).
+// restore (company 001 from an archive), company (a new company 002),
+// takeover (company 002 taken over from the other program's files by the
+// company register, whole or not at all), mab (company 003's 1908M totals of
+// March built again after a payroll change that alters every sheet: whole or
+// absent, never half-done).
+// After the recovery no temporary table or journal of a gone table is left.
 #include <sqlite3.h>
+
+#include <QApplication>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,14 +30,22 @@
 #include "backup/DataFolderBackup.h"
 #include "backup/zip/UnZipper.h"
 #include "backup/zip/Zipper.h"
+#include "core/CegKival.h"
 #include "core/CegTablak.h"
+#include "core/DataModule1.h"
 #include "core/SegedUnitDb.h"
 #include "core/StartValues.h"
 #include "core/TableCatalog.h"
+#include "masterdata/DravikAtvetel.h"
+#include "masterdata/TorzskezCegek.h"
 #include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
 #include "platform/os/DayNumber.h"
+#include "platform/ui/DialogScript.h"
 #include "support/CompanyFixture.h"
+#include "support/DravikFiles.h"
 #include "support/TestCompany.h"
+#include "tax/monthly/MABOsszesit.h"
 
 namespace {
 
@@ -160,6 +175,242 @@ void SavePayroll() {
         enginetest::RunAndSave(loader, table, Id(i), 3, os::EncodeDate(2019, 4, 10));
 }
 
+void Started() { std::ofstream(Home() + "/started") << "started\n"; }
+
+// The other program's company 7 with its payment places, workplaces,
+// employees and their standing items, and the conversion table naming them.
+void PrepareTakeOver() {
+    using testsupport::Konv;
+    const int kTakenOver = 300;
+    const std::string folder = DravikAlapKonyvtar();
+    testsupport::WriteDbf(folder + "/cegek.dbf", {{"SORSZAM", 'C', 5}, {"D_CEGNEV", 'C', 20}},
+                          {{"    7", "Atvett"}});
+    testsupport::WriteDbf(folder + "/7/kparam.dbf", {{"CEG1", 'C', 40}, {"ADOSZAM", 'C', 13}},
+                          {{"Atvett Kft", "87654321-2-42"}});
+    std::vector<std::vector<std::string>> kifhely, mhely, dolgozo, rjogcim;
+    for (int i = 1; i <= 3; ++i) kifhely.push_back({"00000" + std::to_string(i), "Kifizeto"});
+    for (int i = 1; i <= 5; ++i) mhely.push_back({"00000" + std::to_string(i), "Munkahely", "000001"});
+    for (int i = 0; i < kTakenOver; ++i) {
+        dolgozo.push_back({Id(i), "Dolgozo " + Id(i), "00000" + std::to_string(i % 5 + 1), "20150101"});
+        rjogcim.push_back({Id(i), "120", "1", std::to_string(20000 + i)});
+    }
+    testsupport::WriteDbf(folder + "/7/KIFHELY.DBF", {{"KOD", 'C', 6}, {"NEV", 'C', 20}}, kifhely);
+    testsupport::WriteDbf(folder + "/7/MHELY.DBF", {{"KOD", 'C', 6}, {"NEV", 'C', 20}, {"KHKOD", 'C', 6}},
+                          mhely);
+    testsupport::WriteDbf(folder + "/7/DOLGOZO.DBF",
+                          {{"TORZS", 'C', 11}, {"NEV", 'C', 30}, {"MHKOD", 'C', 6}, {"BELEP", 'D', 8}},
+                          dolgozo);
+    testsupport::WriteDbf(folder + "/7/RJOGCIM.DBF",
+                          {{"TORZS", 'C', 11}, {"JCKOD", 'C', 4}, {"SORSZAM", 'C', 3}, {"OSSZEG", 'C', 8}},
+                          rjogcim);
+    std::vector<Konv> rows = {
+        {"KifHely", "KH_KOD", "KIFHELY", "KOD", ""},
+        {"KifHely", "KH_NEV", "KIFHELY", "NEV", ""},
+        {"MHely", "MH_KOD", "MHELY", "KOD", ""},
+        {"MHely", "MH_NEV", "MHELY", "NEV", ""},
+        {"MHely", "MH_KHKOD", "MHELY", "KHKOD", ""},
+        {"Dolgozo", "DG_TORZSSZAM", "DOLGOZO", "TORZS", ""},
+        {"Dolgozo", "DG_NEV", "DOLGOZO", "NEV", ""},
+        {"Dolgozo", "DG_MHKOD", "DOLGOZO", "MHKOD", ""},
+        {"Dolgozo", "DG_BELEPDAT", "DOLGOZO", "BELEP", ""},
+        {"Dolgozo", "DG_ALKMIN", "", "", "1"},
+        {"RJogcim", "RJ_DGTORZSSZAM", "RJOGCIM", "TORZS", ""},
+        {"RJogcim", "RJ_JCKOD", "RJOGCIM", "JCKOD", ""},
+        {"RJogcim", "RJ_SORSZAM", "RJOGCIM", "SORSZAM", ""},
+        {"RJogcim", "RJ_OSSZEG", "RJOGCIM", "OSSZEG", ""},
+    };
+    for (const char* target : {"KifHely", "MHely", "Dolgozo", "RJogcim"}) {
+        std::set<std::string> mapped;
+        for (const Konv& k : rows)
+            if (k.target == target) mapped.insert(k.field);
+        for (const Konv& k : testsupport::KonvAlapertekek(target, mapped)) rows.push_back(k);
+    }
+    // The rows of one source table stand together.
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Konv& a, const Konv& b) { return a.target < b.target; });
+    testsupport::KonDVIr(rows);
+}
+
+// "Felgyűjtés", then "Adatátvitel" in the company register, answered Yes;
+// throws unless the take-over says it is done.
+void TakeOver() {
+    int argc = 1;
+    char name[] = "crash_trial";
+    char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TDM1 dm;
+    DM1 = &dm;
+    dm.SetDatabaseName(AktualisAlias);
+    ui::DialogScript dialogs;
+    dialogs.Answer(ui::Yes).Answer(ui::Ok);  // "Valóban végrehajtja a rögzítést?", the closing message
+    {
+        TTorzskezCegekForm form;
+        form.CegListaFeltolt();
+        Started();
+        form.BitBtnDravikAdatmasolasClick();
+    }
+    DM1 = nullptr;
+    const std::string last = dialogs.Shown().empty() ? "" : dialogs.Shown().back().text.toStdString();
+    if (last.rfind("Az adatátvitel sikeresen befejeződött!", 0) != 0)
+        throw std::runtime_error("the take-over ended with: " + last);
+}
+
+// --- The 1908M totals of company 003 -----------------------------------------
+
+const char* const kMabCompany = "003";
+const int kMabEmployees = 150;
+const int kMabLate = 10;  // the last ones: their first payroll rows come with the change
+
+std::string MabTable(const std::string& base) { return base + "_" + kMabCompany; }
+
+// Writes a table in one transaction: one sync, not one a row.
+template <class Fill>
+void WriteTable(const std::string& name, Fill fill) {
+    db::Table t;
+    t.DatabaseName = AktualisAlias;
+    t.TableName = name;
+    db::Transaction tx{&t};
+    t.Open();
+    fill(t);
+    tx.Commit();
+}
+
+// Pay items placed in a cell of each sheet (the header, 1908-08 and the
+// dependants of 1908-05 follow from them), and an absence.
+struct MabItem {
+    const char* kod;
+    const char* cell;  // row and column; empty: none
+    const char* jarulkod;
+};
+// clang-format off
+const MabItem kMabItems[] = {
+    {"D01", "301B", "00"}, {"D02", "363B", "00"}, {"D03", "396A", "00"}, {"D04", "415C", "00"},
+    {"D05", "557C", "00"}, {"D06", "567C", "00"}, {"D07", "600C", "00"}, {"D08", "620A", "00"},
+    {"D09", "639C", "00"}, {"D10", "674A", "00"}, {"D11", "700E", "00"}, {"D12", "314D", "00"},
+    {"D20", "",     "10"},
+};
+// clang-format on
+
+// March's rows of one employee, each amount raised by `plus`.
+void AddMabRows(db::Table& t, int employee, int plus, int& sorszam) {
+    for (const MabItem& item : kMabItems) {
+        t.Append();
+        t.FieldByName("SF_DGTORZSSZAM").SetAsString(Id(employee));
+        t.FieldByName("SF_HONAP").SetAsInteger(3);
+        t.FieldByName("SF_KIFIZDAT").SetAsDateTime(os::EncodeDate(2019, 3, 10));
+        t.FieldByName("SF_JCKOD").SetAsString(item.kod);
+        t.FieldByName("SF_SORSZAM").SetAsInteger(++sorszam);
+        t.FieldByName("SF_RJSORSZAM").SetAsInteger(0);
+        const int amount = 10000 + employee * 10 + plus;
+        t.FieldByName("SF_OSSZEG").SetAsFloat(amount);
+        t.FieldByName("SF_ADOALAP").SetAsFloat(amount);
+        t.FieldByName("SF_JARALAP").SetAsFloat(amount);
+        if (!*item.cell) {
+            t.FieldByName("SF_TOL").SetAsDateTime(os::EncodeDate(2019, 3, 4));
+            t.FieldByName("SF_IG").SetAsDateTime(os::EncodeDate(2019, 3, 6));
+        }
+        t.Post();
+    }
+}
+
+void OpenMabCompany(TDM1& dm) {
+    DM1 = &dm;
+    dm.SetDatabaseName(AktualisAlias);
+    if (!CegAtallas(kMabCompany)) throw std::runtime_error("company 003 cannot be selected");
+}
+
+void RunMab() {
+    MABOsszesitKellekek k;
+    k.honap = 3;
+    k.tol = Id(0);
+    k.ig = Id(kMabEmployees - 1);
+    k.jelleg = "E";
+    MABOsszesit(k);
+}
+
+// Company 003 with employees, pay items and March's payroll, its 1908M
+// totals of March built, then the payroll changed: every amount raised, and
+// the first rows of employees with dependants.
+void PrepareMab() {
+    testsupport::MakeCompany(kMabCompany, "Harmadik Kft.", "Harmadik");
+    enginetest::WriteParameters(AktualisAlias, MabTable("Ertekkeszlet"));
+    {
+        TDM1 dm;
+        OpenMabCompany(dm);
+        DM1 = nullptr;
+    }
+    WriteTable(MabTable("Jogcim"), [](db::Table& t) {
+        for (const MabItem& item : kMabItems) {
+            t.Append();
+            t.FieldByName("JC_KOD").SetAsString(item.kod);
+            t.FieldByName("JC_NEV").SetAsString(std::string("Jogcím ") + item.kod);
+            t.FieldByName("JC_JARULKOD").SetAsString(item.jarulkod);
+            if (*item.cell) {
+                t.FieldByName("JC_HAVIBEVSOR").SetAsString(std::string(item.cell, 3));
+                t.FieldByName("JC_HAVIBEVOSZL").SetAsString(item.cell + 3);
+            }
+            testsupport::FillRequired(t);
+            t.Post();
+        }
+    });
+    WriteTable(MabTable("Dolgozo"), [](db::Table& t) {
+        for (int e = 0; e < kMabEmployees; ++e) {
+            t.Append();
+            t.FieldByName("DG_TORZSSZAM").SetAsString(Id(e));
+            t.FieldByName("DG_NEV").SetAsString("Dolgozó Ödön " + std::to_string(e + 1));
+            t.FieldByName("DG_ADOAZ").SetAsString(std::to_string(8000000001LL + e));
+            t.FieldByName("DG_ALKMINADATSZ").SetAsString(e % 10 == 0 ? "30" : "20");
+            t.FieldByName("DG_JSORSZADATSZ").SetAsInteger(1);
+            t.FieldByName("DG_NYUGDIJAS").SetAsString("N");
+            t.FieldByName("DG_BELEPDAT").SetAsDateTime(os::EncodeDate(2015, 1, 1));
+            if (e >= kMabEmployees - kMabLate) {
+                t.FieldByName("DG_CSALKEDV").SetAsFloat(10000);
+                t.FieldByName("DG_CSALKEDVSZAM").SetAsFloat(10000);
+            }
+            testsupport::FillRequired(t);
+            t.Post();
+        }
+    });
+    WriteTable(MabTable("Hozzatartozo"), [](db::Table& t) {
+        for (int e = kMabEmployees - kMabLate; e < kMabEmployees; ++e) {
+            t.Append();
+            t.FieldByName("HT_DGTORZSSZAM").SetAsString(Id(e));
+            t.FieldByName("HT_NEV").SetAsString("Gyermek " + std::to_string(e + 1));
+            t.FieldByName("HT_ADOAZ").SetAsString(std::to_string(8100000001LL + e));
+            t.FieldByName("HT_KAPCSOLAT").SetAsString("3");
+            t.FieldByName("HT_ELTMIN").SetAsString("1");
+            t.FieldByName("HT_JOGOSULTJOGC").SetAsString("1");
+            t.FieldByName("HT_KAPCSTOL").SetAsDateTime(os::EncodeDate(2015, 1, 1));
+            testsupport::FillRequired(t);
+            t.Post();
+        }
+    });
+    WriteTable(MabTable("Szamfejt"), [](db::Table& t) {
+        int sorszam = 0;
+        for (int e = 0; e < kMabEmployees - kMabLate; ++e) AddMabRows(t, e, 0, sorszam);
+    });
+    {
+        TDM1 dm;
+        OpenMabCompany(dm);
+        MABTablakNyitasa();
+        RunMab();
+        MABTablakZarasa();
+        DM1 = nullptr;
+    }
+    WriteTable(MabTable("Szamfejt"), [](db::Table& t) {
+        int sorszam = 0;
+        for (t.First(); !t.Eof(); t.Next()) {
+            sorszam = std::max(sorszam, static_cast<int>(t.FieldByName("SF_SORSZAM").AsInteger()));
+            t.Edit();
+            for (const char* f : {"SF_OSSZEG", "SF_ADOALAP", "SF_JARALAP"})
+                t.FieldByName(f).SetAsFloat(t.FieldByName(f).AsFloat() + 1000);
+            t.Post();
+        }
+        for (int e = kMabEmployees - kMabLate; e < kMabEmployees; ++e) AddMabRows(t, e, 1000, sorszam);
+    });
+}
+
 // Company 001 with 50 employees whose March is saved, an archive of the
 // folder, then March saved again with other standing items, which change once
 // more, so that the run saves other rows again.
@@ -183,9 +434,9 @@ void Prepare() {
     SetStanding(30000);
     SavePayroll();
     SetStanding(35000);
+    PrepareMab();
+    PrepareTakeOver();
 }
-
-void Started() { std::ofstream(Home() + "/started") << "started\n"; }
 
 void Run(const std::string& kind) {
     if (kind == "payroll") {
@@ -202,7 +453,39 @@ void Run(const std::string& kind) {
     } else if (kind == "company") {
         Started();
         testsupport::RegisterNewCompany("002", "Második Kft.");
+    } else if (kind == "mab") {
+        TDM1 dm;
+        OpenMabCompany(dm);
+        MABTablakNyitasa();
+        Started();
+        RunMab();
+        MABTablakZarasa();
+        DM1 = nullptr;
+    } else if (kind == "takeover") {
+        TakeOver();
     }
+}
+
+// Paths whose units must all be as before or all as after the run.
+// The 1908M totals change every sheet: all of them or none.
+bool WholeOrAbsent(const std::string& kind) { return kind == "takeover" || kind == "mab"; }
+
+// A temporary table or its journal, or the journal of a table that is gone:
+// what a killed copy or write leaves and the recovery must not.
+std::string LeftoverFile() {
+    const std::string journal = "-journal";
+    for (const auto& e : fs::directory_iterator(Data())) {
+        std::string name = e.path().filename().string();
+        const bool isJournal = name.ends_with(journal);
+        if (isJournal) name.resize(name.size() - journal.size());
+        const size_t tmp = name.rfind(".DB.tmp");
+        if (tmp != std::string::npos && tmp + 7 < name.size() &&
+            std::all_of(name.begin() + tmp + 7, name.end(), [](unsigned char c) { return std::isdigit(c); }))
+            return e.path().filename().string();
+        if (isJournal && name.ends_with(".DB") && !fs::exists(Data() + "/" + name))
+            return e.path().filename().string();
+    }
+    return "";
 }
 
 // A new company is there whole (its row and every core table, each sound)
@@ -236,8 +519,13 @@ std::string CompanyWholeOrAbsent() {
 
 // The start-up's recovery, then the checks; prints the outcome.
 int Check(const std::string& kind, const std::string& beforePath, const std::string& afterPath) {
+    db::RecoverTransactions(Data());
     CompleteInterruptedRestore(Data());
     FelbeszakadtCegekTorlese();
+    if (const std::string left = LeftoverFile(); !left.empty()) {
+        std::cout << "LOST: " << left << " is left in the data folder\n";
+        return 1;
+    }
     for (const std::string& name : TableFiles()) {
         sqlite3* db = OpenFile(Data() + "/" + name);
         std::string result;
@@ -273,6 +561,10 @@ int Check(const std::string& kind, const std::string& beforePath, const std::str
             return 1;
         }
         if (at(before) != at(after)) (n == at(before) ? old : renewed)++;
+    }
+    if (WholeOrAbsent(kind) && old > 0 && renewed > 0) {
+        std::cout << "HALF-DONE: " << old << " units as before, " << renewed << " as after\n";
+        return 1;
     }
     std::cout << "sound: " << old << " units as before, " << renewed << " as after\n";
     return 0;

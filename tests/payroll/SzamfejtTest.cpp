@@ -278,6 +278,86 @@ TEST_F(SzamfejtTest, SaveKilledHalfwayLeavesTheSavedRows) {
     EXPECT_EQ(Saved("00001"), before);
 }
 
+// Another workstation (a process of its own) saves the employee's February
+// run, computed and then changed by `change`.
+void SaveOnAnotherWorkstation(const char* employee, const std::function<void(payroll::PayrollRun&)>& change) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        int rc = 1;
+        try {
+            payroll::RunLoader loader({AktualisAlias, ElozoEviAlias, "001", 2019});
+            payroll::RunContext ctx = loader.Load(employee, 2, os::EncodeDate(2019, 2, 28));
+            payroll::PayrollRun run(ctx);
+            payroll::Szamf(run);
+            change(run);
+            db::Table t;
+            t.DatabaseName = AktualisAlias;
+            t.TableName = "Szamfejt_001";
+            payroll::SaveRun(run, t);
+            rc = 0;
+        } catch (...) {
+        }
+        _exit(rc);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// The month saved on another workstation while the form had it open: the
+// form's save is refused for that reason, writes nothing, and the form shows
+// the month as saved there (computed afresh when none is); saving then goes through.
+TEST_F(SzamfejtTest, AMonthSavedMeanwhileElsewhereIsReloadedNotOverwritten) {
+    struct Case {
+        const char* employee;
+        bool savedBefore;  // the form opens a month saved before
+        std::function<void(payroll::PayrollRun&)> change;
+        const char* shownAfter;  // a grid row after the reload
+    };
+    const Case cases[] = {
+        // Saved there with a wage changed by hand.
+        {"00001", false,
+         [](payroll::PayrollRun& run) {
+             payroll::SzamfejtRow wage = run.rows[0];
+             wage.SF_OSSZEG = 310000;
+             run.rows.Post(0, wage);
+         },
+         "100 310 000"},
+        // "Számf. törlés" saved there.
+        {"00003", true, [](payroll::PayrollRun& run) { run.rows.Assign({}); }, "100 250 000"},
+    };
+    auto form = Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.employee);
+        if (c.savedBefore) {
+            Start(form->MaskEdit4, c.employee);
+            form->BitBtn11->click();
+            dialogs.Answer(ui::Ok);  // "Az adott hónapra már létezik számfejtés! ..."
+        }
+        Start(form->MaskEdit4, c.employee);
+        ASSERT_TRUE(form->SzamfejtesFolyamatban);
+        SaveOnAnotherWorkstation(c.employee, c.change);
+        const std::vector<std::string> there = Saved(c.employee);
+
+        const size_t shown = dialogs.Shown().size();
+        dialogs.Answer(ui::Ok);
+        if (!there.empty()) dialogs.Answer(ui::Ok);  // the start's message of a saved month
+        form->BitBtn11->click();
+        ASSERT_GT(dialogs.Shown().size(), shown);
+        EXPECT_EQ(dialogs.Text(shown),
+                  "A dolgozó számfejtését közben egy másik munkaállomás rögzítette!\n\nA rögzített "
+                  "számfejtés betöltődött.");
+        EXPECT_EQ(Saved(c.employee), there);
+        ASSERT_TRUE(form->SzamfejtesFolyamatban);
+        const std::vector<std::string> reloaded = Shown(*form);
+        EXPECT_TRUE(Has(reloaded, c.shownAfter));
+
+        form->BitBtn11->click();
+        EXPECT_FALSE(form->SzamfejtesFolyamatban);
+        EXPECT_EQ(Saved(c.employee).size(), reloaded.size());
+    }
+}
+
 // The payroll table damaged while the form is open: the start names the
 // table as damaged, and no run is left whose "Rögzítés" would save it.
 TEST_F(SzamfejtTest, ADamagedPayrollTableStopsTheStartNamingTheTable) {

@@ -67,6 +67,17 @@ private:
     int position_ = 0;
 };
 
+// The same rows, field by field over the table's fields, in the same order.
+bool SameRows(const std::vector<SzamfejtRow>& a, const std::vector<SzamfejtRow>& b, const db::Table& table) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        for (int f = 0; f < table.FieldCount(); ++f) {
+            const std::string& name = table.Fields(f).FieldName();
+            if (!(a[i].Get(name) == b[i].Get(name))) return false;
+        }
+    return true;
+}
+
 }  // namespace
 
 // --- The steps of a month ------------------------------------------------------------
@@ -221,13 +232,30 @@ void SorszamKioszt(PayrollRun& run) {
     run.rows.Assign(std::move(rows));
 }
 
-void SaveRun(const PayrollRun& run, db::Table& payrollTable) {
+std::vector<SzamfejtRow> SavedRunRows(const RunContext& ctx) {
+    const std::string employee = ctx.employee.Text("DG_TORZSSZAM");
+    std::vector<SzamfejtRow> rows;
+    for (const SzamfejtRow& r : ctx.savedRows)
+        if (r.SF_DGTORZSSZAM == employee && r.SF_HONAP == ctx.month && r.SF_KIFIZDAT == ctx.paymentDate &&
+            r.SF_JCKOD < "800")
+            rows.push_back(r);
+    std::stable_sort(rows.begin(), rows.end(), KeyLess);
+    return rows;
+}
+
+SavedMeanwhileError::SavedMeanwhileError()
+    : std::runtime_error("A dolgozó számfejtését közben egy másik munkaállomás rögzítette!") {}
+
+void SaveRun(const PayrollRun& run, db::Table& payrollTable, const std::vector<SzamfejtRow>* startedFrom) {
     const RunContext& ctx = run.Context();
     const std::string employee = ctx.employee.Text("DG_TORZSSZAM");
     const bool wasOpen = payrollTable.Active();
     db::Transaction tx({&payrollTable});
     if (!wasOpen) payrollTable.Open();
     payrollTable.CheckBrowseMode();
+    // Under the transaction's lock: the rows another workstation saved since
+    // the table last read the file are among those replaced (or compared).
+    payrollTable.Refresh();
     const auto ofRun = [&] {
         return !payrollTable.IsEmpty() && payrollTable.FieldByName("SF_DGTORZSSZAM").AsString() == employee &&
                payrollTable.FieldByName("SF_HONAP").AsInteger() == ctx.month &&
@@ -252,12 +280,16 @@ void SaveRun(const PayrollRun& run, db::Table& payrollTable) {
             "SF_DGTORZSSZAM;SF_HONAP;SF_KIFIZDAT",
             {db::Variant(employee), db::Variant(ctx.month), db::Variant(ctx.paymentDate)});
     }
+    std::vector<SzamfejtRow> replaced;
     while (found && !payrollTable.Eof() && ofRun()) {
-        if (payrollTable.FieldByName("SF_JCKOD").AsString() < "800")
+        if (payrollTable.FieldByName("SF_JCKOD").AsString() < "800") {
+            if (startedFrom) replaced.push_back(ReadRow(payrollTable));
             payrollTable.Delete();
-        else
+        } else {
             payrollTable.Next();
+        }
     }
+    if (startedFrom && !SameRows(replaced, *startedFrom, payrollTable)) throw SavedMeanwhileError();
     const RowWriter writer(payrollTable);
     for (const SzamfejtRow& r : run.rows.Rows()) {
         payrollTable.Append();
