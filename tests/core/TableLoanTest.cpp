@@ -4,6 +4,7 @@
 
 #include "support/CompanyFixture.h"
 #include "support/DataModuleState.h"
+#include "support/ListFixture.h"
 
 namespace {
 
@@ -61,6 +62,20 @@ TEST_F(TableLoanTest, EachTermIsGivenBackWhetherTheTableWasOpenOrNot) {
             t.Close();
         }
     }
+}
+
+TEST_F(TableLoanTest, ATableFoundOpenShowsWhatWasWrittenSince) {
+    Jogcim().Open();
+    const int rows = Jogcim().RecordCount();
+    // Another workstation adds a pay item while the table stands open here.
+    testsupport::AddRows(Jogcim().TableName, {"JC_KOD", "JC_NEV"}, {{"999", "Utólag felvett"}});
+    {
+        TableLoan loan;
+        loan.Borrow(Jogcim());
+        EXPECT_EQ(Jogcim().RecordCount(), rows + 1);
+        EXPECT_TRUE(Jogcim().Locate("JC_KOD", db::Variant("999")));
+    }
+    Jogcim().Close();
 }
 
 TEST_F(TableLoanTest, ALoanInsideAnotherGivesBackToTheOuterOnesState) {
