@@ -330,19 +330,14 @@ TableLoan& OszKolcson() {
 }  // namespace
 
 void MABOSZTablakNyitasa() {
-    TableLoan& loan = OszKolcson();
-    try {
+    MABKolcsonzes(OszKolcson(), [](TableLoan& loan) {
         loan.Borrow(*DM1->TableErtekkeszlet);
         for (db::Table* t : OlvasottTablak()) loan.Borrow(*t, {LoanAccess::ReadOnly});
         loan.Borrow(*DM1->TableMABOSZ);
         for (db::Table* t : OszTablak()) loan.Borrow(*t);
         for (db::Table* lap : MABLapTablak())
             loan.Borrow(*lap, {.access = LoanAccess::ReadOnly, .order = kMABKulcs});
-    } catch (...) {
-        // A form that fails to open never closes: nothing stays borrowed.
-        MABOSZTablakZarasa();
-        throw;
-    }
+    });
 }
 
 void MABOSZTablakZarasa() { OszKolcson().GiveBack(); }

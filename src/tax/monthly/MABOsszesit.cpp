@@ -360,8 +360,7 @@ TableLoan& MABTablak() {
 }  // namespace
 
 void MABTablakNyitasa() {
-    TableLoan& loan = MABTablak();
-    try {
+    MABKolcsonzes(MABTablak(), [](TableLoan& loan) {
         loan.Borrow(*DM1->TableErtekkeszlet);
         for (db::Table* t : OlvasottTablak()) loan.Borrow(*t, {LoanAccess::ReadOnly});
         loan.Borrow(*DM1->TableHozzatartozo,
@@ -370,11 +369,7 @@ void MABTablakNyitasa() {
                      }});
         loan.Borrow(*DM1->TableMAB00);
         for (db::Table* lap : MABLapTablak()) loan.Borrow(*lap, {.order = kMABKulcs});
-    } catch (...) {
-        // A form that fails to open never closes: nothing stays borrowed.
-        MABTablakZarasa();
-        throw;
-    }
+    });
 }
 
 void MABTablakZarasa() { MABTablak().GiveBack(); }
