@@ -26,6 +26,7 @@
 #include "core/StartValues.h"
 #include "core/TableLayouts.h"
 #include "core/TableLoan.h"
+#include "core/helpers/ParameterCodes.h"
 #include "payroll/Szamfejt.h"
 #include "platform/db/Engine.h"
 #include "platform/db/Transaction.h"
@@ -834,7 +835,7 @@ TFomenuForm::UserName TFomenuForm::FelhasznaloNevEllenoriz() {
         return UserName::Failed;
     }
     UserName result = UserName::Ok;
-    if (!ek.Locate("EK_TIPUS;EK_ERTEK", std::vector<db::Variant>{"0", "02"})) {
+    if (!ek.Locate("EK_TIPUS;EK_ERTEK", std::vector<db::Variant>{"0", param::kUserName})) {
         ui::ShowMessage(QStringLiteral("Ertekkeszlet -ből hiányzik a felhsználó!"));
         result = UserName::Ended;
     } else if (QString::fromStdString(ek.FieldByName("EK_ERTEKCHAR").AsString()).trimmed().isEmpty()) {

@@ -12,6 +12,7 @@
 #include "core/ListaKeret.h"
 #include "core/StartValues.h"
 #include "core/helpers/FormXml.h"
+#include "core/helpers/ParameterCodes.h"
 #include "core/helpers/SegedUnit.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -140,7 +141,7 @@ double EVMinimalber(const EVKellekek& k) {
     if (!DM1->TableDolgozo->Locate("DG_TORZSSZAM", db::Variant(k.torzsszam)))
         throw std::runtime_error("Ilyen törzsszám nem létezik!");
     const db::Variant minber = DM1->TableErtekkeszlet->Lookup(
-        "EK_TIPUS;EK_ERTEK", {db::Variant("0"), db::Variant("32a")}, "EK_ERTEKNUM");
+        "EK_TIPUS;EK_ERTEK", {db::Variant("0"), db::Variant(param::kGuaranteedMinimumWage)}, "EK_ERTEKNUM");
     if (minber.IsNull()) throw std::runtime_error("Hiányzik az értékkészlet 0 típusú, 32a értékű sora!");
     return minber.ToDouble();
 }

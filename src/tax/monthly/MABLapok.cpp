@@ -8,6 +8,7 @@
 #include "core/DataModule1.h"
 #include "core/TableLayouts.h"
 #include "core/TableLoan.h"
+#include "core/helpers/ParameterCodes.h"
 #include "core/helpers/SegedUnit.h"
 #include "platform/db/Query.h"
 #include "platform/os/DayNumber.h"
@@ -141,7 +142,7 @@ int AranyosSzolgIdo(db::Table& lap, const MABHonap& ho) {
         long long p = 0;
         if (b != 0) {
             const db::Variant v = DM1->TableErtekkeszlet->Lookup(
-                "EK_TIPUS;EK_ERTEK", {db::Variant("0"), db::Variant("32")}, "EK_ERTEKNUM");
+                "EK_TIPUS;EK_ERTEK", {db::Variant("0"), db::Variant(param::kMinimumWage)}, "EK_ERTEKNUM");
             if (v.IsNull()) throw std::runtime_error("Hiányzik az értékkészlet 0 típusú, 32 értékű sora");
             const int ev = os::DecodeDate(ho.elsoNap).year;
             const long double y = os::IsLeapYear(ev) ? 366 : 365;
