@@ -25,6 +25,7 @@
 #include "core/SegedUnitDb.h"
 #include "core/StartValues.h"
 #include "core/TableLayouts.h"
+#include "core/TableLoan.h"
 #include "core/helpers/ParameterCodes.h"
 #include "payroll/Szamfejt.h"
 #include "platform/db/Engine.h"
@@ -821,18 +822,16 @@ StartState TFomenuForm::FormShow() {
 }
 
 TFomenuForm::UserName TFomenuForm::FelhasznaloNevEllenoriz() {
+    // The template's value set, writable for the name; given back unnamed
+    // and read-only, as the start-up left it.
+    TableLoan loan;
     db::Table& ek = *DM1->TableErtekkeszlet;
     try {
-        ek.Close();
-        ek.TableName = "Ertekkeszlet";
-        ek.ReadOnly = false;
-        ek.Open();
+        loan.Borrow(ek, {.access = LoanAccess::Writable, .tableName = "Ertekkeszlet"});
     } catch (const std::exception& e) {
         ui::MessageBox(QStringLiteral("Üzenet"),
                        QStringLiteral("Hiba az Ertekkeszlet-ben!") + "\r" + kReducedMode + "\r" + e.what(),
                        ui::Icon::Error, ui::Ok);
-        ek.ReadOnly = true;
-        ek.TableName.clear();
         return UserName::Failed;
     }
     UserName result = UserName::Ok;
@@ -851,9 +850,6 @@ TFomenuForm::UserName TFomenuForm::FelhasznaloNevEllenoriz() {
             result = UserName::Ended;
         }
     }
-    ek.Close();
-    ek.ReadOnly = true;
-    ek.TableName.clear();
     return result;
 }
 

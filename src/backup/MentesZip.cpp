@@ -160,13 +160,10 @@ TMentesZipForm::TMentesZipForm(QWidget* parent) : QDialog(parent) {
     KivalasztForm = new TKivalasztForm(this);
     PageControl1->setCurrentIndex(0);
     try {
-        DM1->TableCegek->ReadOnly = true;
-        DM1->TableCegek->Open();
+        tables_.Borrow({{&TDM1::TableCegek, {LoanAccess::ReadOnly}}});
     } catch (const std::exception& e) {
         // A damaged company register must not keep out the full restore that
         // repairs it: the form opens on that page alone, the damage named.
-        DM1->TableCegek->Close();
-        DM1->TableCegek->ReadOnly = false;
         PageControl1->setTabEnabled(0, false);
         PageControl1->setTabEnabled(1, false);
         PageControl1->setCurrentIndex(2);
@@ -193,10 +190,7 @@ void TMentesZipForm::FormClose() {
     closed_ = true;
     delete KivalasztForm;
     KivalasztForm = nullptr;
-    if (DM1) {
-        DM1->TableCegek->Close();
-        DM1->TableCegek->ReadOnly = false;
-    }
+    tables_.GiveBack();
 }
 
 void TMentesZipForm::BitBtn5Click() { reject(); }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "backup/zip/Zipper.h"
+#include "core/TableLoan.h"
 
 class QLabel;
 class QLineEdit;
@@ -69,4 +70,5 @@ private:
     std::string ChooseArchive(const QString& question);
 
     bool closed_ = false;
+    TableLoan tables_;  // the company register, read-only
 };

@@ -120,14 +120,13 @@ TSzervizJavForm::TSzervizJavForm(QWidget* parent) : QDialog(parent) {
     // FormCreate
     KivalasztForm = new TKivalasztForm(this);
     try {
-        for (db::Table* t : {DM1->TableMhely, DM1->TableJogcim, DM1->TableDolgozo}) {
-            t->ReadOnly = true;
-            t->Open();
-        }
-        DM1->TableSzamfejt->Open();
+        tables_.Borrow({{&TDM1::TableMhely, {LoanAccess::ReadOnly}},
+                        {&TDM1::TableJogcim, {LoanAccess::ReadOnly}},
+                        {&TDM1::TableDolgozo, {LoanAccess::ReadOnly}},
+                        {&TDM1::TableSzamfejt}});
     } catch (...) {
-        // No destructor runs for a form that fails to open: the tables it
-        // opened or made read-only are given back here.
+        // No destructor runs for a form that fails to open: the pick list
+        // goes here (the tables went back with the failed opening).
         FormClose();
         throw;
     }
@@ -140,12 +139,7 @@ void TSzervizJavForm::FormClose() {
     closed_ = true;
     delete KivalasztForm;
     KivalasztForm = nullptr;
-    if (!DM1) return;
-    DM1->TableSzamfejt->Close();
-    for (db::Table* t : {DM1->TableDolgozo, DM1->TableJogcim, DM1->TableMhely}) {
-        t->Close();
-        t->ReadOnly = false;
-    }
+    tables_.GiveBack();
 }
 
 void TSzervizJavForm::showEvent(QShowEvent* event) {
@@ -154,7 +148,8 @@ void TSzervizJavForm::showEvent(QShowEvent* event) {
 }
 
 void TSzervizJavForm::FormShow() {
-    db::Query& q = *DM1->Query1;
+    TableLoan loan;
+    db::Query& q = loan.Borrow(*DM1->Query1);
     auto firstAndLast = [&q](const std::string& field, std::string& first, std::string& last) {
         q.Close();
         q.SetSQL("SELECT " + field + " FROM " + db::SqlName(DM1->TableSzamfejt->TableName) + " ORDER BY " +
@@ -164,8 +159,6 @@ void TSzervizJavForm::FormShow() {
         first = q.Eof() ? "" : q.FieldByName(field).AsString();
         q.Last();
         last = q.Eof() && q.Bof() ? "" : q.FieldByName(field).AsString();
-        q.Close();
-        q.SetSQL("");
     };
     firstAndLast("SF_DGMHKOD", mhTol_, mhIg_);
     firstAndLast("SF_DGTORZSSZAM", dgTol_, dgIg_);
@@ -182,9 +175,9 @@ void TSzervizJavForm::BitBtn1Click() {
     BitBtn1->setEnabled(false);
     BitBtn1->setText(QStringLiteral("Várjon"));
     ListBox1->clear();
+    TableLoan run;  // Query1, given back however the repair ends
+    run.Borrow(*DM1->Query1);
     auto restore = [this] {
-        DM1->Query1->Close();
-        DM1->Query1->SetSQL("");
         BitBtn1->setText(QStringLiteral("Javítás"));
         BitBtn1->setEnabled(true);
         ProgressBar1->setValue(0);

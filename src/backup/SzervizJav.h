@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "core/TableLoan.h"
+
 class QListWidget;
 class QProgressBar;
 class QPushButton;
@@ -60,4 +62,5 @@ private:
     // only decide whether the repair may start.
     std::string mhTol_, mhIg_, dgTol_, dgIg_;
     bool closed_ = false;
+    TableLoan tables_;
 };

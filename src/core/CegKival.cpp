@@ -15,6 +15,7 @@
 #include "core/SegedUnitDb.h"
 #include "core/StartValues.h"
 #include "core/TableCatalog.h"
+#include "core/TableLoan.h"
 #include "platform/ui/ControlKinds.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtString.h"
@@ -46,23 +47,20 @@ bool SwitchOptional(const std::string& base, const std::string& ccc, bool usable
 }  // namespace
 
 bool TablaSablonbol(const std::string& baseName, const std::string& ccc) {
-    db::Table& t = *DM1->Table1;
-    t.Close();
     const std::string companyName = CompanyTableName(baseName, ccc);
-    t.TableName = companyName;
+    TableLoan loan;
+    db::Table& t = loan.Borrow(*DM1->Table1, {.tableName = companyName, .open = false});
     if (t.Exists()) return true;
-    t.TableName = baseName;
+    loan.Borrow(t, {.tableName = baseName, .open = false});
     if (!t.Exists()) return false;
     try {
         // Opening proves the template is a table; the copy takes its
         // structure and indexes (a template holds no rows).
         t.Open();
         db::CopyTable(t.DatabaseName, baseName, companyName);
-        t.Close();
         return true;
     } catch (const std::exception&) {
         ui::ShowMessage(QStringLiteral("Nem hozható létre a tábla! #02"));
-        t.Close();
         return false;
     }
 }

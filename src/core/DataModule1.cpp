@@ -11,6 +11,7 @@
 #include "core/StartValues.h"
 #include "core/TableCatalog.h"
 #include "core/TableLayouts.h"
+#include "core/TableLoan.h"
 #include "core/helpers/RecordFilters.h"
 #include "platform/db/Engine.h"
 #include "platform/db/Query.h"
@@ -549,9 +550,11 @@ void AddNewerTableKey(const std::string& alias, const std::string& tableName) {
 
 namespace {
 
-void OpenClose(db::Table* t) {
-    t->Open();
-    t->Close();
+// Opens a table (and the tables of its lookups) to prove it can be read, and
+// gives it back as it was.
+void OpenClose(db::Table* t, LoanAccess access = LoanAccess::AsItIs) {
+    TableLoan test;
+    test.Borrow(*t, {access});
 }
 
 }  // namespace
@@ -561,34 +564,30 @@ void AlapertekFeltolt() {
     // The seeding looks for its rows among all rows: a filter a pick list
     // left on the value set (or one left on the pay items) would hide them
     // and the row would be appended a second time.
-    dm.TableErtekkeszlet->SetFiltered(false);
-    dm.TableJogcim->SetFiltered(false);
-    dm.TableErtekkeszlet->ReadOnly = false;
-    dm.TableErtekkeszlet->Open();
-    EnsureStandardValueSet(*dm.TableErtekkeszlet);
-    dm.TableErtekkeszlet->Close();
-    dm.TableErtekkeszlet->ReadOnly = true;
+    {
+        TableLoan seed;
+        db::Table& ek = seed.Borrow(*dm.TableErtekkeszlet, {LoanAccess::Writable});
+        seed.Unfilter(ek);
+        EnsureStandardValueSet(ek);
+    }
 
     OpenClose(dm.TableKifhely);
     OpenClose(dm.TableMhely);
     OpenClose(dm.TableDolgozo);
 
-    dm.TableJogcim->Open();
-    EnsureStandardPayItems(*dm.TableJogcim);
-    dm.TableJogcim->Close();
+    {
+        TableLoan seed;
+        db::Table& jc = seed.Borrow(*dm.TableJogcim);
+        seed.Unfilter(jc);
+        EnsureStandardPayItems(jc);
+    }
 
     OpenClose(dm.TableRJogcim);
-    dm.TableJogcim->Close();
-    dm.TableDolgozo->Close();
     OpenClose(dm.TableSzamfejt);
     OpenClose(dm.TableUtal);
-    dm.TableJogcim->Close();
     OpenClose(dm.TableHozzatartozo);
-    dm.TableDolgozo->Close();
     OpenClose(dm.TableCegek);
     OpenClose(dm.TableNaptar);
     OpenClose(dm.TableFEOR);
-    dm.TableNyugP->ReadOnly = false;
-    OpenClose(dm.TableNyugP);
-    dm.TableNyugP->ReadOnly = true;
+    OpenClose(dm.TableNyugP, LoanAccess::Writable);
 }

@@ -134,25 +134,11 @@ void TGridEditor::Build(Member member) {
     source->AutoEdit = false;
     source->OnStateChange = [this](db::DataSource&) { DataSource1StateChange(); };
     source->OnUpdateData = [this](db::DataSource&) { DataSource1UpdateData(); };
-    for (auto t : member_.writableTables) {
-        (DM1->*t)->Open();
-        opened_.push_back(DM1->*t);
-    }
-    if (PerEmployee()) {
-        DM1->TableDolgozo->Close();
-        DM1->TableDolgozo->ReadOnly = true;
-    }
-    for (auto t : member_.readOnlyTables) {
-        (DM1->*t)->Close();
-        (DM1->*t)->ReadOnly = true;
-    }
-    if (PerEmployee()) DM1->TableDolgozo->Open();
-    for (auto t : member_.readOnlyTables) (DM1->*t)->Open();
-    if (member_.writableWhileOpen) {
-        table.Close();
-        table.ReadOnly = false;
-    }
-    table.Open();
+    using Access = TableLoan::Access;
+    for (auto t : member_.otherTables) tables_.Borrow(*(DM1->*t));
+    if (PerEmployee()) tables_.Borrow(*DM1->TableDolgozo, {Access::ReadOnly});
+    for (auto t : member_.readOnlyTables) tables_.Borrow(*(DM1->*t), {Access::ReadOnly});
+    tables_.Borrow(table, {member_.writableWhileOpen ? Access::Writable : Access::AsItIs});
     SetCodeFieldsReadOnly(true);
 
     std::vector<std::string> names = member_.columns;
@@ -222,18 +208,7 @@ void TGridEditor::FormDestroy() {
     DBText2->SetDataSource(nullptr);
     db::Table& table = Table();
     if (table.Active() && Editing()) table.Cancel();
-    table.Close();
-    if (member_.writableWhileOpen) table.ReadOnly = true;
-    SetCodeFieldsReadOnly(false);
-    for (auto t : member_.readOnlyTables) {
-        (DM1->*t)->Close();
-        (DM1->*t)->ReadOnly = false;
-    }
-    if (PerEmployee()) {
-        DM1->TableDolgozo->Close();
-        DM1->TableDolgozo->ReadOnly = false;
-    }
-    for (db::Table* t : opened_) t->Close();
+    tables_.GiveBack();
 }
 
 bool TGridEditor::PerEmployee() const { return !member_.codeFields.empty() || !member_.pickColumn.empty(); }
@@ -243,11 +218,7 @@ bool TGridEditor::Editing() const {
     return s == db::DatasetState::Edit || s == db::DatasetState::Insert;
 }
 
-void TGridEditor::SetCodeFieldsReadOnly(bool on) {
-    db::Table& table = Table();
-    for (const std::string& name : member_.codeFields)
-        if (db::Field* f = table.FindField(name)) f->ReadOnly = on;
-}
+void TGridEditor::SetCodeFieldsReadOnly(bool on) { tables_.FieldsReadOnly(Table(), member_.codeFields, on); }
 
 // --- Buttons and keys -------------------------------------------------------
 

@@ -22,6 +22,7 @@
 
 #include "core/DataModule1.h"
 #include "core/RecordForm.h"
+#include "core/TableLoan.h"
 
 class QPushButton;
 class QWidget;
@@ -85,9 +86,9 @@ protected:
         std::vector<std::string> columns;
         // A column with the ellipsis of the employee pick.
         std::string pickColumn;
-        // Tables opened with the form: read-only ones, and writable ones.
+        // Tables opened with the form: read-only ones, and others as they are.
         std::vector<db::Table * TDM1::*> readOnlyTables;
-        std::vector<db::Table * TDM1::*> writableTables;
+        std::vector<db::Table * TDM1::*> otherTables;
         // The member's extra button: object name and caption.
         const char* extraName = "";
         QString extraCaption;
@@ -142,5 +143,5 @@ private:
     TKivalasztSQLForm* pick_ = nullptr;
     bool autoEdit_ = true;
     bool destroyed_ = false;
-    std::vector<db::Table*> opened_;
+    TableLoan tables_;
 };

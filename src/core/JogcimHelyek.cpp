@@ -4,6 +4,7 @@
 
 #include "core/DataModule1.h"
 #include "core/ReferenceData.h"
+#include "core/TableLoan.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
@@ -25,32 +26,6 @@ void AppendWhole(db::Dataset& yearRow, db::Table& jogcim) {
     jogcim.Post();
 }
 
-// Makes the pay items writable for the copy and puts them back as found.
-class WritableJogcim {
-public:
-    explicit WritableJogcim(db::Table& t) : t_(t), wasActive_(t.Active()), wasReadOnly_(t.ReadOnly) {
-        t_.Close();
-        t_.ReadOnly = false;
-        t_.Open();
-    }
-    ~WritableJogcim() {
-        try {
-            if (t_.State() == db::DatasetState::Edit || t_.State() == db::DatasetState::Insert) t_.Cancel();
-            t_.Close();
-            t_.ReadOnly = wasReadOnly_;
-            if (wasActive_) t_.Open();
-        } catch (...) {
-            db::HandleApplicationException(std::current_exception());
-        }
-    }
-    WritableJogcim(const WritableJogcim&) = delete;
-    WritableJogcim& operator=(const WritableJogcim&) = delete;
-
-private:
-    db::Table& t_;
-    bool wasActive_, wasReadOnly_;
-};
-
 }  // namespace
 
 bool JogcimHelyekMasolasa(const JogcimHelyMasolas& how) {
@@ -68,7 +43,8 @@ bool JogcimHelyekMasolasa(const JogcimHelyMasolas& how) {
     std::vector<QString> refused;
     try {
         db::Table& jogcim = *DM1->TableJogcim;
-        WritableJogcim writable(jogcim);
+        TableLoan writable;
+        writable.Borrow(jogcim, {TableLoan::Access::Writable});
         db::Transaction tx{&jogcim};
         if (how.replaceBroughtForward) {
             jogcim.First();

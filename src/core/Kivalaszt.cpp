@@ -118,13 +118,11 @@ void TKivalasztForm::KivalasztBeallit(int kind, const std::string& ekTipus, cons
                                       const std::string& field3, int width3, int positionFlag) {
     const Kind& k = KindOf(kind);
     db::Dataset& table = *KindTable(kind);
-    if (kind == 1 && !ekTipus.empty()) {
-        table.SetFilter("EK_TIPUS='" + ekTipus + "'");
-        table.SetFiltered(true);
-    }
+    if (kind == 1 && !ekTipus.empty()) loan_.Filter(table, "EK_TIPUS='" + ekTipus + "'");
     bookmark_ = table.GetBookmark();
 
     TMemoryData& mem = *DM1->MemoryData2;
+    loan_.Borrow(mem);
     model_->SetDataSet(nullptr);
     mem.Close();
     mem.CopyFieldLayout(table);

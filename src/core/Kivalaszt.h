@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/PickList.h"
+#include "core/TableLoan.h"
 #include "platform/db/Dataset.h"
 
 class TKivalasztForm : public PickListDialog {
@@ -44,6 +45,9 @@ private:
     int columns_ = 0;
     int boldColumn_ = 0;
     db::Bookmark bookmark_;
+    // The copy in MemoryData2 and a value-set type's filter: they stay
+    // after a choice, for the caller to read, until the list is freed.
+    TableLoan loan_;
 };
 
 // The one instance a calling form creates for its lifetime.

@@ -22,6 +22,7 @@
 #include "controls/NumEdits.h"
 #include "core/Kivalaszt.h"
 #include "core/KivalasztSQL.h"
+#include "core/StartValues.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/os/DayNumber.h"
@@ -316,24 +317,14 @@ void ListForm::SetValue(const QString& name, const db::Variant& value) {
 }
 
 void ListForm::OpenTables() {
-    auto open = [this](db::Table* t, bool readOnly) {
-        opened_.push_back({t, t->ReadOnly});
-        t->Close();
-        if (readOnly) t->ReadOnly = true;
-        t->Open();
-    };
-    open(DM1->TableErtekkeszlet, false);
-    for (db::Table* TDM1::*member : decl_.tables) open(DM1->*member, true);
+    tables_.Borrow(*DM1->TableErtekkeszlet);
+    for (db::Table* TDM1::*member : decl_.tables)
+        tables_.Borrow(*(DM1->*member), {TableLoan::Access::ReadOnly});
 }
 
 void ListForm::CloseTables() {
-    // Reverse order; the value-set table, opened first, closes last.
-    while (!opened_.empty()) {
-        auto [t, readOnly] = opened_.back();
-        opened_.pop_back();
-        t->Close();
-        t->ReadOnly = readOnly;
-    }
+    // Reverse order; the value-set table, opened first, is given back last.
+    tables_.GiveBack();
 }
 
 void ListForm::showEvent(QShowEvent* event) {
@@ -514,25 +505,29 @@ void ListForm::done(int result) {
 
 void ListForm::RunQueryList(const std::function<void()>& run) {
     for (QPushButton* b : startButtons_) b->setEnabled(false);
-    os::ScopeGuard cleanup([] {
-        try {
-            DM1->TableSzamfejt->SetFiltered(false);
-            DM1->TableSzamfejt->OnFilterRecord = nullptr;
-            DM1->Query1->Close();
-            DM1->Query1->SetSQL("");
-        } catch (const std::exception&) {
-            // Closing a read-only query and dropping a filter lose nothing.
-        }
-    });
+    // Query1 and the payroll table's filter are given back however the run ends.
+    TableLoan loan;
+    loan.Borrow(*DM1->Query1);
+    run_ = &loan;
+    os::ScopeGuard done([this] { run_ = nullptr; });
     run();
     for (QPushButton* b : startButtons_) b->setEnabled(true);
 }
 
+TableLoan& ListForm::RunLoan() {
+    if (!run_) throw std::logic_error("No list run under way");
+    return *run_;
+}
+
 void ListForm::SetPayrollFilter(void (TDM1::*handler)(db::Dataset&, bool&)) {
-    db::Table& t = *DM1->TableSzamfejt;
-    t.SetFiltered(false);
-    t.OnFilterRecord = DM1->FilterHandler(handler);
-    t.SetFiltered(true);
+    RunLoan().Filter(*DM1->TableSzamfejt, DM1->FilterHandler(handler));
+}
+
+void ListForm::OpenWorkTable(const WorkTable& table, const std::string& indexFieldNames) {
+    db::Table& t = RunLoan().Borrow(
+        *DM1->Table1,
+        {.order = indexFieldNames, .tableName = table.TableName(), .databaseName = AktualisAlias});
+    t.First();
 }
 
 void ListForm::RunWorkTableList(const std::function<bool()>& fill, const std::function<void()>& show,
@@ -540,14 +535,10 @@ void ListForm::RunWorkTableList(const std::function<bool()>& fill, const std::fu
     for (QPushButton* b : startButtons_) b->setEnabled(false);
     if (alsoExit) BitBtn2->setEnabled(false);
     try {
-        os::ScopeGuard cleanup([] {
-            try {
-                DM1->Table1->Close();
-            } catch (const std::exception&) {
-            }
-            DM1->Table1->TableName.clear();
-            DM1->Table1->IndexFieldNames.clear();
-        });
+        TableLoan loan;
+        loan.Borrow(*DM1->Table1, {.open = false});
+        run_ = &loan;
+        os::ScopeGuard done([this] { run_ = nullptr; });
         if (fill()) show();
     } catch (const std::exception& e) {
         ui::MessageBox(

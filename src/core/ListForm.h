@@ -13,6 +13,7 @@
 
 #include "core/DataModule1.h"
 #include "core/ListParams.h"
+#include "core/TableLoan.h"
 #include "core/WorkTable.h"
 #include "platform/db/Dataset.h"
 
@@ -108,8 +109,15 @@ protected:
     // error reaches the caller: the application's handler).
     void RunQueryList(const std::function<void()>& run);
     // Filtered-detail lists, inside RunQueryList once Query1 is open: the
-    // payroll table's filter handler (cleared again by the skeleton).
+    // payroll table's filter handler (given back by the skeleton).
     void SetPayrollFilter(void (TDM1::*handler)(db::Dataset&, bool&));
+    // Inside a run: opens Table1 on the work table (in `indexFieldNames`
+    // order when given) at its first record, for the layout to walk; the
+    // skeleton gives it back closed and unnamed.
+    void OpenWorkTable(const WorkTable& table, const std::string& indexFieldNames = {});
+    // The loan of the run under way: Query1, Table1 and what a list's run
+    // borrows besides for its time.
+    TableLoan& RunLoan();
     // Work-table lists: disables the start buttons (and "Kilépés" with
     // `alsoExit`), runs `fill` (false: it said why, nothing is shown) and
     // then `show`; any error gives the "Üzenetkezelő" box. Table1 is always
@@ -137,6 +145,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     const ListDecl& Decl() const { return decl_; }
+    // The form's loan: the tables it opens while it is open. A list that
+    // reads another table borrows it here; it is given back with the rest.
+    TableLoan& Tables() { return tables_; }
 
 private:
     struct Row;
@@ -153,7 +164,8 @@ private:
     ListDecl decl_;
     std::vector<std::unique_ptr<Row>> rows_;
     std::vector<QPushButton*> startButtons_;
-    std::vector<std::pair<db::Table*, bool>> opened_;  // table, its ReadOnly before
+    TableLoan tables_;
+    TableLoan* run_ = nullptr;  // while a run skeleton runs
     TKivalasztForm* pick_ = nullptr;
     TKivalasztSQLForm* sqlPick_ = nullptr;
     bool shown_ = false;

@@ -88,14 +88,10 @@ bool LocateCode(const CodeLookup& code, const std::string& key) {
 namespace {
 
 // Runs `sql` on Query1 and returns the first row's first field; Query1 is
-// left closed and without SQL.
+// given back as it was.
 db::Variant FirstValue(const ListSql& sql) {
+    Query1Fill fill;
     db::Query& q = *DM1->Query1;
-    Query1Reset();
-    os::ScopeGuard clear([&q] {
-        q.Close();
-        q.SetSQL("");
-    });
     sql.Apply(q);
     q.Open();
     q.First();

@@ -113,7 +113,7 @@ void ListSql::Apply(db::Query& query) const {
     }
 }
 
-void Query1Reset() {
+void Query1Prepare() {
     db::Query& q = *DM1->Query1;
     q.Close();
     q.SetSQL("");
@@ -121,19 +121,15 @@ void Query1Reset() {
 }
 
 void Query1Open(const ListSql& sql) {
-    Query1Reset();
+    Query1Prepare();
     sql.Apply(*DM1->Query1);
     DM1->Query1->Open();
     DM1->Query1->First();
 }
 
-Query1Fill::~Query1Fill() {
-    try {
-        DM1->Query1->Close();
-    } catch (const std::exception&) {
-        // Closing a read-only query loses nothing.
-    }
-    DM1->Query1->SetSQL("");
+Query1Fill::Query1Fill() {
+    loan_.Borrow(*DM1->Query1);
+    Query1Prepare();
 }
 
 void ReopenChained(db::Query& inner, db::Dataset& outer) {

@@ -1,5 +1,5 @@
 // The SQL of the lists: a statement built line by line with bound values,
-// Query1 reset and closed around a fill, chained queries, and the lookups a
+// Query1 borrowed around a fill, chained queries, and the lookups a
 // layout reads from the master tables.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/DataModule1.h"
+#include "core/TableLoan.h"
 #include "platform/db/Field.h"
 
 // Builds a list's statement line by line. Every value is a bound parameter,
@@ -53,18 +54,21 @@ private:
     bool where_ = false;
 };
 
-// Closes Query1 and clears its SQL; points it at the payroll table's database.
-void Query1Reset();
+// Query1 ready for a new statement: closed, without SQL, on the payroll
+// table's database. The caller has borrowed it (a list's run, Query1Fill).
+void Query1Prepare();
 // Query1 afresh on `sql`, open on its first row: what a query list shows.
 void Query1Open(const ListSql& sql);
-// A fill's Query1, reset at the start and closed without SQL however the
-// fill ends.
+// Query1 borrowed for one fill or one look-up: prepared at the start and
+// given back as it was (closed, without SQL) however the fill ends.
 class Query1Fill {
 public:
-    Query1Fill() { Query1Reset(); }
-    ~Query1Fill();
+    Query1Fill();
     Query1Fill(const Query1Fill&) = delete;
     Query1Fill& operator=(const Query1Fill&) = delete;
+
+private:
+    TableLoan loan_;
 };
 
 // Chained queries: re-opens `inner` for the current row of `outer`. Every

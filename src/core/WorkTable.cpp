@@ -5,20 +5,11 @@
 #include "core/DataModule1.h"
 #include "core/SegedUnitDb.h"
 #include "core/StartValues.h"
+#include "core/TableLoan.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 
 std::string WorkTable::TableName() const { return name + (suffix ? *suffix : GepNevUtotag()); }
-
-void WorkTable::OpenInTable1(const std::string& indexFieldNames) const {
-    db::Table& t = *DM1->Table1;
-    t.Close();
-    t.DatabaseName = AktualisAlias;
-    t.TableName = TableName();
-    if (!indexFieldNames.empty()) t.IndexFieldNames = indexFieldNames;
-    t.Open();
-    t.First();
-}
 
 bool WorkTable::Create() const {
     std::vector<std::string> names;
@@ -33,20 +24,9 @@ bool WorkTable::Create() const {
 }
 
 void WorkTable::Write(const std::vector<db::Record>& rows) const {
-    db::Table& t = *DM1->Table1;
-    t.Close();
-    t.DatabaseName = AktualisAlias;
-    t.TableName = TableName();
-    struct Cleanup {
-        db::Table& t;
-        ~Cleanup() {
-            try {
-                t.Close();
-            } catch (const std::exception&) {
-            }
-            t.TableName.clear();
-        }
-    } cleanup{t};
+    TableLoan loan;
+    db::Table& t =
+        loan.Borrow(*DM1->Table1, {.tableName = TableName(), .databaseName = AktualisAlias, .open = false});
     db::Transaction tx{&t};
     t.Open();
     for (const db::Record& rec : rows) {

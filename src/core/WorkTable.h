@@ -1,5 +1,6 @@
 // The per-workstation work tables of the lists: created anew, written in one
-// transaction and opened in DM1->Table1 for the layout to walk.
+// transaction through DM1->Table1; the list frame opens them there for the
+// layout to walk (ListForm::OpenWorkTable).
 #pragma once
 
 #include <optional>
@@ -28,9 +29,6 @@ struct WorkTable {
     // Creates it anew (ParadoxTablaLetrehoz: false after its error box).
     bool Create() const;
     // Writes the rows (values by field position) in one transaction
-    // through DM1->Table1, which is left closed and unnamed.
+    // through DM1->Table1, which is given back as it was.
     void Write(const std::vector<db::Record>& rows) const;
-    // Opens DM1->Table1 on the table (in `indexFieldNames` order when
-    // given) at its first record, for the layout to walk.
-    void OpenInTable1(const std::string& indexFieldNames = {}) const;
 };

@@ -46,9 +46,8 @@ std::vector<UtalasTetel> UtalasTetelek(const QString& jogcim, double kifizetes, 
     sql.Condition("SF_OSSZEG Is Not Null");
     sql.Condition("SF_OSSZEG > 0");
     sql.Line("Order By SF_DGTORZSSZAM");
+    Query1Fill fill;
     db::Query& q = *DM1->Query1;
-    Query1Reset();
-    os::ScopeGuard reset([] { Query1Reset(); });
     sql.Apply(q);
     q.Open();
     std::vector<UtalasTetel> out;

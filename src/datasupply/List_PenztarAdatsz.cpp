@@ -140,7 +140,7 @@ bool TList_PenztarAdatszForm::TablaLetrehoz() {
 void TList_PenztarAdatszForm::BitBtn1Click() {
     RunWorkTableList([this] { return TablaLetrehoz(); },
                      [this] {
-                         PenztarValTabla().OpenInTable1();
+                         OpenWorkTable(PenztarValTabla());
                          List_PenztarAdatszQRForm->QuickRep1.Preview();
                      });
 }

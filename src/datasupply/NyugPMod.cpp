@@ -1,5 +1,6 @@
 #include "datasupply/NyugPMod.h"
 
+#include "core/TableLoan.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DatasetGrid.h"
 #include "platform/ui/DatasetGridModel.h"
@@ -8,9 +9,8 @@ namespace {
 
 // The fund types of value set "P": "<code> <name>", storing the code.
 std::vector<ui::DatasetGridModel::PickItem> Tipusok() {
-    db::Table& ek = *DM1->TableErtekkeszlet;
-    const bool active = ek.Active();
-    ek.Open();
+    TableLoan look;
+    db::Table& ek = look.Borrow(*DM1->TableErtekkeszlet);
     std::vector<ui::DatasetGridModel::PickItem> items;
     for (ek.First(); !ek.Eof(); ek.Next()) {
         if (ek.FieldByName("EK_TIPUS").AsString() != "P") continue;
@@ -18,7 +18,6 @@ std::vector<ui::DatasetGridModel::PickItem> Tipusok() {
                                                      ek.FieldByName("EK_ERTEKNEV").AsString());
         items.push_back({entry.left(1), entry});
     }
-    if (!active) ek.Close();
     return items;
 }
 

@@ -147,10 +147,12 @@ void MaintenanceForm::BeforeTablesClose() {
 }
 
 void MaintenanceForm::TableNyitZar(int n) {
-    if (n == TablesOpen)
-        Table().Open();
+    if (n == TablesClose)
+        tables_.GiveBack();
+    else if (member_.tables.empty())
+        tables_.Borrow(Table());
     else
-        Table().Close();
+        tables_.Borrow(member_.tables);
 }
 
 void MaintenanceForm::reject() {
@@ -329,13 +331,8 @@ bool MaintenanceForm::InUse() {
     for (const Member::Reference& ref : member_.references) {
         const std::vector<std::string> key = db::Dataset::SplitFieldNames(Table().KeyFieldNames());
         const db::Variant code = Table().FieldByName(key.front()).Value();
-        db::Table& other = *ref.table;
-        os::ScopeGuard writable([&other] {
-            other.Close();
-            other.ReadOnly = false;
-        });
-        other.ReadOnly = true;
-        other.Open();
+        TableLoan look;
+        db::Table& other = look.Borrow(*ref.table, {TableLoan::Access::ReadOnly});
         if (other.Locate(ref.field, code)) return true;
     }
     return false;
@@ -443,13 +440,10 @@ void MaintenanceForm::DBEditExit(const CodedEdit& coded) {
     Frissit();
 }
 
-std::optional<QString> MaintenanceForm::CodeName(const CodedEdit& coded, const QString& code) const {
+std::optional<QString> MaintenanceForm::CodeName(const CodedEdit& coded, const QString& code) {
     db::Table& t = *coded.table;
     if (!t.Active() || code.isEmpty()) return std::nullopt;
-    if (coded.kind == 1) {
-        t.SetFilter("EK_TIPUS='" + coded.valueSetType + "'");
-        t.SetFiltered(true);
-    }
+    if (coded.kind == 1) tables_.Filter(t, "EK_TIPUS='" + coded.valueSetType + "'");
     if (!t.Locate(coded.codeField, db::Variant(code.toStdString()))) return std::nullopt;
     return QString::fromStdString(t.FieldByName(coded.nameField).AsString());
 }
@@ -460,5 +454,5 @@ void MaintenanceForm::Frissit() {
         valueSets |= c.kind == 1;
         if (c.name) c.name->setText(CodeName(c, c.edit->Text().trimmed()).value_or(QString()));
     }
-    if (valueSets) DM1->TableErtekkeszlet->SetFiltered(false);
+    if (valueSets) tables_.Unfilter(*DM1->TableErtekkeszlet);
 }

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "core/RecordForm.h"
+#include "core/TableLoan.h"
 #include "platform/db/Table.h"
 
 class QGridLayout;
@@ -49,10 +50,8 @@ public:
     void Postazas() override;
     // Opens the member's list form; the tables are closed while it is shown.
     void Listazas() override;
-    // Opens (TablesOpen) or closes (TablesClose) the member's tables. A member that
-    // overrides it calls FormClose in its own destructor: a form freed
-    // without being closed reaches only the base's tables from the base's
-    // destructor.
+    // Borrows (TablesOpen) or gives back (TablesClose) the member's tables:
+    // Member::tables in order, else the member's own table as it is.
     void TableNyitZar(int n) override;
     // The names beside the coded edits.
     virtual void Frissit();
@@ -61,6 +60,9 @@ protected:
     // What a member tells the pattern.
     struct Member {
         db::Table* table = nullptr;
+        // The tables the member borrows while it is open, in order, its own
+        // among them; empty: only its own table, as it is.
+        std::vector<LoanItem> tables;
         QString exitQuestion = QStringLiteral("Valóban kilép a törzskezelésből?");
         // The saving questions of a new and of a changed record.
         QString insertQuestion = QStringLiteral("Valóban hozzá szeretné adni a rekordot?");
@@ -173,6 +175,8 @@ protected:
     virtual bool HasListForm() const { return false; }
 
     const Member& Settings() const { return member_; }
+    // The form's loan: its tables, and what it changes on them while open.
+    TableLoan& Tables() { return tables_; }
     db::Table& Table() const { return *member_.table; }
 
     void reject() override;
@@ -204,12 +208,13 @@ private:
     // The exit check of a coded edit.
     void DBEditExit(const CodedEdit& coded);
     // The name of the code; none when the code has no record.
-    std::optional<QString> CodeName(const CodedEdit& coded, const QString& code) const;
+    std::optional<QString> CodeName(const CodedEdit& coded, const QString& code);
     void SetRecordButtons();
     std::vector<TDBEdit*> AllEdits() const;
     void ShowPages(bool enabled);
 
     Member member_;
+    TableLoan tables_;
     QGridLayout* page_ = nullptr;
     std::vector<QWidget*> built_;  // AddBuilt's, in their tables' order
     std::vector<CodedEdit> coded_;

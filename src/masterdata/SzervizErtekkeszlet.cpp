@@ -46,19 +46,9 @@ TSzervizErtekkeszletForm::TSzervizErtekkeszletForm(QWidget* parent)
     m.editFocus = EK_TIPUSNEV;
     m.pickList = false;
     m.listButton = false;
+    // Read-only for every other form; this one writes it.
+    m.tables = {{&TDM1::TableErtekkeszlet, {LoanAccess::Writable}}};
     FormCreate(std::move(m));
-}
-
-void TSzervizErtekkeszletForm::TableNyitZar(int n) {
-    db::Table& t = Table();
-    if (n == TablesOpen) {
-        t.SetFiltered(false);
-        t.ReadOnly = false;
-        t.Open();
-    } else {
-        t.Close();
-        t.ReadOnly = true;
-    }
 }
 
 void TSzervizErtekkeszletForm::BrowsePick() {

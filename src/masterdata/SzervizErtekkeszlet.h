@@ -12,8 +12,6 @@ public:
     explicit TSzervizErtekkeszletForm(QWidget* parent = nullptr);
     ~TSzervizErtekkeszletForm() override { FormClose(); }
 
-    void TableNyitZar(int n) override;
-
     TDBEdit* EK_TIPUS = nullptr;
     TDBEdit* EK_TIPUSNEV = nullptr;
     TDBEdit* EK_ERTEK = nullptr;

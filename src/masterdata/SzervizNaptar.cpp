@@ -183,10 +183,8 @@ TSzervizNaptarForm::~TSzervizNaptarForm() {
     if (!closed_) {
         // Destroyed without closing: the changes stay, as with Yes.
         AttachInsertGuard(false);
-        DM1->MemoryData1->ClearAllRecords();
-        DM1->MemoryData1->Close();
         DBGrid1->SetDataSet(nullptr);
-        DM1->TableNaptar->Close();
+        tables_.GiveBack();
     }
 }
 
@@ -202,7 +200,8 @@ void TSzervizNaptarForm::FormCreate() {
     db::Table& naptar = *DM1->TableNaptar;
     TMemoryData& snapshot = *DM1->MemoryData1;
     AttachInsertGuard(true);
-    naptar.Open();
+    tables_.Borrow(naptar);
+    tables_.Borrow(snapshot);
     snapshot.Close();
     snapshot.CopyFieldLayout(naptar);
     snapshot.Open();
@@ -278,10 +277,8 @@ bool TSzervizNaptarForm::FormClose() {
             return false;
         }
     }
-    snapshot.ClearAllRecords();
-    snapshot.Close();
     DBGrid1->SetDataSet(nullptr);
-    naptar.Close();
+    tables_.GiveBack();
     closed_ = true;
     return true;
 }

@@ -8,6 +8,8 @@
 
 #include <QDialog>
 
+#include "core/TableLoan.h"
+
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -68,4 +70,5 @@ private:
     void AttachInsertGuard(bool on);
 
     bool closed_ = false;
+    TableLoan tables_;  // the calendar and its snapshot in MemoryData1
 };

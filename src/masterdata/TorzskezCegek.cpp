@@ -227,14 +227,6 @@ TTorzskezCegekForm::TTorzskezCegekForm(QWidget* parent) : MaintenanceForm(DM1->T
     FormCreate(std::move(m));
 }
 
-void TTorzskezCegekForm::TableNyitZar(int n) {
-    // Only the register itself: no company's tables are touched here.
-    if (n == TablesOpen)
-        Table().Open();
-    else
-        Table().Close();
-}
-
 void TTorzskezCegekForm::Felvitel() {
     db::Table& t = Table();
     std::string last;

@@ -27,7 +27,6 @@ public:
     explicit TTorzskezCegekForm(QWidget* parent = nullptr);
     ~TTorzskezCegekForm() override { FormClose(); }
 
-    void TableNyitZar(int n) override;
     void Felvitel() override;
     void Postazas() override;
     void Torles() override;

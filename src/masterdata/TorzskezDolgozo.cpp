@@ -29,6 +29,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DayNumber.h"
+#include "platform/os/ScopeGuard.h"
 #include "platform/os/Text.h"
 #include "platform/ui/ControlKinds.h"
 #include "platform/ui/Dialogs.h"
@@ -662,6 +663,10 @@ TTorzskezDolgozoForm::TTorzskezDolgozoForm(QWidget* parent) : MaintenanceForm(DM
     m.pickKind = 5;
     m.pickColumns = {{"DG_TORZSSZAM", 73}, {"DG_NEV", 336}, {"DG_MHKOD", 43}};
     m.pages = PageControl1;
+    m.tables = {
+        {&TDM1::TableErtekkeszlet}, {&TDM1::TableNyugP},   {&TDM1::TableMhely, {LoanAccess::ReadOnly}},
+        {&TDM1::TableFEOR},         {&TDM1::TableDolgozo}, {&TDM1::TableRJogcim},
+        {&TDM1::TableDolgRegi}};
     FormCreate(std::move(m));
     ModeButtons(true);
     if (Table().IsEmpty()) DBCheckBoxBeallit();
@@ -674,29 +679,6 @@ TTorzskezDolgozoForm::TTorzskezDolgozoForm(QWidget* parent) : MaintenanceForm(DM
         connect(e, &TDBEdit::Exited, this, [this, e] { DBEditExit2(e); });
     for (TDBEdit* e : {DG_ELOSZAB, DG_EVISZAB, DG_POTSZAB})
         connect(e, &TDBEdit::Exited, this, &TTorzskezDolgozoForm::SzabadsagExit);
-}
-
-void TTorzskezDolgozoForm::TableNyitZar(int n) {
-    if (n == TablesOpen) {
-        DM1->TableErtekkeszlet->Open();
-        DM1->TableNyugP->Open();
-        DM1->TableMhely->ReadOnly = true;
-        DM1->TableMhely->Open();
-        DM1->TableFEOR->Open();
-        Table().Open();
-        DM1->TableRJogcim->Open();
-        DM1->TableDolgRegi->Open();
-    } else {
-        DM1->TableDolgRegi->Close();
-        DM1->TableRJogcim->Close();
-        DM1->TableJogcim->Close();  // the standing items' lookups opened it
-        Table().Close();
-        DM1->TableFEOR->Close();
-        DM1->TableMhely->Close();
-        DM1->TableMhely->ReadOnly = false;
-        DM1->TableNyugP->Close();
-        DM1->TableErtekkeszlet->Close();
-    }
 }
 
 void TTorzskezDolgozoForm::Frissit() {
@@ -732,7 +714,7 @@ std::optional<double> TTorzskezDolgozoForm::CsalkedvSzam() {
     if (n <= 0) return t.FieldByName("DG_CSALKEDV").AsFloat();
     const char* code = n == 1 ? "33" : n == 2 ? "34" : "35";
     db::Table& ek = *DM1->TableErtekkeszlet;
-    ek.SetFiltered(false);
+    Tables().Unfilter(ek);
     if (!ek.Locate("EK_TIPUS;EK_ERTEK", std::vector<db::Variant>{"0", code})) {
         ui::ShowMessage(QStringLiteral("Hiányzik az értékkészlet 0 típusú, %1 értékű sora, a családi "
                                        "kedvezmény nem számítható!")
@@ -1072,22 +1054,11 @@ void TTorzskezDolgozoForm::ModeButtons(bool browsing) {
 
 void TTorzskezDolgozoForm::NyilvLapMutat(QPushButton* button, const std::function<void()>& preview) {
     if (Mode() != Browse || Table().IsEmpty()) return;
-    db::Table& cegek = *DM1->TableCegek;
-    auto vissza = [&] {
-        cegek.Close();
-        cegek.ReadOnly = false;
-        button->setEnabled(true);
-    };
     button->setEnabled(false);
-    try {
-        cegek.ReadOnly = true;
-        cegek.Open();
-        preview();
-    } catch (...) {
-        vissza();
-        throw;
-    }
-    vissza();
+    os::ScopeGuard enable([button] { button->setEnabled(true); });
+    TableLoan cegek;
+    cegek.Borrow({{&TDM1::TableCegek, {LoanAccess::ReadOnly}}});
+    preview();
 }
 
 void TTorzskezDolgozoForm::BitBtn14Click() {
@@ -1129,25 +1100,19 @@ void TTorzskezDolgozoForm::BitBtn16Click() {
             QStringLiteral("HIBA történt a hozzátartozók megjelenítésekor! \r") + QString::fromUtf8(e.what()),
             ui::Icon::Error, ui::Ok);
     };
-    db::Table& h = *DM1->TableHozzatartozo;
+    TableLoan dependants;
     try {
-        h.Open();
-        h.SetFiltered(false);
-        h.SetFilter("");
-        h.SetOnFilterRecord(DM1->FilterHandler(&TDM1::List_HozzatartozoFilter));
-        h.SetFiltered(true);
-        h.First();
+        dependants.Borrow(
+            {{&TDM1::TableHozzatartozo, {.onFilter = DM1->FilterHandler(&TDM1::List_HozzatartozoFilter)}}});
+        DM1->TableHozzatartozo->First();
         TTorzskezDolgozoHozzatartozoForm form(this);
         ui::ShowModal(form);
     } catch (const std::exception& e) {
         hiba(e);
     }
-    // Closed and unfiltered however the form ended.
+    // Given back as it was (closed, unfiltered) however the form ended.
     try {
-        h.Close();
-        h.SetFiltered(false);
-        h.SetFilter("");
-        h.SetOnFilterRecord(nullptr);
+        dependants.GiveBack();
     } catch (const std::exception& e) {
         hiba(e);
     }

@@ -35,7 +35,6 @@ public:
     explicit TTorzskezDolgozoForm(QWidget* parent = nullptr);
     ~TTorzskezDolgozoForm() override { FormClose(); }
 
-    void TableNyitZar(int n) override;
     void Frissit() override;
     void Felvitel() override;
     void Modositas() override;

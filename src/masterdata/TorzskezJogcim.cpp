@@ -161,21 +161,9 @@ TTorzskezJogcimForm::TTorzskezJogcimForm(QWidget* parent) : MaintenanceForm(DM1-
     m.pickKind = 4;
     m.pickColumns = {{"JC_KOD", 37}, {"JC_NEV", 226}};
     m.pages = PageControl1;
+    m.tables = {{&TDM1::TableErtekkeszlet}, {&TDM1::TableJogcim}, {&TDM1::TableRJogcim}};
     FormCreate(std::move(m));
     if (Table().IsEmpty()) DBCheckBoxBeallit();
-}
-
-void TTorzskezJogcimForm::TableNyitZar(int n) {
-    if (n == TablesOpen) {
-        DM1->TableErtekkeszlet->Open();
-        Table().Open();
-        DM1->TableRJogcim->Open();
-    } else {
-        DM1->TableRJogcim->Close();
-        Table().Close();
-        DM1->TableDolgozo->Close();  // the standing items' lookups opened it
-        DM1->TableErtekkeszlet->Close();
-    }
 }
 
 void TTorzskezJogcimForm::LabelTorol() {

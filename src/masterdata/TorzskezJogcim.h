@@ -23,7 +23,6 @@ public:
     explicit TTorzskezJogcimForm(QWidget* parent = nullptr);
     ~TTorzskezJogcimForm() override { FormClose(); }
 
-    void TableNyitZar(int n) override;
     // Empties the names beside the coded edits.
     void LabelTorol();
     // In insert mode every flag "N"; otherwise every check box unchecked.

@@ -51,20 +51,8 @@ TTorzskezMhelyForm::TTorzskezMhelyForm(QWidget* parent) : MaintenanceForm(DM1->T
     m.pickKind = 3;
     m.pickColumns = {{"MH_KOD", 43}, {"MH_NEV", 226}};
     m.megsemCancels = true;
+    m.tables = {{&TDM1::TableKifhely, {LoanAccess::ReadOnly}}, {&TDM1::TableMhely}};
     FormCreate(std::move(m));
-}
-
-void TTorzskezMhelyForm::TableNyitZar(int n) {
-    db::Table& kifhely = *DM1->TableKifhely;
-    if (n == TablesOpen) {
-        kifhely.ReadOnly = true;
-        kifhely.Open();
-        Table().Open();
-    } else {
-        Table().Close();
-        kifhely.Close();
-        kifhely.ReadOnly = false;
-    }
 }
 
 void TTorzskezMhelyForm::Felvitel() {

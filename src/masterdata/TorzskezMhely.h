@@ -15,7 +15,6 @@ public:
 
     void Felvitel() override;
     // Sets the payment places read-only beside the workplaces, and back.
-    void TableNyitZar(int n) override;
 
     TDBEdit* MH_KOD = nullptr;
     TDBEdit* MH_NEV = nullptr;

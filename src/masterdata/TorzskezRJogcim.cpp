@@ -90,24 +90,11 @@ TTorzskezRJogcimForm::TTorzskezRJogcimForm(QWidget* parent) : MaintenanceForm(DM
     m.pickColumns = {{"RJ_DGTORZSSZAM", 73}, {"RJ_DGNEV", 336}, {"RJ_JCKOD", 37}};
     m.listButton = false;
     m.pages = PageControl1;
+    // The looked-up tables read-only, before the standing items open them.
+    m.tables = {{&TDM1::TableJogcim, {LoanAccess::ReadOnly}},
+                {&TDM1::TableDolgozo, {LoanAccess::ReadOnly}},
+                {&TDM1::TableRJogcim}};
     FormCreate(std::move(m));
-}
-
-void TTorzskezRJogcimForm::TableNyitZar(int n) {
-    db::Table* lookedUp[] = {DM1->TableJogcim, DM1->TableDolgozo};
-    if (n == TablesOpen) {
-        for (db::Table* t : lookedUp) {
-            t->ReadOnly = true;
-            t->Open();
-        }
-        Table().Open();
-    } else {
-        Table().Close();
-        for (db::Table* t : lookedUp) {
-            t->Close();
-            t->ReadOnly = false;
-        }
-    }
 }
 
 void TTorzskezRJogcimForm::RJogcimAlapertek() {

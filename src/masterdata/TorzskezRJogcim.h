@@ -15,7 +15,6 @@ public:
     explicit TTorzskezRJogcimForm(QWidget* parent = nullptr);
     ~TTorzskezRJogcimForm() override { FormClose(); }
 
-    void TableNyitZar(int n) override;
     // Start and end date: a date that is no date is emptied, one outside the
     // years the program takes is questioned and kept.
     void DBDateEditExit(TDBDateEdit* edit);

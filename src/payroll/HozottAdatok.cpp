@@ -133,11 +133,12 @@ THozottAdatokForm::THozottAdatokForm(QWidget* parent) : QDialog(parent) {
     pick_ = new TKivalasztForm();
     KivalasztForm = pick_;
     DM1->DataSourceMemoryData1->AutoEdit = true;
-    OpenTable(DM1->TableErtekkeszlet, false);
-    OpenTable(DM1->TableMhely, true);
-    OpenTable(DM1->TableJogcim, true);
-    OpenTable(DM1->TableDolgozo, true);
-    OpenTable(DM1->TableSzamfejt, false);
+    using enum LoanAccess;
+    tables_.Borrow({{&TDM1::TableErtekkeszlet, {Writable}},
+                    {&TDM1::TableMhely, {ReadOnly}},
+                    {&TDM1::TableJogcim, {ReadOnly}},
+                    {&TDM1::TableDolgozo, {ReadOnly}},
+                    {&TDM1::TableSzamfejt, {Writable}}});
 }
 
 THozottAdatokForm::~THozottAdatokForm() { FormClose(); }
@@ -377,10 +378,5 @@ void THozottAdatokForm::FormClose() {
     if (md.Active() && md.State() != db::DatasetState::Browse) md.Cancel();
     md.ClearAllRecords();
     md.Close();
-    db::Table& t = *DM1->TableSzamfejt;
-    t.SetFiltered(false);
-    t.OnFilterRecord = nullptr;
-    CloseTable(&t);
-    for (db::Table* table : {DM1->TableDolgozo, DM1->TableJogcim, DM1->TableMhely, DM1->TableErtekkeszlet})
-        CloseTable(table);
+    tables_.GiveBack();
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/RecordForm.h"
+#include "core/TableLoan.h"
 
 class QLabel;
 class QLineEdit;
@@ -78,4 +79,5 @@ private:
     bool leavingPicked_ = false;  // the focus-out of a picked edit is not its exit
     bool shown_ = false;
     bool closed_ = false;
+    TableLoan tables_;
 };

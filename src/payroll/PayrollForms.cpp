@@ -7,17 +7,6 @@
 #include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"
 
-void OpenTable(db::Table* t, bool readOnly) {
-    if (t->Active()) t->Close();
-    t->ReadOnly = readOnly;
-    t->Open();
-}
-
-void CloseTable(db::Table* t) {
-    if (t->Active()) t->Close();
-    t->ReadOnly = false;
-}
-
 QWidget* InnerPage(QWidget* form, ui::Cell cell) {
     auto* page = new QWidget(form);
     ui::PageGrid(page)->setContentsMargins(0, 0, 0, 0);

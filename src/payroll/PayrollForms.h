@@ -5,15 +5,6 @@
 
 #include "platform/ui/ControlTable.h"
 
-namespace db {
-class Table;
-}
-
-// Opens a table afresh (closed first if open), read-only or not.
-void OpenTable(db::Table* t, bool readOnly);
-// Closes a table if open and leaves it writable for the next form.
-void CloseTable(db::Table* t);
-
 // A page of its own for a table (a panel, a row of buttons), put in the
 // form's grid at `cell`. It has no margins, so its controls line up with the
 // form's.

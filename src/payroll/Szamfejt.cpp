@@ -46,12 +46,6 @@ std::string CompanyCode() {
     return at == std::string::npos ? std::string() : name.substr(at + 1);
 }
 
-void Unfilter(db::Dataset& ds) {
-    ds.SetFiltered(false);
-    ds.SetFilter("");
-    ds.OnFilterRecord = nullptr;
-}
-
 void ErrorBox(const std::string& text) {
     ui::MessageBox(ui::ApplicationTitle(), Q(text), ui::Icon::Error, ui::Ok);
 }
@@ -158,14 +152,16 @@ TSzamfejtForm::TSzamfejtForm(QWidget* parent) : QDialog(parent) {
     sqlPick_ = new TKivalasztSQLForm();
     KivalasztSQLForm = sqlPick_;
     DM1->MemoryData1->AfterPost = [](db::Dataset& ds) { DM1->MemoryData1AfterPost(ds); };
-    OpenTable(DM1->TableNaptar, true);
-    OpenTable(DM1->TableErtekkeszlet, false);
-    OpenTable(DM1->TableCegek, true);
-    OpenTable(DM1->TableMhely, true);
-    OpenTable(DM1->TableJogcim, true);
-    OpenTable(DM1->TableDolgozo, true);
-    OpenTable(DM1->TableRJogcim, false);
-    OpenTable(DM1->TableSzamfejt, false);
+    using enum LoanAccess;
+    tables_.Borrow(*DM1->MemoryData1);  // the run's rows, given back without a filter
+    tables_.Borrow({{&TDM1::TableNaptar, {ReadOnly}},
+                    {&TDM1::TableErtekkeszlet, {Writable}},
+                    {&TDM1::TableCegek, {ReadOnly}},
+                    {&TDM1::TableMhely, {ReadOnly}},
+                    {&TDM1::TableJogcim, {ReadOnly}},
+                    {&TDM1::TableDolgozo, {ReadOnly}},
+                    {&TDM1::TableRJogcim, {Writable}},
+                    {&TDM1::TableSzamfejt, {Writable}}});
 }
 
 TSzamfejtForm::~TSzamfejtForm() { FormClose(); }
@@ -312,20 +308,13 @@ void TSzamfejtForm::FormClose() {
     pick_ = nullptr;
     sqlPick_ = nullptr;
     TMemoryData& md = *DM1->MemoryData1;
-    Unfilter(md);
     md.AfterPost = nullptr;
     md.ClearAllRecords();
     md.Close();
     run_.reset();
     ctx_.reset();
     loader_.reset();
-    for (db::Table* t : {DM1->TableSzamfejt, DM1->TableRJogcim, DM1->TableDolgozo}) {
-        Unfilter(*t);
-        CloseTable(t);
-    }
-    for (db::Table* t :
-         {DM1->TableJogcim, DM1->TableMhely, DM1->TableCegek, DM1->TableErtekkeszlet, DM1->TableNaptar})
-        CloseTable(t);
+    tables_.GiveBack();
 }
 
 // --- Keys and exits ---------------------------------------------------------------------
@@ -430,9 +419,7 @@ void TSzamfejtForm::StartPicked(QWidget* edit) {
 void TSzamfejtForm::FilterWorkplace(const QString& code) {
     db::Table& dg = *DM1->TableDolgozo;
     DM1->SzuroAdatok.workplace = S(code.trimmed());
-    dg.SetFiltered(false);
-    dg.SetOnFilterRecord(DM1->FilterHandler(&TDM1::MunkahelyFilter));
-    dg.SetFiltered(true);
+    tables_.Filter(dg, DM1->FilterHandler(&TDM1::MunkahelyFilter));
     dg.First();
 }
 
@@ -447,7 +434,7 @@ bool TSzamfejtForm::FirstOfWorkplace() {
 }
 
 void TSzamfejtForm::UnfilterEmployees() {
-    Unfilter(*DM1->TableDolgozo);
+    tables_.Unfilter(*DM1->TableDolgozo);
     DM1->TableDolgozo->First();
 }
 
@@ -833,7 +820,7 @@ void TSzamfejtForm::BitBtnClick(int tag) {
                     for (size_t i = 0; i < rows.size(); ++i)
                         rows[i].SF_SORSZAM = static_cast<long long>(i + 1);
                     run_->rows.Assign(std::move(rows));
-                    Unfilter(*DM1->TableSzamfejt);
+                    tables_.Unfilter(*DM1->TableSzamfejt);
                     const std::vector<payroll::SzamfejtRow> startedFrom = payroll::SavedRunRows(*ctx_);
                     payroll::SaveRun(*run_, *DM1->TableSzamfejt, &startedFrom);
                 } catch (const payroll::SavedMeanwhileError& e) {

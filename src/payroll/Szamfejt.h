@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/RecordForm.h"
+#include "core/TableLoan.h"
 #include "payroll/engine/Pipeline.h"
 #include "payroll/engine/RunLoader.h"
 
@@ -160,4 +161,5 @@ private:
     bool leavingPicked_ = false;  // the focus-out of a picked edit is not its exit
     bool shown_ = false;
     bool closed_ = false;
+    TableLoan tables_;
 };

@@ -1,7 +1,9 @@
 // Every form the main window can open, created on a company offscreen: its
 // controls named once each, its bound fields known to the table layouts, its
-// tab order as its control tables list the controls, and its tables given
-// back when it closes. The checks themselves are shown on small widget trees.
+// tab order as its control tables list the controls, and the data module
+// given back as the form found it when it closes. The checks themselves are
+// shown on small widget trees and on forms made for the test.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -25,9 +27,11 @@
 #include "core/MainWindowLink.h"
 #include "core/TableCatalog.h"
 #include "core/TableLayouts.h"
+#include "core/TableLoan.h"
 #include "platform/ui/ControlKinds.h"
 #include "platform/ui/DialogScript.h"
 #include "support/CompanyFixture.h"
+#include "support/DataModuleState.h"
 
 namespace {
 
@@ -186,14 +190,6 @@ TEST(FormWalkChecks, TabOrderAgainstTheTable) {
 
 // --- Every form ------------------------------------------------------------------------
 
-// Data-module tables open at the moment.
-std::set<std::string> OpenTables() {
-    std::set<std::string> open;
-    for (const TableComponent& c : TableComponents())
-        if (db::Table* t = DM1->Component(c.component); t && t->Active()) open.insert(c.component);
-    return open;
-}
-
 struct Window : MainWindowLink {
     QString CompanyCode() const override { return "001"; }
     void ShowCompany(const QString&, const QString&, const QString&) override {}
@@ -216,47 +212,76 @@ protected:
         // The tax forms' tables too, as their first use makes them.
         for (const TableLayout& l : TableLayouts())
             if (l.scope == TableScope::Company && l.hasTemplate) TablaSablonbol(l.name, "001");
+        dm->SetCompanyTableNames("001");
     }
     static void TearDownTestSuite() {
         DM1 = nullptr;
         dm.reset();
         home.reset();
     }
-    void SetUp() override {
-        // What a form before may have pointed elsewhere.
-        DM1->Table1->TableName.clear();
-        dm->SetCompanyTableNames("001");
-        SetMainWindow(&window);
-    }
+    void SetUp() override { SetMainWindow(&window); }
     void TearDown() override { SetMainWindow(nullptr); }
 
     static inline std::unique_ptr<testsupport::TempHome> home;
     static inline std::unique_ptr<TDM1> dm;
     Window window;
+
+    // Opens the form, checks its controls, closes it and names what it did
+    // not give back of the data module.
+    static void Walk(const FormFactory& create) {
+        const testsupport::DataModuleState before = testsupport::StateOf(*DM1);
+        ui::DialogScript dialogs;
+        {
+            std::unique_ptr<QDialog> form = create();
+            form->show();
+            QApplication::processEvents();
+            EXPECT_EQ(NameProblems(*form), Problems{}) << Joined(NameProblems(*form));
+            EXPECT_EQ(FieldProblems(*form), Problems{}) << Joined(FieldProblems(*form));
+            EXPECT_EQ(TabOrderProblems(*form), Problems{}) << Joined(TabOrderProblems(*form));
+            // Leaving is confirmed; nothing typed is saved.
+            for (int i = 0; i < 2; ++i)
+                dialogs.Then([](const ui::DialogRequest& r) {
+                    return ui::DialogAnswer{r.text.startsWith("Menti") ? ui::No : ui::Yes, {}, 0};
+                });
+            EXPECT_TRUE(form->close());
+            EXPECT_FALSE(form->isVisible());
+        }
+        const Problems changes = testsupport::StateChanges(before, testsupport::StateOf(*DM1));
+        EXPECT_EQ(changes, Problems{}) << "not given back:" << Joined(changes);
+        EXPECT_TRUE(dialogs.Unexpected().empty()) << dialogs.Unexpected().front().toStdString();
+    }
 };
 
-TEST_P(FormWalk, NamedTabbedBoundAndClosed) {
+TEST_P(FormWalk, NamedTabbedBoundAndGivenBack) {
     const FormFactory* create = FindForm(GetParam());
     ASSERT_NE(create, nullptr);
-    const std::set<std::string> before = OpenTables();
-    ui::DialogScript dialogs;
-    {
-        std::unique_ptr<QDialog> form = (*create)();
-        form->show();
-        QApplication::processEvents();
-        EXPECT_EQ(NameProblems(*form), Problems{}) << Joined(NameProblems(*form));
-        EXPECT_EQ(FieldProblems(*form), Problems{}) << Joined(FieldProblems(*form));
-        EXPECT_EQ(TabOrderProblems(*form), Problems{}) << Joined(TabOrderProblems(*form));
-        // Leaving is confirmed; nothing typed is saved.
-        for (int i = 0; i < 2; ++i)
-            dialogs.Then([](const ui::DialogRequest& r) {
-                return ui::DialogAnswer{r.text.startsWith("Menti") ? ui::No : ui::Yes, {}, 0};
-            });
-        EXPECT_TRUE(form->close());
-        EXPECT_FALSE(form->isVisible());
+    Walk(*create);
+}
+
+// Made for the test: a form that reads the pay items filtered, by hand or
+// through a loan.
+class FilteringForm : public QDialog {
+public:
+    explicit FilteringForm(bool loan) {
+        if (loan) {
+            tables_.Borrow({{&TDM1::TableJogcim, {.filter = "JC_KOD >= '300'"}}});
+            return;
+        }
+        DM1->TableJogcim->SetFilter("JC_KOD >= '300'");
+        DM1->TableJogcim->SetFiltered(true);
+        DM1->TableJogcim->Open();
     }
-    EXPECT_EQ(OpenTables(), before);
-    EXPECT_TRUE(dialogs.Unexpected().empty()) << dialogs.Unexpected().front().toStdString();
+
+private:
+    TableLoan tables_;
+};
+
+TEST_F(FormWalk, AFormThatLeavesAFilterOnIsCaught) {
+    Walk([] { return std::make_unique<FilteringForm>(true); });
+    TableLoan afterwards;  // the fault is the test's own: given back at its end
+    afterwards.Borrow(*DM1->TableJogcim, {.open = false});
+    EXPECT_NONFATAL_FAILURE(Walk([] { return std::make_unique<FilteringForm>(false); }),
+                            "TableJogcim: closed, table \"Jogcim_001\"");
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, FormWalk, ::testing::ValuesIn(FormNames()),

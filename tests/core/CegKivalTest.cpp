@@ -177,14 +177,12 @@ TEST_F(CompanyTest, ValueSetFilterOfAPickListDoesNotFailTheNextSwitch) {
     dm->TableCegek->Open();
     ASSERT_TRUE(CegAtallas("001"));
     // A form's F2 on a coded field lists the value set of one type, and the
-    // filter stays set after the list closes.
+    // filter stays set after the list closes, while the form keeps the list.
     db::Table& ek = *dm->TableErtekkeszlet;
     ek.Open();
-    {
-        TKivalasztForm list;
-        list.KivalasztBeallit(1, "3", "EK_ERTEK", 35, "EK_ERTEKNEV", 226, "", 0, 0);
-        list.reject();
-    }
+    TKivalasztForm list;
+    list.KivalasztBeallit(1, "3", "EK_ERTEK", 35, "EK_ERTEKNEV", 226, "", 0, 0);
+    list.reject();
     ek.Close();
     ASSERT_TRUE(ek.Filtered());
     EXPECT_TRUE(CegAtallas("001"));

@@ -312,7 +312,7 @@ TEST_F(ListSqlTest, ValuesAreBoundAndMonthsCompareAsNumbers) {
         sql.Line("Select * From " + ListSql::Table(*DM1->TableSzamfejt));
         return sql;
     };
-    Query1Reset();
+    Query1Fill fill;
     // As texts "10" would lie between "1" and "9".
     EXPECT_EQ(sum(from().Range("SF_HONAP", 1, 9)), 5.0);
     EXPECT_EQ(sum(from().Range("SF_DGTORZSSZAM", QString(" 00000000002 "), QString("00000000002"))), 4.0);

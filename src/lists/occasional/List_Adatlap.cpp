@@ -359,7 +359,7 @@ void TList_AdatlapForm::BitBtn1Click() {
     BitBtn3->setEnabled(false);
     RunWorkTableList([this] { return TablaLetrehoz(); },
                      [this] {
-                         AdatlapTabla().OpenInTable1();
+                         OpenWorkTable(AdatlapTabla());
                          List_AdatlapQRForm = std::make_unique<TList_AdatlapQRForm>();
                          struct Free {
                              std::unique_ptr<TList_AdatlapQRForm>& layout;

@@ -160,7 +160,7 @@ bool TList_BerkartonForm::TablaLetrehoz() {
 void TList_BerkartonForm::BitBtn1Click() {
     RunWorkTableList([this] { return TablaLetrehoz(); },
                      [this] {
-                         BerkartonTabla().OpenInTable1();
+                         OpenWorkTable(BerkartonTabla());
                          List_BerkartonQRForm = std::make_unique<TList_BerkartonQRForm>();
                          struct Free {
                              std::unique_ptr<TList_BerkartonQRForm>& layout;

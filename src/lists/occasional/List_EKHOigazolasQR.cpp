@@ -27,13 +27,11 @@ db::Variant Ertek(const std::string& kifejezes, const QStringList& jogcimek) {
         sql.Bind(nev, db::Variant(j.toStdString()), db::FieldType::String);
     }
     sql.Condition("(" + vagy + ")");
+    Query1Fill fill;
     db::Query& q = *DM1->Query1;
-    Query1Reset();
     sql.Apply(q);
     q.Open();
-    const db::Variant v = q.FieldByName("ertek").Value();
-    Query1Reset();
-    return v;
+    return q.FieldByName("ertek").Value();
 }
 
 QString Osszeg(const QStringList& jogcimek) {

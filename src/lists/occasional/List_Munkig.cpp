@@ -108,7 +108,7 @@ void TList_MunkigForm::BitBtn13Click() {
     List_MunkigQR3Form = std::make_unique<TList_MunkigQR3Form>();
     MunkatablaFuttat([this] { return MunkanelkJarTablaLetrehoz() && MunkanelkJarFeltolt(); },
                      [this] {
-                         MunkanelkJarTabla().OpenInTable1();
+                         OpenWorkTable(MunkanelkJarTabla());
                          List_MunkigQR3Form->QuickRep1.Preview();
                      });
     List_MunkigQR3Form.reset();
@@ -154,7 +154,7 @@ void TList_MunkigForm::BitBtn14Click() {
     MunkatablaFuttat(
         [this] { return JovedelemIgTablaLetrehoz() && JovedelemIgFeltolt() && JovedelemIgElozoEv(); },
         [this] {
-            JovedelemIgTabla().OpenInTable1();
+            OpenWorkTable(JovedelemIgTabla());
             List_JovIgQRForm->QuickRep1.Preview();
         });
     List_JovIgQRForm.reset();

@@ -167,7 +167,7 @@ bool TList_MNYPForm::TablaLetrehoz() {
 void TList_MNYPForm::BitBtn1Click() {
     RunWorkTableList([this] { return TablaLetrehoz(); },
                      [this] {
-                         MnypTabla().OpenInTable1();
+                         OpenWorkTable(MnypTabla());
                          // The untrimmed fund fields, as typed.
                          List_MNYPQRForm->Mnyp =
                              Edit("MaskEdit7")->text() + " - " + Edit("MaskEdit8")->text();

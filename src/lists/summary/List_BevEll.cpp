@@ -237,8 +237,8 @@ void TList_BevEllForm::EgyeniVallalkozo() {
         sql.Line("Inner Join " + ListSql::Table(*DM1->TableSzamfejt));
         sql.Line("On SF_DGTORZSSZAM=DG_TORZSSZAM");
         sql.Equal("DG_ADOAZ", Q(adoazon));
+        Query1Fill fill;
         db::Query& q = *DM1->Query1;
-        Query1Reset();
         sql.Apply(q);
         q.Open();
         q.First();
@@ -246,7 +246,6 @@ void TList_BevEllForm::EgyeniVallalkozo() {
             torzsszam = Q(q.FieldByName("DG_TORZSSZAM").AsString());
             nev = Q(q.FieldByName("DG_NEV").AsString());
         }
-        Query1Reset();
     }
     if (torzsszam.isEmpty()) {
         ListBox1->addItem(QStringLiteral("Nem található egyéni vállalkozó a számfejtésben."));
@@ -390,7 +389,7 @@ bool TList_BevEllForm::BevEllFeltolt() {
 void TList_BevEllForm::BitBtn1Click() {
     RunWorkTableList([this] { return BevEllFeltolt(); },
                      [this] {
-                         BevEllTabla().OpenInTable1();
+                         OpenWorkTable(BevEllTabla());
                          List_BevEllQRForm->Beallit(UtalandoMod(), Honapok());
                          List_BevEllQRForm->QuickRep1.Preview();
                      });

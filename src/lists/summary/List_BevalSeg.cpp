@@ -126,7 +126,7 @@ void TList_BevalSegForm::BitBtn1Click() {
         sql.Range("SF_HONAP", m1, m2);
         sql.DateRange("SF_KIFIZDAT", Date("DateEdit1"), Date("DateEdit2"));
         sql.Line("Order By SF_DGTORZSSZAM, SF_HONAP, SF_JCKOD");
-        Query1Reset();
+        Query1Prepare();
         sql.Apply(*DM1->Query1);
         DM1->Query1->Open();
         if (!ErtekkeszletRendben()) return;

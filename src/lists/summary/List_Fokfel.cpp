@@ -116,7 +116,8 @@ void SzhaKedvKorrekcio(const std::vector<Tetel>& tetelek, const std::map<std::st
 // Replaces FokFel's rows with the run's in one transaction: another
 // workstation's run either precedes or follows this one whole.
 void FokFelIr(const std::vector<FokFelSor>& sorok) {
-    db::Table& t = *DM1->TableFokFel;
+    TableLoan loan;
+    db::Table& t = loan.Borrow(*DM1->TableFokFel, {.open = false});
     t.Close();
     db::Transaction tx{&t};
     t.Open();
@@ -132,7 +133,6 @@ void FokFelIr(const std::vector<FokFelSor>& sorok) {
         t.Post();
     }
     tx.Commit();
-    t.Close();
 }
 
 }  // namespace
@@ -166,7 +166,8 @@ std::vector<FokFelSor> TList_FokfelForm::Konyvel() {
     sql.OptionalRange("SF_MUNKSZAM", Text("MaskEdit9"), Text("MaskEdit10"));
     sql.OptionalRange("SF_GYUJTO", Text("MaskEdit11"), Text("MaskEdit12"));
     sql.Line("Order By SF_JCKOD, SF_DGTORZSSZAM, SF_HONAP, SF_KIFIZDAT, SF_SORSZAM");
-    Query1Reset();
+    // Query1 is borrowed by the caller (Query1Fill).
+    Query1Prepare();
     sql.Apply(*DM1->Query1);
     db::Query& q = *DM1->Query1;
     q.Open();
@@ -176,7 +177,6 @@ std::vector<FokFelSor> TList_FokfelForm::Konyvel() {
         tetelek.push_back({q.FieldByName("SF_JCKOD").AsString(), q.FieldByName("SF_MUNKSZAM").AsString(),
                            q.FieldByName("SF_OSSZEG").AsFloat()});
     q.Close();
-    q.SetSQL("");
 
     const std::map<std::string, Szamlak> szamlak = JogcimSzamlak();
     std::vector<FokFelSor> sorok;

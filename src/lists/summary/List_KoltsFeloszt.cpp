@@ -235,7 +235,7 @@ void TList_KoltsFelosztForm::BitBtn1Click() {
             return KoltsFelosztFeltolt();
         },
         [this] {
-            KoltsFelosztTabla().OpenInTable1();
+            OpenWorkTable(KoltsFelosztTabla());
             List_KoltsFelosztQRForm = std::make_unique<TList_KoltsFelosztQRForm>();
             os::ScopeGuard free([this] { List_KoltsFelosztQRForm.reset(); });
             List_KoltsFelosztQRForm->Beallit(Checked("CheckBox1"), Text("CurrencyEdit1"));

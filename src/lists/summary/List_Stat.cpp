@@ -239,7 +239,7 @@ void TList_StatForm::KimaradtakJelzese() {
 void TList_StatForm::BitBtn1Click() {
     RunWorkTableList([this] { return StatTablaLetrehoz() && StatFeltolt(); },
                      [this] {
-                         StatTabla().OpenInTable1();
+                         OpenWorkTable(StatTabla());
                          List_StatQRForm->QuickRep1.Preview();
                      });
 }

@@ -47,18 +47,12 @@ double TList_UtalTetelForm::UtalOsszeg(db::Dataset& utal) {
     if (!kapcs.empty()) sql.Equal("Dolg." + kapcs, Q(utal.FieldByName("UT_AZON").AsString()));
     sql.Range("SF_HONAP", Month("CurrencyEdit1"), Month("CurrencyEdit2"));
     sql.Range("SF_DGMHKOD", Text("MaskEdit1"), Text("MaskEdit2"));
+    Query1Fill fill;
     db::Query& q = *DM1->Query1;
-    Query1Reset();
     double osszeg = 0;
-    try {
-        sql.Apply(q);
-        q.Open();
-        for (q.First(); !q.Eof(); q.Next()) osszeg += q.FieldByName("SF_OSSZEG").AsFloat();
-    } catch (...) {
-        Query1Reset();
-        throw;
-    }
-    Query1Reset();
+    sql.Apply(q);
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next()) osszeg += q.FieldByName("SF_OSSZEG").AsFloat();
     return osszeg;
 }
 
@@ -86,12 +80,9 @@ QStringList TList_UtalTetelForm::UtalOsszegFrissit() {
 }
 
 void TList_UtalTetelForm::BitBtn1Click() {
-    db::Table& utal = *DM1->TableUtal;
-    const bool readOnly = utal.ReadOnly;
-    RunQueryList([&] {
-        utal.Close();
-        utal.ReadOnly = false;
-        utal.Open();
+    RunQueryList([this] {
+        // The sums are written into the transfer items for the run.
+        db::Table& utal = RunLoan().Borrow(*DM1->TableUtal, {LoanAccess::Writable});
         const QStringList hibas = UtalOsszegFrissit();
 
         ListSql sql;
@@ -111,6 +102,4 @@ void TList_UtalTetelForm::BitBtn1Click() {
                     "\r" + hibas.join("\r"),
                 ui::Icon::Warning, ui::Ok);
     });
-    utal.Close();
-    utal.ReadOnly = readOnly;
 }

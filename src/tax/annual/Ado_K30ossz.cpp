@@ -597,12 +597,6 @@ ListDecl K30osszDecl() {
     return d;
 }
 
-void OpenForWriting(db::Table& t) {
-    t.Close();
-    t.ReadOnly = false;
-    t.Open();
-}
-
 }  // namespace
 
 TAdo_K30osszForm::TAdo_K30osszForm(QWidget* parent) : ListForm(K30osszDecl(), parent) {
@@ -610,14 +604,10 @@ TAdo_K30osszForm::TAdo_K30osszForm(QWidget* parent) : ListForm(K30osszDecl(), pa
     BitBtn4 = qobject_cast<QPushButton*>(Control("BitBtn4"));
     BitBtn1->setProperty("Tag", 30);
     BitBtn4->setProperty("Tag", 32);
-    OpenForWriting(*DM1->TableK30);
-    OpenForWriting(*DM1->TableK32);
+    Tables().Borrow({{&TDM1::TableK30, {LoanAccess::Writable}}, {&TDM1::TableK32, {LoanAccess::Writable}}});
 }
 
-TAdo_K30osszForm::~TAdo_K30osszForm() {
-    DM1->TableK30->Close();
-    DM1->TableK32->Close();
-}
+TAdo_K30osszForm::~TAdo_K30osszForm() = default;
 
 void TAdo_K30osszForm::NyomtatasMehet() {
     ListForm::NyomtatasMehet();

@@ -302,12 +302,10 @@ ListDecl M29osszDecl() {
 
 TAdo_M29osszForm::TAdo_M29osszForm(QWidget* parent) : ListForm(M29osszDecl(), parent) {
     BitBtn1 = qobject_cast<QPushButton*>(Control("BitBtn1"));
-    DM1->TableM29->Close();
-    DM1->TableM29->ReadOnly = false;
-    DM1->TableM29->Open();
+    Tables().Borrow({{&TDM1::TableM29, {LoanAccess::Writable}}});
 }
 
-TAdo_M29osszForm::~TAdo_M29osszForm() { DM1->TableM29->Close(); }
+TAdo_M29osszForm::~TAdo_M29osszForm() = default;
 
 void TAdo_M29osszForm::StartButtonClick(int index) {
     if (index == 0) BitBtn1Click();

@@ -20,7 +20,7 @@ TAdo_M30modForm::TAdo_M30modForm(QWidget* parent) : TGridEditor(parent) {
     m.caption = QStringLiteral("Adó/M30 Módosítás");
     m.codeFields = {"M30_DGTORZSSZAM"};
     m.nameField = "M30_szarmDGNEV";
-    m.writableTables = {&TDM1::TableErtekkeszlet};
+    m.otherTables = {&TDM1::TableErtekkeszlet};
     m.extraName = "BitBtn1";
     m.extraCaption = QStringLiteral("XML SZJA");
     Build(std::move(m));

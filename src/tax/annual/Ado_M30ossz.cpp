@@ -308,12 +308,10 @@ TAdo_M30osszForm::TAdo_M30osszForm(QWidget* parent) : ListForm(M30osszDecl(), pa
     BitBtn3->setAutoDefault(false);
     connect(BitBtn3, &QPushButton::clicked, this, [this] { JogcimFeltolt(); });
     layout()->addWidget(BitBtn3);
-    DM1->TableM30->Close();
-    DM1->TableM30->ReadOnly = false;
-    DM1->TableM30->Open();
+    Tables().Borrow({{&TDM1::TableM30, {LoanAccess::Writable}}});
 }
 
-TAdo_M30osszForm::~TAdo_M30osszForm() { DM1->TableM30->Close(); }
+TAdo_M30osszForm::~TAdo_M30osszForm() = default;
 
 void TAdo_M30osszForm::showEvent(QShowEvent* event) {
     ListForm::showEvent(event);

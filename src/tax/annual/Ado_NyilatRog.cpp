@@ -239,22 +239,10 @@ TAdo_NyilatRogForm::TAdo_NyilatRogForm(QWidget* parent) : MaintenanceForm(DM1->T
     m.saveTag = 7;
     m.listButton = false;
     m.pages = PageControl1;
+    m.tables = {{&TDM1::TableDolgozo, {LoanAccess::ReadOnly}}, {&TDM1::TableNyilat}};
     FormCreate(std::move(m));
     // After the base's existence check of the same leaving.
     connect(DBEdit1, &TDBEdit::Exited, this, &TAdo_NyilatRogForm::DBEditExit);
-}
-
-void TAdo_NyilatRogForm::TableNyitZar(int n) {
-    db::Table& dolgozo = *DM1->TableDolgozo;
-    if (n == TablesOpen) {
-        dolgozo.ReadOnly = true;
-        dolgozo.Open();
-        Table().Open();
-    } else {
-        Table().Close();
-        dolgozo.Close();
-        dolgozo.ReadOnly = false;
-    }
 }
 
 void TAdo_NyilatRogForm::Frissit() {

@@ -21,7 +21,6 @@ public:
     explicit TAdo_NyilatRogForm(QWidget* parent = nullptr);
     ~TAdo_NyilatRogForm() override { FormClose(); }
 
-    void TableNyitZar(int n) override;
     void Frissit() override;
     void Felvitel() override;
     // The name beside the registration number emptied.

@@ -249,37 +249,16 @@ TMABForm::TMABForm(QWidget* parent) : TMABModKeret(parent) {
 TMABForm::~TMABForm() { FormClose(); }
 
 void TMABForm::TableNyitZar(int n) {
-    db::Table& dg = *DM1->TableDolgozo;
-    db::Table& cegek = *DM1->TableCegek;
-    db::Table& mab00 = *DM1->TableMAB00;
-    if (n == TablesOpen) {
-        for (db::Table* t : {&dg, &cegek}) {
-            t->ReadOnly = true;
-            t->Open();
-        }
-        mab00.Close();
-        mab00.SetOnFilterRecord([this](db::Dataset& ds, bool& accept) { MAB00hoJellegFilter(ds, accept); });
-        mab00.SetFiltered(true);
-        mab00.Open();
-        for (db::Table* lap : LapTablak()) {
-            lap->Close();
-            lap->SetFiltered(false);
-            lap->SetFilter("");
-            lap->SetOnFilterRecord(DM1->FilterHandler(&TDM1::MABFilter));
-            lap->SetFiltered(true);
-            lap->Open();
-        }
+    if (n != TablesOpen) {
+        Tables().GiveBack();
         return;
     }
-    for (db::Table* t : Mind()) {
-        t->Close();
-        t->SetFiltered(false);
-        t->SetOnFilterRecord(nullptr);
-    }
-    for (db::Table* t : {&dg, &cegek}) {
-        t->Close();
-        t->ReadOnly = false;
-    }
+    Tables().Borrow(
+        {{&TDM1::TableDolgozo, {LoanAccess::ReadOnly}}, {&TDM1::TableCegek, {LoanAccess::ReadOnly}}});
+    Tables().Borrow(*DM1->TableMAB00,
+                    {.onFilter = [this](db::Dataset& ds, bool& accept) { MAB00hoJellegFilter(ds, accept); }});
+    for (db::Table* lap : LapTablak())
+        Tables().Borrow(*lap, {.onFilter = DM1->FilterHandler(&TDM1::MABFilter)});
 }
 
 void TMABForm::showEvent(QShowEvent* event) {
@@ -317,8 +296,7 @@ void TMABForm::ComboBoxHoJellegChange() {
     ho_ = ComboBoxHo->currentText().toInt();
     jelleg_ = ComboBoxJelleg->currentText().toStdString();
     db::Table& mab00 = *DM1->TableMAB00;
-    mab00.SetFiltered(false);
-    mab00.SetFiltered(true);
+    TableLoan::Refilter(mab00);
     mab00.First();
     TablakFrissitese();
     LapokSzama();

@@ -365,19 +365,11 @@ TMABEVadatszForm::TMABEVadatszForm(QWidget* parent)
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName("ListBox1");
     Racs()->addWidget(ListBox1, 33, 0, 1, 4);
-    for (db::Table* t : Tablak()) t->ReadOnly = true;
-    DM1->TableErtekkeszlet->Open();
-    for (db::Table* t : Tablak()) t->Open();
+    Tables().Borrow(*DM1->TableErtekkeszlet);
+    for (db::Table* t : Tablak()) Tables().Borrow(*t, {LoanAccess::ReadOnly});
 }
 
-TMABEVadatszForm::~TMABEVadatszForm() {
-    if (!DM1) return;
-    for (db::Table* t : Tablak()) {
-        t->Close();
-        t->ReadOnly = false;
-    }
-    DM1->TableErtekkeszlet->Close();
-}
+TMABEVadatszForm::~TMABEVadatszForm() = default;
 
 void TMABEVadatszForm::HonapBetoltes() {
     Label5->clear();

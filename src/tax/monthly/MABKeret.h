@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "core/TableLoan.h"
+
 class QComboBox;
 class QGridLayout;
 class QLabel;
@@ -71,6 +73,8 @@ protected:
     // Enter moves on from these edits; from the nature to the start button.
     void EnterKezeles(QWidget* w);
     QGridLayout* Racs() const { return grid_; }
+    // The data module's tables the member reads, given back when it goes.
+    TableLoan& Tables() { return tables_; }
 
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,5 +82,6 @@ protected:
 private:
     void CelkonyvtarValaszt();
     QGridLayout* grid_ = nullptr;
+    TableLoan tables_;
     bool fajl_ = false;
 };

@@ -7,6 +7,7 @@
 
 #include "core/DataModule1.h"
 #include "core/TableLayouts.h"
+#include "core/TableLoan.h"
 #include "core/helpers/ParameterCodes.h"
 #include "core/helpers/SegedUnit.h"
 #include "platform/db/Query.h"
@@ -114,7 +115,8 @@ void MezoFeltolt(const std::string& mezo, db::Table& lap, const db::Variant& ert
 int AranyosSzolgIdo(db::Table& lap, const MABHonap& ho) {
     db::Table& dg = *DM1->TableDolgozo;
     if (dg.FieldByName("DG_ALKMIN").AsString() == "1") return 0;
-    db::Query& q = *DM1->Query1;
+    TableLoan lekerdezes;  // Query1, given back however the count ends
+    db::Query& q = lekerdezes.Borrow(*DM1->Query1);
     try {
         q.Close();
         q.SetSQL("SELECT SUM(tSzamf.SF_NAP) AS KIESONAPOK FROM " +
@@ -128,7 +130,6 @@ int AranyosSzolgIdo(db::Table& lap, const MABHonap& ho) {
         const long long k =
             q.FieldByName("KIESONAPOK").IsNull() ? 0 : Kerekit(q.FieldByName("KIESONAPOK").AsFloat());
         q.Close();
-        q.SetSQL("");
         auto nap = [&lap](const char* name) -> long long {
             const db::Field* f = lap.FindField(name);
             return f && !f->IsNull() ? Kerekit(f->AsDateTime()) : 0;
@@ -152,7 +153,6 @@ int AranyosSzolgIdo(db::Table& lap, const MABHonap& ho) {
         return int(std::min(d - k, p));
     } catch (const std::exception& e) {
         q.Close();
-        q.SetSQL("");
         ui::MessageBox(QStringLiteral("Üzenet"),
                        QStringLiteral("HIBA történt az arányos szolgálati idő megállapításakor! \r") +
                            QString::fromUtf8(e.what()),

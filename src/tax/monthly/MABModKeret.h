@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/RecordForm.h"
+#include "core/TableLoan.h"
 #include "platform/db/Table.h"
 
 class QComboBox;
@@ -160,9 +161,14 @@ protected:
 
     QGridLayout* fejGrid_ = nullptr;  // in GroupBox1
 
+    // The tables the member borrows from TableNyitZar(TablesOpen) until
+    // TableNyitZar(TablesClose), given back also when the form fails to open.
+    TableLoan& Tables() { return tables_; }
+
 private:
     QScrollArea* LapTerulet(int lap) const;
     std::vector<Lap> lapok_;
     std::vector<QWidget*> inputs_;  // every registered input
     std::vector<QWidget*> kulcsok_;
+    TableLoan tables_;
 };

@@ -141,30 +141,15 @@ TMABOSZForm::TMABOSZForm(QWidget* parent) : TMABModKeret(parent) {
 TMABOSZForm::~TMABOSZForm() { FormClose(); }
 
 void TMABOSZForm::TableNyitZar(int n) {
-    db::Table& cegek = *DM1->TableCegek;
-    const std::vector<db::Table*> tablak = Mind();
-    if (n == TablesOpen) {
-        cegek.ReadOnly = true;
-        cegek.Open();
-        tablak[0]->Open();
-        for (size_t i = 1; i < tablak.size(); ++i) {
-            db::Table* lap = tablak[i];
-            lap->Close();
-            lap->SetFiltered(false);
-            lap->SetFilter("");
-            lap->SetOnFilterRecord(DM1->FilterHandler(&TDM1::MABOSZFilter));
-            lap->SetFiltered(true);
-            lap->Open();
-        }
+    if (n != TablesOpen) {
+        Tables().GiveBack();
         return;
     }
-    for (db::Table* t : tablak) {
-        t->Close();
-        t->SetFiltered(false);
-        t->SetOnFilterRecord(nullptr);
-    }
-    cegek.Close();
-    cegek.ReadOnly = false;
+    const std::vector<db::Table*> tablak = Mind();
+    Tables().Borrow(*DM1->TableCegek, {LoanAccess::ReadOnly});
+    Tables().Borrow(*tablak[0]);
+    for (size_t i = 1; i < tablak.size(); ++i)
+        Tables().Borrow(*tablak[i], {.onFilter = DM1->FilterHandler(&TDM1::MABOSZFilter)});
 }
 
 void TMABOSZForm::TablakFrissitese() {

@@ -8,6 +8,7 @@
 
 #include "core/DataModule1.h"
 #include "core/ListaKeret.h"
+#include "core/TableLoan.h"
 #include "core/helpers/ParameterCodes.h"
 #include "core/helpers/SegedUnit.h"
 #include "platform/db/Query.h"
@@ -141,11 +142,6 @@ long long LapokOsszege(const MABKulcs& fej, const std::string& cella,
 // K(x): forints into thousands, half away from zero.
 long long Ezer(long long x) { return Kerekit(static_cast<long double>(x) / 1000); }
 
-void Lezar(db::Query& q) {
-    q.Close();
-    q.SetSQL("");
-}
-
 db::Query& Lekerdezes(const std::string& sql) {
     db::Query& q = *DM1->Query1;
     q.Close();
@@ -157,10 +153,12 @@ db::Query& Lekerdezes(const std::string& sql) {
 // Runs a counting query; a failure is shown with `uzenet` and raised again.
 template <class Fn>
 auto Szamlalas(const QString& uzenet, Fn&& fn) {
+    TableLoan lekerdezes;  // Query1, given back however the count ends
+    lekerdezes.Borrow(*DM1->Query1);
     try {
         return fn();
     } catch (const std::exception& e) {
-        Lezar(*DM1->Query1);
+        lekerdezes.GiveBack();
         ui::MessageBox(QStringLiteral("Üzenet"), uzenet + "\r" + QString::fromUtf8(e.what()), ui::Icon::Error,
                        ui::Ok);
         throw;
@@ -324,38 +322,26 @@ void Befejezes(const std::vector<db::Table*>& lapok, int honap, const std::strin
     });
 }
 
+// What MABOSZTablakNyitasa borrowed, until MABOSZTablakZarasa.
+TableLoan& OszKolcson() {
+    static TableLoan loan;
+    return loan;
+}
+
 }  // namespace
 
 void MABOSZTablakNyitasa() {
-    DM1->TableErtekkeszlet->Open();
-    for (db::Table* t : OlvasottTablak()) {
-        t->ReadOnly = true;
-        t->Open();
-    }
-    DM1->TableMABOSZ->Open();
-    for (db::Table* t : OszTablak()) t->Open();
-    for (db::Table* lap : MABLapTablak()) {
-        lap->Close();
-        lap->ReadOnly = true;
-        lap->IndexFieldNames = kMABKulcs;
-        lap->Open();
-    }
+    MABKolcsonzes(OszKolcson(), [](TableLoan& loan) {
+        loan.Borrow(*DM1->TableErtekkeszlet);
+        for (db::Table* t : OlvasottTablak()) loan.Borrow(*t, {LoanAccess::ReadOnly});
+        loan.Borrow(*DM1->TableMABOSZ);
+        for (db::Table* t : OszTablak()) loan.Borrow(*t);
+        for (db::Table* lap : MABLapTablak())
+            loan.Borrow(*lap, {.access = LoanAccess::ReadOnly, .order = kMABKulcs});
+    });
 }
 
-void MABOSZTablakZarasa() {
-    for (db::Table* lap : MABLapTablak()) {
-        lap->Close();
-        lap->IndexFieldNames.clear();
-        lap->ReadOnly = false;
-    }
-    for (db::Table* t : OszTablak()) t->Close();
-    DM1->TableMABOSZ->Close();
-    for (db::Table* t : OlvasottTablak()) {
-        t->Close();
-        t->ReadOnly = false;
-    }
-    DM1->TableErtekkeszlet->Close();
-}
+void MABOSZTablakZarasa() { OszKolcson().GiveBack(); }
 
 long long SzurtCellaOsszeg(const MABKulcs& fej, const std::string& cella,
                            const std::vector<std::string>& kodok, const std::string& mezo,
@@ -386,7 +372,7 @@ int DarabszamMegallapit(int honap, const std::string& jelleg) {
         q.ParamByName("Pjelleg").SetAsString(jelleg);
         q.Open();
         const int n = q.RecordCount();
-        Lezar(q);
+        q.Close();
         return n;
     });
 }
@@ -413,7 +399,7 @@ int NyugdijMellettDarab(int honap, const std::string& jelleg) {
             q.ParamByName("Pjelleg").SetAsString(jelleg);
             q.Open();
             const int n = int(q.FieldByName("NYUGDARAB").AsInteger());
-            Lezar(q);
+            q.Close();
             return n;
         });
 }
@@ -427,7 +413,7 @@ long long EvesOsszeg(const std::string& tabla, const std::string& mezo, const st
                          q.Open();
                          const long long s =
                              q.FieldByName("OSSZESEN").IsNull() ? 0 : q.FieldByName("OSSZESEN").AsInteger();
-                         Lezar(q);
+                         q.Close();
                          return s;
                      });
 }
@@ -443,13 +429,15 @@ MABOSZEredmeny MABOSZOsszesit(const MABOSZKellekek& k) {
     });
     halad(2, 0, 10);
 
+    TableLoan lekerdezes;
+    lekerdezes.Borrow(*DM1->Query1);
     db::Query& q = Lekerdezes("SELECT DISTINCT ADOSZAM FROM " + Nev(DM1->TableMAB00) +
                               " WHERE HONAP = :Phonap AND JELLEG = :Pjelleg");
     q.ParamByName("Phonap").SetAsInteger(k.honap);
     q.ParamByName("Pjelleg").SetAsString(k.jelleg);
     q.Open();
     const int bevszam = q.RecordCount();
-    Lezar(q);
+    q.Close();
     std::vector<db::Table*> tablak{DM1->TableMABOSZ};
     for (db::Table* t : OszTablak()) tablak.push_back(t);
     if (bevszam == 0) {

@@ -20,9 +20,10 @@ struct MABOSZKellekek {
     std::function<void(int bar, int pos, int max)> halad;
 };
 
-// Opens the tables as the form keeps them: the value sets, the employees and
-// the register read-only, the 1908A tables writable, the 1908M tables
-// read-only with each header's pages together.
+// Borrows the tables as the form keeps them: the value sets, the employees
+// and the register read-only, the 1908A tables writable, the 1908M tables
+// read-only with each header's pages together; MABOSZTablakZarasa gives them
+// back as they were found. A failed opening gives back what it borrowed.
 void MABOSZTablakNyitasa();
 void MABOSZTablakZarasa();
 

@@ -9,6 +9,7 @@
 #include "core/DataModule1.h"
 #include "core/ListaKeret.h"
 #include "core/StartValues.h"
+#include "core/TableLoan.h"
 #include "core/helpers/SegedUnit.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -20,9 +21,9 @@
 
 namespace {
 
+// Read-only besides the family members, which are read filtered.
 std::vector<db::Table*> OlvasottTablak() {
-    return {DM1->TableJogcim, DM1->TableDolgozo, DM1->TableSzamfejt,
-            DM1->TableCegek,  DM1->TableNyugP,   DM1->TableHozzatartozo};
+    return {DM1->TableJogcim, DM1->TableDolgozo, DM1->TableSzamfejt, DM1->TableCegek, DM1->TableNyugP};
 }
 
 // The SQL name of a data-module table.
@@ -32,11 +33,6 @@ void Parameterek(db::Query& q, const MABOsszesitKellekek& k) {
     q.ParamByName("tol").SetAsString(k.tol);
     q.ParamByName("ig").SetAsString(k.ig);
     q.ParamByName("honap").SetAsInteger(k.honap);
-}
-
-void Lezar(db::Query& q) {
-    q.Close();
-    q.SetSQL("");
 }
 
 class Futas {
@@ -84,7 +80,7 @@ void Futas::RegiTorlese() {
     std::set<std::string> adoazok;
     for (q_.First(); !q_.Eof(); q_.Next())
         if (!q_.FieldByName("DG_ADOAZ").IsNull()) adoazok.insert(q_.FieldByName("DG_ADOAZ").AsString());
-    Lezar(q_);
+    q_.Close();
 
     db::Table& mab00 = *DM1->TableMAB00;
     // The month's headers in the table's order; deleting one leaves the
@@ -175,7 +171,7 @@ void Futas::Ellenorzes() {
                 a + " törzsszámú dolgozó \"FEOR\" mezője nincs kitöltve, ezért az 1908-08 lap 520. sora üres "
                     "marad!");
     }
-    Lezar(q_);
+    q_.Close();
 }
 
 void Futas::Fejlec(const std::string& torzsszam, int honap) {
@@ -353,39 +349,30 @@ MABHonap MABHonapja(int honap) {
     return {honap, os::EncodeDate(ev, honap, 1), os::EncodeDate(ev, honap, os::DaysInMonth(ev, honap))};
 }
 
-void MABTablakNyitasa() {
-    DM1->TableErtekkeszlet->Open();
-    for (db::Table* t : OlvasottTablak()) {
-        t->ReadOnly = true;
-        t->Open();
-    }
-    DM1->TableHozzatartozo->Close();
-    DM1->TableHozzatartozo->SetOnFilterRecord(
-        [](db::Dataset& ds, bool& accept) { DM1->List_HozzatartozoFilter(ds, accept); });
-    DM1->TableHozzatartozo->SetFiltered(true);
-    DM1->TableHozzatartozo->Open();
-    DM1->TableMAB00->Open();
-    for (db::Table* lap : MABLapTablak()) {
-        lap->Close();
-        lap->IndexFieldNames = kMABKulcs;
-        lap->Open();
-    }
+namespace {
+
+// What MABTablakNyitasa borrowed, until MABTablakZarasa.
+TableLoan& MABTablak() {
+    static TableLoan loan;
+    return loan;
 }
 
-void MABTablakZarasa() {
-    for (db::Table* lap : MABLapTablak()) {
-        lap->Close();
-        lap->IndexFieldNames.clear();
-    }
-    DM1->TableMAB00->Close();
-    DM1->TableHozzatartozo->SetFiltered(false);
-    DM1->TableHozzatartozo->SetOnFilterRecord(nullptr);
-    for (db::Table* t : OlvasottTablak()) {
-        t->Close();
-        t->ReadOnly = false;
-    }
-    DM1->TableErtekkeszlet->Close();
+}  // namespace
+
+void MABTablakNyitasa() {
+    MABKolcsonzes(MABTablak(), [](TableLoan& loan) {
+        loan.Borrow(*DM1->TableErtekkeszlet);
+        for (db::Table* t : OlvasottTablak()) loan.Borrow(*t, {LoanAccess::ReadOnly});
+        loan.Borrow(*DM1->TableHozzatartozo,
+                    {.access = LoanAccess::ReadOnly, .onFilter = [](db::Dataset& ds, bool& accept) {
+                         DM1->List_HozzatartozoFilter(ds, accept);
+                     }});
+        loan.Borrow(*DM1->TableMAB00);
+        for (db::Table* lap : MABLapTablak()) loan.Borrow(*lap, {.order = kMABKulcs});
+    });
 }
+
+void MABTablakZarasa() { MABTablak().GiveBack(); }
 
 void MABOsszesit(const MABOsszesitKellekek& k) {
     const auto nullaz = [&k] {
@@ -396,6 +383,8 @@ void MABOsszesit(const MABOsszesitKellekek& k) {
     if (k.halad) k.halad(2, 0, 4);
     std::vector<db::Table*> tablak{DM1->TableMAB00};
     for (db::Table* lap : MABTorlesiSorrend()) tablak.push_back(lap);
+    TableLoan lekerdezes;  // the run's Query1, given back however it ends
+    lekerdezes.Borrow(*DM1->Query1);
     try {
         db::Transaction tx(tablak, "Az " + FeldolgozasiEv.substr(2) + "08M összesítés");
         Futas f(k);
@@ -406,7 +395,6 @@ void MABOsszesit(const MABOsszesitKellekek& k) {
         f.Osszevonas();
         tx.Commit();
     } catch (...) {
-        Lezar(*DM1->Query1);
         nullaz();
         throw;
     }

@@ -28,8 +28,10 @@ struct MABOsszesitKellekek {
 // The run's month as the routines read it: its number, first and last day.
 MABHonap MABHonapja(int honap);
 
-// Opens the tables of the run as the form keeps them: the declaration tables
-// writable and in header-key order, the others read-only.
+// Borrows the tables of the run as the form keeps them: the declaration
+// tables writable and in header-key order, the others read-only;
+// MABTablakZarasa gives them back as they were found. A failed opening gives
+// back what it borrowed.
 void MABTablakNyitasa();
 void MABTablakZarasa();
 

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "core/DataModule1.h"
+#include "core/TableLoan.h"
 #include "platform/os/Text.h"
 
 const std::vector<std::string>& MABJellegek() {
@@ -24,6 +25,19 @@ std::vector<db::Table*> MABLapTablak() {
     return {DM1->TableMAB04, DM1->TableMAB06,  DM1->TableMAB07, DM1->TableMAB08,
             DM1->TableMAB09, DM1->TableMAB10,  DM1->TableMAB11, DM1->TableMAB12,
             DM1->TableMAB13, DM1->TableMAB09a, DM1->TableMAB05};
+}
+
+void MABKolcsonzes(TableLoan& loan, const std::function<void(TableLoan&)>& borrow) {
+    try {
+        borrow(loan);
+    } catch (...) {
+        try {
+            loan.GiveBack();
+        } catch (const std::exception&) {
+            // The opening's error is the one to report.
+        }
+        throw;
+    }
 }
 
 bool MegorzottLapKod(const std::string& kod) {

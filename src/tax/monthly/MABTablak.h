@@ -6,11 +6,14 @@
 // that reads the whole year for every page.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/db/Dataset.h"
 #include "platform/db/Table.h"
+
+class TableLoan;
 
 // The 21 natures of a declaration, in the order of the nature lists.
 const std::vector<std::string>& MABJellegek();
@@ -20,6 +23,12 @@ const std::vector<std::string>& MABJellegek();
 // to 13, 09a, 05).
 std::vector<db::Table*> MABTorlesiSorrend();
 std::vector<db::Table*> MABLapTablak();
+
+// The tables a run of the declaration keeps open between its form's opening
+// and closing: a loan of the unit's own that `borrow` fills. When a borrowing
+// fails, all the loan holds is given back before the error goes on (a form
+// that fails to open never closes).
+void MABKolcsonzes(TableLoan& loan, const std::function<void(TableLoan&)>& borrow);
 
 // The insured categories (DG_ALKMINADATSZ) whose 1908-09 page is kept even
 // without contribution rows.

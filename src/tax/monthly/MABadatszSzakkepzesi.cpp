@@ -111,19 +111,10 @@ TMABadatszSzakkepzesiForm::TMABadatszSzakkepzesiForm(QWidget* parent)
           {"MABadatszSzakkepzesiForm", QStringLiteral("Havi adó/Szakképzési hozzájárulás adatszolgáltatás"),
            QStringLiteral("Adatszolg."), true},
           parent) {
-    for (db::Table* t : Tablak()) {
-        t->ReadOnly = true;
-        t->Open();
-    }
+    for (db::Table* t : Tablak()) Tables().Borrow(*t, {LoanAccess::ReadOnly});
 }
 
-TMABadatszSzakkepzesiForm::~TMABadatszSzakkepzesiForm() {
-    if (!DM1) return;
-    for (db::Table* t : Tablak()) {
-        t->Close();
-        t->ReadOnly = false;
-    }
-}
+TMABadatszSzakkepzesiForm::~TMABadatszSzakkepzesiForm() = default;
 
 std::string TMABadatszSzakkepzesiForm::FajlNev(const std::string& cegKod) {
     return SzakkepzesiFajlnev(cegKod, Szoveg(MaskEdit1), Jelleg());

@@ -15,6 +15,7 @@
 #include "core/JogcimHelyek.h"
 #include "core/Kimaradasok.h"
 #include "core/Kivalaszt.h"
+#include "core/TableLoan.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/os/Text.h"
@@ -76,7 +77,8 @@ std::vector<Kimaradas> Hianyok() {
 
 // The first and last value of a payroll field (empty without rows).
 std::pair<std::string, std::string> ElsoUtolso(const std::string& field) {
-    db::Query& q = *DM1->Query1;
+    TableLoan lekerdezes;
+    db::Query& q = lekerdezes.Borrow(*DM1->Query1);
     q.Close();
     q.SetSQL("SELECT " + field + " FROM " + db::SqlName(DM1->TableSzamfejt->TableName) + " ORDER BY " +
              field);
@@ -87,8 +89,6 @@ std::pair<std::string, std::string> ElsoUtolso(const std::string& field) {
         q.Last();
         r.second = q.FieldByName(field).AsString();
     }
-    q.Close();
-    q.SetSQL("");
     return r;
 }
 

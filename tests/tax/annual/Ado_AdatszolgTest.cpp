@@ -53,7 +53,6 @@ protected:
                  {"8000000002", "E", "00000000002", "I", 0, 1000, 300, 100, 0},
                  {"8000000002", "H1", "00000000002", "N", 50, 0, 0, 0, 0}});
         db::Table& m29 = *dm->TableM29;
-        m29.ReadOnly = false;
         m29.Open();
         M29Sorszamozas(m29);
         m29.Close();

@@ -61,7 +61,6 @@ protected:
     void Run(const char* table, bool hozott = false,
              const K30Ranges& ranges = {"000001", "000009", "00000000001", "00000000099"}) {
         db::Table& t = std::string(table) == "K30" ? *dm->TableK30 : *dm->TableK32;
-        t.ReadOnly = false;
         t.Open();
         if (t.TableName.starts_with("K30"))
             K30osszesit(t, ranges, hozott, "2019");
@@ -106,7 +105,6 @@ TEST_F(K30Test, AddingIntoACellRoundsTheExactProductOfTheStoredFactor) {
         {1000, '+', 1, N(), "", ""},                // no field
     };
     db::Table& k30 = *dm->TableK30;
-    k30.ReadOnly = false;
     k30.Open();
     for (const Case& c : cases) {
         db::Query row;

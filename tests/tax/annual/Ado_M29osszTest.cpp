@@ -26,7 +26,6 @@ protected:
         ListFixtureTest::SetUp();
         for (const char* t : {"M30", "M29", "M292", "M294", "Nyilat"}) ASSERT_TRUE(TablaSablonbol(t, "001"));
         db::Table& m29 = *dm->TableM29;
-        m29.ReadOnly = false;
         m29.Open();
     }
     void TearDown() override {

@@ -47,7 +47,6 @@ protected:
     }
     void Run(const M30Ranges& ranges = {"000001", "000002", "00000000001", "00000000099"}) {
         db::Table& m30 = *dm->TableM30;
-        m30.ReadOnly = false;
         m30.Open();
         dm->TableErtekkeszlet->Open();
         M30osszesit(ranges, "2019");
@@ -161,7 +160,6 @@ TEST_F(M30Test, PlacementErrorsLeaversRepeatsAndKeptWorkplaces) {
 
 TEST_F(M30Test, DerivedCellsOfARecord) {
     db::Table& m30 = *dm->TableM30;
-    m30.ReadOnly = false;
     m30.Open();
     m30.Append();
     m30.FieldByName("M30_DGTORZSSZAM").SetAsString("00000000001");
