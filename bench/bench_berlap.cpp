@@ -8,8 +8,8 @@
 #include "InTurn.h"
 #include "PlainPayslips.h"
 #include "QtBench.h"
+#include "QtPdfPrinter.h"
 
-#include <QPrinter>
 #include <cstdio>
 #include <filesystem>
 
@@ -20,7 +20,6 @@
 #include "platform/db/Transaction.h"
 #include "platform/os/DayNumber.h"
 #include "platform/os/TempDir.h"
-#include "platform/report/Printing.h"
 #include "platform/report/Report.h"
 #include "support/CompanyFixture.h"
 
@@ -179,13 +178,7 @@ void BM_BerlapPdf500(benchmark::State& state) {
     plainPages.r.Prepare();
     os::TempDir dir;
     const auto ours = [&] { ExportPagesToPdf(pages, false, dir.File("berlap.PDF"), 1, true, 96); };
-    const auto qt = [&] {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(dir.File("qt.pdf")));
-        printer.setFullPage(true);
-        report::PrintPages(pages, printer);
-    };
+    const auto qt = [&] { bench::PrintWithQtPdfPrinter(pages, dir.File("qt.pdf")); };
     const auto plainPdf = [&] {
         ExportPagesToPdf(plainPages.r.PagePrinter(), false, dir.File("plain.PDF"), 1, true, 96);
     };

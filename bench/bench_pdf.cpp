@@ -4,9 +4,9 @@
 // thread, with the share of that time spent in Flate compression.
 #include "InTurn.h"
 #include "QtBench.h"
+#include "QtPdfPrinter.h"
 
 #include <QApplication>
-#include <QPrinter>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -15,7 +15,6 @@
 #include "core/ExportQR.h"
 #include "core/PrintPDF.h"
 #include "platform/os/TempDir.h"
-#include "platform/report/Printing.h"
 #include "platform/report/Report.h"
 
 namespace {
@@ -53,13 +52,7 @@ void BM_ExportPdfVsQtPrinter(benchmark::State& state) {
     os::TempDir dir;
     const report::PagePrinter& pages = Pages().r.PagePrinter();
     const auto ours = [&] { ExportPagesToPdf(pages, false, dir.File("lista.PDF"), 1, true, 96); };
-    const auto qt = [&] {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(dir.File("qt.pdf")));
-        printer.setFullPage(true);
-        report::PrintPages(pages, printer);
-    };
+    const auto qt = [&] { bench::PrintWithQtPdfPrinter(pages, dir.File("qt.pdf")); };
     for (auto _ : state) {
         const bench::InTurnResult r = bench::InTurn(kRounds, ours, qt);
         state.SetIterationTime(r.ours);
