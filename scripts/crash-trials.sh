@@ -2,8 +2,10 @@
 # Kills the program's save paths with SIGKILL at random moments and checks
 # what each kill left after the start-up's recovery: every table file sound,
 # each employee's month of a payroll save old or new whole, every table of a
-# backup or restore old or new, a new company whole or absent, and every
-# archive under its final name sound.
+# backup or restore old or new, a new company whole or absent, a company
+# taken over whole or absent (every table as before or every one as after),
+# no temporary table or stray journal left, and every archive under its
+# final name sound.
 #   scripts/crash-trials.sh [trials of each kind, default 100]
 # CRASH_TRIAL names the driver (default: the test build's).
 set -euo pipefail
@@ -16,6 +18,8 @@ trap 'rm -rf "$work"' EXIT
 # The trials run a copy: a rebuild meanwhile replaces the build's driver.
 cp "$driver" "$work/crash_trial"
 driver=$work/crash_trial
+# The take-over runs the company register's form.
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
 # A copy of a HOME without its database configuration, whose alias names
 # the folder copied; the driver makes the alias of the copy.
@@ -35,7 +39,7 @@ mkdir -p "$work/pristine"
 in_home "$work/pristine" prepare all >"$work/prepare.log" 2>&1 || { cat "$work/prepare.log" >&2; exit 1; }
 
 total=0
-for kind in payroll backup restore company; do
+for kind in payroll backup restore company takeover; do
   # One run to its end: how long it takes and what it leaves.
   copy_home "$work/pristine" "$work/whole"
   start=$(now_ms)

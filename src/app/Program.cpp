@@ -10,6 +10,7 @@
 
 #include "app/Fomenu.h"
 #include "backup/ZipUi.h"
+#include "controls/MaskCaret.h"
 #include "core/DataModule1.h"
 #include "core/StartValues.h"
 #include "platform/ui/Dialogs.h"
@@ -46,6 +47,7 @@ void ProgramSetup(QApplication& app) {
     app.setApplicationName(title);
     ui::SetApplicationTitle(title);
     app.installEventFilter(new HintPause(&app));
+    InstallMaskCaret(app);
     // The toolkit's own texts (the input box's buttons, the edit menus, the
     // file and print dialogs) in Hungarian, as the rest of the program.
     auto* toolkit = new QTranslator(&app);

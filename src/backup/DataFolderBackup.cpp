@@ -168,13 +168,17 @@ std::vector<std::string> RunSwap(const std::string& dataFolder, const std::vecto
     return undeletable;
 }
 
-// Whether each table file of a folder passes the engine's quick check; on a
-// few threads, as a restore stages thousands of small tables.
+// Whether each table file of a folder is a table and passes the engine's
+// quick check (which takes an empty file for an empty table); on a few
+// threads, as a restore stages thousands of small tables.
 std::vector<char> CheckTables(const std::string& folder, const std::vector<std::string>& names) {
     std::vector<char> sound(names.size(), 0);
     std::atomic<size_t> next{0};
     auto check = [&] {
-        for (size_t i; (i = next++) < names.size();) sound[i] = db::TableFileSound(folder + "/" + names[i]);
+        for (size_t i; (i = next++) < names.size();) {
+            const std::string path = folder + "/" + names[i];
+            sound[i] = IsTableFile(path) && db::TableFileSound(path);
+        }
     };
     const size_t threads = std::min<size_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u),
                                             std::max<size_t>(names.size() / 16, 1));
@@ -271,7 +275,8 @@ int BackupDataFolder(TZipper& zipper, const std::string& dataFolder, const std::
             const std::string from = dataFolder + "/" + names[i];
             const std::string to = folder + "/" + names[i];
             try {
-                if (EndsWithNoCase(names[i], ".DB") && IsTableFile(from)) {
+                const bool table = EndsWithNoCase(names[i], ".DB");
+                if (table && IsTableFile(from)) {
                     db::SnapshotTableFile(from, to);
                     unsound[i] = !db::TableFileSound(to);
                 } else {
@@ -279,6 +284,9 @@ int BackupDataFolder(TZipper& zipper, const std::string& dataFolder, const std::
                     std::error_code fec;
                     if (!fs::copy_file(from, to, fec)) continue;
                     fs::last_write_time(to, fs::last_write_time(from, fec), fec);
+                    // A table file the engine cannot read (its header lost, or
+                    // empty) is kept as it is, and named like any damaged one.
+                    unsound[i] = table;
                 }
             } catch (...) {
                 errors[i] = std::current_exception();
@@ -343,13 +351,13 @@ RestoreResult RestoreDataFolder(TUnZipper& unzipper, const std::string& dataFold
     }
     unzipper.ExtractFiles();
 
-    // Every selected entry must have arrived whole, and be a table.
+    // Every selected entry must have arrived whole; one that is no table is
+    // put to the user below as a damaged one.
     std::vector<std::string> staged, failed;
     for (int i = 0; i < unzipper.Count(); ++i) {
         const TZipHeaderInfo& e = unzipper.Entry(i);
         if (!e.Selected) continue;
-        const std::string path = staging + "/" + e.FileName();
-        if (fs::is_regular_file(path, ec) && IsTableFile(path))
+        if (fs::is_regular_file(staging + "/" + e.FileName(), ec))
             staged.push_back(e.FileName());
         else
             failed.push_back(e.FileName());

@@ -29,8 +29,9 @@ std::string StoredDataFolder(const std::string& dataFolder);
 // Writes every plain file directly in the data folder into the archive
 // `zipName` (an existing archive is updated); returns the number of files
 // compressed. Spans removable disks when the archive lies on a removable
-// volume. Tables whose copy fails the engine's quick check are archived all
-// the same and named in `damaged` (without ".DB", in name order). Throws the
+// volume. Tables whose copy fails the engine's quick check, and ".DB" files
+// that are no table, are archived all the same and named in `damaged`
+// (without ".DB", in name order). Throws the
 // zip component's exceptions (EUserCanceled ...).
 int BackupDataFolder(TZipper& zipper, const std::string& dataFolder, const std::string& zipName,
                      std::vector<std::string>* damaged = nullptr);
@@ -62,8 +63,9 @@ public:
 // Restores the tables of one company (`companyCode`), of every company, or
 // every table (Full: tables the archive lacks are removed) from `zipName`.
 // Every extracted table is checked before anything is swapped: damaged ones
-// are put to `goOnWithout`; going on leaves their tables as they are (also in
-// a full restore), stopping (or no question) throws RestoreError naming them.
+// (entries that are no table too) are put to `goOnWithout`; going on leaves
+// their tables as they are (also in a full restore), stopping (or no
+// question) throws RestoreError naming them.
 // The data module's tables must be closed. Throws RestoreError, or the zip
 // component's exceptions (the folder is then unchanged).
 RestoreResult RestoreDataFolder(TUnZipper& unzipper, const std::string& dataFolder,

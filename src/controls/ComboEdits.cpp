@@ -217,6 +217,7 @@ void TCustomComboEdit::SetPopup(TPopupWindow* popup) {
     if (popupVisible_) ClosePopup(false);
     delete popup_;
     popup_ = popup;
+    if (popup_) popup_->OnCloseUp = [this](bool accept) { ClosePopup(accept); };
 }
 
 void TCustomComboEdit::OpenPopup(bool disableEdit) {

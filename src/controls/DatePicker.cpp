@@ -271,7 +271,7 @@ void TLocCalendar::PaintCell(QPainter& p, int column, int row, const QRect& r) {
 
 // --- TPopupCalendar ----------------------------------------------------------------------
 
-TPopupCalendar::TPopupCalendar(TCustomComboEdit* owner) : TPopupWindow(owner) {
+TPopupCalendar::TPopupCalendar(QWidget* owner) : TPopupWindow(owner) {
     resize(std::max(187, 180), std::max(124, 120));
     setAutoFillBackground(true);
     setFont(QApplication::font("QMessageBox"));

@@ -11,8 +11,6 @@
 #include "controls/PopupWindow.h"
 #include "controls/SpeedButtons.h"
 
-class TCustomComboEdit;
-
 class TCalendarGrid : public QWidget {
     Q_OBJECT
 public:
@@ -90,7 +88,7 @@ protected:
 class TPopupCalendar : public TPopupWindow {
     Q_OBJECT
 public:
-    explicit TPopupCalendar(TCustomComboEdit* owner);
+    explicit TPopupCalendar(QWidget* owner);
     QVariant GetValue() const override;
     void SetValue(const QVariant& value) override;
     void KeyDownFromEdit(int key, Qt::KeyboardModifiers mods) override;

@@ -2,10 +2,8 @@
 
 #include <QMouseEvent>
 
-#include "controls/ComboEdits.h"
-
-TPopupWindow::TPopupWindow(TCustomComboEdit* owner)
-    : QFrame(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus), owner_(owner) {
+TPopupWindow::TPopupWindow(QWidget* owner)
+    : QFrame(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
     // Shown without activation: the edit keeps the focus and the keyboard.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
@@ -14,7 +12,9 @@ TPopupWindow::TPopupWindow(TCustomComboEdit* owner)
     hide();
 }
 
-void TPopupWindow::CloseUp(bool accept) { owner_->ClosePopup(accept); }
+void TPopupWindow::CloseUp(bool accept) {
+    if (OnCloseUp) OnCloseUp(accept);
+}
 
 void TPopupWindow::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) CloseUp(contentsRect().contains(e->position().toPoint()));

@@ -4,19 +4,20 @@
 
 #include <QFrame>
 #include <QVariant>
-
-class TCustomComboEdit;
+#include <functional>
 
 // Base of the drop-down windows: shown under its edit without taking the
 // focus, so the edit keeps the keyboard and forwards keys to it.
 class TPopupWindow : public QFrame {
     Q_OBJECT
 public:
-    explicit TPopupWindow(TCustomComboEdit* owner);
+    explicit TPopupWindow(QWidget* owner);
     virtual QVariant GetValue() const = 0;
     virtual void SetValue(const QVariant& value) = 0;
     // Closes through the edit's ClosePopup.
     virtual void CloseUp(bool accept);
+    // Set by the edit that takes the popup: the popup knows no edit class.
+    std::function<void(bool accept)> OnCloseUp;
     virtual QString GetPopupText() const { return {}; }
     // Keys the edit forwards while the popup is open.
     virtual void KeyDownFromEdit(int key, Qt::KeyboardModifiers mods) {}
@@ -24,5 +25,4 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent*) override;
-    TCustomComboEdit* owner_;
 };

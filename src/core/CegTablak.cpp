@@ -29,6 +29,38 @@ std::vector<std::string> KozpontiTablak() {
     return names;
 }
 
+constexpr char kJournal[] = "-journal";
+
+// What a killed copy or write of the company's tables leaves beside them:
+// "<table>_<code>.DB.tmp<digits>" (a table being copied or created) and the
+// rollback journals of those and of the tables.
+bool MaradekFajl(std::string name, const std::string& code) {
+    const bool journal = name.ends_with(kJournal);
+    if (journal) name.resize(name.size() - (sizeof kJournal - 1));
+    const std::string table = "_" + code + ".DB";
+    if (journal && name.ends_with(table) && name.size() > table.size()) return true;
+    const size_t at = name.find(table + ".tmp");
+    if (at == std::string::npos || at == 0) return false;
+    const std::string digits = name.substr(at + table.size() + 4);
+    return !digits.empty() &&
+           std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+void MaradekFajlokTorlese(const std::string& code) {
+    std::vector<fs::path> left;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(AliasUtvonal(AktualisAlias), ec))
+        if (MaradekFajl(entry.path().filename().string(), code)) left.push_back(entry.path());
+    for (const fs::path& p : left) {
+        const std::string name = p.string();
+        // The journal of a table still there belongs to it.
+        const std::string owner = name.substr(0, name.size() - (sizeof kJournal - 1));
+        if (name.ends_with(kJournal) && owner.ends_with(".DB") && fs::exists(owner, ec)) continue;
+        if (!fs::remove(p, ec) && ec)
+            throw std::runtime_error("Nem törölhető: " + p.filename().string() + " (" + ec.message() + ")");
+    }
+}
+
 }  // namespace
 
 void CegTablakLetrehozasa(const std::string& code) {
@@ -95,6 +127,18 @@ void CegLetrehozasJelTorol(const std::string& code) {
     fs::remove(JelFajl(code), ec);
 }
 
+bool CegLetrehozasJelVan(const std::string& code) {
+    std::error_code ec;
+    return fs::exists(JelFajl(code), ec);
+}
+
+void FelbeszakadtCegTorlese(const std::string& code, db::Table& cegek) {
+    CegTablakTorlese(code);
+    MaradekFajlokTorlese(code);
+    if (cegek.Locate("CG_KOD", code)) cegek.Delete();
+    CegLetrehozasJelTorol(code);
+}
+
 std::vector<std::string> FelbeszakadtCegekTorlese() {
     std::vector<std::string> codes;
     const fs::path folder = AliasUtvonal(AktualisAlias);
@@ -107,17 +151,19 @@ std::vector<std::string> FelbeszakadtCegekTorlese() {
         codes.push_back(
             name.substr(sizeof kJelElotag - 1, name.size() - (sizeof kJelElotag - 1) - (sizeof kJelVeg - 1)));
     }
+    db::Table cegek;
+    cegek.DatabaseName = AktualisAlias;
+    cegek.TableName = "Cegek";
     for (const std::string& code : codes) {
-        CegTablakTorlese(code);
-        db::Table cegek;
-        cegek.DatabaseName = AktualisAlias;
-        cegek.TableName = "Cegek";
-        if (cegek.Exists()) {
-            cegek.Open();
-            if (cegek.Locate("CG_KOD", code)) cegek.Delete();
-            cegek.Close();
+        if (!cegek.Active() && cegek.Exists()) cegek.Open();
+        if (cegek.Active()) {
+            FelbeszakadtCegTorlese(code, cegek);
+        } else {
+            // No register yet: the company has no row to remove.
+            CegTablakTorlese(code);
+            MaradekFajlokTorlese(code);
+            CegLetrehozasJelTorol(code);
         }
-        CegLetrehozasJelTorol(code);
     }
     return codes;
 }

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace db {
+class Table;
+}
+
 // A table of the set could not be made; every table the call had made is
 // deleted again. `table` is the file name ("DolgRegi_002.DB"); `history`
 // tells the history table from a template copy.
@@ -32,11 +36,17 @@ bool CegTablakVannak(const std::string& folder);
 void CegTablakTorlese(const std::string& code);
 
 // The mark of a company being made, written before its row is saved and
-// removed once its tables are complete.
+// removed once its tables are complete (and filled, for a company carried
+// over with its data).
 void CegLetrehozasJelIr(const std::string& code);
 void CegLetrehozasJelTorol(const std::string& code);
+bool CegLetrehozasJelVan(const std::string& code);
 
-// Removes the row and the tables of every company whose creation was cut
-// short (its mark is still there); returns their codes. Runs before any
-// table of the year folder opens.
+// Removes company `code` as its mark says: its table files with whatever
+// temporary copy or journal of them was left, its row of `cegek` (open),
+// and last the mark, so that a removal cut short is done again.
+void FelbeszakadtCegTorlese(const std::string& code, db::Table& cegek);
+
+// Removes every company whose creation was cut short (its mark is still
+// there); returns their codes. Runs before any table of the year folder opens.
 std::vector<std::string> FelbeszakadtCegekTorlese();

@@ -14,12 +14,6 @@
 
 namespace {
 
-const QString kUzenet = QStringLiteral("Üzenet");
-
-bool Ask(const QString& text, ui::Icon icon, int defaultButton = ui::NoButton) {
-    return ui::MessageBox(kUzenet, text, icon, ui::Yes | ui::No, defaultButton) == ui::Yes;
-}
-
 int ColumnWidth(const db::Field& f) {
     if (db::IsTextType(f.DataType())) return std::clamp(f.Size() * 8, 40, 240);
     return 72;
@@ -27,7 +21,33 @@ int ColumnWidth(const db::Field& f) {
 
 }  // namespace
 
-TGridEditor::TGridEditor(QWidget* parent) : QDialog(parent) {}
+class TGridEditor::Frame : public RecordFrame {
+public:
+    explicit Frame(TGridEditor& editor) : e_(editor) {}
+    void Felvitel() override { e_.NewRecordClick(); }
+    void Modositas() override { e_.ModifyClick(); }
+    void Torles() override { e_.DeleteClick(); }
+    void Megsem() override { e_.Cancel(); }
+    void Postazas() override {
+        if (e_.Editing()) e_.PostRecord();
+    }
+
+protected:
+    bool Typing() const override { return e_.Editing(); }
+    bool Browsing() const override { return e_.Table().State() == db::DatasetState::Browse; }
+    void CloseForm() override { e_.close(); }
+    bool OwnTag(int tag) override {
+        if (tag != kTagAppend) return false;
+        Felvitel();
+        return true;
+    }
+    QString CloseQuestion() const override { return QStringLiteral("Valóban ki szeretne lépni?"); }
+
+private:
+    TGridEditor& e_;
+};
+
+TGridEditor::TGridEditor(QWidget* parent) : QDialog(parent), frame_(std::make_unique<Frame>(*this)) {}
 
 TGridEditor::~TGridEditor() { FormDestroy(); }
 
@@ -65,15 +85,15 @@ void TGridEditor::Build(Member member) {
         return b;
     };
     const int felvitelTag = member_.newRecordTag                     ? member_.newRecordTag
-                            : member_.newRecord == NewRecord::Insert ? 5
-                                                                     : 1;
+                            : member_.newRecord == NewRecord::Insert ? int(RecordFrame::TagInsert)
+                                                                     : kTagAppend;
     if (member_.newRecord != NewRecord::None)
         Felvitel = button("BitBtn5", QStringLiteral("Felvitel"), felvitelTag,
-                          felvitelTag == 5 ? QStringLiteral("Ins") : QString());
-    Modosit = button("BitBtn6", QStringLiteral("Módosít"), 6, QStringLiteral("F12"));
-    Torles = button("BitBtn7", QStringLiteral("Törlés"), 7, QStringLiteral("Del"));
-    Megsem = button("BitBtn9", QStringLiteral("Mégsem"), 9, {});
-    Rogzites = button("BitBtn11", QStringLiteral("Rögzítés"), 11, {});
+                          felvitelTag == RecordFrame::TagInsert ? QStringLiteral("Ins") : QString());
+    Modosit = button("BitBtn6", QStringLiteral("Módosít"), RecordFrame::TagModify, QStringLiteral("F12"));
+    Torles = button("BitBtn7", QStringLiteral("Törlés"), RecordFrame::TagDelete, QStringLiteral("Del"));
+    Megsem = button("BitBtn9", QStringLiteral("Mégsem"), RecordFrame::TagCancel, {});
+    Rogzites = button("BitBtn11", QStringLiteral("Rögzítés"), RecordFrame::TagSave, {});
     for (QPushButton* b : {Felvitel, Modosit, Torles, Megsem, Rogzites})
         if (b) panel2->addWidget(b);
     if (*member_.extraName) {
@@ -97,7 +117,7 @@ void TGridEditor::Build(Member member) {
     // Kilépés keeps to the right edge (resizeEvent), outside the row.
     Kilepes = new QPushButton(QStringLiteral("Kilépés"), Panel2);
     Kilepes->setObjectName("BitBtn10");
-    Kilepes->setProperty("Tag", 10);
+    Kilepes->setProperty("Tag", RecordFrame::TagClose);
     Kilepes->setToolTip(QStringLiteral("ESC"));
     Kilepes->setAutoDefault(false);
     Kilepes->resize(80, 28);
@@ -172,6 +192,19 @@ void TGridEditor::Build(Member member) {
         DBText2->SetDataField(QString::fromStdString(name));
     }
     DataSource1StateChange();
+
+    using K = RecordFrame;
+    // clang-format off
+    keys_ = {
+        {Qt::Key_F12,    K::TagModify},
+        {Qt::Key_Delete, K::TagDelete, K::KeyWhen::Browsing},
+        {Qt::Key_Escape, K::TagCancel, K::KeyWhen::Typing},
+        {Qt::Key_Escape, K::TagClose},
+    };
+    // clang-format on
+    if (member_.insKey && Felvitel) keys_.push_back({Qt::Key_Insert, K::TagInsert});
+    // Del in any other state is the editor's too: never a cell editor's key.
+    if (member_.delAlways) keys_.push_back({Qt::Key_Delete, K::TagNone});
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
@@ -219,38 +252,36 @@ void TGridEditor::SetCodeFieldsReadOnly(bool on) {
 // --- Buttons and keys -------------------------------------------------------
 
 void TGridEditor::BitBtnClick(QPushButton* sender) {
-    db::Table& table = Table();
-    const int tag = sender ? sender->property("Tag").toInt() : 0;
+    Press(sender ? sender->property("Tag").toInt() : RecordFrame::TagNone);
+}
+
+void TGridEditor::Press(int tag) {
     try {
-        switch (tag) {
-            case 5:
-            case 1:
-                if (table.State() != db::DatasetState::Browse) break;
-                member_.newRecord == NewRecord::Append ? table.Append() : table.Insert();
-                break;
-            case 6:
-                if (table.State() == db::DatasetState::Browse && !table.IsEmpty()) table.Edit();
-                break;
-            case 7:
-                if (table.State() == db::DatasetState::Browse && !table.IsEmpty() &&
-                    Ask(QStringLiteral("Valóban törölni szeretné a rekordot?"), ui::Icon::Question, ui::Yes))
-                    table.Delete();
-                break;
-            case 9:
-                Cancel();
-                break;
-            case 10:
-                close();
-                break;
-            case 11:
-                if (Editing()) PostRecord();
-                break;
-        }
+        frame_->PressTag(tag);
     } catch (const db::AbortError&) {
         // The data module has said why; the record stays as it is.
     } catch (...) {
         db::HandleApplicationException(std::current_exception());
     }
+}
+
+void TGridEditor::NewRecordClick() {
+    db::Table& table = Table();
+    if (table.State() != db::DatasetState::Browse) return;
+    member_.newRecord == NewRecord::Append ? table.Append() : table.Insert();
+}
+
+void TGridEditor::ModifyClick() {
+    db::Table& table = Table();
+    if (table.State() == db::DatasetState::Browse && !table.IsEmpty()) table.Edit();
+}
+
+void TGridEditor::DeleteClick() {
+    db::Table& table = Table();
+    if (table.State() == db::DatasetState::Browse && !table.IsEmpty() &&
+        ui::MessageBox(QStringLiteral("Üzenet"), QStringLiteral("Valóban törölni szeretné a rekordot?"),
+                       ui::Icon::Question, ui::Yes | ui::No, ui::Yes) == ui::Yes)
+        table.Delete();
 }
 
 void TGridEditor::PostRecord() { Table().Post(); }
@@ -262,29 +293,10 @@ void TGridEditor::Cancel() {
 }
 
 bool TGridEditor::FormKeyDown(int key) {
-    db::Table& table = Table();
-    const bool browsing = table.State() == db::DatasetState::Browse;
-    switch (key) {
-        case Qt::Key_Insert:
-            if (!member_.insKey || !Felvitel) return false;
-            if (browsing) BitBtnClick(Felvitel);
-            return true;
-        case Qt::Key_F12:
-            if (browsing) BitBtnClick(Modosit);
-            return true;
-        case Qt::Key_Delete:
-            if (!browsing) return member_.delAlways;  // else the cell editor's own key
-            BitBtnClick(Torles);
-            return true;
-        case Qt::Key_Escape:
-            if (Editing())
-                Cancel();
-            else
-                close();
-            return true;
-        default:
-            return false;
-    }
+    const std::optional<int> tag = frame_->KeyTag(keys_, key);
+    if (!tag) return false;
+    Press(*tag);
+    return true;
 }
 
 bool TGridEditor::eventFilter(QObject* watched, QEvent* event) {
@@ -311,15 +323,7 @@ void TGridEditor::reject() {
         close();
 }
 
-bool TGridEditor::FormCloseQuery() {
-    if (!member_.table || destroyed_) return true;
-    if (Editing()) {
-        if (!Ask(QStringLiteral("Félbeszakítja a műveletet?"), ui::Icon::Warning)) return false;
-        Cancel();
-        return true;
-    }
-    return Ask(QStringLiteral("Valóban ki szeretne lépni?"), ui::Icon::Question);
-}
+bool TGridEditor::FormCloseQuery() { return !member_.table || destroyed_ || frame_->FormCloseQuery(); }
 
 void TGridEditor::closeEvent(QCloseEvent* event) {
     if (!FormCloseQuery()) {

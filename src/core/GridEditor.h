@@ -5,20 +5,23 @@
 // member's post rule, abandoned by "Mégsem"/Esc. A member fills its Member
 // settings, calls Build and overrides what is its own.
 //
-// Buttons carry their tag and are dispatched by BitBtnClick: 5 Felvitel
-// (insert), 1 Felvitel (append), 6 Módosít (F12), 7 Törlés (Del), 9 Mégsem,
-// 10 Kilépés (Esc while browsing), 11 Rögzítés. The form sees every key first.
-// Editing of the grid is on only while a record is inserted or changed; the
-// buttons follow the table's state (DataSource1StateChange).
+// The buttons, keys and close question are the record frame's
+// (core/RecordForm.h): Felvitel (tag 5, or 1 where it appends), Módosít (F12),
+// Törlés (Del), Mégsem, Kilépés (tag 10; Esc while browsing) and Rögzítés.
+// The form sees every key first. Editing of the grid is on only while a
+// record is inserted or changed; the buttons follow the table's state
+// (DataSource1StateChange).
 #pragma once
 
 #include <QDialog>
 #include <QSize>
 #include <QString>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/DataModule1.h"
+#include "core/RecordForm.h"
 
 class QPushButton;
 class QWidget;
@@ -36,6 +39,9 @@ public:
     void BitBtnClick(QPushButton* sender);
     // True when the form may close (asks first).
     bool FormCloseQuery();
+
+    // The tag of a Felvitel that appends (the members' newRecordTag).
+    static constexpr int kTagAppend = 1;
 
     QWidget* Panel1 = nullptr;
     QWidget* Panel2 = nullptr;
@@ -62,7 +68,7 @@ protected:
         bool codeWritableWhileInserting = false;
         std::string nameField;  // the lookup of the employee's name ("M30_szarmDGNEV")
         NewRecord newRecord = NewRecord::None;
-        int newRecordTag = 0;  // 0: 5 for an insert, 1 for an append
+        int newRecordTag = 0;  // 0: TagInsert for an insert, kTagAppend for an append
         bool insKey = false;   // the Ins key adds too
         // Del is the editor's in every state, never a cell editor's key.
         bool delAlways = false;
@@ -110,6 +116,15 @@ protected:
     void reject() override;
 
 private:
+    // The editor's record frame. It is a part, not a base: the buttons
+    // keep the members' names (Felvitel, Torles, Megsem).
+    class Frame;
+    // A record button by its tag; an error is shown, a refusal the data
+    // module has told leaves the record as it is.
+    void Press(int tag);
+    void NewRecordClick();
+    void ModifyClick();
+    void DeleteClick();
     bool FormKeyDown(int key);
     void DataSource1StateChange();
     void DataSource1UpdateData();
@@ -122,6 +137,8 @@ private:
     bool PerEmployee() const;
 
     Member member_;
+    std::unique_ptr<Frame> frame_;
+    std::vector<RecordFrame::RecordKey> keys_;
     TKivalasztSQLForm* pick_ = nullptr;
     bool autoEdit_ = true;
     bool destroyed_ = false;

@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -50,6 +52,17 @@ std::vector<db::Variant> KeyValues(const db::Dataset& ds, const std::vector<std:
     std::vector<db::Variant> values;
     for (const std::string& k : key) values.push_back(ds.FieldByName(k).Value());
     return values;
+}
+
+// The width a column title needs in bold, as the searched column shows it.
+int TitleWidth(const QHeaderView& header, const QString& title) {
+    QFont bold = header.font();
+    bold.setBold(true);
+    QStyleOptionHeader option;
+    option.initFrom(&header);
+    option.text = title;
+    option.fontMetrics = QFontMetrics(bold);
+    return header.style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), &header).width();
 }
 
 }  // namespace
@@ -142,9 +155,18 @@ void TKivalasztForm::KivalasztBeallit(int kind, const std::string& ekTipus, cons
     boldColumn_ = 0;
     model_->SetColumns(std::move(columns));
     model_->SetDataSet(&mem);
-    for (int i = 0; i < columns_; ++i) DBGrid1->setColumnWidth(i, Px(model_->Columns()[i].width));
+    // A column is never narrower than its title; the grid grows with it. A
+    // column of width 0 stays hidden.
+    int widened = 0;
+    for (int i = 0; i < columns_; ++i) {
+        const int width = Px(model_->Columns()[i].width);
+        const QString title = model_->headerData(i, Qt::Horizontal).toString();
+        const int shown = width > 0 ? std::max(width, TitleWidth(*DBGrid1->horizontalHeader(), title)) : 0;
+        DBGrid1->setColumnWidth(i, shown);
+        widened += shown - width;
+    }
 
-    gridWidth = Px(std::max(gridWidth + 32, 121));
+    gridWidth = std::max(Px(gridWidth + 32) + widened, Px(121));
     DBGrid1->setFixedWidth(gridWidth);
     Edit1->setFixedWidth(gridWidth);
     setFixedWidth(gridWidth + 6);

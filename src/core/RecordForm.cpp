@@ -11,6 +11,18 @@ namespace {
 
 bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
+// The browse keys that press a record button (the form gates them by BrowseKeys).
+// clang-format off
+const RecordFrame::RecordKey kBrowseKeys[] = {
+    {Qt::Key_Home,   RecordFrame::TagFirst},
+    {Qt::Key_End,    RecordFrame::TagLast},
+    {Qt::Key_Insert, RecordFrame::TagInsert},
+    {Qt::Key_F12,    RecordFrame::TagModify},
+    {Qt::Key_Delete, RecordFrame::TagDelete},
+    {Qt::Key_Escape, RecordFrame::TagExit},
+};
+// clang-format on
+
 QToolButton* NavigationButton(QWidget* parent, QHBoxLayout* row, const char* name,
                               QStyle::StandardPixmap pixmap, const char* hint, int tag) {
     auto* b = new QToolButton(parent);
@@ -35,6 +47,83 @@ QPushButton* RecordButton(QWidget* parent, QHBoxLayout* row, const char* name, c
 }
 
 }  // namespace
+
+// --- The frame ------------------------------------------------------------------------
+
+void RecordFrame::PressTag(int tag) {
+    if (OwnTag(tag) || !TagEnabled(tag)) return;
+    switch (tag) {
+        case TagPrior:
+            MoveRecord(RecordMove::Prior);
+            break;
+        case TagNext:
+            MoveRecord(RecordMove::Next);
+            break;
+        case TagFirst:
+            MoveRecord(RecordMove::First);
+            break;
+        case TagLast:
+            MoveRecord(RecordMove::Last);
+            break;
+        case TagInsert:
+            Felvitel();
+            break;
+        case TagModify:
+            Modositas();
+            break;
+        case TagDelete:
+            Torles();
+            break;
+        case TagList:
+            Listazas();
+            break;
+        case TagCancel:
+            Megsem();
+            break;
+        case TagSave:
+            Postazas();
+            break;
+        case TagExit:
+        case TagClose:
+            BitBtn10Click();
+            break;
+        default:
+            break;
+    }
+}
+
+std::optional<int> RecordFrame::KeyTag(std::span<const RecordKey> keys, int key) const {
+    for (const RecordKey& k : keys) {
+        if (k.key != key) continue;
+        if (k.when == KeyWhen::Always || (k.when == KeyWhen::Typing && Typing()) ||
+            (k.when == KeyWhen::Browsing && Browsing()))
+            return k.tag;
+    }
+    return std::nullopt;
+}
+
+void RecordFrame::BitBtn10Click() {
+    const QString question = ExitQuestion();
+    if (question.isEmpty() || Ask(question, ui::Icon::Question)) CloseForm();
+}
+
+bool RecordFrame::FormCloseQuery() {
+    if (!Typing()) {
+        const QString question = CloseQuestion();
+        return question.isEmpty() || Ask(question, ui::Icon::Question);
+    }
+    if (!Ask(InterruptQuestion(), ui::Icon::Warning)) return false;
+    Interrupted();
+    return true;
+}
+
+QString RecordFrame::InterruptQuestion() const { return QStringLiteral("Félbeszakítja a műveletet?"); }
+
+bool RecordFrame::Ask(const QString& text, ui::Icon icon, int defaultButton) {
+    return ui::MessageBox(QStringLiteral("Üzenet"), text, icon, ui::Yes | ui::No, defaultButton) == ui::Yes;
+}
+
+// --- The dialog -----------------------------------------------------------------------
 
 RecordForm::RecordForm(QWidget* parent) : QDialog(parent) {}
 
@@ -65,70 +154,35 @@ void RecordForm::BuildButtons(QWidget* parent, QHBoxLayout* row, ButtonRowStyle 
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
              BitBtn3, BitBtn1, BitBtn2, BitBtn4, BitBtn5, BitBtn6, BitBtn7, BitBtn8, BitBtn9, BitBtn11})
         connect(b, &QAbstractButton::clicked, b, [this, b] { BitBtnClick(b); });
-    connect(BitBtn10, &QPushButton::clicked, this, &RecordForm::BitBtn10Click);
-}
-
-bool RecordForm::Ask(const QString& text, ui::Icon icon, int defaultButton) {
-    return ui::MessageBox(QStringLiteral("Üzenet"), text, icon, ui::Yes | ui::No, defaultButton) == ui::Yes;
+    connect(BitBtn10, &QPushButton::clicked, this, [this] { BitBtn10Click(); });
 }
 
 // --- Buttons --------------------------------------------------------------------------
 
 void RecordForm::BitBtnClick(QAbstractButton* sender) {
-    switch (sender ? sender->property("Tag").toInt() : TagExit) {
-        case TagPrior:
-            MoveRecord(RecordMove::Prior);
-            break;
-        case TagNext:
-            MoveRecord(RecordMove::Next);
-            break;
-        case TagFirst:
-            MoveRecord(RecordMove::First);
-            break;
-        case TagLast:
-            MoveRecord(RecordMove::Last);
-            break;
+    if (sender) PressTag(sender->property("Tag").toInt());
+}
+
+bool RecordForm::TagEnabled(int tag) const {
+    switch (tag) {
         case TagInsert:
-            if (!onlyWhenEnabled_ || BitBtn5->isEnabled()) Felvitel();
-            break;
+            return !onlyWhenEnabled_ || BitBtn5->isEnabled();
         case TagModify:
-            if (!onlyWhenEnabled_ || BitBtn6->isEnabled()) Modositas();
-            break;
-        case TagDelete:
-            Torles();
-            break;
-        case TagList:
-            Listazas();
-            break;
-        case TagCancel:
-            Megsem();
-            break;
-        case TagSave:
-            Postazas();
-            break;
+            return !onlyWhenEnabled_ || BitBtn6->isEnabled();
+        case TagExit:
+            return BitBtn10->isEnabled();
         default:
-            break;
+            return true;
     }
 }
 
-void RecordForm::BitBtn10Click() {
-    if (Ask(ExitQuestion(), ui::Icon::Question)) close();
-}
-
 // --- Closing --------------------------------------------------------------------------
-
-bool RecordForm::FormCloseQuery() {
-    if (mode_ == Browse) return true;
-    if (!Ask(QStringLiteral("Félbeszakítja a műveletet?"), ui::Icon::Warning)) return false;
-    Megsem();
-    return true;
-}
 
 void RecordForm::FormClose() {
     if (closed_) return;
     closed_ = true;
     BeforeTablesClose();
-    TableNyitZar(1);
+    TableNyitZar(TablesClose);
 }
 
 void RecordForm::closeEvent(QCloseEvent* event) {
@@ -149,49 +203,32 @@ void RecordForm::SzerkesztesChange() {
 }
 
 bool RecordForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
+    if (const std::optional<int> tag = KeyTag(kBrowseKeys, key)) {
+        PressTag(*tag);
+        return true;
+    }
     const bool keypad = modifiers & Qt::KeypadModifier;
-    RecordMove move;
     switch (key) {
         case Qt::Key_PageUp:
-            move = RecordMove::Back10;
-            break;
+            MoveRecord(RecordMove::Back10);
+            return true;
         case Qt::Key_PageDown:
-            move = RecordMove::Forward10;
-            break;
-        case Qt::Key_Home:
-            move = RecordMove::First;
-            break;
-        case Qt::Key_End:
-            move = RecordMove::Last;
-            break;
+            MoveRecord(RecordMove::Forward10);
+            return true;
         case Qt::Key_Plus:
             if (!keypad) return false;
-            move = RecordMove::Next;
-            break;
+            MoveRecord(RecordMove::Next);
+            return true;
         case Qt::Key_Minus:
             if (!keypad) return false;
-            move = RecordMove::Prior;
-            break;
-        case Qt::Key_Insert:
-            if (!onlyWhenEnabled_ || BitBtn5->isEnabled()) Felvitel();
-            return true;
-        case Qt::Key_F12:
-            if (!onlyWhenEnabled_ || BitBtn6->isEnabled()) Modositas();
-            return true;
-        case Qt::Key_Delete:
-            Torles();
+            MoveRecord(RecordMove::Prior);
             return true;
         case Qt::Key_F2:
             BrowsePick();
             return true;
-        case Qt::Key_Escape:
-            if (BitBtn10->isEnabled()) BitBtn10Click();
-            return true;
         default:
             return false;
     }
-    MoveRecord(move);
-    return true;
 }
 
 bool RecordForm::SzerkesztesKeyDown(QWidget* input, int key, Qt::KeyboardModifiers) {

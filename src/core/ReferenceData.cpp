@@ -377,20 +377,38 @@ const ValueSetType kValueSetTypes[] = {
         {"00", "Járulékköteles tétel"},
         {"10", "Távollét, járulék nélkül"},
         {"23", "Távollét, bérhónapot megszakít"}}},
+    // The insurance-relation code of the 2019 monthly declaration (1908M: the
+    // pages' ALKMIN2, the insured relationship of sheet 1908-08), one code for
+    // each insured relation of the social insurance act (Tbj.) as in force in
+    // 2019: "20" is employment under the Labour Code, "30" a member working
+    // in his partnership. The others are the codes the sheets treat apart.
     {"G", "Alk. min.", {
-        {"20", "Biztosítási jogviszony 20"},
-        {"30", "Biztosítási jogviszony 30"},
+        {"20", "Munkaviszony"},
+        {"30", "Társas vállalkozó"},
         {"34", "Biztosítási jogviszony 34"},
         {"35", "Biztosítási jogviszony 35"},
         {"37", "Biztosítási jogviszony 37"},
         {"39", "Biztosítási jogviszony 39"},
         {"46", "Biztosítási jogviszony 46"},
         {"53", "Biztosítási jogviszony 53"}}},
+    // The pensioner code of the 2019 monthly declaration (ALKMIN1 of the
+    // 1908M pages): by the Tbj. as in force from 2019 a pensioner in his own
+    // right, and a widow's pensioner past the retirement age, is not insured
+    // by his work (sheet 1908-08 marks him so); the 1908A counts both as
+    // employed beside a pension.
+    {"H", "Nyugdíjas", {
+        {"7", "Saját jogú nyugdíjas"},
+        {"8", "Özvegyi nyugdíjas, korhatár felett"}}},
+    // The insurance-relation code of the 2019 pension insurance records
+    // (record 07), the same Tbj. relations as the monthly declaration's: "20"
+    // employment, "30" a member working in his partnership; those marked are
+    // sole traders' own relations.
     {"L", "NYENYI jogv. kód", {
+        {"20", "Munkaviszony"},
         {"21", "Jogviszony 21 (önfoglalkoztató)"},
         {"24", "Jogviszony 24"},
         {"26", "Jogviszony 26 (önfoglalkoztató)"},
-        {"30", "Jogviszony 30"},
+        {"30", "Társas vállalkozó"},
         {"34", "Jogviszony 34"},
         {"35", "Jogviszony 35"},
         {"36", "Jogviszony 36 (önfoglalkoztató)"},
@@ -398,6 +416,7 @@ const ValueSetType kValueSetTypes[] = {
         {"38", "Jogviszony 38 (önfoglalkoztató)"},
         {"39", "Jogviszony 39 (önfoglalkoztató)"},
         {"41", "Jogviszony 41"},
+        {"43", "Jogviszony 43 (önfoglalkoztató)"},
         {"46", "Jogviszony 46"},
         {"47", "Jogviszony 47"},
         {"53", "Jogviszony 53"},

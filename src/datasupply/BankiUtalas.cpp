@@ -6,10 +6,12 @@
 #include "core/StartValues.h"
 #include "core/helpers/KimenetiMappa.h"
 #include "core/helpers/SegedUnit.h"
+#include "core/helpers/TypedDate.h"
 #include "datasupply/AdatszolgFajl.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/os/Clock.h"
+#include "platform/os/DayNumber.h"
 #include "platform/os/ScopeGuard.h"
 #include "platform/ui/Dialogs.h"
 
@@ -73,10 +75,15 @@ std::vector<UtalasTetel> UtalasTetelek(const QString& jogcim, double kifizetes, 
     return out;
 }
 
+bool SzamlaszamRendben(const std::string& szamla) {
+    const size_t jegyek = CsakSzamjegy(szamla).size();
+    return jegyek == 16 || jegyek == 24;
+}
+
 std::vector<UtalasTetel> SzamlaNelkuliek(std::vector<UtalasTetel>& tetelek) {
     std::vector<UtalasTetel> nelkul;
     std::erase_if(tetelek, [&nelkul](const UtalasTetel& t) {
-        if (!CsakSzamjegy(t.szamla).empty()) return false;
+        if (SzamlaszamRendben(t.szamla)) return false;
         nelkul.push_back(t);
         return true;
     });
@@ -84,7 +91,18 @@ std::vector<UtalasTetel> SzamlaNelkuliek(std::vector<UtalasTetel>& tetelek) {
 }
 
 ParamDefault MaiNap(int plusDays) {
-    return [plusDays](ListForm&) { return db::Variant(os::Today() + plusDays); };
+    return [plusDays](ListForm&) {
+        // A clock outside the years the date check takes would propose dates
+        // the form then refuses on every exit: the same day of the processing
+        // year instead. Tomorrow is proposed too, so it must pass as well.
+        double nap = os::Today();
+        if (!DateInRange(nap) || !DateInRange(nap + 1)) {
+            const os::YMD ma = os::DecodeDate(nap);
+            const int ev = std::stoi(FeldolgozasiEv);
+            if (!os::TryEncodeDate(ev, ma.month, ma.day, nap)) nap = os::EncodeDate(ev, ma.month, 28);
+        }
+        return db::Variant(nap + plusDays);
+    };
 }
 
 std::vector<ParamField> UtalasMezok() {
@@ -108,7 +126,16 @@ bool TBankiUtalasForm::CegKeres(UtalasCeg& ceg) {
     }
     ceg.bankszla = c.FieldByName("CG_BANKSZLA").AsString();
     ceg.nev = c.FieldByName("CG_NEV").AsString();
-    return true;
+    if (SzamlaszamRendben(ceg.bankszla)) return true;
+    const QString szamla = QString::fromStdString(ceg.bankszla).trimmed();
+    ui::MessageBox(
+        QStringLiteral("Üzenetkezelő"),
+        (CsakSzamjegy(ceg.bankszla).empty()
+             ? QStringLiteral("A cég bankszámlaszáma nincs megadva!")
+             : QStringLiteral("A cég bankszámlaszáma (%1) hibás: 16 vagy 24 számjegyből áll!").arg(szamla)) +
+            QStringLiteral("\rAdja meg a cég adatai között (Bankszámlaszám), a fájl nem készült el."),
+        ui::Icon::Error, ui::Ok);
+    return false;
 }
 
 QString TBankiUtalasForm::ChooseOutputFile(const QString& proposed) {
@@ -144,9 +171,15 @@ void TBankiUtalasForm::BitBtn1Click() {
     });
     if (!kesz) return;
     QString text = QStringLiteral("A küldés befejeződött!");
-    for (const UtalasTetel& t : kimaradt)
-        text += "\r" + QStringLiteral("Számlaszám nélkül kimaradt: %1 %2")
-                           .arg(QString::fromStdString(t.nev).trimmed())
-                           .arg(Kerekit(static_cast<long double>(t.osszeg)));
+    for (const UtalasTetel& t : kimaradt) {
+        const QString nev = QString::fromStdString(t.nev).trimmed();
+        const long long osszeg = Kerekit(static_cast<long double>(t.osszeg));
+        text += "\r" + (CsakSzamjegy(t.szamla).empty()
+                            ? QStringLiteral("Számlaszám nélkül kimaradt: %1 %2").arg(nev).arg(osszeg)
+                            : QStringLiteral("Hibás számlaszámmal kimaradt: %1 %2 (%3)")
+                                  .arg(nev)
+                                  .arg(osszeg)
+                                  .arg(QString::fromStdString(t.szamla).trimmed()));
+    }
     ui::ShowMessage(text);
 }

@@ -30,8 +30,12 @@ struct UtalasCeg {
 // `kedvezmenyezett` the standing item's beneficiary of each row.
 std::vector<UtalasTetel> UtalasTetelek(const QString& jogcim, double kifizetes, bool kedvezmenyezett);
 
-// Takes the rows whose account holds no digit out of `tetelek` (no bank can
-// carry them) and gives them back in their order.
+// Whether an account, dashes and blanks aside, has the 16 or 24 digits of a
+// Hungarian account number.
+bool SzamlaszamRendben(const std::string& szamla);
+
+// Takes the rows without a usable account (none, or not of 16 or 24 digits)
+// out of `tetelek` (no bank can carry them) and gives them back in their order.
 std::vector<UtalasTetel> SzamlaNelkuliek(std::vector<UtalasTetel>& tetelek);
 
 // The parts with their blanks removed, joined by single blanks (an empty
@@ -45,7 +49,8 @@ class TBankiUtalasForm : public ListForm {
 public:
     TBankiUtalasForm(ListDecl decl, std::string bankFolder, QWidget* parent);
 
-    // The selected company; false after "Hiba történt...".
+    // The selected company; false after "Hiba történt...", or after naming
+    // its missing or wrong account (every layout carries the payer's account).
     bool CegKeres(UtalasCeg& ceg);
     // The save dialog in the bank's folder (made when missing); the path
     // chosen, or empty (cancelled, or the folder's error shown).

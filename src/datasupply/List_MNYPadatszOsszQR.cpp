@@ -44,7 +44,7 @@ TList_MNYPadatszOsszQRForm::TList_MNYPadatszOsszQRForm(TMNYPadatszolgForm& form)
     double y = 15;
     auto sor = [&](const QString& caption, std::function<QString()> value) {
         d.Label(kFelirat, y, kErtek - kFelirat - 1, caption);
-        d.Computed(kErtek, y, szelesseg - kErtek, std::move(value));
+        d.Computed(kErtek, y, szelesseg - kErtek, std::move(value)).Shrink();  // a name of 60 characters
         y += kSor;
     };
     auto mezo = [&](const QString& caption, const char* field) {

@@ -13,8 +13,10 @@
 #include "core/helpers/KimenetiMappa.h"
 #include "datasupply/NyenyiRekordok.h"
 #include "datasupply/NyenyiXml.h"
+#include "platform/db/ControlsOff.h"
 #include "platform/db/Table.h"
 #include "platform/os/ScopeGuard.h"
+#include "platform/os/Text.h"
 #include "platform/ui/DatasetGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Hourglass.h"
@@ -34,6 +36,18 @@ ListDecl NyenyiDecl() {
     d.progressBars = 1;
     return d;
 }
+
+// The keys the form sees before the focused control. Del is the focused
+// control's unless the set is browsed.
+// clang-format off
+const RecordFrame::RecordKey kKeys[] = {
+    {Qt::Key_Escape, RecordFrame::TagCancel, RecordFrame::KeyWhen::Typing},
+    {Qt::Key_Escape, RecordFrame::TagClose},
+    {Qt::Key_Insert, RecordFrame::TagInsert},
+    {Qt::Key_Delete, RecordFrame::TagDelete, RecordFrame::KeyWhen::Browsing},
+    {Qt::Key_F12,    RecordFrame::TagModify},
+};
+// clang-format on
 
 int OszlopSzelesseg(const db::Field& f, const QFontMetrics& fm) {
     const int cim = fm.horizontalAdvance(QString::fromStdString(f.DisplayName())) + 16;
@@ -57,14 +71,14 @@ TNYENYIadatszolgForm::TNYENYIadatszolgForm(QWidget* parent) : ListForm(NyenyiDec
         connect(b, &QPushButton::clicked, this, [this, b] { BitBtnClick(b); });
         return b;
     };
-    BitBtn5 = button("BitBtn5", QStringLiteral("Felvitel"), 5, QStringLiteral("Ins"));
-    BitBtn6 = button("BitBtn6", QStringLiteral("Módosít"), 6, QStringLiteral("F12"));
-    BitBtn11 = button("BitBtn11", QStringLiteral("Rögzítés"), 11, {});
-    BitBtn7 = button("BitBtn7", QStringLiteral("Törlés"), 7, QStringLiteral("Del"));
-    BitBtn3 = button("BitBtn3", QStringLiteral("Adatszolg."), 2, {});
-    BitBtn9 = button("BitBtn9", QStringLiteral("Mégsem"), 9, {});
-    BitBtn1->setProperty("Tag", 1);
-    BitBtn2->setProperty("Tag", 10);
+    BitBtn5 = button("BitBtn5", QStringLiteral("Felvitel"), TagInsert, QStringLiteral("Ins"));
+    BitBtn6 = button("BitBtn6", QStringLiteral("Módosít"), TagModify, QStringLiteral("F12"));
+    BitBtn11 = button("BitBtn11", QStringLiteral("Rögzítés"), TagSave, {});
+    BitBtn7 = button("BitBtn7", QStringLiteral("Törlés"), TagDelete, QStringLiteral("Del"));
+    BitBtn3 = button("BitBtn3", QStringLiteral("Adatszolg."), kTagAdatszolg, {});
+    BitBtn9 = button("BitBtn9", QStringLiteral("Mégsem"), TagCancel, {});
+    BitBtn1->setProperty("Tag", kTagLekerdezes);
+    BitBtn2->setProperty("Tag", TagClose);
 
     // The parameters on the left, the buttons in two columns on their right.
     auto* outer = qobject_cast<QVBoxLayout*>(layout());
@@ -108,56 +122,27 @@ void TNYENYIadatszolgForm::NyomtatasMehet() {
 
 void TNYENYIadatszolgForm::BitBtnClick(QPushButton* sender) {
     try {
-        switch (sender ? sender->property("Tag").toInt() : 0) {
-            case 1:
-                NyenyiRekordokFeltolt();
-                break;
-            case 2:
-                NyenyiXmlIras();
-                break;
-            case 5:
-                Felvitel();
-                break;
-            case 6:
-                Modositas();
-                break;
-            case 7:
-                Torles();
-                break;
-            case 9:
-                Megsem();
-                break;
-            case 10:
-                close();
-                break;
-            case 11:
-                Postazas();
-                break;
-        }
+        PressTag(sender ? sender->property("Tag").toInt() : TagNone);
     } catch (...) {
         db::HandleApplicationException(std::current_exception());
     }
 }
 
+bool TNYENYIadatszolgForm::OwnTag(int tag) {
+    if (tag == kTagLekerdezes)
+        NyenyiRekordokFeltolt();
+    else if (tag == kTagAdatszolg)
+        NyenyiXmlIras();
+    else
+        return false;
+    return true;
+}
+
 bool TNYENYIadatszolgForm::FormKeyDown(int key) {
-    const bool browse = RX_TableNYENYIadatsz.State() == db::DatasetState::Browse;
-    switch (key) {
-        case Qt::Key_Escape:
-            Szerkeszt() ? Megsem() : (void)close();
-            return true;
-        case Qt::Key_Insert:
-            Felvitel();
-            return true;
-        case Qt::Key_Delete:
-            if (!browse) return false;  // the focused control's own key
-            Torles();
-            return true;
-        case Qt::Key_F12:
-            Modositas();
-            return true;
-        default:
-            return false;
-    }
+    const std::optional<int> tag = KeyTag(kKeys, key);
+    if (!tag) return false;
+    PressTag(*tag);
+    return true;
 }
 
 bool TNYENYIadatszolgForm::eventFilter(QObject* watched, QEvent* event) {
@@ -269,6 +254,10 @@ void TNYENYIadatszolgForm::NyenyiRekordokFeltolt() {
             ProgressBar1->setValue(0);
         };
         folyamat.lepes = [this] { ProgressBar1->setValue(ProgressBar1->value() + 1); };
+        kimaradtak_.clear();
+        feorNelkul_.clear();
+        folyamat.kimaradt = [this](const std::string& t) { kimaradtak_.insert(t); };
+        folyamat.feorNelkul = [this](const std::string& t) { feorNelkul_.insert(t); };
         try {
             tbKifHely_ =
                 ::NyenyiRekordokFeltolt(RX_TableNYENYIadatsz,
@@ -286,7 +275,39 @@ void TNYENYIadatszolgForm::NyenyiRekordokFeltolt() {
     BitBtn3->setEnabled(kesz_);
     BitBtn9->setEnabled(false);
     BitBtn11->setEnabled(false);
-    if (hiba) db::HandleApplicationException(hiba);
+    if (hiba) {
+        db::HandleApplicationException(hiba);
+        return;
+    }
+    KimaradasJelzes(kUzenet,
+                    QStringLiteral("A lekérdezés befejeződött, de hiányzó törzsadatok miatt az "
+                                   "adatszolgáltatás nem teljes!"),
+                    Hianyok());
+}
+
+std::vector<Kimaradas> TNYENYIadatszolgForm::Hianyok() {
+    std::vector<Kimaradas> okok = {
+        {QStringLiteral("%1 dolgozó kimaradt, mert a \"NYENYI jogv. kód\" mezője nincs kitöltve:"), {}},
+        {QStringLiteral("%1 dolgozó munkakörének FEOR száma üres, mert a \"FEOR\" mezője nincs kitöltve:"),
+         {}}};
+    if (!RX_TableNYENYIadatsz.Active()) return okok;
+    std::set<std::string> vannak, feorUres;
+    {
+        db::ControlsOff off(RX_TableNYENYIadatsz);
+        for (RX_TableNYENYIadatsz.First(); !RX_TableNYENYIadatsz.Eof(); RX_TableNYENYIadatsz.Next()) {
+            const std::string t = RX_TableNYENYIadatsz.FieldByName("Torzsszam").AsString();
+            vannak.insert(t);
+            if (RX_TableNYENYIadatsz.FieldByName("Rekordjel").AsString() == "12" &&
+                os::TrimWhitespace(RX_TableNYENYIadatsz.FieldByName("12_FEOR").AsString()).empty())
+                feorUres.insert(t);
+        }
+        RX_TableNYENYIadatsz.First();
+    }
+    for (const std::string& t : kimaradtak_)
+        if (!vannak.count(t)) okok[0].Dolgozo(t);
+    for (const std::string& t : feorNelkul_)
+        if (feorUres.count(t)) okok[1].Dolgozo(t);
+    return okok;
 }
 
 QString TNYENYIadatszolgForm::NyenyiMappaValaszt() {
@@ -326,24 +347,19 @@ void TNYENYIadatszolgForm::NyenyiXmlIras() {
         return;
     }
     ProgressBar1->setValue(ProgressBar1->maximum());
-    ui::ShowMessage(QStringLiteral("A művelet befejeződött!"));
+    if (!KimaradasJelzes(
+            kUzenet,
+            QStringLiteral("A művelet befejeződött, de hiányzó törzsadatok miatt a fájl nem teljes!"),
+            Hianyok()))
+        ui::ShowMessage(QStringLiteral("A művelet befejeződött!"));
     ProgressBar1->setValue(0);
 }
 
 // --- Closing -----------------------------------------------------------------------------
 
-bool TNYENYIadatszolgForm::FormCloseQuery() {
-    if (Szerkeszt()) {
-        if (ui::MessageBox(kUzenet, QStringLiteral("Félbeszakítja a műveletet?"), ui::Icon::Warning,
-                           ui::Yes | ui::No) != ui::Yes)
-            return false;
-        Megsem();
-        return true;
-    }
-    return ui::MessageBox(kUzenet,
-                          QStringLiteral("Valóban ki szeretne lépni?") + "\r" +
-                              QStringLiteral("FIGYELEM: A bevitt adatok nem kerülnek eltárolásra!"),
-                          ui::Icon::Question, ui::Yes | ui::No) == ui::Yes;
+QString TNYENYIadatszolgForm::CloseQuestion() const {
+    return QStringLiteral("Valóban ki szeretne lépni?") + "\r" +
+           QStringLiteral("FIGYELEM: A bevitt adatok nem kerülnek eltárolásra!");
 }
 
 void TNYENYIadatszolgForm::reject() {

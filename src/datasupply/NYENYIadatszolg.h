@@ -5,9 +5,14 @@
 #pragma once
 
 #include <QString>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "controls/MemDataSet.h"
+#include "core/Kimaradasok.h"
 #include "core/ListaKeret.h"
+#include "core/RecordForm.h"
 #include "platform/db/Dataset.h"
 
 class QPushButton;
@@ -15,17 +20,23 @@ namespace ui {
 class DatasetGrid;
 }
 
-class TNYENYIadatszolgForm : public ListForm {
+// A list form whose records are edited in the grid: its record buttons, keys
+// and close question are the record frame's.
+class TNYENYIadatszolgForm : public ListForm, public RecordFrame {
     Q_OBJECT
 public:
     explicit TNYENYIadatszolgForm(QWidget* parent = nullptr);
     ~TNYENYIadatszolgForm() override;
 
+    // The form's own tags beside the frame's.
+    static constexpr int kTagLekerdezes = 1;
+    static constexpr int kTagAdatszolg = 2;
+
     TMemoryData RX_TableNYENYIadatsz;
     db::DataSource DataSource1;
     ui::DatasetGrid* DBGrid1 = nullptr;
-    // Buttons by tag: 5 Felvitel, 6 Módosít, 11 Rögzítés, 7 Törlés,
-    // 1 Lekérdezés (BitBtn1), 2 Adatszolg., 9 Mégsem, 10 Kilépés (BitBtn2).
+    // Buttons by tag: Felvitel, Módosít, Rögzítés, Törlés, Lekérdezés
+    // (BitBtn1), Adatszolg., Mégsem, Kilépés (BitBtn2, TagClose).
     QPushButton* BitBtn3 = nullptr;   // Adatszolg.
     QPushButton* BitBtn5 = nullptr;   // Felvitel
     QPushButton* BitBtn6 = nullptr;   // Módosít
@@ -36,21 +47,25 @@ public:
     bool TbKifHely() const { return tbKifHely_; }
 
     void BitBtnClick(QPushButton* sender);
-    void Felvitel();
-    void Modositas();
-    void Torles();
-    void Megsem();
-    void Postazas();
+    void Felvitel() override;
+    void Modositas() override;
+    void Torles() override;
+    void Megsem() override;
+    void Postazas() override;
     void NyenyiRekordokFeltolt();
     void NyenyiXmlIras();
     // The folder chosen below the NYENYI folder, ending in "/"; empty when
     // cancelled or when the folder cannot be made (its error shown).
     QString NyenyiMappaValaszt();
-    bool FormCloseQuery();
     void NyomtatasMehet() override;
 
 protected:
     void BitBtn1Click() override { NyenyiRekordokFeltolt(); }
+    bool Typing() const override { return Szerkeszt(); }
+    bool Browsing() const override { return RX_TableNYENYIadatsz.State() == db::DatasetState::Browse; }
+    void CloseForm() override { close(); }
+    bool OwnTag(int tag) override;
+    QString CloseQuestion() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void reject() override;
@@ -62,8 +77,12 @@ private:
     void RacsCsatol();
     void FormClose();
     bool Szerkeszt() const;
+    // Whom the last build left out, or left without an occupation code, as
+    // the set now stands (a record typed into the grid counts).
+    std::vector<Kimaradas> Hianyok();
 
     bool tbKifHely_ = false;
-    bool kesz_ = false;  // a build completed: the set may be written
+    bool kesz_ = false;                              // a build completed: the set may be written
+    std::set<std::string> kimaradtak_, feorNelkul_;  // by the last build
     bool zarva_ = false;
 };

@@ -236,7 +236,9 @@ public:
 private:
     void Beolvas();
     void Fej();
-    void UjDolgozo(const Dolgozo& dg);
+    // Makes the employee's records; true when the file is to carry his job
+    // record without its occupation code.
+    bool UjDolgozo(const Dolgozo& dg);
     void Idoszakok();
     void Betolt();
     void Korrekciok();
@@ -310,7 +312,7 @@ void Epites::Fej() {
     }
 }
 
-void Epites::UjDolgozo(const Dolgozo& d) {
+bool Epites::UjDolgozo(const Dolgozo& d) {
     db::Table& dg = *DM1->TableDolgozo;
     dg.Locate("DG_TORZSSZAM", d.torzsszam);
     auto mezo = [&dg](const char* name) { return dg.FieldByName(name).AsString(); };
@@ -398,7 +400,12 @@ void Epites::UjDolgozo(const Dolgozo& d) {
         Datum(r, "11_Tol", kezdet);
         Datum(r, "11_Ig", veg);
     }
+    bool feorNelkul = false;
     if (!Van({"46", "80", "91", "41", "65", "75", "24", "76", "77"}, kod)) {
+        // The file writes it for an employed relation, not for a sole
+        // trader's own nor for a working member of a partnership.
+        feorNelkul =
+            !Van({"21", "26", "36", "38", "43", "30"}, kod) && os::TrimWhitespace(mezo("DG_FEOR")).empty();
         Rekord& r = Uj(tsz, "12");
         Set(r, "12_JogvSorsz", 1);
         Datum(r, "12_Tol", kezdet);
@@ -432,6 +439,7 @@ void Epites::UjDolgozo(const Dolgozo& d) {
     Set(r20, "20_JogvSorsz", 1);
     Set(r20, "20_FelszolgOsszeg", 0);
     Set(r20, "20_JarulOsszeg", 0);
+    return feorNelkul;
 }
 
 std::vector<std::pair<const char*, db::Variant>> Epites::Ertekek09(const Sum09& s) {
@@ -569,6 +577,7 @@ bool Epites::Fut(const NyenyiFolyamat& folyamat) {
     const std::string mhTol = os::TrimWhitespace(t_.munkahelyTol), mhIg = os::TrimWhitespace(t_.munkahelyIg);
     const std::string dgTol = os::TrimWhitespace(t_.dolgozoTol), dgIg = os::TrimWhitespace(t_.dolgozoIg);
     bool tbKifHely = false;
+    std::set<std::string> kimaradtak;
     Beolvas();
 
     db::Table& sf = *DM1->TableSzamfejt;
@@ -604,9 +613,11 @@ bool Epites::Fut(const NyenyiFolyamat& folyamat) {
         if (dgIt == dolgozok_.end() || jcIt == jogcimek_.end()) continue;
         const Dolgozo& d = dgIt->second;
         const Jogcim& jc = jcIt->second;
-        if (d.torzsszam < dgTol || d.torzsszam > dgIg || d.mhkod < mhTol || d.mhkod > mhIg ||
-            d.jogvkod <= "00")
+        if (d.torzsszam < dgTol || d.torzsszam > dgIg || d.mhkod < mhTol || d.mhkod > mhIg) continue;
+        if (d.jogvkod <= "00") {
+            if (folyamat.kimaradt && kimaradtak.insert(d.torzsszam).second) folyamat.kimaradt(d.torzsszam);
             continue;
+        }
         sor.honap = static_cast<int>(fHonap.AsInteger());
         sor.nap = fNap.AsFloat();
         sor.jaralap = fJaralap.AsFloat();
@@ -614,7 +625,8 @@ bool Epites::Fut(const NyenyiFolyamat& folyamat) {
         sor.tol = std::floor(fTol.AsDateTime());
         sor.ig = std::floor(fIg.AsDateTime());
 
-        if (!ev09_.count(d.torzsszam)) UjDolgozo(d);
+        if (!ev09_.count(d.torzsszam) && UjDolgozo(d) && folyamat.feorNelkul)
+            folyamat.feorNelkul(d.torzsszam);
         bool gyermek = false;
         if (jc.jarulkod > "00" && sor.tol != 0 && sor.ig != 0) {
             Rekord& r = Uj(d.torzsszam, "10");

@@ -19,6 +19,11 @@ struct NyenyiTartomany {
 struct NyenyiFolyamat {
     std::function<void(int)> kezd;  // the number of payroll rows
     std::function<void()> lepes;    // after each row
+    // An employee of the ranges with payroll rows who gets no records, his
+    // insurance-relation code being empty; each once.
+    std::function<void(const std::string& torzsszam)> kimaradt;
+    // An employee whose job record goes into the file without an occupation code.
+    std::function<void(const std::string& torzsszam)> feorNelkul;
 };
 
 // Closes the set and gives it the record fields with their column titles.

@@ -1,5 +1,8 @@
 #include "masterdata/List_TorzslapQR.h"
 
+#include <functional>
+#include <string>
+
 #include "core/DataModule1.h"
 #include "core/Nyomtatas.h"
 #include "masterdata/DolgozoLapok.h"
@@ -65,27 +68,46 @@ TList_TorzslapQRForm::TList_TorzslapQRForm() : QuickRep1(QStringLiteral("List_To
 
     auto& detail = QuickRep1.AddDetail(0);
     auto mezo = [&q](const char* field) { return [&q, field] { return LapMezo(q, field); }; };
+    // A value wider than its box shrinks; the long texts (a job, the way the
+    // employment ended, the address line) take two lines in a smaller size,
+    // and their row two rows' height.
+    auto ketSoros = [&detail](double x, double y, std::function<QString()> value) {
+        report::Control& c = detail.Computed(x, y, kErtekSzeles, std::move(value)).Size(8).Wrap();
+        c.Height = report::LinesHeight(c.Font, 2);
+    };
+    auto hosszu = [](const char* field) {
+        for (const char* f : {"DG_MUNKAKOR", "DG_MEGSZMOD", "DG_UTMUNKAKOR"})
+            if (field && std::string(field) == f) return true;
+        return false;
+    };
     double y = 1;
+    bool ketSor = false;
     int i = 0;
     for (const Tetel& t : kTetelek) {
         const int oszlop = i++ % 2;
         const QString felirat = QString::fromUtf8(t.felirat);
         detail.Label(kFelirat[oszlop], y, kErtek[oszlop] - kFelirat[oszlop], felirat);
-        if (t.mezo) {
-            detail.Computed(kErtek[oszlop], y, kErtekSzeles, mezo(t.mezo));
+        if (hosszu(t.mezo)) {
+            ketSoros(kErtek[oszlop], y, mezo(t.mezo));
+            ketSor = true;
+        } else if (t.mezo) {
+            detail.Computed(kErtek[oszlop], y, kErtekSzeles, mezo(t.mezo)).Shrink();
         } else if (felirat == QStringLiteral("Fogy. :")) {
             detail.Computed(kErtek[oszlop], y, kErtekSzeles,
                             [&q] { return LapMezo(q, "DG_FOGYKEZD") + "-" + LapMezo(q, "DG_FOGYVEG"); });
         } else {
             // The town, below it the address line, below that the postcode.
-            detail.Computed(kErtek[oszlop], y, kErtekSzeles, mezo("DG_VAROS"));
-            detail.Computed(kErtek[oszlop], y + kSor, kErtekSzeles, [&q] { return DolgozoCimSor(q); });
-            detail.Computed(kErtek[oszlop], y + 2 * kSor, kErtekSzeles, mezo("DG_IRSZ"));
+            detail.Computed(kErtek[oszlop], y, kErtekSzeles, mezo("DG_VAROS")).Shrink();
+            ketSoros(kErtek[oszlop], y + kSor, [&q] { return DolgozoCimSor(q); });
+            detail.Computed(kErtek[oszlop], y + 3 * kSor, kErtekSzeles, mezo("DG_IRSZ"));
         }
-        if (oszlop == 1) y += kSor;
+        if (oszlop == 1) {
+            y += ketSor ? 2 * kSor : kSor;
+            ketSor = false;
+        }
     }
-    // The address's two further lines end beside "Tel. :".
-    y += 2 * kSor;
+    // The address's further lines end below "Tel. :".
+    y += 3 * kSor;
     detail.HLine(0, y, 190);
     detail.Height = y + 2;
 }

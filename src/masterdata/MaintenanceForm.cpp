@@ -125,7 +125,7 @@ void MaintenanceForm::FormCreate(Member member) {
     if (std::any_of(coded_.begin(), coded_.end(), [](const CodedEdit& c) { return c.kind == 0; }))
         KivalasztSQLForm = sqlPick_ = new TKivalasztSQLForm(this);
     created_ = true;
-    TableNyitZar(0);
+    TableNyitZar(TablesOpen);
     mode_ = Browse;
     BitBtn9->setEnabled(false);
     BitBtn11->setEnabled(false);
@@ -147,7 +147,7 @@ void MaintenanceForm::BeforeTablesClose() {
 }
 
 void MaintenanceForm::TableNyitZar(int n) {
-    if (n == 0)
+    if (n == TablesOpen)
         Table().Open();
     else
         Table().Close();
@@ -347,8 +347,8 @@ void MaintenanceForm::Listazas() {
 }
 
 void MaintenanceForm::ShowWithTablesClosed(const std::function<std::unique_ptr<QDialog>()>& create) {
-    TableNyitZar(1);
-    os::ScopeGuard reopen([this] { TableNyitZar(0); });
+    TableNyitZar(TablesClose);
+    os::ScopeGuard reopen([this] { TableNyitZar(TablesOpen); });
     // Made after the tables are closed and freed before they open again:
     // a list opens the same tables read-only and closes them when freed.
     std::unique_ptr<QDialog> list = create();

@@ -49,7 +49,7 @@ public:
     void Postazas() override;
     // Opens the member's list form; the tables are closed while it is shown.
     void Listazas() override;
-    // n = 0 opens the member's tables, n = 1 closes them. A member that
+    // Opens (TablesOpen) or closes (TablesClose) the member's tables. A member that
     // overrides it calls FormClose in its own destructor: a form freed
     // without being closed reaches only the base's tables from the base's
     // destructor.

@@ -51,7 +51,7 @@ TSzervizErtekkeszletForm::TSzervizErtekkeszletForm(QWidget* parent)
 
 void TSzervizErtekkeszletForm::TableNyitZar(int n) {
     db::Table& t = Table();
-    if (n == 0) {
+    if (n == TablesOpen) {
         t.SetFiltered(false);
         t.ReadOnly = false;
         t.Open();

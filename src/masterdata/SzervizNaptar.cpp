@@ -141,6 +141,9 @@ TSzervizNaptarForm::TSzervizNaptarForm(QWidget* parent) : QDialog(parent) {
     Label2->setAlignment(Qt::AlignRight);
     grid->setRowStretch(2, 1);
     ui::PageGrid(bottom)->setColumnStretch(3, 1);
+    // The legend's three items read apart.
+    for (QLabel* legend : bottom->findChildren<QLabel*>())
+        legend->setContentsMargins(0, 0, fontMetrics().horizontalAdvance(QStringLiteral("00")), 0);
     for (QPushButton* button : {BitBtn1, BitBtn3, BitBtn2}) button->setAutoDefault(false);
 
     const int cell = fontMetrics().horizontalAdvance(QStringLiteral("000")) + 8;

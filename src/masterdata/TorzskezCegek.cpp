@@ -24,6 +24,7 @@
 #include "platform/db/Engine.h"
 #include "platform/db/Table.h"
 #include "platform/os/Clock.h"
+#include "platform/os/ScopeGuard.h"
 #include "platform/ui/ControlKinds.h"
 #include "platform/ui/Dialogs.h"
 
@@ -75,18 +76,20 @@ const ui::ControlRow<F> kLevCim[] = {
     {{},                 DBEdit,            "CG_LEVAJTO",     "CG_LEVAJTO",           {6, 1},       3},
 };
 
+// The house number and its parts stand beside the address, so the page is
+// no taller than the others and the form fits a 768-pixel screen.
 const ui::ControlRow<F> kKulfoldi[] = {
-    {&F::CG_KULFMNEV,    DBEdit,            "CG_KULFMNEV",      "CG_KULFMNEV",        {0, 1}},
+    {&F::CG_KULFMNEV,    DBEdit,            "CG_KULFMNEV",      "CG_KULFMNEV",        {0, 1, 1, 4}},
     {&F::CG_KULFMORSZAG, DBEdit,            "DBEdit16",         "CG_KULFMORSZAG",     {1, 1}},
     {{},                 DBEdit,            "CG_KULFMIRSZ",     "CG_KULFMIRSZ",       {2, 1}},
     {{},                 DBEdit,            "CG_KULFMVAROS",    "CG_KULFMVAROS",      {3, 1}},
     {{},                 DBEdit,            "CG_KULFMKOZTER",   "CG_KULFMKOZTER",     {4, 1}},
     {{},                 DBEdit,            "CG_KULFMKOZTERJEL","CG_KULFMKOZTERJEL",  {5, 1}},
-    {{},                 DBEdit,            "CG_KULFMHAZSZ",    "CG_KULFMHAZSZ",      {6, 1}},
-    {{},                 DBEdit,            "CG_KULFMEPULET",   "CG_KULFMEPULET",     {7, 1}},
-    {{},                 DBEdit,            "CG_KULFMLEPCSOHAZ","CG_KULFMLEPCSOHAZ",  {8, 1}},
-    {{},                 DBEdit,            "CG_KULFMEMELET",   "CG_KULFMEMELET",     {9, 1}},
-    {{},                 DBEdit,            "CG_KULFMAJTO",     "CG_KULFMAJTO",       {10, 1},      4},
+    {{},                 DBEdit,            "CG_KULFMHAZSZ",    "CG_KULFMHAZSZ",      {1, 4}},
+    {{},                 DBEdit,            "CG_KULFMEPULET",   "CG_KULFMEPULET",     {2, 4}},
+    {{},                 DBEdit,            "CG_KULFMLEPCSOHAZ","CG_KULFMLEPCSOHAZ",  {3, 4}},
+    {{},                 DBEdit,            "CG_KULFMEMELET",   "CG_KULFMEMELET",     {4, 4}},
+    {{},                 DBEdit,            "CG_KULFMAJTO",     "CG_KULFMAJTO",       {5, 4},       4},
 };
 
 const ui::ControlRow<F> kEgyeb1[] = {
@@ -177,8 +180,10 @@ TTorzskezCegekForm::TTorzskezCegekForm(QWidget* parent) : MaintenanceForm(DM1->T
     b.Build(*this, TabSheet4, kEgyeb1);
     b.Build(*this, TabSheet5, kEgyeb2);
     b.Build(*this, TabSheet6, kEgyeniVall);
-    for (QWidget* page : {TabSheet1, TabSheet2, TabSheet3, TabSheet4, TabSheet5, TabSheet6})
+    for (QWidget* page : {TabSheet1, TabSheet2, TabSheet4, TabSheet5, TabSheet6})
         ui::PageGrid(page)->setColumnStretch(2, 1);
+    ui::PageGrid(TabSheet3)->setColumnMinimumWidth(2, 12);
+    ui::PageGrid(TabSheet3)->setColumnStretch(5, 1);
     AdoptBuilt();
     connect(CG_KULFMORSZAG, &TDBEdit::Exited, this, &TTorzskezCegekForm::DBEdit16Exit);
 
@@ -224,7 +229,7 @@ TTorzskezCegekForm::TTorzskezCegekForm(QWidget* parent) : MaintenanceForm(DM1->T
 
 void TTorzskezCegekForm::TableNyitZar(int n) {
     // Only the register itself: no company's tables are touched here.
-    if (n == 0)
+    if (n == TablesOpen)
         Table().Open();
     else
         Table().Close();
@@ -273,7 +278,18 @@ void TTorzskezCegekForm::DBEdit16Exit() {
 void TTorzskezCegekForm::BeforePost() {
     // The mark goes before the row: a program killed from here on leaves a
     // company the next start-up removes whole.
-    if (Mode() == Insert) CegLetrehozasJelIr(Table().FieldByName("CG_KOD").AsString());
+    if (Mode() != Insert) return;
+    const std::string code = Table().FieldByName("CG_KOD").AsString();
+    jelIrva_ = !CegLetrehozasJelVan(code);
+    CegLetrehozasJelIr(code);
+}
+
+void TTorzskezCegekForm::Postazas() {
+    jelIrva_ = false;
+    MaintenanceForm::Postazas();
+    // A refused row (its code saved meanwhile on another workstation) must
+    // leave no mark: the next start-up would remove that company.
+    if (Mode() == Insert && jelIrva_) CegLetrehozasJelTorol(ujKod_);
 }
 
 void TTorzskezCegekForm::AfterInsertPost() {
@@ -293,7 +309,7 @@ void TTorzskezCegekForm::AfterInsertPost() {
         if (Table().Locate("CG_KOD", code)) Table().Delete();
         Table().First();
     }
-    CegLetrehozasJelTorol(code);
+    if (!UjCegKesz || !jelMarad_) CegLetrehozasJelTorol(code);
 }
 
 void TTorzskezCegekForm::EnterTag(int tag) {
@@ -580,7 +596,13 @@ void TTorzskezCegekForm::BitBtnDravikAdatmasolasClick() {
             throw;
         }
         Frissit();
-        Postazas();
+        {
+            // The company is taken over whole or not at all: its mark stays
+            // until the last table is copied, also across a killed program.
+            jelMarad_ = true;
+            os::ScopeGuard reset([this] { jelMarad_ = false; });
+            Postazas();
+        }
         if (!UjCegKesz) return;
         const std::string code = cegek.FieldByName("CG_KOD").AsString();
         const auto progress = [this](int n) {
@@ -591,8 +613,24 @@ void TTorzskezCegekForm::BitBtnDravikAdatmasolasClick() {
                 ProgressBar2->setValue(ProgressBar2->value() + 1);
             }
         };
-        const std::vector<ElutasitottSorok> refused =
-            DravikTablakMasol(konDV, companyFolder, code, year, os::Today(), progress);
+        std::vector<ElutasitottSorok> refused;
+        try {
+            refused = DravikTablakMasol(konDV, companyFolder, code, year, os::Today(), progress);
+        } catch (const std::exception& e) {
+            try {
+                FelbeszakadtCegTorlese(code, cegek);
+            } catch (const std::exception&) {
+                // The mark stays: the next start-up removes the rest.
+            }
+            if (cegek.Active()) cegek.First();
+            Uzen(QStringLiteral("HIBA történt! #06") + "\r" + QString::fromStdString(e.what()) + "\r" +
+                     QStringLiteral(
+                         "A cég nem jött létre; az adatátvitel a hiba javítása után megismételhető."),
+                 ui::Icon::Error);
+            ProgressBar2->setValue(0);
+            return;
+        }
+        CegLetrehozasJelTorol(code);
         QString text = QStringLiteral("Az adatátvitel sikeresen befejeződött!");
         for (const ElutasitottSorok& r : refused)
             text +=

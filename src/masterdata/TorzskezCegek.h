@@ -29,6 +29,7 @@ public:
 
     void TableNyitZar(int n) override;
     void Felvitel() override;
+    void Postazas() override;
     void Torles() override;
     // The country code in upper case when its edit is left.
     void DBEdit16Exit();
@@ -85,4 +86,8 @@ private:
     bool elozoEv_ = false;     // last year's alias exists
     bool edit1Zarva_ = false;  // the folder edit locked for good
     std::string dravikMappa_;  // the folder listed; empty: none yet
+    // The creation mark outlives a complete insert: the caller fills the
+    // new tables and removes it when they are done.
+    bool jelMarad_ = false;
+    bool jelIrva_ = false;  // this post wrote the mark (none was there)
 };

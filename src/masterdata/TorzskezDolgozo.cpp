@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <cmath>
 #include <span>
@@ -14,6 +15,7 @@
 #include "controls/DBKinds.h"
 #include "core/DataModule1.h"
 #include "core/FormTables.h"
+#include "core/ListLayout.h"
 #include "core/StartValues.h"
 #include "core/TableLayouts.h"
 #include "core/helpers/TypedDate.h"
@@ -23,9 +25,11 @@
 #include "masterdata/List_Torzslap.h"
 #include "masterdata/TblSearch.h"
 #include "masterdata/TorzskezDolgozoHozzatartozo.h"
+#include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DayNumber.h"
+#include "platform/os/Text.h"
 #include "platform/ui/ControlKinds.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TabRows.h"
@@ -86,7 +90,7 @@ const ui::ControlRow<F> kSzemelyi[] = {
 const ui::ControlRow<F> kMunkaszerzodes[] = {
     {&F::DG_FEOR,        DBEdit,                     "DG_FEOR",              "DG_FEOR",              {0, 1}},
     {{},                 ui::Label,                  "LabelDG_FEOR",         "",                     {0, 2}},
-    {&F::DG_MUNKAKOR,    DBEdit,                     "DG_MUNKAKOR",          "DG_MUNKAKOR",          {1, 1}},
+    {&F::DG_MUNKAKOR,    DBEdit,                     "DG_MUNKAKOR",          "DG_MUNKAKOR",          {1, 1, 1, 2}},
     {&F::DG_BERFORM,     DBEdit.Coded("1"),          "DG_BERFORM",           "DG_BERFORM",           {2, 1}},
     {{},                 ui::Label,                  "LabelDG_BERFORM",      "",                     {2, 2}},
     {&F::DG_ALKMIN,      DBEdit.Coded("2"),          "DG_ALKMIN",            "DG_ALKMIN",            {3, 1}},
@@ -271,6 +275,40 @@ const char* const kBiztositottJarulekok[] = {"DG_NYUGJAR", "DG_EGBIZJARTERM", "D
 bool BiztositottJogviszony(const QString& alkmin, bool nyugdijas) {
     static const QStringList kBiztositott = {"1", "2", "5", "6", "7", "8"};
     return !nyugdijas && kBiztositott.contains(alkmin);
+}
+
+// The data-supply codes an employment kind decides, by the 2019 coding of
+// the monthly declaration and the pension insurance records alike: an
+// employment is "20", a member working in his partnership (the
+// entrepreneur's kind) "30". A sole trader is not on the monthly
+// declaration (his own return has the company's code), and the other kinds'
+// code depends on more than the kind: those are left to the user.
+struct AdatszKod {
+    const char* alkmin;
+    const char* kod;
+};
+constexpr AdatszKod kAdatszKodok[] = {{"1", "20"}, {"2", "20"}, {"5", "20"}, {"6", "30"}};
+const char* const kAdatszMezok[] = {"DG_ALKMINADATSZ", "DG_NYENYIJOGVKOD"};
+// A working pensioner is taken as one in his own right, as his contributions
+// are (he is not insured from 2019); a widow's pensioner is chosen by hand.
+const char* const kNyugdijasKod = "7";
+
+bool EgyeniVallalkozoCeg() {
+    db::Query q;
+    q.DatabaseName = AktualisAlias;
+    q.SetSQL("SELECT CG_EVADOAZ FROM " + db::SqlName(DM1->TableCegek->TableName) + " WHERE CG_KOD = :kod");
+    q.ParamByName("kod").SetAsString(CegKod());
+    q.Open();
+    return !q.Eof() && !os::TrimWhitespace(q.FieldByName("CG_EVADOAZ").AsString()).empty();
+}
+
+QString AdatszKodja(const QString& alkmin) {
+    for (const AdatszKod& k : kAdatszKodok)
+        if (alkmin == k.alkmin) {
+            if (alkmin == "6" && EgyeniVallalkozoCeg()) return {};
+            return k.kod;
+        }
+    return {};
 }
 
 // The leave days from the age reached: 20 below 25, then a day more at each step.
@@ -553,8 +591,13 @@ TTorzskezDolgozoForm::TTorzskezDolgozoForm(QWidget* parent) : MaintenanceForm(DM
     b.Build(*this, TabSheet10, kKedvezmenyek);
     b.Build(*this, TabSheet11, kSzhaKedv);
     b.Build(*this, TabSheet12, kKilepes);
-    for (int i = 0; i < PageControl1->count(); ++i)
+    // The names beside the codes share what room the pages leave: the form
+    // keeps its width whatever record it opens on.
+    for (int i = 0; i < PageControl1->count(); ++i) {
+        ui::PageGrid(PageControl1->widget(i))->setColumnStretch(2, 1);
         ui::PageGrid(PageControl1->widget(i))->setColumnStretch(5, 1);
+    }
+    for (QLabel* name : findChildren<QLabel*>(QRegularExpression("^LabelDG_"))) ui::FitNameLabel(name, 16);
     // Twelve tabs do not fit one row on a 1024-pixel screen.
     ui::ShowTabsInRows(PageControl1);
     // Name labels filled while a record is typed.
@@ -634,7 +677,7 @@ TTorzskezDolgozoForm::TTorzskezDolgozoForm(QWidget* parent) : MaintenanceForm(DM
 }
 
 void TTorzskezDolgozoForm::TableNyitZar(int n) {
-    if (n == 0) {
+    if (n == TablesOpen) {
         DM1->TableErtekkeszlet->Open();
         DM1->TableNyugP->Open();
         DM1->TableMhely->ReadOnly = true;
@@ -746,6 +789,7 @@ void TTorzskezDolgozoForm::DBCheckBoxClick(TDBCheckBox* box) {
     if (Mode() == Edit) SzerkesztesChange();
     if (box != DG_NYUGDIJAS || Mode() == Browse) return;
     JarulekAlapertek();
+    AdatszAlapertek();
     if (box->isChecked()) {
         DG_NYUGTORZSSZ->setEnabled(true);
     } else {
@@ -762,6 +806,8 @@ void TTorzskezDolgozoForm::NewRecordDefaults() {
     LabelTorol();
     DBCheckBoxBeallit();
     jarulekBiztositott_ = false;
+    adatszKod_.clear();
+    nyugKod_.clear();
     db::Table& t = Table();
     t.FieldByName("DG_EVISZAB").SetAsInteger(SzabadsagSzam());
     SzabadsagExit();
@@ -861,6 +907,7 @@ void TTorzskezDolgozoForm::DBEditExit(TDBEdit* edit) {
             t.FieldByName("DG_HETIKOTORA").SetAsInteger(0);
         }
         JarulekAlapertek();
+        AdatszAlapertek();
     }
 }
 
@@ -875,6 +922,31 @@ void TTorzskezDolgozoForm::JarulekAlapertek() {
     if (biztositott == jarulekBiztositott_) return;
     jarulekBiztositott_ = biztositott;
     for (const char* field : kBiztositottJarulekok) t.FieldByName(field).SetAsString(biztositott ? "I" : "N");
+}
+
+void TTorzskezDolgozoForm::AdatszAlapertek() {
+    if (Mode() != Insert) return;
+    db::Table& t = Table();
+    // A code is set only where the field holds what was set before (or
+    // nothing), so a code the user typed stays.
+    const auto allit = [&t](const char* field, const QString& regi, const QString& uj) {
+        db::Field& f = t.FieldByName(field);
+        const QString most = QString::fromStdString(f.AsString()).trimmed();
+        if (most != regi && !most.isEmpty()) return;
+        if (uj.isEmpty())
+            f.Clear();
+        else
+            f.SetAsString(uj.toStdString());
+    };
+    const QString alkmin = QString::fromStdString(t.FieldByName("DG_ALKMIN").AsString()).trimmed();
+    const QString kod = alkmin.isEmpty() ? adatszKod_ : AdatszKodja(alkmin);
+    if (kod != adatszKod_)
+        for (const char* field : kAdatszMezok) allit(field, adatszKod_, kod);
+    adatszKod_ = kod;
+    const QString nyug = DG_NYUGDIJAS->isChecked() ? QString(kNyugdijasKod) : QString();
+    if (nyug != nyugKod_) allit("DG_NYUGALKMIN2", nyugKod_, nyug);
+    nyugKod_ = nyug;
+    Frissit();
 }
 
 void TTorzskezDolgozoForm::DBEditExit2(TDBEdit* edit) {

@@ -63,6 +63,9 @@ public:
     // On a new record, the contribution boxes as its employment kind and
     // pensioner flag make it insured or not.
     void JarulekAlapertek();
+    // On a new record, the data-supply codes its employment kind decides and
+    // the pensioner code of a working pensioner.
+    void AdatszAlapertek();
     // Browse keys of the family, and F3 (the employees) and F4 (every
     // payroll row) in the table search window.
     bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers) override;
@@ -130,6 +133,8 @@ private:
     std::vector<std::pair<std::string, db::Variant>> elozo_;
     // Whether the new record's contribution boxes were last set as insured.
     bool jarulekBiztositott_ = false;
+    // The codes last set by AdatszAlapertek on the new record ("": none).
+    QString adatszKod_, nyugKod_;
 
 protected:
     std::unique_ptr<QDialog> CreateListForm() override;

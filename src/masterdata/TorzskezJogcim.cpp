@@ -166,7 +166,7 @@ TTorzskezJogcimForm::TTorzskezJogcimForm(QWidget* parent) : MaintenanceForm(DM1-
 }
 
 void TTorzskezJogcimForm::TableNyitZar(int n) {
-    if (n == 0) {
+    if (n == TablesOpen) {
         DM1->TableErtekkeszlet->Open();
         Table().Open();
         DM1->TableRJogcim->Open();

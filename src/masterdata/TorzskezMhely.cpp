@@ -56,7 +56,7 @@ TTorzskezMhelyForm::TTorzskezMhelyForm(QWidget* parent) : MaintenanceForm(DM1->T
 
 void TTorzskezMhelyForm::TableNyitZar(int n) {
     db::Table& kifhely = *DM1->TableKifhely;
-    if (n == 0) {
+    if (n == TablesOpen) {
         kifhely.ReadOnly = true;
         kifhely.Open();
         Table().Open();

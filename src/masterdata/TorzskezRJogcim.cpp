@@ -95,7 +95,7 @@ TTorzskezRJogcimForm::TTorzskezRJogcimForm(QWidget* parent) : MaintenanceForm(DM
 
 void TTorzskezRJogcimForm::TableNyitZar(int n) {
     db::Table* lookedUp[] = {DM1->TableJogcim, DM1->TableDolgozo};
-    if (n == 0) {
+    if (n == TablesOpen) {
         for (db::Table* t : lookedUp) {
             t->ReadOnly = true;
             t->Open();

@@ -47,13 +47,17 @@ const ui::ControlRow<F> kHead[] = {
 
 // Buttons with a tag go to BitBtnClick.
 const ui::ControlRow<F> kGombok[] = {
-//   member         kind        name        caption     cell     tag  hint
-    {&F::BitBtn11,  ui::Button, "BitBtn11", "Rögzítés", {0, 0},  11},
-    {&F::BitBtn9,   ui::Button, "BitBtn9",  "Mégsem",   {0, 1},  9},
+//   member         kind        name        caption     cell     tag                 hint
+    {&F::BitBtn11,  ui::Button, "BitBtn11", "Rögzítés", {0, 0},  RecordFrame::TagSave},
+    {&F::BitBtn9,   ui::Button, "BitBtn9",  "Mégsem",   {0, 1},  RecordFrame::TagCancel},
 };
 // "Kilépés" has a handler of its own.
 const ui::ControlRow<F> kKilepes[] = {
-    {&F::BitBtn10,  ui::Button, "BitBtn10", "Kilépés",  {0, 3},  0,   "ESC"},
+    {&F::BitBtn10,  ui::Button, "BitBtn10", "Kilépés",  {0, 3},  RecordFrame::TagExit, "ESC"},
+};
+
+const RecordFrame::RecordKey kKeys[] = {
+    {Qt::Key_Escape, RecordFrame::TagExit},
 };
 // clang-format on
 
@@ -206,8 +210,8 @@ bool THozottAdatokForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void THozottAdatokForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        BitBtn10Click();
+    if (const std::optional<int> tag = KeyTag(kKeys, event->key())) {
+        BitBtnClick(*tag);
         return;
     }
     QDialog::keyPressEvent(event);
@@ -349,25 +353,10 @@ void THozottAdatokForm::EndSet() {
 }
 
 void THozottAdatokForm::BitBtnClick(int tag) {
-    Guarded([&] {
-        if (tag == 11)
-            Rogzites();
-        else if (tag == 9)
-            EndSet();
-    });
+    Guarded([&] { PressTag(tag); });
 }
 
-void THozottAdatokForm::BitBtn10Click() {
-    if (ui::MessageBox(kUzenet, QStringLiteral("Valóban kilép a törzskezelésből?"), ui::Icon::Question,
-                       ui::Yes | ui::No) == ui::Yes)
-        reject();
-}
-
-bool THozottAdatokForm::FormCloseQuery() {
-    if (!SzamfejtesFolyamatban) return true;
-    return ui::MessageBox(kUzenet, QStringLiteral("Félbeszakítja a műveletet?"), ui::Icon::Warning,
-                          ui::Yes | ui::No) == ui::Yes;
-}
+QString THozottAdatokForm::ExitQuestion() const { return QStringLiteral("Valóban kilép a törzskezelésből?"); }
 
 void THozottAdatokForm::done(int result) {
     if (!FormCloseQuery()) return;

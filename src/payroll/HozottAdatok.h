@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <string>
 
+#include "core/RecordForm.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -22,16 +24,16 @@ class DatasetGrid;
 // the text is no year.
 double HozottAlapDatum(const std::string& yearText, int month);
 
-class THozottAdatokForm : public QDialog {
+// Rögzítés, Mégsem, Kilépés (Esc) and the close questions are the record
+// frame's; an open set of lines counts as a record being typed.
+class THozottAdatokForm : public QDialog, public RecordFrame {
     Q_OBJECT
 public:
     explicit THozottAdatokForm(QWidget* parent = nullptr);
     ~THozottAdatokForm() override;
 
     void FormShow();
-    bool FormCloseQuery();
     void FormClose();
-    void BitBtn10Click();
     void Frissit();
     void GombLetilt();
     void GombEngedelyez();
@@ -41,6 +43,8 @@ public:
     void SzerkesztesExit(QWidget* sender);
     void BitBtnClick(int tag);
     void AlapDatum();
+    void Postazas() override { Rogzites(); }
+    void Megsem() override { EndSet(); }
 
     TCurrencyEdit* CurrencyEdit1 = nullptr;
     TDateEdit* DateEdit1 = nullptr;
@@ -55,6 +59,12 @@ public:
     bool IndulasKerve = false;
 
 protected:
+    bool Typing() const override { return SzamfejtesFolyamatban; }
+    void CloseForm() override { reject(); }
+    QString ExitQuestion() const override;
+    // Closing empties the lines itself.
+    void Interrupted() override {}
+
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -92,17 +92,28 @@ const ui::ControlRow<F> kOsszesen[] = {
 
 // Buttons with a tag go to BitBtnClick.
 const ui::ControlRow<F> kGombok[] = {
-//   member         kind        name        caption          cell     tag  hint
-    {&F::BitBtn5,   ui::Button, "BitBtn5",  "Felvitel",      {0, 0},  5,   "Ins"},
-    {&F::BitBtn6,   ui::Button, "BitBtn6",  "Módosít",       {0, 1},  6,   "F2"},
-    {&F::BitBtn7,   ui::Button, "BitBtn7",  "Törlés",        {0, 2},  7,   "Del"},
-    {&F::BitBtn12,  ui::Button, "BitBtn12", "Számf. törlés", {0, 3},  12},
-    {&F::BitBtn11,  ui::Button, "BitBtn11", "Rögzítés",      {0, 4},  11},
-    {&F::BitBtn9,   ui::Button, "BitBtn9",  "Mégsem",        {0, 5},  9},
+//   member         kind        name        caption          cell     tag                     hint
+    {&F::BitBtn5,   ui::Button, "BitBtn5",  "Felvitel",      {0, 0},  RecordFrame::TagInsert, "Ins"},
+    {&F::BitBtn6,   ui::Button, "BitBtn6",  "Módosít",       {0, 1},  RecordFrame::TagModify, "F2"},
+    {&F::BitBtn7,   ui::Button, "BitBtn7",  "Törlés",        {0, 2},  RecordFrame::TagDelete, "Del"},
+    {&F::BitBtn12,  ui::Button, "BitBtn12", "Számf. törlés", {0, 3},  F::kTagSzamfTorles},
+    {&F::BitBtn11,  ui::Button, "BitBtn11", "Rögzítés",      {0, 4},  RecordFrame::TagSave},
+    {&F::BitBtn9,   ui::Button, "BitBtn9",  "Mégsem",        {0, 5},  RecordFrame::TagCancel},
 };
 // "Kilépés" has a handler of its own.
 const ui::ControlRow<F> kKilepes[] = {
-    {&F::BitBtn10,  ui::Button, "BitBtn10", "Kilépés",       {0, 7},  0,   "ESC"},
+    {&F::BitBtn10,  ui::Button, "BitBtn10", "Kilépés",       {0, 7},  RecordFrame::TagExit, "ESC"},
+};
+
+// Esc is Kilépés; while a run is open (the key preview) Ins, Del and F2
+// press Felvitel, Törlés and Módosít.
+const RecordFrame::RecordKey kKeys[] = {
+    {Qt::Key_Escape, RecordFrame::TagExit},
+};
+const RecordFrame::RecordKey kRunKeys[] = {
+    {Qt::Key_Insert, RecordFrame::TagInsert},
+    {Qt::Key_Delete, RecordFrame::TagDelete},
+    {Qt::Key_F2,     RecordFrame::TagModify},
 };
 // clang-format on
 
@@ -272,23 +283,15 @@ void TSzamfejtForm::GombEngedelyez() {
         e->setReadOnly(true);
 }
 
-void TSzamfejtForm::BitBtn10Click() {
-    if (SzamfejtesFolyamatban) {
-        reject();
-        return;
-    }
-    if (ui::MessageBox(kUzenet, QStringLiteral("Valóban kilép a számfejtésből?"), ui::Icon::Question,
-                       ui::Yes | ui::No) == ui::Yes)
-        reject();
+// With a run open Kilépés closes at once, and the close query asks.
+QString TSzamfejtForm::ExitQuestion() const {
+    return SzamfejtesFolyamatban ? QString() : QStringLiteral("Valóban kilép a számfejtésből?");
 }
 
-bool TSzamfejtForm::FormCloseQuery() {
-    if (!SzamfejtesFolyamatban) return true;
-    return ui::MessageBox(kUzenet,
-                          QStringLiteral("Valóban rögzítés nélkül szeretne kilépni a számfejtésből?\n\n"
-                                         "Rögzítés néküli kilépés esetén az aktuális módosításokat nem "
-                                         "tárolja el a számítógép!"),
-                          ui::Icon::Warning, ui::Yes | ui::No) == ui::Yes;
+QString TSzamfejtForm::InterruptQuestion() const {
+    return QStringLiteral(
+        "Valóban rögzítés nélkül szeretne kilépni a számfejtésből?\n\n"
+        "Rögzítés néküli kilépés esetén az aktuális módosításokat nem tárolja el a számítógép!");
 }
 
 void TSzamfejtForm::done(int result) {
@@ -349,24 +352,11 @@ bool TSzamfejtForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TSzamfejtForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        BitBtn10Click();
+    std::optional<int> tag = KeyTag(kKeys, event->key());
+    if (!tag && keyPreview_) tag = KeyTag(kRunKeys, event->key());
+    if (tag) {
+        BitBtnClick(*tag);
         return;
-    }
-    if (keyPreview_) {
-        switch (event->key()) {
-            case Qt::Key_Insert:
-                BitBtnClick(5);
-                return;
-            case Qt::Key_Delete:
-                BitBtnClick(7);
-                return;
-            case Qt::Key_F2:
-                BitBtnClick(6);
-                return;
-            default:
-                break;
-        }
     }
     QDialog::keyPressEvent(event);
 }
@@ -625,7 +615,12 @@ void TSzamfejtForm::SzamfejtesMehet() {
     }
     SzamfejtesFolyamatban = true;
     GombEngedelyez();
+    SzamfejtesBetolt();
+}
 
+void TSzamfejtForm::SzamfejtesBetolt() {
+    const double payDate = DateEdit1->DateValue();
+    const int year = std::stoi(FeldolgozasiEv);
     ui::Hourglass busy;
     TMemoryData& md = *DM1->MemoryData1;
     md.Close();
@@ -639,7 +634,7 @@ void TSzamfejtForm::SzamfejtesMehet() {
     if (!loader_)
         loader_ = std::make_unique<payroll::RunLoader>(
             payroll::RunLoaderSettings{DM1->TableSzamfejt->DatabaseName, ElozoEviAlias, CompanyCode(), year});
-    const std::string employee = text("DG_TORZSSZAM");
+    const std::string employee = DM1->TableDolgozo->FieldByName("DG_TORZSSZAM").AsString();
     try {
         ctx_ = std::make_unique<payroll::RunContext>(loader_->Load(employee, Honap(), payDate));
     } catch (...) {
@@ -662,21 +657,16 @@ void TSzamfejtForm::SzamfejtesMehet() {
 
     // The saved rows of the run, and what the employee's other saved rows
     // say: the month's payment dates and a later last payment.
-    std::vector<payroll::SzamfejtRow> own;
     std::set<double> monthDates;
     const payroll::SzamfejtRow* last = nullptr;
     for (const payroll::SzamfejtRow& r : ctx_->savedRows) {
         if (r.SF_DGTORZSSZAM != employee || !(r.SF_JCKOD < "800")) continue;
-        if (r.SF_HONAP == Honap()) {
-            monthDates.insert(r.SF_KIFIZDAT);
-            if (r.SF_KIFIZDAT == payDate) own.push_back(r);
-        }
+        if (r.SF_HONAP == Honap()) monthDates.insert(r.SF_KIFIZDAT);
         if (!last || std::pair(last->SF_HONAP.value_or(0), last->SF_KIFIZDAT) <
                          std::pair(r.SF_HONAP.value_or(0), r.SF_KIFIZDAT))
             last = &r;
     }
-    std::sort(own.begin(), own.end(), payroll::KeyLess);
-    run_->rows.Assign(std::move(own));
+    run_->rows.Assign(payroll::SavedRunRows(*ctx_));
     ShowRows();
 
     QString message;
@@ -833,39 +823,39 @@ void TSzamfejtForm::EndRun() {
 void TSzamfejtForm::BitBtnClick(int tag) {
     Guarded([&] {
         switch (tag) {
-            case 5:
-                Felvitel();
-                break;
-            case 6:
-                Modositas();
-                break;
-            case 7:
-                Torles();
-                break;
-            case 9:
-                EndRun();
-                break;
-            case 11: {
+            case TagSave: {
                 // Numbered 1, 2, ... in the working set's order, saved in one
                 // transaction: a failure leaves the saved rows as they were.
-                {
+                try {
                     ui::Hourglass busy;
                     std::vector<payroll::SzamfejtRow> rows = run_->rows.Rows();
                     for (size_t i = 0; i < rows.size(); ++i)
                         rows[i].SF_SORSZAM = static_cast<long long>(i + 1);
                     run_->rows.Assign(std::move(rows));
                     Unfilter(*DM1->TableSzamfejt);
-                    payroll::SaveRun(*run_, *DM1->TableSzamfejt);
+                    const std::vector<payroll::SzamfejtRow> startedFrom = payroll::SavedRunRows(*ctx_);
+                    payroll::SaveRun(*run_, *DM1->TableSzamfejt, &startedFrom);
+                } catch (const payroll::SavedMeanwhileError& e) {
+                    // Nothing was written; the month as the other workstation saved it.
+                    ui::MessageBox(kUzenet,
+                                   Q(e.what()) + QStringLiteral("\n\nA rögzített számfejtés betöltődött."),
+                                   ui::Icon::Warning, ui::Ok);
+                    SzamfejtesBetolt();
+                    break;
                 }
                 EndRun();
                 break;
             }
-            case 12:
-                run_->rows.Assign({});
-                ShowRows();
-                break;
             default:
+                PressTag(tag);
                 break;
         }
     });
+}
+
+bool TSzamfejtForm::OwnTag(int tag) {
+    if (tag != kTagSzamfTorles) return false;
+    run_->rows.Assign({});
+    ShowRows();
+    return true;
 }

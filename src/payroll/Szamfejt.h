@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "core/RecordForm.h"
 #include "payroll/engine/Pipeline.h"
 #include "payroll/engine/RunLoader.h"
 
@@ -38,19 +39,22 @@ double KifizDatum(const std::string& fizetesnap, int month, int year);
 // below 10 is still ahead, except in January.
 int AlapHonap(double today, const std::string& fizetesnap);
 
-class TSzamfejtForm : public QDialog {
+// The record buttons, their keys and the leaving questions are the record
+// frame's; an open run counts as a record being typed.
+class TSzamfejtForm : public QDialog, public RecordFrame {
     Q_OBJECT
 public:
     explicit TSzamfejtForm(QWidget* parent = nullptr);
     ~TSzamfejtForm() override;
 
+    // "Számf. törlés", the form's own tag beside the frame's.
+    static constexpr int kTagSzamfTorles = 12;
+
     // 0 individual run (an employee), 1 group run (a workplace's employees).
     void SzamfejtBeallit(int mode) { SzamfejtesMod = mode; }
 
     void FormShow();
-    bool FormCloseQuery();
     void FormClose();
-    void BitBtn10Click();
     void KifizDatumSzam();
     void Frissit();
     void GombLetilt();
@@ -61,9 +65,10 @@ public:
     void SzamfejtesMehet();
     void SzerkesztesExit(QWidget* sender);
     void Szamf();
-    void Felvitel();
-    void Modositas();
-    void Torles();
+    void Felvitel() override;
+    void Modositas() override;
+    void Torles() override;
+    void Megsem() override { EndRun(); }
     void BitBtnClick(int tag);
     // Dependants of the employee, optionally of one HT_ELTMIN and one
     // HT_KAPCSOLAT value; 0 after an error (shown).
@@ -101,6 +106,14 @@ public:
     int HonapNapjai = 0;
 
 protected:
+    bool Typing() const override { return SzamfejtesFolyamatban; }
+    void CloseForm() override { reject(); }
+    bool OwnTag(int tag) override;
+    QString ExitQuestion() const override;
+    QString InterruptQuestion() const override;
+    // Closing empties the working set itself; Mégsem would go on to the next employee.
+    void Interrupted() override {}
+
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -119,6 +132,9 @@ private:
     // The working-set row of the grid's current record; -1 when none.
     int CurrentRunRow() const;
     void EndRun();
+    // The run's saved rows into the working set, or a fresh calculation
+    // when there are none; the start's message about the employee's runs.
+    void SzamfejtesBetolt();
     // The skip rule of the group run: the employee left before or enters
     // after the payment date.
     bool Skipped() const;

@@ -387,8 +387,30 @@ bool TUjJogcimForm::FormCloseQuery() {
     return true;
 }
 
+bool TUjJogcimForm::IdoszakMegadva() {
+    const payroll::FieldValues* item = Item();
+    if (!item || !Editing()) return true;
+    const std::string jarulkod = item->Text("JC_JARULKOD");
+    if (jarulkod <= "00") return true;
+    // The monthly declaration's period without contribution, the pension
+    // insurance records' break and the jobseeker certificate's months all
+    // need the absence's dates; a row saved without them declares nothing
+    // right, and on the declaration the next one would overwrite it.
+    TDBDateEdit* ures = !DBDateEdit1->HasDateContent()   ? DBDateEdit1
+                        : !DBDateEdit2->HasDateContent() ? DBDateEdit2
+                                                         : nullptr;
+    if (!ures) return true;
+    ui::ShowMessage(
+        QStringLiteral("A(z) %1 jogcím távollét (járulék kód: %2), a 'Tól' és az 'Ig' mezőt is ki "
+                       "kell tölteni!")
+            .arg(Edit1->text().trimmed(), QString::fromStdString(jarulkod)));
+    ures->setFocus();
+    return false;
+}
+
 void TUjJogcimForm::done(int result) {
     if (!FormCloseQuery()) return;
+    if (result == QDialog::Accepted && !IdoszakMegadva()) return;
     // What was typed last goes into the record before the form takes it.
     for (TDBEdit* e : edits_)
         if (e->DataSource() && Editing()) e->UpdateRecord();

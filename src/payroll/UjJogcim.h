@@ -33,6 +33,9 @@ public:
     void KodKilepes();
     void SzerkesztesExit(QWidget* sender);
     bool FormCloseQuery();
+    // OK of a row whose pay item is an absence (contribution code above
+    // "00"): both dates of its period are given, or a message and false.
+    bool IdoszakMegadva();
 
     QLineEdit* Edit1 = nullptr;          // code
     QLabel* Label1 = nullptr;            // the pay item's name

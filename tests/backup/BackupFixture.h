@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -98,6 +99,15 @@ inline void GarbleTail(const std::string& path, size_t bytes) {
     std::string b = Get(path);
     ASSERT_GT(b.size(), bytes);
     for (size_t i = b.size() - bytes; i < b.size(); ++i) b[i] = static_cast<char>(0xA5 ^ (i * 31));
+    Put(path, b);
+}
+
+// Zeroes the first `bytes` bytes of a file: the engine no longer knows it
+// for a table.
+inline void ZeroHead(const std::string& path, size_t bytes) {
+    std::string b = Get(path);
+    ASSERT_GT(b.size(), bytes);
+    std::fill(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(bytes), '\0');
     Put(path, b);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -336,14 +337,43 @@ TEST_F(PickListTest, EnterLeavesTheTableOnTheChosenRecord) {
 
 TEST_F(PickListTest, PositionFlagAndGridWidths) {
     dm->TableDolgozo->Locate("DG_TORZSSZAM", db::Variant("00000000003"));
-    form->KivalasztBeallit(5, "", "DG_TORZSSZAM", 43, "DG_NEV", 226, "", 0, 1);
-    EXPECT_EQ(form->DBGrid1->width(), form->Px(43 + 226 + 2 + 32));
-    EXPECT_EQ(form->width(), form->Px(303) + 6);
+    form->KivalasztBeallit(5, "", "DG_TORZSSZAM", 73, "DG_NEV", 226, "", 0, 1);
+    EXPECT_EQ(form->DBGrid1->width(), form->Px(73 + 226 + 2 + 32));
+    EXPECT_EQ(form->width(), form->Px(333) + 6);
     EXPECT_EQ(form->DBGrid1->currentIndex().row(), 2);
     form->reject();
     form->KivalasztBeallit(5, "", "DG_TORZSSZAM", 40, "", 0, "", 0, 0);
     EXPECT_EQ(form->DBGrid1->width(), form->Px(121));
     EXPECT_EQ(form->DBGrid1->currentIndex().row(), 0);
+    form->reject();
+}
+
+// A column narrower than its title (bold, as the searched column shows it)
+// is widened to it, and the grid and the form with it; a column of width 0
+// stays hidden.
+TEST_F(PickListTest, ColumnsAreNeverNarrowerThanTheirTitles) {
+    dm->TableMhely->Open();
+    QHeaderView* header = form->DBGrid1->horizontalHeader();
+    for (int clicked : {0, 1}) {
+        form->KivalasztBeallit(3, "", "MH_KOD", 43, "MH_NEV", 226, "", 0, 0);
+        form->show();
+        form->TitleClick(clicked);
+        QApplication::processEvents();
+        for (int i = 0; i < 2; ++i) {
+            const QString title = header->model()->headerData(i, Qt::Horizontal).toString();
+            QFont font = header->font();
+            font.setBold(i == clicked);
+            EXPECT_LT(QFontMetrics(font).horizontalAdvance(title), header->sectionSize(i))
+                << title.toStdString();
+        }
+        EXPECT_GT(header->sectionSize(0), form->Px(43));
+        EXPECT_EQ(form->DBGrid1->width(),
+                  form->Px(43 + 226 + 2 + 32) + header->sectionSize(0) - form->Px(43));
+        form->reject();
+    }
+    dm->TableMhely->Close();
+    form->KivalasztBeallit(5, "", "DG_TORZSSZAM", 73, "DG_NEV", 336, "DG_MHKOD", 0, 0);
+    EXPECT_EQ(header->sectionSize(2), 0);
     form->reject();
 }
 

@@ -7,8 +7,13 @@
 //                                the start-up's recovery, then every table file
 //                                sound and every unit as before or as after
 // Kinds: payroll (the month of 50 employees saved one by one), backup,
-// restore (company 001 from an archive), company (a new company 002).
+// restore (company 001 from an archive), company (a new company 002),
+// takeover (company 002 taken over from the other program's files by the
+// company register, whole or not at all).
+// After the recovery no temporary table or journal of a gone table is left.
 #include <sqlite3.h>
+
+#include <QApplication>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,12 +29,17 @@
 #include "backup/zip/UnZipper.h"
 #include "backup/zip/Zipper.h"
 #include "core/CegTablak.h"
+#include "core/DataModule1.h"
 #include "core/SegedUnitDb.h"
 #include "core/StartValues.h"
 #include "core/TableCatalog.h"
+#include "masterdata/DravikAtvetel.h"
+#include "masterdata/TorzskezCegek.h"
 #include "platform/db/Table.h"
 #include "platform/os/DayNumber.h"
+#include "platform/ui/DialogScript.h"
 #include "support/CompanyFixture.h"
+#include "support/DravikFiles.h"
 #include "support/TestCompany.h"
 
 namespace {
@@ -160,6 +170,87 @@ void SavePayroll() {
         enginetest::RunAndSave(loader, table, Id(i), 3, os::EncodeDate(2019, 4, 10));
 }
 
+void Started() { std::ofstream(Home() + "/started") << "started\n"; }
+
+// The other program's company 7 with its payment places, workplaces,
+// employees and their standing items, and the conversion table naming them.
+void PrepareTakeOver() {
+    using testsupport::Konv;
+    const int kTakenOver = 300;
+    const std::string folder = DravikAlapKonyvtar();
+    testsupport::WriteDbf(folder + "/cegek.dbf", {{"SORSZAM", 'C', 5}, {"D_CEGNEV", 'C', 20}},
+                          {{"    7", "Atvett"}});
+    testsupport::WriteDbf(folder + "/7/kparam.dbf", {{"CEG1", 'C', 40}, {"ADOSZAM", 'C', 13}},
+                          {{"Atvett Kft", "87654321-2-42"}});
+    std::vector<std::vector<std::string>> kifhely, mhely, dolgozo, rjogcim;
+    for (int i = 1; i <= 3; ++i) kifhely.push_back({"00000" + std::to_string(i), "Kifizeto"});
+    for (int i = 1; i <= 5; ++i) mhely.push_back({"00000" + std::to_string(i), "Munkahely", "000001"});
+    for (int i = 0; i < kTakenOver; ++i) {
+        dolgozo.push_back({Id(i), "Dolgozo " + Id(i), "00000" + std::to_string(i % 5 + 1), "20150101"});
+        rjogcim.push_back({Id(i), "120", "1", std::to_string(20000 + i)});
+    }
+    testsupport::WriteDbf(folder + "/7/KIFHELY.DBF", {{"KOD", 'C', 6}, {"NEV", 'C', 20}}, kifhely);
+    testsupport::WriteDbf(folder + "/7/MHELY.DBF", {{"KOD", 'C', 6}, {"NEV", 'C', 20}, {"KHKOD", 'C', 6}},
+                          mhely);
+    testsupport::WriteDbf(folder + "/7/DOLGOZO.DBF",
+                          {{"TORZS", 'C', 11}, {"NEV", 'C', 30}, {"MHKOD", 'C', 6}, {"BELEP", 'D', 8}},
+                          dolgozo);
+    testsupport::WriteDbf(folder + "/7/RJOGCIM.DBF",
+                          {{"TORZS", 'C', 11}, {"JCKOD", 'C', 4}, {"SORSZAM", 'C', 3}, {"OSSZEG", 'C', 8}},
+                          rjogcim);
+    std::vector<Konv> rows = {
+        {"KifHely", "KH_KOD", "KIFHELY", "KOD", ""},
+        {"KifHely", "KH_NEV", "KIFHELY", "NEV", ""},
+        {"MHely", "MH_KOD", "MHELY", "KOD", ""},
+        {"MHely", "MH_NEV", "MHELY", "NEV", ""},
+        {"MHely", "MH_KHKOD", "MHELY", "KHKOD", ""},
+        {"Dolgozo", "DG_TORZSSZAM", "DOLGOZO", "TORZS", ""},
+        {"Dolgozo", "DG_NEV", "DOLGOZO", "NEV", ""},
+        {"Dolgozo", "DG_MHKOD", "DOLGOZO", "MHKOD", ""},
+        {"Dolgozo", "DG_BELEPDAT", "DOLGOZO", "BELEP", ""},
+        {"Dolgozo", "DG_ALKMIN", "", "", "1"},
+        {"RJogcim", "RJ_DGTORZSSZAM", "RJOGCIM", "TORZS", ""},
+        {"RJogcim", "RJ_JCKOD", "RJOGCIM", "JCKOD", ""},
+        {"RJogcim", "RJ_SORSZAM", "RJOGCIM", "SORSZAM", ""},
+        {"RJogcim", "RJ_OSSZEG", "RJOGCIM", "OSSZEG", ""},
+    };
+    for (const char* target : {"KifHely", "MHely", "Dolgozo", "RJogcim"}) {
+        std::set<std::string> mapped;
+        for (const Konv& k : rows)
+            if (k.target == target) mapped.insert(k.field);
+        for (const Konv& k : testsupport::KonvAlapertekek(target, mapped)) rows.push_back(k);
+    }
+    // The rows of one source table stand together.
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Konv& a, const Konv& b) { return a.target < b.target; });
+    testsupport::KonDVIr(rows);
+}
+
+// "Felgyűjtés", then "Adatátvitel" in the company register, answered Yes;
+// throws unless the take-over says it is done.
+void TakeOver() {
+    int argc = 1;
+    char name[] = "crash_trial";
+    char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TDM1 dm;
+    DM1 = &dm;
+    dm.SetDatabaseName(AktualisAlias);
+    ui::DialogScript dialogs;
+    dialogs.Answer(ui::Yes).Answer(ui::Ok);  // "Valóban végrehajtja a rögzítést?", the closing message
+    {
+        TTorzskezCegekForm form;
+        form.CegListaFeltolt();
+        Started();
+        form.BitBtnDravikAdatmasolasClick();
+    }
+    DM1 = nullptr;
+    const std::string last = dialogs.Shown().empty() ? "" : dialogs.Shown().back().text.toStdString();
+    if (last.rfind("Az adatátvitel sikeresen befejeződött!", 0) != 0)
+        throw std::runtime_error("the take-over ended with: " + last);
+}
+
 // Company 001 with 50 employees whose March is saved, an archive of the
 // folder, then March saved again with other standing items, which change once
 // more, so that the run saves other rows again.
@@ -183,9 +274,8 @@ void Prepare() {
     SetStanding(30000);
     SavePayroll();
     SetStanding(35000);
+    PrepareTakeOver();
 }
-
-void Started() { std::ofstream(Home() + "/started") << "started\n"; }
 
 void Run(const std::string& kind) {
     if (kind == "payroll") {
@@ -202,7 +292,30 @@ void Run(const std::string& kind) {
     } else if (kind == "company") {
         Started();
         testsupport::RegisterNewCompany("002", "Második Kft.");
+    } else if (kind == "takeover") {
+        TakeOver();
     }
+}
+
+// Paths whose units must all be as before or all as after the run.
+bool WholeOrAbsent(const std::string& kind) { return kind == "takeover"; }
+
+// A temporary table or its journal, or the journal of a table that is gone:
+// what a killed copy or write leaves and the recovery must not.
+std::string LeftoverFile() {
+    const std::string journal = "-journal";
+    for (const auto& e : fs::directory_iterator(Data())) {
+        std::string name = e.path().filename().string();
+        const bool isJournal = name.ends_with(journal);
+        if (isJournal) name.resize(name.size() - journal.size());
+        const size_t tmp = name.rfind(".DB.tmp");
+        if (tmp != std::string::npos && tmp + 7 < name.size() &&
+            std::all_of(name.begin() + tmp + 7, name.end(), [](unsigned char c) { return std::isdigit(c); }))
+            return e.path().filename().string();
+        if (isJournal && name.ends_with(".DB") && !fs::exists(Data() + "/" + name))
+            return e.path().filename().string();
+    }
+    return "";
 }
 
 // A new company is there whole (its row and every core table, each sound)
@@ -238,6 +351,10 @@ std::string CompanyWholeOrAbsent() {
 int Check(const std::string& kind, const std::string& beforePath, const std::string& afterPath) {
     CompleteInterruptedRestore(Data());
     FelbeszakadtCegekTorlese();
+    if (const std::string left = LeftoverFile(); !left.empty()) {
+        std::cout << "LOST: " << left << " is left in the data folder\n";
+        return 1;
+    }
     for (const std::string& name : TableFiles()) {
         sqlite3* db = OpenFile(Data() + "/" + name);
         std::string result;
@@ -273,6 +390,10 @@ int Check(const std::string& kind, const std::string& beforePath, const std::str
             return 1;
         }
         if (at(before) != at(after)) (n == at(before) ? old : renewed)++;
+    }
+    if (WholeOrAbsent(kind) && old > 0 && renewed > 0) {
+        std::cout << "HALF-DONE: " << old << " units as before, " << renewed << " as after\n";
+        return 1;
     }
     std::cout << "sound: " << old << " units as before, " << renewed << " as after\n";
     return 0;

@@ -52,15 +52,32 @@ protected:
         // clang-format on
     }
 
-    // Fills the form and presses "Küldés"; the save dialog takes the
-    // proposed name (or `target`); returns the file's path.
-    std::string Send(TBankiUtalasForm& form, const QString& target = {}, bool succeeds = true,
-                     const QString& jogcim = "100", double kifizetes = Day(2019, 5, 10)) {
+    // The form of each bank (0 OTP, 1 MKB, 2 BPB), the batch files' own
+    // fields filled.
+    static std::unique_ptr<TBankiUtalasForm> BankForm(int bank) {
+        std::unique_ptr<TBankiUtalasForm> form;
+        if (bank == 0) return std::make_unique<TBankiUtForm>();
+        if (bank == 1)
+            form = std::make_unique<TBankiUtMKBForm>();
+        else
+            form = std::make_unique<TBankiUtBPBForm>();
+        form->Edit("Edit1")->setText("ABC");
+        form->Edit("MaskEdit1")->setText("7");
+        return form;
+    }
+    // Shows the form with the pay item and the payment date typed.
+    void Fill(TBankiUtalasForm& form, const QString& jogcim = "100", double kifizetes = Day(2019, 5, 10)) {
         Show(form);
         form.Edit("MaskEdit7")->setText(jogcim);
         form.DateEdit("DateEdit3")->SetDateValue(kifizetes);
         form.NyomtatasMehet();
         EXPECT_TRUE(form.BitBtn1->isEnabled());
+    }
+    // Fills the form and presses "Küldés"; the save dialog takes the
+    // proposed name (or `target`); returns the file's path.
+    std::string Send(TBankiUtalasForm& form, const QString& target = {}, bool succeeds = true,
+                     const QString& jogcim = "100", double kifizetes = Day(2019, 5, 10)) {
+        Fill(form, jogcim, kifizetes);
         std::string path;
         dialogs.Then([&](const ui::DialogRequest& r) {
             path = (target.isEmpty() ? r.value : target).toStdString();
@@ -158,35 +175,52 @@ TEST_F(BankiUtTest, BatchFilesOfTheTwoBanks) {
     }
 }
 
-TEST_F(BankiUtTest, RowsWithoutAnAccountAreLeftOutAndNamed) {
+TEST(BankiUtalas, HungarianAccountsHave16Or24Digits) {
+    // clang-format off
+    const struct { const char* szamla; bool rendben; } esetek[] = {
+        {"",                              false},
+        {"        -        -        ",    false},  // the mask's dashes alone
+        {"11111111-222",                  false},
+        {"11111111-2222222",              false},  // one digit short
+        {"11111111-22222222",             true},
+        {"1111111122222222",              true},   // typed without dashes
+        {"11111111-22222222-3333",        false},
+        {"11111111-22222222-33333333",    true},
+        {"11111111-22222222-333333334",   false},
+    };
+    // clang-format on
+    for (const auto& e : esetek) EXPECT_EQ(SzamlaszamRendben(e.szamla), e.rendben) << e.szamla;
+}
+
+TEST_F(BankiUtTest, RowsWithoutAUsableAccountAreLeftOutAndNamed) {
     AddRows("Jogcim_001", {"JC_KOD", "JC_NEV"}, {{"750", "Kifizetendő"}});
-    // An account never typed is stored empty or as its mask's dashes alone.
+    AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_NEV"}, {{"00000000004", "Tóth Pál"}});
+    // An account never typed is stored empty or as its mask's dashes alone;
+    // one of 11 or 20 digits is no account either.
+    // clang-format off
     AddRows("Szamfejt_001",
             {"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_SORSZAM", "SF_OSSZEG", "SF_SZAMLA"},
-            {{"00000000001", 5, "2019.05.31", "750", 1, 150000.0, "11111111-22222222"},
-             {"00000000002", 5, "2019.05.31", "750", 1, 98765.0, db::Variant()},
-             {"00000000003", 5, "2019.05.31", "750", 1, 4321.5, "        -        -        "}});
+            {{"00000000001",   5,          "2019.05.31",  "750",      1,            150000.0,    "11111111-22222222"},
+             {"00000000001",   5,          "2019.05.31",  "750",      2,            5000.0,      "11111111-222"},
+             {"00000000002",   5,          "2019.05.31",  "750",      1,            98765.0,     db::Variant()},
+             {"00000000003",   5,          "2019.05.31",  "750",      1,            4321.5,      "        -        -        "},
+             {"00000000004",   5,          "2019.05.31",  "750",      1,            7000.0,      "11111111-22222222-3333"}});
+    // clang-format on
     const std::string kimaradt =
-        "A küldés befejeződött!\rSzámlaszám nélkül kimaradt: Kiss Béla 98765\rSzámlaszám nélkül kimaradt: "
-        "Nagy "
-        "Éva 4322";
+        "A küldés befejeződött!"
+        "\rHibás számlaszámmal kimaradt: Árvíztűrő Tükörfúrógép 5000 (11111111-222)"
+        "\rSzámlaszám nélkül kimaradt: Kiss Béla 98765"
+        "\rSzámlaszám nélkül kimaradt: Nagy Éva 4322"
+        "\rHibás számlaszámmal kimaradt: Tóth Pál 7000 (11111111-22222222-3333)";
     struct Eset {
-        std::function<std::unique_ptr<TBankiUtalasForm>()> form;
         size_t darab, osszeg, szamla;  // trailer positions, and the account's in the item
         int darabHossz, osszegHossz;
     };
-    const Eset esetek[] = {
-        {[] { return std::make_unique<TBankiUtForm>(); }, 73, 80, 62, 7, 14},
-        {[] { return std::make_unique<TBankiUtMKBForm>(); }, 2, 8, 26, 6, 16},
-        {[] { return std::make_unique<TBankiUtBPBForm>(); }, 2, 8, 26, 6, 16},
-    };
-    for (const Eset& e : esetek) {
-        std::unique_ptr<TBankiUtalasForm> form = e.form();
+    const Eset esetek[] = {{73, 80, 62, 7, 14}, {2, 8, 26, 6, 16}, {2, 8, 26, 6, 16}};
+    for (int bank = 0; bank < 3; ++bank) {
+        const Eset& e = esetek[bank];
+        std::unique_ptr<TBankiUtalasForm> form = BankForm(bank);
         SCOPED_TRACE(form->objectName().toStdString());
-        if (QLineEdit* id = form->Edit("Edit1")) {  // the batch files' own fields
-            id->setText("ABC");
-            form->Edit("MaskEdit1")->setText("7");
-        }
         const std::vector<std::string> r =
             Records(os::ReadFile(Send(*form, {}, true, "750", Day(2019, 5, 31))));
         EXPECT_EQ(dialogs.Shown().back().text.toStdString(), kimaradt);
@@ -194,6 +228,69 @@ TEST_F(BankiUtTest, RowsWithoutAnAccountAreLeftOutAndNamed) {
         EXPECT_EQ(r[1].substr(e.szamla, 16), "1111111122222222");
         EXPECT_EQ(r[2].substr(e.darab, e.darabHossz), std::string(e.darabHossz - 1, '0') + "1");
         EXPECT_EQ(r[2].substr(e.osszeg, e.osszegHossz), std::string(e.osszegHossz - 6, '0') + "150000");
+    }
+}
+
+// Every layout carries the payer's account: a company without one (or with
+// one of the wrong length) gets no file, refused before the save dialog.
+TEST_F(BankiUtTest, NoFileWithoutTheCompanysOwnAccount) {
+    // clang-format off
+    const struct { const char* szamla; const char* uzenet; } esetek[] = {
+        {"",                       "A cég bankszámlaszáma nincs megadva!"},
+        {"        -        -        ", "A cég bankszámlaszáma nincs megadva!"},
+        {"12345678-123",           "A cég bankszámlaszáma (12345678-123) hibás: 16 vagy 24 számjegyből áll!"},
+        {"12345678-87654321-0000", "A cég bankszámlaszáma (12345678-87654321-0000) hibás: 16 vagy 24 számjegyből áll!"},
+    };
+    // clang-format on
+    for (const auto& e : esetek) {
+        AddRows("Cegek", {"CG_KOD", "CG_BANKSZLA"}, {{"001", e.szamla}});
+        for (int bank = 0; bank < 3; ++bank) {
+            std::unique_ptr<TBankiUtalasForm> form = BankForm(bank);
+            SCOPED_TRACE(form->objectName().toStdString() + " '" + e.szamla + "'");
+            Fill(*form);
+            dialogs.Answer(ui::Ok);
+            form->BitBtn1->click();
+            EXPECT_EQ(dialogs.Shown().back().text.toStdString(),
+                      std::string(e.uzenet) +
+                          "\rAdja meg a cég adatai között (Bankszámlaszám), a fájl nem készült el.");
+            EXPECT_EQ(dialogs.Caption(dialogs.Shown().size() - 1), "Üzenetkezelő");
+            EXPECT_TRUE(form->BitBtn1->isEnabled());
+        }
+    }
+    for (const char* bank : {"BankiUtOTP", "BankiUtMKB", "BankiUtBPB"})
+        EXPECT_TRUE(std::filesystem::is_empty(AdatszolgMappa(FeldolgozasiEv, bank))) << bank;
+}
+
+// The proposed dates are today and tomorrow while the date check takes them,
+// else the same days of the processing year: leaving them never asks.
+TEST_F(BankiUtTest, ProposedDatesPassTheFormsOwnCheck) {
+    // clang-format off
+    const struct { double ma, datum, utalas; } esetek[] = {
+        {Day(2019, 5, 8),   Day(2019, 5, 8),   Day(2019, 5, 9)},
+        {Day(2025, 5, 2),   Day(2019, 5, 2),   Day(2019, 5, 3)},
+        {Day(2020, 12, 31), Day(2019, 12, 31), Day(2020, 1, 1)},  // tomorrow would be refused
+        {Day(2024, 2, 29),  Day(2019, 2, 28),  Day(2019, 3, 1)},  // no such day in the year
+    };
+    // clang-format on
+    for (const auto& e : esetek) {
+        os::FixedClock ora(e.ma);
+        for (int bank = 0; bank < 3; ++bank) {
+            std::unique_ptr<TBankiUtalasForm> form = BankForm(bank);
+            SCOPED_TRACE(form->objectName().toStdString() + " " + std::to_string(e.ma));
+            Show(*form);
+            EXPECT_EQ(form->Date("DateEdit1"), e.datum);
+            std::vector<const char*> datumok = {"DateEdit1"};
+            if (bank != 2) {  // the second bank has no credit date
+                datumok.push_back("DateEdit2");
+                EXPECT_EQ(form->Date("DateEdit2"), e.utalas);
+            }
+            // A box here would be unscripted and fail the test.
+            for (const char* datum : datumok) {
+                form->DateEdit(datum)->setFocus();
+                QTest::keyClick(form->DateEdit(datum), Qt::Key_Tab);
+                EXPECT_FALSE(form->DateEdit(datum)->hasFocus()) << datum;
+            }
+        }
     }
 }
 

@@ -309,8 +309,9 @@ protected:
     void SetUp() override {
         NyenyiTest::SetUp();
         AddRows("Mhely_001", {"MH_KOD", "MH_NEV"}, {{"000001", "Központ"}});
-        Dolgozo("00000000001", "20", {{"DG_MNYP", "0125"}, {"DG_MNYPBEDAT", "2010.01.01"}});
-        Dolgozo("00000000002", "20");
+        Dolgozo("00000000001", "20",
+                {{"DG_MNYP", "0125"}, {"DG_MNYPBEDAT", "2010.01.01"}, {"DG_FEOR", "4112"}});
+        Dolgozo("00000000002", "20", {{"DG_FEOR", "7223"}});
         Payroll({"SF_DGTORZSSZAM", "SF_DGMHKOD", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_JARALAP",
                  "SF_OSSZEG"},
                 {{"00000000001", "000001", 1, "2019.01.31", "300", 200000.0, 20000.0},
@@ -438,6 +439,44 @@ TEST_F(NyenyiFormTest, BuildCorrectAndWrite) {
     EXPECT_FALSE(set.Active());
 }
 
+// An employee with payroll rows but no insurance-relation code, and one
+// whose job record lacks the occupation code: the build and the file end
+// with a warning naming them; a code typed into the grid counts.
+TEST_F(NyenyiFormTest, ALeftOutOrIncompleteEmployeeIsNamed) {
+    Dolgozo("00000000002", "20", {{"DG_FEOR", ""}});
+    Dolgozo("00000000003", "");
+    Payroll(
+        {"SF_DGTORZSSZAM", "SF_DGMHKOD", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_JARALAP", "SF_OSSZEG"},
+        {{"00000000003", "000001", 1, "2019.01.31", "300", 100000.0, 10000.0},
+         {"00000000003", "000001", 2, "2019.02.28", "300", 100000.0, 10000.0}});
+    TNYENYIadatszolgForm form;
+    Open(form);
+    dialogs.Answer(ui::Ok);
+    form.BitBtn1->click();
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0].icon, ui::Icon::Warning);
+    const std::string nevek =
+        "1 dolgozó kimaradt, mert a \"NYENYI jogv. kód\" mezője nincs kitöltve:\n"
+        "00000000003 Minta Dolgozó 03";
+    EXPECT_EQ(dialogs.Text(0),
+              "A lekérdezés befejeződött, de hiányzó törzsadatok miatt az adatszolgáltatás nem teljes!\n\n" +
+                  nevek +
+                  "\n\n1 dolgozó munkakörének FEOR száma üres, mert a \"FEOR\" mezője nincs kitöltve:\n"
+                  "00000000002 Minta Dolgozó 02");
+
+    TMemoryData& set = Set(form);
+    ASSERT_TRUE(set.Locate("Torzsszam;Rekordjel", {"00000000002", "12"}));
+    set.Edit();
+    set.FieldByName("12_FEOR").SetAsString("7223");
+    form.BitBtn11->click();
+    dialogs.Then([](const ui::DialogRequest& r) { return ui::DialogAnswer{ui::Ok, r.value, 0}; });
+    dialogs.Answer(ui::Ok);
+    form.BitBtn3->click();
+    EXPECT_EQ(dialogs.Shown().back().text.toStdString(),
+              "A művelet befejeződött, de hiányzó törzsadatok miatt a fájl nem teljes!\n\n" + nevek);
+    EXPECT_EQ(dialogs.Shown().back().icon, ui::Icon::Warning);
+}
+
 TEST_F(NyenyiFormTest, AWriteErrorIsShownAndLeavesNoFile) {
     TNYENYIadatszolgForm form;
     Open(form);
@@ -485,6 +524,25 @@ TEST_F(NyenyiFormTest, FailedBuildCannotBeSent) {
         EXPECT_FALSE(form.BitBtn3->isEnabled());
     }
     db::SetApplicationExceptionHandler(nullptr);
+}
+
+TEST_F(NyenyiFormTest, ClosingWhileARecordIsTypedAsksToDropIt) {
+    TNYENYIadatszolgForm form;
+    Open(form);
+    form.BitBtn1->click();
+    TMemoryData& set = Set(form);
+    Key(form.DBGrid1, Qt::Key_Insert);
+    ASSERT_EQ(set.State(), db::DatasetState::Insert);
+    dialogs.Answer(ui::No);
+    form.BitBtn2->click();
+    EXPECT_EQ(dialogs.Text(0), "Félbeszakítja a műveletet?");
+    EXPECT_EQ(dialogs.Shown()[0].icon, ui::Icon::Warning);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(set.State(), db::DatasetState::Insert);
+    dialogs.Answer(ui::Yes);
+    form.BitBtn2->click();
+    EXPECT_EQ(dialogs.Shown().size(), 2u);
+    EXPECT_FALSE(form.isVisible());
 }
 
 }  // namespace

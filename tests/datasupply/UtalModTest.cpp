@@ -114,4 +114,23 @@ TEST_F(UtalModTest, DeleteAsksWithYesFirstAndAnEmptyTableAsksNothing) {
     form.close();
 }
 
+TEST_F(UtalModTest, ClosingWhileARowIsChangedAsksToDropIt) {
+    TUtalModForm form;
+    Show(form);
+    db::Table& utal = *DM1->TableUtal;
+    QTest::keyClick(form.DBGrid1, Qt::Key_F12);
+    ASSERT_EQ(utal.State(), db::DatasetState::Edit);
+    dialogs.Answer(ui::No);
+    form.close();
+    EXPECT_EQ(dialogs.Text(0), "Félbeszakítja a műveletet?");
+    EXPECT_EQ(dialogs.Shown()[0].icon, ui::Icon::Warning);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(utal.State(), db::DatasetState::Edit);
+    dialogs.Answer(ui::Yes);
+    form.close();
+    EXPECT_EQ(dialogs.Shown().size(), 2u);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(utal.Active());
+}
+
 }  // namespace

@@ -2,20 +2,26 @@
 // through its own menu actions as a user drives it: every form it opens must
 // become the active window, raise no error and close again. The offscreen
 // platform activates windows at once; a window manager does it later, which
-// is where forms that wait for focus events go wrong. Run by with-desktop.sh;
-// TAVRINA_FORM_SHOTS=<folder> saves a picture of the screen with each form.
+// is where forms that wait for focus events go wrong. Every form must also
+// fit the screen (1024 x 768) with nothing cut. Run by with-desktop.sh;
+// TAVRINA_FORM_SHOTS=<folder> saves a picture of the screen with each form
+// and each of its pages.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -26,14 +32,17 @@
 
 #include "app/Fomenu.h"
 #include "app/Program.h"
+#include "controls/DBControls.h"
 #include "core/DataModule1.h"
 #include "core/Naplo.h"
 #include "core/PickList.h"
 #include "core/SegedUnitDb.h"
 #include "core/StartValues.h"
+#include "masterdata/TorzskezDolgozo.h"
 #include "payroll/Szamfejt.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DayNumber.h"
+#include "platform/ui/ControlTable.h"
 #include "support/CompanyFixture.h"
 #include "support/TestCompany.h"
 
@@ -60,6 +69,137 @@ void Shot(const QString& name) {
     QDir().mkpath(folder);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         screen->grabWindow(0).save(folder + "/" + name + ".png");
+}
+
+// A control as a finding names it: its object name (else its class) and text.
+QString Where(const QWidget& w) {
+    const QString name =
+        w.objectName().isEmpty() ? QString::fromLatin1(w.metaObject()->className()) : w.objectName();
+    if (auto* label = qobject_cast<const QLabel*>(&w)) return name + " \"" + label->text() + "\"";
+    if (auto* box = qobject_cast<const QCheckBox*>(&w)) return name + " \"" + box->text() + "\"";
+    return name;
+}
+
+// A caption or check box of the form tables (or a caption the builder put
+// beside a bound control).
+bool TableText(const QWidget& w) {
+    if (ui::TablePlaceOf(&w).builder == 0 &&
+        !(qobject_cast<const QLabel*>(&w) && static_cast<const QLabel&>(w).buddy()))
+        return false;
+    return qobject_cast<const QLabel*>(&w) || qobject_cast<const QCheckBox*>(&w);
+}
+
+// The text of a label or check box does not fit it: wider than the control
+// or, wrapped, a word wider or the lines taller than the label.
+bool TextCut(const QWidget& w) {
+    auto* label = qobject_cast<const QLabel*>(&w);
+    if (!label || !label->wordWrap()) return w.sizeHint().width() > w.width();
+    const QRect room = label->contentsRect();
+    const QRect needs = label->fontMetrics().boundingRect(QRect(0, 0, room.width(), 1 << 20),
+                                                          Qt::TextWordWrap, label->text());
+    return needs.width() > room.width() || needs.height() > room.height();
+}
+
+// Where a label's text ends, in its parent.
+int TextRight(const QLabel& label) {
+    const QRect room = label.contentsRect();
+    const int width = label.fontMetrics()
+                          .boundingRect(QRect(0, 0, room.width(), 1 << 20),
+                                        label.wordWrap() ? Qt::TextWordWrap : 0, label.text())
+                          .width();
+    return label.x() + room.left() + std::min(width, room.width());
+}
+
+// A label whose text comes closer than two digits' width to the next label
+// of its row reads as one text with it. A caption's colon keeps it apart
+// from the value that follows.
+void LookForTouches(const QLabel& label, QStringList& problems) {
+    const QString text = label.text().trimmed();
+    if (text.isEmpty() || text.endsWith(u':') || label.alignment() & (Qt::AlignRight | Qt::AlignHCenter))
+        return;
+    const QLabel* next = nullptr;
+    for (QLabel* other : label.parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (other == &label || !other->isVisible() || other->text().isEmpty() || other->x() <= label.x())
+            continue;
+        if (other->geometry().bottom() < label.y() || other->y() > label.geometry().bottom()) continue;
+        if (!next || other->x() < next->x()) next = other;
+    }
+    if (next && next->x() - TextRight(label) < label.fontMetrics().horizontalAdvance(QStringLiteral("00")))
+        problems << Where(label) + " touches " + Where(*next);
+}
+
+// A line of a list wider than the list, or wrapped onto more lines than its
+// row shows.
+void LookForCutLines(const QListView& list, QStringList& problems) {
+    if (list.horizontalScrollBar()->maximum() > 0) problems << Where(list) + " scrolls sideways";
+    const QFontMetrics fm = list.fontMetrics();
+    for (int row = 0; row < list.model()->rowCount(); ++row) {
+        const QModelIndex index = list.model()->index(row, 0);
+        const QString text = index.data().toString();
+        const QRect rect = list.visualRect(index);
+        // The line unwrapped: one line's height, the text and its margins.
+        const QSize line = list.sizeHintForIndex(index);
+        if (line.width() <= rect.width() && line.height() <= rect.height()) continue;
+        const int room = rect.width() - (line.width() - fm.horizontalAdvance(text));
+        const int lines =
+            fm.boundingRect(QRect(0, 0, std::max(1, room), 1 << 20), Qt::TextWordWrap, text).height() /
+            fm.height();
+        if (!list.wordWrap() || rect.right() >= list.viewport()->width() ||
+            rect.height() < lines * line.height())
+            problems << Where(list) + " cuts its line \"" + text + "\"";
+    }
+}
+
+// What a user sees cut among the visible controls of `form`.
+void LookForCuts(QDialog& form, QStringList& problems) {
+    for (QWidget* w : form.findChildren<QWidget*>()) {
+        if (!w->isVisible()) continue;
+        if (auto* list = qobject_cast<QListView*>(w)) LookForCutLines(*list, problems);
+        if (!TableText(*w)) continue;
+        if (TextCut(*w))
+            problems << QStringLiteral("%1 needs %2 px, its cell gives %3")
+                            .arg(Where(*w))
+                            .arg(w->sizeHint().width())
+                            .arg(w->width());
+        if (auto* label = qobject_cast<QLabel*>(w)) LookForTouches(*label, problems);
+        // Nor may a parent clip it.
+        for (QWidget* p = w->parentWidget(); p && p != &form; p = p->parentWidget()) {
+            if (!p->rect().contains(QRect(w->mapTo(p, QPoint(0, 0)), w->size()))) {
+                problems << Where(*w) + " is clipped by " + Where(*p);
+                break;
+            }
+        }
+    }
+}
+
+// The form on the screen and nothing cut on any page of its page controls;
+// each page is pictured.
+QStringList FitProblems(QDialog& form, const QString& shot) {
+    QStringList problems;
+    const QRect screen = form.screen()->availableGeometry();
+    if (!screen.contains(form.frameGeometry()))
+        problems << QStringLiteral("the form (%1, %2, %3 x %4) does not fit the screen (%5 x %6)")
+                        .arg(form.frameGeometry().x())
+                        .arg(form.frameGeometry().y())
+                        .arg(form.frameGeometry().width())
+                        .arg(form.frameGeometry().height())
+                        .arg(screen.width())
+                        .arg(screen.height());
+    LookForCuts(form, problems);
+    for (QTabWidget* pages : form.findChildren<QTabWidget*>()) {
+        if (!pages->isVisible()) continue;
+        const int current = pages->currentIndex();
+        for (int i = 0; i < pages->count(); ++i) {
+            if (i == current) continue;
+            pages->setCurrentIndex(i);
+            QTest::qWait(50);
+            Shot(shot + "-" + pages->objectName() + "-" + QString::number(i));
+            LookForCuts(form, problems);
+        }
+        pages->setCurrentIndex(current);
+    }
+    problems.removeDuplicates();
+    return problems;
 }
 
 // Drives the modal windows that come up while a menu action runs: it waits
@@ -268,11 +408,14 @@ TEST_F(Desktop, EveryMenuFormOpensActiveAndClosesWithoutAnError) {
     ASSERT_GT(items.size(), 40u);
     for (QAction* item : items) {
         SCOPED_TRACE(item->objectName().toStdString());
-        const Robot::Result r = Run(item);
+        QStringList cuts;
+        const Robot::Result r =
+            Run(item, [&](QDialog& form) { cuts = FitProblems(form, item->objectName()); });
         EXPECT_FALSE(r.form.isEmpty()) << "no form opened";
         EXPECT_TRUE(r.active) << r.form.toStdString() << " never became the active window";
         EXPECT_TRUE(r.closed) << r.form.toStdString() << " did not close";
         EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join("\n").toStdString();
+        EXPECT_TRUE(cuts.isEmpty()) << r.form.toStdString() << ":\n" << cuts.join("\n").toStdString();
         EXPECT_TRUE(window->isVisible());
     }
     EXPECT_TRUE(HandlerErrors().isEmpty()) << HandlerErrors().join("\n").toStdString();
@@ -305,6 +448,29 @@ TEST_F(Desktop, PayrollPickRunsTheChosenEmployeesMonth) {
     EXPECT_TRUE(r.active);
     EXPECT_TRUE(running) << "the pick did not start the run";
     EXPECT_EQ(employee, "00001");
+    EXPECT_TRUE(r.closed);
+    EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join("\n").toStdString();
+    EXPECT_TRUE(HandlerErrors().isEmpty()) << HandlerErrors().join("\n").toStdString();
+}
+
+// A new employee: a click into the middle of the empty tax id, then ten
+// digits. All ten reach the record, none is dropped at the mask's end.
+TEST_F(Desktop, DigitsTypedAfterAClickIntoTheEmptyTaxIdAreAllKept) {
+    QString shown, stored;
+    const Robot::Result r = Run(window->Item("MNU_Torzsk_DG"), [&](QDialog& d) {
+        auto& form = dynamic_cast<TTorzskezDolgozoForm&>(d);
+        form.BitBtn5->click();  // Felvitel
+        TDBEdit* taxId = form.DG_ADOAZ;
+        QTest::mouseClick(taxId, Qt::LeftButton, {}, taxId->rect().center());
+        QTest::keyClicks(taxId, "8123456789");
+        shown = taxId->displayText();
+        QTest::keyClick(taxId, Qt::Key_Tab);  // leaving writes the field
+        stored = QString::fromStdString(DM1->TableDolgozo->FieldByName("DG_ADOAZ").AsString());
+        form.BitBtn9->click();  // Mégsem
+    });
+    EXPECT_EQ(r.form, "TorzskezDolgozoForm");
+    EXPECT_EQ(shown.toStdString(), "8123456789_");
+    EXPECT_EQ(stored.toStdString(), "8123456789");
     EXPECT_TRUE(r.closed);
     EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join("\n").toStdString();
     EXPECT_TRUE(HandlerErrors().isEmpty()) << HandlerErrors().join("\n").toStdString();

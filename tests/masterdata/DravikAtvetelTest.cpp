@@ -8,57 +8,24 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <cstring>
 #include <filesystem>
 
+#include "core/CegTablak.h"
 #include "core/StartValues.h"
-#include "core/TableLayouts.h"
 #include "masterdata/DravikAtvetel.h"
 #include "masterdata/TorzskezCegek.h"
 #include "platform/db/Table.h"
 #include "support/ActiveWindow.h"
 #include "support/CompanyFixture.h"
 #include "support/DialogTest.h"
+#include "support/DravikFiles.h"
 
 namespace {
 
-struct DbfMezo {
-    const char* name;
-    char type;  // 'C' text, 'D' date
-    int len;
-};
-
-// A dBASE III file; each record's values in field order, texts in CP852 bytes.
-void WriteDbf(const std::string& path, const std::vector<DbfMezo>& fields,
-              const std::vector<std::vector<std::string>>& records) {
-    size_t recordLength = 1;
-    for (const DbfMezo& f : fields) recordLength += static_cast<size_t>(f.len);
-    const size_t headerLength = 32 + 32 * fields.size() + 1;
-    std::string h(32, '\0');
-    h[0] = 0x03;
-    h[4] = static_cast<char>(records.size());
-    h[8] = static_cast<char>(headerLength & 0xff);
-    h[9] = static_cast<char>(headerLength >> 8);
-    h[10] = static_cast<char>(recordLength);
-    for (const DbfMezo& f : fields) {
-        std::string d(32, '\0');
-        std::memcpy(d.data(), f.name, std::strlen(f.name));
-        d[11] = f.type;
-        d[16] = static_cast<char>(f.len);
-        h += d;
-    }
-    h += "\r";
-    for (const auto& r : records) {
-        h += ' ';
-        for (size_t i = 0; i < fields.size(); ++i) {
-            std::string v = i < r.size() ? r[i] : "";
-            v.resize(static_cast<size_t>(fields[i].len), ' ');
-            h += v;
-        }
-    }
-    h += "\x1a";
-    testsupport::WriteBytes(path, h);
-}
+using testsupport::DbfMezo;
+using testsupport::KonDVIr;
+using testsupport::Konv;
+using testsupport::WriteDbf;
 
 const std::string kArvizturo = "\xb5rv\xa1zt\xfbr\x8b";  // "Árvíztűrő" in CP852
 
@@ -87,29 +54,6 @@ int Rows(const std::string& table) {
 const std::vector<DbfMezo> kDolgozoMezok = {
     {"TORZS", 'C', 5},     {"NEV", 'C', 20},      {"SZHAKTIP", 'C', 2}, {"SZHAKKEZD", 'D', 8},
     {"SZHAKVALT", 'D', 8}, {"SZHAKVEGE", 'D', 8}, {"KILEP", 'D', 8},    {"MINBER", 'C', 8}};
-
-// A row of the conversion table: target table and field, source table and field, default.
-struct Konv {
-    std::string target, field, table, source, def;
-};
-
-// Writes the conversion table's rows, after the ones it holds or in their place.
-void KonDVIr(const std::vector<Konv>& rows, bool replace = false) {
-    db::Table kon;
-    kon.DatabaseName = AktualisAlias;
-    kon.TableName = "KonDV";
-    kon.Open();
-    if (replace) kon.EmptyTable();
-    for (const Konv& r : rows) {
-        kon.Append();
-        kon.FieldByName("KON_VORNTABLA").SetAsString(r.target);
-        kon.FieldByName("KON_VORNMEZO").SetAsString(r.field);
-        kon.FieldByName("KON_DRAVTABLA").SetAsString(r.table);
-        kon.FieldByName("KON_DRAVMEZO").SetAsString(r.source);
-        kon.FieldByName("KON_VORNALAPERT").SetAsString(r.def);
-        kon.Post();
-    }
-}
 
 class DravikTest : public testsupport::YearFolderTest {
 protected:
@@ -143,11 +87,8 @@ protected:
             {"Dolgozo", "DG_VALLALKMINBER", "DOLGOZO", "MINBER", ""},
             {"Dolgozo", "DG_ALKMIN", "DOLGOZO", "", "1"},
         };
-        for (const FieldLayout& f : FindTableLayout("Dolgozo")->fields) {
-            if (!f.required || f.name == "DG_TORZSSZAM" || f.name == "DG_NEV" || f.name == "DG_ALKMIN")
-                continue;
-            rows.push_back({"Dolgozo", f.name, "", "", db::IsDateType(f.type) ? "2019.01.01" : "1"});
-        }
+        for (const Konv& k : testsupport::KonvAlapertekek("Dolgozo", {"DG_TORZSSZAM", "DG_NEV", "DG_ALKMIN"}))
+            rows.push_back(k);
         KonDVIr(rows);
     }
     std::unique_ptr<TTorzskezCegekForm> Open() { return testsupport::OpenActive<TTorzskezCegekForm>(); }
@@ -231,7 +172,9 @@ TEST_F(DravikTest, ACompanyTakenOverWithItsEmployees) {
     EXPECT_EQ(Rows("KifHely_001"), 1);
 }
 
-TEST_F(DravikTest, AFailedTableKeepsNoneOfItsRowsAndNamesWhere) {
+// A take-over is whole or absent: a table failing after others were copied
+// removes the company with every table, and a retry makes 001 again.
+TEST_F(DravikTest, AFailedTakeOverLeavesNoCompanyAndARetryMakesItAgain) {
     // Record 3 holds a wage the employee table cannot store; record 2 left in 2017.
     WriteDbf(folder + "/12/DOLGOZO.DBF", kDolgozoMezok,
              {{"1", "Egy", "", "", "", "", "", "138000"},
@@ -246,13 +189,25 @@ TEST_F(DravikTest, AFailedTableKeepsNoneOfItsRowsAndNamesWhere) {
     const std::string text = dialogs.Text(1);
     EXPECT_EQ(text.rfind("HIBA történt! #06\r", 0), 0u) << text;
     EXPECT_TRUE(
-        text.ends_with("\rA hiba helye: DOLGOZO tábla, 3. rekord, DG_VALLALKMINBER mező (forrás: MINBER)"))
+        text.ends_with("\rA hiba helye: DOLGOZO tábla, 3. rekord, DG_VALLALKMINBER mező (forrás: "
+                       "MINBER)\rA cég nem jött létre; az adatátvitel a hiba javítása után "
+                       "megismételhető."))
         << text;
+    EXPECT_EQ(dm->TableCegek->RecordCount(), 0);
+    for (const char* t : {"KifHely_001", "Dolgozo_001", "DolgRegi_001", "Szamfejt_001"})
+        EXPECT_FALSE(db::TableExists(AktualisAlias, t)) << t;
+    EXPECT_TRUE(FelbeszakadtCegekTorlese().empty());  // nothing left for the start-up
 
-    // The company and the table copied before stay; the failed table holds none of its rows.
-    EXPECT_EQ(dm->TableCegek->RecordCount(), 1);
+    WriteDbf(folder + "/12/DOLGOZO.DBF", kDolgozoMezok,
+             {{"1", "Egy", "", "", "", "", "", "138000"}, {"3", "Harom", "", "", "", "", "", "180500"}});
+    dialogs.Answer(ui::Yes);
+    dialogs.Answer(ui::Ok);
+    form->BitBtnDravikAdatmasolas->click();
+    EXPECT_EQ(dialogs.Text(3), "Az adatátvitel sikeresen befejeződött!");
+    EXPECT_EQ(dm->TableCegek->FieldByName("CG_KOD").AsString(), "001");
     EXPECT_EQ(Rows("KifHely_001"), 1);
-    EXPECT_EQ(Rows("Dolgozo_001"), 0);
+    EXPECT_EQ(Rows("Dolgozo_001"), 2);
+    EXPECT_TRUE(FelbeszakadtCegekTorlese().empty());  // the mark went with the last table
 }
 
 TEST_F(DravikTest, AConversionTableNamingNoSourceCreatesNothing) {

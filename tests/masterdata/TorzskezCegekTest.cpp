@@ -167,16 +167,49 @@ TEST_F(CegekTest, AFailedTableLeavesNoPartOfTheCompany) {
 
 TEST_F(CegekTest, ACreationCutShortIsRemovedWholeBeforeTheTablesOpen) {
     testsupport::MakeCompany("001", "Első", "Első");
-    // As a killed program leaves it: the mark, the row and four tables.
+    // As a killed program leaves it: the mark, the row, four tables, the
+    // temporary file of the fifth being copied with its journal, and the
+    // journal of a table being written.
     CegLetrehozasJelIr("002");
     testsupport::MakeCompany("002", "Félbe", "Félbe");
     for (const char* t : {"Jogcim_002", "RJogcim_002", "Szamfejt_002", "Utal_002", "Hozzatartozo_002"})
         db::DeleteTable(AktualisAlias, t);
     ASSERT_EQ(CompanyFiles("002").size(), 5u);
+    const std::string folder = AliasUtvonal(AktualisAlias) + "/";
+    const std::vector<std::string> left = {"Jogcim_002.DB.tmp480213", "Jogcim_002.DB.tmp480213-journal",
+                                           "Dolgozo_002.DB-journal"};
+    for (const std::string& f : left) testsupport::WriteBytes(folder + f, "x");
+    // Another company's table with its journal is no leftover.
+    testsupport::WriteBytes(folder + "Utal_001.DB-journal", "");
 
     EXPECT_EQ(FelbeszakadtCegekTorlese(), std::vector<std::string>{"002"});
     EXPECT_TRUE(CompanyFiles("002").empty());
+    for (const std::string& f : left) EXPECT_FALSE(fs::exists(folder + f)) << f;
+    EXPECT_TRUE(fs::exists(folder + "Utal_001.DB-journal"));
     EXPECT_EQ(Codes(), std::vector<std::string>{"001"});
     EXPECT_EQ(CompanyFiles("001").size(), kKeszlet.size());
     EXPECT_TRUE(FelbeszakadtCegekTorlese().empty());
+}
+
+// Another workstation saved the code meanwhile: the refused row leaves no
+// mark, which would remove that company at the next start.
+TEST_F(CegekTest, ARowRefusedForItsCodeLeavesTheOtherCompanyAlone) {
+    testsupport::MakeCompany("001", "Első", "Első");
+    auto form = Open();
+    form->BitBtn5->click();
+    ASSERT_EQ(form->CG_KOD->Text(), "002");
+    testsupport::MakeCompany("002", "Máshol", "Máshol");
+    QTest::keyClicks(form->CG_NEV, "Masodik Kft");
+    QTest::keyClicks(form->CG_RNEV, "Rovid");
+    QTest::keyClicks(form->CG_ADOSZAM, "12345678142");
+    dialogs.Answer(ui::Yes);
+    dialogs.Answer(ui::Ok);
+    form->BitBtn11->click();
+    EXPECT_EQ(dialogs.Text(1), "Ez a rekord már szerepel a nyilvántartásban!");
+    EXPECT_FALSE(form->UjCegKesz);
+    form->BitBtn9->click();  // Mégsem
+
+    EXPECT_TRUE(FelbeszakadtCegekTorlese().empty());
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"001", "002"}));
+    EXPECT_EQ(CompanyFiles("002").size(), kKeszlet.size());
 }

@@ -119,6 +119,44 @@ TEST_F(DolgozoTest, FelvitelWithoutAWorkplaceIsRefused) {
     EXPECT_EQ(form->Mode(), 0);
 }
 
+// The names beside the codes wrap within the room the pages leave: the form
+// opens as wide on an employee with the longest names as on an empty table,
+// and every name reads in full.
+TEST_F(DolgozoTest, LongNamesKeepTheFormsWidthAndReadInFull) {
+    AddWorkplace();
+    const int empty = Open()->width();
+    AddEmployee("00000000001", "Kiss Anna");
+    db::Table& t = *dm->TableDolgozo;
+    t.Open();
+    t.Edit();
+    const struct {
+        const char* field;
+        const char* code;
+    } codes[] = {{"DG_MHKOD", "000001"},   {"DG_FEOR", "1339"},       {"DG_BERFORM", "0"},
+                 {"DG_ALKMIN", "8"},       {"DG_ALKMINADATSZ", "30"}, {"DG_NYENYIJOGVKOD", "64"},
+                 {"DG_SZHAKEDVKOD", "19"}, {"DG_MUNKAREND", "1"}};
+    for (const auto& c : codes) t.FieldByName(c.field).SetAsString(c.code);
+    t.Post();
+    t.Close();
+
+    auto form = Open();
+    EXPECT_EQ(form->width(), empty);
+    // The longest occupation name the table holds.
+    EXPECT_EQ(form->findChild<QLabel*>("LabelDG_FEOR")->text().size(), 60);
+    for (int page = 0; page < form->PageControl1->count(); ++page) {
+        form->PageControl1->setCurrentIndex(page);
+        QApplication::processEvents();
+        for (QLabel* name : form->PageControl1->widget(page)->findChildren<QLabel*>()) {
+            if (!name->objectName().startsWith("LabelDG_") || !name->isVisible()) continue;
+            const QRect room = name->contentsRect();
+            const QRect needs = name->fontMetrics().boundingRect(QRect(0, 0, room.width(), 1 << 20),
+                                                                 Qt::TextWordWrap, name->text());
+            EXPECT_LE(needs.width(), room.width()) << name->text().toStdString();
+            EXPECT_LE(needs.height(), room.height()) << name->text().toStdString();
+        }
+    }
+}
+
 TEST_F(DolgozoTest, NewEmployeeGetsItsDefaultsTheOccupationsJobTitleAndAUniqueNumber) {
     AddWorkplace();
     auto form = Open();
@@ -265,6 +303,80 @@ TEST_F(DolgozoTest, NewRecordOfAnInsuredEmploymentPaysItsContributions) {
     ASSERT_EQ(form->Mode(), 2);
     Type(*form, form->DG_ALKMIN, "2");
     for (const char* f : contributions) EXPECT_EQ(Value(f), "") << f;
+    form->BitBtn9->click();
+}
+
+// The data-supply codes follow the employment kind on a new record, as the
+// pensioner code follows the pensioner box; what the user typed stays, and
+// a stored employee keeps his codes.
+TEST_F(DolgozoTest, NewRecordTakesTheDataSupplyCodesOfItsKind) {
+    AddWorkplace();
+    AddEmployee("00001", "Régi Rita");
+    auto form = Open();
+    auto click = [&](const char* field) {
+        QWidget* box = Control(*form, field);
+        form->PageControl1->setCurrentWidget(box->parentWidget());
+        static_cast<TDBCheckBox*>(box)->click();
+    };
+    auto codes = [&] {
+        return Value("DG_ALKMINADATSZ") + "/" + Value("DG_NYENYIJOGVKOD") + "/" + Value("DG_NYUGALKMIN2");
+    };
+    const struct {
+        const char* alkmin;
+        bool pensioner;
+        const char* expected;  // DG_ALKMINADATSZ / DG_NYENYIJOGVKOD / DG_NYUGALKMIN2
+    } cases[] = {
+        {"1", false, "20/20/"}, {"2", false, "20/20/"},
+        {"5", false, "20/20/"}, {"6", false, "30/30/"},  // a member working in the partnership
+        {"7", false, "//"},     {"9", false, "//"},      // left to the user
+        {"1", true, "20/20/7"},                          // a working pensioner
+    };
+    for (const auto& c : cases) {
+        form->BitBtn5->click();
+        ASSERT_EQ(form->Mode(), 1);
+        if (c.pensioner) click("DG_NYUGDIJAS");
+        Type(*form, form->DG_ALKMIN, c.alkmin);
+        EXPECT_EQ(codes(), c.expected) << c.alkmin << (c.pensioner ? " pensioner" : "");
+        form->BitBtn9->click();
+    }
+
+    // Another kind takes its codes; a code the user typed stays; leaving the
+    // pensioners takes the code back. The record is saved with them.
+    StartNew(*form, "00002");
+    EXPECT_EQ(codes(), "20/20/");
+    EXPECT_EQ(form->findChild<QLabel*>("LabelDG_ALKMINADATSZ")->text(), "Munkaviszony");
+    Type(*form, Control(*form, "DG_NYENYIJOGVKOD"), "64");
+    Type(*form, form->DG_ALKMIN, "9");
+    EXPECT_EQ(codes(), "/64/");
+    Type(*form, form->DG_ALKMIN, "2");
+    EXPECT_EQ(codes(), "20/64/");
+    click("DG_NYUGDIJAS");
+    EXPECT_EQ(codes(), "20/64/7");
+    click("DG_NYUGDIJAS");
+    EXPECT_EQ(codes(), "20/64/");
+    Save(*form);
+    ASSERT_EQ(form->Mode(), 0);
+    EXPECT_EQ(testsupport::TableRecords("Dolgozo_001").at("00002").at("DG_ALKMINADATSZ"), "20");
+
+    // A stored employee's kind changed: his codes are his own.
+    ASSERT_TRUE(dm->TableDolgozo->Locate("DG_TORZSSZAM", db::Variant("00001")));
+    form->BitBtn6->click();
+    ASSERT_EQ(form->Mode(), 2);
+    Type(*form, form->DG_ALKMIN, "2");
+    EXPECT_EQ(codes(), "//");
+    form->BitBtn9->click();
+}
+
+// A sole trader is on his own return, not on the monthly declaration: his
+// kind gives him no code there.
+TEST_F(DolgozoTest, SoleTradersOwnKindTakesNoCode) {
+    AddWorkplace();
+    testsupport::AddRows("Cegek", {"CG_KOD", "CG_EVADOAZ"}, {{"001", "8123456789"}});
+    auto form = Open();
+    form->BitBtn5->click();
+    Type(*form, form->DG_ALKMIN, "6");
+    EXPECT_EQ(Value("DG_ALKMINADATSZ"), "");
+    EXPECT_EQ(Value("DG_NYENYIJOGVKOD"), "");
     form->BitBtn9->click();
 }
 

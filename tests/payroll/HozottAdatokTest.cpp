@@ -134,4 +134,28 @@ TEST_F(HozottAdatokTest, PickOpensTheLinesWhileTheFormIsNotActiveYet) {
     EXPECT_EQ(form->DBGrid1->Model()->rowCount(), 4);
 }
 
+// Kilépés (and Esc) asks first; with lines open, leaving asks again, and
+// No keeps the lines.
+TEST_F(HozottAdatokTest, LeavingAsksAsTheLinesStand) {
+    auto form = Open();
+    dialogs.Answer(ui::No);
+    form->BitBtn10->click();
+    EXPECT_EQ(dialogs.Text(0), "Valóban kilép a törzskezelésből?");
+    EXPECT_TRUE(form->isVisible());
+
+    Enter(*form, {"1000"});
+    ASSERT_TRUE(form->SzamfejtesFolyamatban);
+    dialogs.Answer(ui::Yes).Answer(ui::No);
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_EQ(dialogs.Text(1), "Valóban kilép a törzskezelésből?");
+    EXPECT_EQ(dialogs.Text(2), "Félbeszakítja a műveletet?");
+    EXPECT_EQ(dialogs.Shown().size(), 3u);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->SzamfejtesFolyamatban);
+    dialogs.Answer(ui::Yes);
+    form->close();
+    EXPECT_EQ(dialogs.Text(3), "Félbeszakítja a műveletet?");
+    EXPECT_FALSE(form->isVisible());
+}
+
 }  // namespace

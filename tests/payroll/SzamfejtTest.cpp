@@ -278,6 +278,86 @@ TEST_F(SzamfejtTest, SaveKilledHalfwayLeavesTheSavedRows) {
     EXPECT_EQ(Saved("00001"), before);
 }
 
+// Another workstation (a process of its own) saves the employee's February
+// run, computed and then changed by `change`.
+void SaveOnAnotherWorkstation(const char* employee, const std::function<void(payroll::PayrollRun&)>& change) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        int rc = 1;
+        try {
+            payroll::RunLoader loader({AktualisAlias, ElozoEviAlias, "001", 2019});
+            payroll::RunContext ctx = loader.Load(employee, 2, os::EncodeDate(2019, 2, 28));
+            payroll::PayrollRun run(ctx);
+            payroll::Szamf(run);
+            change(run);
+            db::Table t;
+            t.DatabaseName = AktualisAlias;
+            t.TableName = "Szamfejt_001";
+            payroll::SaveRun(run, t);
+            rc = 0;
+        } catch (...) {
+        }
+        _exit(rc);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// The month saved on another workstation while the form had it open: the
+// form's save is refused for that reason, writes nothing, and the form shows
+// the month as saved there (computed afresh when none is); saving then goes through.
+TEST_F(SzamfejtTest, AMonthSavedMeanwhileElsewhereIsReloadedNotOverwritten) {
+    struct Case {
+        const char* employee;
+        bool savedBefore;  // the form opens a month saved before
+        std::function<void(payroll::PayrollRun&)> change;
+        const char* shownAfter;  // a grid row after the reload
+    };
+    const Case cases[] = {
+        // Saved there with a wage changed by hand.
+        {"00001", false,
+         [](payroll::PayrollRun& run) {
+             payroll::SzamfejtRow wage = run.rows[0];
+             wage.SF_OSSZEG = 310000;
+             run.rows.Post(0, wage);
+         },
+         "100 310 000"},
+        // "Számf. törlés" saved there.
+        {"00003", true, [](payroll::PayrollRun& run) { run.rows.Assign({}); }, "100 250 000"},
+    };
+    auto form = Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.employee);
+        if (c.savedBefore) {
+            Start(form->MaskEdit4, c.employee);
+            form->BitBtn11->click();
+            dialogs.Answer(ui::Ok);  // "Az adott hónapra már létezik számfejtés! ..."
+        }
+        Start(form->MaskEdit4, c.employee);
+        ASSERT_TRUE(form->SzamfejtesFolyamatban);
+        SaveOnAnotherWorkstation(c.employee, c.change);
+        const std::vector<std::string> there = Saved(c.employee);
+
+        const size_t shown = dialogs.Shown().size();
+        dialogs.Answer(ui::Ok);
+        if (!there.empty()) dialogs.Answer(ui::Ok);  // the start's message of a saved month
+        form->BitBtn11->click();
+        ASSERT_GT(dialogs.Shown().size(), shown);
+        EXPECT_EQ(dialogs.Text(shown),
+                  "A dolgozó számfejtését közben egy másik munkaállomás rögzítette!\n\nA rögzített "
+                  "számfejtés betöltődött.");
+        EXPECT_EQ(Saved(c.employee), there);
+        ASSERT_TRUE(form->SzamfejtesFolyamatban);
+        const std::vector<std::string> reloaded = Shown(*form);
+        EXPECT_TRUE(Has(reloaded, c.shownAfter));
+
+        form->BitBtn11->click();
+        EXPECT_FALSE(form->SzamfejtesFolyamatban);
+        EXPECT_EQ(Saved(c.employee).size(), reloaded.size());
+    }
+}
+
 // The payroll table damaged while the form is open: the start names the
 // table as damaged, and no run is left whose "Rögzítés" would save it.
 TEST_F(SzamfejtTest, ADamagedPayrollTableStopsTheStartNamingTheTable) {
@@ -433,6 +513,49 @@ TEST_F(UjJogcimTest, PeriodMustNotEndBeforeItStartsAndOkRecalculates) {
     EXPECT_FALSE(Has(after, "750 199 500"));
 }
 
+// An absence (sick pay, contribution code "10") is saved only with the dates
+// of its period (a start alone the period check refuses already); "Mégsem"
+// needs none.
+TEST_F(UjJogcimTest, AnAbsenceRowIsSavedOnlyWithItsPeriod) {
+    Add(
+        [&](TUjJogcimForm& d) {
+            Code(d, "200");
+            d.DBEdit2->setFocus();
+            d.DBEdit2->selectAll();
+            QTest::keyClicks(d.DBEdit2, "50000");
+            d.DBEdit11->setFocus();
+            d.BitBtn1->click();
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(
+                dialogs.Text(1),
+                "A(z) 200 jogcím távollét (járulék kód: 10), a 'Tól' és az 'Ig' mezőt is ki kell tölteni!");
+            EXPECT_TRUE(d.DBDateEdit1->hasFocus());
+            for (auto [edit, text] :
+                 {std::pair{d.DBDateEdit1, "20190311"}, std::pair{d.DBDateEdit2, "20190317"}}) {
+                edit->setFocus();
+                testsupport::Erase(edit);
+                QTest::keyClicks(edit, text);
+                d.DBEdit8->setFocus();
+            }
+            d.BitBtn1->click();
+            return d.result();
+        },
+        1);
+    ASSERT_TRUE(DM1->MemoryData1->Locate("SF_JCKOD", db::Variant("200")));
+    EXPECT_EQ(DM1->MemoryData1->FieldByName("SF_TOL").AsDateTime(), os::EncodeDate(2019, 3, 11));
+    EXPECT_EQ(DM1->MemoryData1->FieldByName("SF_IG").AsDateTime(), os::EncodeDate(2019, 3, 17));
+
+    const size_t shown = dialogs.Shown().size();
+    Add([](TUjJogcimForm& d) {
+        Code(d, "204");
+        d.BitBtn2->click();
+        EXPECT_FALSE(d.isVisible());
+        return d.result();
+    });
+    EXPECT_EQ(dialogs.Shown().size(), shown + 1);  // the dialog alone
+    EXPECT_FALSE(DM1->MemoryData1->Locate("SF_JCKOD", db::Variant("204")));
+}
+
 // A change through the dialog keeps the number of rows: the grid must still
 // show the recalculated rows, the ones the totals and the save use.
 TEST_F(UjJogcimTest, ChangedRowAndItsRecalculationShowInTheGridAsSaved) {
@@ -464,6 +587,33 @@ TEST_F(UjJogcimTest, ChangedRowAndItsRecalculationShowInTheGridAsSaved) {
                         db::Field::Format(db::FieldType::Float, db::Variant(amount), "## ### ##0"));
     }
     EXPECT_EQ(shown, saved);
+}
+
+// Kilépés asks only while no run is open; with one open, leaving asks
+// whether to drop it, and No keeps the run.
+TEST_F(SzamfejtTest, LeavingAsksAsTheRunStands) {
+    auto form = Open();
+    dialogs.Answer(ui::No);
+    form->BitBtn10->click();
+    EXPECT_EQ(dialogs.Text(0), "Valóban kilép a számfejtésből?");
+    EXPECT_TRUE(form->isVisible());
+
+    Start(form->MaskEdit4, "00001");
+    ASSERT_TRUE(form->SzamfejtesFolyamatban);
+    const size_t asked = dialogs.Shown().size();
+    dialogs.Answer(ui::No);
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    ASSERT_EQ(dialogs.Shown().size(), asked + 1);
+    EXPECT_EQ(
+        dialogs.Text(asked),
+        "Valóban rögzítés nélkül szeretne kilépni a számfejtésből?\n\nRögzítés néküli kilépés esetén az "
+        "aktuális módosításokat nem tárolja el a számítógép!");
+    EXPECT_EQ(dialogs.Shown()[asked].icon, ui::Icon::Warning);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->SzamfejtesFolyamatban);
+    dialogs.Answer(ui::Yes);
+    form->close();
+    EXPECT_FALSE(form->isVisible());
 }
 
 }  // namespace

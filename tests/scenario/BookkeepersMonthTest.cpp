@@ -32,11 +32,14 @@
 #include "core/SegedUnitDb.h"
 #include "core/StartValues.h"
 #include "core/helpers/KimenetiMappa.h"
+#include "core/helpers/SegedUnit.h"
 #include "datasupply/BankiUt.h"
+#include "datasupply/NYENYIadatszolg.h"
 #include "datasupply/NyugPMod.h"
 #include "lists/payment/List_Berlap.h"
 #include "lists/payment/List_Cimletjegyz.h"
 #include "lists/payment/List_Kifiz.h"
+#include "lists/summary/List_Stat.h"
 #include "masterdata/TorzskezCegek.h"
 #include "masterdata/TorzskezDolgozo.h"
 #include "masterdata/TorzskezKifhely.h"
@@ -64,6 +67,7 @@ namespace {
 
 using scenario::Activate;
 using scenario::CheckXml;
+using scenario::Count;
 using scenario::Keys;
 using scenario::Type;
 namespace fs = std::filesystem;
@@ -78,6 +82,7 @@ struct Employee {
     const char* entry;
     const char* wageForm;  // 1 monthly, 2 hourly
     const char* wage;
+    const char* feor;      // the occupation code
     const char* children;  // "" for none
     const char* fund;      // "" for none
 };
@@ -177,17 +182,19 @@ TEST_F(BookkeepersMonth, FromAnEmptyHomeToARestoredCompany) {
         form.close();
     }
 
-    // --- Seven employees through the employee form, with the defaults a new
-    // record gets: the contributions of an employment are not ticked by hand.
+    // --- Seven employees through the employee form, typed as a newcomer
+    // types them: identity, entry, wage, employment kind and occupation. The
+    // contributions of an employment and the codes of the data supplies are
+    // the form's defaults, never typed by hand.
     // clang-format off
     const Employee employees[] = {
-        {"00000000001", "Havi Anna",         "8123456786", "123456788", "20150105", "1", "300000", "",  ""},
-        {"00000000002", "Órabéres Olga",     "8123456794", "223456781", "20160301", "2", "1200",   "",  ""},
-        {"00000000003", "Kétgyermekes Kálmán","8123456808","323456784", "20170901", "1", "350000", "2", ""},
-        {"00000000004", "Pénztártag Péter",  "8123456816", "423456787", "20180115", "1", "250000", "",  "0125"},
-        {"00000000005", "Belépő Bence",      "8123456824", "523456780", "20190310", "1", "210000", "",  ""},
-        {"00000000006", "Alap Aladár",       "8123456832", "623456783", "20180601", "1", "300000", "",  ""},
-        {"00000000007", "Beteg Béla",        "8123456840", "723456786", "20170201", "1", "300000", "",  ""},
+        {"00000000001", "Havi Anna",         "8123456786", "123456788", "20150105", "1", "300000", "4121", "",  ""},
+        {"00000000002", "Órabéres Olga",     "8123456794", "223456781", "20160301", "2", "1200",   "7223", "",  ""},
+        {"00000000003", "Kétgyermekes Kálmán","8123456808","323456784", "20170901", "1", "350000", "2511", "2", ""},
+        {"00000000004", "Pénztártag Péter",  "8123456816", "423456787", "20180115", "1", "250000", "3611", "",  "0125"},
+        {"00000000005", "Belépő Bence",      "8123456824", "523456780", "20190310", "1", "210000", "9112", "",  ""},
+        {"00000000006", "Alap Aladár",       "8123456832", "623456783", "20180601", "1", "300000", "8211", "",  ""},
+        {"00000000007", "Beteg Béla",        "8123456840", "723456786", "20170201", "1", "300000", "7511", "",  ""},
     };
     // clang-format on
     Through<TTorzskezDolgozoForm>("MNU_Torzsk_DG", [&](TTorzskezDolgozoForm& f) {
@@ -203,13 +210,17 @@ TEST_F(BookkeepersMonth, FromAnEmptyHomeToARestoredCompany) {
             type("DG_ADOAZ", e.taxId);
             type("DG_TAJSZ", e.taj);
             type("DG_SZULDAT", "19800101");
+            type("DG_SZULHELY", "Szombathely");
             type("DG_MHKOD", "000001");
+            type("DG_FEOR", e.feor);
             type("DG_BERFORM", e.wageForm);
             type("DG_ALKMIN", "1");
-            type("DG_ALKMINADATSZ", "20");  // employment, as the declaration codes it
             type("DG_ALAPBER", e.wage);
             if (*e.children) type("DG_GYERMSZAM", e.children);
-            if (*e.fund) type("DG_MNYP", e.fund);
+            if (*e.fund) {
+                type("DG_MNYP", e.fund);
+                type("DG_MNYPBEDAT", e.entry);  // a member of the fund since he came
+            }
             // The contributions the employment carries, ticked by the form.
             for (const char* box :
                  {"DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG", "DG_SZHA"}) {
@@ -217,6 +228,11 @@ TEST_F(BookkeepersMonth, FromAnEmptyHomeToARestoredCompany) {
                 ASSERT_NE(b, nullptr) << box;
                 EXPECT_TRUE(b->isChecked()) << e.id << " " << box;
             }
+            // And the codes of an employment, in the monthly declaration and
+            // the pension insurance records alike.
+            for (const char* code : {"DG_ALKMINADATSZ", "DG_NYENYIJOGVKOD"})
+                EXPECT_EQ(f.findChild<QLineEdit*>(code)->text(), "20") << e.id << " " << code;
+            EXPECT_EQ(f.findChild<QLineEdit*>("DG_JSORSZADATSZ")->text(), "1") << e.id;
             ASSERT_TRUE(f.BitBtn11->isEnabled()) << e.id;
             dialogs.Answer(ui::Yes);  // "Valóban hozzá szeretné adni a rekordot?"
             f.BitBtn11->click();
@@ -508,6 +524,7 @@ TEST_F(BookkeepersMonth, FromAnEmptyHomeToARestoredCompany) {
         for (const Employee& e : employees) t += sum(e.id, items).value_or(0);
         return std::to_string(t);
     };
+    const auto a00 = testsupport::TableRecords("MABOSZ_001").at("3");
     const auto a02 = testsupport::TableRecords("MABOSZ02_001").at("3");
     const auto a02b = testsupport::TableRecords("MABOSZ02b_001").at("3");
     const auto a02c = testsupport::TableRecords("MABOSZ02c_001").at("3");
@@ -519,7 +536,103 @@ TEST_F(BookkeepersMonth, FromAnEmptyHomeToARestoredCompany) {
     EXPECT_EQ(a02c.at("S152C"), total({"304"}));
     EXPECT_EQ(fs::path(declaration).filename(), "001_03_E.xml");
     CheckXml(declaration);
-    EXPECT_NE(testsupport::ReadBytes(declaration).find(">350000<"), std::string::npos);
+    const std::string declared = testsupport::ReadBytes(declaration);
+    EXPECT_NE(declared.find(">350000<"), std::string::npos);
+    // Every employee's 1908M is in the file, and his occupation code in row
+    // 520 of his sheet 1908-08.
+    EXPECT_EQ(Count(declared, "<nyomtatvanyazonosito>1908M</nyomtatvanyazonosito>"), 7);
+    EXPECT_EQ(a00.at("BEVSZAM"), "7");
+    for (const Employee& e : employees) {
+        EXPECT_EQ(sheets["MAB08"].at(e.id).at("S520A"), e.feor) << e.id;
+        EXPECT_EQ(sheets["MAB08"].at(e.id).at("ALKMIN2"), "20") << e.id;
+    }
+
+    // --- The labour statistics of March: every paid employee in the staff
+    // row of his occupation (all full time), with his earnings and hours,
+    // and no word of anyone left out.
+    const size_t beforeStat = dialogs.Shown().size();
+    QStringList stat;
+    Through<TList_StatForm>("MNU_LIST_Ossz_Stat", [&](TList_StatForm& f) {
+        EXPECT_EQ(f.Month("CurrencyEdit1"), 3);
+        testsupport::AnswerPreview(dialogs, [&stat](TNyomtatasForm& preview) {
+            stat = testsupport::PageLines(preview.QuickRep->PagePrinter(), 1);
+        });
+        f.BitBtn1->click();
+    });
+    for (size_t i = beforeStat; i < dialogs.Shown().size(); ++i)
+        EXPECT_NE(dialogs.Shown()[i].kind, ui::DialogKind::Message) << dialogs.Text(i);
+    {
+        std::vector<std::string> manual, office;
+        for (const Employee& e : employees) (e.feor[0] >= '5' ? manual : office).push_back(e.id);
+        auto thousands = [&](const std::vector<std::string>& ids, const std::vector<std::string>& items) {
+            long long t = 0;
+            for (const std::string& id : ids) t += sum(id, items).value_or(0);
+            return std::to_string(Kerekit(t / 1000.0L));
+        };
+        // The hours of the worked-time items as the payroll saved them.
+        auto hours = [](const std::vector<std::string>& ids) {
+            double h = 0;
+            db::Query q;
+            q.DatabaseName = AktualisAlias;
+            q.SetSQL(
+                "SELECT SF_DGTORZSSZAM, SF_ORA FROM \"Szamfejt_001\" WHERE SF_HONAP = 3 AND SF_JCKOD IN "
+                "('100', '101', '104', '105', '106', '110') AND SF_ORA > 0");
+            q.Open();
+            for (; !q.Eof(); q.Next())
+                if (std::count(ids.begin(), ids.end(), q.FieldByName("SF_DGTORZSSZAM").AsString()))
+                    h += q.FieldByName("SF_ORA").AsFloat();
+            return QString::number(h);
+        };
+        const std::vector<std::string> premium = {"120", "121"};
+        const QString row11 = QString("1.1 | Teljes munkaidős fizikai foglalkoztatásúak | %1 | %2 | 0 | %3")
+                                  .arg(manual.size())
+                                  .arg(QString::fromStdString(thousands(manual, wageItems)))
+                                  .arg(QString::fromStdString(thousands(manual, premium)));
+        const QString row12 = QString("1.2 | Teljes munkaidős szellemi foglalkoztatásúak | %1 | %2 | 0 | %3")
+                                  .arg(office.size())
+                                  .arg(QString::fromStdString(thousands(office, wageItems)))
+                                  .arg(QString::fromStdString(thousands(office, premium)));
+        EXPECT_TRUE(stat.contains(row11)) << row11.toStdString() << "\n" << stat.join("\n").toStdString();
+        EXPECT_TRUE(stat.contains(row12)) << row12.toStdString();
+        EXPECT_TRUE(stat.contains(
+            "2.1 | Teljes munkaidóben foglalkoztatott fizikaiak teljesített munkaórái | " + hours(manual)))
+            << stat.join("\n").toStdString();
+        EXPECT_TRUE(stat.contains(
+            "2.2 | Teljes munkaidóben foglalkoztatott szellemiek teljesített munkaórái | " + hours(office)));
+    }
+
+    // --- The pension insurance records of the year so far. Their data
+    // supply stays off the menu as the program ships it; its form is opened
+    // the way the menu would open it.
+    {
+        TNYENYIadatszolgForm form;
+        Activate(form);
+        const size_t before = dialogs.Shown().size();
+        form.BitBtn1->click();                      // "Lekérdezés"
+        EXPECT_EQ(dialogs.Shown().size(), before);  // nobody left out
+        TMemoryData& set = form.RX_TableNYENYIadatsz;
+        auto record = [&set](const std::string& id, const char* rekordjel, const char* field) {
+            return set.Locate("Torzsszam;Rekordjel", {db::Variant(id), db::Variant(rekordjel)})
+                       ? set.FieldByName(field).AsString()
+                       : std::string("(none)");
+        };
+        for (const Employee& e : employees) {
+            EXPECT_EQ(record(e.id, "07", "07_AlkMinNYENYI"), "20") << e.id;
+            EXPECT_EQ(record(e.id, "12", "12_FEOR"), e.feor) << e.id;
+            // The pension contribution deducted, as on the payslip.
+            EXPECT_EQ(record(e.id, "09", "09_NYJlevont"), std::to_string(sum(e.id, {"300"}).value_or(0)))
+                << e.id;
+        }
+        dialogs.Then([](const ui::DialogRequest& r) { return ui::DialogAnswer{ui::Ok, r.value, 0}; });
+        dialogs.Answer(ui::Ok);
+        form.BitBtn3->click();  // "Adatszolg."
+        EXPECT_EQ(dialogs.Shown().back().text.toStdString(), "A művelet befejeződött!");
+        const std::string nyenyi = AdatszolgMappa(FeldolgozasiEv, "NYENYI") + "NY001.xml";
+        CheckXml(nyenyi);
+        EXPECT_EQ(Count(testsupport::ReadBytes(nyenyi), "<biztositottOkmanyaival"), 7);
+        dialogs.Answer(ui::Yes);  // "Valóban ki szeretne lépni?"
+        form.close();
+    }
 
     // --- The bank transfer file of the premium.
     std::string bank;
@@ -574,6 +687,7 @@ TEST_F(BookkeepersMonth, FromAnEmptyHomeToARestoredCompany) {
     // wages'), 65 B the tax, 610 B the family allowance, the March row 903
     // the contributions as computed (B) and as deducted (D).
     const auto m30 = testsupport::TableRecords("M30_001");
+    EXPECT_EQ(m30.size(), 7u);  // every employee has his certificate
     const std::pair<const char*, std::vector<std::string>> certificate[] = {
         {"M30_S1D", wageItems},
         {"M30_S4D", {"200"}},

@@ -34,6 +34,7 @@
 namespace {
 
 using scenario::Activate;
+using scenario::Count;
 using scenario::Keys;
 using scenario::Type;
 using Amounts = std::map<std::string, double>;
@@ -105,30 +106,51 @@ protected:
         f.close();
     }
 
-    // The month's 1908M and 1908A totals and its declaration file.
-    std::string Declare(int month) {
+    // The month's 1908M totals; the text the run closes with.
+    std::string Totals(int month) {
         MonthEnd(month);
+        std::string closing;
+        listed.clear();
         Through<TMABosszesitesForm>("MNU_MAdo_MABosszesites", [&](TMABosszesitesForm& f) {
             EXPECT_EQ(f.MaskEdit1->text(), QString::number(month));
-            dialogs.Answer(ui::Ok);  // "Az összesítés befejeződött!"
+            dialogs.Answer(ui::Ok);  // "Az összesítés befejeződött!", or what it lacks
             f.BitBtn2->click();
+            closing = dialogs.Shown().back().text.toStdString();
             for (int i = 0; i < f.ListBox1->count(); ++i) listed.push_back(f.ListBox1->item(i)->text());
         });
+        return closing;
+    }
+    void Summary(int month) {
         Through<TMABOSZosszesitesForm>("MNU_MAdo_MABOSZosszesites", [&](TMABOSZosszesitesForm& f) {
             EXPECT_EQ(f.MaskEdit1->text(), QString::number(month));
             dialogs.Answer(ui::Ok);
             f.BitBtn1->click();
+            EXPECT_EQ(dialogs.Shown().back().text.toStdString(), "Az összesítés befejeződött!");
         });
-        std::string file;
+    }
+    // The month's declaration file (its path) and the text the writing closes with.
+    std::pair<std::string, std::string> File() {
+        std::pair<std::string, std::string> out;
         Through<TMABadatszForm>("MNU_MAdo_MABadatsz", [&](TMABadatszForm& f) {
-            file = f.Edit4->text().toStdString();
+            out.first = f.Edit4->text().toStdString();
             dialogs.Answer(ui::Ok);  // "Az adatszolgáltatás fájl elkészült."
             f.BitBtn1->click();
+            out.second = dialogs.Shown().back().text.toStdString();
         });
+        return out;
+    }
+    // The month's 1908M and 1908A totals and its declaration file, with
+    // nobody left out.
+    std::string Declare(int month) {
+        EXPECT_EQ(Totals(month), "Az összesítés befejeződött!");
+        EXPECT_EQ(listed, QStringList{});
+        Summary(month);
+        const auto [file, closing] = File();
+        EXPECT_EQ(closing, "Az adatszolgáltatás fájl elkészült.");
         return file;
     }
 
-    QStringList listed;  // the 1908M run's list of employees with a missing field
+    QStringList listed;  // the last 1908M run's list of employees with a missing field
 };
 
 struct Employee {
@@ -138,6 +160,7 @@ struct Employee {
     const char* entry;
     const char* wageForm;
     const char* wage;
+    const char* feor;
     std::vector<std::pair<const char*, const char*>> fields;  // further fields typed
     bool pensioner;
 };
@@ -163,19 +186,22 @@ TEST_F(BookkeepersYear, SupplementsLeaveAllowancesAPensionerAndJuly) {
     testsupport::AddRows("NyugP", {"NP_KOD", "NP_NEV"}, {{"0125", "Első Magánnyugdíjpénztár"}});
 
     // Employments of eight hours a day, born in 1980 (27 days of leave)
-    // unless said otherwise, typed with the form's defaults.
+    // unless said otherwise, typed with the form's defaults: no code of a
+    // data supply is typed by hand.
     // clang-format off
     const Employee employees[] = {
-        {"00000000001", "Órabéres Ödön",      "8123456786", "20180101", "2", "1500",   {{"DG_EVISZAB", "4"}}, false},
-        {"00000000002", "Havi Hajnalka",      "8123456794", "20180101", "1", "300000", {}, false},
-        {"00000000003", "Kilépő Károly",      "8123456808", "20170502", "1", "300000", {{"DG_KILEPDAT", "20190312"}}, false},
-        {"00000000004", "Családos Csilla",    "8123456816", "20160101", "1", "200000", {{"DG_GYERMSZAM", "2"}}, false},
-        {"00000000005", "Pályakezdő Pál",     "8123456824", "20180901", "1", "200000",
+        {"00000000001", "Órabéres Ödön",      "8123456786", "20180101", "2", "1500",   "7223", {{"DG_EVISZAB", "4"}}, false},
+        {"00000000002", "Havi Hajnalka",      "8123456794", "20180101", "1", "300000", "4121", {}, false},
+        {"00000000003", "Kilépő Károly",      "8123456808", "20170502", "1", "300000", "7511", {{"DG_KILEPDAT", "20190312"}}, false},
+        {"00000000004", "Családos Csilla",    "8123456816", "20160101", "1", "200000", "4112", {{"DG_GYERMSZAM", "2"}}, false},
+        {"00000000005", "Pályakezdő Pál",     "8123456824", "20180901", "1", "200000", "9112",
          {{"DG_SZULDAT", "20000505"}, {"DG_SZHAKEDVKOD", "06"}, {"DG_SZHAKEDVKEZD", "20180901"}}, false},
-        {"00000000006", "Nyugdíjas Nándor",   "8123456832", "20150101", "1", "200000", {}, true},
-        {"00000000007", "Júliusi Júlia",      "8123456840", "20150101", "1", "300000", {}, false},
-        {"00000000008", "Pénztártag Piroska", "8123456859", "20150101", "1", "180000",
-         {{"DG_MNYP", "0125"}, {"DG_SZHAKEDVKOD", "18"}, {"DG_SZHAKEDVKEZD", "20190101"}}, false},
+        {"00000000006", "Nyugdíjas Nándor",   "8123456832", "20150101", "1", "200000", "8211", {}, true},
+        {"00000000007", "Júliusi Júlia",      "8123456840", "20150101", "1", "300000", "2511", {}, false},
+        {"00000000008", "Pénztártag Piroska", "8123456859", "20150101", "1", "180000", "9112",
+         {{"DG_MNYP", "0125"}, {"DG_MNYPBEDAT", "20150101"}, {"DG_SZHAKEDVKOD", "18"}, {"DG_SZHAKEDVKEZD", "20190101"}}, false},
+        // The one whose code the bookkeeper will erase.
+        {"00000000009", "Kódtalan Kornél",    "8123456867", "20150101", "1", "250000", "3611", {}, false},
     };
     // clang-format on
     Through<TTorzskezDolgozoForm>("MNU_Torzsk_DG", [&](TTorzskezDolgozoForm& f) {
@@ -198,14 +224,18 @@ TEST_F(BookkeepersYear, SupplementsLeaveAllowancesAPensionerAndJuly) {
                 f.DG_NYUGDIJAS->click();
                 f.DG_NEV->setFocus();
             }
+            type("DG_FEOR", e.feor);
             type("DG_ALKMIN", "1");
-            type("DG_ALKMINADATSZ", "20");
             type("DG_ALAPBER", e.wage);
             for (auto [control, text] : e.fields) type(control, text);
             // The pensioner pays no contribution and his employer no SZHA.
             for (const char* box :
                  {"DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG", "DG_SZHA"})
                 EXPECT_EQ(f.findChild<QCheckBox*>(box)->isChecked(), !e.pensioner) << e.id << " " << box;
+            // An employment's codes; a pensioner in his own right, as his
+            // contributions take him.
+            EXPECT_EQ(f.findChild<QLineEdit*>("DG_ALKMINADATSZ")->text(), "20") << e.id;
+            EXPECT_EQ(f.findChild<QLineEdit*>("DG_NYUGALKMIN2")->text(), e.pensioner ? "7" : "") << e.id;
             dialogs.Answer(ui::Yes);  // "Valóban hozzá szeretné adni a rekordot?"
             f.BitBtn11->click();
             ASSERT_EQ(f.Mode(), 0) << e.id;
@@ -244,8 +274,39 @@ TEST_F(BookkeepersYear, SupplementsLeaveAllowancesAPensionerAndJuly) {
     });
     dialogs.Answer(ui::Ok);  // "A dolgozó kilépett!"
     Pay(3, "00000000003");
-    for (const char* id : {"00000000004", "00000000005", "00000000006", "00000000008"}) Pay(3, id);
-    scenario::CheckXml(Declare(3));
+    for (const char* id : {"00000000004", "00000000005", "00000000006", "00000000008", "00000000009"})
+        Pay(3, id);
+    const std::string march = Declare(3);
+    scenario::CheckXml(march);
+    const std::string marchBytes = testsupport::ReadBytes(march);
+    EXPECT_EQ(Count(marchBytes, "<nyomtatvanyazonosito>1908M</nyomtatvanyazonosito>"), 8);
+
+    // The bookkeeper erases Kornél's code of the declaration and builds the
+    // 1908M again: the run names him, and the data supply will not write
+    // the file with the 1908A that still counts him.
+    Through<TTorzskezDolgozoForm>("MNU_Torzsk_DG", [&](TTorzskezDolgozoForm& f) {
+        ASSERT_TRUE(DM1->TableDolgozo->Locate("DG_TORZSSZAM", db::Variant("00000000009")));
+        f.BitBtn6->click();  // Módosít
+        Type(f.PageControl1, f.findChild<QWidget*>("DG_ALKMINADATSZ"), "", f.DG_NEV);
+        dialogs.Answer(ui::Yes);  // "Valóban módosítani szeretné a rekordot?"
+        f.BitBtn11->click();
+        ASSERT_EQ(f.Mode(), 0);
+    });
+    EXPECT_EQ(Totals(3),
+              "Az összesítés befejeződött, de hiányzó törzsadatok miatt nem minden bevallás teljes!\n\n"
+              "1 dolgozó adóbevallása nem készült el, mert az \"Adatsz. Alk. min.\" mezője nincs kitöltve:\n"
+              "00000000009 Kódtalan Kornél");
+    EXPECT_EQ(listed, QStringList{"A \"00000000009\" törzsszámú dolgozó \"Adatsz. Alk. min.\" mezője nincs "
+                                  "kitöltve, ezért a dolgozó adóbevallása nem készíthető el!"});
+    EXPECT_EQ(File().second,
+              "Az 1908A összesítés 8 bevallást tartalmaz, de a hónapnak 7 1908M bevallása van! Futtassa újra "
+              "az 1908A összesítést, az adatszolgáltatás fájl nem készült el.");
+    EXPECT_EQ(testsupport::ReadBytes(march), marchBytes);
+    Summary(3);
+    const auto [again, closing] = File();
+    EXPECT_EQ(closing, "Az adatszolgáltatás fájl elkészült.");
+    scenario::CheckXml(again);
+    EXPECT_EQ(Count(testsupport::ReadBytes(again), "<nyomtatvanyazonosito>1908M</nyomtatvanyazonosito>"), 7);
     // --- July: the social contribution tax at 17.5 %.
     Pay(7, "00000000005");
     Pay(7, "00000000007");
@@ -343,10 +404,6 @@ TEST_F(BookkeepersYear, SupplementsLeaveAllowancesAPensionerAndJuly) {
         EXPECT_FALSE(SavedPayroll(3).at("00000000006").count(code)) << code;
 
     // --- The declarations of March and July.
-    // The pensioner's code of the declaration is no value the form offers:
-    // the run names the field.
-    EXPECT_EQ(listed, QStringList{"A \"00000000006\" törzsszámú nyugdíjas dolgozó \"Adatsz. Alk. min. - "
-                                  "Nyugdíjas\" mezője nincs kitöltve!"});
     struct Tie {
         int month;
         const char* sheet;
@@ -405,6 +462,10 @@ TEST_F(BookkeepersYear, SupplementsLeaveAllowancesAPensionerAndJuly) {
         // + 23 400 + 39 000 + 19 500 + 6 044, and the unskilled's other half
         // 14 528 apart; pension deducted 28 029 + 30 493 + 12 000 + 20 000 +
         // 20 000 + 18 000; health and labour-market contributions deducted.
+        // The pensioner, in his own right, is not insured by his work, and
+        // the 1908A counts him as employed beside a pension.
+        {3, "MAB08", "00000000006", "NEMBIZTOSITOTT", "X"}, {3, "MAB08", "00000000006", "ALKMIN1", "7"},
+        {3, "MABOSZ", "", "NYUGBEVSZAM", "1"},          {3, "MABOSZ", "", "BEVSZAM", "7"},
         {3, "MABOSZ02", "", "S70C", "192782"},          {3, "MABOSZ02", "", "S86C", "202061"},
         {3, "MABOSZ02b", "", "S105C", "14528"},         {3, "MABOSZ02b", "", "S109C", "216589"},
         {3, "MABOSZ02b", "", "S120C", "128522"},        {3, "MABOSZ02c", "", "S150C", "43408"},

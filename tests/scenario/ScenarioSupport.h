@@ -55,6 +55,13 @@ inline void Type(QTabWidget* pages, QWidget* w, const QString& text, QWidget* le
     leaveTo->setFocus();
 }
 
+// How many times `what` stands in `text`.
+inline int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
 // An XML file for the tax authority: well formed, windows-1250 declared,
 // every line ended by CR LF.
 inline void CheckXml(const std::string& path) {

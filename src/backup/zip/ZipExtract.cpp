@@ -70,6 +70,16 @@ private:
     void ExtractEntry(int index, bool& retry);
     std::string DestinationDir(const TZipHeaderInfo& e) const;
     void SkipEntry(const TZipHeaderInfo& e);
+    // Tells the skip, then leaves the entry out of the totals.
+    void Skip(const TZipHeaderInfo& e, TSkipReason reason, const std::string& name, int index);
+    // Where the entry's data starts, after its local header is checked.
+    std::int64_t LocateData(const TZipHeaderInfo& e);
+    // The prompt may give the entry another target.
+    bool MayOverwrite(const TZipHeaderInfo& e, int index, std::string& dest);
+    // Decodes the entry into `out`; false when its data is damaged or its
+    // method unknown. The CRC is left for the caller to check.
+    bool DecodeEntry(const TZipHeaderInfo& e, std::int64_t dataStart, TLFNFileStream& out);
+    void EntryFailed(const TZipHeaderInfo& e, int index, std::uint32_t crc, bool& retry);
     bool PasswordPasses(const TZipHeaderInfo& e, std::int64_t dataStart);
     std::int64_t ReadBlock(unsigned char* buf);
     int ReadInputByte(std::uint8_t& b) override;
@@ -245,27 +255,14 @@ bool TZipExtractor::PasswordPasses(const TZipHeaderInfo& e, std::int64_t dataSta
     }
 }
 
-void TZipExtractor::ExtractEntry(int index, bool& retry) {
-    retry = false;
+void TZipExtractor::Skip(const TZipHeaderInfo& e, TSkipReason reason, const std::string& name, int index) {
+    bool retry = false;
+    if (z_.OnSkippingFile) z_.OnSkippingFile(&z_, reason, name, index, retry);
+    SkipEntry(e);
+}
+
+std::int64_t TZipExtractor::LocateData(const TZipHeaderInfo& e) {
     TUnZipper& z = z_;
-    const TZipHeaderInfo& e = *(*z.View())[index];
-    entry_ = &e;
-
-    if (UnsafeName(e.FullName())) {
-        bool r = false;
-        if (z.OnSkippingFile) z.OnSkippingFile(&z, srUnsafePath, e.FullName(), index, r);
-        SkipEntry(e);
-        return;
-    }
-    if (e.FileName().empty()) {
-        if (z.RecreateDirs) {
-            const std::string dir = DestinationDir(e);
-            if (!DirExists(dir)) ForceDirs(dir);
-        }
-        ++extracted_;
-        return;
-    }
-
     if (z.numberOfDisks_ > 1 && static_cast<int>(e.DiskNumberStart()) != z.currentDisk_)
         z.OpenDisk(static_cast<int>(e.DiskNumberStart()) + 1);
     z.stream_->Seek(static_cast<std::int64_t>(e.RelativeOffset()));
@@ -273,77 +270,36 @@ void TZipExtractor::ExtractEntry(int index, bool& retry) {
     local.OEMNames = e.OEMNames;
     if (!local.ReadLocalHeader(*z.stream_) || local.RawName != e.RawName || local.Method != e.Method)
         z.BadZip();
-    const std::int64_t dataStart =
-        static_cast<std::int64_t>(e.RelativeOffset()) + 30 + local.FileNameLength + local.LocalExtraLength;
+    return static_cast<std::int64_t>(e.RelativeOffset()) + 30 + local.FileNameLength + local.LocalExtraLength;
+}
 
-    std::string dest = DestinationDir(e) + e.FileName();
-    bool skip = false;
-    if (z.OnStartUnZip) z.OnStartUnZip(&z, index, dest, skip);
-    if (skip) return;
-    const std::string folder = ExtractFolder(dest);
-    if (!folder.empty() && !DirExists(folder)) ForceDirs(folder);
-
-    encrypted_ = e.Encrypted();
-    if (encrypted_ && !PasswordPasses(e, dataStart)) {
-        bool r = false;
-        if (z.OnSkippingFile) z.OnSkippingFile(&z, srBadPassword, e.FullName(), index, r);
-        SkipEntry(e);
-        return;
-    }
-
-    struct stat st {};
-    const bool exists = lstat(dest.c_str(), &st) == 0;
-    if (exists && z.OverwriteMode != Always) {
-        bool overwrite = false;
-        switch (z.OverwriteMode) {
-            case Prompt:
-                if (z.OnPromptForOverwrite) {
-                    z.OnPromptForOverwrite(&z, overwrite, index, dest);
-                } else {
-                    const std::string text = (ZipMessage(195) + z.Filename(index) + "?").substr(0, 300);
-                    overwrite = z.HandleMessage(196, text, ZipMessage(196), mbYesNo) == idYes;
-                }
-                break;
-            case ifNewer:
-                overwrite = ValidDosDateTime(e.LastMod) > static_cast<std::uint32_t>(FileDosDateTime(dest));
-                break;
-            case ifOlder:
-                overwrite = ValidDosDateTime(e.LastMod) < static_cast<std::uint32_t>(FileDosDateTime(dest));
-                break;
-            default:
-                break;
+bool TZipExtractor::MayOverwrite(const TZipHeaderInfo& e, int index, std::string& dest) {
+    TUnZipper& z = z_;
+    switch (z.OverwriteMode) {
+        case Always:
+            return true;
+        case Prompt: {
+            bool overwrite = false;
+            if (z.OnPromptForOverwrite) {
+                z.OnPromptForOverwrite(&z, overwrite, index, dest);
+            } else {
+                const std::string text = (ZipMessage(195) + z.Filename(index) + "?").substr(0, 300);
+                overwrite = z.HandleMessage(196, text, ZipMessage(196), mbYesNo) == idYes;
+            }
+            return overwrite;
         }
-        if (!overwrite) {
-            bool r = false;
-            if (z.OnSkippingFile) z.OnSkippingFile(&z, srNoOverwrite, dest, index, r);
-            SkipEntry(e);
-            return;
-        }
+        case ifNewer:
+            return ValidDosDateTime(e.LastMod) > static_cast<std::uint32_t>(FileDosDateTime(dest));
+        case ifOlder:
+            return ValidDosDateTime(e.LastMod) < static_cast<std::uint32_t>(FileDosDateTime(dest));
+        default:
+            return false;
     }
-    if (exists && (S_ISDIR(st.st_mode) || (ReadOnlyFile(dest) && !z.ReplaceReadOnly))) {
-        bool r = false;
-        if (z.OnSkippingFile) z.OnSkippingFile(&z, srCreateError, dest, index, r);
-        SkipEntry(e);
-        return;
-    }
+}
 
-    std::string temp;
-    std::unique_ptr<TLFNFileStream> out;
-    try {
-        temp = TempFileName(folder.empty() ? "." : folder);
-        // A file that replaces one is on the disk before the rename, so that
-        // a crash leaves the old file or the new one, never an empty one.
-        out = std::make_unique<TLFNFileStream>(temp, TLFNFileStream::fmOpenReadWrite, 8192,
-                                               z.FlushFilesOnClose || exists);
-    } catch (const os::FileError&) {
-        if (!temp.empty()) ::unlink(temp.c_str());
-        bool r = false;
-        if (z.OnSkippingFile) z.OnSkippingFile(&z, srCreateError, dest, index, r);
-        SkipEntry(e);
-        return;
-    }
-
-    target_ = out.get();
+bool TZipExtractor::DecodeEntry(const TZipHeaderInfo& e, std::int64_t dataStart, TLFNFileStream& out) {
+    TUnZipper& z = z_;
+    target_ = &out;
     // A size no file can have fails the entry (below) like a short one.
     remaining_ = e.CompressedSize() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
                      ? -1
@@ -380,37 +336,21 @@ void TZipExtractor::ExtractEntry(int index, bool& retry) {
                 ok = false;
         }
         if (written_ != expected_) ok = false;
-        if (!out->Close()) throw ECantWriteUCF(ZipMessage(207));
+        if (!out.Close()) throw ECantWriteUCF(ZipMessage(207));
     } catch (const EBiggerThanUncompressed&) {
         ok = false;
     } catch (const EntryDataError&) {
         ok = false;
     } catch (const EDecodeError&) {
         ok = false;
-    } catch (...) {
-        out.reset();
-        ::unlink(temp.c_str());
-        throw;
     }
-    out.reset();
-    target_ = nullptr;
+    return ok;
+}
 
-    const std::uint32_t crc = ~crc_;
-    if (ok && crc == e.CRC32) {
-        SetFileDosDateTime(temp, e.LastMod);
-        if (z.RetainAttributes) SetFileDosAttributes(temp, e.ExternalAttributes);
-        if (::rename(temp.c_str(), dest.c_str()) != 0) {
-            ::unlink(temp.c_str());
-            bool r = false;
-            if (z.OnSkippingFile) z.OnSkippingFile(&z, srCreateError, dest, index, r);
-            SkipEntry(e);
-            return;
-        }
-        if (z.OnEndUnZip) z.OnEndUnZip(&z, index, dest);
-        ++extracted_;
-        return;
-    }
-    ::unlink(temp.c_str());
+// An entry that failed its check: a new password tries it again, else the
+// failure is told.
+void TZipExtractor::EntryFailed(const TZipHeaderInfo& e, int index, std::uint32_t crc, bool& retry) {
+    TUnZipper& z = z_;
     if (encrypted_) {
         std::string password = z.Password;
         if (z.OnBadPassword) z.OnBadPassword(&z, index, password);
@@ -425,6 +365,78 @@ void TZipExtractor::ExtractEntry(int index, bool& retry) {
         z.OnBadCRC(&z, crc, e.CRC32, index);
     }
     if (!retry) --filesToDo_;
+}
+
+void TZipExtractor::ExtractEntry(int index, bool& retry) {
+    retry = false;
+    TUnZipper& z = z_;
+    const TZipHeaderInfo& e = *(*z.View())[index];
+    entry_ = &e;
+
+    if (UnsafeName(e.FullName())) return Skip(e, srUnsafePath, e.FullName(), index);
+    if (e.FileName().empty()) {
+        if (z.RecreateDirs) {
+            const std::string dir = DestinationDir(e);
+            if (!DirExists(dir)) ForceDirs(dir);
+        }
+        ++extracted_;
+        return;
+    }
+    const std::int64_t dataStart = LocateData(e);
+
+    std::string dest = DestinationDir(e) + e.FileName();
+    bool skip = false;
+    if (z.OnStartUnZip) z.OnStartUnZip(&z, index, dest, skip);
+    if (skip) return;
+    const std::string folder = ExtractFolder(dest);
+    if (!folder.empty() && !DirExists(folder)) ForceDirs(folder);
+
+    encrypted_ = e.Encrypted();
+    if (encrypted_ && !PasswordPasses(e, dataStart)) return Skip(e, srBadPassword, e.FullName(), index);
+
+    struct stat st {};
+    const bool exists = lstat(dest.c_str(), &st) == 0;
+    if (exists && !MayOverwrite(e, index, dest)) return Skip(e, srNoOverwrite, dest, index);
+    if (exists && (S_ISDIR(st.st_mode) || (ReadOnlyFile(dest) && !z.ReplaceReadOnly)))
+        return Skip(e, srCreateError, dest, index);
+
+    std::string temp;
+    std::unique_ptr<TLFNFileStream> out;
+    try {
+        temp = TempFileName(folder.empty() ? "." : folder);
+        // A file that replaces one is on the disk before the rename, so that
+        // a crash leaves the old file or the new one, never an empty one.
+        out = std::make_unique<TLFNFileStream>(temp, TLFNFileStream::fmOpenReadWrite, 8192,
+                                               z.FlushFilesOnClose || exists);
+    } catch (const os::FileError&) {
+        if (!temp.empty()) ::unlink(temp.c_str());
+        return Skip(e, srCreateError, dest, index);
+    }
+    bool ok = false;
+    try {
+        ok = DecodeEntry(e, dataStart, *out);
+    } catch (...) {
+        out.reset();
+        target_ = nullptr;
+        ::unlink(temp.c_str());
+        throw;
+    }
+    out.reset();
+    target_ = nullptr;
+
+    const std::uint32_t crc = ~crc_;
+    if (!ok || crc != e.CRC32) {
+        ::unlink(temp.c_str());
+        return EntryFailed(e, index, crc, retry);
+    }
+    SetFileDosDateTime(temp, e.LastMod);
+    if (z.RetainAttributes) SetFileDosAttributes(temp, e.ExternalAttributes);
+    if (::rename(temp.c_str(), dest.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return Skip(e, srCreateError, dest, index);
+    }
+    if (z.OnEndUnZip) z.OnEndUnZip(&z, index, dest);
+    ++extracted_;
 }
 
 std::int64_t TZipExtractor::ReadBlock(unsigned char* buf) {

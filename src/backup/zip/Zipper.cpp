@@ -498,62 +498,174 @@ void TZipper::SpanCopy(Run& r, TZipHeaderInfo& h, TLFNFileStream& temp) {
     }
 }
 
+void TZipper::FolderHeader(TZipHeaderInfo& h, const std::string& name) {
+    const std::string path = StripTrailingSlash(name);
+    const std::int64_t stamp = FileDosDateTime(path);
+    h.LastMod = stamp < 0 ? UnixTimeToDosDateTime(os::NowUnixTime()) : static_cast<std::uint32_t>(stamp);
+    h.SetCompressedSize(0);
+    h.SetUncompressedSize(0);
+    h.Method = 0;
+    h.CRC32 = 0;
+    h.ExternalAttributes = DirExists(path) ? FileDosAttributes(path) : 0x10;
+    // A listed folder keeps its path even without StorePaths.
+    const bool saved = storePaths_;
+    storePaths_ = true;
+    h.SetDirectory(StoredFolderOf(name));
+    storePaths_ = saved;
+    h.SetFileName("");
+}
+
+std::unique_ptr<TLFNFileStream> TZipper::OpenEntryFile(const std::string& name) {
+    if (!FileExists(name)) {
+        if (OnNoSuchFile) OnNoSuchFile(this, name);
+        return nullptr;
+    }
+    while (true) {
+        try {
+            return std::make_unique<TLFNFileStream>(name, TLFNFileStream::fmOpenRead, 8192);
+        } catch (const os::FileError&) {
+            bool retry = false;
+            if (OnSkippingFile) OnSkippingFile(this, srFileOpenError, name, -1, retry);
+            if (!retry) return nullptr;
+        }
+    }
+}
+
+void TZipper::FileHeader(TZipHeaderInfo& h, const std::string& name, std::int64_t size) {
+    h.ExternalAttributes = FileDosAttributes(name);
+    h.LastMod = static_cast<std::uint32_t>(std::max<std::int64_t>(0, FileDosDateTime(name)));
+    h.SetUncompressedSize(static_cast<std::uint64_t>(size));
+    // Decided before any data is written, as the local header keeps its
+    // size: room for deflate's worst expansion and the encryption header.
+    h.LocalZip64 = size + (size >> 10) + 65536 >= 0xFFFFFFFF;
+    h.LocalExtraLength = h.LocalZip64 ? 20 : 0;
+    h.SetDirectory(storePaths_ ? StoredFolderOf(ExtractFolder(name) + "/") : std::string());
+    h.SetFileName(ExtractName(name));
+}
+
+// A name the OEM code page cannot hold is stored in UTF-8 and marked so.
+void TZipper::MarkUtf8Name(TZipHeaderInfo& h) {
+    const std::string full = h.FullName();
+    if (std::none_of(full.begin(), full.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        return;
+    bool oemOk = h.OEMNames;
+    if (oemOk) try {
+            os::Utf8ToCp852(full);
+        } catch (const os::CodePageError&) {
+            oemOk = false;
+        }
+    if (!oemOk) h.Flags |= 0x800;
+    h.SetFileName(h.FileName());
+}
+
+// The header's check byte is the high byte of the CRC, known only after a
+// pass over the file.
+void TZipper::WriteEncryptionHeader(Run& r, TLFNFileStream& dst, TLFNFileStream& in, TZipHeaderInfo& h) {
+    std::uint32_t crc = 0xFFFFFFFF;
+    std::vector<unsigned char> buf(8192);
+    for (std::int64_t n; (n = in.Read(buf.data(), 8192)) > 0;)
+        crc = UpdateCRC(crc, buf.data(), static_cast<size_t>(n));
+    in.Seek(0);
+    crc = ~crc;
+    h.CRC32 = crc;
+    r.keys.InitKeys(Password);
+    r.encrypt = true;
+    static std::mt19937 random(static_cast<unsigned>(std::time(nullptr)));
+    unsigned char header[12];
+    for (int i = 0; i < 10; ++i) header[i] = static_cast<unsigned char>((random() & 0x7FFF) >> 7);
+    header[10] = static_cast<unsigned char>(crc >> 16);
+    header[11] = static_cast<unsigned char>(crc >> 24);
+    WriteOutput(r, dst, header, 12);
+}
+
+void TZipper::WriteEntryData(Run& r, TLFNFileStream& dst, TLFNFileStream& in, TZipHeaderInfo& h,
+                             std::int64_t size) {
+    r.crc = 0xFFFFFFFF;
+    bool store = PackLevel == 0;
+    for (const std::string& p : NoCompressList) store = store || WildcardMatch(p, h.FileName());
+    h.Method = store ? 0 : 8;
+    if (store)
+        StoreData(r, dst, in);
+    else if (r.current.ok && r.current.size == size)
+        WriteDeflatedAhead(r, dst, size);
+    else
+        DeflateData(r, dst, in);
+}
+
+void TZipper::StoreData(Run& r, TLFNFileStream& dst, TLFNFileStream& in) {
+    std::vector<unsigned char> buf(65536);
+    for (std::int64_t n; (n = ReadInput(r, in, buf.data(), 32768)) > 0;) WriteOutput(r, dst, buf.data(), n);
+}
+
+void TZipper::WriteDeflatedAhead(Run& r, TLFNFileStream& dst, std::int64_t size) {
+    constexpr std::int64_t block = 65536;
+    r.crc = r.current.crc;
+    r.entryRead = size;
+    r.bytesDone += size;
+    if (OnFilePercentDone) OnFilePercentDone(this, 100);
+    if (OnTotalPercentDone) OnTotalPercentDone(this, Percentage(r.bytesDone, r.totalBytes));
+    const std::string& bytes = r.current.bytes;
+    for (size_t at = 0; at < bytes.size(); at += block)
+        WriteOutput(r, dst, bytes.data() + at, std::min<std::int64_t>(block, bytes.size() - at));
+}
+
+void TZipper::DeflateData(Run& r, TLFNFileStream& dst, TLFNFileStream& in) {
+    std::vector<unsigned char> inBuf(65536), outBuf(65536);
+    z_stream zs{};
+    if (deflateInit2(&zs, PackLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw EZCompressionError("error");
+    struct Guard {
+        z_stream& s;
+        ~Guard() { deflateEnd(&s); }
+    } guard{zs};
+    int flush = Z_NO_FLUSH;
+    while (true) {
+        if (zs.avail_in == 0 && flush != Z_FINISH) {
+            const std::int64_t n = ReadInput(r, in, inBuf.data(), static_cast<std::int64_t>(inBuf.size()));
+            if (n == 0) flush = Z_FINISH;
+            zs.next_in = inBuf.data();
+            zs.avail_in = static_cast<uInt>(n);
+        }
+        zs.next_out = outBuf.data();
+        zs.avail_out = static_cast<uInt>(outBuf.size());
+        const int ret = deflate(&zs, flush);
+        if (ret < 0 && ret != Z_BUF_ERROR) throw EZCompressionError("error");
+        const std::int64_t produced = static_cast<std::int64_t>(outBuf.size() - zs.avail_out);
+        if (produced > 0) WriteOutput(r, dst, outBuf.data(), produced);
+        if (ret == Z_STREAM_END) break;
+    }
+}
+
+// The local header with the entry's sizes: rewritten in place in a single
+// archive; on a disk of a set written now, with the data copied after it
+// from the entry's temporary file.
+void TZipper::WriteFinalLocalHeader(Run& r, TZipHeaderInfo& h, TLFNFileStream* temp) {
+    if (r.single) {
+        const std::int64_t after = r.out->Position();
+        SeekWritten(*r.out, static_cast<std::int64_t>(h.RelativeOffset()));
+        if (!h.WriteLocalHeader(*r.out)) throw ENotEnoughRoom(ZipMessage(204));
+        SeekWritten(*r.out, after);
+    } else {
+        if (RoomLeft(r) <= h.LocalHeaderSize()) StartNextDisk(r);
+        h.SetDiskNumberStart(static_cast<std::uint32_t>(r.disk));
+        if (!h.WriteLocalHeader(*r.out)) throw ENotEnoughRoom(ZipMessage(204));
+        SpanCopy(r, h, *temp);
+    }
+}
+
 bool TZipper::CompressEntry(Run& r, TZipHeaderInfo& h, const std::string& name) {
     const bool folder = !name.empty() && name.back() == '/';
     std::unique_ptr<TLFNFileStream> in;
     std::int64_t size = 0;
     if (folder) {
-        const std::string path = StripTrailingSlash(name);
-        const std::int64_t stamp = FileDosDateTime(path);
-        h.LastMod = stamp < 0 ? UnixTimeToDosDateTime(os::NowUnixTime()) : static_cast<std::uint32_t>(stamp);
-        h.SetCompressedSize(0);
-        h.SetUncompressedSize(0);
-        h.Method = 0;
-        h.CRC32 = 0;
-        h.ExternalAttributes = DirExists(path) ? FileDosAttributes(path) : 0x10;
-        // A listed folder keeps its path even without StorePaths.
-        const bool saved = storePaths_;
-        storePaths_ = true;
-        h.SetDirectory(StoredFolderOf(name));
-        storePaths_ = saved;
-        h.SetFileName("");
+        FolderHeader(h, name);
     } else {
-        if (!FileExists(name)) {
-            if (OnNoSuchFile) OnNoSuchFile(this, name);
-            return false;
-        }
-        while (!in) {
-            try {
-                in = std::make_unique<TLFNFileStream>(name, TLFNFileStream::fmOpenRead, 8192);
-            } catch (const os::FileError&) {
-                bool retry = false;
-                if (OnSkippingFile) OnSkippingFile(this, srFileOpenError, name, -1, retry);
-                if (!retry) return false;
-            }
-        }
-        h.ExternalAttributes = FileDosAttributes(name);
-        h.LastMod = static_cast<std::uint32_t>(std::max<std::int64_t>(0, FileDosDateTime(name)));
+        in = OpenEntryFile(name);
+        if (!in) return false;
         size = in->Size();
-        h.SetUncompressedSize(static_cast<std::uint64_t>(size));
-        // Decided before any data is written, as the local header keeps its
-        // size: room for deflate's worst expansion and the encryption header.
-        h.LocalZip64 = size + (size >> 10) + 65536 >= 0xFFFFFFFF;
-        h.LocalExtraLength = h.LocalZip64 ? 20 : 0;
-        h.SetDirectory(storePaths_ ? StoredFolderOf(ExtractFolder(name) + "/") : std::string());
-        h.SetFileName(ExtractName(name));
+        FileHeader(h, name, size);
     }
-    // A name the OEM code page cannot hold is stored in UTF-8 and marked so.
-    const std::string full = h.FullName();
-    if (std::any_of(full.begin(), full.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-        bool oemOk = h.OEMNames;
-        if (oemOk) try {
-                os::Utf8ToCp852(full);
-            } catch (const os::CodePageError&) {
-                oemOk = false;
-            }
-        if (!oemOk) h.Flags |= 0x800;
-        h.SetFileName(h.FileName());
-    }
+    MarkUtf8Name(h);
     h.InternalAttributes = 0;
     h.SetDiskNumberStart(static_cast<std::uint32_t>(r.disk));
 
@@ -578,6 +690,8 @@ bool TZipper::CompressEntry(Run& r, TZipHeaderInfo& h, const std::string& name) 
         return true;
     }
 
+    // A disk of a set gets the entry whole: it is compressed into a
+    // temporary file first, as its compressed size decides where it goes.
     std::unique_ptr<os::TempFile> tempName;
     std::unique_ptr<TLFNFileStream> temp;
     if (!r.single) {
@@ -590,70 +704,8 @@ bool TZipper::CompressEntry(Run& r, TZipHeaderInfo& h, const std::string& name) 
     r.entryRead = 0;
     r.entrySize = size;
     r.encrypt = false;
-    if (!Password.empty()) {
-        // The header's check byte is the high byte of the CRC, known only after a pass.
-        std::uint32_t crc = 0xFFFFFFFF;
-        std::vector<unsigned char> buf(8192);
-        for (std::int64_t n; (n = in->Read(buf.data(), 8192)) > 0;)
-            crc = UpdateCRC(crc, buf.data(), static_cast<size_t>(n));
-        in->Seek(0);
-        crc = ~crc;
-        h.CRC32 = crc;
-        r.keys.InitKeys(Password);
-        r.encrypt = true;
-        static std::mt19937 random(static_cast<unsigned>(std::time(nullptr)));
-        unsigned char header[12];
-        for (int i = 0; i < 10; ++i) header[i] = static_cast<unsigned char>((random() & 0x7FFF) >> 7);
-        header[10] = static_cast<unsigned char>(crc >> 16);
-        header[11] = static_cast<unsigned char>(crc >> 24);
-        WriteOutput(r, dst, header, 12);
-    }
-    r.crc = 0xFFFFFFFF;
-    bool store = PackLevel == 0;
-    for (const std::string& p : NoCompressList) store = store || WildcardMatch(p, h.FileName());
-    std::vector<unsigned char> inBuf(65536), outBuf(65536);
-    if (store) {
-        h.Method = 0;
-        for (std::int64_t n; (n = ReadInput(r, *in, inBuf.data(), 32768)) > 0;)
-            WriteOutput(r, dst, inBuf.data(), n);
-    } else {
-        h.Method = 8;
-    }
-    if (!store && r.current.ok && r.current.size == size) {
-        r.crc = r.current.crc;
-        r.entryRead = size;
-        r.bytesDone += size;
-        if (OnFilePercentDone) OnFilePercentDone(this, 100);
-        if (OnTotalPercentDone) OnTotalPercentDone(this, Percentage(r.bytesDone, r.totalBytes));
-        const std::string& bytes = r.current.bytes;
-        for (size_t at = 0; at < bytes.size(); at += outBuf.size())
-            WriteOutput(r, dst, bytes.data() + at, std::min<std::int64_t>(outBuf.size(), bytes.size() - at));
-    } else if (!store) {
-        z_stream zs{};
-        if (deflateInit2(&zs, PackLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-            throw EZCompressionError("error");
-        struct Guard {
-            z_stream& s;
-            ~Guard() { deflateEnd(&s); }
-        } guard{zs};
-        int flush = Z_NO_FLUSH;
-        while (true) {
-            if (zs.avail_in == 0 && flush != Z_FINISH) {
-                const std::int64_t n =
-                    ReadInput(r, *in, inBuf.data(), static_cast<std::int64_t>(inBuf.size()));
-                if (n == 0) flush = Z_FINISH;
-                zs.next_in = inBuf.data();
-                zs.avail_in = static_cast<uInt>(n);
-            }
-            zs.next_out = outBuf.data();
-            zs.avail_out = static_cast<uInt>(outBuf.size());
-            const int ret = deflate(&zs, flush);
-            if (ret < 0 && ret != Z_BUF_ERROR) throw EZCompressionError("error");
-            const std::int64_t produced = static_cast<std::int64_t>(outBuf.size() - zs.avail_out);
-            if (produced > 0) WriteOutput(r, dst, outBuf.data(), produced);
-            if (ret == Z_STREAM_END) break;
-        }
-    }
+    if (!Password.empty()) WriteEncryptionHeader(r, dst, *in, h);
+    WriteEntryData(r, dst, *in, h, size);
     r.encrypt = false;
     if (r.entryRead < size) {
         HandleMessage(208, ZipMessage(208) + name, name, mbOK);
@@ -665,17 +717,7 @@ bool TZipper::CompressEntry(Run& r, TZipHeaderInfo& h, const std::string& name) 
     if (!Password.empty()) h.Flags |= 1;
     const std::int64_t compressed = dst.Position() - start;
     h.SetCompressedSize(static_cast<std::uint64_t>(compressed));
-    if (r.single) {
-        const std::int64_t after = r.out->Position();
-        SeekWritten(*r.out, static_cast<std::int64_t>(h.RelativeOffset()));
-        if (!h.WriteLocalHeader(*r.out)) throw ENotEnoughRoom(ZipMessage(204));
-        SeekWritten(*r.out, after);
-    } else {
-        if (RoomLeft(r) <= h.LocalHeaderSize()) StartNextDisk(r);
-        h.SetDiskNumberStart(static_cast<std::uint32_t>(r.disk));
-        if (!h.WriteLocalHeader(*r.out)) throw ENotEnoughRoom(ZipMessage(204));
-        SpanCopy(r, h, *temp);
-    }
+    WriteFinalLocalHeader(r, h, temp.get());
     in.reset();
     if (OnEndZip) OnEndZip(this, name, r.entryRead, compressed, r.out->Size());
     return true;
@@ -716,6 +758,9 @@ void TZipper::CopyExistingEntry(Run& r, TZipHeaderInfo& h, int index) {
 }
 
 void TZipper::MergeExistingEntries(Run& r) {
+    r.end.Assign(end_);
+    r.end.SetTotalEntries(0);
+    r.end.SetEntriesThisDisk(0);
     const int count = Count();
     for (int i = 0; i < count; ++i) {
         ProcessMessages();
@@ -777,6 +822,152 @@ void TZipper::WriteConfigFile(Run& r) {
     }
 }
 
+// The archive to update is opened and checked, the list expanded to files,
+// and the run's totals announced.
+void TZipper::PrepareRun(Run& r) {
+    r.single = MultiMode() == mmNone;
+    r.updating = r.single && FileExists(zipName_);
+    if (r.updating || ZipAction == zaFreshen) {
+        if (FileExists(zipName_)) OpenZip();
+    }
+    // Kept entries are copied with their local extra fields: a damaged
+    // archive is refused rather than rewritten into one that reads as
+    // damaged, and so is the last part of a set, which is not one file.
+    if (r.updating) {
+        if (numberOfDisks_ > 1) BadZip();
+        ValidateLocalHeaders();
+    }
+    ExpandFilesList(r);
+    if (!FilesList.empty() && OnStartZipInfo) {
+        bool stop = false;
+        OnStartZipInfo(this, static_cast<int>(FilesList.size()), r.totalBytes, end_, stop);
+        if (stop) throw EUserCanceled(ZipMessage(187));
+    }
+    r.physical = std::make_unique<TSortedZip>(ByNone, TSortedZip::dupError, true);
+    r.physical->Reserve(FilesList.size() + static_cast<size_t>(r.updating ? Count() : 0));
+}
+
+void TZipper::OpenOutput(Run& r) {
+    if (r.single) {
+        // Beside the target, so that the finished archive replaces it in one rename.
+        const std::string folder = ExtractFolder(zipName_);
+        r.outName = TempFileName(folder.empty() ? "." : folder);
+        r.out = std::make_unique<TLFNFileStream>(r.outName, TLFNFileStream::fmCreate, 65536, true);
+    } else {
+        OpenFirstDisk(r);
+        r.totalBytes *= 2;
+    }
+}
+
+void TZipper::CompressListedFiles(Run& r) {
+    const std::vector<std::string> files = FilesList;
+    if (r.single && Password.empty() && !OnEncrypt && PackLevel > 0)
+        r.ahead = std::make_unique<DeflateAhead>(files, PackLevel);
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string& name = files[i];
+        if (r.ahead) r.current = r.ahead->Take(i);
+        std::unique_ptr<TZipHeaderInfo> h(NewHeaderInfo());
+        if (CompressEntry(r, *h, name)) RegisterEntry(r, h.release(), name);
+        r.current = {};
+    }
+    r.ahead.reset();
+}
+
+// The central directory and the end records; in a set no header is split
+// over two disks.
+void TZipper::WriteCentralDirectory(Run& r) {
+    r.end.SetCentralOffset(static_cast<std::uint64_t>(r.out->Position()));
+    r.end.SetStartDisk(static_cast<std::uint32_t>(r.disk));
+    std::int64_t directorySize = 0, startOnDisk = r.out->Position();
+    std::uint64_t onDisk = 0;
+    bool first = true;
+    for (TZipHeaderInfo* h : r.physical->Items()) {
+        const std::int64_t need = 46 + static_cast<std::int64_t>(h->StoredName().size()) +
+                                  (h->Zip64 ? 32 : 0) + (h->FileComment ? h->FileCommentLength : 0);
+        if (!r.single && need > RoomLeft(r)) {
+            directorySize += r.out->Position() - startOnDisk;
+            StartNextDisk(r);
+            startOnDisk = 0;
+            onDisk = 0;
+            if (first) {
+                r.end.SetCentralOffset(0);
+                r.end.SetStartDisk(static_cast<std::uint32_t>(r.disk));
+            }
+        }
+        if (!h->WriteCentralHeader(*r.out)) throw ENotEnoughRoom(ZipMessage(204));
+        ++onDisk;
+        first = false;
+    }
+    directorySize += r.out->Position() - startOnDisk;
+    r.end.SetCentralSize(static_cast<std::uint64_t>(directorySize));
+    const std::int64_t endSize = r.end.EndRecordSize() + (r.end.Zip64End ? 76 : 0);
+    if (!r.single && endSize > RoomLeft(r)) {
+        StartNextDisk(r);
+        onDisk = 0;
+    }
+    r.end.SetThisDisk(static_cast<std::uint32_t>(r.disk));
+    // Entries this disk: the central headers on the disk of the end record.
+    r.end.SetEntriesThisDisk(r.single ? r.end.TotalEntries() : onDisk);
+    if (!r.end.WriteEndRecords(*r.out)) throw ENotEnoughRoom(ZipMessage(204));
+}
+
+// Closes the last file written and gives it its name: a single archive
+// replaces its target, the last part of a set gets the last part's name.
+void TZipper::FinishOutput(Run& r) {
+    if (MultiMode() == mmSpan) WriteDiskLabel(r);
+    const bool closed = r.out->Close();
+    r.out.reset();
+    if (!closed) throw ENotEnoughRoom(ZipMessage(204));
+
+    if (r.single) {
+        stream_.reset();
+        if (::rename(r.outName.c_str(), zipName_.c_str()) != 0)
+            throw os::FileError("A(z) " + zipName_ + " fájl nem írható felül: " + std::strerror(errno));
+        r.outName.clear();
+    } else if (MultiMode() == mmBlocks) {
+        std::string last = partBase_;
+        PartFileName(last, r.disk + 1, spLast);
+        if (::rename(r.outName.c_str(), last.c_str()) != 0)
+            throw os::FileError("A(z) " + last + " fájl nem hozható létre: " + std::strerror(errno));
+        r.outName.clear();
+        zipName_ = last;
+    } else {
+        r.outName.clear();
+    }
+}
+
+void TZipper::DisposeFiles(Run& r) {
+    for (const std::string& f : r.dispose) {
+        bool skip = false;
+        if (OnDisposeFile) OnDisposeFile(this, f, skip);
+        if (!skip) ::unlink(f.c_str());
+    }
+}
+
+// The new archive is the loaded one now.
+void TZipper::AdoptWritten(Run& r) {
+    sorted_.reset();
+    entries_ = std::move(r.physical);
+    end_.Clear();
+    end_.Assign(r.end);
+    end_.Zip64End = r.end.Zip64End;
+    end_.Locator = r.end.Locator;
+    rebuilt_ = false;
+    numberOfDisks_ = r.disk + 1;
+    currentDisk_ = r.disk;
+    RecordArchiveStamp(zipName_);
+}
+
+// A set whose directory ended on a later disk keeps a copy of it beside the
+// first disk's archive.
+void TZipper::SaveDirectoryOnFirstDisk(Run& r) {
+    if (MultiMode() == mmSpan) OpenDisk(1);
+    stream_.reset();
+    r.physical = std::make_unique<TSortedZip>(ByNone, TSortedZip::dupError, false);
+    for (TZipHeaderInfo* h : entries_->Items()) r.physical->Add(h);
+    WriteConfigFile(r);
+}
+
 int TZipper::CompressFiles() {
     Cancel = false;
     if (zipName_.empty()) return 0;
@@ -794,131 +985,17 @@ int TZipper::CompressFiles() {
         FilesList.clear();
     };
     try {
-        r.single = MultiMode() == mmNone;
-        r.updating = r.single && FileExists(zipName_);
-        if (r.updating || ZipAction == zaFreshen) {
-            if (FileExists(zipName_)) OpenZip();
-        }
-        // Kept entries are copied with their local extra fields: a damaged
-        // archive is refused rather than rewritten into one that reads as
-        // damaged, and so is the last part of a set, which is not one file.
-        if (r.updating) {
-            if (numberOfDisks_ > 1) BadZip();
-            ValidateLocalHeaders();
-        }
-        ExpandFilesList(r);
-        if (!FilesList.empty() && OnStartZipInfo) {
-            bool stop = false;
-            OnStartZipInfo(this, static_cast<int>(FilesList.size()), r.totalBytes, end_, stop);
-            if (stop) throw EUserCanceled(ZipMessage(187));
-        }
-        r.physical = std::make_unique<TSortedZip>(ByNone, TSortedZip::dupError, true);
-        r.physical->Reserve(FilesList.size() + static_cast<size_t>(r.updating ? Count() : 0));
-        if (r.single) {
-            // Beside the target, so that the finished archive replaces it in one rename.
-            const std::string folder = ExtractFolder(zipName_);
-            r.outName = TempFileName(folder.empty() ? "." : folder);
-            r.out = std::make_unique<TLFNFileStream>(r.outName, TLFNFileStream::fmCreate, 65536, true);
-        } else {
-            OpenFirstDisk(r);
-            r.totalBytes *= 2;
-        }
-        if (r.updating) {
-            r.end.Assign(end_);
-            r.end.SetTotalEntries(0);
-            r.end.SetEntriesThisDisk(0);
-            MergeExistingEntries(r);
-        }
-        const std::vector<std::string> files = FilesList;
-        if (r.single && Password.empty() && !OnEncrypt && PackLevel > 0)
-            r.ahead = std::make_unique<DeflateAhead>(files, PackLevel);
-        for (size_t i = 0; i < files.size(); ++i) {
-            const std::string& name = files[i];
-            if (r.ahead) r.current = r.ahead->Take(i);
-            std::unique_ptr<TZipHeaderInfo> h(NewHeaderInfo());
-            if (CompressEntry(r, *h, name)) RegisterEntry(r, h.release(), name);
-            r.current = {};
-        }
-        r.ahead.reset();
-
-        // Central directory; in a set no header is split over two disks.
-        r.end.SetCentralOffset(static_cast<std::uint64_t>(r.out->Position()));
-        r.end.SetStartDisk(static_cast<std::uint32_t>(r.disk));
-        std::int64_t directorySize = 0, startOnDisk = r.out->Position();
-        std::uint64_t onDisk = 0;
-        bool first = true;
-        for (TZipHeaderInfo* h : r.physical->Items()) {
-            const std::int64_t need = 46 + static_cast<std::int64_t>(h->StoredName().size()) +
-                                      (h->Zip64 ? 32 : 0) + (h->FileComment ? h->FileCommentLength : 0);
-            if (!r.single && need > RoomLeft(r)) {
-                directorySize += r.out->Position() - startOnDisk;
-                StartNextDisk(r);
-                startOnDisk = 0;
-                onDisk = 0;
-                if (first) {
-                    r.end.SetCentralOffset(0);
-                    r.end.SetStartDisk(static_cast<std::uint32_t>(r.disk));
-                }
-            }
-            if (!h->WriteCentralHeader(*r.out)) throw ENotEnoughRoom(ZipMessage(204));
-            ++onDisk;
-            first = false;
-        }
-        directorySize += r.out->Position() - startOnDisk;
-        r.end.SetCentralSize(static_cast<std::uint64_t>(directorySize));
-        const std::int64_t endSize = r.end.EndRecordSize() + (r.end.Zip64End ? 76 : 0);
-        if (!r.single && endSize > RoomLeft(r)) {
-            StartNextDisk(r);
-            onDisk = 0;
-        }
-        r.end.SetThisDisk(static_cast<std::uint32_t>(r.disk));
-        // Entries this disk: the central headers on the disk of the end record.
-        r.end.SetEntriesThisDisk(r.single ? r.end.TotalEntries() : onDisk);
-        if (!r.end.WriteEndRecords(*r.out)) throw ENotEnoughRoom(ZipMessage(204));
-        if (MultiMode() == mmSpan) WriteDiskLabel(r);
-        const bool closed = r.out->Close();
-        r.out.reset();
-        if (!closed) throw ENotEnoughRoom(ZipMessage(204));
-
-        if (r.single) {
-            stream_.reset();
-            if (::rename(r.outName.c_str(), zipName_.c_str()) != 0)
-                throw os::FileError("A(z) " + zipName_ + " fájl nem írható felül: " + std::strerror(errno));
-            r.outName.clear();
-        } else if (MultiMode() == mmBlocks) {
-            std::string last = partBase_;
-            PartFileName(last, r.disk + 1, spLast);
-            if (::rename(r.outName.c_str(), last.c_str()) != 0)
-                throw os::FileError("A(z) " + last + " fájl nem hozható létre: " + std::strerror(errno));
-            r.outName.clear();
-            zipName_ = last;
-        } else {
-            r.outName.clear();
-        }
-        for (const std::string& f : r.dispose) {
-            bool skip = false;
-            if (OnDisposeFile) OnDisposeFile(this, f, skip);
-            if (!skip) ::unlink(f.c_str());
-        }
-        // The new archive is the loaded one now.
-        sorted_.reset();
-        entries_ = std::move(r.physical);
-        end_.Clear();
-        end_.Assign(r.end);
-        end_.Zip64End = r.end.Zip64End;
-        end_.Locator = r.end.Locator;
-        rebuilt_ = false;
-        numberOfDisks_ = r.disk + 1;
-        currentDisk_ = r.disk;
-        RecordArchiveStamp(zipName_);
+        PrepareRun(r);
+        OpenOutput(r);
+        if (r.updating) MergeExistingEntries(r);
+        CompressListedFiles(r);
+        WriteCentralDirectory(r);
+        FinishOutput(r);
+        DisposeFiles(r);
+        AdoptWritten(r);
         if (OnTotalPercentDone) OnTotalPercentDone(this, 100);
-        if (!r.single && MultiZipInfo.SaveZipInfoOnFirstDisk && r.end.ThisDisk() != 0) {
-            if (MultiMode() == mmSpan) OpenDisk(1);
-            stream_.reset();
-            r.physical = std::make_unique<TSortedZip>(ByNone, TSortedZip::dupError, false);
-            for (TZipHeaderInfo* h : entries_->Items()) r.physical->Add(h);
-            WriteConfigFile(r);
-        }
+        if (!r.single && MultiZipInfo.SaveZipInfoOnFirstDisk && r.end.ThisDisk() != 0)
+            SaveDirectoryOnFirstDisk(r);
     } catch (...) {
         r.out.reset();
         if (!r.outName.empty()) ::unlink(r.outName.c_str());

@@ -87,9 +87,33 @@ public:
 
 private:
     struct Run;
+    // The steps of CompressFiles, in order.
+    void PrepareRun(Run& r);
+    void OpenOutput(Run& r);
+    void CompressListedFiles(Run& r);
+    void WriteCentralDirectory(Run& r);
+    void FinishOutput(Run& r);
+    void DisposeFiles(Run& r);
+    void AdoptWritten(Run& r);
+    void SaveDirectoryOnFirstDisk(Run& r);
+
     void ExpandFilesList(Run& r);
     std::string StoredFolderOf(const std::string& path) const;
+    // Compresses one listed file or folder into the archive; false when it
+    // was not added (missing, unreadable or skipped).
     bool CompressEntry(Run& r, TZipHeaderInfo& h, const std::string& name);
+    void FolderHeader(TZipHeaderInfo& h, const std::string& name);
+    // nullptr when the file is missing or cannot be opened (after the events).
+    std::unique_ptr<TLFNFileStream> OpenEntryFile(const std::string& name);
+    void FileHeader(TZipHeaderInfo& h, const std::string& name, std::int64_t size);
+    void MarkUtf8Name(TZipHeaderInfo& h);
+    void WriteEncryptionHeader(Run& r, TLFNFileStream& dst, TLFNFileStream& in, TZipHeaderInfo& h);
+    void WriteEntryData(Run& r, TLFNFileStream& dst, TLFNFileStream& in, TZipHeaderInfo& h,
+                        std::int64_t size);
+    void StoreData(Run& r, TLFNFileStream& dst, TLFNFileStream& in);
+    void WriteDeflatedAhead(Run& r, TLFNFileStream& dst, std::int64_t size);
+    void DeflateData(Run& r, TLFNFileStream& dst, TLFNFileStream& in);
+    void WriteFinalLocalHeader(Run& r, TZipHeaderInfo& h, TLFNFileStream* temp);
     void MergeExistingEntries(Run& r);
     void CopyExistingEntry(Run& r, TZipHeaderInfo& h, int index);
     void RegisterEntry(Run& r, TZipHeaderInfo* h, const std::string& name);

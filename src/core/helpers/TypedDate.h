@@ -11,3 +11,5 @@ enum class TypedDate { Empty, NoDate, OutOfRange, Valid };
 // `text` as the date edit holds it ("2019.05.10"; without a digit it is empty);
 // `date` gets the day number of a readable date.
 TypedDate CheckTypedDate(const std::string& text, double& date, int lastYear = 2020);
+// Whether a day number lies in the years the check takes.
+bool DateInRange(double date, int lastYear = 2020);

@@ -33,6 +33,10 @@ int AdatEvSzam() {
 }
 
 void DolgozokLekerdezese(const ListForm& form, const std::function<void(ListSql&)>& feltetel) {
+    Query1Open(DolgozokSql(form, feltetel));
+}
+
+ListSql DolgozokSql(const ListForm& form, const std::function<void(ListSql&)>& feltetel) {
     ListSql sql;
     sql.Line("Select Distinct SF_DGTORZSSZAM From " + ListSql::Table(*DM1->TableSzamfejt));
     sql.Line("Inner Join " + ListSql::Table(*DM1->TableDolgozo));
@@ -41,7 +45,7 @@ void DolgozokLekerdezese(const ListForm& form, const std::function<void(ListSql&
     sql.Range("DG_MHKOD", form.Text("MaskEdit1"), form.Text("MaskEdit2"));
     if (feltetel) feltetel(sql);
     sql.Line("Order By SF_DGTORZSSZAM");
-    Query1Open(sql);
+    return sql;
 }
 
 double ProgramFejlec(report::Band& band, bool keszito) {

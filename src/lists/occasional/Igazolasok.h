@@ -30,9 +30,11 @@ QString DolgozoCime();
 // The data year as a number; the processing year when the row holds none.
 int AdatEvSzam();
 
-// Opens DM1->Query1 on the employees of the form's ranges (MaskEdit5/6,
-// MaskEdit1/2) who have payroll rows, the workplace range testing their
-// present workplace; `feltetel` adds a list's own conditions.
+// The employees of the form's ranges (MaskEdit5/6, MaskEdit1/2) who have
+// payroll rows, the workplace range testing their present workplace;
+// `feltetel` adds a list's own conditions.
+ListSql DolgozokSql(const ListForm& form, const std::function<void(ListSql&)>& feltetel = {});
+// Opens DM1->Query1 on them.
 void DolgozokLekerdezese(const ListForm& form, const std::function<void(ListSql&)>& feltetel = {});
 
 // The top lines of a certificate's page: the program title (with the maker

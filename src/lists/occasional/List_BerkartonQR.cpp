@@ -12,10 +12,13 @@ namespace {
 
 using report::Align;
 
-constexpr double kElso = 36;      // mm: the first month's column
-constexpr double kSzeles = 11.8;  // mm: a month's column
+// Thirteen columns of nine-digit amounts in 7 pt on an upright page: the
+// page's side margins are narrower than the other lists'.
+constexpr double kMargo = 5, kSzelesseg = 200;  // mm
+constexpr double kSzeles = 12.7;                // mm: a month's column
 
-double X(int i) { return kElso + i * kSzeles; }
+// The left edge of month `i`'s column (12: the total), the last ending at the right margin.
+double X(int i) { return kSzelesseg - (13 - i) * kSzeles; }
 
 QString Elotag(int i) { return i == 12 ? QStringLiteral("SUM") : QStringLiteral("H%1").arg(i + 1); }
 
@@ -28,12 +31,13 @@ QString Dolgozo(const char* field) {
 
 TList_BerkartonQRForm::TList_BerkartonQRForm() : QuickRep1(QStringLiteral("List_BerkartonQRForm")) {
     db::Table& t = *DM1->Table1;
+    QuickRep1.Page.leftMargin = QuickRep1.Page.rightMargin = kMargo;
     QuickRep1.DataSet = &t;
     QuickRep1.BeforePrint = [this](bool&) { QuickRep1BeforePrint(); };
     QuickRep1.OnPreview = [this] { ShowReportPreview(QuickRep1, QStringLiteral("List_BerkartonQRForm")); };
 
     auto& header = QuickRep1.AddPageHeader(40);
-    Fejlec = AddListHeader(header, QStringLiteral("Bérkarton"));
+    Fejlec = AddListHeader(header, QStringLiteral("Bérkarton"), false, kSzelesseg);
     Fejlec.DatumMutat(true);
     header.Height = Fejlec.bottom + 1;
 
@@ -63,28 +67,27 @@ TList_BerkartonQRForm::TList_BerkartonQRForm() : QuickRep1(QStringLiteral("List_
     adat(64, 11, QStringLiteral("Munkahely :"), [] {
         const QString mh = Dolgozo("DG_MHKOD");
         return mh + " " + LookupText(*DM1->TableMhely, "MH_KOD", mh.toStdString(), "MH_NEV");
-    })->Width = 104;  // to the right margin
+    })->Width = kSzelesseg - 86;  // to the right margin
     csoport.Controls().back().Shrink();
-    csoport.HLine(0, 17.5, 190);
+    csoport.HLine(0, 17.5, kSzelesseg);
     for (int i = 0; i < 13; ++i)
         csoport.Label(X(i), 19, kSzeles, QString::fromUtf8(kBerkartonHonapok[i]), Align::Right)
-            .Size(6.5)
+            .Size(7)
             .Bold();
-    csoport.HLine(0, 24.5, 190);
+    csoport.HLine(0, 24.5, kSzelesseg);
     csoport.Height = 26;
 
     auto& detail = QuickRep1.AddDetail(4.5);
     detail.BeforePrint = [this](bool&) { QRBand2BeforePrint(); };
-    detail.Field(0, 0, 8, "JOGCIM_KOD").Size(7);
-    detail.Field(8, 0, 27.5, "JOGCIM_NEV").Size(7).Shrink();
-    // 999 999 999 fits a month's column only at this size.
-    for (int i = 0; i < 13; ++i) detail.Field(X(i), 0, kSzeles, Elotag(i) + "_OSSZEG", Align::Right).Size(6);
+    detail.Field(0, 0, 6.5, "JOGCIM_KOD").Size(7);
+    detail.Field(6.5, 0, X(0) - 7, "JOGCIM_NEV").Size(7).Shrink();  // a long name on two lines
+    for (int i = 0; i < 13; ++i) detail.Field(X(i), 0, kSzeles, Elotag(i) + "_OSSZEG", Align::Right).Size(7);
 
     // Days and hours side by side in each month's column.
     Child = &detail.AddChild(4);
     for (int i = 0; i < 13; ++i) {
-        Child->Field(X(i), 0, kSzeles / 2, Elotag(i) + "_NAP", Align::Right).Size(6);
-        Child->Field(X(i) + kSzeles / 2, 0, kSzeles / 2, Elotag(i) + "_ORA", Align::Right).Size(6);
+        Child->Field(X(i), 0, kSzeles / 2, Elotag(i) + "_NAP", Align::Right).Size(7);
+        Child->Field(X(i) + kSzeles / 2, 0, kSzeles / 2, Elotag(i) + "_ORA", Align::Right).Size(7);
     }
 }
 

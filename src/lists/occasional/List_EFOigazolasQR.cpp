@@ -87,7 +87,7 @@ TList_EFOigazolasQRForm::TList_EFOigazolasQRForm() : QuickRep1(QStringLiteral("L
     double y = 2;
     auto sor = [&](const QString& cim, std::function<QString()> ertek) {
         group.Label(0, y, 65, cim);
-        group.Computed(65, y, 125, std::move(ertek));
+        group.Computed(65, y, 125, std::move(ertek)).Shrink();  // a long address
         y += 6;
     };
     sor(QStringLiteral("Az igazolás kiállítójának neve :"), [] { return CegMezo("CG_NEV"); });

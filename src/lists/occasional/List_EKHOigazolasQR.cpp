@@ -61,7 +61,7 @@ TList_EKHOigazolasQRForm::TList_EKHOigazolasQRForm() : QuickRep1(QStringLiteral(
     y += 20;
     auto sor = [&](const QString& cim, std::function<QString()> ertek) {
         band.Label(0, y, 65, cim);
-        band.Computed(65, y, 125, std::move(ertek));
+        band.Computed(65, y, 125, std::move(ertek)).Shrink();  // a long address
         y += 6;
     };
     sor(QStringLiteral("Az igazolás kiállítójának neve :"), [] { return CegMezo("CG_NEV"); });

@@ -129,14 +129,23 @@ bool TList_MunkigForm::Feltolt(const char* hiba, const std::function<void()>& fi
     }
 }
 
+void TList_MunkigForm::ElozoEvNemElerheto() {
+    ui::MessageBox(QStringLiteral("Üzenet"),
+                   QStringLiteral("Az előző évi adatok nem elérhetőek. A lista nem teljes!"),
+                   ui::Icon::Warning, ui::Ok);
+}
+
 bool TList_MunkigForm::MunkanelkJarFeltolt() {
     return Feltolt("HIBA történt az adatok felgyűjtésekor! ", [this] {
-        // Last year's rows only when its three tables can be read; silently
-        // this year's alone otherwise.
+        // Last year's rows only when its three tables can be read.
         const std::string elozoKod = ElozoEviKod({"Szamfejt_", "Dolgozo_", "Jogcim_"});
         MunkanelkJarSorok(
             {Text("MaskEdit1"), Text("MaskEdit2"), Text("MaskEdit5"), Text("MaskEdit6")}, elozoKod,
             [this](int max) { HaladasIndul(max); }, [this] { HaladasLep(); });
+        // The four quarters always reach into last year: without its rows the
+        // base and the months are short, and the income certificate beside
+        // it says so too.
+        if (elozoKod.empty()) ElozoEvNemElerheto();
     });
 }
 
@@ -172,9 +181,7 @@ bool TList_MunkigForm::JovedelemIgElozoEv() {
         const std::string elozoKod = ElozoEviKod({"Szamfejt_", "Dolgozo_"});
         if (elozoKod.empty()) {
             // The certificate prints without last year's rows.
-            ui::MessageBox(QStringLiteral("Üzenet"),
-                           QStringLiteral("Az előző évi adatok nem elérhetőek. A lista nem teljes!"),
-                           ui::Icon::Warning, ui::Ok);
+            ElozoEvNemElerheto();
             return;
         }
         JovedelemIgElozoEvSorai(elozoKod, *jovedelemIgSorok_,

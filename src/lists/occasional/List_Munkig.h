@@ -59,6 +59,8 @@ private:
     bool Feltolt(const char* hiba, const std::function<void()>& fill);
     void HaladasIndul(int max);
     void HaladasLep();
+    // The warning of a certificate that could not read last year's rows.
+    void ElozoEvNemElerheto();
 
     std::unique_ptr<JovedelemIgSorok> jovedelemIgSorok_;
 };

@@ -125,6 +125,12 @@ TList_MunkigQR3Form::TList_MunkigQR3Form() : QuickRep1(QStringLiteral("List_Munk
         band.Field(mezo, y, kSzeles - mezo, field);
         szoveg(text, sorok, 5, mezo - 8);
     };
+    // A text field (a job, a way of ending) on the line under its caption.
+    auto alatta = [&](const char* text, double sorok, const char* field) {
+        szoveg(text, sorok, 5, kSzeles - 5);
+        band.Field(20, y, kSzeles - 20, field);
+        y += 4.5;
+    };
     hosszu(kSor15, 2, "S15A");
     band.Field(mezo, y, kSzeles - mezo, "S16A");
     szoveg(kSor16, 2, 5, mezo - 8);
@@ -132,14 +138,14 @@ TList_MunkigQR3Form::TList_MunkigQR3Form() : QuickRep1(QStringLiteral("List_Munk
     band.Field(17, y, kSzeles - 17, "S16B");
     y += 5;
     hosszu(kSor17, 3, "S17A");
-    hosszu(kSor18, 2, "S18A");
+    alatta(kSor18, 2, "S18A");
     szoveg(kSor19, 1, 5, kSzeles - 5);
     band.Label(20, y, 20, QStringLiteral("kezdete :"));
     band.Field(40, y, 30, "S19A");
     band.Label(80, y, 20, QStringLiteral("vége :"));
     band.Field(100, y, 30, "S19B");
     y += 5;
-    hosszu(kSor20, 1, "S20A");
+    alatta(kSor20, 1, "S20A");
     y += 2;
     szoveg(kMunkaviszonyok, 8);
     szoveg(kSor21, 4, 5, kSzeles - 5);

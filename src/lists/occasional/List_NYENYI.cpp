@@ -1,5 +1,6 @@
 #include "lists/occasional/List_NYENYI.h"
 
+#include "core/Kimaradasok.h"
 #include "core/StartValues.h"
 #include "lists/occasional/Igazolasok.h"
 #include "lists/occasional/List_NYENYIQR.h"
@@ -49,7 +50,25 @@ void TList_NYENYIForm::BitBtn1Click() {
             sql.Line(" Where DG_NYENYIJOGVKOD > :jogviszony)");
             sql.Bind("jogviszony", db::Variant("00"), db::FieldType::String);
         });
+        KimaradtakJelzese();
         SetPayrollFilter(&TDM1::List_AdatlFilter);
         List_NYENYIQRForm->QuickRep1.Preview();
     });
+}
+
+void TList_NYENYIForm::KimaradtakJelzese() {
+    // The same employees, those left without a sheet.
+    db::Query q;
+    q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
+    DolgozokSql(*this, [](ListSql& sql) {
+        sql.Condition("(DG_NYENYIJOGVKOD Is Null Or DG_NYENYIJOGVKOD <= :jogviszony)");
+        sql.Bind("jogviszony", db::Variant("00"), db::FieldType::String);
+    }).Apply(q);
+    q.Open();
+    std::vector<Kimaradas> okok = {
+        {QStringLiteral("%1 dolgozónak nem készült lap, mert a \"NYENYI jogv. kód\" mezője nincs kitöltve:"),
+         {}}};
+    for (; !q.Eof(); q.Next()) okok[0].Dolgozo(q.FieldByName("SF_DGTORZSSZAM").AsString());
+    q.Close();
+    KimaradasJelzes(QStringLiteral("Üzenet"), QStringLiteral("A lista nem teljes!"), okok);
 }

@@ -18,4 +18,8 @@ public:
 
 protected:
     void BitBtn1Click() override;
+
+private:
+    // Names, in a warning, the employees of the ranges who get no sheet.
+    void KimaradtakJelzese();
 };

@@ -149,24 +149,26 @@ TList_NYENYIQRForm::TList_NYENYIQRForm() : QuickRep1(QStringLiteral("List_NYENYI
     zaro.Label(0, y, 40, QStringLiteral("11. Munkaidő")).Bold();
     zaro.Label(40, y, 25, QStringLiteral("Heti óra"));
     zaro.Label(66, y, 25, QStringLiteral("Teljes rész"));
-    zaro.Label(122, y, 24, QStringLiteral("-tól"));
-    zaro.Label(148, y, 24, QStringLiteral("-ig"));
+    zaro.Label(148, y, 20, QStringLiteral("-tól"));
+    zaro.Label(170, y, 20, QStringLiteral("-ig"));
     y += 5;
     zaro.Computed(40, y, 25, [this] { return Adat.hetiOra; });
-    zaro.Computed(122, y, 24, [this] { return Adat.tol; });
-    zaro.Computed(148, y, 24, [this] { return Adat.ig; });
+    zaro.Computed(148, y, 20, [this] { return Adat.tol; });
+    zaro.Computed(170, y, 20, [this] { return Adat.ig; });
     y += 8;
     zaro.Label(0, y, 60, QStringLiteral("12. Munkakör, foglalkozás:")).Bold();
     zaro.Label(60, y, 14, QStringLiteral("FEOR"));
-    zaro.Label(76, y, 44, QStringLiteral("megnevezés"));
-    zaro.Label(122, y, 24, QStringLiteral("-tól"));
-    zaro.Label(148, y, 24, QStringLiteral("-ig"));
+    zaro.Label(76, y, 70, QStringLiteral("megnevezés"));
+    zaro.Label(148, y, 20, QStringLiteral("-tól"));
+    zaro.Label(170, y, 20, QStringLiteral("-ig"));
     y += 5;
     zaro.Computed(60, y, 14, [this] { return Adat.feor; });
-    zaro.Computed(76, y, 44, [this] { return Adat.munkakor; });
-    zaro.Computed(122, y, 24, [this] { return Adat.tol; });
-    zaro.Computed(148, y, 24, [this] { return Adat.ig; });
-    y += 8;
+    // A job of 60 characters on two lines.
+    report::Control& munkakor = zaro.Computed(76, y, 70, [this] { return Adat.munkakor; }).Wrap();
+    munkakor.Height = report::LinesHeight(munkakor.Font, 2);
+    zaro.Computed(148, y, 20, [this] { return Adat.tol; });
+    zaro.Computed(170, y, 20, [this] { return Adat.ig; });
+    y += munkakor.Height + 3;
     zaro.Label(0, y, 60, QStringLiteral("14. Megjegyzés :")).Bold();
     y += 10;
     zaro.Label(0, y, 190,

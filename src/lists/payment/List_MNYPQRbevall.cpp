@@ -135,6 +135,7 @@ TList_MNYPQRbevallForm::TList_MNYPQRbevallForm() : QuickRep1(QStringLiteral("Lis
                                 "CG_LEPCSOHAZ", "CG_EMELET", "CG_AJTO"});
         },
         70, 120);
+    detail.Controls().back().Shrink();  // a long address
     y += 5;
     sor(0, 70, QStringLiteral("9. Külföldi munkáltató neve, címe:"), mezo("CG_KULFMNEV"), 70, 120);
     y += 5;
@@ -154,8 +155,11 @@ TList_MNYPQRbevallForm::TList_MNYPQRbevallForm() : QuickRep1(QStringLiteral("Lis
     y += 5;
     sor(0, 70, QStringLiteral("11. Pénzforgalmi jelzőszáma :"), mezo("CG_BANKSZLA"), 70, 120);
     y += 5;
-    sor(0, 70, QStringLiteral("12. Kapcsolattartó neve :"), mezo("CG_UGYINT"), 70, 50);
-    sor(120, 55, QStringLiteral(" Kapcsolattartó telefonszáma :"), mezo("CG_TEL"), 175, 15);
+    sor(0, 70, QStringLiteral("12. Kapcsolattartó neve :"), mezo("CG_UGYINT"), 70, 55);
+    y += 5;
+    // Room for an eleven-character phone number.
+    sor(0, 70, QStringLiteral(" Kapcsolattartó telefonszáma :"), mezo("CG_TEL"), 70, 22);
+    detail.Controls().back().Named("CG_TEL");
     y += 7;
     cim(QStringLiteral("Adatszolgáltató adatai"));
     sor(0, 20, QStringLiteral("13. Neve :"), mezo("CG_ASZOLG"), 20, 70);

@@ -9,7 +9,12 @@ namespace {
 
 using report::Align;
 
-constexpr double kNev = 0, kAnem = 24, kElso = 33, kSzeles = 12;  // mm
+// Thirteen columns of nine-digit amounts, negative ones too, in 7 pt on an
+// upright page: the page's side margins are narrower than the other lists'.
+constexpr double kMargo = 5, kSzelesseg = 200;  // mm
+constexpr double kNev = 0, kAnem = 17.5, kSzeles = 13.5;
+// The left edge of month `m`'s column (12: the total), the last ending at the right margin.
+double Oszlop(int m) { return kSzelesseg - (13 - m) * kSzeles; }
 
 QString Mezo(const std::string& field) {
     const db::Field& f = DM1->Table1->FieldByName(field);
@@ -29,6 +34,7 @@ bool SzamlaSor() {
 }  // namespace
 
 TList_BevEllQRForm::TList_BevEllQRForm() : QuickRep1(QStringLiteral("List_BevEllQRForm")) {
+    QuickRep1.Page.leftMargin = QuickRep1.Page.rightMargin = kMargo;
     QuickRep1.DataSet = DM1->Table1;
     QuickRep1.BeforePrint = [](bool&) { LocateCompany(); };
     QuickRep1.OnPreview = [this] { ShowReportPreview(QuickRep1, QStringLiteral("List_BevEllQRForm")); };
@@ -36,34 +42,29 @@ TList_BevEllQRForm::TList_BevEllQRForm() : QuickRep1(QStringLiteral("List_BevEll
     const char* const honapok[] = {"Január", "Február", "Március", "Április", "Május", "Június",  "Július",
                                    "Aug.",   "Szept.",  "Október", "Nov.",    "Dec.",  "Összesen"};
     auto& header = QuickRep1.AddPageHeader(40);
-    Fejlec = AddListHeader(header, QStringLiteral("Bevallás ellenőrző"));
+    Fejlec = AddListHeader(header, QStringLiteral("Bevallás ellenőrző"), false, kSzelesseg);
     const double y = Fejlec.bottom + 1;
     header.Label(kNev, y, kAnem - kNev, QStringLiteral("Megnevezés")).Size(8);
-    header.Label(kAnem, y, kElso - kAnem, QStringLiteral("Adónem")).Size(6.5);
+    header.Label(kAnem, y, 9.5, QStringLiteral("Adónem")).Size(7);
     for (int m = 0; m < 13; ++m)
         oszlopok_[m][0] =
-            &header.Label(kElso + m * kSzeles, y, kSzeles, QString::fromUtf8(honapok[m]), Align::Right)
-                 .Size(7);
+            &header.Label(Oszlop(m), y, kSzeles, QString::fromUtf8(honapok[m]), Align::Right).Size(8);
     header.Height = y + 5;
 
     // A block starts on a new page once the previous one has ended.
     QRGroup1 = &QuickRep1.AddGroupHeader(2, QStringLiteral("BLOKK"));
-    QRGroup1->HLine(0, 1, 190);
+    QRGroup1->HLine(0, 1, kSzelesseg);
 
     auto& detail = QuickRep1.AddDetail(4);
     detail.Computed(kNev, 0, kAnem - kNev, [] { return Mezo("NEV"); }).Size(7);
-    detail.Computed(kAnem, 0, kElso - kAnem, [] { return Mezo("ANEM"); }).Size(7);
+    detail.Computed(kAnem, 0, 9.5, [] { return Mezo("ANEM"); }).Size(7);
     for (int m = 0; m < 13; ++m) {
         const std::string field = m < 12 ? std::to_string(m + 1) + "_OSSZEG" : "SUM_OSSZEG";
-        // Half a millimetre before each keeps a shrunk amount apart from the
-        // one on its left.
-        oszlopok_[m][1] =
-            &detail
-                 .Computed(
-                     kElso + m * kSzeles + 0.5, 0, kSzeles - 0.5, [field] { return Osszeg(field); },
-                     Align::Right)
-                 .Size(6.5)  // 999 999 999 fits a month's column only at this size
-                 .Shrink();  // a wider total or a negative one in a smaller size
+        // -999 999 999 leaves a third of a millimetre to the amount on its left.
+        oszlopok_[m][1] = &detail
+                               .Computed(
+                                   Oszlop(m), 0, kSzeles, [field] { return Osszeg(field); }, Align::Right)
+                               .Size(7);
     }
     detail.AfterPrint = [this] { QRGroup1->ForceNewPage = Mezo("SOR") == QLatin1String("VEGE"); };
 
@@ -77,18 +78,18 @@ TList_BevEllQRForm::TList_BevEllQRForm() : QuickRep1(QStringLiteral("List_BevEll
         ezrek_ = EzerForintok(h);
     };
     utalando_ = &ChildBand1->Label(kNev, 0.5, kAnem - kNev, QStringLiteral("Utalandó")).Size(7);
-    ChildBand1->Label(kAnem, 0.5, kElso - kAnem, QStringLiteral("ezer Ft")).Size(7);
+    ChildBand1->Label(kAnem, 0.5, 9.5, QStringLiteral("ezer Ft")).Size(7);
     for (int m = 0; m < 13; ++m)
-        oszlopok_[m][2] = &ChildBand1
-                               ->Computed(
-                                   kElso + m * kSzeles, 0.5, kSzeles,
-                                   [this, m] { return QString::number(ezrek_[m]); }, Align::Right)
-                               .Size(6.5);
+        oszlopok_[m][2] =
+            &ChildBand1
+                 ->Computed(
+                     Oszlop(m), 0.5, kSzeles, [this, m] { return QString::number(ezrek_[m]); }, Align::Right)
+                 .Size(7);
 
     ChildBand2 = &ChildBand1->AddChild(8);
     ChildBand2->Computed(kNev, 0.5, 40, [] { return Mezo("BANKSZLA"); }).Size(7);
-    ChildBand2->Computed(40, 0.5, 150, [] { return Mezo("SZOVEG"); }).Size(7);
-    ChildBand2->HLine(0, 6, 190);
+    ChildBand2->Computed(40, 0.5, kSzelesseg - 40, [] { return Mezo("SZOVEG"); }).Size(7);
+    ChildBand2->HLine(0, 6, kSzelesseg);
 }
 
 void TList_BevEllQRForm::Beallit(bool utalando, const std::array<bool, 12>& honapok) {

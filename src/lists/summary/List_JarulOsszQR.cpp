@@ -11,9 +11,9 @@ namespace {
 
 using report::Align;
 
-constexpr double kNev = 22;     // mm
-constexpr double kElso = 69;    // mm: the first column; the last ends at the right margin
-constexpr double kSzeles = 16;  // mm: a column
+constexpr double kNev = 22;                   // mm
+constexpr double kSzeles = 16.25;             // mm: a column, its 7 pt bold head apart from the next
+constexpr double kElso = 277 - 13 * kSzeles;  // mm: the first column; the last ends at the right margin
 
 double OszlopX(size_t i) { return kElso + i * kSzeles; }
 
@@ -76,7 +76,7 @@ TList_JarulOsszQRForm::TList_JarulOsszQRForm() : QuickRep1(QStringLiteral("List_
         if (Oszlopok[i].alap)
             columns.Label(OszlopX(i), 1, kSzeles, QStringLiteral("alap"), Align::Right).Bold();
         columns.Label(OszlopX(i), 6, kSzeles, QString::fromUtf8(Oszlopok[i].cim), Align::Right)
-            .Size(6.5)
+            .Size(7)
             .Bold();
     }
     columns.HLine(0, 11.5, 277);

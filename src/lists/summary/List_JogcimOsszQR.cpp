@@ -54,9 +54,14 @@ TList_JogcimOsszQRForm::TList_JogcimOsszQRForm() : QuickRep1(QStringLiteral("Lis
     QRSubDetail1->Computed(0, 0, 10, [this] {
         return tetelesen_ ? QString::fromStdString(Query2.FieldByName("SF_JCKOD").AsString()) : QString();
     });
-    QRSubDetail1->Computed(10, 0, 50, [this] {
-        return tetelesen_ ? QString::fromStdString(Query2.FieldByName("SF_JCNEV").AsString()) : QString();
-    });
+    // Wide enough for the widest shipped item name, "Nyugdíjjárulék-számítás (MNYP)".
+    QRSubDetail1
+        ->Computed(10, 0, 51.5,
+                   [this] {
+                       return tetelesen_ ? QString::fromStdString(Query2.FieldByName("SF_JCNEV").AsString())
+                                         : QString();
+                   })
+        .Named("SF_JCNEV");
     QRSubDetail1->Computed(60, 0, 28, rowNumber("SF_OSSZEG"), Align::Right);
     QRSubDetail1->Computed(90, 0, 14, rowNumber("SF_NAP"), Align::Right);
     QRSubDetail1->Computed(106, 0, 14, rowNumber("SF_ORA"), Align::Right);
@@ -78,6 +83,7 @@ TList_JogcimOsszQRForm::TList_JogcimOsszQRForm() : QuickRep1(QStringLiteral("Lis
         .Computed(0, 0.5, 10,
                   [this] { return QString::fromStdString(Query3.FieldByName("SF_JCKOD").AsString()); })
         .Bold();
+    // A long name shrinks, and goes onto a second line rather than below reading size.
     total
         .Computed(10, 0.5, 35.5,
                   [this] {

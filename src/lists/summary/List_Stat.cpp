@@ -3,6 +3,7 @@
 #include <QProgressBar>
 #include <map>
 
+#include "core/Kimaradasok.h"
 #include "core/StartValues.h"
 #include "core/helpers/SegedUnit.h"
 #include "lists/summary/List_StatQR.h"
@@ -192,7 +193,47 @@ bool TList_StatForm::StatFeltolt() {
         ProgressBar1->setValue(ProgressBar1->maximum());
         return std::vector<db::Record>{row};
     };
-    return WriteWorkTable(StatTabla(), sor, QStringLiteral("HIBA történt az adatok felgyűjtésekor! "));
+    if (!WriteWorkTable(StatTabla(), sor, QStringLiteral("HIBA történt az adatok felgyűjtésekor! ")))
+        return false;
+    KimaradtakJelzese();
+    return true;
+}
+
+void TList_StatForm::KimaradtakJelzese() {
+    const auto [tol, ig] = StatIdoszak(std::stoi(FeldolgozasiEv), Month("CurrencyEdit1"));
+    // The employees of the common filter but the staff flag.
+    ListSql sql;
+    sql.Line("Select Distinct tDolg.DG_TORZSSZAM, tDolg.DG_FEOR, tDolg.DG_JOGIALL From " +
+             ListSql::Table(*DM1->TableSzamfejt) + " tSzamf Inner Join " + ListSql::Table(*DM1->TableJogcim) +
+             " tJogc On tSzamf.SF_JCKOD=tJogc.JC_KOD Inner Join " + ListSql::Table(*DM1->TableDolgozo) +
+             " tDolg On tSzamf.SF_DGTORZSSZAM=tDolg.DG_TORZSSZAM");
+    sql.Equal("tSzamf.SF_HONAP", Month("CurrencyEdit1"));
+    sql.Range("tDolg.DG_MHKOD", Text("MaskEdit1"), Text("MaskEdit2"));
+    sql.Condition("tDolg.DG_BELEPDAT <= :ig");
+    sql.Condition("((tDolg.DG_KILEPDAT Is Null) Or (tDolg.DG_KILEPDAT >= :tol))");
+    sql.Bind("tol", tol, db::FieldType::Date);
+    sql.Bind("ig", ig, db::FieldType::Date);
+    sql.Line("Order By tDolg.DG_TORZSSZAM");
+    db::Query q;
+    q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
+    sql.Apply(q);
+    q.Open();
+    std::vector<Kimaradas> okok = {
+        {QStringLiteral("%1 dolgozó nem szerepel az 1.1-1.4. és a 2.1-2.2. sorokban, mert a \"FEOR\" mezője "
+                        "üres, vagy nem 1-9 számjeggyel kezdődik:"),
+         {}},
+        {QStringLiteral(
+             "%1 dolgozó egyik sorban sem szerepel, mert a \"Jogi állomány\" mezője üres vagy érvénytelen:"),
+         {}}};
+    for (; !q.Eof(); q.Next()) {
+        const std::string jogiall = q.FieldByName("DG_JOGIALL").AsString();
+        const std::string feor = q.FieldByName("DG_FEOR").AsString();
+        const std::string t = q.FieldByName("DG_TORZSSZAM").AsString();
+        if (jogiall == "N" && !(feor.size() == 4 && feor[0] >= '1' && feor[0] <= '9')) okok[0].Dolgozo(t);
+        if (jogiall != "N" && jogiall != "I") okok[1].Dolgozo(t);
+    }
+    q.Close();
+    KimaradasJelzes(QStringLiteral("Üzenet"), QStringLiteral("A lista nem teljes!"), okok);
 }
 
 void TList_StatForm::BitBtn1Click() {

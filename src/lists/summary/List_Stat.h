@@ -31,6 +31,9 @@ public:
     bool StatFeltolt();
     // One cell's statement; 0 after its error dialog.
     double StatLekerdez(const ListSql& sql);
+    // Names, in a warning, the month's paid employees whom the staff rows
+    // leave out for a field missing from their record.
+    void KimaradtakJelzese();
 
 protected:
     void BitBtn1Click() override;

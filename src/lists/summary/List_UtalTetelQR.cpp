@@ -10,7 +10,8 @@ namespace {
 using report::Align;
 
 // Column starts, mm: the account number's 26 characters need 50 mm.
-constexpr double kJogcim = 0, kNev = 13, kAzon = 56, kPenztar = 84, kSzamla = 108, kOsszeg = 160, kVege = 190;
+// The fund's short name (20 characters) fits its box at 7 pt, the account at 10 pt.
+constexpr double kJogcim = 0, kNev = 13, kAzon = 56, kPenztar = 83, kSzamla = 110, kOsszeg = 160, kVege = 190;
 
 std::string Mezo(const char* name) { return DM1->Query1->FieldByName(name).AsString(); }
 

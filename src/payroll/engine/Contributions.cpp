@@ -34,7 +34,8 @@ void CalcLabourMarketContribution(PayrollRun& run) {
     const RunContext& ctx = run.Context();
     if (ctx.employee.Text("DG_MPJDOLG") != "I") return;
     const Money b = EntrepreneurMinimumAtFactor(run, FlaggedBase(run, "JC_MPJDOLGKOT"), 1.5);
-    PutOrDeleteResultRow(run, "304", Percent(b, ErtekkeszletSzam(ctx, "20")).Round(), R(b));
+    PutOrDeleteResultRow(run, "304", Percent(b, ErtekkeszletSzam(ctx, param::kLabourMarketRate)).Round(),
+                         R(b));
 }
 
 void CalcPensionContribution(PayrollRun& run) {
@@ -55,10 +56,11 @@ void CalcPensionContribution(PayrollRun& run) {
     }
     b = EntrepreneurMinimumAtFactor(run, b, 1);
     if (e.Text("DG_MNYP").empty()) {
-        const Money rate = Money(ErtekkeszletSzam(ctx, "17")) + Money(ErtekkeszletSzam(ctx, "18"));
+        const Money rate = Money(ErtekkeszletSzam(ctx, param::kPensionRate)) +
+                           Money(ErtekkeszletSzam(ctx, param::kPensionSupplementRate));
         PutOrDeleteResultRow(run, "700A", Percent(b, rate).Round(), D(b));
     } else {
-        const long long amount = Percent(b, ErtekkeszletSzam(ctx, "17")).Round();
+        const long long amount = Percent(b, ErtekkeszletSzam(ctx, param::kPensionRate)).Round();
         DeleteResultRow(run, "700A");
         PutOrDeleteResultRow(run, "701A", amount, D(b));
     }
@@ -70,8 +72,10 @@ void CalcHealthContributions(PayrollRun& run) {
     const bool inCash = ctx.employee.Text("DG_EGBIZJARPENZ") == "I";
     if (!inKind && !inCash) return;
     const Money b = EntrepreneurMinimumAtFactor(run, FlaggedBase(run, "JC_EBJKOT"), 1.5);
-    PutOrDeleteResultRow(run, "706A", inKind ? Percent(b, ErtekkeszletSzam(ctx, "19")).Round() : 0, R(b));
-    PutOrDeleteResultRow(run, "707A", inCash ? Percent(b, ErtekkeszletSzam(ctx, "19p")).Round() : 0, R(b));
+    PutOrDeleteResultRow(
+        run, "706A", inKind ? Percent(b, ErtekkeszletSzam(ctx, param::kHealthInKindRate)).Round() : 0, R(b));
+    PutOrDeleteResultRow(
+        run, "707A", inCash ? Percent(b, ErtekkeszletSzam(ctx, param::kHealthInCashRate)).Round() : 0, R(b));
 }
 
 }  // namespace payroll

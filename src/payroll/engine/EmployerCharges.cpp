@@ -55,7 +55,7 @@ void CalcVocationalContribution(PayrollRun& run) {
     base = Max(Money(), base);
     if (e.Text("DG_BERFORM") == "0" && e.Text("DG_ALKMIN") == "6" && e.Text("DG_ALKMINADATSZ") == "30")
         base = EntrepreneurMinimumAtFactor(run, base, 1.125);
-    const Money rate = ErtekkeszletSzam(ctx, "44");
+    const Money rate = ErtekkeszletSzam(ctx, param::kVocationalRate);
     PutOrDeleteResultRow(run, "351", Percent(rate, base).Round(), R(base));
     if (run.rows.FindFirst("108") >= 0) {
         const Money b108 = Base108(run);
@@ -69,7 +69,7 @@ void CalcEva(PayrollRun& run) {
     Money base;
     if (ctx.employee.Text("DG_EVA") == "I") {
         base = FlaggedBase(run, "JC_EVAKOT");
-        amount = Percent(base, ErtekkeszletSzam(ctx, "45")).Round();
+        amount = Percent(base, ErtekkeszletSzam(ctx, param::kEvaRate)).Round();
     }
     PutOrDeleteResultRow(run, "360", amount, R(base));
 }

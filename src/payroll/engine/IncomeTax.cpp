@@ -19,8 +19,9 @@ void CalcIncomeTaxAdvance(PayrollRun& run) {
     const FieldValues& emp = ctx.employee;
     const EvesOsszesenek& eves = run.eves;
     const bool disabled = emp.Text("DG_FOGYKEDV") == "I";
-    const Money k =
-        disabled ? Max(Money(), Money(ErtekkeszletSzam(ctx, "31")) - Money(eves.HaviKorabbi315)) : Money();
+    const Money k = disabled ? Max(Money(), Money(ErtekkeszletSzam(ctx, param::kDisabledAllowance)) -
+                                                Money(eves.HaviKorabbi315))
+                             : Money();
     Money f = Max(Money(), Money(emp.Num("DG_CSALKEDV")) - Money(eves.HaviKorabbi314A));
     const Money h = Max(Money(), Money(emp.Num("DG_ELSOHAZASOSSZ")) - Money(eves.HaviKorabbi313A));
     Money d;
@@ -45,17 +46,18 @@ void CalcIncomeTaxAdvance(PayrollRun& run) {
     const bool contributionsToo = emp.Text("DG_CSJARKEDVERV") == "I";
     bool minimumPasses = true;
     if (emp.Text("DG_ALKMIN") >= "6")
-        minimumPasses = !(
-            Money((Money(ErtekkeszletSzam(ctx, "32")) / Money(30) * Money(InsuredDaysInMonth(run))).Round()) >
-            t);
+        minimumPasses = !(Money((Money(ErtekkeszletSzam(ctx, param::kMinimumWage)) / Money(30) *
+                                 Money(InsuredDaysInMonth(run)))
+                                    .Round()) > t);
     Money m;
     if (contributionsToo && minimumPasses)
         m = Max(Money(), Min((x + e + ff + g + hh) / kRate, f));
     else
         m = Max(Money(), Min(x / kRate, f));
     if (contributionsToo && emp.Text("DG_ALKMIN") == "6") {
-        const Money rates = Money(ErtekkeszletSzam(ctx, "17")) + Money(ErtekkeszletSzam(ctx, "19")) +
-                            Money(ErtekkeszletSzam(ctx, "19p"));
+        const Money rates = Money(ErtekkeszletSzam(ctx, param::kPensionRate)) +
+                            Money(ErtekkeszletSzam(ctx, param::kHealthInKindRate)) +
+                            Money(ErtekkeszletSzam(ctx, param::kHealthInCashRate));
         m = Max(Money(), Min(d + d * rates / Money(100) / kRate, f));
         f = m;
     }

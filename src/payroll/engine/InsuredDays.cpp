@@ -87,7 +87,7 @@ Money EntrepreneurMinimumAtFactor(const PayrollRun& run, const Money& base, cons
     const RunContext& ctx = run.Context();
     if (!Entrepreneur(ctx)) return base;
     const Money days = InsuredDaysInMonth(run);
-    const Money wage = Money(ErtekkeszletSzam(ctx, "32")) * factor / Money(30) * days;
+    const Money wage = Money(ErtekkeszletSzam(ctx, param::kMinimumWage)) * factor / Money(30) * days;
     const Money declared = Money(ctx.employee.Num("DG_VALLALKMINBER")) * factor / Money(30) * days;
     return Max(base, Max(wage, declared));
 }
@@ -108,7 +108,7 @@ long long EntrepreneurMinimumBase(const PayrollRun& run, long long excludedRow) 
             if (d.month == m) after = c - d.day;
         }
     }
-    const double minimumWage = ErtekkeszletSzam(ctx, "32");
+    const double minimumWage = ErtekkeszletSzam(ctx, param::kMinimumWage);
     const double declared = std::max(ctx.employee.Num("DG_VALLALKMINBER"), ctx.employee.Num("DG_PIACIERT"));
     long long without = 0;
     if (!(declared > minimumWage)) {
@@ -119,7 +119,7 @@ long long EntrepreneurMinimumBase(const PayrollRun& run, long long excludedRow) 
         }
         if (m >= 1 && m <= 12) without += run.eves.EvesJarulekmentesNapok[m];
     }
-    Money p = m == 1 ? ErtekkeszletSzam(ctx, "43") : minimumWage;
+    Money p = m == 1 ? ErtekkeszletSzam(ctx, param::kJanuaryMinimumWage) : minimumWage;
     if (declared > minimumWage) p = declared;
     if (m < entryMonth || m > leavingMonth) return 0;
     if (c == 0)

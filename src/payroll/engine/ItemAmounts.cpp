@@ -4,6 +4,7 @@
 
 #include "payroll/engine/AbsenceFee.h"
 #include "payroll/engine/InsuredDays.h"
+#include "payroll/engine/Parameters.h"
 #include "platform/os/DayNumber.h"
 
 namespace payroll {
@@ -227,7 +228,8 @@ double ItemAmountByFormula(const PayrollRun& run, const SzamfejtRow& row, const 
         case 8:
             return static_cast<double>(Money(row.Osszeg()).Round());
         case 9:
-            return static_cast<double>(Percent(ErtekkeszletSzam(ctx, "46"), bases.taxable).Round());
+            return static_cast<double>(
+                Percent(ErtekkeszletSzam(ctx, param::kFormula9Rate), bases.taxable).Round());
         case 11:
             return static_cast<double>(Percent(szazalek, bases.base1).Round());
         case 12:

@@ -67,47 +67,137 @@ private:
     int position_ = 0;
 };
 
+// The same rows, field by field over the table's fields, in the same order.
+bool SameRows(const std::vector<SzamfejtRow>& a, const std::vector<SzamfejtRow>& b, const db::Table& table) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        for (int f = 0; f < table.FieldCount(); ++f) {
+            const std::string& name = table.Fields(f).FieldName();
+            if (!(a[i].Get(name) == b[i].Get(name))) return false;
+        }
+    return true;
+}
+
+}  // namespace
+
+// --- The steps of a month ------------------------------------------------------------
+
+namespace {
+
+// Whether the rerun after a hand change of code `changed` repeats a step:
+// when `changed` sorts below the step's threshold (one of its own output
+// codes), or is exactly its input code. Codes compare byte by byte.
+struct Rerun {
+    enum Kind { Always, Never, BelowCode, ExactlyCode } kind;
+    const char* code = "";
+    bool After(const std::string& changed) const {
+        switch (kind) {
+            case Always:
+                return true;
+            case Never:
+                return false;
+            case BelowCode:
+                return changed < code;
+            case ExactlyCode:
+                return changed == code;
+        }
+        return true;
+    }
+};
+constexpr Rerun kAlways{Rerun::Always};
+constexpr Rerun kNever{Rerun::Never};
+constexpr Rerun Below(const char* code) { return {Rerun::BelowCode, code}; }
+constexpr Rerun Exactly(const char* code) { return {Rerun::ExactlyCode, code}; }
+
+// The runs after whose step the progress bar moves on: the first run and the
+// rerun group their steps differently.
+enum Advance { kBoth, kFirstRunOnly, kRerunOnly, kNeither };
+
+// A step gets the code changed by hand: empty in the first run.
+using StepFn = void (*)(PayrollRun&, const std::string& changed);
+
+template <void (*F)(PayrollRun&)>
+void Plain(PayrollRun& run, const std::string&) {
+    F(run);
+}
+
+// Pass 0 of a rerun takes only the standing items above the changed code.
+template <int Pass>
+void StandingItemsPass(PayrollRun& run, const std::string& changed) {
+    AddStandingItems(run, Pass, Pass == 0 ? changed : std::string());
+}
+
+// An employee with saved rows in the month under another payment date gets
+// no second base wage.
+void BaseWageRows(PayrollRun& run, const std::string&) {
+    if (!run.Context().HonapSzamfejtve) AddBaseWageRows(run);
+}
+
+void LeaveLimits(PayrollRun& run, const std::string&) { CheckLeaveLimits(run); }
+
+struct Step {
+    StepFn step;
+    Rerun rerun;
+    Advance advance;
+};
+
+// Every step of a month in its order: a step runs after every step whose
+// codes it reads. The first run (Szamf) runs them all; the rerun after a
+// hand change (UjraSzamol) leaves the base wage out and repeats the others
+// by their thresholds.
+// clang-format off
+const Step kSteps[] = {
+//   step                                   rerun             progress
+    {Plain<EvesOsszesen>,                   kAlways,          kRerunOnly},
+    {BaseWageRows,                          kNever,           kFirstRunOnly},
+    {StandingItemsPass<0>,                  kAlways,          kBoth},
+    {Plain<CalcWageTypeEarnings>,           kAlways,          kBoth},
+    {StandingItemsPass<1>,                  kAlways,          kBoth},
+    {Plain<CalcUnionDues>,                  Below("280"),     kBoth},
+    {Plain<CalcEkho>,                       Exactly("282A"),  kBoth},
+    {Plain<CalcLabourMarketContribution>,   Below("304"),     kBoth},
+    {Plain<CalcEva>,                        Below("360"),     kBoth},
+    {Plain<CalcPensionContribution>,        Below("300"),     kRerunOnly},
+    {Plain<CalcTax300A>,                    Exactly("220A"),  kBoth},
+    {Plain<CalcHealthContributions>,        Below("306"),     kBoth},
+    {Plain<CalcIncomeTaxAdvance>,           Below("300"),     kBoth},
+    {Plain<CalcSzhaAllowances>,             Below("327"),     kNeither},
+    {Plain<AddKivaAllowanceRow>,            Below("327"),     kBoth},
+    {Plain<CalcFringeBenefitIncomeTax>,     Below("334A"),    kBoth},
+    {Plain<CalcSzha>,                       Below("330"),     kNeither},
+    {Plain<AddKivaBaseRow>,                 Below("330"),     kBoth},
+    {Plain<CalcFringeBenefitSzhaNonKiva>,   Below("341A"),    kBoth},
+    {Plain<CalcBaljContribution>,           Below("342"),     kBoth},
+    {Plain<CalcSeparatelyTaxedItems>,       Below("321"),     kBoth},
+    {Plain<CalcSzhaDeduction>,              Below("326"),     kBoth},
+    {Plain<CalcVocationalContribution>,     Below("351"),     kBoth},
+    {StandingItemsPass<2>,                  kAlways,          kBoth},
+    {Plain<AddCategoryTotalRows>,           kAlways,          kFirstRunOnly},
+    {Plain<AddTotalRows748To750>,           kAlways,          kFirstRunOnly},
+    {Plain<AddTotalRow751>,                 kAlways,          kBoth},
+    {LeaveLimits,                           kAlways,          kBoth},
+    {Plain<SorszamKioszt>,                  kAlways,          kBoth},
+};
+// clang-format on
+
+// Runs the steps on `w`: every one in the first run, in the rerun those its
+// changed code calls for.
+void RunSteps(PayrollRun& w, bool rerun) {
+    const std::string changed = rerun ? w.Context().ModositottKod : std::string();
+    const Advance own = rerun ? kRerunOnly : kFirstRunOnly;
+    Progress progress(w.Context());
+    for (const Step& s : kSteps) {
+        if (!rerun || s.rerun.After(changed)) s.step(w, changed);
+        if (s.advance == kBoth || s.advance == own) progress.Step();
+    }
+    progress.Done();
+}
+
 }  // namespace
 
 void Szamf(PayrollRun& run) {
     PayrollRun w = run;
-    Progress progress(w.Context());
-    EvesOsszesen(w);
-    if (!w.Context().HonapSzamfejtve) AddBaseWageRows(w);
-    progress.Step();
-    // clang-format off
-    const std::function<void(PayrollRun&)> steps[] = {
-        [](PayrollRun& r) { AddStandingItems(r, 0); },
-        CalcWageTypeEarnings,
-        [](PayrollRun& r) { AddStandingItems(r, 1); },
-        CalcUnionDues,
-        CalcEkho,
-        CalcLabourMarketContribution,
-        CalcEva,
-        [](PayrollRun& r) { CalcPensionContribution(r); CalcTax300A(r); },
-        CalcHealthContributions,
-        CalcIncomeTaxAdvance,
-        [](PayrollRun& r) { CalcSzhaAllowances(r); AddKivaAllowanceRow(r); },
-        CalcFringeBenefitIncomeTax,
-        [](PayrollRun& r) { CalcSzha(r); AddKivaBaseRow(r); },
-        CalcFringeBenefitSzhaNonKiva,
-        CalcBaljContribution,
-        CalcSeparatelyTaxedItems,
-        CalcSzhaDeduction,
-        CalcVocationalContribution,
-        [](PayrollRun& r) { AddStandingItems(r, 2); },
-        AddCategoryTotalRows,
-        AddTotalRows748To750,
-        AddTotalRow751,
-        [](PayrollRun& r) { CheckLeaveLimits(r); },
-        SorszamKioszt,
-    };
-    // clang-format on
-    for (const auto& step : steps) {
-        step(w);
-        progress.Step();
-    }
-    progress.Done();
+    RunSteps(w, false);
     run = std::move(w);
 }
 
@@ -118,46 +208,7 @@ void UjraSzamol(PayrollRun& run) {
 void UjraSzamol(PayrollRun& run, const std::function<void(WorkingSet&)>& handChange) {
     PayrollRun w = run;
     handChange(w.rows);
-    const std::string& code = w.Context().ModositottKod;
-    auto below = [&code](const char* threshold) { return code < threshold; };
-    Progress progress(w.Context());
-    struct Step {
-        bool runs;
-        std::function<void(PayrollRun&)> step;
-    };
-    // clang-format off
-    const Step steps[] = {
-        {true,              EvesOsszesen},
-        {true,              [&code](PayrollRun& r) { AddStandingItems(r, 0, code); }},
-        {true,              CalcWageTypeEarnings},
-        {true,              [](PayrollRun& r) { AddStandingItems(r, 1); }},
-        {below("280"),      CalcUnionDues},
-        {code == "282A",    CalcEkho},
-        {below("304"),      CalcLabourMarketContribution},
-        {below("360"),      CalcEva},
-        {below("300"),      CalcPensionContribution},
-        {code == "220A",    CalcTax300A},
-        {below("306"),      CalcHealthContributions},
-        {below("300"),      CalcIncomeTaxAdvance},
-        {below("327"),      [](PayrollRun& r) { CalcSzhaAllowances(r); AddKivaAllowanceRow(r); }},
-        {below("334A"),     CalcFringeBenefitIncomeTax},
-        {below("330"),      [](PayrollRun& r) { CalcSzha(r); AddKivaBaseRow(r); }},
-        {below("341A"),     CalcFringeBenefitSzhaNonKiva},
-        {below("342"),      CalcBaljContribution},
-        {below("321"),      CalcSeparatelyTaxedItems},
-        {below("326"),      CalcSzhaDeduction},
-        {below("351"),      CalcVocationalContribution},
-        {true,              [](PayrollRun& r) { AddStandingItems(r, 2); }},
-        {true,              [](PayrollRun& r) { AddCategoryTotalRows(r); AddTotalRows748To750(r); AddTotalRow751(r); }},
-        {true,              [](PayrollRun& r) { CheckLeaveLimits(r); }},
-        {true,              SorszamKioszt},
-    };
-    // clang-format on
-    for (const Step& s : steps) {
-        if (s.runs) s.step(w);
-        progress.Step();
-    }
-    progress.Done();
+    RunSteps(w, true);
     run = std::move(w);
 }
 
@@ -181,13 +232,30 @@ void SorszamKioszt(PayrollRun& run) {
     run.rows.Assign(std::move(rows));
 }
 
-void SaveRun(const PayrollRun& run, db::Table& payrollTable) {
+std::vector<SzamfejtRow> SavedRunRows(const RunContext& ctx) {
+    const std::string employee = ctx.employee.Text("DG_TORZSSZAM");
+    std::vector<SzamfejtRow> rows;
+    for (const SzamfejtRow& r : ctx.savedRows)
+        if (r.SF_DGTORZSSZAM == employee && r.SF_HONAP == ctx.month && r.SF_KIFIZDAT == ctx.paymentDate &&
+            r.SF_JCKOD < "800")
+            rows.push_back(r);
+    std::stable_sort(rows.begin(), rows.end(), KeyLess);
+    return rows;
+}
+
+SavedMeanwhileError::SavedMeanwhileError()
+    : std::runtime_error("A dolgozó számfejtését közben egy másik munkaállomás rögzítette!") {}
+
+void SaveRun(const PayrollRun& run, db::Table& payrollTable, const std::vector<SzamfejtRow>* startedFrom) {
     const RunContext& ctx = run.Context();
     const std::string employee = ctx.employee.Text("DG_TORZSSZAM");
     const bool wasOpen = payrollTable.Active();
     db::Transaction tx({&payrollTable});
     if (!wasOpen) payrollTable.Open();
     payrollTable.CheckBrowseMode();
+    // Under the transaction's lock: the rows another workstation saved since
+    // the table last read the file are among those replaced (or compared).
+    payrollTable.Refresh();
     const auto ofRun = [&] {
         return !payrollTable.IsEmpty() && payrollTable.FieldByName("SF_DGTORZSSZAM").AsString() == employee &&
                payrollTable.FieldByName("SF_HONAP").AsInteger() == ctx.month &&
@@ -212,12 +280,16 @@ void SaveRun(const PayrollRun& run, db::Table& payrollTable) {
             "SF_DGTORZSSZAM;SF_HONAP;SF_KIFIZDAT",
             {db::Variant(employee), db::Variant(ctx.month), db::Variant(ctx.paymentDate)});
     }
+    std::vector<SzamfejtRow> replaced;
     while (found && !payrollTable.Eof() && ofRun()) {
-        if (payrollTable.FieldByName("SF_JCKOD").AsString() < "800")
+        if (payrollTable.FieldByName("SF_JCKOD").AsString() < "800") {
+            if (startedFrom) replaced.push_back(ReadRow(payrollTable));
             payrollTable.Delete();
-        else
+        } else {
             payrollTable.Next();
+        }
     }
+    if (startedFrom && !SameRows(replaced, *startedFrom, payrollTable)) throw SavedMeanwhileError();
     const RowWriter writer(payrollTable);
     for (const SzamfejtRow& r : run.rows.Rows()) {
         payrollTable.Append();

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <functional>
+#include <stdexcept>
+#include <vector>
 
 #include "payroll/engine/ResultRows.h"
 
@@ -35,9 +37,23 @@ bool MonthAlreadyComputed(const RunContext& ctx);
 void SorszamKioszt(PayrollRun& run);
 void SorszamTorol(PayrollRun& run);
 
+// The context's saved rows of its employee, month and payment date whose
+// code is below "800", in key order: the rows a run of it starts from.
+std::vector<SzamfejtRow> SavedRunRows(const RunContext& ctx);
+
+// The saved rows of a run are no longer those it started from: another
+// workstation saved the employee's month meanwhile.
+class SavedMeanwhileError : public std::runtime_error {
+public:
+    SavedMeanwhileError();
+};
+
 // Replaces the employee's saved rows of the run's month and payment date
 // whose code is below "800" with the working set, in one transaction over
-// the payroll table: an error leaves the saved rows as they were.
-void SaveRun(const PayrollRun& run, db::Table& payrollTable);
+// the payroll table: an error leaves the saved rows as they were. With
+// `startedFrom`, a table whose saved rows of the run differ from them
+// refuses the save with SavedMeanwhileError, writing nothing.
+void SaveRun(const PayrollRun& run, db::Table& payrollTable,
+             const std::vector<SzamfejtRow>* startedFrom = nullptr);
 
 }  // namespace payroll

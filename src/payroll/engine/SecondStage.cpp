@@ -42,7 +42,7 @@ void CalcUnionDues(PayrollRun& run) {
     if (run.Context().employee.Text("DG_ERDEKTAGD") != "I") return;
     const Money s = SumAmounts(
         run, [](const SzamfejtRow&, const FieldValues* i) { return PayItemFlag(i, "JC_SZAKSZKOT"); });
-    const long long fee = Percent(s, ErtekkeszletSzam(run.Context(), "21")).Round();
+    const long long fee = Percent(s, ErtekkeszletSzam(run.Context(), param::kUnionFeeRate)).Round();
     if (fee != 0)
         PutResultRowBases(run, "280", static_cast<double>(fee), R(s), static_cast<double>(-fee));
     else
@@ -74,9 +74,10 @@ void CalcFringeBenefitIncomeTax(PayrollRun& run) {
     const Money b = SumAmounts(run, [](const SzamfejtRow&, const FieldValues* i) {
         return PayItemFlag(i, "JC_TERMJUTADO") && PayItemFlag(i, "JC_SZHANEMKEDV", "I");
     });
-    const Money rate = ErtekkeszletSzam(ctx, "58");
+    const Money rate = ErtekkeszletSzam(ctx, param::kFringeBenefitTaxRate);
     WriteOrRemove(run, "334A", Percent(rate, a), a);
-    WriteOrRemove(run, "334B", Percent(rate, b * Money(ErtekkeszletSzam(ctx, "23s"))), b);
+    WriteOrRemove(run, "334B", Percent(rate, b * Money(ErtekkeszletSzam(ctx, param::kFringeBenefitFactor))),
+                  b);
 }
 
 void CalcFringeBenefitSzhaNonKiva(PayrollRun& run) {
@@ -90,7 +91,7 @@ void CalcFringeBenefitSzhaNonKiva(PayrollRun& run) {
     });
     const Money r = SzhaSzazalek(ctx.month);
     WriteOrRemove(run, "341A", Percent(r, a), a);
-    WriteOrRemove(run, "341B", Percent(r, b * Money(ErtekkeszletSzam(ctx, "23s"))), b);
+    WriteOrRemove(run, "341B", Percent(r, b * Money(ErtekkeszletSzam(ctx, param::kFringeBenefitFactor))), b);
 }
 
 void CalcBaljContribution(PayrollRun& run) {
@@ -99,7 +100,7 @@ void CalcBaljContribution(PayrollRun& run) {
     Money s = FlaggedBase(run, "JC_BALJKOT");
     if (ctx.employee.Text("DG_ALKMIN") == "8" && run.rows.FindFirst("360") >= 0)
         s += Money(0.1) * FirstBase(run, "360");
-    WriteOrRemove(run, "342", Money(ErtekkeszletSzam(ctx, "28")), s);
+    WriteOrRemove(run, "342", Money(ErtekkeszletSzam(ctx, param::kHealthServiceFee)), s);
 }
 
 void CalcSeparatelyTaxedItems(PayrollRun& run) {

@@ -86,8 +86,9 @@ void CalcSzhaAllowances(PayrollRun& run) {
     if (change == 0) change = e.Num("DG_SZHAKEDVVEG") != 0 ? e.Num("DG_SZHAKEDVVEG") : PayrollMonthEnd(run);
     const Money base0 = SzhaLiableBase(run);
 
-    const Money rateA = ErtekkeszletSzam(ctx, "23a"), rateB = ErtekkeszletSzam(ctx, "23b");
-    const Money minimumWage = ErtekkeszletSzam(ctx, "32");
+    const Money rateA = ErtekkeszletSzam(ctx, param::kSzhaAllowanceRateA),
+                rateB = ErtekkeszletSzam(ctx, param::kSzhaAllowanceRateB);
+    const Money minimumWage = ErtekkeszletSzam(ctx, param::kMinimumWage);
     Money rates[2] = {rateB, rateA};
     Money cap = minimumWage;
     for (const AllowanceCode& c : kCodes) {

@@ -169,6 +169,11 @@ void DbfTable::InternalOpen() {
     const size_t terminator = 32 + 32 * fields.size();
     if (terminator >= headerLength || data[terminator] != '\r')
         fail("damaged header (the field list does not end at byte " + std::to_string(terminator) + ")");
+    // What dBASE writes after the terminator is zeros: a first record's flag
+    // (a blank or "*") there means the stated length runs into the records.
+    for (size_t at = terminator + 1; at < headerLength; ++at)
+        if (data[at] != '\0')
+            fail("damaged header (byte " + std::to_string(at) + " after the field list is not padding)");
     if (offset != recordLength) fail("damaged header (record length)");
     if (headerLength + count * recordLength > data.size()) fail("the file is truncated");
     for (unsigned long r = 0; r < count; ++r) {

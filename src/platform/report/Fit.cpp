@@ -77,6 +77,10 @@ std::vector<QString> FitProblems(const PagePrinter& printer) {
                 out.push_back(
                     Where(n, box) + Quoted(text) +
                     QString::asprintf(" needs %.1f mm, its box is %.1f mm high", height, box.height()));
+            if (run->font.size < kMinTextSize - 1e-9)
+                out.push_back(
+                    Where(n, box) + Quoted(text) +
+                    QString::asprintf(" is printed at %.1f pt, below %.0f pt", run->font.size, kMinTextSize));
             // The letters only: blanks around the text take no ink.
             if (!run->wrap && !text.contains('\n')) {
                 const QString trimmed = text.trimmed();
@@ -109,6 +113,16 @@ std::vector<QString> FitProblems(const PagePrinter& printer) {
             }
     }
     return out;
+}
+
+double SmallestTextSize(const PagePrinter& printer) {
+    double smallest = 0;
+    const int count = printer.PageCount();
+    for (int n = 1; n <= count; ++n)
+        for (const PageItem& item : printer.GetPage(n)->Items())
+            if (const auto* run = std::get_if<TextRun>(&item); run && !run->text.trimmed().isEmpty())
+                if (smallest == 0 || run->font.size < smallest) smallest = run->font.size;
+    return smallest;
 }
 
 }  // namespace report

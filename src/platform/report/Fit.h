@@ -11,10 +11,15 @@ namespace report {
 
 class PagePrinter;
 
-// One finding per text: cut by its box (too wide or too high), running off
-// the paper, or touching or overlapping another text of the page (texts
-// closer than kMinGap mm side by side read as one).
+// One finding per text: cut by its box (too wide or too high), printed
+// smaller than kMinTextSize, running off the paper, or touching or
+// overlapping another text of the page (texts closer than kMinGap mm side by
+// side read as one).
 inline constexpr double kMinGap = 0.3;
 std::vector<QString> FitProblems(const PagePrinter& printer);
+
+// The size in points of the smallest text printed on the pages; 0 for pages
+// without text.
+double SmallestTextSize(const PagePrinter& printer);
 
 }  // namespace report

@@ -109,6 +109,12 @@ double WrappedHeight(const Font& font, const QString& text, double width) {
     return r.height() / kUnit;
 }
 
+double LinesHeight(const Font& font, int lines) {
+    QStringList text;
+    for (int i = 0; i < lines; ++i) text << QStringLiteral("X");
+    return WrappedHeight(font, text.join(QLatin1Char('\n')), 1000);
+}
+
 QString TextRun::Resolved(int pageCount) const {
     if (!text.contains(kPageCountMark)) return text;
     QString s = text;

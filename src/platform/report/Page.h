@@ -23,6 +23,9 @@ constexpr double kA4Height = 297.0;
 // Millimetres of a length given in screen pixels of the layout designer (96 dpi).
 constexpr double Px(double pixels) { return pixels * 25.4 / 96.0; }
 
+// The smallest size, in points, printed text is read at.
+inline constexpr double kMinTextSize = 7;
+
 enum FontStyle : int { Regular = 0, Bold = 1, Italic = 2, Underline = 4 };
 
 // A font as the layouts name it ("Arial", "Times New Roman", "Courier New"),
@@ -45,6 +48,8 @@ QFont MakeQFont(const Font& font);
 double LineHeight(const Font& font);
 double TextWidth(const Font& font, const QString& text);
 double WrappedHeight(const Font& font, const QString& text, double width);
+// The height `lines` lines of text take, as wrapped text measures it.
+double LinesHeight(const Font& font, int lines);
 
 enum class Align { Left, Right, Center };
 

@@ -153,14 +153,32 @@ QString TimeText(double day) {
 // A text control of height 0 is one line of its own font high.
 double TextHeight(const Control& c) { return c.Height > 0 ? c.Height : LineHeight(c.Font); }
 
-// The largest size up to the font's own at which `text` fits `width` mm.
-void ShrinkInto(Font& font, const QString& text, double width) {
-    double w = TextWidth(font, text);
-    if (w <= width || w <= 0) return;
-    font.size = std::max(kMinShrunkSize, font.size * width / w);
+// How a text control prints `text`: in its own font, or for a shrinking
+// control whose one line is wider than its box, in the largest size down to
+// kMinTextSize that fits; when not even that fits, the text wraps in the
+// control's own size rather than going smaller.
+struct Fitted {
+    Font font;
+    bool wrap = false;
+    bool stretch = false;  // the band grows to the wrapped lines
+};
+
+Fitted FitText(const Control& c, const QString& text) {
+    Fitted f{c.Font, c.WordWrap, c.WordWrap && c.AutoStretch};
+    if (!c.ShrinkToFit || c.WordWrap || text.contains('\n')) return f;
+    const double w = TextWidth(f.font, text);
+    if (w <= c.Width || w <= 0) return f;
+    Font smallest = f.font;
+    smallest.size = kMinTextSize;
+    if (f.font.size <= kMinTextSize || TextWidth(smallest, text) > c.Width) {
+        f.wrap = f.stretch = true;
+        return f;
+    }
+    f.font.size = std::max(kMinTextSize, f.font.size * c.Width / w);
     // Hinted metrics do not scale exactly with the size.
-    while (font.size > kMinShrunkSize && TextWidth(font, text) > width)
-        font.size = std::max(kMinShrunkSize, font.size - 0.1);
+    while (f.font.size > kMinTextSize && TextWidth(f.font, text) > c.Width)
+        f.font.size = std::max(kMinTextSize, f.font.size - 0.1);
+    return f;
 }
 
 bool IsText(ControlKind k) {
@@ -381,7 +399,8 @@ private:
         for (const Control& c : band.Controls()) {
             const QString& t = i < texts.size() ? texts[i] : QString();
             ++i;
-            if (!Visible(band, c) || !c.AutoStretch || !c.WordWrap) continue;
+            if (!Visible(band, c) || !(c.WordWrap || c.ShrinkToFit)) continue;
+            if (!FitText(c, t).stretch) continue;
             h = std::max(h, c.Top + std::max(TextHeight(c), WrappedHeight(c.Font, t, c.Width)));
         }
         return h;
@@ -410,18 +429,17 @@ private:
                     break;
                 default: {
                     if (text.isEmpty()) break;
-                    TextRun run{{x, y, c.Width, TextHeight(c)}, text, c.Font, c.Alignment, c.WordWrap, true};
-                    if (c.AutoSize && !c.WordWrap) {
-                        double w = TextWidth(c.Font, text);
+                    const Fitted fitted = FitText(c, text);
+                    TextRun run{
+                        {x, y, c.Width, TextHeight(c)}, text, fitted.font, c.Alignment, fitted.wrap, true};
+                    if (c.AutoSize && !fitted.wrap) {
+                        double w = TextWidth(fitted.font, text);
                         if (c.Alignment == Align::Right) run.rect.setLeft(x + c.Width - w);
                         if (c.Alignment == Align::Center) run.rect.setLeft(x + (c.Width - w) / 2);
                         run.rect.setWidth(w);
                         run.clip = false;
                     }
-                    if (c.ShrinkToFit && !c.WordWrap && !text.contains('\n'))
-                        ShrinkInto(run.font, text, c.Width);
-                    if (c.WordWrap && c.AutoStretch)
-                        run.rect.setHeight(std::max(TextHeight(c), height - c.Top));
+                    if (fitted.stretch) run.rect.setHeight(std::max(TextHeight(c), height - c.Top));
                     page_->Add(std::move(run));
                 }
             }

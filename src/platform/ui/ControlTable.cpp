@@ -69,6 +69,7 @@ QWidget* ControlBuilder::Add(QWidget* page, QGridLayout* grid, const ControlDecl
         context.field = fields_(source, row.text);
     }
     QWidget* w = kind.make(row, context);
+    if (!w) throw std::logic_error(std::string(row.name) + ": its kind " + kind.name + " made no control");
     w->setObjectName(row.name);
     w->setProperty("Tag", row.tag);
     w->setProperty("Builder", id_);
@@ -164,6 +165,14 @@ void FitToChars(QWidget* control, int chars) {
     const QFontMetrics fm = control->fontMetrics();
     // Room for the frame and the text margins beside the digits.
     control->setFixedWidth(fm.horizontalAdvance(QString(chars + 1, QLatin1Char('0'))) + 8);
+}
+
+void FitNameLabel(QLabel* label, int chars) {
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setWordWrap(true);
+    const QFontMetrics fm = label->fontMetrics();
+    label->setContentsMargins(0, 0, fm.horizontalAdvance(QStringLiteral("00")), 0);
+    label->setMinimumWidth(fm.averageCharWidth() * chars + fm.horizontalAdvance(QStringLiteral("00")));
 }
 
 void SetBold(QWidget* control, bool bold) {

@@ -110,9 +110,10 @@ struct ControlDecl {
 };
 
 // The control a kind made as the member's type; std::logic_error when the
-// kind makes another type (a table that does not match its form).
+// kind made none or another type (a table that does not match its form).
 template <class W>
 W* ControlCast(QWidget* w) {
+    if (!w) throw std::logic_error("A control kind made no control for its member");
     W* t = dynamic_cast<W*>(w);
     if (!t)
         throw std::logic_error("Control " + w->objectName().toStdString() + " is not of its member's type");
@@ -222,6 +223,12 @@ int FieldChars(const FieldInfo& field);
 // Fixes the control's width to show `chars` digits.
 void FitToChars(QWidget* control, int chars);
 void SetBold(QWidget* control, bool bold);
+// A label the form fills while it is used (the name beside a code): it takes
+// the room its column gets without widening the form, so the form keeps one
+// size whatever the record shows; it is at least `chars` characters wide,
+// wraps a longer text onto further lines and keeps a gap before the column
+// to its right.
+void FitNameLabel(QLabel* label, int chars);
 // Relays key presses (OnKeyDown, OnKeyPress), clicks into the control
 // (OnClick when `clicks`) and its leaving (OnExit when `exits`) to the events,
 // for controls that have no hooks of their own.

@@ -246,7 +246,7 @@ TAdo_NyilatRogForm::TAdo_NyilatRogForm(QWidget* parent) : MaintenanceForm(DM1->T
 
 void TAdo_NyilatRogForm::TableNyitZar(int n) {
     db::Table& dolgozo = *DM1->TableDolgozo;
-    if (n == 0) {
+    if (n == TablesOpen) {
         dolgozo.ReadOnly = true;
         dolgozo.Open();
         Table().Open();

@@ -121,14 +121,20 @@ double Sorok(report::Band& band, double y, const Sor* sorok, size_t n, bool dHel
     for (size_t i = 0; i < n; ++i) {
         const Sor& s = sorok[i];
         band.Label(0, y, 8, QString(s.szam) + ".", Align::Right).Size(7);
-        band.Label(9, y, 90, s.szoveg).Size(7);
+        const report::Control& szoveg = band.Label(9, y, 90, s.szoveg).Size(7);
         for (const char* c = s.oszlopok; *c; ++c) {
             const int col = dHelyen ? 3 : *c - 'a';
             const std::string field = std::string("K30_S") + s.szam + char(*c - 'a' + 'A');
-            const bool text = field == "K30_S28A";
+            if (field == "K30_S28A") {
+                // The income's name, up to 30 characters, from the row text's arrow on.
+                const double x = szoveg.Left + report::TextWidth(szoveg.Font, szoveg.Caption) + 1;
+                band.Computed(x, y, kOszlopX[col] + kOszlopSzel - x, [field] { return Mezo(field); })
+                    .Size(7)
+                    .Named(Q(field));
+                continue;
+            }
             band.Computed(
-                    kOszlopX[col], y, kOszlopSzel, [field] { return Mezo(field); },
-                    text ? Align::Left : Align::Right)
+                    kOszlopX[col], y, kOszlopSzel, [field] { return Mezo(field); }, Align::Right)
                 .Size(7)
                 .Named(Q(field));
         }

@@ -122,7 +122,7 @@ TList_K32QRForm::TList_K32QRForm() : QuickRep1(QStringLiteral("List_K32QRForm"))
                        const QString a = Mezo(tol), b = Mezo(ig);
                        return a.isEmpty() && b.isEmpty() ? QString() : a + "-" + b;
                    })
-            .Size(6)
+            .Size(7)
             .Named(Q(tol));
     }
     d.Height = y + 2 * kSorMagas + 2;

@@ -1,5 +1,6 @@
 #include "tax/annual/List_M29QR.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/DataModule1.h"
@@ -128,7 +129,10 @@ double Sorok(report::Band& band, double y, const Sor* sorok, size_t n, const cha
     static const double x[] = {95, 119, 143, 167};
     for (size_t i = 0; i < n; ++i) {
         band.Label(0, y, 9, QString(sorok[i].szam) + ".", Align::Right).Size(7);
-        band.Label(11, y, 83, sorok[i].szoveg).Size(6);
+        report::Control& szoveg = band.Label(11, y, 83, sorok[i].szoveg).Size(7).Wrap();
+        // A long row text goes on two lines, and the next row below them.
+        const double magas = report::WrappedHeight(szoveg.Font, szoveg.Caption, szoveg.Width);
+        szoveg.Height = magas;
         for (int c = 0; c < 4 && betuk[c]; ++c) {
             const std::string field = std::string("M29_S") + sorok[i].szam + betuk[c];
             if (!DM1->TableM29->FindField(field)) continue;
@@ -137,7 +141,7 @@ double Sorok(report::Band& band, double y, const Sor* sorok, size_t n, const cha
                 .Size(8)
                 .Named(Q(field));
         }
-        y += 5;
+        y += std::max(5.0, magas + 1.5);
     }
     return y;
 }
@@ -359,7 +363,7 @@ TList_M293QRForm::TList_M293QRForm() : QuickRep1(QStringLiteral("List_M293QRForm
     auto honapok = [](report::Band& band, double y, std::function<QString(const std::string&)> value) {
         for (int m = 0; m < 12; ++m) {
             const double x = 30 + m * 13;
-            band.Label(x, y, 12, QString::fromUtf8(kRovid[m]), Align::Center).Size(6);
+            band.Label(x, y, 12, QString::fromUtf8(kRovid[m]), Align::Center).Size(7);
             const std::string month = kHonapok[m];
             band.Computed(
                     x, y + 4, 12, [value, month] { return value(month); }, Align::Center)

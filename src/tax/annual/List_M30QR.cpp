@@ -238,7 +238,14 @@ TList_M30QRForm::TList_M30QRForm() : QuickRep1(QStringLiteral("List_M30QRForm"))
     const char* honapFejek[] = {"Járulékalapot képező jövedelem", "Megállapított EBJ és NYJ összege",
                                 "Érvényesített CSJK összege", "Levont    EBJ és NYJ összege"};
     p2.Label(0, y, 38, QStringLiteral("Hónapok")).Size(7);
-    for (size_t i = 0; i < 4; ++i) p2.Label(hx[i] + 4, y, 32, honapFejek[i], Align::Right).Size(6).Wrap();
+    // Two lines each, no wider than the longest needs: "Megállapított EBJ" over
+    // "és NYJ összege", "Járulékalapot" over "képező jövedelem".
+    constexpr double kFejSzeles = 20;
+    for (size_t i = 0; i < 4; ++i) {
+        report::Control& fej = p2.Label(hx[i] + 36 - kFejSzeles, y, kFejSzeles, honapFejek[i], Align::Right);
+        fej.Size(7).Wrap();
+        fej.Height = report::LinesHeight(fej.Font, 2);
+    }
     y += 7;
     for (int m = 0; m < 13; ++m) {
         p2.Label(0, y, 38, kHonapok[m]).Size(7);

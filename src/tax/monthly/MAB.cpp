@@ -218,7 +218,7 @@ TMABForm::TMABForm(QWidget* parent) : TMABModKeret(parent) {
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
 
     pick_ = new TKivalasztSQLForm(this);
-    TableNyitZar(0);
+    TableNyitZar(TablesOpen);
     // Presentation of the header's fields, and of the dates of every table.
     Maszkok(*mab00, {
                         {"TORZSSZAM", "99999999999;0; ", "Törzsszám"},
@@ -252,7 +252,7 @@ void TMABForm::TableNyitZar(int n) {
     db::Table& dg = *DM1->TableDolgozo;
     db::Table& cegek = *DM1->TableCegek;
     db::Table& mab00 = *DM1->TableMAB00;
-    if (n == 0) {
+    if (n == TablesOpen) {
         for (db::Table* t : {&dg, &cegek}) {
             t->ReadOnly = true;
             t->Open();
@@ -378,7 +378,7 @@ void TMABForm::StatuszSor() {
 
 bool TMABForm::TablakMuvelet(int kod) {
     const bool r = TMABModKeret::TablakMuvelet(kod);
-    if (kod >= 2 && kod <= 10) {
+    if (kod >= OpPost && kod <= OpForward10) {
         TablakFrissitese(AktivLap() == 0);
         StatuszSor();
     }
@@ -420,7 +420,7 @@ void TMABForm::Felvitel() {
     const int lap = AktivLap();
     mode_ = Insert;
     Szerkesztes();
-    TablakMuvelet(0);
+    TablakMuvelet(OpAppend);
     if (lap == 0) {
         GroupBox1->setEnabled(true);
         DBEditHonap->setEnabled(false);
@@ -433,11 +433,11 @@ void TMABForm::Felvitel() {
 }
 
 void TMABForm::Modositas() {
-    if (TablakMuvelet(11)) return;
+    if (TablakMuvelet(OpIsEmpty)) return;
     const int lap = AktivLap();
     mode_ = Edit;
     Szerkesztes();
-    TablakMuvelet(1);
+    TablakMuvelet(OpEdit);
     if (lap == 0) {
         GroupBox1->setEnabled(true);
         for (QWidget* w : {static_cast<QWidget*>(DBEditTorzsszam), static_cast<QWidget*>(DBEditHonap),
@@ -457,7 +457,7 @@ bool TMABForm::RogzitesMehetVizs() const {
 void TMABForm::Postazas() {
     if (!RogzitesKerdes()) return;
     try {
-        TablakMuvelet(2);
+        TablakMuvelet(OpPost);
     } catch (const db::AbortError&) {
         return;  // the data module told the user; the record is still typed
     }
@@ -476,7 +476,7 @@ void TMABForm::Megsem() {
 }
 
 void TMABForm::Torles() {
-    if (TablakMuvelet(11)) {
+    if (TablakMuvelet(OpIsEmpty)) {
         ui::ShowMessage(QStringLiteral("Üres az adatbázis!"));
         return;
     }
@@ -488,7 +488,7 @@ void TMABForm::Torles() {
     if (fej)
         FejTorlese();
     else
-        TablakMuvelet(4);
+        TablakMuvelet(OpDelete);
     TablakFrissitese(fej);
     LapokSzama();
     RekordGombok();

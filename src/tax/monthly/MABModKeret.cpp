@@ -416,22 +416,22 @@ void TMABModKeret::Szerkesztes() {
 void TMABModKeret::MoveRecord(RecordMove move) {
     switch (move) {
         case RecordMove::Prior:
-            TablakMuvelet(8);
+            TablakMuvelet(OpPrior);
             break;
         case RecordMove::Next:
-            TablakMuvelet(7);
+            TablakMuvelet(OpNext);
             break;
         case RecordMove::First:
-            TablakMuvelet(5);
+            TablakMuvelet(OpFirst);
             break;
         case RecordMove::Last:
-            TablakMuvelet(6);
+            TablakMuvelet(OpLast);
             break;
         case RecordMove::Back10:
-            TablakMuvelet(9);
+            TablakMuvelet(OpBack10);
             break;
         case RecordMove::Forward10:
-            TablakMuvelet(10);
+            TablakMuvelet(OpForward10);
             break;
     }
     Frissites();
@@ -441,40 +441,40 @@ bool TMABModKeret::TablakMuvelet(int kod) {
     db::Table* t = AktivTabla();
     if (!t) return false;
     switch (kod) {
-        case 0:
+        case OpAppend:
             t->Append();
             break;
-        case 1:
+        case OpEdit:
             t->Edit();
             break;
-        case 2:
+        case OpPost:
             t->Post();
             break;
-        case 3:
+        case OpCancel:
             t->Cancel();
             break;
-        case 4:
+        case OpDelete:
             t->Delete();
             break;
-        case 5:
+        case OpFirst:
             t->First();
             break;
-        case 6:
+        case OpLast:
             t->Last();
             break;
-        case 7:
+        case OpNext:
             t->Next();
             break;
-        case 8:
+        case OpPrior:
             t->Prior();
             break;
-        case 9:
+        case OpBack10:
             t->MoveBy(-10);
             break;
-        case 10:
+        case OpForward10:
             t->MoveBy(10);
             break;
-        case 11:
+        case OpIsEmpty:
             return t->IsEmpty();
         default:
             break;
@@ -503,8 +503,8 @@ bool TMABModKeret::RogzitesKerdes() {
 void TMABModKeret::TablakElvetese() {
     const RecordMode volt = mode_;
     if (volt != Browse) {
-        TablakMuvelet(3);
-        if (volt == Insert) TablakMuvelet(5);
+        TablakMuvelet(OpCancel);
+        if (volt == Insert) TablakMuvelet(OpFirst);
     }
     mode_ = Browse;
 }

@@ -32,9 +32,23 @@ public:
         const char* caption;
     };
 
-    // Codes: 0 append, 1 edit, 2 post, 3 cancel, 4 delete, 5 first, 6 last,
-    // 7 next, 8 prior, 9 back 10, 10 forward 10, 11 whether the table is
-    // empty (the only result). The active page's table; a member widens it.
+    // The codes of TablakMuvelet. OpIsEmpty asks whether the table is empty:
+    // the only code with a result.
+    enum TablaMuvelet {
+        OpAppend = 0,
+        OpEdit = 1,
+        OpPost = 2,
+        OpCancel = 3,
+        OpDelete = 4,
+        OpFirst = 5,
+        OpLast = 6,
+        OpNext = 7,
+        OpPrior = 8,
+        OpBack10 = 9,
+        OpForward10 = 10,
+        OpIsEmpty = 11,
+    };
+    // One operation on the active page's table; a member widens it.
     virtual bool TablakMuvelet(int kod);
     // Captions of the labels whose hint names a field of table MAB.
     void SorFeliratok();

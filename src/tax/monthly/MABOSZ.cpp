@@ -115,7 +115,7 @@ TMABOSZForm::TMABOSZForm(QWidget* parent) : TMABModKeret(parent) {
     LabelHint->setText(QStringLiteral("Kiválasztás: F2 bill."));
 
     pick_ = new TKivalasztSQLForm(this);
-    TableNyitZar(0);
+    TableNyitZar(TablesOpen);
     Maszkok(*fej, {
                       {"HONAP", "99;0; ", "Hónap"},
                       {"JELLEG", "", "Jelleg"},
@@ -143,7 +143,7 @@ TMABOSZForm::~TMABOSZForm() { FormClose(); }
 void TMABOSZForm::TableNyitZar(int n) {
     db::Table& cegek = *DM1->TableCegek;
     const std::vector<db::Table*> tablak = Mind();
-    if (n == 0) {
+    if (n == TablesOpen) {
         cegek.ReadOnly = true;
         cegek.Open();
         tablak[0]->Open();
@@ -181,10 +181,10 @@ bool TMABOSZForm::TablakMuvelet(int kod) {
     const std::vector<db::Table*> tablak = Mind();
     bool r = false;
     switch (kod) {
-        case 0:
+        case OpAppend:
             for (db::Table* t : tablak) t->Append();
             break;
-        case 1:
+        case OpEdit:
             for (db::Table* t : tablak) {
                 if (t == tablak[0] || !t->IsEmpty()) {
                     t->Edit();
@@ -196,17 +196,17 @@ bool TMABOSZForm::TablakMuvelet(int kod) {
                 t->FieldByName("JELLEG").SetValue(tablak[0]->FieldByName("JELLEG").Value());
             }
             break;
-        case 2:
+        case OpPost:
             Rogzites();
             break;
-        case 3:
+        case OpCancel:
             for (db::Table* t : tablak) t->Cancel();
             break;
         default:
             r = TMABModKeret::TablakMuvelet(kod);
             break;
     }
-    if (kod >= 2 && kod <= 10) TablakFrissitese();
+    if (kod >= OpPost && kod <= OpForward10) TablakFrissitese();
     return r;
 }
 
@@ -266,18 +266,18 @@ void TMABOSZForm::Felvitel() {
     mode_ = Insert;
     PageControl1->setCurrentIndex(0);
     Szerkesztes();
-    TablakMuvelet(0);
+    TablakMuvelet(OpAppend);
     RekordFeltolt();
     GroupBox1->setEnabled(true);
     DBEditHonap->setFocus();
 }
 
 void TMABOSZForm::Modositas() {
-    if (TablakMuvelet(11)) return;
+    if (TablakMuvelet(OpIsEmpty)) return;
     mode_ = Edit;
     PageControl1->setCurrentIndex(0);
     Szerkesztes();
-    TablakMuvelet(1);
+    TablakMuvelet(OpEdit);
     GroupBox1->setEnabled(true);
     for (QWidget* w : Kulcsok()) w->setEnabled(false);
     Lapok()[0].inputs.front()->setFocus();
@@ -292,7 +292,7 @@ void TMABOSZForm::Postazas() {
     if (!RogzitesKerdes()) return;
     for (QWidget* w : findChildren<TDBEdit*>()) static_cast<TDBEdit*>(w)->UpdateRecord();
     try {
-        TablakMuvelet(2);
+        TablakMuvelet(OpPost);
     } catch (const db::AbortError&) {
         return;  // the data module told the user; the records are still typed
     } catch (const std::exception&) {
@@ -312,7 +312,7 @@ void TMABOSZForm::Megsem() {
 }
 
 void TMABOSZForm::Torles() {
-    if (TablakMuvelet(11)) {
+    if (TablakMuvelet(OpIsEmpty)) {
         ui::ShowMessage(QStringLiteral("Üres az adatbázis!"));
         return;
     }

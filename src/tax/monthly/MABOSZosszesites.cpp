@@ -205,12 +205,21 @@ void Fejlec(db::Table& osz, const MABOSZKellekek& k, int bevszam, int nyugbevsza
     osz.Post();
 }
 
-void RegiTorlese(const MABOSZKellekek& k) {
+// Deletes the month's summary of the nature; true when there was one.
+bool RegiTorlese(const MABOSZKellekek& k) {
     db::Table& osz = *DM1->TableMABOSZ;
     const std::vector<db::Variant> kulcs = {db::Variant(k.honap), db::Variant(k.jelleg)};
-    while (osz.Locate("HONAP;JELLEG", kulcs)) osz.Delete();
+    bool volt = false;
+    while (osz.Locate("HONAP;JELLEG", kulcs)) {
+        osz.Delete();
+        volt = true;
+    }
     for (db::Table* t : OszTablak())
-        while (t->Locate("HONAP;JELLEG", kulcs)) t->Delete();
+        while (t->Locate("HONAP;JELLEG", kulcs)) {
+            t->Delete();
+            volt = true;
+        }
+    return volt;
 }
 
 // The finishing conversions of one sheet, on its row in edit state.
@@ -440,12 +449,19 @@ MABOSZEredmeny MABOSZOsszesit(const MABOSZKellekek& k) {
     q.Open();
     const int bevszam = q.RecordCount();
     Lezar(q);
-    if (bevszam == 0) return MABOSZEredmeny::NincsAdat;
+    std::vector<db::Table*> tablak{DM1->TableMABOSZ};
+    for (db::Table* t : OszTablak()) tablak.push_back(t);
+    if (bevszam == 0) {
+        // An old summary of a month that has no 1908M left would go into the
+        // declaration file as if it were the month's.
+        db::Transaction tx(tablak);
+        const bool volt = RegiTorlese(k);
+        tx.Commit();
+        return volt ? MABOSZEredmeny::NincsAdatRegiTorolve : MABOSZEredmeny::NincsAdat;
+    }
     const int nyugbevszam = NyugdijMellettDarab(k.honap, k.jelleg);
     halad(2, 1);
 
-    std::vector<db::Table*> tablak{DM1->TableMABOSZ};
-    for (db::Table* t : OszTablak()) tablak.push_back(t);
     db::Transaction tx(tablak);
     RegiTorlese(k);
     halad(2, 2);
@@ -542,8 +558,13 @@ void TMABOSZosszesitesForm::Inditas() {
         p->setValue(std::min(pos, p->maximum()));
     };
     try {
-        if (MABOSZOsszesit(k) == MABOSZEredmeny::NincsAdat) {
+        const MABOSZEredmeny e = MABOSZOsszesit(k);
+        if (e == MABOSZEredmeny::NincsAdat) {
             ui::ShowMessage(QStringLiteral("Nincs összesíthető adat!"));
+            return;
+        }
+        if (e == MABOSZEredmeny::NincsAdatRegiTorolve) {
+            ui::ShowMessage(QStringLiteral("Nincs összesíthető adat! A hónap korábbi összesítése törölve."));
             return;
         }
         ui::MessageBox(QStringLiteral("Üzenetkezelő"), QStringLiteral("Az összesítés befejeződött!"),

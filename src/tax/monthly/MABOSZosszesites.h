@@ -43,10 +43,11 @@ int DarabszamMegallapit(int honap, const std::string& jelleg);
 int NyugdijMellettDarab(int honap, const std::string& jelleg);
 long long EvesOsszeg(const std::string& tabla, const std::string& mezo, const std::string& jelleg);
 
-enum class MABOSZEredmeny { Kesz, NincsAdat };
-// Rebuilds the 1908A rows of the month and nature in one transaction:
-// NincsAdat (nothing changed) without 1908M headers; raises on any failure,
-// leaving the old rows.
+enum class MABOSZEredmeny { Kesz, NincsAdat, NincsAdatRegiTorolve };
+// Rebuilds the 1908A rows of the month and nature in one transaction.
+// Without 1908M headers there is nothing to total: the month's old 1908A
+// rows are deleted (NincsAdatRegiTorolve; NincsAdat when there were none).
+// Raises on any failure, leaving the old rows.
 MABOSZEredmeny MABOSZOsszesit(const MABOSZKellekek& k);
 
 class TMABOSZosszesitesForm : public TMABKeretForm {

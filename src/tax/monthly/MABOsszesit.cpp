@@ -61,6 +61,10 @@ private:
     void Uzenet(const std::string& s) const {
         if (k_.uzenet) k_.uzenet(s);
     }
+    void Hiany(MABHiany mi, const std::string& torzsszam, const std::string& s) const {
+        Uzenet(s);
+        if (k_.hiany) k_.hiany(mi, torzsszam);
+    }
     // Finds the group's header by its whole key, or makes it with its first pages.
     void Fejlec(const std::string& torzsszam, int honap);
 
@@ -116,30 +120,50 @@ void Futas::Ellenorzes() {
     Parameterek(q_, k_);
     q_.Open();
     db::Table& dg = *DM1->TableDolgozo;
+    struct NincsKitoltve {
+        const char* field;
+        const char* caption;
+        MABHiany mi;
+    };
     // clang-format off
-    const char* const kNincsKitoltve[][2] = {
-        {"DG_ADOAZ",         "Adóazonosító jel"},
-        {"DG_ALKMINADATSZ",  "Adatsz. Alk. min."},
-        {"DG_JSORSZADATSZ",  "Adatsz. Alk. min. - Jogv. sorsz."},
+    const NincsKitoltve kNincsKitoltve[] = {
+        {"DG_ADOAZ",         "Adóazonosító jel",                 MABHiany::Adoazonosito},
+        {"DG_ALKMINADATSZ",  "Adatsz. Alk. min.",                MABHiany::AlkMin},
+        {"DG_JSORSZADATSZ",  "Adatsz. Alk. min. - Jogv. sorsz.", MABHiany::JogvSorsz},
     };
     // clang-format on
     for (q_.First(); !q_.Eof(); q_.Next()) {
         const std::string torzsszam = q_.FieldByName("SF_DGTORZSSZAM").AsString();
         if (!dg.Locate("DG_TORZSSZAM", db::Variant(torzsszam))) continue;
         const std::string a = "A \"" + torzsszam + "\"";
-        for (const auto& [field, caption] : kNincsKitoltve)
-            if (dg.FieldByName(field).IsNull())
-                Uzenet(a + " törzsszámú dolgozó \"" + caption +
-                       "\" mezője nincs kitöltve, ezért a dolgozó adóbevallása nem készíthető el!");
+        bool kimarad = false;
+        for (const auto& [field, caption, mi] : kNincsKitoltve)
+            if (dg.FieldByName(field).AsString().empty()) {  // as the rows' query leaves him out
+                kimarad = true;
+                Hiany(mi, torzsszam,
+                      a + " törzsszámú dolgozó \"" + caption +
+                          "\" mezője nincs kitöltve, ezért a dolgozó adóbevallása nem készíthető el!");
+            }
         const std::string nyugdijas = dg.FieldByName("DG_NYUGDIJAS").AsString();
         const bool nyugKod = !dg.FieldByName("DG_NYUGALKMIN2").IsNull();
         if (nyugdijas == "I" && !nyugKod)
-            Uzenet(a +
-                   " törzsszámú nyugdíjas dolgozó \"Adatsz. Alk. min. - Nyugdíjas\" mezője nincs kitöltve!");
+            Hiany(
+                MABHiany::NyugdijasKod, torzsszam,
+                a + " törzsszámú nyugdíjas dolgozó \"Adatsz. Alk. min. - Nyugdíjas\" mezője nincs kitöltve!");
         if (nyugdijas == "N" && nyugKod)
-            Uzenet(a +
-                   " törzsszámú dolgozó nem nyugdíjas, de az \"Adatsz. Alk. min. - Nyugdíjas\" mezője ki van "
-                   "töltve!\"");
+            Hiany(MABHiany::NemNyugdijas, torzsszam,
+                  a + " törzsszámú dolgozó nem nyugdíjas, de az \"Adatsz. Alk. min. - Nyugdíjas\" mezője ki "
+                      "van "
+                      "töltve!\"");
+        // Sheet 1908-08 takes the occupation code into row 520 of every
+        // insured relation but these two.
+        const std::string kod = dg.FieldByName("DG_ALKMINADATSZ").AsString();
+        if (!kimarad && kod != "46" && kod != "60" &&
+            os::TrimWhitespace(dg.FieldByName("DG_FEOR").AsString()).empty())
+            Hiany(
+                MABHiany::Feor, torzsszam,
+                a + " törzsszámú dolgozó \"FEOR\" mezője nincs kitöltve, ezért az 1908-08 lap 520. sora üres "
+                    "marad!");
     }
     Lezar(q_);
 }

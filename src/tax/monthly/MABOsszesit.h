@@ -8,12 +8,19 @@
 
 #include "tax/monthly/MABLapszamitas.h"
 
+// What the run's checks found wanting in an employee's master record: the
+// first three leave him without a declaration, the others leave his pages
+// wrong or a cell of them empty.
+enum class MABHiany { Adoazonosito, AlkMin, JogvSorsz, NyugdijasKod, NemNyugdijas, Feor };
+
 struct MABOsszesitKellekek {
     int honap = 0;        // 1..12
     std::string tol, ig;  // first and last registration number
     std::string jelleg;
     // A line of the form's message list.
     std::function<void(const std::string&)> uzenet;
+    // The same findings by employee, each with its line of the list.
+    std::function<void(MABHiany, const std::string& torzsszam)> hiany;
     // Progress bar 1 or 2 set to `pos` (and its maximum to `max` when >= 0).
     std::function<void(int bar, int pos, int max)> halad;
 };

@@ -285,8 +285,17 @@ MABadatszEredmeny AdatszolgaltatasIras(const MABadatszKellekek& k) {
                mab00.FieldByName("JELLEG").AsString() == k.jelleg;
     };
     std::vector<db::Bookmark> fejek;
+    std::set<std::string> adoszamok;
     for (mab00.First(); !mab00.Eof(); mab00.Next())
-        if (honapFeje()) fejek.push_back(mab00.GetBookmark());
+        if (honapFeje()) {
+            fejek.push_back(mab00.GetBookmark());
+            adoszamok.insert(Szoveg(mab00, "ADOSZAM"));
+        }
+    // A 1908A counts the 1908M it was totalled from: another count means the
+    // 1908M were built again since, and the file would not add up.
+    if (k.letszam) *k.letszam = {int(osz.FieldByName("BEVSZAM").AsInteger()), int(adoszamok.size())};
+    if (osz.FieldByName("BEVSZAM").AsInteger() != static_cast<long long>(adoszamok.size()))
+        return MABadatszEredmeny::ElteroLetszam;
 
     Munkaltato m{Trim(Szoveg(osz, "CEGNEV")), Szoveg(osz, "CEGADOSZAM"), Szoveg(osz, "CEGADOAZ")};
     if (m.nev.empty() && !fejek.empty()) {
@@ -358,10 +367,21 @@ void TMABadatszForm::Inditas() {
         if (max >= 0) ProgressBar1->setMaximum(std::max(max, 1));
         ProgressBar1->setValue(std::min(pos, ProgressBar1->maximum()));
     };
+    std::pair<int, int> letszam;
+    k.letszam = &letszam;
     FajlIras(k.fajl, [&] {
-        if (AdatszolgaltatasIras(k) == MABadatszEredmeny::Kesz) return true;
-        ui::MessageBox(QStringLiteral("Üzenet"), QStringLiteral("Nem létezik ilyen összesítés!"),
-                       ui::Icon::Warning, ui::Ok);
+        const MABadatszEredmeny e = AdatszolgaltatasIras(k);
+        if (e == MABadatszEredmeny::Kesz) return true;
+        const QString szoveg =
+            e == MABadatszEredmeny::NincsOsszesites
+                ? QStringLiteral("Nem létezik ilyen összesítés!")
+                : QStringLiteral(
+                      "Az 1908A összesítés %1 bevallást tartalmaz, de a hónapnak %2 1908M "
+                      "bevallása van! Futtassa újra az 1908A összesítést, az adatszolgáltatás "
+                      "fájl nem készült el.")
+                      .arg(letszam.first)
+                      .arg(letszam.second);
+        ui::MessageBox(QStringLiteral("Üzenet"), szoveg, ui::Icon::Warning, ui::Ok);
         return false;
     });
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "tax/monthly/MABKeret.h"
 #include "tax/monthly/MABXml.h"
@@ -22,6 +23,9 @@ struct MABadatszKellekek {
     std::string fajl;  // the whole path
     // Forms written so far (and their number when max >= 0).
     std::function<void(int pos, int max)> halad;
+    // When given: the 1908A's count of declarations and the 1908M's of the
+    // month, as the writing found them.
+    std::pair<int, int>* letszam = nullptr;
 };
 
 // "<company>_<mm>_<nature>.xml".
@@ -33,9 +37,11 @@ std::string MABadatszFajlNev(const std::string& cegKod, const std::string& honap
 // at 0 (not when empty), the special items under their own identifiers.
 void LapMezoiIr(FormXmlWriter& xml, db::Table& lap, const std::vector<db::Bookmark>& lapok, MABCsalad csalad);
 
-enum class MABadatszEredmeny { Kesz, NincsOsszesites };
+enum class MABadatszEredmeny { Kesz, NincsOsszesites, ElteroLetszam };
 // Writes the file whole, or raises and leaves the target as it was; the
-// tables must be open (MABOSZTablakNyitasa).
+// tables must be open (MABOSZTablakNyitasa). Writes nothing without the
+// month's 1908A, or when its count of declarations is not that of the
+// month's 1908M (the summary is older than the 1908M run).
 MABadatszEredmeny AdatszolgaltatasIras(const MABadatszKellekek& k);
 
 class TMABadatszForm : public TMABKeretForm {

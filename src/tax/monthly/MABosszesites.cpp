@@ -9,9 +9,11 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <vector>
 
 #include "core/DataModule1.h"
 #include "core/JogcimHelyek.h"
+#include "core/Kimaradasok.h"
 #include "core/Kivalaszt.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -54,6 +56,23 @@ const char* const kFigyelem[] = {
 };
 
 std::string Trim(const QLineEdit* e) { return os::TrimUpToBlank(S(e->text())); }
+
+// The closing box's reasons, in the order of MABHiany.
+std::vector<Kimaradas> Hianyok() {
+    const char* const kMiert[] = {
+        "%1 dolgozó adóbevallása nem készült el, mert az \"Adóazonosító jel\" mezője nincs kitöltve:",
+        "%1 dolgozó adóbevallása nem készült el, mert az \"Adatsz. Alk. min.\" mezője nincs kitöltve:",
+        "%1 dolgozó adóbevallása nem készült el, mert az \"Adatsz. Alk. min. - Jogv. sorsz.\" mezője nincs "
+        "kitöltve:",
+        "%1 nyugdíjas dolgozó \"Adatsz. Alk. min. - Nyugdíjas\" mezője nincs kitöltve, a lapjain nem "
+        "nyugdíjasként szerepel:",
+        "%1 nem nyugdíjas dolgozó \"Adatsz. Alk. min. - Nyugdíjas\" mezője ki van töltve:",
+        "%1 dolgozó 1908-08 lapjának 520. sora üres maradt, mert a \"FEOR\" mezője nincs kitöltve:",
+    };
+    std::vector<Kimaradas> okok;
+    for (const char* miert : kMiert) okok.push_back({QString::fromUtf8(miert), {}});
+    return okok;
+}
 
 // The first and last value of a payroll field (empty without rows).
 std::pair<std::string, std::string> ElsoUtolso(const std::string& field) {
@@ -109,6 +128,10 @@ TMABosszesitesForm::TMABosszesitesForm(QWidget* parent) : QDialog(parent) {
     ProgressBar2->setObjectName("ProgressBar2");
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName("ListBox1");
+    // A long message wraps at the list's width and reads in full.
+    ListBox1->setWordWrap(true);
+    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListBox1->setResizeMode(QListView::Adjust);
     grid->addWidget(ProgressBar1, 5, 0, 1, 4);
     grid->addWidget(ProgressBar2, 6, 0, 1, 4);
     grid->addWidget(ListBox1, 7, 0, 1, 4);
@@ -248,10 +271,19 @@ void TMABosszesitesForm::OsszesitesClick() {
         if (max >= 0) p->setMaximum(std::max(max, 1));
         p->setValue(std::min(pos, p->maximum()));
     };
+    std::vector<Kimaradas> hianyok = Hianyok();
+    k.hiany = [&hianyok](MABHiany mi, const std::string& torzsszam) {
+        hianyok[static_cast<size_t>(mi)].Dolgozo(torzsszam);
+    };
     try {
         MABOsszesit(k);
-        ui::MessageBox(QStringLiteral("Üzenetkezelő"), QStringLiteral("Az összesítés befejeződött!"),
-                       ui::Icon::Information, ui::Ok);
+        // A run that left someone out, or a cell empty, never ends as a complete one.
+        if (!KimaradasJelzes(QStringLiteral("Üzenetkezelő"),
+                             QStringLiteral("Az összesítés befejeződött, de hiányzó törzsadatok miatt nem "
+                                            "minden bevallás teljes!"),
+                             hianyok))
+            ui::MessageBox(QStringLiteral("Üzenetkezelő"), QStringLiteral("Az összesítés befejeződött!"),
+                           ui::Icon::Information, ui::Ok);
     } catch (const std::exception& e) {
         ui::MessageBox(QStringLiteral("Üzenetkezelő"),
                        QStringLiteral("HIBA történt az összesítéskor! \r") + QString::fromUtf8(e.what()),

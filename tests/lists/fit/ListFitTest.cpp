@@ -1,17 +1,19 @@
-// Every list, run with the widest values its fields allow, prints each text
-// whole and apart: a company, a workplace, a payment place and an employee
-// with the longest codes and names, and pay rows of 999 999 999.
+// Every list, every page of it, run with the widest values the shipped data
+// and the fields allow, prints each text whole, apart and at reading size.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QCoreApplication>
+#include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
+#include <QRegularExpression>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
+#include "controls/NumEdits.h"
 #include "datasupply/List_PenztarAdatsz.h"
+#include "datasupply/MNYPadatszolg.h"
+#include "lists/fit/FitFixture.h"
 #include "lists/occasional/List_Adatlap.h"
 #include "lists/occasional/List_Berkarton.h"
 #include "lists/occasional/List_EFOigazolas.h"
@@ -40,217 +42,229 @@
 #include "lists/summary/List_SZHAkedv.h"
 #include "lists/summary/List_Stat.h"
 #include "lists/summary/List_UtalTetel.h"
+#include "masterdata/List_TorzsDolgozo.h"
+#include "masterdata/List_TorzsJogcim.h"
+#include "masterdata/List_TorzsKifhely.h"
+#include "masterdata/List_TorzsMhely.h"
+#include "masterdata/List_Torzslap.h"
+#include "masterdata/TorzskezDolgozo.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DayNumber.h"
-#include "platform/report/Fit.h"
-#include "support/ListFixture.h"
+#include "tax/annual/List_AdoelolegElsoHazasNyil.h"
+#include "tax/annual/List_AdoelolegKedvNyil.h"
+#include "tax/annual/List_AdoelolegSzamNyil.h"
+#include "tax/annual/List_CsalkedvNyil.h"
+#include "tax/annual/List_K30.h"
+#include "tax/annual/List_M29.h"
+#include "tax/annual/List_M30.h"
+#include "tax/annual/List_Nyilat.h"
 
 namespace {
 
-using testsupport::AddRows;
-using testsupport::RowTable;
+using fittest::FitCheck;
 
-// `words` repeated and cut to exactly `size` characters: the longest text a
-// field of that size holds, in ordinary letters.
-QString Widest(const QString& words, int size) {
-    QString s;
-    while (s.size() < size) s += words + ' ';
-    return s.left(size).trimmed().leftJustified(size, QChar(u'Ő'));
+class ListFitTest : public fittest::FitTest {};
+
+using Make = std::function<std::unique_ptr<ListForm>()>;
+using Fill = std::function<void(ListForm&)>;  // what a user types before starting
+
+template <class F>
+Make Form() {
+    return [] { return std::make_unique<F>(); };
 }
 
-// Makes the report's pages again and counts the records its record bands
-// print: the detail of a report that walks records and the sub-details that
-// walk theirs, each print that takes room. -1 for a report that walks none
-// (a form printed once).
-int PrintedRecords(report::Report& r) {
-    std::vector<report::Band*> bands;
-    if (r.Detail() && (r.DataSet || r.NeedData)) bands.push_back(r.Detail());
-    for (const auto& b : r.SubDetails())
-        if (b->DataSet || b->NeedData) bands.push_back(b.get());
-    int count = 0;
-    std::vector<std::function<void()>> kept;
-    for (report::Band* b : bands) {
-        kept.push_back(b->AfterPrint);
-        b->AfterPrint = [b, after = b->AfterPrint, &count] {
-            if (b->Height > 0) ++count;
-            if (after) after();
-        };
+struct FitList {
+    const char* name;
+    Make make;
+    Fill fill;
+};
+
+// Runs every start button of the list's form into `check`.
+void RunList(const FitList& list, const std::function<void(QWidget&)>& show) {
+    std::unique_ptr<ListForm> form = list.make();
+    show(*form);
+    if (list.fill) list.fill(*form);
+    for (QPushButton* start : form->StartButtons()) {
+        EXPECT_TRUE(start->isEnabled()) << start->text().toStdString();
+        if (start->isEnabled()) start->click();
     }
-    r.Prepare();
-    for (size_t i = 0; i < bands.size(); ++i) bands[i]->AfterPrint = kept[i];
-    return bands.empty() ? -1 : count;
+    form->close();
 }
 
-// Answers every dialog of a list's run: the preview is checked and closed,
-// messages get their first button, file dialogs are cancelled.
-class FitCheck : public ui::DialogScript {
-public:
-    QStringList findings;
-    int previews = 0;
-    QStringList empty;  // the previews whose record bands printed nothing
-    // A change to the layout before its pages are made again and measured.
-    std::function<void(report::Report&)> change;
-    QStringList messages;  // what the run said, for a list that showed nothing
-
-    ui::DialogAnswer Show(const ui::DialogRequest& r) override {
-        ui::DialogAnswer a;
-        if (r.kind == ui::DialogKind::Modal && r.form) {
-            if (auto* preview = qobject_cast<TNyomtatasForm*>(r.form)) {
-                preview->show();
-                QCoreApplication::processEvents();
-                ++previews;
-                report::Report& r = *preview->QuickRep;
-                if (change) change(r);
-                if (PrintedRecords(r) == 0) empty << r.ReportTitle;
-                for (const QString& f : report::FitProblems(preview->QuickRep->PagePrinter()))
-                    findings << r.ReportTitle + ": " + f;
-            } else {
-                QCoreApplication::processEvents();  // the wait dialog, while pages are produced
-            }
-            return a;
-        }
-        messages << ui::DialogScript::Describe(r);
-        if (r.kind == ui::DialogKind::Message) {
-            for (int b = 1; b <= 0x10000; b <<= 1)
-                if (r.buttons & b) {
-                    a.button = b;
-                    break;
-                }
-            return a;
-        }
-        a.button = ui::Cancel;
-        return a;
-    }
-};
-
-// The pay items of the fixture's payroll: pay, deductions, charges, the
-// working-time allowance (108, its charge 390), the payable (750) and the
-// contribution allowance (328).
-constexpr const char* kItems[] = {"100", "108", "210", "270", "271", "281A", "300", "301", "304",
-                                  "306", "307", "320", "321", "322", "326",  "328", "330", "332",
-                                  "333", "336", "337", "342", "351", "390",  "750", "755", "900"};
-
-class ListFitTest : public testsupport::ListFixtureTest {
-protected:
-    void SetUp() override {
-        ListFixtureTest::SetUp();
-        const QString company = Widest("Szentgyörgyvölgyi Mezőgazdasági Termelő és Szolgáltató", 60);
-        AddRows("Cegek", {"CG_KOD", "CG_NEV"}, {{"001", company.toStdString()}});
-        AddRows("MHely_001", {"MH_KOD", "MH_NEV", "MH_KHKOD"},
-                {{"999999", Widest("Őrbottyáni Gépjavító Karbantartó Üzem", 50).toStdString(), "999999"}});
-        AddRows("KifHely_001", {"KH_KOD", "KH_NEV"},
-                {{"999999", Widest("Hódmezővásárhelyi Kifizetőhely Pénztár", 50).toStdString()}});
-        const std::string name = Widest("Hegedűs-Szentmártoni Ágnes Éva", 30).toStdString();
-        // Two private fund members: an employee, with a service relation the
-        // insurance sheet counts, and a sole trader, whom the self-employed
-        // fund return lists.
-        AddRows("Dolgozo_001",
-                {"DG_TORZSSZAM", "DG_NEV", "DG_MHKOD", "DG_TAJSZ", "DG_MNYP", "DG_ALKMIN", "DG_MNYPJOGVKOD",
-                 "DG_NYENYIJOGVKOD"},
-                {{"99999999999", name, "999999", "999999999", "9999", "1", "", "99"},
-                 {"99999999998", name, "999999", "999999998", "9999", "6", "21", ""}});
-        AddRows("NyugP", {"NP_KOD", "NP_TIPUS", "NP_NEV", "NP_RNEV"},
-                {{"9999", "M", Widest("Hódmezővásárhelyi Magánnyugdíjpénztár", 60).toStdString(),
-                  Widest("Hódmezővásárhelyi", 20).toStdString()}});
-        // The widest names, accounts the posting takes, and the charges the
-        // cost allocation shares out.
-        const std::string jogcim = Widest("Munkaerőpiaci járulék különbözet", 30).toStdString();
-        RowTable items;
-        for (const char* item : kItems) {
-            const std::string code(item);
-            const bool pay = code == "100" || code == "270";
-            items.push_back({code, jogcim, "99999" + code.substr(0, 3) + "99",
-                             "99999" + code.substr(0, 3) + "98", pay ? "I" : "N", pay ? "I" : "N",
-                             pay ? "I" : "N", pay ? "I" : "N"});
-        }
-        AddRows("Jogcim_001",
-                {"JC_KOD", "JC_NEV", "JC_TARTOZIK", "JC_KOVETEL", "JC_SZHAKOT", "JC_MADOJKOT", "JC_NYJKOT",
-                 "JC_SZAKKEPZES"},
-                items);
-        // A transfer to the employee's fund, and one to an account named by
-        // the employee's name, the widest identifier.
-        AddRows("Utal_001", {"UT_JCKOD", "UT_AZON", "UT_DOLGKAPCS", "UT_SZAMLA"},
-                {{"301", "9999", "DG_MNYP", "99999999-99999999-99999999"},
-                 {"320", name, "DG_NEV", "99999999-99999999-99999998"}});
-        AddRows("Ertekkeszlet_001", {"EK_TIPUS", "EK_ERTEK", "EK_ERTEKNEV"},
-                {{"9", "99", Widest("Szakképzettséget nem igénylő munkakör", 40).toStdString()}});
-        // The parameter forms take their default ranges from the payroll
-        // rows' copies of the employee's workplace, payment place and fund.
-        // Totals are kept in 32 bits: the widest amount where a list prints
-        // it alone, a narrower one where it adds up.
-        RowTable rows;
-        for (const char* id : {"99999999999", "99999999998"})
-            for (const char* item : kItems) {
-                const bool widest = std::string(item) == "270";
-                if (widest && std::string(id) != "99999999999") continue;
-                rows.push_back({id, name, 12, "2019.12.31", item, widest ? 999999999.0 : 99999999.0,
-                                99999999.0, "99", jogcim, "999999", "999999", "999999", "9999", "999999"});
-            }
-        Payroll({"SF_DGTORZSSZAM", "SF_DGNEV", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG",
-                 "SF_JARALAP", "SF_SZHAKEDVKOD", "SF_JCNEV", "SF_MHKOD", "SF_DGMHKOD", "SF_DGKHKOD",
-                 "SF_DGMNYP", "SF_MUNKSZAM"},
-                rows);
-    }
-};
-
-TEST_F(ListFitTest, EveryListPrintsItsWidestValuesWholeAndApart) {
-    const os::FixedClock clock(os::EncodeDate(2019, 12, 31) + os::EncodeTime(23, 59, 59));
-    using Make = std::function<std::unique_ptr<ListForm>()>;
-    using Fill = std::function<void(ListForm&)>;  // what a user types before starting
+std::vector<FitList> EveryList() {
     const Fill none;
     const Fill employee = [](ListForm& f) { f.SetValue("MaskEdit5", "99999999999"); };
     const Fill itemised = [](ListForm& f) { f.Check("CheckBox1")->setChecked(true); };
-    const struct {
-        const char* name;
-        Make make;
-        Fill fill;
-    } lists[] = {
-        {"Adatlap", [] { return std::make_unique<TList_AdatlapForm>(); }, none},
-        {"Berkarton", [] { return std::make_unique<TList_BerkartonForm>(); }, none},
-        {"EFOigazolas", [] { return std::make_unique<TList_EFOigazolasForm>(); }, none},
-        {"EKHOigazolas", [] { return std::make_unique<TList_EKHOigazolasForm>(); }, employee},
-        {"Foglig", [] { return std::make_unique<TList_FogligForm>(); }, none},
-        {"MunkidoKedv", [] { return std::make_unique<TList_MunkidoKedvForm>(); }, employee},
-        {"Munkig", [] { return std::make_unique<TList_MunkigForm>(); }, none},
-        {"NYENYI", [] { return std::make_unique<TList_NYENYIForm>(); }, none},
-        {"Szab", [] { return std::make_unique<TList_SzabForm>(); }, none},
-        {"SzabKerFelh", [] { return std::make_unique<TList_SzabKerFelhForm>(); }, none},
-        {"Berlap", [] { return std::make_unique<TList_BerlapForm>(); }, none},
-        {"Cimletjegyz", [] { return std::make_unique<TList_CimletjegyzForm>(); }, none},
-        {"EVMNYPbevall", [] { return std::make_unique<TList_EVMNYPbevallForm>(); }, none},
-        {"Jogcim", [] { return std::make_unique<TList_JogcimForm>(); },
-         [](ListForm& f) { f.SetValue("MaskEdit7", "270"); }},
-        {"Kifiz", [] { return std::make_unique<TList_KifizForm>(); }, none},
-        {"KifizJarul", [] { return std::make_unique<TList_KifizJarulForm>(); }, itemised},
-        {"MNYP", [] { return std::make_unique<TList_MNYPForm>(); }, none},
-        {"MNYPbevall", [] { return std::make_unique<TList_MNYPbevallForm>(); }, none},
-        {"BevEll", [] { return std::make_unique<TList_BevEllForm>(); }, none},
-        {"BevalSeg", [] { return std::make_unique<TList_BevalSegForm>(); }, none},
-        {"Fokfel", [] { return std::make_unique<TList_FokfelForm>(); },
-         [](ListForm& f) { f.Check("CheckBox3")->setChecked(true); }},
-        {"JarulOssz", [] { return std::make_unique<TList_JarulOsszForm>(); }, itemised},
-        {"JogcimOssz", [] { return std::make_unique<TList_JogcimOsszForm>(); }, itemised},
-        {"KoltsFeloszt", [] { return std::make_unique<TList_KoltsFelosztForm>(); }, itemised},
-        {"MunkidoKedvOssz", [] { return std::make_unique<TList_MunkidoKedvOsszForm>(); }, none},
-        {"SZHAkedv", [] { return std::make_unique<TList_SZHAkedvForm>(); }, none},
-        {"Stat", [] { return std::make_unique<TList_StatForm>(); }, none},
-        {"UtalTetel", [] { return std::make_unique<TList_UtalTetelForm>(); }, none},
-        {"PenztarAdatsz", [] { return std::make_unique<TList_PenztarAdatszForm>(); }, none},
+    return {
+        // occasional lists and certificates
+        {"Adatlap", Form<TList_AdatlapForm>(), none},
+        {"Berkarton", Form<TList_BerkartonForm>(), none},
+        {"EFOigazolas", Form<TList_EFOigazolasForm>(), none},
+        {"EKHOigazolas", Form<TList_EKHOigazolasForm>(), employee},
+        {"Foglig", Form<TList_FogligForm>(), none},
+        {"MunkidoKedv", Form<TList_MunkidoKedvForm>(), employee},
+        {"Munkig", Form<TList_MunkigForm>(), none},
+        {"NYENYI", Form<TList_NYENYIForm>(), none},
+        {"Szab", Form<TList_SzabForm>(), none},
+        {"SzabKerFelh", Form<TList_SzabKerFelhForm>(), none},
+        // payment lists
+        {"Berlap", Form<TList_BerlapForm>(), none},
+        {"Berlap havi", Form<TList_BerlapForm>(),
+         [](ListForm& f) {
+             for (const char* option : {"CheckBox3", "CheckBoxAtvetelDatuma", "CheckBox4"})
+                 f.Check(option)->setChecked(true);
+         }},
+        {"Cimletjegyz", Form<TList_CimletjegyzForm>(), none},
+        {"EVMNYPbevall", Form<TList_EVMNYPbevallForm>(), none},
+        {"Jogcim", Form<TList_JogcimForm>(), [](ListForm& f) { f.SetValue("MaskEdit7", "270"); }},
+        {"Kifiz", Form<TList_KifizForm>(), none},
+        {"KifizJarul", Form<TList_KifizJarulForm>(), itemised},
+        {"MNYP", Form<TList_MNYPForm>(), none},
+        {"MNYPbevall", Form<TList_MNYPbevallForm>(), none},
+        // summary lists
+        {"BevEll", Form<TList_BevEllForm>(), none},
+        {"BevEll utalandó", Form<TList_BevEllForm>(),
+         [](ListForm& f) {
+             for (QCheckBox* month : f.findChildren<QCheckBox*>(QRegularExpression("^cbHo")))
+                 month->setChecked(true);
+         }},
+        {"BevalSeg", Form<TList_BevalSegForm>(), none},
+        {"Fokfel", Form<TList_FokfelForm>(), [](ListForm& f) { f.Check("CheckBox3")->setChecked(true); }},
+        {"JarulOssz", Form<TList_JarulOsszForm>(), itemised},
+        {"JogcimOssz", Form<TList_JogcimOsszForm>(), itemised},
+        {"KoltsFeloszt", Form<TList_KoltsFelosztForm>(), itemised},
+        {"MunkidoKedvOssz", Form<TList_MunkidoKedvOsszForm>(), none},
+        {"SZHAkedv", Form<TList_SZHAkedvForm>(), none},
+        {"Stat", Form<TList_StatForm>(), none},
+        {"UtalTetel", Form<TList_UtalTetelForm>(), none},
+        {"PenztarAdatsz", Form<TList_PenztarAdatszForm>(), none},
+        // master data
+        {"TorzsKifhely", Form<TList_TorzsKifhelyForm>(), none},
+        {"TorzsMhely", Form<TList_TorzsMhelyForm>(), none},
+        {"TorzsJogcim", Form<TList_TorzsJogcimForm>(), none},
+        {"TorzsDolgozo", Form<TList_TorzsDolgozoForm>(), none},
+        {"Torzslap", Form<TList_TorzslapForm>(), none},
+        // annual tax
+        {"M30", Form<TList_M30Form>(), none},
+        {"M29", Form<TList_M29Form>(), none},
+        {"K30", Form<TList_K30Form>(), none},
+        {"Nyilat", Form<TList_NyilatForm>(), none},
+        {"AdoelolegKedvNyil", Form<TList_AdoelolegKedvNyilForm>(), none},
+        {"AdoelolegSzamNyil", Form<TList_AdoelolegSzamNyilForm>(), none},
+        {"AdoelolegElsoHazasNyil", Form<TList_AdoelolegElsoHazasNyilForm>(), none},
+        {"CsalkedvNyil", Form<TList_CsalkedvNyilForm>(), none},
     };
-    for (const auto& list : lists) {
-        SCOPED_TRACE(list.name);
-        FitCheck check;
-        std::unique_ptr<ListForm> form = list.make();
-        Show(*form);
-        if (list.fill) list.fill(*form);
-        for (QPushButton* start : form->StartButtons()) {
-            EXPECT_TRUE(start->isEnabled()) << start->text().toStdString();
-            if (start->isEnabled()) start->click();
-        }
-        form->close();
+}
+
+TEST_F(ListFitTest, EveryListPrintsItsWidestValuesWholeApartAndAtReadingSize) {
+    const os::FixedClock clock(os::EncodeDate(2019, 12, 31) + os::EncodeTime(23, 59, 59));
+    std::map<QString, double> smallest;
+    std::map<QString, int> pages;
+    auto record = [&](const FitCheck& check) {
         EXPECT_GT(check.previews, 0) << "no list was shown:\n" << check.messages.join('\n').toStdString();
         EXPECT_TRUE(check.empty.isEmpty()) << "no rows printed: " << check.empty.join(", ").toStdString();
         EXPECT_TRUE(check.findings.isEmpty()) << check.findings.join('\n').toStdString();
+        for (const auto& [layout, size] : check.smallest)
+            if (!smallest.count(layout) || size < smallest[layout]) smallest[layout] = size;
+        for (const auto& [layout, n] : check.pages) pages[layout] += n;
+    };
+    for (const FitList& list : EveryList()) {
+        SCOPED_TRACE(list.name);
+        FitCheck check;
+        RunList(list, [this](QWidget& form) { Show(form); });
+        record(check);
+    }
+    // The current employee's registration sheets, from the employee form.
+    {
+        SCOPED_TRACE("TorzskezDolgozo");
+        FitCheck check;
+        TTorzskezDolgozoForm form;
+        form.show();
+        for (QPushButton* sheet : {form.BitBtn14, form.BitBtn17}) sheet->click();
+        form.close();
+        EXPECT_EQ(check.previews, 2);
+        record(check);
+    }
+    // The fund data supply's summary sheet, once November is collected.
+    {
+        SCOPED_TRACE("MNYPadatszolg");
+        FitCheck check;
+        TMNYPadatszolgForm form;
+        Show(form);
+        form.MonthEdit("CurrencyEdit1")->SetValue(11);
+        form.Edit("MaskEdit7")->setText("9999");
+        form.BitBtn1->click();
+        form.BitBtn3->click();
+        form.close();
+        EXPECT_EQ(check.previews, 1);
+        record(check);
+    }
+    std::printf("smallest text printed, by layout (pages):\n");
+    for (const auto& [layout, size] : smallest)
+        std::printf("  %-36s %4.1f pt (%d)\n", layout.toUtf8().constData(), size, pages[layout]);
+}
+
+// Every band of a report, children included.
+std::vector<report::Band*> Bands(report::Report& r) {
+    std::vector<report::Band*> bands = {r.Title(),  r.PageHeader(), r.ColumnHeader(),
+                                        r.Detail(), r.Summary(),    r.PageFooter()};
+    for (const auto& b : r.SubDetails()) bands.push_back(b.get());
+    for (const auto& g : r.Groups()) bands.insert(bands.end(), {g.get(), g->Footer});
+    for (size_t i = 0; i < bands.size(); ++i)
+        if (bands[i] && bands[i]->Child()) bands.push_back(bands[i]->Child());
+    std::erase(bands, nullptr);
+    return bands;
+}
+
+// The columns widened to their widest values leave no millimetre to spare:
+// each narrowed by one, the run finds its widest text cut.
+TEST_F(ListFitTest, FindsAWidenedColumnNarrowedByAMillimetre) {
+    const os::FixedClock clock(os::EncodeDate(2019, 12, 31) + os::EncodeTime(23, 59, 59));
+    const struct {
+        FitList list;
+        const char* layout;
+        QString column;  // a control's name or caption
+        QString widest;  // the text it then cuts
+    } cases[] = {
+        {{"JogcimOssz", Form<TList_JogcimOsszForm>(),
+          [](ListForm& f) { f.Check("CheckBox1")->setChecked(true); }},
+         "List_JogcimOsszQRForm",
+         "SF_JCNEV",
+         fittest::WidestPayItemName()},
+        {{"MNYPbevall", Form<TList_MNYPbevallForm>(), {}}, "List_MNYPQRbevallForm", "CG_TEL", "06309999999"},
+        {{"M30", Form<TList_M30Form>(), {}},
+         "List_M30QRForm",
+         "Megállapított EBJ és NYJ összege",
+         "Megállapított EBJ és NYJ összege"},
+        {{"TorzsDolgozo", Form<TList_TorzsDolgozoForm>(), {}},
+         "List_TorzsDolgozoQRForm",
+         "Belépés dátuma",
+         "Belépés dátuma"},
+        {{"TorzsDolgozo", Form<TList_TorzsDolgozoForm>(), {}},
+         "List_TorzsDolgozoQRForm",
+         "Alkalm. min.",
+         "Alkalm. min."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column.toStdString());
+        FitCheck check;
+        int narrowed = 0;
+        check.change = [&](report::Report& r) {
+            if (r.ReportTitle != c.layout) return;
+            const std::vector<report::Band*> bands = Bands(r);
+            double left = -1, width = -1;
+            for (report::Band* band : bands)
+                for (const report::Control& control : band->Controls())
+                    if (control.Name == c.column || control.Caption == c.column)
+                        left = control.Left, width = control.Width;
+            for (report::Band* band : bands)
+                for (report::Control& control : band->Controls())
+                    if (control.Left == left && control.Width == width) control.Width -= 1, ++narrowed;
+        };
+        RunList(c.list, [this](QWidget& form) { Show(form); });
+        EXPECT_GT(narrowed, 0);
+        EXPECT_TRUE(check.findings.join('\n').contains('"' + c.widest + "\" needs"))
+            << check.findings.join('\n').toStdString();
     }
 }
 

@@ -408,14 +408,22 @@ TEST_P(ElozoKodTest, JobseekerCertificateRows) {
     EXPECT_EQ(mezo(eva, "S16B"), SzamBetuvel(1234567));
     EXPECT_EQ(mezo(eva, "S17A"), "11.5");
 
-    // Last year out of reach: silently this year's rows alone.
+    // Last year out of reach: this year's rows alone, and the certificate
+    // says it is short, as the income certificate does.
     form.close();
     AddRows("Cegek", {"CG_KOD", "CG_NYITMOD"}, {{"001", "U"}});
     TList_MunkigForm masik;
     Start(masik);
+    dialogs.Answer(ui::Ok);
     Futtat(masik.BitBtn13, [](TNyomtatasForm&) {});
     EXPECT_EQ(dialogs.Pending(), 0u);
-    EXPECT_EQ(Uzenetek(), 0);
+    ASSERT_EQ(Uzenetek(), 1);
+    const ui::DialogRequest& uzenet =
+        *std::find_if(dialogs.Shown().rbegin(), dialogs.Shown().rend(),
+                      [](auto& r) { return r.kind == ui::DialogKind::Message; });
+    EXPECT_EQ(uzenet.caption, "Üzenet");
+    EXPECT_EQ(uzenet.text, "Az előző évi adatok nem elérhetőek. A lista nem teljes!");
+    EXPECT_EQ(uzenet.icon, ui::Icon::Warning);
     sorok = Sorok(MunkanelkJarTabla(), "DOLGOZO_KOD");
     EXPECT_EQ(sorok.size(), 4u);  // the table made anew
     EXPECT_EQ(mezo(anna, "S16A"), "900000");

@@ -181,8 +181,13 @@ TEST_F(NYENYITest, ASheetPerInsuredEmployee) {
     TList_NYENYIForm form;
     Show(form);
     EXPECT_EQ(form.windowTitle(), "Eseti listák/NYENYI 2019");
+    dialogs.Answer(ui::Ok);
     const std::vector<QStringList> pages = Run(form);
-    // Tóth Ede's code "00" gives no sheet.
+    // Tóth Ede's code "00" gives no sheet, and the list says so before it is shown.
+    EXPECT_EQ(dialogs.Text(0),
+              "A lista nem teljes!\n\n1 dolgozónak nem készült lap, mert a \"NYENYI jogv. kód\" mezője nincs "
+              "kitöltve:\n00000000003 Tóth Ede");
+    EXPECT_EQ(dialogs.Shown()[0].icon, ui::Icon::Warning);
     ASSERT_EQ(pages.size(), 2u) << pagesText;
     EXPECT_TRUE(pagesText.find("Tóth Ede") == std::string::npos) << pagesText;
     const QStringList& anna = pages[0];
@@ -225,6 +230,7 @@ TEST_F(NYENYITest, ExportsToPdf) {
     os::FixedClock clock(os::EncodeDate(2019, 8, 10) + os::EncodeTime(9, 0, 0));
     TList_NYENYIForm form;
     Show(form);
+    dialogs.Answer(ui::Ok);  // Tóth Ede has no sheet
     Pdf(form, 2);
 }
 

@@ -142,9 +142,21 @@ TEST_F(ListStatTest, CellsOfTheFixtureEmployees) {
     os::FixedClock clock(Day(2019, 4, 10));
     TList_StatForm form;
     Show(form);
+    dialogs.Answer(ui::Ok);
     Run(form);  // a second run replaces the first one's table
+    dialogs.Answer(ui::Ok);
     const QStringList p = Run(form);
     const std::string& text = pagesText;
+    // Before the list, those whom its staff rows leave out for their record.
+    EXPECT_EQ(dialogs.Shown()[0].icon, ui::Icon::Warning);
+    EXPECT_EQ(dialogs.Text(3), dialogs.Text(0));  // each run says it
+    EXPECT_EQ(
+        dialogs.Text(0),
+        "A lista nem teljes!\n\n"
+        "1 dolgozó nem szerepel az 1.1-1.4. és a 2.1-2.2. sorokban, mert a \"FEOR\" mezője üres, vagy nem "
+        "1-9 számjeggyel kezdődik:\n00000000004 FEOR nélkül\n\n"
+        "2 dolgozó egyik sorban sem szerepel, mert a \"Jogi állomány\" mezője üres vagy érvénytelen:\n"
+        "00000000006 Üres jogáll\n00000000007 Más jogáll");
 
     const auto rows = Cells();
     ASSERT_EQ(rows.size(), 1u);
@@ -185,7 +197,7 @@ TEST_F(ListStatTest, AFailingCellQueryLeavesZeroAndTheOthersFilled) {
     FailingStatForm form;
     form.failing = 13;  // row 1.2, other income
     Show(form);
-    dialogs.Answer(ui::Ok);
+    dialogs.Answer(ui::Ok).Answer(ui::Ok);  // the failing cell, those left out
     Run(form);
     EXPECT_EQ(dialogs.Text(0), "no such column: tSzamf.SF_HIBA");
     const auto rows = Cells();
@@ -200,6 +212,7 @@ TEST_F(ListStatTest, ExportsToPdf) {
     os::FixedClock clock(Day(2019, 4, 10) + os::EncodeTime(8, 0, 0));
     TList_StatForm form;
     Show(form);
+    dialogs.Answer(ui::Ok);  // those left out
     testsupport::PdfExport pdf(dialogs);
     form.BitBtn1->click();
     pdf.Check();

@@ -87,11 +87,16 @@ TEST_F(PipelineTest, AHandChangeRerunsTheStepsThatDependOnIt) {
     parameters->Set("17", {20.0, ""});
     parameters->Set("19", {5.0, ""});
     ctx.ModositottKod = "301";
+    progress.clear();
     UjraSzamol(run, [](WorkingSet& rows) {
         SzamfejtRow r = rows[rows.FindFirst("301")];
         r.SF_OSSZEG = 1000;
         rows.Post(rows.FindFirst("301"), r);
     });
+    // The rerun groups its steps by its own table: 24 moves, then the end.
+    ASSERT_EQ(progress.size(), 26u);
+    EXPECT_EQ(progress[23], 24);
+    EXPECT_EQ(progress[24], 50);
     EXPECT_EQ(Amount(run, "701A"), 30000) << "pension is not rerun after 301";
     EXPECT_EQ(Amount(run, "301"), 1000) << "nor the income tax, which writes 301";
     EXPECT_EQ(Amount(run, "706A"), 15000) << "health is rerun (301 is below 306)";

@@ -109,7 +109,12 @@ TEST(DbfTable, DamagedFieldsAreRefusedNamingTheFile) {
         {"a header one byte short", HeaderLengthOff(DbfFile(amountAndName, {" 250000Egy"}) + "\x1a", -1),
          "damaged header (the field list does not end at byte 96)"},
         {"a header one byte long", HeaderLengthOff(DbfFile(amountAndName, {" 250000Egy"}) + "\x1a", 1),
-         "damaged record 1 (it starts with neither a blank nor \"*\")"},
+         "damaged header (byte 97 after the field list is not padding)"},
+        // A right-aligned code first: its blank passes for the deletion flag,
+        // and "  12" with "Egy" would read " 12E" with "gy".
+        {"a header one byte long before a right-aligned code",
+         HeaderLengthOff(DbfFile({FieldDescriptor("KOD", 'C', 4), FieldDescriptor("NEV", 'C', 3)}, {"   12Egy"}) + "\x1a", 1),
+         "damaged header (byte 97 after the field list is not padding)"},
         {"a record without its deletion flag", DbfFile(amountAndName, {"*250000Egy", "x100000Ket"}),
          "damaged record 2"},
     };

@@ -70,6 +70,8 @@ TEST(Fit, FindsCutTextsCollisionsAndTextOffThePaper) {
          ""},
         {"name too long even at the smallest size",
          [](Band& b) { b.Label(0, 0, 10, "Hegedűs-Szentmártoni Ágnes Éva").Shrink(); }, "mm wide"},
+        {"text below reading size", [](Band& b) { b.Label(0, 0, 40, "Összesen").Size(6.5); },
+         "\"Összesen\" is printed at 6.5 pt, below 7 pt"},
         {"page count filled in before measuring",
          [](Band& b) { b.SysData(0, 0, 13, SysKind::PageOfPages, Align::Right, "Lap: "); }, ""},
     };
@@ -87,20 +89,41 @@ TEST(Fit, FindsCutTextsCollisionsAndTextOffThePaper) {
 }
 
 // A shrinking box keeps the layout's size for a text that fits and prints a
-// longer one whole in the largest size that fits, on the box's own line.
+// longer one whole in the largest size that fits, on the box's own line, but
+// never below reading size: a text too long even then wraps in the layout's
+// size, and its band grows so the next band starts below it.
 TEST(Fit, ShrinkingBoxChangesOnlyTheSizeOfWhatDoesNotFit) {
+    const QString longName = "Hegedűs-Szentmártoni Ágnes Éva";
+    const QString longerName = "Kovács Ágnes Éva Mária Anna Júlia";
+    const double shrunkBox = 0.8 * TextWidth(Font{}, longName);     // holds it at about 8 pt
+    const double wrappedBox = 0.6 * TextWidth(Font{}, longerName);  // would need 6 pt
     Report r;
-    auto& band = r.AddPageHeader(20);
+    auto& band = r.AddPageHeader(10);
     band.Label(0, 0, 30, "Kiss Anna").Shrink();
-    band.Label(0, 5, 30, "Hegedűs-Szentmártoni Ágnes Éva").Shrink();
+    band.Label(40, 0, shrunkBox, longName).Shrink();
+    band.Label(0, 5, wrappedBox, longerName).Shrink();
+    r.AddTitle(5).Label(0, 0, 30, "Összesen");
     r.Prepare();
     std::vector<TextRun> runs;
     for (const PageItem& item : r.PagePrinter().GetPage(1)->Items())
         if (const auto* run = std::get_if<TextRun>(&item)) runs.push_back(*run);
-    ASSERT_EQ(runs.size(), 2u);
+    ASSERT_EQ(runs.size(), 4u);
     EXPECT_EQ(runs[0].font.size, 10);
-    EXPECT_LT(runs[1].font.size, 10);
-    EXPECT_GT(runs[1].font.size, 0.9 * 10 * 30 / TextWidth(Font{}, runs[1].text));  // no smaller than need be
-    EXPECT_LE(TextWidth(runs[1].font, runs[1].text), 30);
-    EXPECT_DOUBLE_EQ(runs[1].rect.width(), 30);
+    const TextRun& shrunk = runs[1];
+    EXPECT_LT(shrunk.font.size, 8.1);
+    EXPECT_GT(shrunk.font.size, 7.5);  // no smaller than need be
+    EXPECT_LE(TextWidth(shrunk.font, longName), shrunkBox);
+    EXPECT_DOUBLE_EQ(shrunk.rect.width(), shrunkBox);
+    EXPECT_FALSE(shrunk.wrap);
+
+    // Too long for its box even at 7 pt: two lines at 10 pt, and the band
+    // after it starts below them.
+    const TextRun& wrapped = runs[2];
+    EXPECT_EQ(wrapped.font.size, 10);
+    EXPECT_TRUE(wrapped.wrap);
+    const double twoLines = WrappedHeight(Font{}, longerName, wrappedBox);
+    EXPECT_GT(twoLines, 1.5 * LineHeight(Font{}));
+    EXPECT_GE(runs[3].rect.top() - wrapped.rect.top(), twoLines - 0.01);
+    EXPECT_TRUE(FitProblems(r.PagePrinter()).empty()) << Joined(FitProblems(r.PagePrinter())).toStdString();
+    EXPECT_DOUBLE_EQ(SmallestTextSize(r.PagePrinter()), shrunk.font.size);
 }

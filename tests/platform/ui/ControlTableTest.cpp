@@ -166,6 +166,12 @@ TEST(ControlTable, ATableThatDoesNotMatchItsFormIsRefused) {
     EXPECT_THROW(b.Build(form, &form, wrongType), std::logic_error);
     const ui::ControlRow<F> tabWithoutPages[] = {{&F::TabSheet1, ui::TabPage, "TabSheet1", "Általános"}};
     EXPECT_THROW(b.Build(form, &form, tabWithoutPages), std::logic_error);
+    // A kind that makes no control is an error of the table, not a crash.
+    const ui::ControlKind nothing{
+        "Nothing", [](const ui::ControlDecl&, const ui::KindContext&) -> QWidget* { return nullptr; }};
+    const ui::ControlRow<F> madeNothing[] = {{&F::Label1, nothing, "Label1"}};
+    EXPECT_THROW(b.Build(form, &form, madeNothing), std::logic_error);
+    EXPECT_THROW(ui::ControlCast<QLabel>(nullptr), std::logic_error);
 }
 
 namespace {

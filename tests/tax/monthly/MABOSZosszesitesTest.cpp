@@ -93,10 +93,25 @@ protected:
     bool osz = false;
 };
 
-TEST_F(SummaryTest, WithoutDeclarationsNothingIsSummed) {
+// Nothing to total: the month's old summary goes with its sheets, so that
+// no file carries it as the month's; other months keep theirs.
+TEST_F(SummaryTest, WithoutDeclarationsNothingIsSummedAndAnOldSummaryGoes) {
     Marcius("00000000001", "8000000001");
+    Fej("00000000001", "8000000001", Nap(2, 1), Nap(2, 28), 2);
+    ASSERT_EQ(Run(2), MABOSZEredmeny::Kesz);
+    ASSERT_EQ(Run(3), MABOSZEredmeny::Kesz);
     EXPECT_EQ(Run(4), MABOSZEredmeny::NincsAdat);
     EXPECT_EQ(Osz("MABOSZ", "BEVSZAM", 4), "nincs");
+
+    testsupport::RunCommand("sqlite3 '" + EvKonyvtar() +
+                            "/MAB00_001.DB' \"DELETE FROM MAB00_001 WHERE HONAP = 3\"");
+    DM1->TableMAB00->Refresh();
+    EXPECT_EQ(Run(3), MABOSZEredmeny::NincsAdatRegiTorolve);
+    for (const char* t :
+         {"MABOSZ", "MABOSZ01", "MABOSZ01b", "MABOSZ01c", "MABOSZ02", "MABOSZ02b", "MABOSZ02c"})
+        EXPECT_EQ(Osz(t, "HONAP", 3), "nincs") << t;
+    EXPECT_EQ(Osz("MABOSZ", "BEVSZAM", 2), "1");
+    EXPECT_EQ(Run(3), MABOSZEredmeny::NincsAdat);
 }
 
 TEST_F(SummaryTest, TheHeaderAndTheCellsOfTheMonth) {

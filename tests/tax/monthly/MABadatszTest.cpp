@@ -157,5 +157,23 @@ TEST_F(DeclarationFileTest, NoSummaryOrAFolderInThePlaceOfTheFileWritesNothing) 
     EXPECT_FALSE(form->BitBtn1->isEnabled());
 }
 
+// A summary that counts other declarations than the month's 1908M (built
+// before the 1908M run changed them) writes no file.
+TEST_F(DeclarationFileTest, ASummaryOlderThanTheDeclarationsIsRefused) {
+    Declaration();
+    testsupport::RunCommand("sqlite3 '" + EvKonyvtar() +
+                            "/MAB00_001.DB' \"DELETE FROM MAB00_001 WHERE TORZSSZAM = '00000000002'\"");
+    testsupport::ScriptedDialogs dialogs;
+    auto form = Form();
+    dialogs.Answer(ui::Ok);
+    form->BitBtn1->click();
+    EXPECT_EQ(dialogs.Caption(0), "Üzenet");
+    EXPECT_EQ(dialogs.Text(0),
+              "Az 1908A összesítés 2 bevallást tartalmaz, de a hónapnak 1 1908M bevallása van! Futtassa "
+              "újra az 1908A összesítést, az adatszolgáltatás fájl nem készült el.");
+    EXPECT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_FALSE(QFileInfo::exists(Q(Folder() + "001_03_O3.xml")));
+}
+
 }  // namespace
 }  // namespace mabtest

@@ -75,9 +75,16 @@ TEST_F(RunTest, HeadersFromTheEmployeesAndTheCompany) {
     DM1->TableCegek->Close();
     Open();
     const std::vector<std::string> messages = Run("O1");
+    // The one without a tax id is left out; the two declared lack the
+    // occupation code of their sheet 1908-08.
     EXPECT_EQ(messages,
-              std::vector<std::string>{"A \"00000000003\" törzsszámú dolgozó \"Adóazonosító jel\" mezője "
-                                       "nincs kitöltve, ezért a dolgozó adóbevallása nem készíthető el!"});
+              (std::vector<std::string>{
+                  "A \"00000000001\" törzsszámú dolgozó \"FEOR\" mezője nincs kitöltve, ezért az 1908-08 lap "
+                  "520. sora üres marad!",
+                  "A \"00000000002\" törzsszámú dolgozó \"FEOR\" mezője nincs kitöltve, ezért az 1908-08 lap "
+                  "520. sora üres marad!",
+                  "A \"00000000003\" törzsszámú dolgozó \"Adóazonosító jel\" mezője nincs kitöltve, ezért a "
+                  "dolgozó adóbevallása nem készíthető el!"}));
     struct Case {
         const char* torzsszam;
         const char* field;
@@ -173,6 +180,35 @@ TEST_F(FormTest, MonthFieldAndAFailedRunShownInItsBox) {
     EXPECT_EQ(dialogs.Text(1).rfind("HIBA történt az összesítéskor! \r", 0), 0u) << dialogs.Text(1);
     EXPECT_EQ(DM1->TableMAB00->RecordCount(), 0);
     EXPECT_TRUE(form.BitBtn2->isEnabled());
+}
+
+// The run ends with a warning naming who was left out and whose row 520 is
+// empty; once the master data is complete, with the plain closing text.
+TEST_F(FormTest, ARunThatLeavesSomeoneOutSaysSoAndNamesHim) {
+    testsupport::AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_FEOR"}, {{"00000000002", "4112"}});
+    TMABosszesitesForm form;
+    Show(form);
+    dialogs.Answer(ui::Ok);
+    form.BitBtn2->click();
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0].icon, ui::Icon::Warning);
+    EXPECT_EQ(dialogs.Text(0),
+              "Az összesítés befejeződött, de hiányzó törzsadatok miatt nem minden bevallás teljes!\n\n"
+              "1 dolgozó adóbevallása nem készült el, mert az \"Adóazonosító jel\" mezője nincs kitöltve:\n"
+              "00000000003 Nagy Béla\n\n"
+              "1 dolgozó 1908-08 lapjának 520. sora üres maradt, mert a \"FEOR\" mezője nincs kitöltve:\n"
+              "00000000001 Kiss Anna");
+    EXPECT_EQ(form.ListBox1->count(), 2);
+
+    testsupport::AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_ADOAZ", "DG_FEOR"},
+                         {{"00000000001", "8000000001", "7223"}, {"00000000003", "8000000003", "9112"}});
+    DM1->TableDolgozo->Refresh();
+    dialogs.Answer(ui::Ok);
+    form.BitBtn2->click();
+    EXPECT_EQ(dialogs.Text(1), "Az összesítés befejeződött!");
+    EXPECT_EQ(dialogs.Shown()[1].icon, ui::Icon::Information);
+    EXPECT_EQ(form.ListBox1->count(), 0);
+    EXPECT_EQ(DM1->TableMAB00->RecordCount(), 3);
 }
 
 TEST_F(FormTest, PayItemCellsRefreshedFromTheYearsTable) {

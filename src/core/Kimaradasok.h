@@ -1,0 +1,33 @@
+// The closing word of a run that left employees out, or left a cell of
+// theirs empty, because a field of their master record is missing: how
+// many, why and who, so that such a run is never taken for a complete one.
+#pragma once
+
+#include <QString>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The employees a run left out, or left incomplete, for one reason.
+struct Kimaradas {
+    // The reason as a sentence of the closing box, "%1" standing for the
+    // number of employees ("%1 dolgozó bevallása nem készült el, mert ...").
+    QString miert;
+    std::vector<std::pair<std::string, std::string>> dolgozok;  // number, name
+
+    // Adds the employee once, with his name from the company's employee
+    // table (DM1->TableDolgozo, open; the cursor does not move).
+    void Dolgozo(const std::string& torzsszam);
+};
+
+// How many employees of a reason the box names; the rest are counted.
+inline constexpr int kKimaradtNevek = 20;
+
+// The reasons that have employees, each with its count and its employees
+// ("number name" a line); empty when nobody was left out.
+QString KimaradasSzoveg(const std::vector<Kimaradas>& okok);
+
+// When a reason has employees: a warning box, captioned `caption`, that
+// begins with `kesz` and names them; returns true. Otherwise nothing is
+// shown and it returns false, so the caller shows its plain closing text.
+bool KimaradasJelzes(const QString& caption, const QString& kesz, const std::vector<Kimaradas>& okok);
