@@ -1,14 +1,21 @@
 // The 1908M totals run of December for 300 employees (BENCH_EMPLOYEES) with
 // 25 payroll rows each, months 1 to 11 already built in the declaration
-// tables: the run, its commit included, median of three (goal: under 0.5 s
-// for 300), beside the sqlite3 shell reading the month's joined payroll rows,
-// as a ratio.
+// tables: the run, its commit included, median of three in wall and in
+// processor time (goals: under 0.3 s of processor time for 300 employees,
+// under 4 s for 5 000), beside the sqlite3 shell reading the month's joined
+// payroll rows, as a ratio; and the memory of the process's first run
+// (January) and of the first December run: resident before it, its peak and
+// what stays resident after it (goal: the peak at most 20 kB an employee
+// above the resident before it).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "BenchCompany.h"
@@ -27,7 +34,54 @@ using bench::Write;
 const int kEmployees = std::getenv("BENCH_EMPLOYEES") ? std::atoi(std::getenv("BENCH_EMPLOYEES")) : 300;
 constexpr int kRows = 25;
 
+// Processor seconds (user and system) of this process so far, every thread's.
+double ProcessorSeconds() {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// A line of /proc/self/status in MB ("VmRSS", "VmHWM"); 0 when not there.
+double StatusMb(const std::string& key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.compare(0, key.size() + 1, key + ":") == 0)
+            return std::stod(line.substr(key.size() + 1)) / 1024;
+    return 0;
+}
+
+// Starts the peak resident size again from the present one.
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// Resident memory around a run, MB.
+struct Memory {
+    double before = 0, peak = 0, after = 0;
+
+    template <class Work>
+    static Memory Of(Work work) {
+        Memory m;
+        m.before = StatusMb("VmRSS");
+        ResetPeak();
+        work();
+        m.peak = StatusMb("VmHWM");
+        m.after = StatusMb("VmRSS");
+        return m;
+    }
+    // "<what>: resident X MB before, peak Y MB, resident Z MB after; ..."
+    void Print(const char* what, int employees) const {
+        const double growth = (peak - before) * 1024 / employees;
+        std::printf(
+            "memory of %s: resident %.0f MB before, peak %.0f MB, resident %.0f MB after; peak %.1f kB an "
+            "employee above the resident before (goal at most 20 kB: %s)\n",
+            what, before, peak, after, growth, growth <= 20 ? "met" : "NOT MET");
+    }
+};
+
 struct Company : bench::CompanyBase {
+    Memory january;  // the process's first run
+
     Company() {
         CegAtallas("001");
         // Items placed in the cells of four sheets, two absences, item 136.
@@ -87,7 +141,8 @@ struct Company : bench::CompanyBase {
                     }
         });
         MABTablakNyitasa();
-        for (int ho = 1; ho <= 11; ++ho) Run(ho);
+        january = Memory::Of([] { Run(1); });
+        for (int ho = 2; ho <= 11; ++ho) Run(ho);
     }
     ~Company() {
         MABTablakZarasa();
@@ -128,25 +183,39 @@ double ShellSeconds() {
 // December run three times (the later ones over the month's own sheets, as
 // a run again does), the median taken: one run swings with the machine.
 void BM_DecemberTotals(benchmark::State& state) {
-    TheCompany();
-    std::vector<double> runs;
+    const Memory january = TheCompany().january;
+    std::vector<double> runs, cpus;
+    Memory december;
     for (auto _ : state) {
+        const double cpu0 = ProcessorSeconds();
         const auto t0 = std::chrono::steady_clock::now();
-        Company::Run(12);
+        if (runs.empty())
+            december = Memory::Of([] { Company::Run(12); });
+        else
+            Company::Run(12);
         runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        cpus.push_back(ProcessorSeconds() - cpu0);
     }
     std::sort(runs.begin(), runs.end());
+    std::sort(cpus.begin(), cpus.end());
     const double run = runs[runs.size() / 2];
+    const double cpu = cpus[cpus.size() / 2];
     const double shell = ShellSeconds();
     state.counters["run_s"] = run;
+    state.counters["cpu_s"] = cpu;
     state.counters["sqlite3_s"] = shell;
     state.counters["ratio"] = shell > 0 ? run / shell : 0;
     std::printf(
-        "1908M December, %d employees x %d rows, median of 3 runs: %.3f s (%.2f ms an employee; goal under "
-        "0.5 s "
-        "for 300); "
-        "sqlite3 shell query %.3f s; ratio %.0f\n",
-        kEmployees, kRows, run, run * 1000 / kEmployees, shell, shell > 0 ? run / shell : 0);
+        "1908M December, %d employees x %d rows, median of 3 runs: %.3f s, processor %.3f s (%.2f ms an "
+        "employee); sqlite3 shell query %.3f s; ratio %.0f\n",
+        kEmployees, kRows, run, cpu, cpu * 1000 / kEmployees, shell, shell > 0 ? run / shell : 0);
+    // The goals are set for 300 and for 5 000 employees.
+    const double goal = kEmployees == 300 ? 0.3 : kEmployees == 5000 ? 4.0 : 0;
+    if (goal > 0)
+        std::printf("processor time goal under %.1f s for %d employees: %s\n", goal, kEmployees,
+                    cpu < goal ? "met" : "NOT MET");
+    january.Print("the first run (January, empty declaration tables)", kEmployees);
+    december.Print("the first December run (months 1 to 11 built)", kEmployees);
 }
 BENCHMARK(BM_DecemberTotals)->Unit(benchmark::kMillisecond)->Iterations(3);
 

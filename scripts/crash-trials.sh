@@ -4,10 +4,12 @@
 # each employee's month of a payroll save old or new whole, every table of a
 # backup or restore old or new, a new company whole or absent, a company
 # taken over whole or absent (every table as before or every one as after),
-# no temporary table or stray journal left, and every archive under its
-# final name sound.
+# the twelve tables of a 1908M run all old or all new (never half-done), no
+# temporary table or stray journal left, and every archive under its final
+# name sound.
 #   scripts/crash-trials.sh [trials of each kind, default 100]
-# CRASH_TRIAL names the driver (default: the test build's).
+# CRASH_TRIAL names the driver (default: the test build's); CRASH_KINDS the
+# kinds to try (default: all of them).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 trials=${1:-100}
@@ -39,7 +41,7 @@ mkdir -p "$work/pristine"
 in_home "$work/pristine" prepare all >"$work/prepare.log" 2>&1 || { cat "$work/prepare.log" >&2; exit 1; }
 
 total=0
-for kind in payroll backup restore company takeover; do
+for kind in ${CRASH_KINDS:-payroll backup restore company takeover mab}; do
   # One run to its end: how long it takes and what it leaves.
   copy_home "$work/pristine" "$work/whole"
   start=$(now_ms)
@@ -47,6 +49,14 @@ for kind in payroll backup restore company takeover; do
   span=$(( $(now_ms) - start ))
   in_home "$work/pristine" snapshot "$kind" >"$work/before"
   in_home "$work/whole" snapshot "$kind" >"$work/after"
+  if [ "$kind" = mab ]; then
+    # The payroll change must reach every declaration table.
+    changed=$(grep -c 'MAB[0-9a]*_003' <(diff "$work/before" "$work/after" | grep '^>') || true)
+    if [ "$changed" -ne 12 ]; then
+      echo "mab: the run changes $changed of the 12 declaration tables" >&2
+      exit 1
+    fi
+  fi
 
   partly=0
   for ((i = 1; i <= trials; i++)); do
@@ -64,7 +74,11 @@ for kind in payroll backup restore company takeover; do
     wait "$pid" 2>/dev/null || true
     if ! result=$(in_home "$home" check "$kind" "$work/before" "$work/after" 2>&1); then
       echo "$kind trial $i: $result"
-      echo "$((total + i)) trials, 1 lost"
+      if [[ $result == HALF-DONE* ]]; then
+        echo "$((total + i)) trials, 0 lost, 1 half-done"
+      else
+        echo "$((total + i)) trials, 1 lost"
+      fi
       exit 1
     fi
     for zip in "$home"/backup/*.zip; do
@@ -81,6 +95,10 @@ for kind in payroll backup restore company takeover; do
     fi
   done
   total=$((total + trials))
-  echo "$kind: $trials trials (a run takes about $span ms), 0 lost, $partly left partly done"
+  if [ "$kind" = mab ]; then
+    echo "$kind: $trials trials (a run takes about $span ms), 0 lost, 0 half-done"
+  else
+    echo "$kind: $trials trials (a run takes about $span ms), 0 lost, $partly left partly done"
+  fi
 done
 echo "$total trials, 0 lost"

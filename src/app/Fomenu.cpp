@@ -25,8 +25,10 @@
 #include "core/SegedUnitDb.h"
 #include "core/StartValues.h"
 #include "core/TableLayouts.h"
+#include "core/helpers/ParameterCodes.h"
 #include "payroll/Szamfejt.h"
 #include "platform/db/Engine.h"
+#include "platform/db/Transaction.h"
 #include "platform/os/System.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtString.h"
@@ -707,6 +709,35 @@ void TFomenuForm::VisszatoltesBefejezese() {
     }
 }
 
+// A save over more tables than one connection commits at once, broken off by
+// a killed program between its commits, is made whole or undone before any
+// table opens, and the user is told which.
+void TFomenuForm::FelbeszakadtMentesek() {
+    try {
+        for (const db::RecoveredTransaction& t : db::RecoverTransactions(AliasUtvonal(AktualisAlias))) {
+            std::string munka = t.work;
+            if (munka.empty()) {
+                munka = "A(z) ";
+                for (size_t i = 0; i < t.tables.size(); ++i) munka += (i ? ", " : "") + t.tables[i];
+                munka += " táblák mentése";
+            }
+            ui::MessageBox(
+                QStringLiteral("Üzenetkezelő"),
+                Q(munka) + (t.completed
+                                ? QStringLiteral(" a program leállása előtt befejeződött.")
+                                : QStringLiteral(" a program leállása miatt nem fejeződött be, ezért "
+                                                 "visszavonásra került: a táblák a korábbi állapotukban "
+                                                 "vannak. Kérem, ismételje meg!")),
+                t.completed ? ui::Icon::Information : ui::Icon::Warning, ui::Ok);
+        }
+    } catch (const std::exception& e) {
+        ui::MessageBox(QStringLiteral("Üzenetkezelő"),
+                       QStringLiteral("Hiba történt a félbeszakadt mentés helyreállításakor!") + "\r" +
+                           QString::fromStdString(e.what()),
+                       ui::Icon::Error, ui::Ok);
+    }
+}
+
 StartState TFomenuForm::FormShow() {
     // Shared tables: several workstations may work on one data folder.
     if (!LocalShareEllenoriz()) {
@@ -730,6 +761,7 @@ StartState TFomenuForm::FormShow() {
     if (!db::Engine::IsAlias(ElozoEviAlias) && std::filesystem::is_directory(elozoEv))
         AliasLetrehoz(ElozoEviAlias, elozoEv);
     DM1->Table1->DatabaseName = AktualisAlias;
+    FelbeszakadtMentesek();
     VisszatoltesBefejezese();
     try {
         FelbeszakadtCegekTorlese();
@@ -804,7 +836,7 @@ TFomenuForm::UserName TFomenuForm::FelhasznaloNevEllenoriz() {
         return UserName::Failed;
     }
     UserName result = UserName::Ok;
-    if (!ek.Locate("EK_TIPUS;EK_ERTEK", std::vector<db::Variant>{"0", "02"})) {
+    if (!ek.Locate("EK_TIPUS;EK_ERTEK", std::vector<db::Variant>{"0", param::kUserName})) {
         ui::ShowMessage(QStringLiteral("Ertekkeszlet -ből hiányzik a felhsználó!"));
         result = UserName::Ended;
     } else if (QString::fromStdString(ek.FieldByName("EK_ERTEKCHAR").AsString()).trimmed().isEmpty()) {

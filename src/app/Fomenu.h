@@ -103,6 +103,7 @@ protected:
 
 private:
     void VisszatoltesBefejezese();
+    void FelbeszakadtMentesek();
     struct ItemState {
         QAction* action = nullptr;
         SwitchRule rule = SwitchRule::Fixed;

@@ -6,6 +6,7 @@
 
 #include "core/ListForm.h"
 #include "core/StartValues.h"
+#include "core/helpers/ParameterCodes.h"
 #include "core/helpers/SegedUnit.h"
 #include "core/helpers/TypedDate.h"
 #include "platform/ui/QtString.h"
@@ -56,7 +57,8 @@ ListHeader AddListHeader(report::Band& band, const QString& title, bool shortNam
     band.SysData(w - 40, 0, 40, report::SysKind::PageNumber, Align::Right, QStringLiteral("Lapszám : "));
     band.Label(0, 5, 25, QStringLiteral("Felhasználó :"));
     band.Computed(25, 5, 120, [] {
-        return Q(DM1->TableErtekkeszlet->Lookup("EK_TIPUS;EK_ERTEK", {"0", "02"}, "EK_ERTEKCHAR").ToString());
+        return Q(DM1->TableErtekkeszlet->Lookup("EK_TIPUS;EK_ERTEK", {"0", param::kUserName}, "EK_ERTEKCHAR")
+                     .ToString());
     });
     band.Field(0, 10, 140, shortName ? "CG_RNEV" : "CG_NEV").From(*DM1->TableCegek);
     h.QRLabelDatum = &band.Label(w - 40, 10, 18, QStringLiteral("Dátum :"));

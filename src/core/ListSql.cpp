@@ -1,5 +1,6 @@
 #include "core/ListSql.h"
 
+#include "core/helpers/ParameterCodes.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/ui/QtString.h"
@@ -183,7 +184,7 @@ QString ErtekNev(const std::string& type, const std::string& code) {
 
 QString AdatEv() {
     const db::Variant v = DM1->TableErtekkeszlet->Lookup(
-        "EK_TIPUS;EK_ERTEK", {db::Variant("0"), db::Variant("04")}, "EK_ERTEKCHAR");
+        "EK_TIPUS;EK_ERTEK", {db::Variant("0"), db::Variant(param::kProcessingYear)}, "EK_ERTEKCHAR");
     return Q(v.ToString()).trimmed();
 }
 

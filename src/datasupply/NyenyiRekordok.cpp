@@ -14,6 +14,7 @@
 #include "core/DataModule1.h"
 #include "core/ListaKeret.h"
 #include "core/StartValues.h"
+#include "core/helpers/ParameterCodes.h"
 #include "core/helpers/SegedUnit.h"
 #include "platform/db/ControlsOff.h"
 #include "platform/db/Table.h"
@@ -696,8 +697,9 @@ int NyenyiAranyosNapok(double p, long long jov, int szolgIdo, int napok) {
 
 double NyenyiMinimalber() {
     db::Table& ek = *DM1->TableErtekkeszlet;
-    const double p =
-        ek.Locate("EK_TIPUS;EK_ERTEK", {"0", "32"}) ? ek.FieldByName("EK_ERTEKNUM").AsFloat() : 0;
+    const double p = ek.Locate("EK_TIPUS;EK_ERTEK", {"0", param::kMinimumWage})
+                         ? ek.FieldByName("EK_ERTEKNUM").AsFloat()
+                         : 0;
     if (p == 0)
         throw std::runtime_error("Hiányzik vagy nulla az értékkészlet \"0\"/\"32\" sora (havi minimálbér)!");
     return p;

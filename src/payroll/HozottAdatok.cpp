@@ -13,6 +13,7 @@
 #include "core/DataModule1.h"
 #include "core/DateEditCheck.h"
 #include "core/Kivalaszt.h"
+#include "core/helpers/ParameterCodes.h"
 #include "core/helpers/SegedUnit.h"
 #include "core/helpers/TypedDate.h"
 #include "payroll/PayrollForms.h"
@@ -156,7 +157,7 @@ void THozottAdatokForm::FormShow() {
 void THozottAdatokForm::AlapDatum() {
     std::string year;
     db::Table& ek = *DM1->TableErtekkeszlet;
-    if (ek.Locate("EK_TIPUS;EK_ERTEK", {db::Variant("0"), db::Variant("04")}))
+    if (ek.Locate("EK_TIPUS;EK_ERTEK", {db::Variant("0"), db::Variant(param::kProcessingYear)}))
         year = ek.FieldByName("EK_ERTEKCHAR").AsString();
     DateEdit1->SetDateValue(HozottAlapDatum(year, static_cast<int>(CurrencyEdit1->Value())));
 }

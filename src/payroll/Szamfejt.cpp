@@ -18,6 +18,7 @@
 #include "core/Kivalaszt.h"
 #include "core/KivalasztSQL.h"
 #include "core/StartValues.h"
+#include "core/helpers/ParameterCodes.h"
 #include "core/helpers/TypedDate.h"
 #include "payroll/PayrollForms.h"
 #include "payroll/UjJogcim.h"
@@ -229,7 +230,7 @@ void TSzamfejtForm::FormShow() {
     // No value-set row or no text: the last day of the month.
     Fizetesnap.clear();
     db::Table& ek = *DM1->TableErtekkeszlet;
-    if (ek.Locate("EK_TIPUS;EK_ERTEK", {db::Variant("0"), db::Variant("30")}))
+    if (ek.Locate("EK_TIPUS;EK_ERTEK", {db::Variant("0"), db::Variant(param::kPayday)}))
         Fizetesnap = os::TrimWhitespace(ek.FieldByName("EK_ERTEKCHAR").AsString());
     if (Fizetesnap.empty()) Fizetesnap = "31";
     CurrencyEdit1->SetValue(AlapHonap(os::Today(), Fizetesnap));

@@ -27,6 +27,7 @@
 #include "platform/db/Engine.h"
 #include "platform/db/Sqlite.h"
 #include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
 #include "platform/os/CodePage.h"
 #include "support/CompanyFixture.h"
 #include "support/DialogTest.h"
@@ -272,6 +273,60 @@ TEST_F(StartupTest, AnInterruptedRestoreIsFinishedBeforeTheTablesOpen) {
     EXPECT_EQ(employees.RecordCount(), 0);
     for (const auto& e : std::filesystem::directory_iterator(data))
         EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+}
+
+// A save over twelve tables (two connections) killed between its two
+// commits is undone by the next start before any table opens, and the user
+// is told so.
+TEST_F(StartupTest, ASaveKilledBetweenItsCommitsIsUndoneAndNamedAtTheNextStart) {
+    FirstStart();
+    testsupport::MakeCompany("001", "Minta Kft", "Minta");
+    std::vector<std::string> names;
+    for (int i = 0; i < 12; ++i) {
+        names.push_back("Lap" + std::to_string(i) + "_001");
+        db::CreateTable(AktualisAlias, names.back(), {{"K", db::FieldType::String, 6}}, "K");
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::vector<std::unique_ptr<db::Table>> tables;
+        std::vector<db::Table*> all;
+        for (const std::string& name : names) {
+            tables.push_back(std::make_unique<db::Table>());
+            tables.back()->DatabaseName = AktualisAlias;
+            tables.back()->TableName = name;
+            tables.back()->Open();
+            all.push_back(tables.back().get());
+        }
+        db::Transaction tx(all, "Az 1908M összesítés");
+        for (db::Table* t : all) {
+            t->Append();
+            t->FieldByName("K").SetAsString("új");
+            t->Post();
+        }
+        db::Transaction::SetCommitCheckpoint([](size_t) { raise(SIGKILL); });
+        tx.Commit();
+        _exit(0);  // never back into the test runner
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.Answer(ui::Ok);
+    TFomenuForm form;
+    EXPECT_EQ(form.FormShow(), StartState::CompanySelected);
+    ASSERT_FALSE(dialogs.Shown().empty());
+    EXPECT_EQ(dialogs.Text(0),
+              "Az 1908M összesítés a program leállása miatt nem fejeződött be, ezért visszavonásra került: a "
+              "táblák a korábbi állapotukban vannak. Kérem, ismételje meg!");
+    for (const std::string& name : names) {
+        db::Table t;
+        t.DatabaseName = AktualisAlias;
+        t.TableName = name;
+        t.Open();
+        EXPECT_EQ(t.RecordCount(), 0) << name;
+    }
 }
 
 TEST_F(StartupTest, MaintenanceItemsOpenTheirFormsOnTheSelectedCompany) {

@@ -9,7 +9,9 @@
 // Kinds: payroll (the month of 50 employees saved one by one), backup,
 // restore (company 001 from an archive), company (a new company 002),
 // takeover (company 002 taken over from the other program's files by the
-// company register, whole or not at all).
+// company register, whole or not at all), mab (company 003's 1908M totals of
+// March built again after a payroll change that alters every sheet: whole or
+// absent, never half-done).
 // After the recovery no temporary table or journal of a gone table is left.
 #include <sqlite3.h>
 
@@ -28,6 +30,7 @@
 #include "backup/DataFolderBackup.h"
 #include "backup/zip/UnZipper.h"
 #include "backup/zip/Zipper.h"
+#include "core/CegKival.h"
 #include "core/CegTablak.h"
 #include "core/DataModule1.h"
 #include "core/SegedUnitDb.h"
@@ -36,11 +39,13 @@
 #include "masterdata/DravikAtvetel.h"
 #include "masterdata/TorzskezCegek.h"
 #include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
 #include "platform/os/DayNumber.h"
 #include "platform/ui/DialogScript.h"
 #include "support/CompanyFixture.h"
 #include "support/DravikFiles.h"
 #include "support/TestCompany.h"
+#include "tax/monthly/MABOsszesit.h"
 
 namespace {
 
@@ -251,6 +256,161 @@ void TakeOver() {
         throw std::runtime_error("the take-over ended with: " + last);
 }
 
+// --- The 1908M totals of company 003 -----------------------------------------
+
+const char* const kMabCompany = "003";
+const int kMabEmployees = 150;
+const int kMabLate = 10;  // the last ones: their first payroll rows come with the change
+
+std::string MabTable(const std::string& base) { return base + "_" + kMabCompany; }
+
+// Writes a table in one transaction: one sync, not one a row.
+template <class Fill>
+void WriteTable(const std::string& name, Fill fill) {
+    db::Table t;
+    t.DatabaseName = AktualisAlias;
+    t.TableName = name;
+    db::Transaction tx{&t};
+    t.Open();
+    fill(t);
+    tx.Commit();
+}
+
+// Pay items placed in a cell of each sheet (the header, 1908-08 and the
+// dependants of 1908-05 follow from them), and an absence.
+struct MabItem {
+    const char* kod;
+    const char* cell;  // row and column; empty: none
+    const char* jarulkod;
+};
+// clang-format off
+const MabItem kMabItems[] = {
+    {"D01", "301B", "00"}, {"D02", "363B", "00"}, {"D03", "396A", "00"}, {"D04", "415C", "00"},
+    {"D05", "557C", "00"}, {"D06", "567C", "00"}, {"D07", "600C", "00"}, {"D08", "620A", "00"},
+    {"D09", "639C", "00"}, {"D10", "674A", "00"}, {"D11", "700E", "00"}, {"D12", "314D", "00"},
+    {"D20", "",     "10"},
+};
+// clang-format on
+
+// March's rows of one employee, each amount raised by `plus`.
+void AddMabRows(db::Table& t, int employee, int plus, int& sorszam) {
+    for (const MabItem& item : kMabItems) {
+        t.Append();
+        t.FieldByName("SF_DGTORZSSZAM").SetAsString(Id(employee));
+        t.FieldByName("SF_HONAP").SetAsInteger(3);
+        t.FieldByName("SF_KIFIZDAT").SetAsDateTime(os::EncodeDate(2019, 3, 10));
+        t.FieldByName("SF_JCKOD").SetAsString(item.kod);
+        t.FieldByName("SF_SORSZAM").SetAsInteger(++sorszam);
+        t.FieldByName("SF_RJSORSZAM").SetAsInteger(0);
+        const int amount = 10000 + employee * 10 + plus;
+        t.FieldByName("SF_OSSZEG").SetAsFloat(amount);
+        t.FieldByName("SF_ADOALAP").SetAsFloat(amount);
+        t.FieldByName("SF_JARALAP").SetAsFloat(amount);
+        if (!*item.cell) {
+            t.FieldByName("SF_TOL").SetAsDateTime(os::EncodeDate(2019, 3, 4));
+            t.FieldByName("SF_IG").SetAsDateTime(os::EncodeDate(2019, 3, 6));
+        }
+        t.Post();
+    }
+}
+
+void OpenMabCompany(TDM1& dm) {
+    DM1 = &dm;
+    dm.SetDatabaseName(AktualisAlias);
+    if (!CegAtallas(kMabCompany)) throw std::runtime_error("company 003 cannot be selected");
+}
+
+void RunMab() {
+    MABOsszesitKellekek k;
+    k.honap = 3;
+    k.tol = Id(0);
+    k.ig = Id(kMabEmployees - 1);
+    k.jelleg = "E";
+    MABOsszesit(k);
+}
+
+// Company 003 with employees, pay items and March's payroll, its 1908M
+// totals of March built, then the payroll changed: every amount raised, and
+// the first rows of employees with dependants.
+void PrepareMab() {
+    testsupport::MakeCompany(kMabCompany, "Harmadik Kft.", "Harmadik");
+    enginetest::WriteParameters(AktualisAlias, MabTable("Ertekkeszlet"));
+    {
+        TDM1 dm;
+        OpenMabCompany(dm);
+        DM1 = nullptr;
+    }
+    WriteTable(MabTable("Jogcim"), [](db::Table& t) {
+        for (const MabItem& item : kMabItems) {
+            t.Append();
+            t.FieldByName("JC_KOD").SetAsString(item.kod);
+            t.FieldByName("JC_NEV").SetAsString(std::string("Jogcím ") + item.kod);
+            t.FieldByName("JC_JARULKOD").SetAsString(item.jarulkod);
+            if (*item.cell) {
+                t.FieldByName("JC_HAVIBEVSOR").SetAsString(std::string(item.cell, 3));
+                t.FieldByName("JC_HAVIBEVOSZL").SetAsString(item.cell + 3);
+            }
+            testsupport::FillRequired(t);
+            t.Post();
+        }
+    });
+    WriteTable(MabTable("Dolgozo"), [](db::Table& t) {
+        for (int e = 0; e < kMabEmployees; ++e) {
+            t.Append();
+            t.FieldByName("DG_TORZSSZAM").SetAsString(Id(e));
+            t.FieldByName("DG_NEV").SetAsString("Dolgozó Ödön " + std::to_string(e + 1));
+            t.FieldByName("DG_ADOAZ").SetAsString(std::to_string(8000000001LL + e));
+            t.FieldByName("DG_ALKMINADATSZ").SetAsString(e % 10 == 0 ? "30" : "20");
+            t.FieldByName("DG_JSORSZADATSZ").SetAsInteger(1);
+            t.FieldByName("DG_NYUGDIJAS").SetAsString("N");
+            t.FieldByName("DG_BELEPDAT").SetAsDateTime(os::EncodeDate(2015, 1, 1));
+            if (e >= kMabEmployees - kMabLate) {
+                t.FieldByName("DG_CSALKEDV").SetAsFloat(10000);
+                t.FieldByName("DG_CSALKEDVSZAM").SetAsFloat(10000);
+            }
+            testsupport::FillRequired(t);
+            t.Post();
+        }
+    });
+    WriteTable(MabTable("Hozzatartozo"), [](db::Table& t) {
+        for (int e = kMabEmployees - kMabLate; e < kMabEmployees; ++e) {
+            t.Append();
+            t.FieldByName("HT_DGTORZSSZAM").SetAsString(Id(e));
+            t.FieldByName("HT_NEV").SetAsString("Gyermek " + std::to_string(e + 1));
+            t.FieldByName("HT_ADOAZ").SetAsString(std::to_string(8100000001LL + e));
+            t.FieldByName("HT_KAPCSOLAT").SetAsString("3");
+            t.FieldByName("HT_ELTMIN").SetAsString("1");
+            t.FieldByName("HT_JOGOSULTJOGC").SetAsString("1");
+            t.FieldByName("HT_KAPCSTOL").SetAsDateTime(os::EncodeDate(2015, 1, 1));
+            testsupport::FillRequired(t);
+            t.Post();
+        }
+    });
+    WriteTable(MabTable("Szamfejt"), [](db::Table& t) {
+        int sorszam = 0;
+        for (int e = 0; e < kMabEmployees - kMabLate; ++e) AddMabRows(t, e, 0, sorszam);
+    });
+    {
+        TDM1 dm;
+        OpenMabCompany(dm);
+        MABTablakNyitasa();
+        RunMab();
+        MABTablakZarasa();
+        DM1 = nullptr;
+    }
+    WriteTable(MabTable("Szamfejt"), [](db::Table& t) {
+        int sorszam = 0;
+        for (t.First(); !t.Eof(); t.Next()) {
+            sorszam = std::max(sorszam, static_cast<int>(t.FieldByName("SF_SORSZAM").AsInteger()));
+            t.Edit();
+            for (const char* f : {"SF_OSSZEG", "SF_ADOALAP", "SF_JARALAP"})
+                t.FieldByName(f).SetAsFloat(t.FieldByName(f).AsFloat() + 1000);
+            t.Post();
+        }
+        for (int e = kMabEmployees - kMabLate; e < kMabEmployees; ++e) AddMabRows(t, e, 1000, sorszam);
+    });
+}
+
 // Company 001 with 50 employees whose March is saved, an archive of the
 // folder, then March saved again with other standing items, which change once
 // more, so that the run saves other rows again.
@@ -274,6 +434,7 @@ void Prepare() {
     SetStanding(30000);
     SavePayroll();
     SetStanding(35000);
+    PrepareMab();
     PrepareTakeOver();
 }
 
@@ -292,13 +453,22 @@ void Run(const std::string& kind) {
     } else if (kind == "company") {
         Started();
         testsupport::RegisterNewCompany("002", "Második Kft.");
+    } else if (kind == "mab") {
+        TDM1 dm;
+        OpenMabCompany(dm);
+        MABTablakNyitasa();
+        Started();
+        RunMab();
+        MABTablakZarasa();
+        DM1 = nullptr;
     } else if (kind == "takeover") {
         TakeOver();
     }
 }
 
 // Paths whose units must all be as before or all as after the run.
-bool WholeOrAbsent(const std::string& kind) { return kind == "takeover"; }
+// The 1908M totals change every sheet: all of them or none.
+bool WholeOrAbsent(const std::string& kind) { return kind == "takeover" || kind == "mab"; }
 
 // A temporary table or its journal, or the journal of a table that is gone:
 // what a killed copy or write leaves and the recovery must not.
@@ -349,6 +519,7 @@ std::string CompanyWholeOrAbsent() {
 
 // The start-up's recovery, then the checks; prints the outcome.
 int Check(const std::string& kind, const std::string& beforePath, const std::string& afterPath) {
+    db::RecoverTransactions(Data());
     CompleteInterruptedRestore(Data());
     FelbeszakadtCegekTorlese();
     if (const std::string left = LeftoverFile(); !left.empty()) {

@@ -3,6 +3,7 @@
 #include "core/DataModule1.h"
 #include "core/ListaKeret.h"
 #include "core/StartValues.h"
+#include "core/helpers/ParameterCodes.h"
 #include "platform/db/Engine.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -56,7 +57,8 @@ double ProgramFejlec(report::Band& band, bool keszito) {
     band.Label(0, 5, 25, QStringLiteral("Felhasználó :"));
     band.Computed(25, 5, 120, [] {
         return QString::fromStdString(
-            DM1->TableErtekkeszlet->Lookup("EK_TIPUS;EK_ERTEK", {"0", "02"}, "EK_ERTEKCHAR").ToString());
+            DM1->TableErtekkeszlet->Lookup("EK_TIPUS;EK_ERTEK", {"0", param::kUserName}, "EK_ERTEKCHAR")
+                .ToString());
     });
     return 11;
 }

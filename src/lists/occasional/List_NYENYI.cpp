@@ -2,6 +2,7 @@
 
 #include "core/Kimaradasok.h"
 #include "core/StartValues.h"
+#include "core/helpers/ParameterCodes.h"
 #include "lists/occasional/Igazolasok.h"
 #include "lists/occasional/List_NYENYIQR.h"
 #include "platform/db/Query.h"
@@ -32,7 +33,7 @@ void TList_NYENYIForm::BitBtn1Click() {
     // The service days divide by the minimum wage: without it no sheet is right.
     const double minimalber =
         DM1->TableErtekkeszlet
-            ->Lookup("EK_TIPUS;EK_ERTEK", {db::Variant("0"), db::Variant("32")}, "EK_ERTEKNUM")
+            ->Lookup("EK_TIPUS;EK_ERTEK", {db::Variant("0"), db::Variant(param::kMinimumWage)}, "EK_ERTEKNUM")
             .ToDouble();
     if (!(minimalber > 0)) {
         ui::MessageBox(

@@ -3,6 +3,7 @@
 #include "core/DataModule1.h"
 #include "core/Nyomtatas.h"
 #include "core/StartValues.h"
+#include "core/helpers/ParameterCodes.h"
 #include "core/helpers/SegedUnit.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -50,7 +51,8 @@ TList_MNYPQRbevallForm::TList_MNYPQRbevallForm() : QuickRep1(QStringLiteral("Lis
     y += 6;
     header.Label(0, y, 40, QStringLiteral("1. Bevallási időszak :"));
     header.Computed(40, y, 25, [this] {
-        return Q(DM1->TableErtekkeszlet->Lookup("EK_TIPUS;EK_ERTEK", {"0", "04"}, "EK_ERTEKCHAR")
+        return Q(DM1->TableErtekkeszlet
+                     ->Lookup("EK_TIPUS;EK_ERTEK", {"0", param::kProcessingYear}, "EK_ERTEKCHAR")
                      .ToString()) +
                "/" + Q(NullaKitolt(std::to_string(Honap), 0));
     });

@@ -5,6 +5,7 @@
 
 #include "core/DataModule1.h"
 #include "core/Nyomtatas.h"
+#include "core/helpers/ParameterCodes.h"
 #include "core/helpers/TaxRate.h"
 #include "platform/ui/QtString.h"
 
@@ -80,7 +81,8 @@ TList_BevalSegQRForm::TList_BevalSegQRForm() : QuickRep1(QStringLiteral("List_Be
     line.Add(QStringLiteral("Kifiz. dát. :"), [this] { return KifizDat; });
     line.Add(QStringLiteral("Bevallási időszak :"), [this] {
         return Q(DM1->TableErtekkeszlet
-                     ->Lookup("EK_TIPUS;EK_ERTEK", {db::Variant("0"), db::Variant("04")}, "EK_ERTEKCHAR")
+                     ->Lookup("EK_TIPUS;EK_ERTEK", {db::Variant("0"), db::Variant(param::kProcessingYear)},
+                              "EK_ERTEKCHAR")
                      .ToString()) +
                "/" + m1;
     });

@@ -4,6 +4,7 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/os/Text.h"
@@ -32,6 +33,12 @@ int CollateHu(std::string_view a, std::string_view b, bool caseInsensitive) {
     // Equal bytes are equal in any order; sorting a list by several columns
     // meets them often (one employee's rows), and the collator is slow.
     if (a == b) return 0;
+    // Digits sort as their bytes do in the collation (registration numbers,
+    // codes): no collator needed.
+    const auto digits = [](std::string_view s) {
+        return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (digits(a) && digits(b)) return a.compare(b) < 0 ? -1 : 1;
     UErrorCode status = U_ZERO_ERROR;
     const UCollationResult r =
         Collator(caseInsensitive)

@@ -214,6 +214,16 @@ std::vector<Field*> Dataset::ResolveFields(const std::string& names) const {
     return out;
 }
 
+namespace {
+
+// A post fills in a counter field that was left empty.
+bool NoAutoInc(const FieldDefs& defs) {
+    return std::none_of(defs.begin(), defs.end(),
+                        [](const FieldDef& d) { return d.type == FieldType::AutoInc; });
+}
+
+}  // namespace
+
 void Dataset::BindFields() {
     // A query run again with new values has the columns it had: making and
     // indexing its fields again was a good part of opening it.
@@ -235,6 +245,7 @@ void Dataset::BindFields() {
             f.fieldNo_ = slot;
         }
         slotCount_ = static_cast<int>(fieldDefs_.size());
+        postsBuffer_ = NoAutoInc(fieldDefs_);
         return;
     }
     spareFields_.clear();
@@ -266,6 +277,7 @@ void Dataset::BindFields() {
         }
     }
     slotCount_ = calc;
+    postsBuffer_ = NoAutoInc(fieldDefs_);
 }
 
 // --- Open and close ----------------------------------------------------------
@@ -644,6 +656,13 @@ void Dataset::Post() {
     const bool inserting = state_ == DatasetState::Insert;
     int newPos = -1;
     RunWithErrorEvent(OnPostError, [&] {
+        // The buffer goes to the storage itself when it holds the stored
+        // fields alone and nothing fills one in (it is read again after the
+        // post); else a copy, which a failed post leaves the buffer as it was.
+        if (postsBuffer_ && buf_.size() == fieldDefs_.size()) {
+            newPos = InternalPost(buf_, inserting, inserting ? insertPos_ : pos_);
+            return;
+        }
         Record rec(buf_.begin(), buf_.begin() + static_cast<long>(fieldDefs_.size()));
         newPos = InternalPost(rec, inserting, inserting ? insertPos_ : pos_);
     });

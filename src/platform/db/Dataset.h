@@ -281,7 +281,9 @@ protected:
     virtual int FindBookmark(const Bookmark& b) = 0;
     // Stores `rec`: a new record (insertAt = the position it was inserted at,
     // StoredCount() when appended) or the one at `pos`. Returns the record's
-    // position afterwards (a table keeps key order).
+    // position afterwards (a table keeps key order). A stored record may be
+    // taken from `rec`, which is then left changed or empty; a failure leaves
+    // it as it was (but a counter field filled in).
     virtual int InternalPost(Record& rec, bool inserting, int pos) = 0;
     virtual void InternalDelete(int pos) = 0;
     virtual bool InternalCanModify() const { return true; }
@@ -367,7 +369,8 @@ private:
     Record buf_;        // current record, or the record being edited
     Record filterBuf_;  // record under test by the filter
     const Record* filterRec_ = nullptr;
-    int slotCount_ = 0;  // data slots + calculated slots
+    int slotCount_ = 0;         // data slots + calculated slots
+    bool postsBuffer_ = false;  // Post hands the record buffer itself to InternalPost
     int insertPos_ = 0;
     int savedPos_ = -1;  // current position when an insert began
     bool modified_ = false;

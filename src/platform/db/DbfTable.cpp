@@ -86,46 +86,51 @@ private:
     size_t blockSize_ = 512;
 };
 
-}  // namespace
+// A file's fault, named with the file.
+[[noreturn]] void Fail(const std::string& file, const std::string& why) {
+    throw EngineError(0, file + ": " + why);
+}
 
-void DbfTable::InternalOpen() {
-    ClearStored();
-    const std::string name = FileName;
-    auto fail = [&](const std::string& why) -> void { throw EngineError(0, name + ": " + why); };
-    std::string data;
+struct DbfHeader {
+    unsigned char version;
+    unsigned long count;  // records, deleted ones too
+    size_t headerLength, recordLength;
+};
+
+DbfHeader ReadHeader(const std::string& file, const std::string& data) {
+    if (data.size() < 32) Fail(file, "not a dBASE file (too short)");
+    const DbfHeader h{static_cast<unsigned char>(data[0]), U32(data, 4), U16(data, 8), U16(data, 10)};
+    if ((h.version & 0x07) != 0x03 && h.version != 0x04) Fail(file, "not a dBASE III/IV file");
+    if (h.headerLength < 33 || h.headerLength > data.size() || h.recordLength < 1)
+        Fail(file, "damaged header");
+    return h;
+}
+
+// The code page of the texts: the one asked for, or the file's language
+// driver's.
+DbfCodePage TextCodePage(DbfCodePage asked, const std::string& data) {
+    if (asked != DbfCodePage::Auto) return asked;
+    const unsigned char ldid = data[29];
+    return ldid == 0xC8 || ldid == 0x57 ? DbfCodePage::Cp1250 : DbfCodePage::Cp852;
+}
+
+std::string DecodeText(const std::string& file, DbfCodePage cp, const std::string& raw) {
     try {
-        data = os::ReadFile(FileName);
-    } catch (const std::exception& e) {
-        throw EngineError(0, e.what());
-    }
-    if (data.size() < 32) fail("not a dBASE file (too short)");
-    const unsigned char version = data[0];
-    if ((version & 0x07) != 0x03 && version != 0x04) fail("not a dBASE III/IV file");
-    const unsigned long count = U32(data, 4);
-    const size_t headerLength = U16(data, 8), recordLength = U16(data, 10);
-    if (headerLength < 33 || headerLength > data.size() || recordLength < 1) fail("damaged header");
-
-    DbfCodePage cp = CodePage;
-    if (cp == DbfCodePage::Auto) {
-        const unsigned char ldid = data[29];
-        cp = ldid == 0xC8 || ldid == 0x57 ? DbfCodePage::Cp1250 : DbfCodePage::Cp852;
-    }
-    auto text = [&](const std::string& raw) {
-        try {
-            switch (cp) {
-                case DbfCodePage::Cp1250:
-                    return os::Cp1250ToUtf8(raw);
-                case DbfCodePage::Cp852:
-                    return os::Cp852ToUtf8(raw);
-                default:
-                    return raw;
-            }
-        } catch (const os::CodePageError& e) {
-            fail(e.what());
+        switch (cp) {
+            case DbfCodePage::Cp1250:
+                return os::Cp1250ToUtf8(raw);
+            case DbfCodePage::Cp852:
+                return os::Cp852ToUtf8(raw);
+            default:
+                return raw;
         }
-        return raw;
-    };
+    } catch (const os::CodePageError& e) {
+        Fail(file, e.what());
+    }
+}
 
+// The field descriptors up to the 0x0D terminator, with their place in a record.
+std::vector<DbfField> ReadFieldList(const std::string& file, const std::string& data, size_t headerLength) {
     std::vector<DbfField> fields;
     size_t offset = 1;  // after the deletion flag
     for (size_t at = 32; at + 32 <= headerLength && data[at] != '\r'; at += 32) {
@@ -134,10 +139,11 @@ void DbfTable::InternalOpen() {
         const char type = os::UpperAscii(data[at + 11]);
         const size_t len = static_cast<unsigned char>(data[at + 16]);
         const int dec = static_cast<unsigned char>(data[at + 17]);
-        if (fname.empty()) fail("damaged field list");
+        if (fname.empty()) Fail(file, "damaged field list");
         // Both fields would read as the first one: the file is not what it says.
         for (const DbfField& other : fields)
-            if (os::SameAsciiName(other.def.name, fname)) fail("damaged field list (" + fname + " twice)");
+            if (os::SameAsciiName(other.def.name, fname))
+                Fail(file, "damaged field list (" + fname + " twice)");
         FieldDef d{fname, FieldType::String, 0};
         switch (type) {
             case 'C':
@@ -157,103 +163,125 @@ void DbfTable::InternalOpen() {
                 d.type = FieldType::Memo;
                 break;
             default:
-                fail("field " + fname + " has an unknown type '" + std::string(1, type) + "'");
+                Fail(file, "field " + fname + " has an unknown type '" + std::string(1, type) + "'");
         }
         fields.push_back({d, type, offset, len});
         offset += len;
     }
-    if (fields.empty()) fail("no fields");
-    // A header length a byte off would shift every value into its neighbour:
-    // the field list must end where the header says, and every record must
-    // start with its deletion flag.
+    if (fields.empty()) Fail(file, "no fields");
+    return fields;
+}
+
+// A header length a byte off would shift every value into its neighbour: the
+// field list must end where the header says, and every record must start
+// with its deletion flag.
+void CheckLayout(const std::string& file, const std::string& data, const DbfHeader& h,
+                 const std::vector<DbfField>& fields) {
     const size_t terminator = 32 + 32 * fields.size();
-    if (terminator >= headerLength || data[terminator] != '\r')
-        fail("damaged header (the field list does not end at byte " + std::to_string(terminator) + ")");
+    if (terminator >= h.headerLength || data[terminator] != '\r')
+        Fail(file, "damaged header (the field list does not end at byte " + std::to_string(terminator) + ")");
     // What dBASE writes after the terminator is zeros: a first record's flag
     // (a blank or "*") there means the stated length runs into the records.
-    for (size_t at = terminator + 1; at < headerLength; ++at)
+    for (size_t at = terminator + 1; at < h.headerLength; ++at)
         if (data[at] != '\0')
-            fail("damaged header (byte " + std::to_string(at) + " after the field list is not padding)");
-    if (offset != recordLength) fail("damaged header (record length)");
-    if (headerLength + count * recordLength > data.size()) fail("the file is truncated");
-    for (unsigned long r = 0; r < count; ++r) {
-        const char flag = data[headerLength + r * recordLength];
+            Fail(file,
+                 "damaged header (byte " + std::to_string(at) + " after the field list is not padding)");
+    const DbfField& last = fields.back();
+    if (last.offset + last.length != h.recordLength) Fail(file, "damaged header (record length)");
+    if (h.headerLength + h.count * h.recordLength > data.size()) Fail(file, "the file is truncated");
+    for (unsigned long r = 0; r < h.count; ++r) {
+        const char flag = data[h.headerLength + r * h.recordLength];
         if (flag != ' ' && flag != '*')
-            fail("damaged record " + std::to_string(r + 1) + " (it starts with neither a blank nor \"*\")");
+            Fail(file,
+                 "damaged record " + std::to_string(r + 1) + " (it starts with neither a blank nor \"*\")");
     }
+}
 
-    MemoFile memo(MemoFilePath(FileName), version == 0x83);
+// One value of a record (record numbers from 1 in messages); a blank value is
+// null.
+Variant ReadValue(const std::string& file, const std::string& raw, const DbfField& f, unsigned long record,
+                  MemoFile& memo, DbfCodePage cp) {
+    auto bad = [&](const std::string& s, const char* what) {
+        Fail(file,
+             "record " + std::to_string(record) + ", field " + f.def.name + ": '" + s + "' is no " + what);
+    };
+    switch (f.type) {
+        case 'C': {
+            const std::string s = os::TrimRightSpacesAndNuls(raw);
+            return s.empty() ? Variant() : Variant(DecodeText(file, cp, s));
+        }
+        case 'N':
+        case 'F': {
+            const std::string s = os::TrimSpacesAndNuls(raw);
+            if (s.empty() || s[0] == '*') return Variant();
+            char* end = nullptr;
+            const double v = std::strtod(s.c_str(), &end);
+            if (!end || *end) bad(s, "number");
+            return f.def.type == FieldType::Integer ? Variant(static_cast<long long>(std::llround(v)))
+                                                    : Variant(v);
+        }
+        case 'D': {
+            const std::string s = os::TrimSpacesAndNuls(raw);
+            if (s.empty() || s == "00000000") return Variant();
+            double day;
+            if (s.size() != 8 || s.find_first_not_of("0123456789") != std::string::npos ||
+                !os::TryEncodeDate(std::atoi(s.substr(0, 4).c_str()), std::atoi(s.substr(4, 2).c_str()),
+                                   std::atoi(s.substr(6, 2).c_str()), day))
+                bad(s, "date");
+            return Variant(day);
+        }
+        case 'L': {
+            const char c = raw.empty() ? '?' : os::UpperAscii(raw[0]);
+            if (c == 'T' || c == 'Y') return Variant(true);
+            if (c == 'F' || c == 'N') return Variant(false);
+            return Variant();
+        }
+        case 'M': {
+            // The block number as digits, or 4 binary bytes in the later variants.
+            unsigned long block = 0;
+            if (f.length == 4) {
+                block = U32(raw, 0);
+            } else {
+                const std::string s = os::TrimSpacesAndNuls(raw);
+                if (s.size() > 10 || s.find_first_not_of("0123456789") != std::string::npos)
+                    bad(s, "memo block");
+                block = s.empty() ? 0 : std::stoul(s);
+            }
+            if (block == 0) return Variant();
+            const std::string s = memo.Read(block);
+            return s.empty() ? Variant() : Variant(DecodeText(file, cp, s));
+        }
+        default:
+            return Variant();
+    }
+}
+
+}  // namespace
+
+void DbfTable::InternalOpen() {
+    ClearStored();
+    const std::string file = FileName;
+    std::string data;
+    try {
+        data = os::ReadFile(FileName);
+    } catch (const std::exception& e) {
+        throw EngineError(0, e.what());
+    }
+    const DbfHeader h = ReadHeader(file, data);
+    const DbfCodePage cp = TextCodePage(CodePage, data);
+    const std::vector<DbfField> fields = ReadFieldList(file, data, h.headerLength);
+    CheckLayout(file, data, h, fields);
+
+    MemoFile memo(MemoFilePath(FileName), h.version == 0x83);
     fieldDefs_.clear();
     for (const DbfField& f : fields) fieldDefs_.push_back(f.def);
-    for (unsigned long r = 0; r < count; ++r) {
-        const size_t at = headerLength + r * recordLength;
+    for (unsigned long r = 0; r < h.count; ++r) {
+        const size_t at = h.headerLength + r * h.recordLength;
         if (data[at] == '*') continue;  // deleted
         Record rec(fields.size());
-        for (size_t i = 0; i < fields.size(); ++i) {
-            const DbfField& f = fields[i];
-            const std::string raw = data.substr(at + f.offset, f.length);
-            switch (f.type) {
-                case 'C': {
-                    const std::string s = os::TrimRightSpacesAndNuls(raw);
-                    if (!s.empty()) rec[i] = Variant(text(s));
-                    break;
-                }
-                case 'N':
-                case 'F': {
-                    const std::string s = os::TrimSpacesAndNuls(raw);
-                    if (s.empty() || s[0] == '*') break;
-                    char* end = nullptr;
-                    const double v = std::strtod(s.c_str(), &end);
-                    if (!end || *end)
-                        fail("record " + std::to_string(r + 1) + ", field " + f.def.name + ": '" + s +
-                             "' is no number");
-                    rec[i] = f.def.type == FieldType::Integer
-                                 ? Variant(static_cast<long long>(std::llround(v)))
-                                 : Variant(v);
-                    break;
-                }
-                case 'D': {
-                    const std::string s = os::TrimSpacesAndNuls(raw);
-                    if (s.empty() || s == "00000000") break;
-                    double day;
-                    if (s.size() != 8 || s.find_first_not_of("0123456789") != std::string::npos ||
-                        !os::TryEncodeDate(std::atoi(s.substr(0, 4).c_str()),
-                                           std::atoi(s.substr(4, 2).c_str()),
-                                           std::atoi(s.substr(6, 2).c_str()), day))
-                        fail("record " + std::to_string(r + 1) + ", field " + f.def.name + ": '" + s +
-                             "' is no date");
-                    rec[i] = Variant(day);
-                    break;
-                }
-                case 'L': {
-                    const char c = raw.empty() ? '?' : os::UpperAscii(raw[0]);
-                    if (c == 'T' || c == 'Y')
-                        rec[i] = Variant(true);
-                    else if (c == 'F' || c == 'N')
-                        rec[i] = Variant(false);
-                    break;
-                }
-                case 'M': {
-                    // The block number as digits, or 4 binary bytes in the later variants.
-                    unsigned long block = 0;
-                    if (f.length == 4) {
-                        block = U32(raw, 0);
-                    } else {
-                        const std::string s = os::TrimSpacesAndNuls(raw);
-                        if (s.size() > 10 || s.find_first_not_of("0123456789") != std::string::npos)
-                            fail("record " + std::to_string(r + 1) + ", field " + f.def.name + ": '" + s +
-                                 "' is no memo block");
-                        block = s.empty() ? 0 : std::stoul(s);
-                    }
-                    if (block == 0) break;
-                    const std::string s = memo.Read(block);
-                    if (!s.empty()) rec[i] = Variant(text(s));
-                    break;
-                }
-                default:
-                    break;
-            }
-        }
+        for (size_t i = 0; i < fields.size(); ++i)
+            rec[i] = ReadValue(file, data.substr(at + fields[i].offset, fields[i].length), fields[i], r + 1,
+                               memo, cp);
         AddStored(std::move(rec));
     }
 }

@@ -22,13 +22,14 @@ int ListDataset::FindBookmark(const Bookmark& b) {
 
 int ListDataset::InternalPost(Record& rec, bool inserting, int pos) {
     if (!inserting) {
-        records_[pos]->values = rec;
+        records_[pos]->values = std::move(rec);
         return pos;
     }
     const int n = static_cast<int>(records_.size());
     if (pos < 0) pos = 0;
     if (pos > n) pos = n;
-    records_.insert(records_.begin() + pos, std::make_unique<StoredRecord>(StoredRecord{++lastId_, rec}));
+    records_.insert(records_.begin() + pos,
+                    std::make_unique<StoredRecord>(StoredRecord{++lastId_, std::move(rec)}));
     return pos;
 }
 

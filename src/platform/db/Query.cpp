@@ -165,13 +165,13 @@ std::vector<Attachment> Resolve(const std::string& databaseName,
     return out;
 }
 
-void Attach(sql::Connection& conn, const Attachment& a) {
+void Attach(sql::Connection& conn, const Attachment& a, int cacheKib = Session::kQueryCacheKib) {
     conn.Attach(a.path, a.schema, a.schema);
     // A sort on other fields than the key reads the rows in key order and
     // seeks each one: with the default cache of 2 MB a large table's pages
     // are read from the file again and again. The connection lives for one
     // statement (or one session), so a larger cache costs only while it runs.
-    conn.Exec("PRAGMA " + sql::Quote(a.schema) + ".cache_size = -65536", "SQL");
+    conn.Exec("PRAGMA " + sql::Quote(a.schema) + ".cache_size = -" + std::to_string(cacheKib), "SQL");
 }
 
 // Attaches the table files the SQL names and returns the connection; the
@@ -205,6 +205,7 @@ struct Session::Impl {
         std::unique_ptr<sql::Statement> st;
         std::vector<std::string> schemas;  // the attached files it reads
     };
+    int cacheKib = Session::kQueryCacheKib;
     std::unique_ptr<sql::Connection> conn;
     std::map<std::string, Attached> attached;  // by schema
     std::map<std::string, Prepared> statements;
@@ -247,7 +248,7 @@ struct Session::Impl {
             p.schemas.push_back(a.schema);
             if (attached.count(a.schema)) continue;
             const auto id = FileId(a.path);  // before the file is opened: a later swap is seen
-            Attach(*conn, a);
+            Attach(*conn, a, cacheKib);
             attached[a.schema] = {a.path, id};
         }
         p.st = std::make_unique<sql::Statement>(conn->get(), text, "SQL");
@@ -255,7 +256,7 @@ struct Session::Impl {
     }
 };
 
-Session::Session() : d_(std::make_unique<Impl>()) {}
+Session::Session(int cacheKib) : d_(std::make_unique<Impl>()) { d_->cacheKib = cacheKib; }
 Session::~Session() = default;
 
 Query::~Query() = default;

@@ -44,8 +44,12 @@ private:
 // by the engine itself.
 class Session {
 public:
-    Session();
+    // `cacheKib`: the page cache of each attached file; a run that reads each
+    // page once needs no more than SQLite's own 2 MiB.
+    explicit Session(int cacheKib = kQueryCacheKib);
     ~Session();
+    // What a query's connection caches of each file it attaches (KiB).
+    static constexpr int kQueryCacheKib = 65536;
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 

@@ -22,6 +22,7 @@
 
 #include "platform/db/Collation.h"
 #include "platform/db/Engine.h"
+#include "platform/db/RowIndex.h"
 #include "platform/db/Sqlite.h"
 #include "platform/os/DayNumber.h"
 #include "platform/os/Text.h"
@@ -342,36 +343,36 @@ std::atomic<unsigned long long>* WriteCounter(const std::string& path) {
     return c.get();
 }
 
-// The record a read of the file gives back after `rec` was written: an empty
-// text is stored as NULL, a date as its day. False for a value whose stored
-// form is not this plain (a time of day, a value of another kind than its
-// field's); such a record is read again when asked for.
-bool StoredForm(const Record& rec, const FieldDefs& defs, Record& out) {
-    out.assign(rec.size(), Variant());
+// Turns `rec`, just written, into the record a read of the file gives back:
+// an empty text is stored as NULL, a date as its day. False for a value whose
+// stored form is not this plain (a time of day, a value of another kind than
+// its field's), with `rec` then of no use; such a record is read again when
+// asked for.
+bool ToStoredForm(Record& rec, const FieldDefs& defs) {
     for (size_t i = 0; i < rec.size(); ++i) {
-        const Variant& v = rec[i];
-        if (v.IsBlank()) continue;
+        Variant& v = rec[i];
+        if (v.IsNull()) continue;
+        if (v.IsBlank()) {
+            v = Variant();
+            continue;
+        }
         const FieldType t = defs[i].type;
         const Variant::Kind k = v.kind();
         if (IsTextType(t) || IsBlobType(t) || t == FieldType::Bytes || t == FieldType::VarBytes) {
             if (k != Variant::Kind::Text) return false;
-            out[i] = v;
         } else if (IsIntegerType(t)) {
             if (k != Variant::Kind::Int) return false;
-            out[i] = v;
         } else if (t == FieldType::Boolean) {
             if (k != Variant::Kind::Bool) return false;
-            out[i] = v;
         } else if (t == FieldType::Float || t == FieldType::Currency || t == FieldType::BCD) {
             if (k != Variant::Kind::Float || !std::isfinite(v.ToDouble())) return false;
-            out[i] = v;
         } else if (t == FieldType::Date || t == FieldType::DateTime) {
             // Day 0 is stored as an empty text; a time of day is left to a read.
             if (k != Variant::Kind::Float) return false;
             const double d = v.ToDouble();
             const double day = t == FieldType::Date ? std::floor(d) : d;
             if (day != std::floor(day) || day == 0 || !os::IsValidDayNumber(day)) return false;
-            out[i] = Variant(day);
+            if (day != d) v = Variant(day);
         } else {
             return false;
         }
@@ -379,119 +380,9 @@ bool StoredForm(const Record& rec, const FieldDefs& defs, Record& out) {
     return true;
 }
 
-// The row ids of a table in its order, with their key values: a list of
-// blocks, so inserting a row in the middle of a large table moves a few
-// hundred entries, not all of them.
-class RowIndex {
-public:
-    struct Entry {
-        long long rowid;
-        Record key;
-    };
-    int size() const { return n_; }
-    Entry& operator[](int pos) {
-        auto [b, i] = Locate(pos);
-        return blocks_[b][i];
-    }
-    void clear() {
-        blocks_.clear();
-        n_ = 0;
-        Changed(0);
-    }
-    void push_back(Entry e) {
-        if (blocks_.empty() || blocks_.back().size() >= kMax) blocks_.emplace_back().reserve(kMax);
-        blocks_.back().push_back(std::move(e));
-        ++n_;
-    }
-    void insert(int pos, Entry e) {
-        if (pos == n_) return push_back(std::move(e));
-        auto [b, i] = Locate(pos);
-        Changed(b);
-        auto& block = blocks_[b];
-        block.insert(block.begin() + static_cast<long>(i), std::move(e));
-        ++n_;
-        if (block.size() > 2 * kMax) {
-            std::vector<Entry> tail(std::make_move_iterator(block.begin() + kMax),
-                                    std::make_move_iterator(block.end()));
-            block.resize(kMax);
-            blocks_.insert(blocks_.begin() + static_cast<long>(b) + 1, std::move(tail));
-        }
-    }
-    void erase(int pos) {
-        auto [b, i] = Locate(pos);
-        Changed(b);
-        blocks_[b].erase(blocks_[b].begin() + static_cast<long>(i));
-        if (blocks_[b].empty()) blocks_.erase(blocks_.begin() + static_cast<long>(b));
-        --n_;
-    }
-    // Position of the first entry that `less` puts after `e`.
-    template <typename Less>
-    int UpperBound(const Entry& e, Less less) const {
-        return PartitionPoint([&](const Entry& x) { return !less(e, x); });
-    }
-    // Position of the first entry for which `before` is false (entries in order).
-    // The block is found by a binary search too: a payroll table of a large
-    // firm has hundreds of blocks, and each key comparison costs.
-    template <typename F>
-    int PartitionPoint(F before) const {
-        const auto block = std::partition_point(
-            blocks_.begin(), blocks_.end(), [&](const std::vector<Entry>& b) { return before(b.back()); });
-        int base = 0;
-        for (auto b = blocks_.begin(); b != block; ++b) base += static_cast<int>(b->size());
-        if (block == blocks_.end()) return base;
-        return base +
-               static_cast<int>(std::partition_point(block->begin(), block->end(), before) - block->begin());
-    }
-    // The first entry for which `pred` holds among `count` from `from` (-1: none).
-    template <typename F>
-    int FindIn(int from, int count, F pred) const {
-        auto [b, i] = Locate(from);
-        for (int pos = from; b < blocks_.size() && count > 0; ++b, i = 0)
-            for (; i < blocks_[b].size() && count > 0; ++i, ++pos, --count)
-                if (pred(blocks_[b][i])) return pos;
-        return -1;
-    }
-    template <typename F>
-    void ForEach(F f) const {
-        for (const auto& block : blocks_)
-            for (const Entry& e : block) f(e);
-    }
-    template <typename F>
-    int Find(F pred) const {
-        int pos = 0;
-        for (const auto& block : blocks_)
-            for (const Entry& e : block) {
-                if (pred(e)) return pos;
-                ++pos;
-            }
-        return -1;
-    }
-
-private:
-    static constexpr size_t kMax = 256;
-    std::pair<size_t, size_t> Locate(int pos) const {
-        const size_t p = static_cast<size_t>(pos);
-        // Positions asked for are mostly near the last one: from its block on.
-        size_t b = 0, base = 0;
-        if (hintBlock_ < blocks_.size() && p >= hintBase_) b = hintBlock_, base = hintBase_;
-        for (; b < blocks_.size(); base += blocks_[b].size(), ++b)
-            if (p - base < blocks_[b].size()) {
-                hintBlock_ = b, hintBase_ = base;
-                return {b, p - base};
-            }
-        throw DatabaseError("Record position out of range");
-    }
-    // A change in block b moves the blocks after it.
-    void Changed(size_t b) {
-        if (hintBlock_ >= b) hintBlock_ = hintBase_ = 0;
-    }
-    std::vector<std::vector<Entry>> blocks_;
-    int n_ = 0;
-    mutable size_t hintBlock_ = 0, hintBase_ = 0;
-};
-
 }  // namespace
 
+// What it keeps of the file, and when each part stands: RowIndex.h.
 struct Table::Impl {
     std::string context;  // the table's name in messages
     std::string inner;    // table name inside the file
@@ -1009,8 +900,9 @@ int Table::InternalPost(Record& rec, bool inserting, int pos) {
     // no new read.
     const bool keep = d.KeepWindowAfterWrite(kept);
     const FieldDefs& defs = fieldDefs_;
-    Record stored;
-    const bool plain = StoredForm(rec, defs, stored);
+    // The record itself becomes what is kept of it: it is not needed as it was.
+    Record& stored = rec;
+    const bool plain = ToStoredForm(stored, defs);
     int at = pos;
     if (samePlace) {
         if (keep && d.InWindow(pos)) d.win[pos - d.winStart] = plain ? stored : Record();
@@ -1141,6 +1033,67 @@ std::vector<Record> Table::OrderKeys() {
     std::vector<Record> out;
     out.reserve(d_->rows.size());
     d_->rows.ForEach([&](const Impl::Entry& e) { out.push_back(e.key); });
+    return out;
+}
+
+int Table::KeyRecNo(const std::vector<Variant>& values) {
+    CheckActive();
+    Impl& d = *d_;
+    if (FilterActive()) throw DatabaseError(d.context + ": KeyRecNo on a filtered table");
+    std::vector<Field*> keys;
+    for (size_t i = 0; i < values.size() && i < d.keySlots.size(); ++i) {
+        Field* f = FindField(fieldDefs_[d.keySlots[i]].name);
+        if (!f) throw DatabaseError(d.context + ": Field '" + fieldDefs_[d.keySlots[i]].name + "' not found");
+        keys.push_back(f);
+    }
+    if (keys.size() != values.size())
+        throw DatabaseError(d.context + ": more key values than fields of the order");
+    const int p = FindMatching(keys, values, {});
+    return p >= 0 ? p + 1 : 0;
+}
+
+std::vector<Record> Table::StoredValues(const std::vector<std::string>& fields,
+                                        const std::vector<Bookmark>& marks) {
+    CheckActive();
+    CheckBrowseMode();
+    Impl& d = *d_;
+    std::string cols = "rowid";
+    std::vector<FieldType> types;
+    for (const std::string& name : fields) {
+        const Field& f = FieldByName(name);
+        if (f.Kind() != FieldKind::Data)
+            throw DatabaseError(d.context + ": Field '" + name + "' is not stored");
+        cols += ", " + sql::Quote(fieldDefs_[f.FieldNo()].name);
+        types.push_back(f.DataType());
+    }
+    std::vector<Record> out(marks.size(), Record(fields.size()));
+    constexpr size_t kChunk = 256;
+    for (size_t from = 0; from < marks.size(); from += kChunk) {
+        const size_t n = std::min(kChunk, marks.size() - from);
+        std::string list;
+        for (size_t i = 0; i < n; ++i) list += i ? ", ?" : "?";
+        sql::Statement st(d.db, "SELECT " + cols + " FROM " + d.target + " WHERE rowid IN (" + list + ")",
+                          d.context);
+        std::unordered_multimap<long long, size_t> at;
+        for (size_t i = 0; i < n; ++i) {
+            const Bookmark& b = marks[from + i];
+            if (b) {
+                sqlite3_bind_int64(st.get(), static_cast<int>(i) + 1, *b);
+                at.emplace(*b, from + i);
+            } else {
+                sqlite3_bind_null(st.get(), static_cast<int>(i) + 1);
+            }
+        }
+        while (st.Step()) {
+            const auto [first, last] = at.equal_range(sqlite3_column_int64(st.get(), 0));
+            if (first == last) continue;
+            Record& r = out[first->second];
+            for (size_t c = 0; c < fields.size(); ++c)
+                if (sqlite3_column_type(st.get(), static_cast<int>(c) + 1) != SQLITE_NULL)
+                    r[c] = st.Column(static_cast<int>(c) + 1, types[c]);
+            for (auto it = std::next(first); it != last; ++it) out[it->second] = r;
+        }
+    }
     return out;
 }
 

@@ -82,6 +82,17 @@ public:
     // The values of the order's fields of every stored record, in the table's
     // order (an empty value is null); no record is read.
     std::vector<Record> OrderKeys();
+    // The record number (RecNo) of the first record whose leading fields of
+    // the order equal `values`, as Locate compares, found by a binary search
+    // on the order's keys without reading a record; 0 when there is none.
+    // Throws DatabaseError while a filter is active.
+    int KeyRecNo(const std::vector<Variant>& values);
+    // Some fields of the records with these bookmarks, as the file holds them
+    // (posted changes included), read without their other fields: a month's
+    // tax ids of a year's wide declaration sheet. One record per bookmark, in
+    // the order of `fields`; a gone record's values are null.
+    std::vector<Record> StoredValues(const std::vector<std::string>& fields,
+                                     const std::vector<Bookmark>& marks);
     // Changes whenever what the table gives may have changed: its rows read
     // again from the file (a refresh after a commit), a post or a delete of
     // its own, a close. Values drawn from the table are read again only then.

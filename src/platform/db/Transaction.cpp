@@ -1,17 +1,41 @@
 #include "platform/db/Transaction.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <sstream>
 
 #include "platform/db/Engine.h"
 #include "platform/db/Sqlite.h"
-#include "platform/os/TempDir.h"
+
+namespace fs = std::filesystem;
 
 namespace db {
 
 namespace {
+
+// The recovery folders of transactions over several connections, beside the
+// last connection's first file; each holds the file "mark" and the copies.
+constexpr const char* kRecoveryPrefix = ".tavrina-tx-";
+constexpr const char* kMarkFile = "mark";
+constexpr const char* kMarkEnd = "end";
+
+void (*commitCheckpoint)(size_t) = nullptr;
+
+// The files one connection holds: its main database and SQLite's limit of
+// attached ones.
+size_t FilesPerConnection() {
+    static const size_t n = [] {
+        sql::Connection c(":memory:", false, true, "SQL");
+        return static_cast<size_t>(sqlite3_limit(c.get(), SQLITE_LIMIT_ATTACHED, -1)) + 1;
+    }();
+    return n;
+}
 
 // Copies every page of `from` over `to` in one step of SQLite's backup, which
 // writes `to` under its own journal; waits for a reader of `to` as a post does.
@@ -28,93 +52,238 @@ void CopyPages(sql::Connection& from, sql::Connection& to, const std::string& co
     if (rc != SQLITE_DONE) throw sql::MakeError(to.get(), rc, context);
 }
 
+// The file change counter of a database of the connection, which every
+// commit that changes the file raises by one. Read through the engine's own
+// handle of the file: a descriptor of ours, once closed, would drop the locks
+// this process holds on it. The connection must hold at least a read lock.
+uint32_t ChangeCounter(sqlite3* db, const std::string& schema, const std::string& context) {
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, schema.c_str(), SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods)
+        throw EngineError(SQLITE_IOERR, context + ": the table file cannot be read");
+    unsigned char b[4] = {};
+    const int rc = file->pMethods->xRead(file, b, sizeof b, 24);
+    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) throw sql::MakeError(db, rc, context);
+    return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | uint32_t(b[3]);
+}
+
+// The counter of a file as it stands once a journal a dead writer left is
+// dealt with.
+uint32_t StoredChangeCounter(const std::string& path, bool readOnly, const std::string& context) {
+    sql::Connection c(path, readOnly, false, context);
+    c.Exec("BEGIN", context);
+    struct End {
+        sql::Connection& c;
+        ~End() { sqlite3_exec(c.get(), "COMMIT", nullptr, nullptr, nullptr); }
+    } end{c};
+    sql::Statement lock(c.get(), "PRAGMA schema_version", context);
+    lock.Step();
+    return ChangeCounter(c.get(), "main", context);
+}
+
+void Sync(const std::string& path, bool folder) {
+    const int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0) throw EngineError(SQLITE_IOERR, path + ": " + std::strerror(errno));
+    const int rc = ::fsync(fd);
+    const int err = errno;
+    ::close(fd);
+    if (rc != 0) throw EngineError(SQLITE_IOERR, path + ": " + std::strerror(err));
+}
+
+// A lock on the mark held while its transaction lives, by open file (not by
+// process, so a recovery in the same process sees it too); the system drops
+// it when the process dies.
+bool LockMark(int fd) {
+    struct flock l {};
+    l.l_type = F_WRLCK;
+    l.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &l) == 0;
+}
+
+std::string OneLine(const std::string& s) {
+    std::string out;
+    for (char c : s) out += c == '\n' ? ' ' : c;
+    return out;
+}
+
+void RemoveRecoveryFolder(const std::string& folder) {
+    std::error_code ec;
+    // The mark first: a folder without one holds nothing to recover.
+    fs::remove(folder + "/" + kMarkFile, ec);
+    fs::remove_all(folder, ec);
+}
+
 }  // namespace
 
 struct Transaction::Link {
     struct Group {
         std::shared_ptr<sql::Connection> conn;
-        std::string context;             // the first table's name in messages
-        std::vector<std::string> files;  // main first, then the attached ones
-        bool open = false;               // BEGIN done, neither COMMIT nor ROLLBACK yet
+        std::string context;               // the first table's name in messages
+        std::vector<std::string> files;    // main first, then the attached ones
+        std::vector<std::string> schemas;  // of each file on the connection
+        std::vector<uint32_t> counters;    // each file's change counter at the start
+        bool open = false;                 // BEGIN done, neither COMMIT nor ROLLBACK yet
     };
     std::vector<Group> groups;
-    // The files of every group but the last as they were at the start.
-    std::unique_ptr<os::TempDir> before;
+    std::string work;
+    // The recovery folder (several groups only): the files of every group but
+    // the last as they were at the start, and the mark.
+    std::string folder;
+    int markFd = -1;
+    bool keepFolder = false;  // a failed put-back leaves it to the next start
+
+    off_t markSize = 0;
+
+    static std::string CopyName(size_t k, size_t f) {
+        return std::to_string(k) + "_" + std::to_string(f) + ".DB";
+    }
+    std::string Copy(size_t k, size_t f) const { return folder + "/" + CopyName(k, f); }
+    // Adds lines to the mark and puts them on the disk.
+    void Append(const std::string& lines) {
+        if (::pwrite(markFd, lines.data(), lines.size(), markSize) != static_cast<ssize_t>(lines.size()) ||
+            ::fsync(markFd) != 0)
+            throw EngineError(SQLITE_IOERR, folder + ": " + std::strerror(errno));
+        markSize += static_cast<off_t>(lines.size());
+    }
+    // After group k's commit: its files' counters, so that a recovery puts
+    // back only a file nobody wrote since.
+    void MarkCommitted(size_t k) {
+        const Group& g = groups[k];
+        std::string lines;
+        for (size_t f = 0; f < g.files.size(); ++f)
+            lines += "committed\t" + CopyName(k, f) + "\t" +
+                     std::to_string(ChangeCounter(g.conn->get(), g.schemas[f], g.context)) + "\n";
+        Append(lines);
+    }
+    void DropFolder() {
+        if (folder.empty()) return;
+        if (!keepFolder) RemoveRecoveryFolder(folder);
+        if (markFd >= 0) ::close(markFd);
+        markFd = -1;
+        folder.clear();
+    }
 };
 
-Transaction::Transaction(std::vector<Table*> tables)
+void Transaction::SetCommitCheckpoint(void (*checkpoint)(size_t)) { commitCheckpoint = checkpoint; }
+
+Transaction::Transaction(std::vector<Table*> tables, std::string work)
     : tables_(std::move(tables)), link_(std::make_unique<Link>()) {
+    link_->work = std::move(work);
     if (tables_.empty()) return;
-    std::vector<std::string> paths;
-    for (Table* t : tables_) {
-        // Found once: finding the file reads the alias settings.
-        std::string path = t->FilePath();
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec))
-            throw EngineError(SQLITE_CANTOPEN, t->TableName + ": Table does not exist (" + path + ")");
-        paths.push_back(std::move(path));
-    }
-    // Each table's group and schema; a file named twice shares its schema.
-    std::vector<std::pair<size_t, std::string>> where(tables_.size());
+    // Each file once, with the first table naming it.
+    std::vector<std::string> files;
+    std::vector<size_t> namer, fileOf(tables_.size());
     for (size_t i = 0; i < tables_.size(); ++i) {
-        bool seen = false;
-        for (size_t j = 0; j < i && !seen; ++j)
-            if (paths[j] == paths[i]) where[i] = where[j], seen = true;
-        if (seen) continue;
-        auto& groups = link_->groups;
-        if (groups.empty() || int(groups.back().files.size()) >
-                                  sqlite3_limit(groups.back().conn->get(), SQLITE_LIMIT_ATTACHED, -1)) {
-            // The first file of a group is its main database, so the commit
-            // over its files is atomic (SQLite's super-journal needs a named
-            // main database).
-            Link::Group g;
-            g.context = tables_[i]->TableName;
-            // A transaction over one file goes through the connection of a
-            // table open on it: no second connection to open, and its
-            // statements and the records it read ahead stay valid.
-            if (std::all_of(paths.begin(), paths.end(), [&](const std::string& p) { return p == paths[0]; }))
-                for (Table* t : tables_)
-                    if (!g.conn) g.conn = t->OwnConnection();
-            if (!g.conn) g.conn = std::make_shared<sql::Connection>(paths[i], false, false, g.context);
-            g.files.push_back(paths[i]);
-            groups.push_back(std::move(g));
-            where[i] = {groups.size() - 1, "main"};
-        } else {
-            Link::Group& g = groups.back();
-            const std::string schema = "t" + std::to_string(g.files.size());
-            g.conn->Attach(paths[i], schema, tables_[i]->TableName);
-            g.files.push_back(paths[i]);
-            where[i] = {groups.size() - 1, schema};
+        // Found once: finding the file reads the alias settings.
+        std::string path = tables_[i]->FilePath();
+        std::error_code ec;
+        if (!fs::is_regular_file(path, ec))
+            throw EngineError(SQLITE_CANTOPEN,
+                              tables_[i]->TableName + ": Table does not exist (" + path + ")");
+        const auto seen = std::find(files.begin(), files.end(), path);
+        fileOf[i] = static_cast<size_t>(seen - files.begin());
+        if (seen == files.end()) {
+            files.push_back(std::move(path));
+            namer.push_back(i);
+        }
+    }
+    // The first file of a group is its main database, so the commit over its
+    // files is atomic (SQLite's super-journal needs a named main database).
+    auto& groups = link_->groups;
+    std::vector<std::pair<size_t, std::string>> where(files.size());  // group, schema of each file
+    const auto add = [&](size_t file) {
+        Link::Group& g = groups.back();
+        const std::string schema = g.files.empty() ? "main" : "t" + std::to_string(g.files.size());
+        if (!g.files.empty()) g.conn->Attach(files[file], schema, tables_[namer[file]]->TableName);
+        g.files.push_back(files[file]);
+        g.schemas.push_back(schema);
+        where[file] = {groups.size() - 1, schema};
+    };
+    const auto newGroup = [&](size_t file, std::shared_ptr<sql::Connection> conn) {
+        Link::Group g;
+        g.context = tables_[namer[file]]->TableName;
+        g.conn =
+            conn ? std::move(conn) : std::make_shared<sql::Connection>(files[file], false, false, g.context);
+        groups.push_back(std::move(g));
+        add(file);
+    };
+    const size_t perGroup = FilesPerConnection();
+    if (files.size() <= perGroup) {
+        std::shared_ptr<sql::Connection> first;
+        // A transaction over one file goes through the connection of a table
+        // open on it: no second connection to open, and its statements and
+        // the records it read ahead stay valid.
+        if (files.size() == 1)
+            for (Table* t : tables_)
+                if (!first) first = t->OwnConnection();
+        newGroup(0, std::move(first));
+        for (size_t f = 1; f < files.size(); ++f) add(f);
+    } else {
+        // The files of the groups before the last are copied: the smallest
+        // ones go there.
+        std::vector<size_t> bySize(files.size());
+        std::vector<uintmax_t> size(files.size());
+        for (size_t f = 0; f < files.size(); ++f) {
+            std::error_code ec;
+            bySize[f] = f;
+            size[f] = fs::file_size(files[f], ec);
+        }
+        std::stable_sort(bySize.begin(), bySize.end(), [&](size_t a, size_t b) { return size[a] < size[b]; });
+        const size_t early = files.size() - perGroup;
+        for (size_t n = 0; n < files.size(); ++n) {
+            const size_t f = bySize[n];
+            const bool starts = n == 0 || n == early || (n < early && n % perGroup == 0);
+            if (starts)
+                newGroup(f, nullptr);
+            else
+                add(f);
         }
     }
     try {
-        for (Link::Group& g : link_->groups) {
+        for (Link::Group& g : groups) {
             g.conn->Exec("BEGIN IMMEDIATE", g.context);
             g.open = true;
         }
-        // Under the reserved locks nobody else writes these files, so the
-        // copies are the state a failed commit must put back.
-        if (link_->groups.size() > 1) {
-            link_->before = std::make_unique<os::TempDir>("tavrina-tx");
-            for (size_t k = 0; k + 1 < link_->groups.size(); ++k)
-                for (size_t f = 0; f < link_->groups[k].files.size(); ++f)
-                    SnapshotTableFile(
-                        link_->groups[k].files[f],
-                        link_->before->File(std::to_string(k) + "_" + std::to_string(f) + ".DB"));
+        if (groups.size() > 1) {
+            // The reserved locks taken, the files hold what was last committed.
+            for (Link::Group& g : groups)
+                for (const std::string& schema : g.schemas)
+                    g.counters.push_back(ChangeCounter(g.conn->get(), schema, g.context));
+            // Under the reserved locks nobody else writes these files, so the
+            // copies are the state a failed commit must put back.
+            const std::string parent = fs::path(groups.back().files[0]).parent_path().string();
+            std::string pattern = parent + "/" + kRecoveryPrefix + "XXXXXX";
+            if (!::mkdtemp(pattern.data()))
+                throw EngineError(SQLITE_CANTOPEN, parent + ": " + std::strerror(errno));
+            link_->folder = pattern;
+            link_->markFd =
+                ::open((link_->folder + "/" + kMarkFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+            if (link_->markFd < 0 || !LockMark(link_->markFd))
+                throw EngineError(SQLITE_CANTOPEN, link_->folder + ": " + std::strerror(errno));
+            for (size_t k = 0; k + 1 < groups.size(); ++k)
+                for (size_t f = 0; f < groups[k].files.size(); ++f) {
+                    SnapshotTableFile(groups[k].files[f], link_->Copy(k, f));
+                    Sync(link_->Copy(k, f), false);
+                }
+            Sync(link_->folder, true);
+            Sync(parent, true);
         }
     } catch (...) {
-        for (Link::Group& g : link_->groups)
+        for (Link::Group& g : groups)
             if (g.open) {
                 try {
                     g.conn->Exec("ROLLBACK", g.context);
                 } catch (...) {
                 }
             }
+        link_->DropFolder();
         throw;
     }
     active_ = true;
-    for (size_t i = 0; i < tables_.size(); ++i)
-        tables_[i]->UseTransaction(link_->groups[where[i].first].conn->get(), where[i].second);
+    for (size_t i = 0; i < tables_.size(); ++i) {
+        const auto& [group, schema] = where[fileOf[i]];
+        tables_[i]->UseTransaction(groups[group].conn->get(), schema);
+    }
 }
 
 Transaction::~Transaction() {
@@ -124,6 +293,7 @@ Transaction::~Transaction() {
         } catch (...) {
         }
     }
+    link_->DropFolder();
 }
 
 void Transaction::Detach() {
@@ -149,8 +319,7 @@ void Transaction::PutBackBefore(size_t group) {
     for (size_t k = 0; k < group; ++k) {
         Link::Group& g = link_->groups[k];
         for (size_t f = 0; f < g.files.size(); ++f) {
-            sql::Connection copy(link_->before->File(std::to_string(k) + "_" + std::to_string(f) + ".DB"),
-                                 true, false, g.context);
+            sql::Connection copy(link_->Copy(k, f), true, false, g.context);
             sql::Connection live(g.files[f], false, false, g.context);
             CopyPages(copy, live, g.context);
         }
@@ -163,9 +332,35 @@ void Transaction::Commit() {
         if (t->Active()) t->CheckBrowseMode();
     // Statements of the tables hold no open cursors between calls.
     for (Table* t : tables_) t->ReleaseStatements();
-    for (size_t k = 0; k < link_->groups.size(); ++k) {
-        Link::Group& g = link_->groups[k];
+    Link& link = *link_;
+    if (!link.folder.empty()) {
+        // The mark, complete and on the disk before the first commit: which
+        // files to put back from which copy, and the counters by which a
+        // recovery tells whether the last group got committed.
+        std::ostringstream mark;
+        mark << "work\t" << OneLine(link.work) << '\n';
+        for (Table* t : tables_) mark << "table\t" << OneLine(t->TableName) << '\n';
+        for (size_t k = 0; k < link.groups.size(); ++k) {
+            const Link::Group& g = link.groups[k];
+            const bool last = k + 1 == link.groups.size();
+            for (size_t f = 0; f < g.files.size(); ++f) {
+                if (last)
+                    mark << "last\t" << g.counters[f] << '\t' << g.files[f] << '\n';
+                else
+                    mark << "early\t" << k << '\t' << g.counters[f] << '\t' << link.CopyName(k, f) << '\t'
+                         << g.files[f] << '\n';
+            }
+        }
+        mark << kMarkEnd << '\n';
+        link.Append(mark.str());
+    }
+    for (size_t k = 0; k < link.groups.size(); ++k) {
+        Link::Group& g = link.groups[k];
         try {
+            if (k > 0) {
+                link.MarkCommitted(k - 1);
+                if (commitCheckpoint) commitCheckpoint(k);
+            }
             g.conn->Exec("COMMIT", g.context);
             g.open = false;
         } catch (...) {
@@ -177,13 +372,18 @@ void Transaction::Commit() {
             try {
                 PutBackBefore(k);
             } catch (...) {
+                // Left to the next start's recovery.
+                link.keepFolder = k > 0;
             }
+            link.DropFolder();
             for (Table* t : tables_)
                 if (t->Active()) t->Refresh();
             std::rethrow_exception(commitFailed);
         }
     }
+    if (!link.folder.empty() && commitCheckpoint) commitCheckpoint(link.groups.size());
     active_ = false;
+    link.DropFolder();
     Detach();
 }
 
@@ -196,11 +396,122 @@ void Transaction::Rollback() {
     active_ = false;
     std::exception_ptr failed;
     RollbackFrom(0, failed);
+    link_->DropFolder();
     Detach();
     // Either way the tables show what the files hold afterwards.
     for (Table* t : tables_)
         if (t->Active()) t->Refresh();
     if (failed) std::rethrow_exception(failed);
+}
+
+namespace {
+
+struct MarkFile {
+    struct Entry {
+        uint32_t counter = 0;  // at the start
+        std::string copy, path;
+        bool after = false;  // the counter after its group's commit is known
+        uint32_t committed = 0;
+    };
+    bool complete = false;
+    RecoveredTransaction report;
+    std::vector<Entry> early, last;
+};
+
+// The mark's whole lines (one cut short by the process's death is left out).
+MarkFile ParseMark(const std::string& text) {
+    MarkFile m;
+    const auto number = [](const std::string& s) { return static_cast<uint32_t>(std::stoul(s)); };
+    for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+        std::vector<std::string> f;
+        const std::string line = text.substr(at, end - at);
+        for (size_t from = 0;;) {
+            const size_t tab = line.find('\t', from);
+            f.push_back(line.substr(from, tab - from));
+            if (tab == std::string::npos) break;
+            from = tab + 1;
+        }
+        try {
+            if (f[0] == kMarkEnd) {
+                m.complete = true;
+            } else if (f[0] == "work" && f.size() == 2) {
+                m.report.work = f[1];
+            } else if (f[0] == "table" && f.size() == 2) {
+                m.report.tables.push_back(f[1]);
+            } else if (f[0] == "last" && f.size() == 3) {
+                m.last.push_back({number(f[1]), {}, f[2]});
+            } else if (f[0] == "early" && f.size() == 5) {
+                m.early.push_back({number(f[2]), f[3], f[4]});
+            } else if (f[0] == "committed" && f.size() == 3) {
+                for (MarkFile::Entry& e : m.early)
+                    if (e.copy == f[1]) e.after = true, e.committed = number(f[2]);
+            }
+        } catch (const std::exception&) {
+        }
+    }
+    return m;
+}
+
+}  // namespace
+
+std::vector<RecoveredTransaction> RecoverTransactions(const std::string& folder) {
+    std::vector<RecoveredTransaction> out;
+    std::error_code ec;
+    std::vector<std::string> found;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().rfind(kRecoveryPrefix, 0) == 0 && it->is_directory(ec))
+            found.push_back(it->path().string());
+    std::sort(found.begin(), found.end());
+    for (const std::string& dir : found) {
+        const std::string markPath = dir + "/" + kMarkFile;
+        const int fd = ::open(markPath.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) {
+            // A removal broken off after its mark went.
+            RemoveRecoveryFolder(dir);
+            continue;
+        }
+        struct Close {
+            int fd;
+            ~Close() { ::close(fd); }
+        } closeMark{fd};
+        if (!LockMark(fd)) continue;  // its transaction is alive
+        std::string text;
+        char buf[4096];
+        for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+        MarkFile mark = ParseMark(text);
+        if (!mark.complete) {
+            // Stopped before its first commit: nothing of it reached the files.
+            RemoveRecoveryFolder(dir);
+            continue;
+        }
+        // The last group commits last and whole: when one of its files was
+        // committed since the start, every group was.
+        bool committed = false;
+        for (const MarkFile::Entry& e : mark.last) {
+            const std::string name = fs::path(e.path).filename().string();
+            if (!fs::is_regular_file(e.path, ec) || StoredChangeCounter(e.path, false, name) != e.counter)
+                committed = true;
+        }
+        if (!committed) {
+            for (const MarkFile::Entry& e : mark.early) {
+                const std::string name = fs::path(e.path).filename().string();
+                if (!fs::is_regular_file(e.path, ec)) continue;
+                // As this transaction's commit left it: put back. What
+                // another process wrote since stays. Without the counter
+                // after the commit (a death right after it), one change
+                // since the start is this transaction's.
+                const uint32_t now = StoredChangeCounter(e.path, false, name);
+                if (now == e.counter || now != (e.after ? e.committed : e.counter + 1)) continue;
+                sql::Connection copy(dir + "/" + e.copy, true, false, name);
+                sql::Connection live(e.path, false, false, name);
+                CopyPages(copy, live, name);
+            }
+        }
+        mark.report.completed = committed;
+        out.push_back(std::move(mark.report));
+        RemoveRecoveryFolder(dir);
+    }
+    return out;
 }
 
 }  // namespace db

@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/db/Table.h"
@@ -16,15 +17,19 @@ class Transaction {
 public:
     // The tables need not be open; their DatabaseName and TableName must name
     // existing files. Throws EngineError (a table locked by another process, a
-    // missing file).
+    // missing file). `work` names what the transaction saves, for the message
+    // of a recovery (RecoverTransactions).
     //
     // One connection holds at most eleven files (SQLite's attach limit); more
-    // tables are spread over several connections. Their files, but those of
-    // the last connection, are copied when the transaction starts; the commit
-    // commits the connections in order and, when a later one fails, puts the
-    // files already committed back from their copies. Only a process that
-    // dies between those commits can leave part of such a transaction done.
-    explicit Transaction(std::vector<Table*> tables);
+    // tables are spread over several connections, the largest files on the
+    // last one. The files of the others are copied when the transaction
+    // starts, into a recovery folder beside the last connection's first file
+    // that holds a mark of the transaction; the commit completes the mark,
+    // then commits the connections in order. When a later one fails the files
+    // already committed are put back from their copies; when the process dies
+    // between the commits, the next start's RecoverTransactions does it (or
+    // keeps the whole when the last one got committed).
+    explicit Transaction(std::vector<Table*> tables, std::string work = {});
     Transaction(std::initializer_list<Table*> tables) : Transaction(std::vector<Table*>(tables)) {}
     ~Transaction();
     Transaction(const Transaction&) = delete;
@@ -35,6 +40,11 @@ public:
     void Rollback();
     bool Active() const { return active_; }
 
+    // Called between the commits of several connections and after the last,
+    // before the mark goes, with the number of those committed (tests stop
+    // the process there).
+    static void SetCommitCheckpoint(void (*checkpoint)(size_t committed));
+
 private:
     void Detach();
     void RollbackFrom(size_t group, std::exception_ptr& failed);
@@ -44,5 +54,23 @@ private:
     std::unique_ptr<Link> link_;
     bool active_ = false;
 };
+
+// A transaction over several connections that a process left between its
+// commits, as RecoverTransactions found it.
+struct RecoveredTransaction {
+    std::string work;                 // as the transaction was given it
+    std::vector<std::string> tables;  // the tables' names
+    // True: every connection had committed, so the whole stands; false: the
+    // files committed first were put back, so none of it stands.
+    bool completed = false;
+};
+
+// Completes or undoes the transactions left half-committed in `folder` by a
+// process that died (a live process's are left alone), and removes their
+// recovery folders; a transaction that had committed nothing leaves no trace
+// and is not reported. A file another process wrote since is left as it is.
+// Throws EngineError when a file cannot be put back: its mark stays for the
+// next try.
+std::vector<RecoveredTransaction> RecoverTransactions(const std::string& folder);
 
 }  // namespace db

@@ -8,6 +8,7 @@
 
 #include "core/JogcimHelyek.h"
 #include "core/StartValues.h"
+#include "core/helpers/ParameterCodes.h"
 #include "core/helpers/SegedUnit.h"
 #include "core/helpers/TaxRate.h"
 #include "platform/db/Query.h"
@@ -169,7 +170,8 @@ void ComputeM30Totals(db::Dataset& m30, const M30TotalsOptions& options) {
 }
 
 std::optional<long long> M30S45Cap(db::Table& ertekkeszlet) {
-    const db::Variant v = ertekkeszlet.Lookup("EK_TIPUS;EK_ERTEK", {"0", "31"}, "EK_ERTEKNUM");
+    const db::Variant v =
+        ertekkeszlet.Lookup("EK_TIPUS;EK_ERTEK", {"0", param::kDisabledAllowance}, "EK_ERTEKNUM");
     if (v.IsNull()) return std::nullopt;
     return Kerekit(static_cast<long double>(v.ToDouble()) * 12);
 }

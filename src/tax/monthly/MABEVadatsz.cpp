@@ -12,6 +12,7 @@
 #include "core/ListaKeret.h"
 #include "core/StartValues.h"
 #include "core/helpers/FormXml.h"
+#include "core/helpers/ParameterCodes.h"
 #include "core/helpers/SegedUnit.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -111,186 +112,233 @@ double EvJogcimOsszeg(const EVKellekek& k, const std::string& jogcim, const std:
     return q.FieldByName("OSSZESEN").AsFloat();
 }
 
-std::vector<std::string> EVAdatszolgaltatasIras(const EVKellekek& k) {
-    db::Table& ceg = *DM1->TableCegek;
-    db::Table& dg = *DM1->TableDolgozo;
+namespace {
+
+// The owner's sums of the months that the return's cells are made of.
+struct EVOsszegek {
+    double s706 = 0, s707 = 0, s70x = 0;  // income of the business (706A, 707A, 700A and 701A)
+    double s306 = 0, s307 = 0, s30x = 0;  // its contributions (306, 307, 300 and 301)
+    double s146 = 0;
+    long double eredmeny = 0;  // income less contributions
+    bool pozitiv = false;      // the cells of the allowance count only then
+};
+
+EVOsszegek EVOsszegekSzamitasa(const EVKellekek& k) {
+    const auto osszeg = [&k](const char* jogcim) { return EvJogcimOsszeg(k, jogcim, "SF_OSSZEG"); };
+    EVOsszegek o;
+    o.s706 = osszeg("706A"), o.s707 = osszeg("707A"), o.s70x = osszeg("700A") + osszeg("701A");
+    o.s306 = osszeg("306"), o.s307 = osszeg("307"), o.s30x = osszeg("300") + osszeg("301");
+    o.s146 = osszeg("146");
+    o.eredmeny = (static_cast<long double>(o.s706) - o.s306) + (static_cast<long double>(o.s707) - o.s307) +
+                 (static_cast<long double>(o.s70x) - o.s30x);
+    o.pozitiv = o.eredmeny > 0;
+    return o;
+}
+
+// The company and the owner, located; the minimum wage of the value set.
+double EVMinimalber(const EVKellekek& k) {
     if (!LocateCompany()) throw std::runtime_error("Ilyen cég nem létezik!");
-    if (!dg.Locate("DG_TORZSSZAM", db::Variant(k.torzsszam)))
+    if (!DM1->TableDolgozo->Locate("DG_TORZSSZAM", db::Variant(k.torzsszam)))
         throw std::runtime_error("Ilyen törzsszám nem létezik!");
     const db::Variant minber = DM1->TableErtekkeszlet->Lookup(
-        "EK_TIPUS;EK_ERTEK", {db::Variant("0"), db::Variant("32a")}, "EK_ERTEKNUM");
+        "EK_TIPUS;EK_ERTEK", {db::Variant("0"), db::Variant(param::kGuaranteedMinimumWage)}, "EK_ERTEKNUM");
     if (minber.IsNull()) throw std::runtime_error("Hiányzik az értékkészlet 0 típusú, 32a értékű sora!");
+    return minber.ToDouble();
+}
 
-    const auto c = [&ceg](const char* f) { return os::TrimWhitespace(ceg.FieldByName(f).AsString()); };
-    const auto d = [&dg](const char* f) { return dg.FieldByName(f).AsString(); };
-    const std::string A = c("CG_ADOSZAM"), B = c("CG_EVADOAZ"), C = c("CG_ALKMINADATSZ");
-    const std::string T = os::TrimWhitespace(d("DG_TITULUS"));
+struct EVCella {
+    const char* eazon;
+    std::string ertek;
+    bool feltetel = true;
+};
+
+// What the return's sheets 0A and 0C hold.
+struct EVFej {
+    std::string adoszam, evAdoaz, alkMin;  // the company's
+    std::string tol, ig;                   // the first and the last day of the months
+    NameParts nev;
+};
+
+std::vector<EVCella> EVCellak(const EVKellekek& k, const EVFej& fej, const EVOsszegek& o, double minber) {
+    db::Table& ceg = *DM1->TableCegek;
+    db::Table& dg = *DM1->TableDolgozo;
+    const auto cegMezo = [&ceg](const char* f) { return os::TrimWhitespace(ceg.FieldByName(f).AsString()); };
+    const auto dgMezo = [&dg](const char* f) { return dg.FieldByName(f).AsString(); };
     // A one-word name is kept whole as the family name.
-    const NameParts nev = SplitName(d("DG_NEV")), leany = SplitName(d("DG_LEANYKNEV")),
-                    anyja = SplitName(d("DG_ANYJANEV"));
-    const int ev = std::stoi(FeldolgozasiEv);
-    const std::string tol = FixDatum(8, os::EncodeDate(ev, k.m1, 1));
-    const std::string ig = FixDatum(8, os::EncodeDate(ev, k.m2, os::DaysInMonth(ev, k.m2)));
-
-    const auto osszeg = [&k](const char* jogcim) { return EvJogcimOsszeg(k, jogcim, "SF_OSSZEG"); };
-    const double s706 = osszeg("706A"), s707 = osszeg("707A"), s70x = osszeg("700A") + osszeg("701A");
-    const double s306 = osszeg("306"), s307 = osszeg("307"), s30x = osszeg("300") + osszeg("301");
-    const double s146 = osszeg("146");
-    const long double R = (static_cast<long double>(s706) - s306) + (static_cast<long double>(s707) - s307) +
-                          (static_cast<long double>(s70x) - s30x);
-    const bool pozitiv = R > 0;
-    const auto K = [](long double x) { return std::to_string(Kerekit(x)); };
+    const NameParts leany = SplitName(dgMezo("DG_LEANYKNEV")), anyja = SplitName(dgMezo("DG_ANYJANEV"));
+    const auto kerek = [](long double x) { return std::to_string(Kerekit(x)); };
     const auto szoveg = [&k](const char* jogcim, const char* mezo) {
         return Szoveg(Kerekit(static_cast<long double>(EvJogcimOsszeg(k, jogcim, mezo))));
     };
     const auto nulla = [](const std::string& s) { return s.empty() ? std::string("0") : s; };
     const double csalkedv = dg.FieldByName("DG_CSALKEDV").AsFloat();
-
-    FormXmlWriter xml(k.fajl);
-    xml.Begin();
-    xml.Tag("nyomtatvany");
-    xml.Tag("nyomtatvanyinformacio");
-    xml.Element("nyomtatvanyazonosito", "1958");
-    xml.Tag("adozo");
-    xml.Element("nev", os::TrimWhitespace(nev.family + " " + nev.given));
-    xml.Element("adoszam", A);
-    xml.Element("adoazonosito", B);
-    xml.Tag("/adozo");
-    xml.Tag("idoszak");
-    xml.Element("tol", tol);
-    xml.Element("ig", ig);
-    xml.Tag("/idoszak");
-    xml.Tag("/nyomtatvanyinformacio");
-    xml.Tag("mezok");
-
     const std::string s330 = szoveg("330", "SF_OSSZEG");
     const std::string s300301 =
         Szoveg(Kerekit(static_cast<long double>(EvJogcimOsszeg(k, "300", "SF_JARALAP")) +
                        EvJogcimOsszeg(k, "301", "SF_JARALAP")));
-    struct Cella {
-        const char* eazon;
-        std::string ertek;
-        bool feltetel = true;
-    };
+    const bool pozitiv = o.pozitiv;
     // clang-format off
-    const Cella cellak[] = {
-        {"0A0001C001A", A},
-        {"0A0001C002A", B},
-        {"0A0001C004A", d("DG_OSTERMIGSZAM")},
-        {"0A0001C005A", d("DG_CSALGAZDNYILVSZAM")},
-        {"0A0001C006A", T},
-        {"0A0001C007A", nev.family},
-        {"0A0001C008A", nev.given},
+    return {
+        {"0A0001C001A", fej.adoszam},
+        {"0A0001C002A", fej.evAdoaz},
+        {"0A0001C004A", dgMezo("DG_OSTERMIGSZAM")},
+        {"0A0001C005A", dgMezo("DG_CSALGAZDNYILVSZAM")},
+        {"0A0001C006A", os::TrimWhitespace(dgMezo("DG_TITULUS"))},
+        {"0A0001C007A", fej.nev.family},
+        {"0A0001C008A", fej.nev.given},
         // Two letters in the file's own code page.
-        {"0A0001C009A", FixKitolt(os::UpperAscii(os::TrimWhitespace(d("DG_ALLAMP"))), 2, " ", 0)},
+        {"0A0001C009A", FixKitolt(os::UpperAscii(os::TrimWhitespace(dgMezo("DG_ALLAMP"))), 2, " ", 0)},
         {"0A0001C013A", leany.family},
         {"0A0001C014A", leany.given},
-        {"0A0001C015A", d("DG_NEM")},
+        {"0A0001C015A", dgMezo("DG_NEM")},
         {"0A0001C016A", anyja.family},
         {"0A0001C017A", anyja.given},
-        {"0A0001C018A", d("DG_SZULHELY")},
+        {"0A0001C018A", dgMezo("DG_SZULHELY")},
         {"0A0001C019A", Datum(dg.FieldByName("DG_SZULDAT").AsDateTime())},
-        {"0A0001C020A", c("CG_IRSZ")},
-        {"0A0001C021A", c("CG_VAROS")},
-        {"0A0001C022A", c("CG_KOZTER")},
-        {"0A0001C023A", c("CG_KOZTERJEL")},
-        {"0A0001C024A", c("CG_HAZSZ")},
-        {"0A0001C025A", c("CG_EPULET")},
-        {"0A0001C026A", c("CG_LEPCSOHAZ")},
-        {"0A0001C027A", c("CG_EMELET")},
-        {"0A0001C028A", c("CG_AJTO")},
-        {"0A0001C040A", c("CG_UGYINT")},
-        {"0A0001C041A", CsakSzam(c("CG_TEL"))},
-        {"0A0001D001A", tol},
-        {"0A0001D002A", ig},
+        {"0A0001C020A", cegMezo("CG_IRSZ")},
+        {"0A0001C021A", cegMezo("CG_VAROS")},
+        {"0A0001C022A", cegMezo("CG_KOZTER")},
+        {"0A0001C023A", cegMezo("CG_KOZTERJEL")},
+        {"0A0001C024A", cegMezo("CG_HAZSZ")},
+        {"0A0001C025A", cegMezo("CG_EPULET")},
+        {"0A0001C026A", cegMezo("CG_LEPCSOHAZ")},
+        {"0A0001C027A", cegMezo("CG_EMELET")},
+        {"0A0001C028A", cegMezo("CG_AJTO")},
+        {"0A0001C040A", cegMezo("CG_UGYINT")},
+        {"0A0001C041A", CsakSzam(cegMezo("CG_TEL"))},
+        {"0A0001D001A", fej.tol},
+        {"0A0001D002A", fej.ig},
         {"0A0001D004A", k.egyHonap ? "H" : "N"},
         {"0A0001E001A", "X"},
-        {"0A0001E006A", d("DG_TAJSZ")},
-        {"0C0001B001A", A},
-        {"0C0001B002A", B},
+        {"0A0001E006A", dgMezo("DG_TAJSZ")},
+        {"0C0001B001A", fej.adoszam},
+        {"0C0001B002A", fej.evAdoaz},
         {"0C0001B003A", "1"},
-        {"0C0001B004A", tol},
-        {"0C0001B005A", ig},
-        {"0C0001B006A", d("DG_NYUGALKMIN2")},
-        {"0C0001B007A", C},
+        {"0C0001B004A", fej.tol},
+        {"0C0001B005A", fej.ig},
+        {"0C0001B006A", dgMezo("DG_NYUGALKMIN2")},
+        {"0C0001B007A", fej.alkMin},
         {"0C0001B008A", "01"},
         {"0C0001C001A", pozitiv ? "I" : "N"},
-        {"0C0001C002A", dg.FieldByName("DG_VALLALKMINBER").AsFloat() < minber.ToDouble() ? "N" : "I"},
+        {"0C0001C002A", dg.FieldByName("DG_VALLALKMINBER").AsFloat() < minber ? "N" : "I"},
         {"0C0001D0001CA", nulla(szoveg("330", "SF_JARALAP"))},
         {"0C0001D0002CA", s330},
         {"0C0001D0005CA", s330},
-        {"0C0001D0010CA", K(csalkedv), pozitiv},
-        {"0C0001D0011AA", K(s146), pozitiv},
+        {"0C0001D0010CA", kerek(csalkedv), pozitiv},
+        {"0C0001D0011AA", kerek(o.s146), pozitiv},
         {"0C0001D0011CA", "0", pozitiv},
-        {"0C0001D0012AA", K(static_cast<long double>(csalkedv) - s146), pozitiv},
-        {"0C0001D0012CA", K((static_cast<long double>(csalkedv) - s146) * 0.15L), pozitiv},
-        {"0C0001D0013CA", K(R), pozitiv},
+        {"0C0001D0012AA", kerek(static_cast<long double>(csalkedv) - o.s146), pozitiv},
+        {"0C0001D0012CA", kerek((static_cast<long double>(csalkedv) - o.s146) * 0.15L), pozitiv},
+        {"0C0001D0013CA", kerek(o.eredmeny), pozitiv},
         {"0C0001D0014CA", nulla(szoveg("306", "SF_JARALAP"))},
-        {"0C0001D0015CA", K(s706)},
-        {"0C0001D0016CA", K(static_cast<long double>(s706) - s306), pozitiv},
-        {"0C0001D0017CA", K(s306)},
-        {"0C0001D0018CA", K(s707)},
-        {"0C0001D0019CA", K(static_cast<long double>(s707) - s307), pozitiv},
-        {"0C0001D0020CA", K(s307)},
+        {"0C0001D0015CA", kerek(o.s706)},
+        {"0C0001D0016CA", kerek(static_cast<long double>(o.s706) - o.s306), pozitiv},
+        {"0C0001D0017CA", kerek(o.s306)},
+        {"0C0001D0018CA", kerek(o.s707)},
+        {"0C0001D0019CA", kerek(static_cast<long double>(o.s707) - o.s307), pozitiv},
+        {"0C0001D0020CA", kerek(o.s307)},
         {"0C0001D0021CA", szoveg("304", "SF_OSSZEG")},
         // The bases of 300 and 301 in the one cell, once.
         {"0C0001D0022CA", nulla(s300301)},
-        {"0C0001D0023CA", K(s70x)},
-        {"0C0001D0024CA", K(static_cast<long double>(s70x) - s30x), pozitiv},
-        {"0C0001D0025CA", K(s30x)},
-        {"0C0001D0026CA", K(R), pozitiv},
+        {"0C0001D0023CA", kerek(o.s70x)},
+        {"0C0001D0024CA", kerek(static_cast<long double>(o.s70x) - o.s30x), pozitiv},
+        {"0C0001D0025CA", kerek(o.s30x)},
+        {"0C0001D0026CA", kerek(o.eredmeny), pozitiv},
     };
     // clang-format on
-    for (const Cella& cella : cellak)
-        if (cella.feltetel) xml.Cell(cella.eazon, cella.ertek);
+}
 
+void EVFejlecIras(FormXmlWriter& xml, const EVFej& fej) {
+    xml.Tag("nyomtatvanyinformacio");
+    xml.Element("nyomtatvanyazonosito", "1958");
+    xml.Tag("adozo");
+    xml.Element("nev", os::TrimWhitespace(fej.nev.family + " " + fej.nev.given));
+    xml.Element("adoszam", fej.adoszam);
+    xml.Element("adoazonosito", fej.evAdoaz);
+    xml.Tag("/adozo");
+    xml.Tag("idoszak");
+    xml.Element("tol", fej.tol);
+    xml.Element("ig", fej.ig);
+    xml.Tag("/idoszak");
+    xml.Tag("/nyomtatvanyinformacio");
+}
+
+// Sheet 0E: the periods without contribution, fourteen rows and the child
+// care periods beside work. Returns a line for each period left out.
+std::vector<std::string> EVKiesoIdoszakokIras(FormXmlWriter& xml, const EVKellekek& k, const EVFej& fej) {
     std::vector<std::string> kimaradt;
-    if (!EvKiesoNapNincs(k)) {
-        int tetel = 1;
-        for (const std::string& v :
-             {A, B, std::string("1"), tol, ig, d("DG_NYUGALKMIN2"), C, std::string("01")})
-            xml.Cell("0E0001B" + FixEgesz(tetel++, 3) + "A", v);
-        const std::string gyed = d("DG_GYEDGYESMELLETTI");
-        db::Query q;
-        Lekerdezes(q, k,
-                   "SELECT tSzamf.SF_JCKOD, tJogc.JC_KOD, tJogc.JC_NEV, tJogc.JC_JARULKOD, tSzamf.SF_TOL, "
-                   "tSzamf.SF_IG"
-                   " FROM " +
-                       Szamfejt() + JogcimJoin(),
-                   " AND tJogc.JC_JARULKOD > '00' ORDER BY tSzamf.SF_HONAP, tSzamf.SF_TOL, tSzamf.SF_JCKOD");
-        q.Open();
-        int n = 1;
-        for (; !q.Eof(); q.Next()) {
-            const std::string kod = q.FieldByName("SF_JCKOD").AsString();
-            const bool beir = (kod != "205" && kod != "210") ||
-                              (kod == "205" && gyed != "1" && gyed != "3") ||
-                              (kod == "210" && gyed != "2" && gyed != "3");
-            if (n >= 15) {
-                // The form has fourteen rows: say which period is left out.
-                if (beir)
-                    kimaradt.push_back("A(z) " + kod + " jogcím " +
-                                       DatumSzoveg(q.FieldByName("SF_TOL").AsDateTime()) + " - " +
-                                       DatumSzoveg(q.FieldByName("SF_IG").AsDateTime()) +
-                                       " időszaka nem fér el a 14 soron, kimaradt az adatszolgáltatásból.");
-                continue;
-            }
-            if (beir) {
-                const std::string sor = "0E0001C" + FixEgesz(n, 4);
-                xml.Cell(sor + "AA", q.FieldByName("JC_JARULKOD").AsString());
-                xml.Cell(sor + "BA", Datum(q.FieldByName("SF_TOL").AsDateTime()));
-                xml.Cell(sor + "CA", Datum(q.FieldByName("SF_IG").AsDateTime()));
-            }
-            ++n;
+    const std::string nyugAlkMin = DM1->TableDolgozo->FieldByName("DG_NYUGALKMIN2").AsString();
+    int tetel = 1;
+    for (const std::string& v : {fej.adoszam, fej.evAdoaz, std::string("1"), fej.tol, fej.ig, nyugAlkMin,
+                                 fej.alkMin, std::string("01")})
+        xml.Cell("0E0001B" + FixEgesz(tetel++, 3) + "A", v);
+    const std::string gyed = DM1->TableDolgozo->FieldByName("DG_GYEDGYESMELLETTI").AsString();
+    db::Query q;
+    Lekerdezes(q, k,
+               "SELECT tSzamf.SF_JCKOD, tJogc.JC_KOD, tJogc.JC_NEV, tJogc.JC_JARULKOD, tSzamf.SF_TOL, "
+               "tSzamf.SF_IG"
+               " FROM " +
+                   Szamfejt() + JogcimJoin(),
+               " AND tJogc.JC_JARULKOD > '00' ORDER BY tSzamf.SF_HONAP, tSzamf.SF_TOL, tSzamf.SF_JCKOD");
+    q.Open();
+    int n = 1;
+    for (; !q.Eof(); q.Next()) {
+        const std::string kod = q.FieldByName("SF_JCKOD").AsString();
+        const bool beir = (kod != "205" && kod != "210") || (kod == "205" && gyed != "1" && gyed != "3") ||
+                          (kod == "210" && gyed != "2" && gyed != "3");
+        if (n >= 15) {
+            // The form has fourteen rows: say which period is left out.
+            if (beir)
+                kimaradt.push_back("A(z) " + kod + " jogcím " +
+                                   DatumSzoveg(q.FieldByName("SF_TOL").AsDateTime()) + " - " +
+                                   DatumSzoveg(q.FieldByName("SF_IG").AsDateTime()) +
+                                   " időszaka nem fér el a 14 soron, kimaradt az adatszolgáltatásból.");
+            continue;
         }
-        if (gyed == "1" || gyed == "3") {
-            xml.Cell("0E0001C0015BA", EvJogcimDatum(k, "205", "SF_TOL"));
-            xml.Cell("0E0001C0015CA", EvJogcimDatum(k, "205", "SF_IG"));
+        if (beir) {
+            const std::string sor = "0E0001C" + FixEgesz(n, 4);
+            xml.Cell(sor + "AA", q.FieldByName("JC_JARULKOD").AsString());
+            xml.Cell(sor + "BA", Datum(q.FieldByName("SF_TOL").AsDateTime()));
+            xml.Cell(sor + "CA", Datum(q.FieldByName("SF_IG").AsDateTime()));
         }
-        if (gyed == "2" || gyed == "3") {
-            xml.Cell("0E0001C0016BA", EvJogcimDatum(k, "210", "SF_TOL"));
-            xml.Cell("0E0001C0016CA", EvJogcimDatum(k, "210", "SF_IG"));
-        }
+        ++n;
     }
+    if (gyed == "1" || gyed == "3") {
+        xml.Cell("0E0001C0015BA", EvJogcimDatum(k, "205", "SF_TOL"));
+        xml.Cell("0E0001C0015CA", EvJogcimDatum(k, "205", "SF_IG"));
+    }
+    if (gyed == "2" || gyed == "3") {
+        xml.Cell("0E0001C0016BA", EvJogcimDatum(k, "210", "SF_TOL"));
+        xml.Cell("0E0001C0016CA", EvJogcimDatum(k, "210", "SF_IG"));
+    }
+    return kimaradt;
+}
+
+}  // namespace
+
+std::vector<std::string> EVAdatszolgaltatasIras(const EVKellekek& k) {
+    const double minber = EVMinimalber(k);
+    const auto cegMezo = [](const char* f) {
+        return os::TrimWhitespace(DM1->TableCegek->FieldByName(f).AsString());
+    };
+    const int ev = std::stoi(FeldolgozasiEv);
+    const EVFej fej{cegMezo("CG_ADOSZAM"),
+                    cegMezo("CG_EVADOAZ"),
+                    cegMezo("CG_ALKMINADATSZ"),
+                    FixDatum(8, os::EncodeDate(ev, k.m1, 1)),
+                    FixDatum(8, os::EncodeDate(ev, k.m2, os::DaysInMonth(ev, k.m2))),
+                    SplitName(DM1->TableDolgozo->FieldByName("DG_NEV").AsString())};
+    const EVOsszegek osszegek = EVOsszegekSzamitasa(k);
+
+    FormXmlWriter xml(k.fajl);
+    xml.Begin();
+    xml.Tag("nyomtatvany");
+    EVFejlecIras(xml, fej);
+    xml.Tag("mezok");
+    for (const EVCella& cella : EVCellak(k, fej, osszegek, minber))
+        if (cella.feltetel) xml.Cell(cella.eazon, cella.ertek);
+    std::vector<std::string> kimaradt;
+    if (!EvKiesoNapNincs(k)) kimaradt = EVKiesoIdoszakokIras(xml, k, fej);
     xml.Tag("/mezok");
     xml.Tag("/nyomtatvany");
     xml.Finish();

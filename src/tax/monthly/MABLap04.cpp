@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/DataModule1.h"
+#include "core/helpers/ParameterCodes.h"
 #include "core/helpers/SegedUnit.h"
 #include "core/helpers/TaxRate.h"
 
@@ -56,7 +57,7 @@ void Lap(db::Table& p, MABFejMunka& m) {
         if (dg.FieldByName("DG_FOGYKEDV").AsString() == "I") {
             // The monthly disability allowance is an amount of tax: its base
             // is the amount divided by the payroll's tax rate.
-            const long long k = RoundQuotient(ErtekkeszletSzam("31"), kIncomeTaxRate);
+            const long long k = RoundQuotient(ErtekkeszletSzam(param::kDisabledAllowance), kIncomeTaxRate);
             OsszegBeir(p, "S314D", (s312 - s313d) - std::min(k, Osszeg(p, "S314D")));
         }
         OsszegBeir(p, "S314D", std::min(Osszeg(p, "S314A"), Osszeg(p, "S314D")));

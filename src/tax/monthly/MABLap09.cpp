@@ -5,6 +5,7 @@
 
 #include "core/DataModule1.h"
 #include "core/StartValues.h"
+#include "core/helpers/ParameterCodes.h"
 #include "core/helpers/SegedUnit.h"
 #include "core/helpers/TaxRate.h"
 #include "tax/monthly/MABTablak.h"
@@ -14,7 +15,7 @@ namespace {
 std::string Dg(const char* field) { return DM1->TableDolgozo->FieldByName(field).AsString(); }
 
 // The pension contribution rate in percent.
-double JarulekMerteke() { return ErtekkeszletSzam("17"); }
+double JarulekMerteke() { return ErtekkeszletSzam(param::kPensionRate); }
 
 bool Ures(db::Dataset& p, const char* cella) { return p.FieldByName(cella).IsNull(); }
 

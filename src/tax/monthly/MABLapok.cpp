@@ -7,6 +7,7 @@
 
 #include "core/DataModule1.h"
 #include "core/TableLayouts.h"
+#include "core/helpers/ParameterCodes.h"
 #include "core/helpers/SegedUnit.h"
 #include "platform/db/Query.h"
 #include "platform/os/DayNumber.h"
@@ -140,7 +141,7 @@ int AranyosSzolgIdo(db::Table& lap, const MABHonap& ho) {
         long long p = 0;
         if (b != 0) {
             const db::Variant v = DM1->TableErtekkeszlet->Lookup(
-                "EK_TIPUS;EK_ERTEK", {db::Variant("0"), db::Variant("32")}, "EK_ERTEKNUM");
+                "EK_TIPUS;EK_ERTEK", {db::Variant("0"), db::Variant(param::kMinimumWage)}, "EK_ERTEKNUM");
             if (v.IsNull()) throw std::runtime_error("Hiányzik az értékkészlet 0 típusú, 32 értékű sora");
             const int ev = os::DecodeDate(ho.elsoNap).year;
             const long double y = os::IsLeapYear(ev) ? 366 : 365;
@@ -186,10 +187,10 @@ void LapCellakTorlese(db::Dataset& lap) {
     }
 }
 
-void AdoszamraOsszevon(db::Table& table, const MABHonap& ho, const std::function<void(int, int)>& halad) {
+AdoszamCel AdoszamCelok(const MABHonap& ho) {
     // Each tax id's smallest registration number among the employees employed
     // in the month (an empty exit date: still employed).
-    std::map<std::string, std::string> cel;
+    AdoszamCel cel;
     db::Table& dg = *DM1->TableDolgozo;
     const db::Bookmark dgHely = dg.GetBookmark();
     for (dg.First(); !dg.Eof(); dg.Next()) {
@@ -204,30 +205,29 @@ void AdoszamraOsszevon(db::Table& table, const MABHonap& ho, const std::function
         if (it == cel.end() || torzsszam < it->second) cel[adoaz] = torzsszam;
     }
     if (dgHely && dg.BookmarkValid(dgHely)) dg.GotoBookmark(dgHely);
+    return cel;
+}
 
+void AdoszamraOsszevon(db::Table& table, const MABHonap& ho, const std::function<void(int, int)>& halad) {
+    AdoszamraOsszevon(table, ho, AdoszamCelok(ho), halad);
+}
+
+void AdoszamraOsszevon(db::Table& table, const MABHonap& ho, const AdoszamCel& cel,
+                       const std::function<void(int, int)>& halad) {
     const int count = table.RecordCount();
     if (halad) halad(count == 0 ? 0 : 1, count);
     std::vector<std::pair<db::Bookmark, std::string>> atir;
-    const auto vizsgal = [&] {
-        const std::string adoszam = table.FieldByName("ADOSZAM").AsString();
-        if (adoszam.empty()) return;
+    // Three fields of each of the month's records, not their hundreds of cells.
+    const std::vector<db::Bookmark> helyek = HonapJeloltjei(table, ho.honap);
+    const std::vector<db::Record> ertekek = table.StoredValues({"HONAP", "ADOSZAM", "TORZSSZAM"}, helyek);
+    for (size_t i = 0; i < helyek.size(); ++i) {
+        const db::Record& r = ertekek[i];
+        if (r[0].IsNull() || r[0].ToInt() != ho.honap) continue;
+        const std::string adoszam = r[1].ToString();
+        if (adoszam.empty()) continue;
         auto it = cel.find(adoszam);
-        if (it == cel.end() || it->second == table.FieldByName("TORZSSZAM").AsString()) return;
-        atir.emplace_back(table.GetBookmark(), it->second);
-    };
-    const std::vector<std::string> rend = db::Dataset::SplitFieldNames(table.KeyFieldNames());
-    const bool honapSzerint = std::any_of(rend.begin(), rend.end(),
-                                          [](const std::string& f) { return os::UpperAscii(f) == "HONAP"; });
-    if (honapSzerint && !table.FilterActive()) {
-        // The month's records found by the keys of the order, not the whole
-        // year read.
-        for (const db::Bookmark& hely : table.KeyMatches("HONAP", db::Variant(ho.honap))) {
-            table.GotoBookmark(hely);
-            vizsgal();
-        }
-    } else {
-        for (table.First(); !table.Eof(); table.Next())
-            if (table.FieldByName("HONAP").AsInteger() == ho.honap) vizsgal();
+        if (it == cel.end() || it->second == r[2].ToString()) continue;
+        atir.emplace_back(helyek[i], it->second);
     }
     // The data module's post-error box stays out: a repeated header key is
     // handled here.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "platform/db/Dataset.h"
@@ -53,6 +54,12 @@ void LapCellakTorlese(db::Dataset& lap);
 // that would then repeat a header key is deleted; a record without tax id is
 // left alone. `halad` gets (position, count).
 void AdoszamraOsszevon(db::Table& table, const MABHonap& ho, const std::function<void(int, int)>& halad = {});
+// The same with the registration number of each tax id found once for the
+// header and all its sheets (AdoszamCelok).
+using AdoszamCel = std::map<std::string, std::string>;
+AdoszamCel AdoszamCelok(const MABHonap& ho);
+void AdoszamraOsszevon(db::Table& table, const MABHonap& ho, const AdoszamCel& cel,
+                       const std::function<void(int, int)>& halad = {});
 
 // Merges the current header's pages of a single-page sheet into its first:
 // amounts summed (32-bit), the first value found of every other cell.

@@ -161,7 +161,16 @@ void UresLapokTorlese(const MABKulcs& fej) {
 void MABLapszamitas(const MABFutas& futas, const MABLepesek& lepesek, const std::function<void()>& halad) {
     db::Table& mab00 = *DM1->TableMAB00;
     db::Table& dg = *DM1->TableDolgozo;
-    for (mab00.First(); !mab00.Eof(); mab00.Next()) {
+    // Only the month's headers are read; the progress still counts every row.
+    const int sorok = mab00.RecordCount();
+    int kesz = 0;
+    const auto haladEddig = [&](int n) {
+        for (; kesz < n; ++kesz)
+            if (halad) halad();
+    };
+    for (const db::Bookmark& hely : HonapJeloltjei(mab00, futas.ho.honap)) {
+        mab00.GotoBookmark(hely);
+        haladEddig(mab00.RecNo() - 1);
         const MABKulcs fej = KulcsOlvas(mab00);
         if (fej.honap == futas.ho.honap && fej.jelleg == futas.jelleg && fej.torzsszam >= futas.tol &&
             fej.torzsszam <= futas.ig) {
@@ -185,6 +194,7 @@ void MABLapszamitas(const MABFutas& futas, const MABLepesek& lepesek, const std:
                 run(*l);
             UresLapokTorlese(fej);
         }
-        if (halad) halad();
+        haladEddig(kesz + 1);
     }
+    haladEddig(sorok);
 }

@@ -8,6 +8,7 @@
 
 #include "core/DataModule1.h"
 #include "core/ListaKeret.h"
+#include "core/helpers/ParameterCodes.h"
 #include "core/helpers/SegedUnit.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -287,7 +288,7 @@ void Befejezes(const std::vector<db::Table*>& lapok, int honap, const std::strin
         K(l, "S34C");
         OsszegBeir(l, "S43C", Osszeg(l, "S33C") - Osszeg(l, "S34C"));
         const db::Variant p44 = DM1->TableErtekkeszlet->Lookup(
-            "EK_TIPUS;EK_ERTEK", {db::Variant("0"), db::Variant("44")}, "EK_ERTEKNUM");
+            "EK_TIPUS;EK_ERTEK", {db::Variant("0"), db::Variant(param::kVocationalRate)}, "EK_ERTEKNUM");
         if (p44.IsNull() || p44.ToDouble() != 0) {
             l.FieldByName("BEVALLASOKA").SetAsString(honap == 12 ? "2" : "1");
             l.FieldByName("KISVALLALKOZAS").SetAsString("I");

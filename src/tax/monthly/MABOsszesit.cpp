@@ -28,10 +28,6 @@ std::vector<db::Table*> OlvasottTablak() {
 // The SQL name of a data-module table.
 std::string Nev(const db::Table* t) { return db::SqlName(t->TableName); }
 
-// The range's condition on the payroll rows, with its three bound values.
-const char* const kTartomany =
-    " WHERE tSzamf.SF_DGTORZSSZAM >= :tol AND tSzamf.SF_DGTORZSSZAM <= :ig AND tSzamf.SF_HONAP = :honap";
-
 void Parameterek(db::Query& q, const MABOsszesitKellekek& k) {
     q.ParamByName("tol").SetAsString(k.tol);
     q.ParamByName("ig").SetAsString(k.ig);
@@ -76,8 +72,13 @@ private:
 
 void Futas::RegiTorlese() {
     q_.Close();
-    q_.SetSQL("SELECT DISTINCT tDolg.DG_ADOAZ FROM " + Nev(DM1->TableDolgozo) + " tDolg INNER JOIN " +
-              Nev(DM1->TableSzamfejt) + " tSzamf ON tDolg.DG_TORZSSZAM = tSzamf.SF_DGTORZSSZAM" + kTartomany);
+    // Each employee of the range sought in the payroll rows by number and
+    // month: the range's rows of the whole year are not scanned.
+    q_.SetSQL(
+        "SELECT DISTINCT tDolg.DG_ADOAZ FROM " + Nev(DM1->TableDolgozo) +
+        " tDolg WHERE tDolg.DG_TORZSSZAM >= :tol AND tDolg.DG_TORZSSZAM <= :ig AND EXISTS (SELECT 1 FROM " +
+        Nev(DM1->TableSzamfejt) +
+        " tSzamf WHERE tSzamf.SF_DGTORZSSZAM = tDolg.DG_TORZSSZAM AND tSzamf.SF_HONAP = :honap)");
     Parameterek(q_, k_);
     q_.Open();
     std::set<std::string> adoazok;
@@ -86,16 +87,15 @@ void Futas::RegiTorlese() {
     Lezar(q_);
 
     db::Table& mab00 = *DM1->TableMAB00;
-    mab00.First();
-    while (!mab00.Eof()) {
+    // The month's headers in the table's order; deleting one leaves the
+    // others' bookmarks as they were.
+    for (const db::Bookmark& hely : HonapJeloltjei(mab00, k_.honap)) {
+        mab00.GotoBookmark(hely);
         const MABKulcs fej = KulcsOlvas(mab00);
         const bool torlendo = fej.honap == k_.honap && fej.jelleg == k_.jelleg &&
                               ((fej.torzsszam >= k_.tol && fej.torzsszam <= k_.ig) ||
                                adoazok.count(mab00.FieldByName("ADOSZAM").AsString()));
-        if (!torlendo) {
-            mab00.Next();
-            continue;
-        }
+        if (!torlendo) continue;
         bool marad = false;
         for (db::Table* lap : MABTorlesiSorrend()) {
             while (ElsoLap(*lap, fej)) lap->Delete();
@@ -108,15 +108,25 @@ void Futas::RegiTorlese() {
         }
         Uzenet("A \"" + fej.torzsszam + "\" törzsszámú dolgozó meglévő összesítése nem törölhető." +
                " A törlést próbálja meg a módosítás menüpontban elvégezni!");
-        mab00.Locate(kMABKulcs, fej.Ertekek());
-        mab00.Next();
     }
 }
 
 void Futas::Ellenorzes() {
     q_.Close();
-    q_.SetSQL("SELECT DISTINCT tSzamf.SF_DGTORZSSZAM FROM " + Nev(DM1->TableSzamfejt) + " tSzamf" +
-              kTartomany + " ORDER BY tSzamf.SF_DGTORZSSZAM");
+    // The registration numbers of the range's payroll rows stepped through
+    // one by one on the key (the next one above the last), each tried for a
+    // row of the month: the range's rows of the whole year are not scanned.
+    const std::string szamfejt = Nev(DM1->TableSzamfejt);
+    q_.SetSQL("WITH RECURSIVE tSzamok(SF_DGTORZSSZAM) AS (SELECT MIN(SF_DGTORZSSZAM) FROM " + szamfejt +
+              " WHERE SF_DGTORZSSZAM >= :tol UNION ALL SELECT (SELECT MIN(tSzamf.SF_DGTORZSSZAM) FROM " +
+              szamfejt +
+              " tSzamf WHERE tSzamf.SF_DGTORZSSZAM > tSzamok.SF_DGTORZSSZAM) FROM tSzamok"
+              " WHERE tSzamok.SF_DGTORZSSZAM <= :ig)"
+              " SELECT tSzamok.SF_DGTORZSSZAM FROM tSzamok WHERE tSzamok.SF_DGTORZSSZAM <= :ig AND EXISTS"
+              " (SELECT 1 FROM " +
+              szamfejt +
+              " tSzamf WHERE tSzamf.SF_DGTORZSSZAM = tSzamok.SF_DGTORZSSZAM AND tSzamf.SF_HONAP = :honap)"
+              " ORDER BY tSzamok.SF_DGTORZSSZAM");
     Parameterek(q_, k_);
     q_.Open();
     db::Table& dg = *DM1->TableDolgozo;
@@ -223,35 +233,58 @@ void Futas::Fejlec(const std::string& torzsszam, int honap) {
 }
 
 void Futas::Szetosztas() {
-    q_.Close();
-    q_.SetSQL("SELECT tSzamf.*, tJogc.* FROM " + Nev(DM1->TableSzamfejt) + " tSzamf INNER JOIN " +
-              Nev(DM1->TableJogcim) + " tJogc ON tJogc.JC_KOD = tSzamf.SF_JCKOD INNER JOIN " +
-              Nev(DM1->TableDolgozo) + " tDolg ON tDolg.DG_TORZSSZAM = tSzamf.SF_DGTORZSSZAM" + kTartomany +
-              " AND NULLIF(tDolg.DG_ADOAZ, '') IS NOT NULL AND NULLIF(tDolg.DG_ALKMINADATSZ, '') IS NOT NULL"
-              " AND tDolg.DG_JSORSZADATSZ IS NOT NULL"
-              " ORDER BY tSzamf.SF_DGTORZSSZAM, tSzamf.SF_HONAP, tSzamf.SF_KIFIZDAT, tSzamf.SF_JCKOD,"
-              " tSzamf.SF_SORSZAM, tSzamf.SF_RJSORSZAM");
-    Parameterek(q_, k_);
-    q_.Open();
-    Halad(1, 0, q_.RecordCount());
-    const ElsoLapTar tar;
-    std::string torzsszam;
-    int honap = -1, sor = 0;
-    MABDolgozoAllapot allapot;
-    for (q_.First(); !q_.Eof(); q_.Next()) {
-        const std::string t = q_.FieldByName("SF_DGTORZSSZAM").AsString();
-        const int h = int(q_.FieldByName("SF_HONAP").AsInteger());
-        if (t != torzsszam || h != honap) {
-            torzsszam = t;
-            honap = h;
-            DM1->TableDolgozo->Locate("DG_TORZSSZAM", db::Variant(t));
-            allapot = {};
-            Fejlec(t, h);
-        }
-        SzamfejtesiSorFeltoltes(q_, allapot);
-        Halad(1, ++sor);
+    // The range's employees with rows in the month, each with the number of
+    // its rows, then each one's rows on their own through one connection:
+    // the year's payroll table is sought by employee and month, not scanned,
+    // and no more than one employee's rows are held. Its pages are read once:
+    // SQLite's own cache will do.
+    db::Session session(2048);
+    db::Query lista, sorok;
+    for (db::Query* q : {&lista, &sorok}) {
+        q->DatabaseName = q_.DatabaseName;
+        q->SetSession(&session);
     }
-    Lezar(q_);
+    lista.SetSQL(
+        "SELECT tDolg.DG_TORZSSZAM, COUNT(*) AS SOROK FROM " + Nev(DM1->TableDolgozo) + " tDolg CROSS JOIN " +
+        Nev(DM1->TableSzamfejt) +
+        " tSzamf ON tSzamf.SF_DGTORZSSZAM = tDolg.DG_TORZSSZAM AND tSzamf.SF_HONAP = :honap"
+        " INNER JOIN " +
+        Nev(DM1->TableJogcim) +
+        " tJogc ON tJogc.JC_KOD = tSzamf.SF_JCKOD"
+        " WHERE tDolg.DG_TORZSSZAM >= :tol AND tDolg.DG_TORZSSZAM <= :ig"
+        " AND NULLIF(tDolg.DG_ADOAZ, '') IS NOT NULL AND NULLIF(tDolg.DG_ALKMINADATSZ, '') IS NOT NULL"
+        " AND tDolg.DG_JSORSZADATSZ IS NOT NULL"
+        " GROUP BY tDolg.DG_TORZSSZAM ORDER BY tDolg.DG_TORZSSZAM");
+    Parameterek(lista, k_);
+    lista.Open();
+    std::vector<std::string> dolgozok;
+    int osszes = 0;
+    for (lista.First(); !lista.Eof(); lista.Next()) {
+        dolgozok.push_back(lista.FieldByName("DG_TORZSSZAM").AsString());
+        osszes += int(lista.FieldByName("SOROK").AsInteger());
+    }
+    lista.Close();
+    sorok.SetSQL(std::string("SELECT ") + MABSorOszlopok() + " FROM " + Nev(DM1->TableSzamfejt) +
+                 " tSzamf INNER JOIN " + Nev(DM1->TableJogcim) +
+                 " tJogc ON tJogc.JC_KOD = tSzamf.SF_JCKOD"
+                 " WHERE tSzamf.SF_DGTORZSSZAM = :torzsszam AND tSzamf.SF_HONAP = :honap"
+                 " ORDER BY tSzamf.SF_KIFIZDAT, tSzamf.SF_JCKOD, tSzamf.SF_SORSZAM, tSzamf.SF_RJSORSZAM");
+    sorok.ParamByName("honap").SetAsInteger(k_.honap);
+    Halad(1, 0, osszes);
+    const ElsoLapTar tar;
+    int sor = 0;
+    for (const std::string& torzsszam : dolgozok) {
+        DM1->TableDolgozo->Locate("DG_TORZSSZAM", db::Variant(torzsszam));
+        MABDolgozoAllapot allapot;
+        Fejlec(torzsszam, k_.honap);
+        sorok.ParamByName("torzsszam").SetAsString(torzsszam);
+        sorok.Open();
+        for (sorok.First(); !sorok.Eof(); sorok.Next()) {
+            SzamfejtesiSorFeltoltes(sorok, allapot);
+            Halad(1, ++sor);
+        }
+        sorok.Close();
+    }
     Halad(2, ++fazis_);
 }
 
@@ -263,9 +296,11 @@ void Futas::Lapszamitas() {
 }
 
 void Futas::Osszevonas() {
-    AdoszamraOsszevon(*DM1->TableMAB00, futas_.ho, [this](int pos, int max) { Halad(1, pos, max); });
+    // The employees read once for the header and every sheet.
+    const AdoszamCel cel = AdoszamCelok(futas_.ho);
+    AdoszamraOsszevon(*DM1->TableMAB00, futas_.ho, cel, [this](int pos, int max) { Halad(1, pos, max); });
     for (db::Table* lap : MABTorlesiSorrend())
-        AdoszamraOsszevon(*lap, futas_.ho, [this](int pos, int max) { Halad(1, pos, max); });
+        AdoszamraOsszevon(*lap, futas_.ho, cel, [this](int pos, int max) { Halad(1, pos, max); });
     Halad(2, ++fazis_);
     // Only a header with more than one page of a single-page sheet has pages
     // to merge: each sheet is gone through once to find them, and they are
@@ -362,7 +397,7 @@ void MABOsszesit(const MABOsszesitKellekek& k) {
     std::vector<db::Table*> tablak{DM1->TableMAB00};
     for (db::Table* lap : MABTorlesiSorrend()) tablak.push_back(lap);
     try {
-        db::Transaction tx(tablak);
+        db::Transaction tx(tablak, "Az " + FeldolgozasiEv.substr(2) + "08M összesítés");
         Futas f(k);
         f.RegiTorlese();
         f.Ellenorzes();

@@ -194,6 +194,13 @@ void Sor::Elhelyezes() const {
 
 }  // namespace
 
+const char* MABSorOszlopok() {
+    return "tSzamf.SF_DGTORZSSZAM, tSzamf.SF_HONAP, tSzamf.SF_KIFIZDAT, tSzamf.SF_JCKOD, tSzamf.SF_SORSZAM,"
+           " tSzamf.SF_RJSORSZAM, tSzamf.SF_OSSZEG, tSzamf.SF_ADOALAP, tSzamf.SF_JARALAP, tSzamf.SF_TOL,"
+           " tSzamf.SF_IG, tSzamf.SF_SZHAKEDVSZAZ, tJogc.JC_KOD, tJogc.JC_JARULKOD, tJogc.JC_NYJKOT,"
+           " tJogc.JC_HAVIBEVSOR, tJogc.JC_HAVIBEVOSZL";
+}
+
 void SzamfejtesiSorFeltoltes(db::Dataset& sor, MABDolgozoAllapot& allapot) {
     const Sor s(sor, allapot);
     s.Specialis();

@@ -16,3 +16,8 @@ struct MABDolgozoAllapot {
 // Distributes the current row of `sor` (payroll fields SF_ and pay-item
 // fields JC_).
 void SzamfejtesiSorFeltoltes(db::Dataset& sor, MABDolgozoAllapot& allapot);
+
+// The columns SzamfejtesiSorFeltoltes reads, of a payroll row (tSzamf) and
+// its pay item (tJogc), as a select list: the rows of a large month are read
+// without their other hundred and fifty columns.
+const char* MABSorOszlopok();

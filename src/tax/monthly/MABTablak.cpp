@@ -1,9 +1,11 @@
 #include "tax/monthly/MABTablak.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
 #include "core/DataModule1.h"
+#include "platform/os/Text.h"
 
 const std::vector<std::string>& MABJellegek() {
     static const std::vector<std::string> jellegek = {"E",  "O",  "O1", "O2", "O3", "O4", "O5",
@@ -69,6 +71,16 @@ MABKulcs KulcsOlvas(db::Dataset& table) {
             table.FieldByName("IG").AsDateTime()};
 }
 
+std::vector<db::Bookmark> HonapJeloltjei(db::Table& table, int honap) {
+    const std::vector<std::string> rend = db::Dataset::SplitFieldNames(table.KeyFieldNames());
+    const bool honapSzerint = std::any_of(rend.begin(), rend.end(),
+                                          [](const std::string& f) { return os::UpperAscii(f) == "HONAP"; });
+    if (honapSzerint && !table.FilterActive()) return table.KeyMatches("HONAP", db::Variant(honap));
+    std::vector<db::Bookmark> out;
+    for (table.First(); !table.Eof(); table.Next()) out.push_back(table.GetBookmark());
+    return out;
+}
+
 bool FejLapja(db::Table& lap, const MABKulcs& fej) {
     return lap.FieldByName("TORZSSZAM").AsString() == fej.torzsszam &&
            lap.FieldByName("HONAP").AsInteger() == fej.honap &&
@@ -116,6 +128,14 @@ bool ElsoLap(db::Table& lap, const MABKulcs& fej) {
             if (lap.GetBookmark() != it->second) lap.GotoBookmark(it->second);
             return true;
         }
+    }
+    if (lap.IndexFieldNames == kMABKulcs && !lap.FilterActive()) {
+        // The first page by the keys of the order, no page read on the way.
+        const int recNo = lap.KeyRecNo(fej.Ertekek());
+        if (recNo == 0) return false;
+        lap.SetRecNo(recNo);
+        if (tar.on) tar.first[kulcs] = lap.GetBookmark();
+        return true;
     }
     // Locate stays on the current record when it matches, else it finds the
     // header's first page: only from a page of the header is the way back to

@@ -46,6 +46,11 @@ struct MABKulcs {
 // The key of the current row of `mab00` (a header or a page).
 MABKulcs KulcsOlvas(db::Dataset& table);
 
+// The records of `table` that may be of the month, in the table's order:
+// found by the keys when its order has HONAP and no filter hides rows (no
+// record is read, a year's table is not walked), else every record.
+std::vector<db::Bookmark> HonapJeloltjei(db::Table& table, int honap);
+
 // Whether the current row of `lap` is a page of the header.
 bool FejLapja(db::Table& lap, const MABKulcs& fej);
 // While one lives, ElsoLap remembers each header's first page it found, so

@@ -872,6 +872,65 @@ TEST_F(TableTest, KeyMatchesFindTheRowsOfAFieldOfTheOrder) {
     EXPECT_THROW(t.KeyMatches("SF_JCKOD", Variant("100")), db::DatabaseError);
 }
 
+// The first record of leading order values found by the keys, and a few
+// fields of some records read on their own, as the table's own posts left
+// them inside a transaction.
+TEST_F(TableTest, KeyRecNoAndStoredValuesOfSomeRecords) {
+    db::Table t;
+    t.DatabaseName = "TR19";
+    t.TableName = "Szamfejt_001";
+    t.IndexFieldNames = "SF_DGTORZSSZAM;SF_HONAP";
+    t.Open();
+    for (const char* id : {"000003", "000001", "000002"})
+        for (int m : {12, 3, 1}) Put(t, id, m, "100", m);
+    Put(t, "000002", 3, "200", 33);
+    // The first record of the values, as a walk finds it (0: none).
+    const auto walk = [&](const std::vector<Variant>& values) {
+        for (t.First(); !t.Eof(); t.Next()) {
+            bool same = t.FieldByName("SF_DGTORZSSZAM").AsString() == values[0].ToString();
+            if (values.size() > 1) same = same && t.FieldByName("SF_HONAP").AsInteger() == values[1].ToInt();
+            if (same) return t.RecNo();
+        }
+        return 0;
+    };
+    const std::vector<std::vector<Variant>> cases = {
+        {Variant("000002")},
+        {Variant("000002"), Variant(3)},
+        {Variant("000002"), Variant("12")},
+        {Variant("000002"), Variant(5)},
+        {Variant("000004")},
+        {Variant("00000")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c[0].ToString() + (c.size() > 1 ? "/" + c[1].ToString() : ""));
+        EXPECT_EQ(t.KeyRecNo(c), walk(c));
+    }
+
+    db::Transaction tx{&t};
+    ASSERT_TRUE(
+        t.Locate("SF_DGTORZSSZAM;SF_HONAP;SF_JCKOD", {Variant("000002"), Variant(3), Variant("200")}));
+    const db::Bookmark changed = t.GetBookmark();
+    t.Edit();
+    t.FieldByName("SF_OSSZEG").SetAsFloat(44);
+    t.Post();
+    ASSERT_TRUE(t.Locate("SF_DGTORZSSZAM;SF_HONAP", {Variant("000001"), Variant(1)}));
+    const db::Bookmark gone = t.GetBookmark();
+    t.Delete();
+    t.First();
+    const db::Bookmark first = t.GetBookmark();
+    const std::vector<db::Record> values =
+        t.StoredValues({"SF_OSSZEG", "SF_JCKOD", "SF_MEGJ"}, {changed, gone, first, changed});
+    ASSERT_EQ(values.size(), 4u);
+    EXPECT_EQ(values[0], (db::Record{Variant(44.0), Variant("200"), Variant()}));
+    EXPECT_EQ(values[1], (db::Record{Variant(), Variant(), Variant()}));
+    EXPECT_EQ(values[2][1], Variant("100"));
+    EXPECT_EQ(values[3], values[0]);
+    tx.Commit();
+    t.SetFilter("SF_HONAP = 3");
+    t.SetFiltered(true);
+    EXPECT_THROW(t.KeyRecNo({Variant("000002")}), db::DatabaseError);
+}
+
 // A session keeps its connection from one Open to the next, and still reads
 // what the files hold: rows others added, a column others added, a table
 // made anew, a table gone.
@@ -1240,43 +1299,68 @@ TEST_F(TableTest, TransactionOverTwoTables) {
         "ok\n2\n");
 }
 
-// Twelve tables are more files than one SQLite connection may attach: the
-// guard still makes or undoes their writes together, also when the commit of
-// the last ones fails after the first ones were committed.
-TEST_F(TableTest, TransactionOverTwelveTables) {
-    std::vector<std::unique_ptr<db::Table>> tables;
-    std::vector<db::Table*> all;
-    for (int i = 0; i < 12; ++i) {
-        const std::string name = "Lap" + std::to_string(i) + "_001";
-        db::CreateTable("TR19", name, {{"K", FieldType::String, 6}, {"V", FieldType::Integer}}, "K");
-        auto t = std::make_unique<db::Table>();
-        t->DatabaseName = "TR19";
-        t->TableName = name;
-        t->Open();
-        all.push_back(t.get());
-        tables.push_back(std::move(t));
+// Twelve tables of one field each, more files than one SQLite connection
+// may attach ("Lap0_001" ... "Lap11_001"), opened.
+class TwelveTablesTest : public TableTest {
+protected:
+    void SetUp() override {
+        TableTest::SetUp();
+        for (int i = 0; i < 12; ++i)
+            db::CreateTable("TR19", Name(i), {{"K", FieldType::String, 6}, {"V", FieldType::Integer}}, "K");
+        tables = Open();
+        for (auto& t : tables) all.push_back(t.get());
     }
-    const auto addRow = [&](const std::string& key) {
-        for (db::Table* t : all) {
+
+    static std::string Name(int i) { return "Lap" + std::to_string(i) + "_001"; }
+    static std::vector<std::unique_ptr<db::Table>> Open() {
+        std::vector<std::unique_ptr<db::Table>> out;
+        for (int i = 0; i < 12; ++i) {
+            auto t = std::make_unique<db::Table>();
+            t->DatabaseName = "TR19";
+            t->TableName = Name(i);
+            t->Open();
+            out.push_back(std::move(t));
+        }
+        return out;
+    }
+    static void AddRow(const std::vector<db::Table*>& tables, const std::string& key) {
+        for (db::Table* t : tables) {
             t->Append();
             t->FieldByName("K").SetAsString(key);
             t->FieldByName("V").SetAsInteger(1);
             t->Post();
         }
-    };
-    const auto counts = [&] {
+    }
+    void AddRow(const std::string& key) { AddRow(all, key); }
+    // Each table's row count as the sqlite3 shell gives it.
+    std::string Counts() const {
         std::string out;
-        for (int i = 0; i < 12; ++i) {
-            const std::string name = "Lap" + std::to_string(i) + "_001";
-            out += Shell(folder + "/" + name + ".DB", "SELECT count(*) FROM " + name);
-        }
+        for (int i = 0; i < 12; ++i)
+            out += Shell(folder + "/" + Name(i) + ".DB", "SELECT count(*) FROM " + Name(i));
         return out;
-    };
-    const auto same = [](const std::string& line) {
+    }
+    static std::string Same(const std::string& line) {
         std::string out;
         for (int i = 0; i < 12; ++i) out += line;
         return out;
-    };
+    }
+    // The recovery folders a transaction over several connections keeps.
+    int RecoveryFolders() const {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(folder)) n += e.path().filename().string()[0] == '.';
+        return n;
+    }
+
+    std::vector<std::unique_ptr<db::Table>> tables;
+    std::vector<db::Table*> all;
+};
+
+// The guard still makes or undoes the writes of twelve tables together, also
+// when the commit of the last ones fails after the first ones were committed.
+TEST_F(TwelveTablesTest, MadeOrUndoneTogether) {
+    const auto addRow = [this](const std::string& key) { AddRow(key); };
+    const auto counts = [this] { return Counts(); };
+    const auto same = &TwelveTablesTest::Same;
     try {
         db::Transaction tx(all);
         addRow("a");
@@ -1309,6 +1393,69 @@ TEST_F(TableTest, TransactionOverTwelveTables) {
     EXPECT_EQ(counts(), same("1\n"));
     for (db::Table* t : all) EXPECT_EQ(t->RecordCount(), 1);
     EXPECT_EQ(Shell(folder + "/Lap0_001.DB", "PRAGMA integrity_check"), "ok\n");
+}
+
+// A process that dies between the commits of the two connections leaves its
+// mark: the next start's recovery puts back the files committed first, or
+// keeps the whole when every part got committed. A live transaction's mark,
+// and what another process wrote since, are left alone.
+size_t stopAfter = 0;
+
+TEST_F(TwelveTablesTest, KilledBetweenItsCommitsWholeOrAbsentAfterTheRecovery) {
+    AddRow("a");
+    {
+        db::Transaction tx(all, "Próba");
+        AddRow("b");
+        EXPECT_TRUE(db::RecoverTransactions(folder).empty());
+        EXPECT_EQ(RecoveryFolders(), 1);
+        tx.Commit();
+    }
+    EXPECT_EQ(RecoveryFolders(), 0);
+    EXPECT_EQ(Counts(), Same("2\n"));
+    const std::string before = Counts();
+    struct Case {
+        size_t stop;       // connections committed when the process dies
+        bool othersWrite;  // another process writes the first file meanwhile
+        bool completed;
+        const char* first;  // rows of Lap0_001, committed first (the files are of one size)
+        const char* rest;
+    };
+    const Case cases[] = {
+        {1, false, false, "2\n", "2\n"},
+        {2, false, true, "3\n", "3\n"},
+        {1, true, false, "4\n", "2\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stop);
+        for (int i = 0; i < 12; ++i)
+            Shell(folder + "/" + Name(i) + ".DB", "DELETE FROM " + Name(i) + " WHERE K > 'b'");
+        ASSERT_EQ(Counts(), before);
+        stopAfter = c.stop;
+        EXPECT_EQ(InChild([] {
+                      auto own = Open();
+                      std::vector<db::Table*> ptrs;
+                      for (auto& t : own) ptrs.push_back(t.get());
+                      db::Transaction tx(ptrs, "Próba");
+                      AddRow(ptrs, "c");
+                      db::Transaction::SetCommitCheckpoint([](size_t n) {
+                          if (n == stopAfter) kill(getpid(), SIGKILL);
+                      });
+                      tx.Commit();
+                      return 0;
+                  }),
+                  -1);
+        if (c.othersWrite) Shell(folder + "/Lap0_001.DB", "INSERT INTO Lap0_001 VALUES ('x', 1)");
+        const std::vector<db::RecoveredTransaction> done = db::RecoverTransactions(folder);
+        ASSERT_EQ(done.size(), 1u);
+        EXPECT_EQ(done[0].work, "Próba");
+        EXPECT_EQ(done[0].tables.size(), 12u);
+        EXPECT_EQ(done[0].completed, c.completed);
+        std::string expected = c.first;
+        for (int i = 1; i < 12; ++i) expected += c.rest;
+        EXPECT_EQ(Counts(), expected);
+        EXPECT_EQ(RecoveryFolders(), 0);
+        EXPECT_TRUE(db::RecoverTransactions(folder).empty());
+    }
 }
 
 }  // namespace

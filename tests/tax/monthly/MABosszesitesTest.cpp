@@ -11,7 +11,12 @@
 #include <QTest>
 #include <filesystem>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "core/ReferenceData.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 #include "tax/monthly/MABFixture.h"
 #include "tax/monthly/MABLapok.h"
@@ -127,6 +132,38 @@ TEST_F(RunTest, ARepeatedRunGivesTheSameTablesAndAFailedOneLeavesThemAsTheyWere)
     EXPECT_THROW(Run(), std::overflow_error);
     EXPECT_EQ(Dump(), first);
     EXPECT_EQ(DM1->TableMAB00->RecordCount(), 2);
+}
+
+// The run's twelve tables are committed by two connections: a run killed
+// between the two commits is undone by the next start's recovery, so every
+// table is as before it, the header table too.
+TEST_F(RunTest, ARunKilledBetweenItsTwoCommitsIsUndoneByTheRecovery) {
+    Employees({{"00000000004", "Új Ede", "8000000004"}});
+    Open();
+    Run();
+    const std::string before = Dump();
+    // The first rows of an employee: a new header, new pages.
+    March({{"00000000004", "T01", 250000, 250000}, {"00000000001", "T01", 1000, 1000}});
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        db::Transaction::SetCommitCheckpoint([](size_t committed) {
+            if (committed == 1) raise(SIGKILL);
+        });
+        try {
+            Run();
+        } catch (...) {
+        }
+        _exit(0);  // never back into the test runner
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    const std::vector<db::RecoveredTransaction> done = db::RecoverTransactions(EvKonyvtar());
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(done[0].work, "Az 1908M összesítés");
+    EXPECT_FALSE(done[0].completed);
+    EXPECT_EQ(Dump(), before);
 }
 
 // Two employees under one tax id: one header under the smaller employee
