@@ -1,7 +1,10 @@
 // Ours against a peer tool on a shared machine, whose load changes from
 // second to second: the two run in turn, round by round, and the medians are
-// compared, so a change of load falls on both.
+// compared, so a change of load falls on both. Beside the wall time each run's
+// processor time is taken: the work done, which the load changes far less.
 #pragma once
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +23,30 @@ inline double Seconds(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// Processor seconds (user and system) of every thread of this process and of
+// its waited-for children so far: a peer run as a command is a child.
+inline double ProcessorSeconds() {
+    double total = 0;
+    for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage u{};
+        ::getrusage(who, &u);
+        total += static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+                 static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    }
+    return total;
+}
+
+// One run: wall and processor seconds.
+struct Sample {
+    double seconds = 0, processor = 0;
+};
+
+inline Sample Measure(const std::function<void()>& work) {
+    const double cpu0 = ProcessorSeconds();
+    const double seconds = Seconds(work);
+    return {seconds, ProcessorSeconds() - cpu0};
+}
+
 // Runs a shell command; says so on stderr when it fails.
 inline bool Shell(const std::string& command) {
     if (std::system(command.c_str()) == 0) return true;
@@ -28,8 +55,10 @@ inline bool Shell(const std::string& command) {
 }
 
 struct InTurnResult {
-    double ours = 0, peer = 0;  // medians, seconds
+    double ours = 0, peer = 0;                    // medians, wall seconds
+    double oursProcessor = 0, peerProcessor = 0;  // medians, processor seconds
     double Ratio() const { return peer > 0 ? ours / peer : 0; }
+    double ProcessorRatio() const { return peerProcessor > 0 ? oursProcessor / peerProcessor : 0; }
 };
 
 inline double Median(std::vector<double> v) {
@@ -37,23 +66,44 @@ inline double Median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-inline InTurnResult InTurn(int rounds, const std::function<void()>& ours, const std::function<void()>& peer) {
-    std::vector<double> o, p;
+// For runs that measure themselves (a window timed until it shows).
+inline InTurnResult InTurnSamples(int rounds, const std::function<Sample()>& ours,
+                                  const std::function<Sample()>& peer) {
+    std::vector<double> o, p, oc, pc;
     for (int i = 0; i < rounds; ++i) {
-        o.push_back(Seconds(ours));
-        p.push_back(Seconds(peer));
+        const Sample a = ours();
+        o.push_back(a.seconds);
+        oc.push_back(a.processor);
+        const Sample b = peer();
+        p.push_back(b.seconds);
+        pc.push_back(b.processor);
     }
-    return {Median(o), Median(p)};
+    return {Median(o), Median(p), Median(oc), Median(pc)};
 }
 
-// "<what>, median of N rounds in turn: ours X ms, <peer> Y ms, ratio R (goal G)";
-// the goal is a limit on the ratio, or none.
+inline InTurnResult InTurn(int rounds, const std::function<void()>& ours, const std::function<void()>& peer) {
+    return InTurnSamples(
+        rounds, [&] { return Measure(ours); }, [&] { return Measure(peer); });
+}
+
+// Which ratio a goal limits.
+enum class Limit { Wall, Processor };
+
+// "<what>, median of N rounds in turn: ours X ms (processor P ms), <peer> Y ms
+// (processor Q ms); ratio ours/<peer> R, processor S (goal: ... <= G: met)";
+// the goal is a limit on one of the ratios, or none.
 inline void PrintInTurn(const std::string& what, const std::string& peer, int rounds, const InTurnResult& r,
-                        double goal = 0, const std::string& goalNote = {}) {
-    std::printf("%s, median of %d rounds in turn: ours %.1f ms, %s %.1f ms, ratio ours/%s %.2f", what.c_str(),
-                rounds, r.ours * 1e3, peer.c_str(), r.peer * 1e3, peer.c_str(), r.Ratio());
-    if (goal > 0)
-        std::printf(" (goal <= %.2f%s: %s)", goal, goalNote.c_str(), r.Ratio() <= goal ? "met" : "NOT MET");
+                        double goal = 0, const std::string& goalNote = {}, Limit on = Limit::Wall) {
+    std::printf(
+        "%s, median of %d rounds in turn: ours %.1f ms (processor %.1f ms), %s %.1f ms (processor %.1f ms); "
+        "ratio ours/%s %.2f, processor %.2f",
+        what.c_str(), rounds, r.ours * 1e3, r.oursProcessor * 1e3, peer.c_str(), r.peer * 1e3,
+        r.peerProcessor * 1e3, peer.c_str(), r.Ratio(), r.ProcessorRatio());
+    if (goal > 0) {
+        const double ratio = on == Limit::Wall ? r.Ratio() : r.ProcessorRatio();
+        std::printf(" (goal: %s ratio <= %.2f%s: %s)", on == Limit::Wall ? "wall" : "processor", goal,
+                    goalNote.c_str(), ratio <= goal ? "met" : "NOT MET");
+    }
     std::printf("\n");
     std::fflush(stdout);
 }

@@ -23,7 +23,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -174,18 +173,6 @@ void WriteShellScript(const std::string& script) {
     if (!employee.empty()) out << "COMMIT;\n";
 }
 
-// Processor seconds (user and system) of this process and of its waited-for
-// children so far.
-std::pair<double, double> ProcessorSeconds() {
-    const auto seconds = [](int who) {
-        rusage u{};
-        ::getrusage(who, &u);
-        return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-               static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-    };
-    return {seconds(RUSAGE_SELF), seconds(RUSAGE_CHILDREN)};
-}
-
 // The engine and the shell in turn, round by round, so a change of the
 // machine's load or of the disk's speed falls on both; medians compared.
 void BM_GroupPayrollVsSqlite3Shell(benchmark::State& state) {
@@ -202,15 +189,15 @@ void BM_GroupPayrollVsSqlite3Shell(benchmark::State& state) {
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round) {
             Empty("Szamfejt_001");
-            const double cpu0 = ProcessorSeconds().first;
-            own.push_back(bench::Seconds(Group));
-            ownCpu.push_back(ProcessorSeconds().first - cpu0);
+            const bench::Sample engine = bench::Measure(Group);
+            own.push_back(engine.seconds);
+            ownCpu.push_back(engine.processor);
             db::CopyTable("TR19", "Szamfejt", "Szamfejt_copy");
-            const double cpu1 = ProcessorSeconds().second;
-            peer.push_back(bench::Seconds([&] {
+            const bench::Sample sqlite = bench::Measure([&] {
                 if (std::system(shell.c_str()) != 0) std::fprintf(stderr, "sqlite3 failed\n");
-            }));
-            peerCpu.push_back(ProcessorSeconds().second - cpu1);
+            });
+            peer.push_back(sqlite.seconds);
+            peerCpu.push_back(sqlite.processor);
         }
         state.SetIterationTime(bench::Median(own));
     }
@@ -278,12 +265,18 @@ int main(int argc, char** argv) {
         if (syncs.count("engine") && syncs["engine"] >= 0 && syncs["engine"] < kEmployees)
             std::printf("NOT MET: the engine's saves were not all synced; the comparison does not hold\n");
     }
-    if (seconds.count("sync"))
+    if (seconds.count("sync")) {
         std::printf(
-            "One 4 KiB write and fdatasync: %.2f ms; for %d saves at least %.0f ms at one sync a save, "
-            "%.0f ms at the four of a durable commit\n",
-            seconds["sync"] * 1000, kEmployees, seconds["sync"] * kEmployees * 1000,
-            seconds["sync"] * 4 * kEmployees * 1000);
+            "One 4 KiB write and fdatasync: %.2f ms; for %d saves at least %.0f ms at one sync a save",
+            seconds["sync"] * 1000, kEmployees, seconds["sync"] * kEmployees * 1000);
+        // At the syncs a save was counted making, where strace could count them.
+        if (syncs.count("engine") && syncs["engine"] > 0) {
+            const double perSave = static_cast<double>(syncs["engine"]) / kEmployees;
+            std::printf(", %.0f ms at the %.1f of the engine's durable commit",
+                        seconds["sync"] * perSave * kEmployees * 1000, perSave);
+        }
+        std::printf("\n");
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -1,13 +1,14 @@
 // The table search window over 200,000 payroll rows with the employee form's
 // payroll-row columns, from the call until the first page is painted; beside
 // it the sqlite3 shell running the same SELECT into /dev/null (on a copy in
-// byte order: the shell has no Hungarian collation).
+// byte order: the shell has no Hungarian collation), the two in turn.
 #include <QApplication>
 #include <QDialog>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 
+#include "InTurn.h"
 #include "QtBench.h"
 #include "core/TableLayouts.h"
 #include "masterdata/TblSearch.h"
@@ -89,65 +90,58 @@ Payroll& Data() {
     return p;
 }
 
-double g_window = 0, g_shell = 0;
+constexpr int kRounds = 5;
 
-void BM_TblSearchFirstPage(benchmark::State& state) {
+// The window from the call until its first page is painted.
+bench::Sample FirstPage() {
     Payroll& data = Data();
     const std::vector<std::int16_t> widths(kColumns.size(), 1);
-    for (auto _ : state) {
-        ui::DialogScript script;
-        std::chrono::steady_clock::time_point shown;
-        script.AnswerModal([&](QDialog& d) {
-            d.show();
-            d.repaint();
-            QApplication::processEvents();
-            shown = std::chrono::steady_clock::now();
-            return int(QDialog::Rejected);
-        });
-        const auto start = std::chrono::steady_clock::now();
-        KeresoAblakMutat(kColumns, widths, {}, data.dir.Path(), "Szamfejt_001", nullptr, {}, "#NoAbout#",
-                         'H');
-        state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
-    }
+    ui::DialogScript script;
+    bench::Sample shown;
+    const auto start = std::chrono::steady_clock::now();
+    const double cpu0 = bench::ProcessorSeconds();
+    script.AnswerModal([&](QDialog& d) {
+        d.show();
+        d.repaint();
+        QApplication::processEvents();
+        shown = {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                 bench::ProcessorSeconds() - cpu0};
+        return int(QDialog::Rejected);
+    });
+    KeresoAblakMutat(kColumns, widths, {}, data.dir.Path(), "Szamfejt_001", nullptr, {}, "#NoAbout#", 'H');
+    return shown;
 }
-BENCHMARK(BM_TblSearchFirstPage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
-void BM_Sqlite3Shell(benchmark::State& state) {
+void BM_TblSearchVsSqlite3Shell(benchmark::State& state) {
     Payroll& data = Data();
     std::string select = "SELECT ";
     for (size_t i = 0; i < kColumns.size(); ++i) select += (i ? "," : "") + kColumns[i];
     select += " FROM Szamfejt_001 ORDER BY ";
-    for (size_t i = 1; i <= kColumns.size(); ++i) select += (i > 1 ? "," : "") + std::to_string(i);
+    for (size_t i = 1; i <= kColumns.size(); ++i) {
+        if (i > 1) select += ",";
+        select += std::to_string(i);
+    }
     const std::string command = "sqlite3 '" + data.dir.File("plain.db") + "' '" + select + "' > /dev/null";
-    for (auto _ : state)
-        if (std::system(command.c_str()) != 0) state.SkipWithError("sqlite3 failed");
-}
-BENCHMARK(BM_Sqlite3Shell)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const double s = run.GetAdjustedRealTime() / 1e3;
-            if (run.benchmark_name().find("TblSearch") != std::string::npos)
-                g_window = s;
-            else
-                g_shell = s;
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
+    const auto shell = [&] { bench::Shell(command); };
+    for (auto _ : state) {
+        // The first window of the process also loads what any first window
+        // loads (styles, fonts, the collator) and grows the heap: apart.
+        const bench::Sample first = FirstPage();
+        const bench::InTurnResult r =
+            bench::InTurnSamples(kRounds, FirstPage, [&] { return bench::Measure(shell); });
+        state.SetIterationTime(r.ours);
+        state.counters["ratio"] = r.Ratio();
+        bench::PrintInTurn(
+            "Search window over " + std::to_string(kRows) + " payroll rows until the first page shows",
+            "sqlite3 shell", kRounds, r, 1.2, "", bench::Limit::Processor);
         std::printf(
-            "\nSearch window over %d payroll rows until the first page shows: %.3f s (goal under 2 s); "
-            "sqlite3 shell SELECT of the same rows: %.3f s; ratio window/shell %.2f\n",
-            kRows, g_window, g_shell, g_shell > 0 ? g_window / g_shell : 0.0);
+            "Search window: median %.3f s (goal under 2 s: %s); the first window of the process %.3f s "
+            "(processor %.3f s)\n",
+            r.ours, r.ours < 2 ? "met" : "NOT MET", first.seconds, first.processor);
     }
-};
+}
+BENCHMARK(BM_TblSearchVsSqlite3Shell)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    Reporter reporter;
-    return RunQtBenchmarks(argc, argv, reporter);
-}
+int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv); }

@@ -1,7 +1,8 @@
 // The zip component against the tools a user would otherwise run, on a year
 // folder of 50 companies with a year of payroll rows: extracting the folder's
-// archive (against `unzip -o`) and compressing the folder (against
-// `zip -r -6`), each pair in turn in the same run.
+// archive (against `unzip -o` with its files synced, as ours are) and
+// compressing the folder (against `zip -r -6`), each pair in turn in the
+// same run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -47,12 +48,22 @@ void BM_ExtractVsUnzip(benchmark::State& state) {
         z.OverwriteMode = Always;
         benchmark::DoNotOptimize(z.ExtractFiles());
     };
-    auto unzip = [&] { bench::Shell("unzip -o -q -j '" + d.archive + "' -d '" + tool + "'"); };
+    // Ours puts every file that replaces one on the disk before renaming it
+    // over the old one; unzip syncs nothing. It gets the same durability
+    // from sync(1), which fsyncs each file it is given.
+    auto unzip = [&] {
+        bench::Shell("unzip -o -q -j '" + d.archive + "' -d '" + tool + "' && sync '" + tool + "'/*");
+    };
+    // Every timed round replaces the files of the one before.
+    extract();
+    unzip();
     for (auto _ : state) {
         const bench::InTurnResult r = bench::InTurn(kRounds, extract, unzip);
         state.SetIterationTime(r.ours);
         state.counters["ratio"] = r.Ratio();
-        bench::PrintInTurn("Extract " + Megabytes(d.year.Bytes()) + " of tables", "unzip -o", kRounds, r);
+        bench::PrintInTurn(
+            "Extract " + Megabytes(d.year.Bytes()) + " of tables over the files of the last time",
+            "unzip -o then sync of its files", kRounds, r);
     }
 }
 BENCHMARK(BM_ExtractVsUnzip)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);

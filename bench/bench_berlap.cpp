@@ -1,13 +1,17 @@
 // Payslips of 1,000 employees with about 25 payroll rows each: the fill that
 // builds the work table and the recording of every page, then 500 of those
-// pages exported to PDF. Both are printed beside the plain 500-page layout of
-// bench_report (30 rows a page, no data behind it) recorded and exported in
-// the same run, as ratios.
+// pages exported to PDF beside Qt's PDF printer drawing the same pages. Each
+// is run in turn with its yardstick, medians compared: the plain 500-page
+// layout of bench_report (30 rows a page, no data behind it) recorded and
+// exported, and Qt's printer.
 #include "BenchCompany.h"
+#include "InTurn.h"
 #include "PlainPayslips.h"
 #include "QtBench.h"
+#include "QtPdfPrinter.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "core/ExportQR.h"
 #include "core/SegedUnitDb.h"
@@ -26,6 +30,7 @@ using bench::Write;
 
 constexpr int kEmployees = 1000;
 constexpr int kPdfPages = plain::kPages;
+constexpr int kRounds = 3;
 
 // A year folder with company "001", its pay items, employees and payroll rows.
 struct Company : bench::CompanyBase {
@@ -106,102 +111,97 @@ BerlapParameterek Parameterek() {
 }
 
 std::unique_ptr<TList_BerlapQRForm> g_layout;
-std::unique_ptr<plain::Payslips> g_plain;
-double g_berlap = 0, g_plainRecord = 0, g_pdf = 0, g_plainPdf = 0;
-// The processor time of every thread of an export: its work, whatever the
-// machine's load leaves of the cores.
-double g_pdfCpu = 0, g_plainPdfCpu = 0;
 int g_pages = 0;
 
+void FillAndRecord() {
+    const BerlapParameterek p = Parameterek();
+    const WorkTable tabla = BerlapTabla(false);
+    tabla.Create();
+    tabla.Write(BerlapSorok(p));
+    db::Table& t = *DM1->Table1;
+    t.TableName = tabla.TableName();
+    t.Open();
+    g_layout = std::make_unique<TList_BerlapQRForm>();
+    g_layout->QuickRep1.Prepare();
+    g_pages = g_layout->QuickRep1.PagePrinter().PageCount();
+    t.Close();
+}
+
+// The payslips filled and recorded, beside the plain layout recorded, in turn.
 void BM_BerlapFillAndRecord(benchmark::State& state) {
     TheCompany();
+    std::unique_ptr<plain::Payslips> plainPages;
+    const auto plainRecord = [&] {
+        plainPages = std::make_unique<plain::Payslips>();
+        plainPages->r.Prepare();
+    };
     for (auto _ : state) {
-        const BerlapParameterek p = Parameterek();
-        const WorkTable tabla = BerlapTabla(false);
-        tabla.Create();
-        tabla.Write(BerlapSorok(p));
-        db::Table& t = *DM1->Table1;
-        t.TableName = tabla.TableName();
-        t.Open();
-        g_layout = std::make_unique<TList_BerlapQRForm>();
-        g_layout->QuickRep1.Prepare();
-        g_pages = g_layout->QuickRep1.PagePrinter().PageCount();
-        t.Close();
+        const bench::InTurnResult r = bench::InTurn(kRounds, FillAndRecord, plainRecord);
+        state.SetIterationTime(r.ours);
         if (g_pages < kEmployees) state.SkipWithError("too few pages");
+        char what[160];
+        std::snprintf(what, sizeof what, "Payslips of %d employees filled and %d pages recorded", kEmployees,
+                      g_pages);
+        bench::PrintInTurn(what, "plain 500-page layout recorded", kRounds, r);
+        std::printf(
+            "Payslips of %d employees: processor %.3f s, wall %.3f s (goal under 1 s of processor time: "
+            "%s)\n",
+            kEmployees, r.oursProcessor, r.ours, r.oursProcessor < 1.0 ? "met" : "NOT MET");
     }
     state.counters["pages"] = g_pages;
 }
-BENCHMARK(BM_BerlapFillAndRecord)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BerlapFillAndRecord)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
-void BM_PlainRecord(benchmark::State& state) {
-    for (auto _ : state) {
-        g_plain = std::make_unique<plain::Payslips>();
-        g_plain->r.Prepare();
+// The first 500 payslip pages, as a page printer of their own.
+const report::PagePrinter& First500() {
+    static report::PagePrinter first;
+    if (first.PageCount() == 0) {
+        first.Begin();
+        const report::PagePrinter& all = g_layout->QuickRep1.PagePrinter();
+        for (int i = 1; i <= kPdfPages && i <= all.PageCount(); ++i)
+            first.AddPage(std::make_unique<report::Page>(*all.GetPage(i)));
+        first.End();
     }
+    return first;
 }
-BENCHMARK(BM_PlainRecord)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Our export (every thread's processor time counted) against Qt's printer
+// drawing the same pages as vector text, and against the plain layout's 500
+// pages exported, each pair in turn.
 void BM_BerlapPdf500(benchmark::State& state) {
-    os::TempDir dir;
-    report::PagePrinter first;
-    first.Begin();
-    const report::PagePrinter& all = g_layout->QuickRep1.PagePrinter();
-    for (int i = 1; i <= kPdfPages && i <= all.PageCount(); ++i)
-        first.AddPage(std::make_unique<report::Page>(*all.GetPage(i)));
-    first.End();
-    for (auto _ : state) ExportPagesToPdf(first, false, dir.File("berlap.PDF"), 1, true, 96);
-}
-BENCHMARK(BM_BerlapPdf500)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
-
-void BM_PlainPdf500(benchmark::State& state) {
-    os::TempDir dir;
-    for (auto _ : state)
-        ExportPagesToPdf(g_plain->r.PagePrinter(), false, dir.File("plain.PDF"), 1, true, 96);
-}
-BENCHMARK(BM_PlainPdf500)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
-
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const double s = run.GetAdjustedRealTime() / 1e3;
-            const std::string& n = run.benchmark_name();
-            if (n.find("BerlapFill") != std::string::npos) g_berlap = s;
-            if (n.find("PlainRecord") != std::string::npos) g_plainRecord = s;
-            const double cpu = run.GetAdjustedCPUTime() / 1e3;
-            if (n.find("BerlapPdf") != std::string::npos) g_pdf = s, g_pdfCpu = cpu;
-            if (n.find("PlainPdf") != std::string::npos) g_plainPdf = s, g_plainPdfCpu = cpu;
-        }
+    if (!g_layout) {
+        TheCompany();
+        FillAndRecord();
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
+    const report::PagePrinter& pages = First500();
+    plain::Payslips plainPages;
+    plainPages.r.Prepare();
+    os::TempDir dir;
+    const auto ours = [&] { ExportPagesToPdf(pages, false, dir.File("berlap.PDF"), 1, true, 96); };
+    const auto qt = [&] { bench::PrintWithQtPdfPrinter(pages, dir.File("qt.pdf")); };
+    const auto plainPdf = [&] {
+        ExportPagesToPdf(plainPages.r.PagePrinter(), false, dir.File("plain.PDF"), 1, true, 96);
+    };
+    for (auto _ : state) {
+        const bench::InTurnResult r = bench::InTurn(kRounds, ours, qt);
+        state.SetIterationTime(r.ours);
+        state.counters["ratio"] = r.ProcessorRatio();
+        char what[160];
+        std::snprintf(what, sizeof what, "%d payslip pages to PDF (%.1f MB; Qt's %.1f MB)", pages.PageCount(),
+                      std::filesystem::file_size(dir.File("berlap.PDF")) / 1e6,
+                      std::filesystem::file_size(dir.File("qt.pdf")) / 1e6);
+        bench::PrintInTurn(what, "Qt's PDF printer", kRounds, r, 2.0, "", bench::Limit::Processor);
         std::printf(
-            "\nPayslips of %d employees filled and %d pages recorded: %.3f s (budget 2 s: ratio %.3f); plain "
-            "500-page layout recorded: %.3f s, ratio payslips/plain %.2f\n"
-            "500 payslip pages to PDF: %.3f s = %.0f pages/s (goal 100: ratio %.2f); plain 500 pages: %.3f "
-            "s, ratio payslips/plain %.2f\n"
-            "Processor time of all threads: payslips %.3f s (%.1f ms a page), plain %.3f s, ratio "
-            "payslips/plain %.2f\n",
-            kEmployees, g_pages, g_berlap, g_berlap / 2, g_plainRecord,
-            g_plainRecord > 0 ? g_berlap / g_plainRecord : 0, g_pdf, g_pdf > 0 ? kPdfPages / g_pdf : 0,
-            g_pdf > 0 ? kPdfPages / g_pdf / 100 : 0, g_plainPdf, g_plainPdf > 0 ? g_pdf / g_plainPdf : 0,
-            g_pdfCpu, g_pdfCpu * 1000 / kPdfPages, g_plainPdfCpu,
-            g_plainPdfCpu > 0 ? g_pdfCpu / g_plainPdfCpu : 0);
+            "%d payslip pages to PDF: %.0f pages/s (goal 100: ratio %.2f), %.1f ms of processor a page\n",
+            pages.PageCount(), pages.PageCount() / r.ours, pages.PageCount() / r.ours / 100,
+            r.oursProcessor * 1e3 / pages.PageCount());
+        const bench::InTurnResult p = bench::InTurn(kRounds, ours, plainPdf);
+        bench::PrintInTurn(std::to_string(pages.PageCount()) + " payslip pages to PDF", "plain 500 pages",
+                           kRounds, p);
     }
-};
+}
+BENCHMARK(BM_BerlapPdf500)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    Reporter reporter;
-    return RunQtBenchmarks(argc, argv, reporter);
-}
+int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv); }

@@ -1,23 +1,26 @@
-// Exporting a 100-page list to PDF as page images, with the share of the time
-// spent in Flate compression; beside it Qt's own PDF printer drawing the same
-// pages as vector text (what a Qt program would otherwise save PDFs with).
+// Exporting a 100-page list to PDF as page images beside Qt's own PDF printer
+// drawing the same pages as vector text (what a Qt program would otherwise
+// save PDFs with), the two in turn; then the same pages page by page on one
+// thread, with the share of that time spent in Flate compression.
+#include "InTurn.h"
 #include "QtBench.h"
+#include "QtPdfPrinter.h"
 
 #include <QApplication>
-#include <QPrinter>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/ExportQR.h"
 #include "core/PrintPDF.h"
 #include "platform/os/TempDir.h"
-#include "platform/report/Printing.h"
 #include "platform/report/Report.h"
 
 namespace {
 
 constexpr int kPages = 100;
+constexpr int kRounds = 5;
 
 struct List {
     report::Report r{QStringLiteral("List_KifizQRForm")};
@@ -42,13 +45,26 @@ List& Pages() {
     return list;
 }
 
-double g_export = 0, g_serial = 0, g_deflate = 0, g_qt = 0;
+double g_serial = 0, g_deflate = 0;
 
-void BM_ExportPdf(benchmark::State& state) {
+// Our export (every thread's processor time counted) and Qt's printer, in turn.
+void BM_ExportPdfVsQtPrinter(benchmark::State& state) {
     os::TempDir dir;
-    for (auto _ : state) ExportPagesToPdf(Pages().r.PagePrinter(), false, dir.File("lista.PDF"), 1, true, 96);
+    const report::PagePrinter& pages = Pages().r.PagePrinter();
+    const auto ours = [&] { ExportPagesToPdf(pages, false, dir.File("lista.PDF"), 1, true, 96); };
+    const auto qt = [&] { bench::PrintWithQtPdfPrinter(pages, dir.File("qt.pdf")); };
+    for (auto _ : state) {
+        const bench::InTurnResult r = bench::InTurn(kRounds, ours, qt);
+        state.SetIterationTime(r.ours);
+        state.counters["ratio"] = r.ProcessorRatio();
+        char what[160];
+        std::snprintf(what, sizeof what, "Exporting %d list pages to PDF (%.0f kB; Qt's %.0f kB)", kPages,
+                      std::filesystem::file_size(dir.File("lista.PDF")) / 1e3,
+                      std::filesystem::file_size(dir.File("qt.pdf")) / 1e3);
+        bench::PrintInTurn(what, "Qt's PDF printer", kRounds, r);
+    }
 }
-BENCHMARK(BM_ExportPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportPdfVsQtPrinter)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // One page after the other on this thread, and the Flate compression of the
 // same pages' pixels alone: its share of a page's work. (Without compression
@@ -71,55 +87,40 @@ BENCHMARK(BM_SerialPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_DeflateOnly(benchmark::State& state) {
     const report::PagePrinter& pages = Pages().r.PagePrinter();
-    std::vector<std::string> pixels;
+    // The pages as 8-bit pictures, which the encoder takes as they are: what
+    // it does then is their compression.
+    std::vector<QImage> indexed;
     for (int i = 1; i <= pages.PageCount(); ++i)
-        pixels.push_back(
-            EncodeIndexedImage(pages.GetPage(i)->Render(96, pages.PageCount(), QImage::Format_RGB888), false)
-                .data);
+        indexed.push_back(pages.GetPage(i)
+                              ->Render(96, pages.PageCount(), QImage::Format_RGB888)
+                              .convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither));
+    IndexedImageEncoder encoder(true);
     for (auto _ : state)
-        for (const std::string& page : pixels) benchmark::DoNotOptimize(Deflate(page));
+        for (const QImage& page : indexed) benchmark::DoNotOptimize(encoder.Encode(page));
 }
 BENCHMARK(BM_DeflateOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void BM_QtPdfPrinter(benchmark::State& state) {
-    os::TempDir dir;
-    for (auto _ : state) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(dir.File("qt.pdf")));
-        printer.setFullPage(true);
-        report::PrintPages(Pages().r.PagePrinter(), printer);
-    }
-}
-BENCHMARK(BM_QtPdfPrinter)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 class Reporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            double s = run.GetAdjustedRealTime() / 1e3;
+            const double s = run.GetAdjustedRealTime() / 1e3;
             const std::string name = run.benchmark_name();
             if (name.find("DeflateOnly") != std::string::npos)
                 g_deflate = s;
             else if (name.find("SerialPdf") != std::string::npos)
                 g_serial = s;
-            else if (name.find("ExportPdf") != std::string::npos)
-                g_export = s;
-            else if (name.find("QtPdf") != std::string::npos)
-                g_qt = s;
         }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf(
-            "\nExporting %d pages to PDF: %.3f s (%.1f ms a page); page by page on one thread %.3f s, "
-            "compression share about %.0f %% (%.3f s of it); Qt's PDF printer on the same pages: %.3f "
-            "s, "
-            "ratio ours/Qt %.2f\n",
-            kPages, g_export, g_export * 1000 / kPages, g_serial,
-            g_serial > 0 ? 100 * g_deflate / g_serial : 0.0, g_deflate, g_qt,
-            g_qt > 0 ? g_export / g_qt : 0.0);
+            "\nThe same %d pages page by page on one thread: %.3f s (%.1f ms a page), compression share "
+            "about "
+            "%.0f %% (%.3f s of it)\n",
+            kPages, g_serial, g_serial * 1000 / kPages, g_serial > 0 ? 100 * g_deflate / g_serial : 0.0,
+            g_deflate);
     }
 };
 

@@ -7,13 +7,19 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh" bench
 failed=()
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
 for b in "$root"/build/bench/bench/bench_*; do
   [ -x "$b" ] || continue
   echo "== $(basename "$b")"
   status=0
-  "$b" "$@" || status=$?
+  "$b" "$@" 2>&1 | tee -a "$log" || status=$?
   [ "$status" -eq 0 ] || failed+=("$(basename "$b") (exit $status)")
 done
+# The figures with a goal, together: the machine's load beside them, since
+# wall times on a shared machine move with it.
+echo "== goals (load average: $(cut -d' ' -f1-3 /proc/loadavg))"
+grep -a "goal" "$log" || true
 if [ "${#failed[@]}" -gt 0 ]; then
   echo "== failed: ${failed[*]}"
   exit 1

@@ -10,6 +10,7 @@
 #include <deque>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -24,6 +25,46 @@ double ScreenDpi() {
     return screen ? screen->logicalDotsPerInchX() : 96.0;
 }
 
+namespace {
+
+// A worker's page bitmap and encoder, kept from page to page: the bitmap is
+// white between pages.
+struct Canvas {
+    QImage bitmap;
+    IndexedImageEncoder encoder;
+    explicit Canvas(bool compress) : encoder(compress) {}
+};
+
+// The canvases of one export: a page takes one that no other page uses, or a
+// new one, and gives it back; so there are as many as pages in work at once,
+// and they go with the export.
+class Canvases {
+public:
+    explicit Canvases(bool compress) : compress_(compress) {}
+    std::unique_ptr<Canvas> Take() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!free_.empty()) {
+                std::unique_ptr<Canvas> c = std::move(free_.back());
+                free_.pop_back();
+                return c;
+            }
+        }
+        return std::make_unique<Canvas>(compress_);
+    }
+    void Give(std::unique_ptr<Canvas> canvas) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        free_.push_back(std::move(canvas));
+    }
+
+private:
+    const bool compress_;
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<Canvas>> free_;
+};
+
+}  // namespace
+
 void ExportPagesToPdf(const report::PagePrinter& pages, bool landscape, const std::string& fileName,
                       int imageMode, bool to8Bit, double dpi, const std::function<void(int, int)>& progress) {
     const int count = pages.PageCount();
@@ -32,17 +73,34 @@ void ExportPagesToPdf(const report::PagePrinter& pages, bool landscape, const st
     pdf.ScreenDpiX = pdf.ScreenDpiY = dpi;
     pdf.BeginDoc();
     if (landscape) std::swap(pdf.PageWidth, pdf.PageHeight);
+    Canvases canvases(pdf.Compress);
     // Pages are painted and encoded on worker threads and placed into the file
     // in their order. The workers are the application's pool, which keeps its
     // threads a while: fonts are cached per thread, and a fresh thread for
     // each page (or export) would load them again.
     auto encode = [&](int page) {
-        QImage bitmap = pages.GetPage(page)->Render(dpi, count, QImage::Format_RGB888);
+        // A page that fails drops its canvas, whatever it holds.
+        std::unique_ptr<Canvas> canvas = canvases.Take();
+        const report::Page& p = *pages.GetPage(page);
+        const QSize size = p.PixelSize(dpi);
+        // 32 bits a pixel paint faster than 24 and give the same colours.
+        if (canvas->bitmap.size() != size) {
+            canvas->bitmap = QImage(size, QImage::Format_RGB32);
+            canvas->bitmap.fill(Qt::white);
+        }
+        p.Paint(canvas->bitmap, dpi, count);
+        PdfImage image;
         // The indexed image is reduced to 8 bits by its encoder either way.
-        if (imageMode == 1) return EncodeIndexedImage(bitmap, pdf.Compress);
-        if (to8Bit)
-            bitmap = bitmap.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AutoColor);
-        return EncodeJpegImage(bitmap);
+        if (imageMode == 1) {
+            image = canvas->encoder.EncodeAndWhiten(canvas->bitmap);
+        } else {
+            image = EncodeJpegImage(to8Bit ? canvas->bitmap.convertToFormat(
+                                                 QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AutoColor)
+                                           : canvas->bitmap);
+            canvas->bitmap.fill(Qt::white);
+        }
+        canvases.Give(std::move(canvas));
+        return image;
     };
     // A window of pages in work: a page is started as soon as the oldest
     // one is placed, so no worker waits for the slowest page of a batch.

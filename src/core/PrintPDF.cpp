@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -91,7 +92,9 @@ TPrintPDF::~TPrintPDF() = default;  // the temporary folder goes with its images
 
 void TPrintPDF::BeginObject() {
     ++objectCount_;
-    object_ = Num(objectCount_) + " 0 obj\r\n";
+    object_.clear();  // keeps its room: an image object is large
+    object_ += Num(objectCount_);
+    object_ += " 0 obj\r\n";
 }
 
 void TPrintPDF::Line(const std::string& text) { object_ += text + "\r\n"; }
@@ -202,58 +205,148 @@ void TPrintPDF::SaveImageBody(int width, int height, const std::string& colorSpa
 
 namespace {
 
-// Qt's exact conversion to 8 bits done straight on the 24-bit picture, without
-// its 32-bit copy and its per-pixel division: the palette holds the colours in
-// the order they first appear, so the bytes are the same. False when the
-// picture has more than 256 colours (Qt quantizes those).
-bool IndexExactly(const QImage& rgb, std::string& pixels, QList<QRgb>& colors) {
-    constexpr uint32_t kUsed = 1u << 24;
-    constexpr int kSlots = 1024;  // open addressing, at most a quarter full
-    std::vector<uint32_t> keys(kSlots, 0);
-    std::vector<uchar> values(kSlots, 0);
-    const int width = rgb.width(), height = rgb.height();
-    pixels.resize(size_t(width) * size_t(height));
-    char* out = pixels.data();
-    uint32_t last = 0;  // no colour has the used bit: the first pixel looks up
-    uchar lastIndex = 0;
-    for (int y = 0; y < height; ++y) {
-        const uchar* in = rgb.constScanLine(y);
-        for (int x = 0; x < width; ++x, in += 3) {
-            const uint32_t key = kUsed | uint32_t(in[0]) << 16 | uint32_t(in[1]) << 8 | in[2];
-            if (key != last) {
-                uint32_t slot = (key * 2654435761u) >> 22;
-                while (keys[slot] != key && keys[slot] != 0) slot = (slot + 1) & (kSlots - 1);
-                if (keys[slot] == 0) {
-                    if (colors.size() == 256) return false;
-                    keys[slot] = key;
-                    values[slot] = uchar(colors.size());
-                    colors.push_back(qRgb(in[0], in[1], in[2]));
-                }
-                last = key;
-                lastIndex = values[slot];
-            }
-            *out++ = char(lastIndex);
-        }
+// A pixel of a 24-bit (RGB888) or 32-bit (RGB32) picture as Qt's colour
+// value, alpha set: the key of the palette and its entry.
+template <int kBytes>
+uint32_t PixelAt(const uchar* p) {
+    if constexpr (kBytes == 3) {
+        return 0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    } else {
+        uint32_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v | 0xFF000000u;
     }
+}
+
+template <int kBytes>
+void SetPixel(uchar* p, uint32_t rgb) {
+    if constexpr (kBytes == 3) {
+        p[0] = uchar(rgb >> 16);
+        p[1] = uchar(rgb >> 8);
+        p[2] = uchar(rgb);
+    } else {
+        std::memcpy(p, &rgb, sizeof rgb);
+    }
+}
+
+// Qt's exact conversion to 8 bits done straight on the picture, without its
+// 32-bit copy and its per-pixel division: the palette holds the colours in
+// the order they first appear, so the bytes are the same. A row equal to the
+// one above it (most of a page is blank) takes that row's indices. False when
+// the picture has more than 256 colours (Qt quantizes those); the picture is
+// then as it came. With `whiten` (the picture's own bits) a row with ink is
+// made white once the row below it was compared with it.
+template <int kBytes>
+bool IndexExactly(const QImage& image, uchar* whiten, std::string& pixels, QList<QRgb>& colors) {
+    constexpr int kSlots = 1024;  // open addressing, at most a quarter full
+    uint32_t keys[kSlots] = {};   // 0: free (every key has its alpha bits)
+    uchar values[kSlots];
+    const int width = image.width(), height = image.height();
+    const qsizetype stride = image.bytesPerLine(), rowBytes = qsizetype(width) * kBytes;
+    const uchar* bits = image.constBits();
+    pixels.resize(size_t(width) * size_t(height));
+    uchar* const indices = reinterpret_cast<uchar*>(pixels.data());
+    uint32_t last = 0;  // no key: the first pixel looks up
+    uchar lastIndex = 0;
+    bool inkAbove = false;
+    for (int y = 0; y < height; ++y) {
+        const uchar* row = bits + y * stride;
+        uchar* out = indices + qsizetype(y) * width;
+        bool ink;
+        if (y > 0 && std::memcmp(row, row - stride, size_t(rowBytes)) == 0) {
+            std::memcpy(out, out - width, size_t(width));
+            ink = inkAbove;
+        } else {
+            uint32_t notWhite = 0;
+            for (int x = 0; x < width; ++x) {
+                const uint32_t key = PixelAt<kBytes>(row + x * kBytes);
+                notWhite |= ~key;
+                if (key != last) {
+                    uint32_t slot = (key * 2654435761u) >> 22;
+                    while (keys[slot] != key && keys[slot] != 0) slot = (slot + 1) & (kSlots - 1);
+                    if (keys[slot] == 0) {
+                        if (colors.size() == 256) {
+                            // The rows whitened so far come back from their indices.
+                            if (whiten)
+                                for (int r = 0; r < y - 1; ++r)
+                                    for (int i = 0; i < width; ++i)
+                                        SetPixel<kBytes>(whiten + r * stride + i * kBytes,
+                                                         colors[indices[qsizetype(r) * width + i]]);
+                            return false;
+                        }
+                        keys[slot] = key;
+                        values[slot] = uchar(colors.size());
+                        colors.push_back(key);
+                    }
+                    last = key;
+                    lastIndex = values[slot];
+                }
+                out[x] = lastIndex;
+            }
+            ink = notWhite != 0;
+        }
+        if (whiten && inkAbove) std::memset(whiten + (y - 1) * stride, 0xFF, size_t(rowBytes));
+        inkAbove = ink;
+    }
+    if (whiten && inkAbove) std::memset(whiten + (height - 1) * stride, 0xFF, size_t(rowBytes));
     return true;
 }
 
 }  // namespace
 
-PdfImage EncodeIndexedImage(const QImage& bitmap, bool compress) {
-    std::string pixels;
+// zlib's deflate at its fastest level, its state and output buffer kept:
+// page pictures are long runs of one colour, which that level packs at less
+// than half the default level's work into files a little larger.
+struct IndexedImageEncoder::Deflater {
+    z_stream z{};
+    std::string out;
+
+    Deflater() {
+        if (deflateInit(&z, Z_BEST_SPEED) != Z_OK) throw std::runtime_error("zlib compression failed");
+    }
+    ~Deflater() { deflateEnd(&z); }
+
+    std::string Compress(const std::string& data) {
+        if (deflateReset(&z) != Z_OK) throw std::runtime_error("zlib compression failed");
+        const size_t bound = deflateBound(&z, uLong(data.size()));
+        if (out.size() < bound) out.resize(bound);
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+        z.avail_in = uInt(data.size());
+        z.next_out = reinterpret_cast<Bytef*>(out.data());
+        z.avail_out = uInt(out.size());
+        if (deflate(&z, Z_FINISH) != Z_STREAM_END) throw std::runtime_error("zlib compression failed");
+        return out.substr(0, z.total_out);
+    }
+};
+
+IndexedImageEncoder::IndexedImageEncoder(bool compress) : compress_(compress) {}
+IndexedImageEncoder::~IndexedImageEncoder() = default;
+
+PdfImage IndexedImageEncoder::Encode(const QImage& bitmap) { return Encode(bitmap, nullptr); }
+
+PdfImage IndexedImageEncoder::EncodeAndWhiten(QImage& bitmap) { return Encode(bitmap, &bitmap); }
+
+PdfImage IndexedImageEncoder::Encode(const QImage& bitmap, QImage* whiten) {
     QList<QRgb> colors;
-    const bool exact = bitmap.format() == QImage::Format_RGB888 && IndexExactly(bitmap, pixels, colors);
+    uchar* bits = whiten ? whiten->bits() : nullptr;
+    bool exact = false;
+    if (bitmap.format() == QImage::Format_RGB888)
+        exact = IndexExactly<3>(bitmap, bits, pixels_, colors);
+    else if (bitmap.format() == QImage::Format_RGB32)
+        exact = IndexExactly<4>(bitmap, bits, pixels_, colors);
     int width = bitmap.width(), height = bitmap.height();
     if (!exact) {
+        colors.clear();
         QImage indexed =
             bitmap.format() == QImage::Format_Indexed8
                 ? bitmap
                 : bitmap.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AutoColor);
-        pixels.clear();
-        pixels.reserve(size_t(indexed.width()) * indexed.height());
+        if (whiten) whiten->fill(Qt::white);
+        pixels_.clear();
+        pixels_.reserve(size_t(indexed.width()) * indexed.height());
         for (int row = 0; row < indexed.height(); ++row)
-            pixels.append(reinterpret_cast<const char*>(indexed.constScanLine(row)), size_t(indexed.width()));
+            pixels_.append(reinterpret_cast<const char*>(indexed.constScanLine(row)),
+                           size_t(indexed.width()));
         colors = indexed.colorTable();
         width = indexed.width();
         height = indexed.height();
@@ -266,8 +359,19 @@ PdfImage EncodeIndexedImage(const QImage& bitmap, bool compress) {
         std::snprintf(entry, sizeof entry, "%02X%02X%02X ", qRed(c), qGreen(c), qBlue(c));
         palette += entry;
     }
-    return {width, height, "[/Indexed /DeviceRGB 255 <" + palette + ">]", compress ? "[/FlateDecode]" : "",
-            compress ? Deflate(pixels) : std::move(pixels)};
+    std::string data;
+    if (compress_) {
+        if (!deflater_) deflater_ = std::make_unique<Deflater>();
+        data = deflater_->Compress(pixels_);
+    } else {
+        data = pixels_;
+    }
+    return {width, height, "[/Indexed /DeviceRGB 255 <" + palette + ">]", compress_ ? "[/FlateDecode]" : "",
+            std::move(data)};
+}
+
+PdfImage EncodeIndexedImage(const QImage& bitmap, bool compress) {
+    return IndexedImageEncoder(compress).Encode(bitmap);
 }
 
 PdfImage EncodeJpegImage(const QImage& bitmap) {
@@ -331,12 +435,22 @@ void TPrintPDF::EndDoc() {
     Line(">>");
     EndObject();
 
+    // The file goes out from here on, still in one piece (it appears only
+    // when complete): the image objects pass from their temporary files
+    // through a buffer of about a megabyte, where a buffer of the whole file
+    // would be allocated and faulted in anew by every export.
+    os::AtomicFileWriter out(FileName);
+    constexpr size_t kPassOn = 1 << 20;
     for (int i = 1; i <= images; ++i) {
         BeginObject();
         object_ += os::ReadFile(temp_->File("~tmpim" + Num(i)));
         Line("");
         Line("endstream");
         EndObject();
+        if (file_.size() >= kPassOn) {
+            out.Write(file_);
+            file_.clear();
+        }
     }
 
     for (int k = 1; k <= pages; ++k) {
@@ -370,7 +484,6 @@ void TPrintPDF::EndDoc() {
     xref += "startxref\r\n" + Num(offsets_.back()) + "\r\n%%EOF\r\n";
     file_ += xref;
 
-    os::AtomicFileWriter out(FileName);
     out.Write(file_);
     out.Commit();
     temp_.reset();

@@ -28,6 +28,32 @@ struct PdfImage {
 // An indexed 8-bit image (reduced to 8 bits first when it is not), Flate
 // compressed with `compress`.
 PdfImage EncodeIndexedImage(const QImage& bitmap, bool compress);
+
+// The same encoding for picture after picture: the indices, the compressor's
+// state and its output stay allocated from one picture to the next, where
+// fresh buffers would cost megabytes of allocation and page faults a page.
+// Not shared between threads: one per worker.
+class IndexedImageEncoder {
+public:
+    explicit IndexedImageEncoder(bool compress);
+    ~IndexedImageEncoder();
+    IndexedImageEncoder(const IndexedImageEncoder&) = delete;
+    IndexedImageEncoder& operator=(const IndexedImageEncoder&) = delete;
+
+    PdfImage Encode(const QImage& bitmap);
+    // Encodes a picture painted on white and leaves it white again for the
+    // next one: each row is whitened just after it is read, while it is in
+    // the cache, so no fill of the whole picture precedes the next painting.
+    PdfImage EncodeAndWhiten(QImage& bitmap);
+
+private:
+    PdfImage Encode(const QImage& bitmap, QImage* whiten);
+    struct Deflater;
+    bool compress_;
+    std::string pixels_;
+    std::unique_ptr<Deflater> deflater_;
+};
+
 PdfImage EncodeJpegImage(const QImage& bitmap);
 
 class TPrintPDF {
@@ -87,5 +113,5 @@ private:
     std::unique_ptr<os::TempDir> temp_;
 };
 
-// Flate (zlib, default level).
+// Flate (zlib, default level): the page contents.
 std::string Deflate(const std::string& data);

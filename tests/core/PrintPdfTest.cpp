@@ -7,6 +7,8 @@
 #include <QImage>
 #include <regex>
 
+#include <zlib.h>
+
 #include "core/ExportQR.h"
 #include "core/PrintPDF.h"
 #include "platform/os/AtomicFile.h"
@@ -158,6 +160,27 @@ TEST(PrintPDF, JpegPagesAndSeveralPagesPassQpdf) {
     EXPECT_EQ(QDir(QDir::tempPath()).entryList({"tavrina-pdf-*"}, QDir::Dirs).size(), 0);
 }
 
+// Uncompressed A4 pictures make a file of several megabytes, written out in
+// parts: every offset still points at its object.
+TEST(PrintPDF, LargeFileKeepsItsOffsets) {
+    os::TempDir dir;
+    TPrintPDF pdf;
+    pdf.FileName = dir.File("large.pdf");
+    pdf.Compress = false;
+    pdf.BeginDoc();
+    for (int page = 1; page <= 3; ++page) {
+        pdf.DrawPageImage(0, 0, Picture(794, 1123));
+        if (page < 3) pdf.NewPage();
+    }
+    pdf.EndDoc();
+    const std::string bytes = os::ReadFile(pdf.FileName);
+    EXPECT_GT(bytes.size(), 3u * 794 * 1123);
+    ExpectConsistentXref(bytes);
+    int rc;
+    std::string out = Shell("qpdf --check " + pdf.FileName, &rc);
+    EXPECT_EQ(rc, 0) << out;
+}
+
 TEST(PrintPDF, WriteErrorLeavesNoFile) {
     os::TempDir dir;
     // The target's name is taken by a folder: the final rename fails.
@@ -226,7 +249,8 @@ TEST(ExportQR, ThreePageListRendersWithItsHeader) {
 
 // The export reduces pages to 8 bits itself: the same bytes as Qt's exact
 // conversion (palette in order of first appearance), and Qt's own quantizing
-// past 256 colours.
+// past 256 colours. One encoder goes from picture to picture, as a worker
+// does; a picture it whitens comes out white, one it only reads unchanged.
 TEST(PrintPDF, IndexedImagesMatchQtsConversion) {
     ListFixture list(40);
     const report::PagePrinter& pages = list.r.PagePrinter();
@@ -244,8 +268,10 @@ TEST(PrintPDF, IndexedImagesMatchQtsConversion) {
         QImage image;
     } cases[] = {
         {"rendered page", pages.GetPage(1)->Render(96, pages.PageCount(), QImage::Format_RGB888)},
+        {"rendered page, 32 bits", pages.GetPage(2)->Render(96, pages.PageCount(), QImage::Format_RGB32)},
         {"256 colours", colours(256)},
         {"257 colours", colours(257)},
+        {"257 colours, 32 bits", colours(257).convertToFormat(QImage::Format_RGB32)},
         {"one colour",
          [] {
              QImage image(5, 3, QImage::Format_RGB888);
@@ -253,17 +279,33 @@ TEST(PrintPDF, IndexedImagesMatchQtsConversion) {
              return image;
          }()},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        for (bool compress : {false, true}) {
-            const PdfImage ours = EncodeIndexedImage(c.image, compress);
-            const PdfImage qt = EncodeIndexedImage(
-                c.image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither), compress);
-            EXPECT_EQ(ours.width, qt.width);
-            EXPECT_EQ(ours.height, qt.height);
-            EXPECT_EQ(ours.colorSpace, qt.colorSpace);
-            EXPECT_TRUE(ours.data == qt.data);
-        }
+    for (bool compress : {false, true}) {
+        IndexedImageEncoder encoder(compress);
+        for (const auto& c : cases)
+            for (bool whiten : {true, false}) {
+                SCOPED_TRACE(std::string(c.name) + (compress ? ", compressed" : "") +
+                             (whiten ? ", whitened" : ""));
+                QImage picture = c.image.copy();
+                const PdfImage ours = whiten ? encoder.EncodeAndWhiten(picture) : encoder.Encode(picture);
+                const PdfImage qt = EncodeIndexedImage(
+                    c.image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither), compress);
+                EXPECT_EQ(ours.width, qt.width);
+                EXPECT_EQ(ours.height, qt.height);
+                EXPECT_EQ(ours.colorSpace, qt.colorSpace);
+                EXPECT_TRUE(ours.data == qt.data);
+                if (compress) {
+                    std::string pixels(size_t(ours.width) * size_t(ours.height) + 1, '\0');
+                    uLongf size = uLongf(pixels.size());
+                    ASSERT_EQ(
+                        uncompress(reinterpret_cast<Bytef*>(pixels.data()), &size,
+                                   reinterpret_cast<const Bytef*>(ours.data.data()), uLong(ours.data.size())),
+                        Z_OK);
+                    EXPECT_EQ(size, uLongf(ours.width) * uLongf(ours.height));
+                }
+                QImage white(c.image.size(), c.image.format());
+                white.fill(Qt::white);
+                EXPECT_TRUE(picture == (whiten ? white : c.image));
+            }
     }
 }
 

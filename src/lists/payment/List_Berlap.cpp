@@ -5,7 +5,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <algorithm>
+#include <array>
 #include <map>
+#include <tuple>
+#include <utility>
 
 #include "controls/ComboEdits.h"
 #include "core/StartValues.h"
@@ -50,15 +53,20 @@ struct Sor {
     std::array<std::string, 6> th;
 };
 
-db::Record ToRecord(const Sor& s, bool nevsor) {
+// The work table's row in its field order, the texts moved over. Made at its
+// full size at once: grown field by field, a row was allocated six times,
+// and the allocations were a large part of the fill.
+db::Record ToRecord(Sor&& s, bool nevsor) {
+    constexpr size_t kFields = 1 + 4 + 3 + std::tuple_size_v<decltype(Sor::th)> + 5;
     db::Record r;
-    auto text = [](const std::string& v) { return v.empty() ? db::Variant() : db::Variant(v); };
+    r.reserve(kFields);
+    auto text = [](std::string& v) { return v.empty() ? db::Variant() : db::Variant(std::move(v)); };
     if (nevsor) r.push_back(text(s.nev));
-    for (const std::string* v : {&s.kod, &s.blokk, &s.sor, &s.thJc}) r.push_back(text(*v));
+    for (std::string* v : {&s.kod, &s.blokk, &s.sor, &s.thJc}) r.push_back(text(*v));
     if (!nevsor) r.push_back(text(s.nev));
-    for (const std::string* v : {&s.thMegn, &s.honap, &s.kifizdat}) r.push_back(text(*v));
-    for (const std::string& v : s.th) r.push_back(text(v));
-    r.resize(r.size() + 5);  // EH_JC, EH_MEGN, EH_1 .. EH_3 stay empty
+    for (std::string* v : {&s.thMegn, &s.honap, &s.kifizdat}) r.push_back(text(*v));
+    for (std::string& v : s.th) r.push_back(text(v));
+    r.resize(kFields);  // EH_JC, EH_MEGN, EH_1 .. EH_3 stay empty
     return r;
 }
 
@@ -264,7 +272,7 @@ std::vector<db::Record> BerlapSorok(const BerlapParameterek& p, const std::funct
                     s.th[5] = s.th[3];
                     kifizetendo += osszeg;
                 }
-                rows.push_back(ToRecord(s, p.nevsor));
+                rows.push_back(ToRecord(std::move(s), p.nevsor));
             }
             if (jogcim.szjakot == "I" && jogcim.elkulado == "N") adoalapok += fAdoalap.AsFloat();
             if (Egyik(jogcim.tipus, {"3", "4", "6", "8", "9", "A", "B", "D", "E", "F", "M", "X", "Y"})) {
@@ -277,20 +285,20 @@ std::vector<db::Record> BerlapSorok(const BerlapParameterek& p, const std::funct
                 s.th[5] = SzamSzoveg(-osszeg).toStdString();
                 levonas += osszeg;
                 kifizetendo -= osszeg;
-                rows.push_back(ToRecord(s, p.nevsor));
+                rows.push_back(ToRecord(std::move(s), p.nevsor));
             }
             if (Egyik(jogcim.tipus, {"C", "G", "H", "I", "J", "K", "L", "T", "R"}) || jc == "281B" ||
                 (jc >= "328" && jc <= "361")) {
                 Sor s = tetel("B04");
                 s.th[2] = Alap(fJaralap.AsFloat());
                 s.th[5] = SzamSzoveg(osszeg).toStdString();
-                rows.push_back(ToRecord(s, p.nevsor));
+                rows.push_back(ToRecord(std::move(s), p.nevsor));
             }
             if (Egyik(jc, {"160", "161", "190", "191", "241", "243", "244", "245", "246", "247", "248", "249",
                            "250", "251", "252"})) {
                 Sor s = tetel("B05");
                 s.th[5] = SzamSzoveg(osszeg).toStdString();
-                rows.push_back(ToRecord(s, p.nevsor));
+                rows.push_back(ToRecord(std::move(s), p.nevsor));
             }
         }
 
@@ -301,7 +309,7 @@ std::vector<db::Record> BerlapSorok(const BerlapParameterek& p, const std::funct
             s.thJc = thJc;
             s.thMegn = megn;
             s.th = std::move(th);
-            rows.push_back(ToRecord(s, p.nevsor));
+            rows.push_back(ToRecord(std::move(s), p.nevsor));
         };
         const std::string alapberSzoveg = p.havi ? std::string() : SzamSzoveg(alapber).toStdString();
         fix("B01", "CIM", "", "Alapbére: " + alapberSzoveg, {});

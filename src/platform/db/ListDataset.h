@@ -18,6 +18,16 @@ public:
     int Capacity() const { return static_cast<int>(records_.capacity()); }
     long long RecordsGeneration() const override { return generation_; }
 
+    // The records as stored, read without moving the cursor, for a view over
+    // many of them that would otherwise copy each one: the values of the
+    // record at 0-based stored position `pos` (one slot per field
+    // definition), null past the last record; valid until the records change.
+    int StoredRecords() const { return static_cast<int>(records_.size()); }
+    const Record* StoredValuesAt(int pos) const {
+        return pos >= 0 && pos < StoredRecords() ? &records_[static_cast<size_t>(pos)]->values : nullptr;
+    }
+    Bookmark StoredBookmarkAt(int pos) const { return records_.at(static_cast<size_t>(pos))->id; }
+
 protected:
     struct StoredRecord {
         long long id;

@@ -167,14 +167,23 @@ void Page::Draw(QPainter& painter, double dotsPerMm, int pageCount) const {
 }
 
 QImage Page::Render(double dpi, int pageCount, QImage::Format format) const {
-    double dotsPerMm = dpi / 25.4;
-    QImage image(int(std::lround(width_ * dotsPerMm)), int(std::lround(height_ * dotsPerMm)), format);
+    QImage image(PixelSize(dpi), format);
+    image.fill(Qt::white);
+    Paint(image, dpi, pageCount);
+    return image;
+}
+
+QSize Page::PixelSize(double dpi) const {
+    const double dotsPerMm = dpi / 25.4;
+    return {int(std::lround(width_ * dotsPerMm)), int(std::lround(height_ * dotsPerMm))};
+}
+
+void Page::Paint(QImage& image, double dpi, int pageCount) const {
+    const double dotsPerMm = dpi / 25.4;
     image.setDotsPerMeterX(int(std::lround(dotsPerMm * 1000)));
     image.setDotsPerMeterY(int(std::lround(dotsPerMm * 1000)));
-    image.fill(Qt::white);
     QPainter painter(&image);
     Draw(painter, dotsPerMm, pageCount);
-    return image;
 }
 
 }  // namespace report

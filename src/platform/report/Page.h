@@ -112,6 +112,11 @@ public:
     void Draw(QPainter& painter, double dotsPerMm, int pageCount) const;
     // The page as an image on white at `dpi` dots per inch.
     QImage Render(double dpi, int pageCount, QImage::Format format = QImage::Format_RGB32) const;
+    // The size of that image.
+    QSize PixelSize(double dpi) const;
+    // Paints the page on `image`, which is white already and PixelSize(dpi)
+    // large: an export paints page after page on one image.
+    void Paint(QImage& image, double dpi, int pageCount) const;
 
 private:
     double width_, height_;

@@ -1,5 +1,6 @@
 #include "platform/ui/DatasetGridModel.h"
 
+#include "platform/db/ListDataset.h"
 #include "platform/ui/FieldLink.h"
 
 #include <algorithm>
@@ -34,6 +35,10 @@ void DatasetGridModel::Reload() {
     if (reading_) return;
     beginResetModel();
     rows_.clear();
+    storedSlots_.clear();
+    storedIn_ = nullptr;
+    overlayRow_ = -1;
+    overlay_.clear();
     bookmarks_.clear();
     insertRow_ = -1;
     db::Dataset* ds = LinkedDataSet();
@@ -46,7 +51,9 @@ void DatasetGridModel::Reload() {
         formats_.push_back(f ? std::make_pair(f->DisplayFormat, f->EditFormat)
                              : std::pair<std::string, std::string>());
     }
-    if (ds && ds->Active() && ds->State() == db::DatasetState::Browse) {
+    if (ds && ds->Active() && ds->State() == db::DatasetState::Browse && ReadInPlace(*ds)) {
+        // Nothing copied: the cells are read from the records as they are shown.
+    } else if (ds && ds->Active() && ds->State() == db::DatasetState::Browse) {
         reading_ = true;
         const db::Bookmark here = ds->GetBookmark();
         ds->DisableControls();
@@ -92,7 +99,7 @@ void DatasetGridModel::GotoRow(int row) {
 }
 
 int DatasetGridModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : static_cast<int>(bookmarks_.size());
 }
 
 int DatasetGridModel::columnCount(const QModelIndex& parent) const {
@@ -101,7 +108,40 @@ int DatasetGridModel::columnCount(const QModelIndex& parent) const {
 
 QVariant DatasetGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-    return Text(index.column(), rows_.at(index.row()).at(index.column()), role == Qt::EditRole);
+    return Text(index.column(), Cell(index.row(), index.column()), role == Qt::EditRole);
+}
+
+bool DatasetGridModel::ReadInPlace(db::Dataset& ds) {
+    // A set held in memory, every record shown (no filter), every column a
+    // stored field, nothing edited in the grid itself.
+    const auto* list = dynamic_cast<const db::ListDataset*>(&ds);
+    if (!list || editing_ || ds.FilterActive()) return false;
+    std::vector<int> fieldSlots;
+    for (const Column& c : columns_) {
+        const db::Field* f = ds.FindField(c.field);
+        if (!f || f->Kind() != db::FieldKind::Data || f->FieldNo() < 0) return false;
+        fieldSlots.push_back(f->FieldNo());
+    }
+    const int count = list->StoredRecords();
+    bookmarks_.reserve(static_cast<size_t>(count));
+    for (int pos = 0; pos < count; ++pos) bookmarks_.push_back(list->StoredBookmarkAt(pos));
+    storedSlots_ = std::move(fieldSlots);
+    storedIn_ = list;
+    return true;
+}
+
+const db::Variant& DatasetGridModel::Cell(int row, int column) const {
+    static const db::Variant kNone;
+    if (!storedIn_) return rows_.at(static_cast<size_t>(row)).at(static_cast<size_t>(column));
+    if (column < 0 || column >= static_cast<int>(storedSlots_.size())) return kNone;
+    if (row == overlayRow_) return overlay_.at(static_cast<size_t>(column));
+    // Rows below a record being inserted stand one further down.
+    const int pos = insertRow_ >= 0 && row > insertRow_ ? row - 1 : row;
+    // A record gone before the grid was told (controls off) shows empty.
+    const db::Record* values = storedIn_ == LinkedDataSet() ? storedIn_->StoredValuesAt(pos) : nullptr;
+    if (!values) return kNone;
+    const size_t slot = static_cast<size_t>(storedSlots_[static_cast<size_t>(column)]);
+    return slot < values->size() ? (*values)[slot] : kNone;
 }
 
 QString DatasetGridModel::Text(int column, const db::Variant& value, bool edit) const {
@@ -198,9 +238,14 @@ void DatasetGridModel::DataSetChanged() {
     if (ds && ds->State() == db::DatasetState::Insert) {
         if (insertRow_ < 0) {
             // A new record: a row of its own before the current one, or at the end.
-            const int at = ds->Eof() || lastRow_ < 0 ? static_cast<int>(rows_.size()) : lastRow_;
+            const int at = ds->Eof() || lastRow_ < 0 ? static_cast<int>(bookmarks_.size()) : lastRow_;
             beginInsertRows(QModelIndex(), at, at);
-            rows_.insert(rows_.begin() + at, CurrentValues());
+            if (storedIn_) {
+                overlayRow_ = at;
+                overlay_ = CurrentValues();
+            } else {
+                rows_.insert(rows_.begin() + at, CurrentValues());
+            }
             bookmarks_.insert(bookmarks_.begin() + at, db::Bookmark());
             insertRow_ = at;
             endInsertRows();
@@ -218,6 +263,13 @@ void DatasetGridModel::DataSetChanged() {
         Reload();
         return;
     }
+    // An edit posted or cancelled: the row shows the stored record again.
+    if (overlayRow_ >= 0 && ds && ds->State() == db::DatasetState::Browse) {
+        const int edited = overlayRow_;
+        overlayRow_ = -1;
+        overlay_.clear();
+        emit dataChanged(index(edited, 0), index(edited, columnCount() - 1));
+    }
     lastRow_ = row;
     emit CurrentRowChanged(row);
 }
@@ -227,12 +279,21 @@ void DatasetGridModel::RecordChanged(db::Field*) {
     db::Dataset* ds = LinkedDataSet();
     if (reading_ || !ds || !ds->Active() || ds->State() == db::DatasetState::Browse) return;
     const int row = CurrentRow();
-    if (row < 0 || row >= static_cast<int>(rows_.size()) || columns_.empty()) return;
+    if (row < 0 || row >= static_cast<int>(bookmarks_.size()) || columns_.empty()) return;
+    // Read in place, the row being edited shows values of its own until the
+    // record is posted or cancelled.
+    if (storedIn_ && overlayRow_ != row) {
+        std::vector<db::Variant> stored;
+        for (int c = 0; c < columnCount(); ++c) stored.push_back(Cell(row, c));
+        overlay_ = std::move(stored);
+        overlayRow_ = row;
+    }
     // Only changed cells are told: a cell being typed into keeps its editor's text.
     std::vector<db::Variant> values = CurrentValues();
     for (int c = 0; c < static_cast<int>(values.size()); ++c) {
-        if (Text(c, values[c]) == Text(c, rows_[row][c])) continue;
-        rows_[row][c] = std::move(values[c]);
+        db::Variant& shown = storedIn_ ? overlay_[static_cast<size_t>(c)] : rows_[row][c];
+        if (Text(c, values[c]) == Text(c, shown)) continue;
+        shown = std::move(values[c]);
         emit dataChanged(index(row, c), index(row, c));
     }
 }

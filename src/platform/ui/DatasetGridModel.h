@@ -1,14 +1,15 @@
 // A table model over a dataset for Qt's item views: one row per visible
 // record, one column per field given, showing each field's display text and
-// editing its edit text. The rows are read into a cache when the
-// dataset opens, moves wholesale or changes, so painting never moves the
-// dataset's cursor; the view and the dataset follow each other's current row.
-// With in-place editing switched on, a cell of a column that is not read-only
-// writes its field: the record goes into edit state and stays there until
-// PostRow (DatasetGrid posts when the cursor leaves the row). A lookup or
-// calculated field, or a field set read-only, is never edited in place. A
-// record being inserted shows as a row of its own until it is posted or
-// cancelled; PostRow cancels it when nothing was typed into it.
+// editing its edit text. The rows are read into a cache when the dataset
+// opens, moves wholesale or changes (a set held in memory is read in place
+// instead), so painting never moves the dataset's cursor; the view and the
+// dataset follow each other's current row. With in-place editing switched on,
+// a cell of a column that is not read-only writes its field: the record goes
+// into edit state and stays there until PostRow (DatasetGrid posts when the
+// cursor leaves the row). A lookup or calculated field, or a field set
+// read-only, is never edited in place. A record being inserted shows as a row
+// of its own until it is posted or cancelled; PostRow cancels it when nothing
+// was typed into it.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -17,6 +18,10 @@
 #include <vector>
 
 #include "platform/db/Dataset.h"
+
+namespace db {
+class ListDataset;
+}
 
 namespace ui {
 
@@ -92,6 +97,9 @@ private:
     void UpdateData() override;
     // The values of the current record's columns.
     std::vector<db::Variant> CurrentValues() const;
+    // Reads the rows in place from a set held in memory where it can (true).
+    bool ReadInPlace(db::Dataset& ds);
+    const db::Variant& Cell(int row, int column) const;
     // A cell's text: what the column's field shows of the value.
     // ... as edited when `edit`: by the field's display or edit format.
     QString Text(int column, const db::Variant& value, bool edit = false) const;
@@ -103,6 +111,15 @@ private:
     // The values of every row, spelled only when a cell is shown: a large
     // table's rows are read at once, most of them never painted.
     std::vector<std::vector<db::Variant>> rows_;
+    // ... or, read in place, the set whose stored records are the rows, one
+    // for one, and the record slot of each column: a large result is shown
+    // without a copy of its records (and without the memory for one).
+    const db::ListDataset* storedIn_ = nullptr;
+    std::vector<int> storedSlots_;
+    // The row of the record being edited or inserted, read in place, and
+    // the values it shows meanwhile.
+    int overlayRow_ = -1;
+    std::vector<db::Variant> overlay_;
     std::vector<db::FieldType> types_;
     std::vector<std::pair<std::string, std::string>> formats_;  // display, edit
     std::vector<db::Bookmark> bookmarks_;

@@ -57,6 +57,47 @@ TEST(DatasetGridModel, RowsFollowTheDatasetBothWays) {
     EXPECT_EQ(model.CurrentRow(), -1);
 }
 
+// A set held in memory is shown from its own records, without a copy: a
+// record being edited or inserted still shows what is typed, and a record
+// deleted while the controls are off leaves an empty row until the grid is
+// told, never another record's values or a crash.
+TEST(DatasetGridModel, RowsOfASetInMemoryFollowItsChanges) {
+    Names ds;
+    ui::DatasetGridModel model;
+    model.SetColumns({{"NEV", "", 200, false}, {"KOD", "", 25, false}});
+    model.SetDataSet(&ds);
+    auto text = [&](int row, int column) { return model.data(model.index(row, column)).toString(); };
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(text(2, 0), "Gamma Zrt");
+    EXPECT_EQ(text(2, 1), "003");
+
+    ds.Edit();
+    ds.FieldByName("NEV").SetAsString("Alfa Nyrt");
+    EXPECT_EQ(text(0, 0), "Alfa Nyrt");
+    ds.Cancel();
+    EXPECT_EQ(text(0, 0), "Alfa Kft");
+
+    ds.Last();
+    ds.Insert();  // before the last record
+    ds.FieldByName("KOD").SetAsString("004");
+    ASSERT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(text(2, 1), "004");
+    EXPECT_EQ(text(3, 0), "Gamma Zrt");
+    ds.FieldByName("NEV").SetAsString("Delta Kft");
+    ds.Post();
+    ASSERT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(text(2, 0), "Delta Kft");
+    EXPECT_EQ(text(3, 0), "Gamma Zrt");
+
+    ds.DisableControls();
+    ds.Last();
+    ds.Delete();
+    EXPECT_EQ(text(3, 0), "");
+    ds.EnableControls();
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(text(2, 0), "Delta Kft");
+}
+
 // Records replaced as a whole while the controls are off, with the same count
 // and so the same first bookmark (identifiers start again): the grid reads
 // them again instead of taking the change for a move.
