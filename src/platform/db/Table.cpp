@@ -552,6 +552,10 @@ struct Table::Impl {
     // On the table's own connection others may commit between its
     // statements (but while it holds a transaction's locks).
     bool OnOwn() const { return own && db == own->get(); }
+    // The row index holds what the file holds as far as this process knows:
+    // read on the own connection, and no other table object wrote the file
+    // since. The table's own writes keep it so (they keep the index in step).
+    bool IndexCurrent() const { return rowsRead && writes->load() == rowsWrites; }
     void UseLink() {
         sqlite3* next = txDb ? txDb : own->get();
         const std::string nextSchema = txDb ? txSchema : "main";
@@ -853,6 +857,7 @@ int Table::InternalPost(Record& rec, bool inserting, int pos) {
         }
     }
     RefuseBlankKeyTwice(rec, inserting ? nullptr : &d.rows[pos].rowid);
+    const bool indexCurrent = d.IndexCurrent();
     Record key = d.KeyOf(rec);
     long long rowid;
     bool samePlace = false;  // an update that left the order keys as they were
@@ -899,6 +904,7 @@ int Table::InternalPost(Record& rec, bool inserting, int pos) {
     // read when asked for, where that is not plain), so the neighbours need
     // no new read.
     const bool keep = d.KeepWindowAfterWrite(kept);
+    if (indexCurrent) d.rowsWrites = d.writes->load();
     const FieldDefs& defs = fieldDefs_;
     // The record itself becomes what is kept of it: it is not needed as it was.
     Record& stored = rec;
@@ -969,9 +975,11 @@ void Table::InternalDelete(int pos) {
             std::make_unique<sql::Statement>(d.db, "DELETE FROM " + d.target + " WHERE rowid = ?", d.context);
     sql::Statement& st = *d.deleteRow;
     sqlite3_bind_int64(st.get(), 1, d.rows[pos].rowid);
+    const bool indexCurrent = d.IndexCurrent();
     st.Execute();
     d.rows.erase(pos);
     if (d.KeepWindowAfterWrite(kept)) d.WindowErase(pos);
+    if (indexCurrent) d.rowsWrites = d.writes->load();
 }
 
 void Table::InternalEdit() {
@@ -1117,6 +1125,11 @@ std::shared_ptr<sql::Connection> Table::OwnConnection() const {
 }
 
 void Table::ReleaseStatements() { d_->ResetCursors(); }
+
+void Table::ReadAgain() {
+    d_->rowsRead = false;
+    if (Active()) Refresh();
+}
 
 void Table::CreateTable() {
     CheckInactive();

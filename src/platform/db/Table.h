@@ -124,6 +124,9 @@ private:
     // transaction leaves it to the transaction.
     std::shared_ptr<sql::Connection> OwnConnection() const;
     void ReleaseStatements();
+    // Reads the rows again even where the file looks unchanged: after a
+    // rollback the row index still holds the writes rolled back.
+    void ReadAgain();
     void ReadWindow(int pos, bool backwards);
     struct Impl;
     std::unique_ptr<Impl> d_;

@@ -376,8 +376,7 @@ void Transaction::Commit() {
                 link.keepFolder = k > 0;
             }
             link.DropFolder();
-            for (Table* t : tables_)
-                if (t->Active()) t->Refresh();
+            for (Table* t : tables_) t->ReadAgain();
             std::rethrow_exception(commitFailed);
         }
     }
@@ -399,8 +398,7 @@ void Transaction::Rollback() {
     link_->DropFolder();
     Detach();
     // Either way the tables show what the files hold afterwards.
-    for (Table* t : tables_)
-        if (t->Active()) t->Refresh();
+    for (Table* t : tables_) t->ReadAgain();
     if (failed) std::rethrow_exception(failed);
 }
 

@@ -746,6 +746,38 @@ TEST_F(TableTest, OthersWritesAreSeenAfterOwnPostsAndDeletes) {
     }
 }
 
+// A transaction over one table runs on the table's own connection, whose
+// writes keep the row index in step without reading it again: a rollback
+// reads the rows again, and another connection's commit after own writes is
+// seen.
+TEST_F(TableTest, RowsAfterOwnTransactionsRolledBackOrCommitted) {
+    db::Table t;
+    OpenPayroll(t);
+    Put(t, "1", 1, "100", 1);
+    try {
+        db::Transaction tx{&t};
+        Put(t, "2", 1, "100", 1);
+        ASSERT_TRUE(t.Locate("SF_DGTORZSSZAM", Variant("1")));
+        t.Delete();
+        throw std::runtime_error("stop");
+    } catch (const std::runtime_error&) {
+    }
+    t.Refresh();
+    EXPECT_EQ(t.RecordCount(), 1);
+    EXPECT_TRUE(t.Locate("SF_DGTORZSSZAM", Variant("1")));
+    {
+        db::Transaction tx{&t};
+        Put(t, "3", 1, "100", 1);
+        tx.Commit();
+    }
+    t.Refresh();
+    EXPECT_EQ(t.RecordCount(), 2);
+    Shell(t.FilePath(), "DELETE FROM Szamfejt_001 WHERE SF_DGTORZSSZAM = '1'");
+    t.Refresh();
+    EXPECT_EQ(t.RecordCount(), 1);
+    EXPECT_FALSE(t.Locate("SF_DGTORZSSZAM", Variant("1")));
+}
+
 // A record one posted reads, before and after an edit inside a transaction,
 // as the file gives it back: an empty text is null, a date a whole day, a
 // time of day as stored.
