@@ -178,12 +178,11 @@ long long KifizetendoKerekites(double kifizetendo) {
     return r > 2 ? 5 - r : -r;
 }
 
-std::vector<db::Record> BerlapSorok(const BerlapParameterek& p, const std::function<void(int)>& start,
-                                    const std::function<void()>& step) {
-    const auto jogcimek = Jogcimek();
-    const auto dolgozok = Dolgozok();
-    db::Query& q = *DM1->Query1;
-    Query1Fill fill;
+namespace {
+
+// The payroll rows of the payslips in employee and pay item order: a
+// month's sums by pay item, or the rows of one payment day.
+void BerlapLekerdezes(db::Query& q, const BerlapParameterek& p) {
     const std::string tabla = ListSql::Table(*DM1->TableSzamfejt);
     ListSql sql;
     if (p.havi) {
@@ -208,142 +207,179 @@ std::vector<db::Record> BerlapSorok(const BerlapParameterek& p, const std::funct
     sql.Apply(q);
     q.Open();
     q.First();
+}
+
+// The fields of the query a payslip reads.
+struct BerlapMezok {
+    explicit BerlapMezok(db::Query& q, bool havi)
+        : kod(q.FieldByName("SF_DGTORZSSZAM")),
+          honap(q.FieldByName("SF_HONAP")),
+          jc(q.FieldByName("SF_JCKOD")),
+          nap(q.FieldByName("SF_NAP")),
+          ora(q.FieldByName("SF_ORA")),
+          osszeg(q.FieldByName("SF_OSSZEG")),
+          jaralap(q.FieldByName("SF_JARALAP")),
+          adoalap(q.FieldByName("SF_ADOALAP")),
+          kifizdat(havi ? nullptr : &q.FieldByName("SF_KIFIZDAT")) {}
+    db::Field &kod, &honap, &jc, &nap, &ora, &osszeg, &jaralap, &adoalap;
+    db::Field* kifizdat;
+};
+
+// One employee's payslip as it is filled: its totals, and the rows made.
+struct BerlapDolgozo {
+    std::string kod, nev, honap, kifizdat;
+    double juttatas = 0, levonas = 0, kifizetendo = 0, adoalapok = 0;
+    double alapber = 0, szabker = 0, betegszabker = 0;
+    int szamlalo = 0;  // the item rows so far
+    bool nevsor = false;
+    std::vector<db::Record>* rows = nullptr;
+
+    Sor Uj(const char* blokk, const std::string& sorKod) const {
+        Sor s;
+        s.nev = nev;
+        s.kod = kod;
+        s.blokk = blokk;
+        s.sor = sorKod;
+        s.honap = honap;
+        s.kifizdat = kifizdat;
+        return s;
+    }
+    void Ir(Sor&& s) { rows->push_back(ToRecord(std::move(s), nevsor)); }
+};
+
+// The rows of one payroll row in the blocks its pay item's kind puts it in:
+// earnings (B01), deductions (B02), employer's charges and allowances (B04),
+// information (B05).
+void TetelSorok(BerlapDolgozo& d, const BerlapMezok& f, const std::string& jc, const JogcimAdat& jogcim) {
+    const double osszeg = f.osszeg.AsFloat();
+    auto tetel = [&](const char* blokk) {
+        Sor s = d.Uj(blokk, "IR_" + FixEgesz(++d.szamlalo, 3));
+        s.thJc = jc;
+        s.thMegn = jogcim.nev;
+        return s;
+    };
+    if (Egyik(jogcim.tipus, {"1", "2"})) {
+        Sor s = tetel("B01");
+        s.th[0] = std::to_string(Kerekit(f.nap.AsFloat()));
+        s.th[1] = SzamSzoveg(f.ora.AsFloat()).toStdString();
+        s.th[3] = SzamSzoveg(osszeg).toStdString();
+        s.th[5] = "0";
+        d.juttatas += osszeg;
+        if (jogcim.kifiz != "N") {
+            s.th[5] = s.th[3];
+            d.kifizetendo += osszeg;
+        }
+        d.Ir(std::move(s));
+    }
+    if (jogcim.szjakot == "I" && jogcim.elkulado == "N") d.adoalapok += f.adoalap.AsFloat();
+    if (Egyik(jogcim.tipus, {"3", "4", "6", "8", "9", "A", "B", "D", "E", "F", "M", "X", "Y"})) {
+        Sor s = tetel("B02");
+        double alap = jogcim.tipus == "E" ? f.adoalap.AsFloat() : f.jaralap.AsFloat();
+        if (jc == "320") alap = d.adoalapok;
+        if (jc == "322") alap = f.jaralap.AsFloat();
+        s.th[2] = Alap(alap);
+        s.th[4] = SzamSzoveg(osszeg).toStdString();
+        s.th[5] = SzamSzoveg(-osszeg).toStdString();
+        d.levonas += osszeg;
+        d.kifizetendo -= osszeg;
+        d.Ir(std::move(s));
+    }
+    if (Egyik(jogcim.tipus, {"C", "G", "H", "I", "J", "K", "L", "T", "R"}) || jc == "281B" ||
+        (jc >= "328" && jc <= "361")) {
+        Sor s = tetel("B04");
+        s.th[2] = Alap(f.jaralap.AsFloat());
+        s.th[5] = SzamSzoveg(osszeg).toStdString();
+        d.Ir(std::move(s));
+    }
+    if (Egyik(jc, {"160", "161", "190", "191", "241", "243", "244", "245", "246", "247", "248", "249", "250",
+                   "251", "252"})) {
+        Sor s = tetel("B05");
+        s.th[5] = SzamSzoveg(osszeg).toStdString();
+        d.Ir(std::move(s));
+    }
+}
+
+// The fixed rows of the employee's payslip: block titles, heads and feet,
+// the totals, the rounding and the payable amount, the leave, the page end.
+void FixSorok(BerlapDolgozo& d, const BerlapParameterek& p, const std::optional<Szabadsagok>& szabadsag) {
+    auto fix = [&](const char* blokk, const char* sorKod, const std::string& thJc, const std::string& megn,
+                   std::array<std::string, 6> th) {
+        Sor s = d.Uj(blokk, sorKod);
+        s.thJc = thJc;
+        s.thMegn = megn;
+        s.th = std::move(th);
+        d.Ir(std::move(s));
+    };
+    const std::string alapberSzoveg = p.havi ? std::string() : SzamSzoveg(d.alapber).toStdString();
+    fix("B01", "CIM", "", "Alapbére: " + alapberSzoveg, {});
+    fix("B01", "FEJ", "Kód", "Jogcím", {"Nap", "Óra", "", "Juttatás", "", "Kifizetés"});
+    fix("B01", "LAB", "", "", {});
+    fix("B02", "FEJ", "Kód", "Jogcím", {"", "", "Alap", "", "Levonás", "Kifizetés"});
+    fix("B02", "LAB", "", "", {});
+    fix("B03", "FEJ", "", "", {"", "", "", "Juttatás", "Levonás", "Kifizetés"});
+    fix("B03", "LAB", "", "", {});
+    fix("B04", "CIM", "", "Munkáltatói terhek és figyelembe vehető kedvezmények", {});
+    fix("B04", "FEJ", "Kód", "Jogcím", {"", "", "Alap", "", "", "Összeg"});
+    fix("B04", "LAB", "", "", {});
+    fix("B05", "CIM", "", "Tájékoztató jellegű adatok", {});
+    fix("B05", "FEJ", "Kód", "Jogcím", {"", "", "", "", "", "Összeg"});
+    fix("B05", "LAB", "", "", {});
+    if (p.szabadsag) fix("B06", "FEJ", "", "", {"Felhasznált", "Szab. ker."});
+    const long long kulonbozet = KifizetendoKerekites(d.kifizetendo);
+    fix("B03", "IR_OSSZ_01", "", "Összesen",
+        {"", "", "", SzamSzoveg(d.juttatas).toStdString(), SzamSzoveg(d.levonas).toStdString()});
+    fix("B03", "IR_OSSZ_02", "", "Kerekítési különbözet", {"", "", "", "", "", std::to_string(kulonbozet)});
+    fix("B03", "IR_OSSZ_03", "KIF", "Kifizetendő",
+        {"", "", "", "", "", SzamSzoveg(d.kifizetendo + double(kulonbozet)).toStdString()});
+    if (p.szabadsag) {
+        auto felhasznalt = [&](const char* tipus) -> std::string {
+            if (!szabadsag) return {};  // the query failed: unknown, not 0
+            const auto it = szabadsag->find({d.kod, tipus});
+            return std::to_string(it == szabadsag->end() ? 0 : it->second);
+        };
+        fix("B06", "IR_OSSZ_01", "", "Szabadság", {felhasznalt("1"), SzamSzoveg(d.szabker).toStdString()});
+        fix("B06", "IR_OSSZ_02", "", "Beteg szabadság",
+            {felhasznalt("2"), SzamSzoveg(d.betegszabker).toStdString()});
+    }
+    fix("LAP", "VEGE", "", "", {});
+}
+
+}  // namespace
+
+std::vector<db::Record> BerlapSorok(const BerlapParameterek& p, const std::function<void(int)>& start,
+                                    const std::function<void()>& step) {
+    const auto jogcimek = Jogcimek();
+    const auto dolgozok = Dolgozok();
+    db::Query& q = *DM1->Query1;
+    Query1Fill fill;
+    BerlapLekerdezes(q, p);
     if (start) start(q.RecordCount());
     std::optional<Szabadsagok> szabadsag;
     if (p.szabadsag) szabadsag = SzabadsagFelhasznalt(p);
-
-    db::Field& fKod = q.FieldByName("SF_DGTORZSSZAM");
-    db::Field& fHonap = q.FieldByName("SF_HONAP");
-    db::Field& fJc = q.FieldByName("SF_JCKOD");
-    db::Field& fNap = q.FieldByName("SF_NAP");
-    db::Field& fOra = q.FieldByName("SF_ORA");
-    db::Field& fOsszeg = q.FieldByName("SF_OSSZEG");
-    db::Field& fJaralap = q.FieldByName("SF_JARALAP");
-    db::Field& fAdoalap = q.FieldByName("SF_ADOALAP");
-    db::Field* fKifizdat = p.havi ? nullptr : &q.FieldByName("SF_KIFIZDAT");
+    const BerlapMezok f(q, p.havi);
 
     std::vector<db::Record> rows;
     while (!q.Eof()) {
-        const std::string kod = fKod.AsString();
-        const auto dg = dolgozok.find(kod);
-        const std::string nev = dg == dolgozok.end() ? std::string() : dg->second.nev;
-        double juttatas = 0, levonas = 0, kifizetendo = 0, adoalapok = 0;
-        double alapber = 0, szabker = 0, betegszabker = 0;
-        int szamlalo = 0;
-        std::string honap, kifizdat;
-        auto sor = [&](const char* blokk, const std::string& sorKod) {
-            Sor s;
-            s.nev = nev;
-            s.kod = kod;
-            s.blokk = blokk;
-            s.sor = sorKod;
-            s.honap = honap;
-            s.kifizdat = kifizdat;
-            return s;
-        };
-
-        for (; !q.Eof() && fKod.AsString() == kod; q.Next(), step ? step() : void()) {
-            honap = fHonap.AsString();
-            kifizdat = fKifizdat ? fKifizdat->AsString() : std::string();
-            const std::string jc = fJc.AsString();
+        BerlapDolgozo d;
+        d.kod = f.kod.AsString();
+        d.nevsor = p.nevsor;
+        d.rows = &rows;
+        const auto dg = dolgozok.find(d.kod);
+        if (dg != dolgozok.end()) d.nev = dg->second.nev;
+        for (; !q.Eof() && f.kod.AsString() == d.kod; q.Next(), step ? step() : void()) {
+            d.honap = f.honap.AsString();
+            d.kifizdat = f.kifizdat ? f.kifizdat->AsString() : std::string();
+            const std::string jc = f.jc.AsString();
             const auto j = jogcimek.find(jc);
             if (j == jogcimek.end()) continue;  // an unknown pay item is left out
-            const JogcimAdat& jogcim = j->second;
             if (dg != dolgozok.end()) {
-                alapber = dg->second.alapber;
-                szabker = dg->second.szabker;
-                betegszabker = dg->second.betegszabker;
+                d.alapber = dg->second.alapber;
+                d.szabker = dg->second.szabker;
+                d.betegszabker = dg->second.betegszabker;
             }
-            const double osszeg = fOsszeg.AsFloat();
-            auto tetel = [&](const char* blokk) {
-                Sor s = sor(blokk, "IR_" + FixEgesz(++szamlalo, 3));
-                s.thJc = jc;
-                s.thMegn = jogcim.nev;
-                return s;
-            };
-            if (Egyik(jogcim.tipus, {"1", "2"})) {
-                Sor s = tetel("B01");
-                s.th[0] = std::to_string(Kerekit(fNap.AsFloat()));
-                s.th[1] = SzamSzoveg(fOra.AsFloat()).toStdString();
-                s.th[3] = SzamSzoveg(osszeg).toStdString();
-                s.th[5] = "0";
-                juttatas += osszeg;
-                if (jogcim.kifiz != "N") {
-                    s.th[5] = s.th[3];
-                    kifizetendo += osszeg;
-                }
-                rows.push_back(ToRecord(std::move(s), p.nevsor));
-            }
-            if (jogcim.szjakot == "I" && jogcim.elkulado == "N") adoalapok += fAdoalap.AsFloat();
-            if (Egyik(jogcim.tipus, {"3", "4", "6", "8", "9", "A", "B", "D", "E", "F", "M", "X", "Y"})) {
-                Sor s = tetel("B02");
-                double alap = jogcim.tipus == "E" ? fAdoalap.AsFloat() : fJaralap.AsFloat();
-                if (jc == "320") alap = adoalapok;
-                if (jc == "322") alap = fJaralap.AsFloat();
-                s.th[2] = Alap(alap);
-                s.th[4] = SzamSzoveg(osszeg).toStdString();
-                s.th[5] = SzamSzoveg(-osszeg).toStdString();
-                levonas += osszeg;
-                kifizetendo -= osszeg;
-                rows.push_back(ToRecord(std::move(s), p.nevsor));
-            }
-            if (Egyik(jogcim.tipus, {"C", "G", "H", "I", "J", "K", "L", "T", "R"}) || jc == "281B" ||
-                (jc >= "328" && jc <= "361")) {
-                Sor s = tetel("B04");
-                s.th[2] = Alap(fJaralap.AsFloat());
-                s.th[5] = SzamSzoveg(osszeg).toStdString();
-                rows.push_back(ToRecord(std::move(s), p.nevsor));
-            }
-            if (Egyik(jc, {"160", "161", "190", "191", "241", "243", "244", "245", "246", "247", "248", "249",
-                           "250", "251", "252"})) {
-                Sor s = tetel("B05");
-                s.th[5] = SzamSzoveg(osszeg).toStdString();
-                rows.push_back(ToRecord(std::move(s), p.nevsor));
-            }
+            TetelSorok(d, f, jc, j->second);
         }
-
-        // The fixed rows of the employee's payslip.
-        auto fix = [&](const char* blokk, const char* sorKod, const std::string& thJc,
-                       const std::string& megn, std::array<std::string, 6> th) {
-            Sor s = sor(blokk, sorKod);
-            s.thJc = thJc;
-            s.thMegn = megn;
-            s.th = std::move(th);
-            rows.push_back(ToRecord(std::move(s), p.nevsor));
-        };
-        const std::string alapberSzoveg = p.havi ? std::string() : SzamSzoveg(alapber).toStdString();
-        fix("B01", "CIM", "", "Alapbére: " + alapberSzoveg, {});
-        fix("B01", "FEJ", "Kód", "Jogcím", {"Nap", "Óra", "", "Juttatás", "", "Kifizetés"});
-        fix("B01", "LAB", "", "", {});
-        fix("B02", "FEJ", "Kód", "Jogcím", {"", "", "Alap", "", "Levonás", "Kifizetés"});
-        fix("B02", "LAB", "", "", {});
-        fix("B03", "FEJ", "", "", {"", "", "", "Juttatás", "Levonás", "Kifizetés"});
-        fix("B03", "LAB", "", "", {});
-        fix("B04", "CIM", "", "Munkáltatói terhek és figyelembe vehető kedvezmények", {});
-        fix("B04", "FEJ", "Kód", "Jogcím", {"", "", "Alap", "", "", "Összeg"});
-        fix("B04", "LAB", "", "", {});
-        fix("B05", "CIM", "", "Tájékoztató jellegű adatok", {});
-        fix("B05", "FEJ", "Kód", "Jogcím", {"", "", "", "", "", "Összeg"});
-        fix("B05", "LAB", "", "", {});
-        if (p.szabadsag) fix("B06", "FEJ", "", "", {"Felhasznált", "Szab. ker."});
-        const long long kulonbozet = KifizetendoKerekites(kifizetendo);
-        fix("B03", "IR_OSSZ_01", "", "Összesen",
-            {"", "", "", SzamSzoveg(juttatas).toStdString(), SzamSzoveg(levonas).toStdString()});
-        fix("B03", "IR_OSSZ_02", "", "Kerekítési különbözet",
-            {"", "", "", "", "", std::to_string(kulonbozet)});
-        fix("B03", "IR_OSSZ_03", "KIF", "Kifizetendő",
-            {"", "", "", "", "", SzamSzoveg(kifizetendo + double(kulonbozet)).toStdString()});
-        if (p.szabadsag) {
-            auto felhasznalt = [&](const char* tipus) -> std::string {
-                if (!szabadsag) return {};  // the query failed: unknown, not 0
-                const auto it = szabadsag->find({kod, tipus});
-                return std::to_string(it == szabadsag->end() ? 0 : it->second);
-            };
-            fix("B06", "IR_OSSZ_01", "", "Szabadság", {felhasznalt("1"), SzamSzoveg(szabker).toStdString()});
-            fix("B06", "IR_OSSZ_02", "", "Beteg szabadság",
-                {felhasznalt("2"), SzamSzoveg(betegszabker).toStdString()});
-        }
-        fix("LAP", "VEGE", "", "", {});
+        FixSorok(d, p, szabadsag);
     }
     return rows;
 }
