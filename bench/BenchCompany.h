@@ -19,17 +19,7 @@ inline std::string Kod(int e) {
     return buf;
 }
 
-template <class Fill>
-void Write(const std::string& name, Fill fill) {
-    db::Table t;
-    t.DatabaseName = AktualisAlias;
-    t.TableName = name;
-    db::Transaction tx{&t};
-    t.Open();
-    fill(t);
-    tx.Commit();
-    t.Close();
-}
+using testsupport::WriteTable;
 
 struct CompanyBase {
     testsupport::TempHome home{testsupport::TempHome::Syncs::Keep};

@@ -19,7 +19,7 @@
 namespace {
 
 using bench::Kod;
-using bench::Write;
+using bench::WriteTable;
 
 constexpr int kEmployees = 500;
 constexpr int kMonths = 12;
@@ -42,7 +42,7 @@ struct Company : bench::CompanyBase {
     Company() {
         dm->SetCompanyTableNames("001");
         TablaSablonbol("M30", "001");
-        Write("Jogcim_001", [](db::Table& t) {
+        WriteTable("Jogcim_001", [](db::Table& t) {
             for (const Item& i : kItems) {
                 t.Locate("JC_KOD", i.kod) ? t.Edit() : t.Append();
                 t.FieldByName("JC_KOD").SetAsString(i.kod);
@@ -54,7 +54,7 @@ struct Company : bench::CompanyBase {
                 t.Post();
             }
         });
-        Write("Dolgozo_001", [](db::Table& t) {
+        WriteTable("Dolgozo_001", [](db::Table& t) {
             for (int e = 1; e <= kEmployees; ++e) {
                 t.Append();
                 t.FieldByName("DG_TORZSSZAM").SetAsString(Kod(e));
@@ -65,7 +65,7 @@ struct Company : bench::CompanyBase {
                 t.Post();
             }
         });
-        Write("Szamfejt_001", [](db::Table& t) {
+        WriteTable("Szamfejt_001", [](db::Table& t) {
             int n = 0;
             for (int e = 1; e <= kEmployees; ++e)
                 for (int m = 1; m <= kMonths; ++m)

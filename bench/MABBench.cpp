@@ -29,7 +29,7 @@
 namespace {
 
 using bench::Kod;
-using bench::Write;
+using bench::WriteTable;
 
 const int kEmployees = std::getenv("BENCH_EMPLOYEES") ? std::atoi(std::getenv("BENCH_EMPLOYEES")) : 300;
 constexpr int kRows = 25;
@@ -88,7 +88,7 @@ struct Company : bench::CompanyBase {
         const char* const cells[] = {"301B", "302B", "305B", "306B", "307B", "310B", "363B", "367B",
                                      "386D", "396A", "557C", "567C", "571C", "573C", "558C", "559C",
                                      "639C", "640C", "662C", "415C", "416C", "300D"};
-        Write("Jogcim_001", [&](db::Table& t) {
+        WriteTable("Jogcim_001", [&](db::Table& t) {
             for (int i = 0; i < kRows; ++i) {
                 const std::string kod = "B" + std::to_string(10 + i);
                 t.Append();
@@ -106,7 +106,7 @@ struct Company : bench::CompanyBase {
                 t.Post();
             }
         });
-        Write("Dolgozo_001", [&](db::Table& t) {
+        WriteTable("Dolgozo_001", [&](db::Table& t) {
             for (int e = 1; e <= kEmployees; ++e) {
                 t.Append();
                 t.FieldByName("DG_TORZSSZAM").SetAsString(Kod(e));
@@ -118,7 +118,7 @@ struct Company : bench::CompanyBase {
                 t.Post();
             }
         });
-        Write("Szamfejt_001", [&](db::Table& t) {
+        WriteTable("Szamfejt_001", [&](db::Table& t) {
             int n = 0;
             for (int ho = 1; ho <= 12; ++ho)
                 for (int e = 1; e <= kEmployees; ++e)

@@ -21,7 +21,7 @@
 namespace {
 
 using bench::Kod;
-using bench::Write;
+using bench::WriteTable;
 
 constexpr int kEmployees = 300;
 constexpr int kChildCare = 20;
@@ -42,14 +42,14 @@ struct Company : bench::CompanyBase {
 
     Company() {
         dm->SetCompanyTableNames("001");
-        Write("Cegek", [](db::Table& t) {
+        WriteTable("Cegek", [](db::Table& t) {
             t.Locate("CG_KOD", "001");
             t.Edit();
             t.FieldByName("CG_ADOSZAM").SetAsString("12345678123");
             t.FieldByName("CG_TBTORZSSZAM").SetAsString("87654321");
             t.Post();
         });
-        Write("Ertekkeszlet_001", [](db::Table& t) {
+        WriteTable("Ertekkeszlet_001", [](db::Table& t) {
             t.Locate("EK_TIPUS;EK_ERTEK", std::vector<db::Variant>{"0", "32"}) ? t.Edit() : t.Append();
             t.FieldByName("EK_TIPUS").SetAsString("0");
             t.FieldByName("EK_ERTEK").SetAsString("32");
@@ -57,7 +57,7 @@ struct Company : bench::CompanyBase {
             testsupport::FillRequired(t);
             t.Post();
         });
-        Write("Jogcim_001", [](db::Table& t) {
+        WriteTable("Jogcim_001", [](db::Table& t) {
             for (const auto& [kod, jarul] : kItems) {
                 t.Locate("JC_KOD", kod) ? t.Edit() : t.Append();
                 t.FieldByName("JC_KOD").SetAsString(kod);
@@ -67,7 +67,7 @@ struct Company : bench::CompanyBase {
                 t.Post();
             }
         });
-        Write("Dolgozo_001", [](db::Table& t) {
+        WriteTable("Dolgozo_001", [](db::Table& t) {
             for (int e = 1; e <= kEmployees; ++e) {
                 t.Append();
                 t.FieldByName("DG_TORZSSZAM").SetAsString(Kod(e));
@@ -79,7 +79,7 @@ struct Company : bench::CompanyBase {
                 t.Post();
             }
         });
-        Write("Szamfejt_001", [this](db::Table& t) {
+        WriteTable("Szamfejt_001", [this](db::Table& t) {
             for (int e = 1; e <= kEmployees; ++e)
                 for (int m = 1; m <= 12; ++m)
                     for (const auto& [kod, jarul] : kItems) {

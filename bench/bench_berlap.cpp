@@ -26,7 +26,7 @@
 namespace {
 
 using bench::Kod;
-using bench::Write;
+using bench::WriteTable;
 
 constexpr int kEmployees = 1000;
 constexpr int kPdfPages = plain::kPages;
@@ -41,7 +41,7 @@ struct Company : bench::CompanyBase {
         for (int i = 0; i < 14; ++i) items.push_back({std::to_string(100 + i * 5), "1"});
         for (int i = 0; i < 8; ++i) items.push_back({std::to_string(300 + i * 2), i == 5 ? "4" : "3"});
         for (const char* c : {"330", "340", "350"}) items.push_back({c, "C"});
-        Write("Jogcim_001", [&](db::Table& t) {
+        WriteTable("Jogcim_001", [&](db::Table& t) {
             for (auto& [kod, tipus] : items) {
                 if (t.Locate("JC_KOD", kod)) continue;
                 t.Append();
@@ -54,7 +54,7 @@ struct Company : bench::CompanyBase {
                 t.Post();
             }
         });
-        Write("Dolgozo_001", [&](db::Table& t) {
+        WriteTable("Dolgozo_001", [&](db::Table& t) {
             for (int e = 1; e <= kEmployees; ++e) {
                 t.Append();
                 t.FieldByName("DG_TORZSSZAM").SetAsString(Kod(e));
@@ -65,7 +65,7 @@ struct Company : bench::CompanyBase {
                 t.Post();
             }
         });
-        Write("Szamfejt_001", [&](db::Table& t) {
+        WriteTable("Szamfejt_001", [&](db::Table& t) {
             int n = 0;
             for (int e = 1; e <= kEmployees; ++e)
                 for (auto& [kod, tipus] : items) {

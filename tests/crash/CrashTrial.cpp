@@ -264,17 +264,7 @@ const int kMabLate = 10;  // the last ones: their first payroll rows come with t
 
 std::string MabTable(const std::string& base) { return base + "_" + kMabCompany; }
 
-// Writes a table in one transaction: one sync, not one a row.
-template <class Fill>
-void WriteTable(const std::string& name, Fill fill) {
-    db::Table t;
-    t.DatabaseName = AktualisAlias;
-    t.TableName = name;
-    db::Transaction tx{&t};
-    t.Open();
-    fill(t);
-    tx.Commit();
-}
+using testsupport::WriteTable;
 
 // Pay items placed in a cell of each sheet (the header, 1908-08 and the
 // dependants of 1908-05 follow from them), and an absence.

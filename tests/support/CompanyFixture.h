@@ -18,9 +18,24 @@
 #include "core/TableCatalog.h"
 #include "core/TableLayouts.h"
 #include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
 #include "support/TestSupport.h"
 
 namespace testsupport {
+
+// Fills a table of the current year in one transaction: one sync, not one a
+// row.
+template <class Fill>
+void WriteTable(const std::string& name, Fill fill) {
+    db::Table t;
+    t.DatabaseName = AktualisAlias;
+    t.TableName = name;
+    db::Transaction tx{&t};
+    t.Open();
+    fill(t);
+    tx.Commit();
+    t.Close();
+}
 
 // Fills every empty required field of the current record with a plain value.
 inline void FillRequired(db::Table& t) {

@@ -76,6 +76,17 @@ protected:
         t.Post();
     }
 
+    // The payroll table ordered by employee and month, with three employees'
+    // three months in it, posted out of order.
+    static void OpenByEmployeeAndMonth(db::Table& t) {
+        t.DatabaseName = "TR19";
+        t.TableName = "Szamfejt_001";
+        t.IndexFieldNames = "SF_DGTORZSSZAM;SF_HONAP";
+        t.Open();
+        for (const char* id : {"000003", "000001", "000002"})
+            for (int m : {12, 3, 1}) Put(t, id, m, "100", m);
+    }
+
     void OpenPayroll(db::Table& t) {
         t.DatabaseName = "TR19";
         t.TableName = "szamfejt_001";  // names resolve case-insensitively
@@ -862,12 +873,7 @@ TEST_F(TableTest, PostedRecordsReadAsTheFileGivesThemBack) {
 // the keys of the order, in that order, with what one posted included.
 TEST_F(TableTest, KeyMatchesFindTheRowsOfAFieldOfTheOrder) {
     db::Table t;
-    t.DatabaseName = "TR19";
-    t.TableName = "Szamfejt_001";
-    t.IndexFieldNames = "SF_DGTORZSSZAM;SF_HONAP";
-    t.Open();
-    for (const char* id : {"000003", "000001", "000002"})
-        for (int m : {12, 3, 1}) Put(t, id, m, "100", m);
+    OpenByEmployeeAndMonth(t);
     Put(t, "000002", 3, "200", 3);
     auto scan = [&](const std::function<bool()>& match) {
         std::vector<db::Bookmark> out;
@@ -909,12 +915,7 @@ TEST_F(TableTest, KeyMatchesFindTheRowsOfAFieldOfTheOrder) {
 // them inside a transaction.
 TEST_F(TableTest, KeyRecNoAndStoredValuesOfSomeRecords) {
     db::Table t;
-    t.DatabaseName = "TR19";
-    t.TableName = "Szamfejt_001";
-    t.IndexFieldNames = "SF_DGTORZSSZAM;SF_HONAP";
-    t.Open();
-    for (const char* id : {"000003", "000001", "000002"})
-        for (int m : {12, 3, 1}) Put(t, id, m, "100", m);
+    OpenByEmployeeAndMonth(t);
     Put(t, "000002", 3, "200", 33);
     // The first record of the values, as a walk finds it (0: none).
     const auto walk = [&](const std::vector<Variant>& values) {
