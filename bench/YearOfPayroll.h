@@ -67,20 +67,15 @@ private:
     }
 
     void Employees(const std::string& table, int company) {
-        db::Table t;
-        t.DatabaseName = AktualisAlias;
-        t.TableName = table;
-        db::Transaction tx{&t};
-        t.Open();
-        for (int e = 1; e <= kEmployees; ++e) {
-            t.Append();
-            t.FieldByName("DG_TORZSSZAM").SetAsString(Id(company, e));
-            t.FieldByName("DG_NEV").SetAsString(Name(company * 31 + e));
-            testsupport::FillRequired(t);
-            t.Post();
-        }
-        tx.Commit();
-        t.Close();
+        testsupport::WriteTable(table, [&](db::Table& t) {
+            for (int e = 1; e <= kEmployees; ++e) {
+                t.Append();
+                t.FieldByName("DG_TORZSSZAM").SetAsString(Id(company, e));
+                t.FieldByName("DG_NEV").SetAsString(Name(company * 31 + e));
+                testsupport::FillRequired(t);
+                t.Post();
+            }
+        });
     }
 
     // One row is written through the table, as the program writes it; the
