@@ -30,7 +30,7 @@ TNyugPModForm::TNyugPModForm(QWidget* parent) : TGridEditor(parent) {
     m.objectName = "NyugPModForm";
     m.caption = QStringLiteral("Szerviz/Nyugdíjpénztárak karbantartása");
     m.newRecord = NewRecord::Append;
-    m.newRecordTag = 5;
+    m.newRecordTag = RecordFrame::TagInsert;  // appends, but is pressed as Ins
     m.delAlways = true;
     m.writableWhileOpen = true;
     m.labels = false;

@@ -7,7 +7,7 @@ TUtalModForm::TUtalModForm(QWidget* parent) : TGridEditor(parent) {
     m.objectName = "UtalModForm";
     m.caption = QStringLiteral("Szerviz/Utalandó tételek karbantartása");
     m.newRecord = NewRecord::Append;
-    m.newRecordTag = 5;
+    m.newRecordTag = RecordFrame::TagInsert;  // appends, but is pressed as Ins
     m.delAlways = true;
     m.columns = {"UT_JCKOD", "UT_szarmJCNEV", "UT_AZON", "UT_DOLGKAPCS", "UT_SZAMLA", "UT_OSSZEG"};
     m.labelCode = "UT_JCKOD";
