@@ -51,9 +51,10 @@ void DatasetGridModel::Reload() {
         formats_.push_back(f ? std::make_pair(f->DisplayFormat, f->EditFormat)
                              : std::pair<std::string, std::string>());
     }
-    if (ds && ds->Active() && ds->State() == db::DatasetState::Browse && ReadInPlace(*ds)) {
-        // Nothing copied: the cells are read from the records as they are shown.
-    } else if (ds && ds->Active() && ds->State() == db::DatasetState::Browse) {
+    // A set that can be read in place is not copied: its cells are read from
+    // the records as they are shown.
+    const bool browsing = ds && ds->Active() && ds->State() == db::DatasetState::Browse;
+    if (browsing && !ReadInPlace(*ds)) {
         reading_ = true;
         const db::Bookmark here = ds->GetBookmark();
         ds->DisableControls();

@@ -146,6 +146,11 @@ double EVMinimalber(const EVKellekek& k) {
     return minber.ToDouble();
 }
 
+// A field of the company located in the register, trimmed.
+std::string CegMezo(const char* mezo) {
+    return os::TrimWhitespace(DM1->TableCegek->FieldByName(mezo).AsString());
+}
+
 struct EVCella {
     const char* eazon;
     std::string ertek;
@@ -160,9 +165,7 @@ struct EVFej {
 };
 
 std::vector<EVCella> EVCellak(const EVKellekek& k, const EVFej& fej, const EVOsszegek& o, double minber) {
-    db::Table& ceg = *DM1->TableCegek;
     db::Table& dg = *DM1->TableDolgozo;
-    const auto cegMezo = [&ceg](const char* f) { return os::TrimWhitespace(ceg.FieldByName(f).AsString()); };
     const auto dgMezo = [&dg](const char* f) { return dg.FieldByName(f).AsString(); };
     // A one-word name is kept whole as the family name.
     const NameParts leany = SplitName(dgMezo("DG_LEANYKNEV")), anyja = SplitName(dgMezo("DG_ANYJANEV"));
@@ -195,17 +198,17 @@ std::vector<EVCella> EVCellak(const EVKellekek& k, const EVFej& fej, const EVOss
         {"0A0001C017A", anyja.given},
         {"0A0001C018A", dgMezo("DG_SZULHELY")},
         {"0A0001C019A", Datum(dg.FieldByName("DG_SZULDAT").AsDateTime())},
-        {"0A0001C020A", cegMezo("CG_IRSZ")},
-        {"0A0001C021A", cegMezo("CG_VAROS")},
-        {"0A0001C022A", cegMezo("CG_KOZTER")},
-        {"0A0001C023A", cegMezo("CG_KOZTERJEL")},
-        {"0A0001C024A", cegMezo("CG_HAZSZ")},
-        {"0A0001C025A", cegMezo("CG_EPULET")},
-        {"0A0001C026A", cegMezo("CG_LEPCSOHAZ")},
-        {"0A0001C027A", cegMezo("CG_EMELET")},
-        {"0A0001C028A", cegMezo("CG_AJTO")},
-        {"0A0001C040A", cegMezo("CG_UGYINT")},
-        {"0A0001C041A", CsakSzam(cegMezo("CG_TEL"))},
+        {"0A0001C020A", CegMezo("CG_IRSZ")},
+        {"0A0001C021A", CegMezo("CG_VAROS")},
+        {"0A0001C022A", CegMezo("CG_KOZTER")},
+        {"0A0001C023A", CegMezo("CG_KOZTERJEL")},
+        {"0A0001C024A", CegMezo("CG_HAZSZ")},
+        {"0A0001C025A", CegMezo("CG_EPULET")},
+        {"0A0001C026A", CegMezo("CG_LEPCSOHAZ")},
+        {"0A0001C027A", CegMezo("CG_EMELET")},
+        {"0A0001C028A", CegMezo("CG_AJTO")},
+        {"0A0001C040A", CegMezo("CG_UGYINT")},
+        {"0A0001C041A", CsakSzam(CegMezo("CG_TEL"))},
         {"0A0001D001A", fej.tol},
         {"0A0001D002A", fej.ig},
         {"0A0001D004A", k.egyHonap ? "H" : "N"},
@@ -318,13 +321,10 @@ std::vector<std::string> EVKiesoIdoszakokIras(FormXmlWriter& xml, const EVKellek
 
 std::vector<std::string> EVAdatszolgaltatasIras(const EVKellekek& k) {
     const double minber = EVMinimalber(k);
-    const auto cegMezo = [](const char* f) {
-        return os::TrimWhitespace(DM1->TableCegek->FieldByName(f).AsString());
-    };
     const int ev = std::stoi(FeldolgozasiEv);
-    const EVFej fej{cegMezo("CG_ADOSZAM"),
-                    cegMezo("CG_EVADOAZ"),
-                    cegMezo("CG_ALKMINADATSZ"),
+    const EVFej fej{CegMezo("CG_ADOSZAM"),
+                    CegMezo("CG_EVADOAZ"),
+                    CegMezo("CG_ALKMINADATSZ"),
                     FixDatum(8, os::EncodeDate(ev, k.m1, 1)),
                     FixDatum(8, os::EncodeDate(ev, k.m2, os::DaysInMonth(ev, k.m2))),
                     SplitName(DM1->TableDolgozo->FieldByName("DG_NEV").AsString())};
