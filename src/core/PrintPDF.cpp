@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/RowDeflater.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/os/DayNumber.h"
 #include "platform/os/TempDir.h"
@@ -232,12 +233,14 @@ void SetPixel(uchar* p, uint32_t rgb) {
 // Qt's exact conversion to 8 bits done straight on the picture, without its
 // 32-bit copy and its per-pixel division: the palette holds the colours in
 // the order they first appear, so the bytes are the same. A row equal to the
-// one above it (most of a page is blank) takes that row's indices. False when
-// the picture has more than 256 colours (Qt quantizes those); the picture is
+// one above it (most of a page is blank) takes that row's indices and is
+// marked in `repeated` for the compressor. False when the picture has more
+// than 256 colours (Qt quantizes those); the picture is
 // then as it came. With `whiten` (the picture's own bits) a row with ink is
 // made white once the row below it was compared with it.
 template <int kBytes>
-bool IndexExactly(const QImage& image, uchar* whiten, std::string& pixels, QList<QRgb>& colors) {
+bool IndexExactly(const QImage& image, uchar* whiten, std::string& pixels, std::vector<uint8_t>& repeated,
+                  QList<QRgb>& colors) {
     constexpr int kSlots = 1024;  // open addressing, at most a quarter full
     uint32_t keys[kSlots] = {};   // 0: free (every key has its alpha bits)
     uchar values[kSlots];
@@ -245,6 +248,7 @@ bool IndexExactly(const QImage& image, uchar* whiten, std::string& pixels, QList
     const qsizetype stride = image.bytesPerLine(), rowBytes = qsizetype(width) * kBytes;
     const uchar* bits = image.constBits();
     pixels.resize(size_t(width) * size_t(height));
+    repeated.assign(size_t(height), 0);
     uchar* const indices = reinterpret_cast<uchar*>(pixels.data());
     uint32_t last = 0;  // no key: the first pixel looks up
     uchar lastIndex = 0;
@@ -255,6 +259,7 @@ bool IndexExactly(const QImage& image, uchar* whiten, std::string& pixels, QList
         bool ink;
         if (y > 0 && std::memcmp(row, row - stride, size_t(rowBytes)) == 0) {
             std::memcpy(out, out - width, size_t(width));
+            repeated[size_t(y)] = 1;
             ink = inkAbove;
         } else {
             uint32_t notWhite = 0;
@@ -294,31 +299,6 @@ bool IndexExactly(const QImage& image, uchar* whiten, std::string& pixels, QList
 
 }  // namespace
 
-// zlib's deflate at its fastest level, its state and output buffer kept:
-// page pictures are long runs of one colour, which that level packs at less
-// than half the default level's work into files a little larger.
-struct IndexedImageEncoder::Deflater {
-    z_stream z{};
-    std::string out;
-
-    Deflater() {
-        if (deflateInit(&z, Z_BEST_SPEED) != Z_OK) throw std::runtime_error("zlib compression failed");
-    }
-    ~Deflater() { deflateEnd(&z); }
-
-    std::string Compress(const std::string& data) {
-        if (deflateReset(&z) != Z_OK) throw std::runtime_error("zlib compression failed");
-        const size_t bound = deflateBound(&z, uLong(data.size()));
-        if (out.size() < bound) out.resize(bound);
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-        z.avail_in = uInt(data.size());
-        z.next_out = reinterpret_cast<Bytef*>(out.data());
-        z.avail_out = uInt(out.size());
-        if (deflate(&z, Z_FINISH) != Z_STREAM_END) throw std::runtime_error("zlib compression failed");
-        return out.substr(0, z.total_out);
-    }
-};
-
 IndexedImageEncoder::IndexedImageEncoder(bool compress) : compress_(compress) {}
 IndexedImageEncoder::~IndexedImageEncoder() = default;
 
@@ -331,9 +311,9 @@ PdfImage IndexedImageEncoder::Encode(const QImage& bitmap, QImage* whiten) {
     uchar* bits = whiten ? whiten->bits() : nullptr;
     bool exact = false;
     if (bitmap.format() == QImage::Format_RGB888)
-        exact = IndexExactly<3>(bitmap, bits, pixels_, colors);
+        exact = IndexExactly<3>(bitmap, bits, pixels_, repeated_, colors);
     else if (bitmap.format() == QImage::Format_RGB32)
-        exact = IndexExactly<4>(bitmap, bits, pixels_, colors);
+        exact = IndexExactly<4>(bitmap, bits, pixels_, repeated_, colors);
     int width = bitmap.width(), height = bitmap.height();
     if (!exact) {
         colors.clear();
@@ -342,6 +322,7 @@ PdfImage IndexedImageEncoder::Encode(const QImage& bitmap, QImage* whiten) {
                 ? bitmap
                 : bitmap.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AutoColor);
         if (whiten) whiten->fill(Qt::white);
+        repeated_.clear();
         pixels_.clear();
         pixels_.reserve(size_t(indexed.width()) * indexed.height());
         for (int row = 0; row < indexed.height(); ++row)
@@ -361,8 +342,9 @@ PdfImage IndexedImageEncoder::Encode(const QImage& bitmap, QImage* whiten) {
     }
     std::string data;
     if (compress_) {
-        if (!deflater_) deflater_ = std::make_unique<Deflater>();
-        data = deflater_->Compress(pixels_);
+        if (!deflater_) deflater_ = std::make_unique<RowDeflater>();
+        data =
+            deflater_->Compress(reinterpret_cast<const uint8_t*>(pixels_.data()), width, height, repeated_);
     } else {
         data = pixels_;
     }
