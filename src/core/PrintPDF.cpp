@@ -230,65 +230,83 @@ void SetPixel(uchar* p, uint32_t rgb) {
     }
 }
 
+// Whether all `count` bytes are `value`.
+bool AllAre(const uchar* bytes, size_t count, uchar value) {
+    const uint64_t word = 0x0101010101010101ull * value;
+    size_t i = 0;
+    for (uint64_t w; i + 8 <= count; i += 8) {
+        std::memcpy(&w, bytes + i, 8);
+        if (w != word) return false;
+    }
+    for (; i < count; ++i)
+        if (bytes[i] != value) return false;
+    return true;
+}
+
 // Qt's exact conversion to 8 bits done straight on the picture, without its
 // 32-bit copy and its per-pixel division: the palette holds the colours in
-// the order they first appear, so the bytes are the same. A row equal to the
-// one above it (most of a page is blank) takes that row's indices and is
-// marked in `repeated` for the compressor. False when the picture has more
-// than 256 colours (Qt quantizes those); the picture is
-// then as it came. With `whiten` (the picture's own bits) a row with ink is
-// made white once the row below it was compared with it.
+// the order they first appear, so the bytes are the same. The compressor
+// reads the rows along: a row equal to the one above it (most of a page is
+// blank) takes that row's indices whole, and inside a row only a pixel that
+// neither repeats the one before it nor the one above it is looked up in the
+// palette. False when the picture has more than 256 colours (Qt quantizes
+// those); the picture is then as it came. With `whiten` (the picture's own
+// bits) a row with ink is made white once the row below it was compared with
+// it.
 template <int kBytes>
-bool IndexExactly(const QImage& image, uchar* whiten, std::string& pixels, std::vector<uint8_t>& repeated,
+bool IndexExactly(const QImage& image, uchar* whiten, std::string& pixels, RowDeflater& deflater,
                   QList<QRgb>& colors) {
     constexpr int kSlots = 1024;  // open addressing, at most a quarter full
     uint32_t keys[kSlots] = {};   // 0: free (every key has its alpha bits)
     uchar values[kSlots];
+    constexpr uint32_t kWhite = 0xFFFFFFFFu;
+    int whiteIndex = -1;
     const int width = image.width(), height = image.height();
     const qsizetype stride = image.bytesPerLine(), rowBytes = qsizetype(width) * kBytes;
     const uchar* bits = image.constBits();
     pixels.resize(size_t(width) * size_t(height));
-    repeated.assign(size_t(height), 0);
     uchar* const indices = reinterpret_cast<uchar*>(pixels.data());
     uint32_t last = 0;  // no key: the first pixel looks up
     uchar lastIndex = 0;
-    bool inkAbove = false;
-    for (int y = 0; y < height; ++y) {
-        const uchar* row = bits + y * stride;
-        uchar* out = indices + qsizetype(y) * width;
-        bool ink;
-        if (y > 0 && std::memcmp(row, row - stride, size_t(rowBytes)) == 0) {
-            std::memcpy(out, out - width, size_t(width));
-            repeated[size_t(y)] = 1;
-            ink = inkAbove;
-        } else {
-            uint32_t notWhite = 0;
-            for (int x = 0; x < width; ++x) {
-                const uint32_t key = PixelAt<kBytes>(row + x * kBytes);
-                notWhite |= ~key;
-                if (key != last) {
-                    uint32_t slot = (key * 2654435761u) >> 22;
-                    while (keys[slot] != key && keys[slot] != 0) slot = (slot + 1) & (kSlots - 1);
-                    if (keys[slot] == 0) {
-                        if (colors.size() == 256) {
-                            // The rows whitened so far come back from their indices.
-                            if (whiten)
-                                for (int r = 0; r < y - 1; ++r)
-                                    for (int i = 0; i < width; ++i)
-                                        SetPixel<kBytes>(whiten + r * stride + i * kBytes,
-                                                         colors[indices[qsizetype(r) * width + i]]);
-                            return false;
-                        }
-                        keys[slot] = key;
-                        values[slot] = uchar(colors.size());
-                        colors.push_back(key);
-                    }
-                    last = key;
-                    lastIndex = values[slot];
-                }
-                out[x] = lastIndex;
+    const uchar* row = bits;
+    // The palette index of pixel x of the row; -1 past 256 colours.
+    auto index = [&](uint32_t x) {
+        const uint32_t key = PixelAt<kBytes>(row + x * kBytes);
+        if (key != last) {
+            uint32_t slot = (key * 2654435761u) >> 22;
+            while (keys[slot] != key && keys[slot] != 0) slot = (slot + 1) & (kSlots - 1);
+            if (keys[slot] == 0) {
+                if (colors.size() == 256) return -1;
+                keys[slot] = key;
+                values[slot] = uchar(colors.size());
+                if (key == kWhite) whiteIndex = int(colors.size());
+                colors.push_back(key);
             }
-            ink = notWhite != 0;
+            last = key;
+            lastIndex = values[slot];
+        }
+        return int(lastIndex);
+    };
+    deflater.Begin(width);
+    bool inkAbove = false;
+    for (int y = 0; y < height; ++y, row += stride) {
+        uchar* out = indices + qsizetype(y) * width;
+        const uchar* above = y > 0 ? row - stride : nullptr;
+        bool ink;
+        if (above && std::memcmp(row, above, size_t(rowBytes)) == 0 && deflater.ReachesRowAbove()) {
+            std::memcpy(out, out - width, size_t(width));
+            deflater.RepeatRow();
+            ink = inkAbove;
+        } else if (deflater.Row<kBytes>(row, above, out, index)) {
+            ink = whiteIndex < 0 ? width > 0 : !AllAre(out, size_t(width), uchar(whiteIndex));
+        } else {
+            // The rows whitened so far come back from their indices.
+            if (whiten)
+                for (int r = 0; r < y - 1; ++r)
+                    for (int i = 0; i < width; ++i)
+                        SetPixel<kBytes>(whiten + r * stride + i * kBytes,
+                                         colors[indices[qsizetype(r) * width + i]]);
+            return false;
         }
         if (whiten && inkAbove) std::memset(whiten + (y - 1) * stride, 0xFF, size_t(rowBytes));
         inkAbove = ink;
@@ -309,11 +327,12 @@ PdfImage IndexedImageEncoder::EncodeAndWhiten(QImage& bitmap) { return Encode(bi
 PdfImage IndexedImageEncoder::Encode(const QImage& bitmap, QImage* whiten) {
     QList<QRgb> colors;
     uchar* bits = whiten ? whiten->bits() : nullptr;
+    if (!deflater_) deflater_ = std::make_unique<RowDeflater>();
     bool exact = false;
     if (bitmap.format() == QImage::Format_RGB888)
-        exact = IndexExactly<3>(bitmap, bits, pixels_, repeated_, colors);
+        exact = IndexExactly<3>(bitmap, bits, pixels_, *deflater_, colors);
     else if (bitmap.format() == QImage::Format_RGB32)
-        exact = IndexExactly<4>(bitmap, bits, pixels_, repeated_, colors);
+        exact = IndexExactly<4>(bitmap, bits, pixels_, *deflater_, colors);
     int width = bitmap.width(), height = bitmap.height();
     if (!exact) {
         colors.clear();
@@ -322,7 +341,6 @@ PdfImage IndexedImageEncoder::Encode(const QImage& bitmap, QImage* whiten) {
                 ? bitmap
                 : bitmap.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AutoColor);
         if (whiten) whiten->fill(Qt::white);
-        repeated_.clear();
         pixels_.clear();
         pixels_.reserve(size_t(indexed.width()) * indexed.height());
         for (int row = 0; row < indexed.height(); ++row)
@@ -341,13 +359,12 @@ PdfImage IndexedImageEncoder::Encode(const QImage& bitmap, QImage* whiten) {
         palette += entry;
     }
     std::string data;
-    if (compress_) {
-        if (!deflater_) deflater_ = std::make_unique<RowDeflater>();
-        data =
-            deflater_->Compress(reinterpret_cast<const uint8_t*>(pixels_.data()), width, height, repeated_);
-    } else {
+    if (!compress_)
         data = pixels_;
-    }
+    else if (exact)
+        data = deflater_->Finish();
+    else
+        data = deflater_->Compress(reinterpret_cast<const uint8_t*>(pixels_.data()), width, height);
     return {width, height, "[/Indexed /DeviceRGB 255 <" + palette + ">]", compress_ ? "[/FlateDecode]" : "",
             std::move(data)};
 }

@@ -52,7 +52,6 @@ private:
     PdfImage Encode(const QImage& bitmap, QImage* whiten);
     bool compress_;
     std::string pixels_;
-    std::vector<uint8_t> repeated_;  // row y equals row y - 1
     std::unique_ptr<RowDeflater> deflater_;
 };
 

@@ -43,21 +43,6 @@ Code DistanceCode(uint32_t distance) {
     return {uint16_t(2 * b + ((d >> (b - 1)) & 1)), uint8_t(b - 1), uint16_t(d & ((1u << (b - 1)) - 1))};
 }
 
-// How many bytes from a equal those from b, at most max; b may overlap a.
-uint32_t MatchLength(const uint8_t* a, const uint8_t* b, uint32_t max) {
-    uint32_t n = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        for (; n + 8 <= max; n += 8) {
-            uint64_t x, y;
-            std::memcpy(&x, a + n, 8);
-            std::memcpy(&y, b + n, 8);
-            if (x != y) return n + uint32_t(std::countr_zero(x ^ y) >> 3);
-        }
-    }
-    while (n < max && a[n] == b[n]) ++n;
-    return n;
-}
-
 // Code lengths of a Huffman code for `freq`, none longer than `limit`: the
 // frequencies are halved until the tree is flat enough. Symbols of frequency
 // 0 get no code; the caller sees to at least two that are not.
@@ -160,50 +145,44 @@ void RowDeflater::Match(size_t length, bool up) {
     }
 }
 
-const std::string& RowDeflater::Compress(const uint8_t* pixels, int width, int height,
-                                         const std::vector<uint8_t>& repeated) {
+void RowDeflater::Begin(int width) {
     tokens_.clear();
     std::fill(std::begin(litFreq_), std::end(litFreq_), 0);
     std::fill(std::begin(distFreq_), std::end(distFreq_), 0);
     extraBits_ = 0;
-    const uint32_t w = uint32_t(std::max(width, 0));
-    const bool up = w > 0 && w <= kMaxDistance;  // the row above is in deflate's reach
+    width_ = uint32_t(std::max(width, 0));
+    up_ = width_ > 0 && width_ <= kMaxDistance;
     distance_[0] = DistanceCode(1);
-    distance_[1] = up ? DistanceCode(w) : Code{};
-    uLong adler = 1, rowAdler = 1;
-    size_t pending = 0;  // repeated rows not yet sent: one match a row up
-    for (int y = 0; y < height && w > 0; ++y) {
-        const uint8_t* row = pixels + size_t(y) * w;
-        const bool same =
-            y > 0 && (repeated.empty() ? std::memcmp(row, row - w, w) == 0 : repeated[size_t(y)] != 0);
-        if (!same) rowAdler = adler32(1, row, w);
-        adler = adler32_combine(adler, rowAdler, z_off_t(w));
-        if (same && up) {
-            pending += w;
-            continue;
-        }
-        if (pending) Match(pending, true), pending = 0;
-        // Each byte starts a run of the byte before it, a stretch equal to
-        // the row above, or is sent as it is.
-        for (uint32_t x = 0; x < w;) {
-            const uint8_t* p = row + x;
-            const uint32_t room = w - x;
-            const uint32_t run = y > 0 || x > 0 ? MatchLength(p, p - 1, room) : 0;
-            const uint32_t above = y > 0 && up ? MatchLength(p, p - w, room) : 0;
-            if (above > run && above >= 4) {
-                Match(above, true);
-                x += above;
-            } else if (run >= 3) {
-                Match(run, false);
-                x += run;
-            } else {
-                tokens_.push_back(*p);
-                ++litFreq_[*p];
-                ++x;
-            }
-        }
+    distance_[1] = up_ ? DistanceCode(width_) : Code{};
+    pending_ = 0;
+    adler_ = rowAdler_ = 1;
+}
+
+void RowDeflater::RepeatRow() {
+    adler_ = adler32_combine(adler_, rowAdler_, z_off_t(width_));
+    pending_ += width_;
+}
+
+void RowDeflater::EndRow(const uint8_t* bytes) {
+    rowAdler_ = adler32(1, bytes, width_);
+    adler_ = adler32_combine(adler_, rowAdler_, z_off_t(width_));
+}
+
+const std::string& RowDeflater::Compress(const uint8_t* bytes, int width, int height) {
+    Begin(width);
+    for (int y = 0; y < height && width_ > 0; ++y) {
+        const uint8_t* row = bytes + size_t(y) * width_;
+        const uint8_t* above = y > 0 ? row - width_ : nullptr;
+        if (above && up_ && std::memcmp(row, above, width_) == 0)
+            RepeatRow();
+        else
+            Row<1>(row, above, const_cast<uint8_t*>(row), [row](uint32_t x) { return int(row[x]); });
     }
-    if (pending) Match(pending, true);
+    return Finish();
+}
+
+const std::string& RowDeflater::Finish() {
+    if (pending_) Match(pending_, true), pending_ = 0;
     ++litFreq_[256];  // end of block
 
     uint8_t litLen[286], distLen[30];
@@ -299,7 +278,7 @@ const std::string& RowDeflater::Compress(const uint8_t* pixels, int width, int h
     }
     out.Put(litCode[256], litLen[256]);
     uint8_t* end = out.Finish();
-    for (int shift = 24; shift >= 0; shift -= 8) *end++ = uint8_t(adler >> shift);
+    for (int shift = 24; shift >= 0; shift -= 8) *end++ = uint8_t(adler_ >> shift);
     out_.resize(size_t(end - start));
     return out_;
 }

@@ -72,15 +72,6 @@ Picture Wide() {
     return p;
 }
 
-std::vector<uint8_t> RepeatedRows(const Picture& p) {
-    std::vector<uint8_t> repeated(size_t(p.height), 0);
-    for (int y = 1; y < p.height; ++y)
-        repeated[size_t(y)] =
-            std::equal(p.pixels.begin() + long(y) * p.width, p.pixels.begin() + long(y + 1) * p.width,
-                       p.pixels.begin() + long(y - 1) * p.width);
-    return repeated;
-}
-
 TEST(RowDeflater, InflatesToThePicture) {
     const struct {
         const char* name;
@@ -114,8 +105,6 @@ TEST(RowDeflater, InflatesToThePicture) {
                   Z_OK);
         back.resize(size);
         EXPECT_TRUE(back == p.pixels);
-        // The caller's knowledge of repeated rows gives the same bytes.
-        EXPECT_EQ(deflater.Compress(p.pixels.data(), p.width, p.height, RepeatedRows(p)), packed);
     }
 }
 
