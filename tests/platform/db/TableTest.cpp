@@ -360,17 +360,19 @@ TEST_F(TableTest, BadFilesGiveEngineErrorsNamingTheTable) {
     const auto filesBefore = openFiles();
     for (int i = 0; i < 200; ++i) EXPECT_THROW(t.Open(), db::EngineError);
     EXPECT_EQ(openFiles(), filesBefore);
-    // A missing alias and a missing table name the table too.
-    for (const auto& [alias, table] : {std::pair{"NINCSILYEN", "Cegek"}, std::pair{"TR19", "Hianyzik"}}) {
-        t.DatabaseName = alias;
-        t.TableName = table;
-        try {
-            t.Open();
-            FAIL() << alias;
-        } catch (const db::EngineError& e) {
-            EXPECT_EQ(std::string(e.what()).rfind(std::string(table) + ": ", 0), 0u) << e.what();
+    // A missing alias and a missing table name the table too, whether the
+    // table is opened or only its fields are read.
+    for (const auto& [alias, table] : {std::pair{"NINCSILYEN", "Cegek"}, std::pair{"TR19", "Hianyzik"}})
+        for (const bool fieldsOnly : {false, true}) {
+            t.DatabaseName = alias;
+            t.TableName = table;
+            try {
+                fieldsOnly ? t.UpdateFieldDefs() : t.Open();
+                FAIL() << alias;
+            } catch (const db::EngineError& e) {
+                EXPECT_EQ(std::string(e.what()).rfind(std::string(table) + ": ", 0), 0u) << e.what();
+            }
         }
-    }
 
     // Locked by another process mid-write: the post fails naming the table,
     // the row stays in insert state.
