@@ -35,7 +35,7 @@ LEVEL = {folder: n for n, folders in enumerate(LEVELS) for folder in folders}
 
 # Folders and single files that build without Qt Widgets.
 WIDGETS_FREE = ["platform/os", "platform/db", "backup/zip", "core/helpers", "payroll/engine",
-                "core/PrintPDF.h", "core/PrintPDF.cpp"]
+                "core/PrintPDF.h", "core/PrintPDF.cpp", "core/RowDeflater.h", "core/RowDeflater.cpp"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 

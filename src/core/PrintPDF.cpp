@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/RowDeflater.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/os/DayNumber.h"
 #include "platform/os/TempDir.h"
@@ -229,18 +230,37 @@ void SetPixel(uchar* p, uint32_t rgb) {
     }
 }
 
+// Whether all `count` bytes are `value`.
+bool AllAre(const uchar* bytes, size_t count, uchar value) {
+    const uint64_t word = 0x0101010101010101ull * value;
+    size_t i = 0;
+    for (uint64_t w; i + 8 <= count; i += 8) {
+        std::memcpy(&w, bytes + i, 8);
+        if (w != word) return false;
+    }
+    for (; i < count; ++i)
+        if (bytes[i] != value) return false;
+    return true;
+}
+
 // Qt's exact conversion to 8 bits done straight on the picture, without its
 // 32-bit copy and its per-pixel division: the palette holds the colours in
-// the order they first appear, so the bytes are the same. A row equal to the
-// one above it (most of a page is blank) takes that row's indices. False when
-// the picture has more than 256 colours (Qt quantizes those); the picture is
-// then as it came. With `whiten` (the picture's own bits) a row with ink is
-// made white once the row below it was compared with it.
+// the order they first appear, so the bytes are the same. The compressor
+// reads the rows along: a row equal to the one above it (most of a page is
+// blank) takes that row's indices whole, and inside a row only a pixel that
+// neither repeats the one before it nor the one above it is looked up in the
+// palette. False when the picture has more than 256 colours (Qt quantizes
+// those); the picture is then as it came. With `whiten` (the picture's own
+// bits) a row with ink is made white once the row below it was compared with
+// it.
 template <int kBytes>
-bool IndexExactly(const QImage& image, uchar* whiten, std::string& pixels, QList<QRgb>& colors) {
+bool IndexExactly(const QImage& image, uchar* whiten, std::string& pixels, RowDeflater& deflater,
+                  QList<QRgb>& colors) {
     constexpr int kSlots = 1024;  // open addressing, at most a quarter full
     uint32_t keys[kSlots] = {};   // 0: free (every key has its alpha bits)
     uchar values[kSlots];
+    constexpr uint32_t kWhite = 0xFFFFFFFFu;
+    int whiteIndex = -1;
     const int width = image.width(), height = image.height();
     const qsizetype stride = image.bytesPerLine(), rowBytes = qsizetype(width) * kBytes;
     const uchar* bits = image.constBits();
@@ -248,42 +268,45 @@ bool IndexExactly(const QImage& image, uchar* whiten, std::string& pixels, QList
     uchar* const indices = reinterpret_cast<uchar*>(pixels.data());
     uint32_t last = 0;  // no key: the first pixel looks up
     uchar lastIndex = 0;
-    bool inkAbove = false;
-    for (int y = 0; y < height; ++y) {
-        const uchar* row = bits + y * stride;
-        uchar* out = indices + qsizetype(y) * width;
-        bool ink;
-        if (y > 0 && std::memcmp(row, row - stride, size_t(rowBytes)) == 0) {
-            std::memcpy(out, out - width, size_t(width));
-            ink = inkAbove;
-        } else {
-            uint32_t notWhite = 0;
-            for (int x = 0; x < width; ++x) {
-                const uint32_t key = PixelAt<kBytes>(row + x * kBytes);
-                notWhite |= ~key;
-                if (key != last) {
-                    uint32_t slot = (key * 2654435761u) >> 22;
-                    while (keys[slot] != key && keys[slot] != 0) slot = (slot + 1) & (kSlots - 1);
-                    if (keys[slot] == 0) {
-                        if (colors.size() == 256) {
-                            // The rows whitened so far come back from their indices.
-                            if (whiten)
-                                for (int r = 0; r < y - 1; ++r)
-                                    for (int i = 0; i < width; ++i)
-                                        SetPixel<kBytes>(whiten + r * stride + i * kBytes,
-                                                         colors[indices[qsizetype(r) * width + i]]);
-                            return false;
-                        }
-                        keys[slot] = key;
-                        values[slot] = uchar(colors.size());
-                        colors.push_back(key);
-                    }
-                    last = key;
-                    lastIndex = values[slot];
-                }
-                out[x] = lastIndex;
+    const uchar* row = bits;
+    // The palette index of pixel x of the row; -1 past 256 colours.
+    auto index = [&](uint32_t x) {
+        const uint32_t key = PixelAt<kBytes>(row + x * kBytes);
+        if (key != last) {
+            uint32_t slot = (key * 2654435761u) >> 22;
+            while (keys[slot] != key && keys[slot] != 0) slot = (slot + 1) & (kSlots - 1);
+            if (keys[slot] == 0) {
+                if (colors.size() == 256) return -1;
+                keys[slot] = key;
+                values[slot] = uchar(colors.size());
+                if (key == kWhite) whiteIndex = int(colors.size());
+                colors.push_back(key);
             }
-            ink = notWhite != 0;
+            last = key;
+            lastIndex = values[slot];
+        }
+        return int(lastIndex);
+    };
+    deflater.Begin(width);
+    bool inkAbove = false;
+    for (int y = 0; y < height; ++y, row += stride) {
+        uchar* out = indices + qsizetype(y) * width;
+        const uchar* above = y > 0 ? row - stride : nullptr;
+        bool ink;
+        if (above && std::memcmp(row, above, size_t(rowBytes)) == 0 && deflater.ReachesRowAbove()) {
+            std::memcpy(out, out - width, size_t(width));
+            deflater.RepeatRow();
+            ink = inkAbove;
+        } else if (deflater.Row<kBytes>(row, above, out, index)) {
+            ink = whiteIndex < 0 ? width > 0 : !AllAre(out, size_t(width), uchar(whiteIndex));
+        } else {
+            // The rows whitened so far come back from their indices.
+            if (whiten)
+                for (int r = 0; r < y - 1; ++r)
+                    for (int i = 0; i < width; ++i)
+                        SetPixel<kBytes>(whiten + r * stride + i * kBytes,
+                                         colors[indices[qsizetype(r) * width + i]]);
+            return false;
         }
         if (whiten && inkAbove) std::memset(whiten + (y - 1) * stride, 0xFF, size_t(rowBytes));
         inkAbove = ink;
@@ -293,31 +316,6 @@ bool IndexExactly(const QImage& image, uchar* whiten, std::string& pixels, QList
 }
 
 }  // namespace
-
-// zlib's deflate at its fastest level, its state and output buffer kept:
-// page pictures are long runs of one colour, which that level packs at less
-// than half the default level's work into files a little larger.
-struct IndexedImageEncoder::Deflater {
-    z_stream z{};
-    std::string out;
-
-    Deflater() {
-        if (deflateInit(&z, Z_BEST_SPEED) != Z_OK) throw std::runtime_error("zlib compression failed");
-    }
-    ~Deflater() { deflateEnd(&z); }
-
-    std::string Compress(const std::string& data) {
-        if (deflateReset(&z) != Z_OK) throw std::runtime_error("zlib compression failed");
-        const size_t bound = deflateBound(&z, uLong(data.size()));
-        if (out.size() < bound) out.resize(bound);
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-        z.avail_in = uInt(data.size());
-        z.next_out = reinterpret_cast<Bytef*>(out.data());
-        z.avail_out = uInt(out.size());
-        if (deflate(&z, Z_FINISH) != Z_STREAM_END) throw std::runtime_error("zlib compression failed");
-        return out.substr(0, z.total_out);
-    }
-};
 
 IndexedImageEncoder::IndexedImageEncoder(bool compress) : compress_(compress) {}
 IndexedImageEncoder::~IndexedImageEncoder() = default;
@@ -329,11 +327,12 @@ PdfImage IndexedImageEncoder::EncodeAndWhiten(QImage& bitmap) { return Encode(bi
 PdfImage IndexedImageEncoder::Encode(const QImage& bitmap, QImage* whiten) {
     QList<QRgb> colors;
     uchar* bits = whiten ? whiten->bits() : nullptr;
+    if (!deflater_) deflater_ = std::make_unique<RowDeflater>();
     bool exact = false;
     if (bitmap.format() == QImage::Format_RGB888)
-        exact = IndexExactly<3>(bitmap, bits, pixels_, colors);
+        exact = IndexExactly<3>(bitmap, bits, pixels_, *deflater_, colors);
     else if (bitmap.format() == QImage::Format_RGB32)
-        exact = IndexExactly<4>(bitmap, bits, pixels_, colors);
+        exact = IndexExactly<4>(bitmap, bits, pixels_, *deflater_, colors);
     int width = bitmap.width(), height = bitmap.height();
     if (!exact) {
         colors.clear();
@@ -360,12 +359,12 @@ PdfImage IndexedImageEncoder::Encode(const QImage& bitmap, QImage* whiten) {
         palette += entry;
     }
     std::string data;
-    if (compress_) {
-        if (!deflater_) deflater_ = std::make_unique<Deflater>();
-        data = deflater_->Compress(pixels_);
-    } else {
+    if (!compress_)
         data = pixels_;
-    }
+    else if (exact)
+        data = deflater_->Finish();
+    else
+        data = deflater_->Compress(reinterpret_cast<const uint8_t*>(pixels_.data()), width, height);
     return {width, height, "[/Indexed /DeviceRGB 255 <" + palette + ">]", compress_ ? "[/FlateDecode]" : "",
             std::move(data)};
 }

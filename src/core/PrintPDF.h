@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QImage>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ PdfImage EncodeIndexedImage(const QImage& bitmap, bool compress);
 // state and its output stay allocated from one picture to the next, where
 // fresh buffers would cost megabytes of allocation and page faults a page.
 // Not shared between threads: one per worker.
+class RowDeflater;
 class IndexedImageEncoder {
 public:
     explicit IndexedImageEncoder(bool compress);
@@ -48,10 +50,9 @@ public:
 
 private:
     PdfImage Encode(const QImage& bitmap, QImage* whiten);
-    struct Deflater;
     bool compress_;
     std::string pixels_;
-    std::unique_ptr<Deflater> deflater_;
+    std::unique_ptr<RowDeflater> deflater_;
 };
 
 PdfImage EncodeJpegImage(const QImage& bitmap);

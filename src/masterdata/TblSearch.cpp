@@ -94,6 +94,7 @@ db::Bookmark KeresoAblakMutat(const std::vector<std::string>& fieldNames,
             form->SzelessegBeallit();
             form->QueryNyit();
             if (start) {
+                form->OpenTable();
                 form->Table1->GotoBookmark(start);
                 form->MegkeresQueryben();
             }

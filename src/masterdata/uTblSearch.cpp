@@ -323,12 +323,19 @@ void TfrmTblSearch::HideAbout() { MNU_Sugo_Nevjegy->setVisible(false); }
 
 void TfrmTblSearch::TablaMegnyit(const std::string& databaseName, const std::string& tableName) {
     Table1->Close();
+    Table1->ClearFields();
     Table1->DatabaseName = databaseName;
     Table1->TableName = tableName;
-    Table1->Open();
+    // The list needs only the fields: opening reads every key of the table,
+    // a good part of showing a large one. The fields stand while the table
+    // is closed, and it opens when one of its rows is looked for.
+    Table1->UpdateFieldDefs();
+    for (const db::FieldDef& d : Table1->GetFieldDefs()) Table1->AddField(d);
     Query1->DatabaseName = databaseName;
     sqlTable_ = SqlTableName(tableName);
 }
+
+void TfrmTblSearch::OpenTable() { Table1->Open(); }
 
 int TfrmTblSearch::DisplayWidth(const db::Field& f) const {
     using T = db::FieldType;
@@ -460,6 +467,7 @@ QString TfrmTblSearch::StatusText(int panel) const {
 }
 
 void TfrmTblSearch::MegkeresQueryben() {
+    OpenTable();
     if (!Query1->Active() || Query1->IsEmpty() || Table1->IsEmpty()) return;
     std::vector<db::Variant> values;
     for (const std::string& name : fields_) values.push_back(Table1->FieldByName(name).Value());
@@ -468,6 +476,7 @@ void TfrmTblSearch::MegkeresQueryben() {
 
 bool TfrmTblSearch::MegkeresTableban() {
     if (!Query1->Active() || Query1->IsEmpty()) return false;
+    OpenTable();
     std::vector<db::Variant> values;
     for (const std::string& name : fields_) values.push_back(Query1->FieldByName(name).Value());
     return Table1->Locate(Join(fields_, ";"), values);

@@ -42,8 +42,11 @@ public:
     // --- Filling (in the order the entry routine runs them) -----------------
     // Captions of the language ("E" English, else Hungarian).
     void NyelvBeallit(QChar language);
-    // Opens Table1 read-only.
+    // Gives Table1 the table's fields, read-only; the table stays closed
+    // until OpenTable.
     void TablaMegnyit(const std::string& databaseName, const std::string& tableName);
+    // Opens Table1 for its rows (a bookmark to go to, a row to locate).
+    void OpenTable();
     // Field names and widths (-1 leave out, 0 hidden, 1 from the display
     // width, else pixels); no names: every field from its display width.
     // Titles become the display labels of the fields of the same position.

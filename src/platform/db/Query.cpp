@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <set>
@@ -351,6 +352,19 @@ void Query::InternalOpen() {
     }
     const FieldDefs& defs = columnDefs_;
     fieldDefs_ = defs;
+    // Rows are kept packed and spelled as they are read; computed columns
+    // take their type from every row's values, so those rows are spelled now.
+    const bool typed = std::none_of(defs.begin(), defs.end(),
+                                    [](const FieldDef& d) { return d.type == FieldType::Unknown; });
+    if (typed) {
+        std::string packed;
+        for (; more; more = st.Step()) {
+            packed.clear();
+            for (int i = 0; i < cols; ++i) st.PackColumn(i, defs[i].type, packed);
+            AddPacked(packed);
+        }
+        return;
+    }
     std::vector<Record> rows;
     for (; more; more = st.Step()) {
         Record r(cols);
@@ -379,6 +393,12 @@ void Query::InternalOpen() {
             for (Record& r : rows) r[i] = r[i].IsNull() ? Variant() : Variant(r[i].ToInt());
     }
     for (Record& r : rows) AddStored(std::move(r));
+}
+
+void Query::Unpack(const char* packed, Record& values) const {
+    const char* p = packed;
+    values.reserve(fieldDefs_.size());
+    for (const FieldDef& d : fieldDefs_) values.push_back(sql::Statement::UnpackColumn(p, d.type));
 }
 
 void Query::ExecSQL() {

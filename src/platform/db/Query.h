@@ -87,6 +87,7 @@ public:
 protected:
     void InternalOpen() override;
     bool InternalCanModify() const override { return false; }
+    void Unpack(const char* packed, Record& values) const override;
 
 private:
     std::string sql_;

@@ -2,9 +2,11 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/db/Collation.h"
@@ -220,39 +222,129 @@ void Statement::Bind(int index, const Variant& v, FieldType type, void (*lifetim
     }
 }
 
-Variant Statement::Column(int i, FieldType type) const {
-    const int t = sqlite3_column_type(st_, i);
-    if (t == SQLITE_NULL) return {};
-    if (t == SQLITE_TEXT && IsDateType(type)) {
-        const std::string s(reinterpret_cast<const char*>(sqlite3_column_text(st_, i)),
-                            sqlite3_column_bytes(st_, i));
-        double d;
-        if (type == FieldType::Time && s.size() >= 5 && s[2] == ':') {
-            int h = 0, m = 0, sec = 0;
-            std::sscanf(s.c_str(), "%d:%d:%d", &h, &m, &sec);
-            return os::EncodeTime(h, m, sec);
-        }
-        if (os::IsoToDayNumber(s, d)) return d;
-        return Variant(s);
-    }
-    if (IsIntegerType(type)) return Variant(static_cast<long long>(sqlite3_column_int64(st_, i)));
-    if (type == FieldType::Boolean) return Variant(sqlite3_column_int(st_, i) != 0);
+namespace {
+
+// What a column's stored value gives a field of the type, in the one order
+// Column and PackColumn both follow.
+enum class Cell : char { Null, DateText, Integer, Boolean, Float, Blob, Text };
+
+Cell CellOf(sqlite3_stmt* st, int i, FieldType type) {
+    const int t = sqlite3_column_type(st, i);
+    if (t == SQLITE_NULL) return Cell::Null;
+    if (t == SQLITE_TEXT && IsDateType(type)) return Cell::DateText;
+    if (IsIntegerType(type)) return Cell::Integer;
+    if (type == FieldType::Boolean) return Cell::Boolean;
     if (type == FieldType::Float || type == FieldType::Currency || type == FieldType::BCD || IsDateType(type))
-        return Variant(sqlite3_column_double(st_, i));
+        return Cell::Float;
     switch (t) {
         case SQLITE_INTEGER:
-            if (type == FieldType::Unknown)
-                return Variant(static_cast<long long>(sqlite3_column_int64(st_, i)));
+            if (type == FieldType::Unknown) return Cell::Integer;
             break;
         case SQLITE_FLOAT:
-            if (type == FieldType::Unknown) return Variant(sqlite3_column_double(st_, i));
+            if (type == FieldType::Unknown) return Cell::Float;
             break;
         case SQLITE_BLOB:
-            return Variant(std::string(static_cast<const char*>(sqlite3_column_blob(st_, i)),
-                                       sqlite3_column_bytes(st_, i)));
+            return Cell::Blob;
     }
-    return Variant(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st_, i)),
-                               sqlite3_column_bytes(st_, i)));
+    return Cell::Text;
+}
+
+// A date field's stored text: its day number, or the text when it is none.
+Variant DateText(std::string s, FieldType type) {
+    if (type == FieldType::Time && s.size() >= 5 && s[2] == ':') {
+        int h = 0, m = 0, sec = 0;
+        std::sscanf(s.c_str(), "%d:%d:%d", &h, &m, &sec);
+        return os::EncodeTime(h, m, sec);
+    }
+    double d;
+    if (os::IsoToDayNumber(s, d)) return d;
+    return Variant(std::move(s));
+}
+
+std::string_view Bytes(sqlite3_stmt* st, int i, Cell c) {
+    // The pointer first, then the length of what it points to.
+    const void* p = c == Cell::Blob ? sqlite3_column_blob(st, i) : sqlite3_column_text(st, i);
+    return {static_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(st, i))};
+}
+
+template <typename T>
+void Put(std::string& out, T v) {
+    out.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+template <typename T>
+T Take(const char*& p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    p += sizeof v;
+    return v;
+}
+
+}  // namespace
+
+Variant Statement::Column(int i, FieldType type) const {
+    const Cell c = CellOf(st_, i, type);
+    switch (c) {
+        case Cell::Null:
+            return {};
+        case Cell::Integer:
+            return Variant(static_cast<long long>(sqlite3_column_int64(st_, i)));
+        case Cell::Boolean:
+            return Variant(sqlite3_column_int(st_, i) != 0);
+        case Cell::Float:
+            return Variant(sqlite3_column_double(st_, i));
+        case Cell::DateText:
+            return DateText(std::string(Bytes(st_, i, c)), type);
+        case Cell::Blob:
+        case Cell::Text:
+            break;
+    }
+    return Variant(std::string(Bytes(st_, i, c)));
+}
+
+void Statement::PackColumn(int i, FieldType type, std::string& out) const {
+    const Cell c = CellOf(st_, i, type);
+    out += static_cast<char>(c);
+    switch (c) {
+        case Cell::Null:
+            return;
+        case Cell::Integer:
+            return Put(out, static_cast<long long>(sqlite3_column_int64(st_, i)));
+        case Cell::Boolean:
+            out += static_cast<char>(sqlite3_column_int(st_, i) != 0);
+            return;
+        case Cell::Float:
+            return Put(out, sqlite3_column_double(st_, i));
+        case Cell::DateText:
+        case Cell::Blob:
+        case Cell::Text:
+            break;
+    }
+    const std::string_view bytes = Bytes(st_, i, c);
+    Put(out, static_cast<int>(bytes.size()));
+    out.append(bytes);
+}
+
+Variant Statement::UnpackColumn(const char*& p, FieldType type) {
+    const Cell c = static_cast<Cell>(*p++);
+    switch (c) {
+        case Cell::Null:
+            return {};
+        case Cell::Integer:
+            return Variant(Take<long long>(p));
+        case Cell::Boolean:
+            return Variant(*p++ != 0);
+        case Cell::Float:
+            return Variant(Take<double>(p));
+        case Cell::DateText:
+        case Cell::Blob:
+        case Cell::Text:
+            break;
+    }
+    const int n = Take<int>(p);
+    std::string bytes(p, static_cast<size_t>(n));
+    p += n;
+    return c == Cell::DateText ? DateText(std::move(bytes), type) : Variant(std::move(bytes));
 }
 
 std::string Quote(const std::string& ident) {

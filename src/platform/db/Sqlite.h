@@ -52,6 +52,12 @@ public:
     // before every such value is bound anew.
     void BindKept(int index, const Variant& v, FieldType type);
     Variant Column(int index, FieldType type) const;
+    // The column's value appended to `out` in a packed form that
+    // UnpackColumn spells as Column would have: a row kept to be read later
+    // costs its bytes, not a record of values (a number takes nine bytes).
+    void PackColumn(int index, FieldType type, std::string& out) const;
+    // The value packed at `p`, which moves past it; `type` as packed.
+    static Variant UnpackColumn(const char*& p, FieldType type);
     const char* Tail() const { return tail_; }
 
 private:

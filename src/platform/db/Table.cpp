@@ -310,8 +310,13 @@ void DeleteTable(const std::string& databaseName, const std::string& tableName) 
 
 FieldDefs ReadTableStructure(const std::string& databaseName, const std::string& tableName,
                              std::string* primaryIndex) {
-    const std::string path = TableFilePath(databaseName, tableName);
     const std::string name = BaseName(tableName);
+    std::string path;
+    try {
+        path = TableFilePath(databaseName, tableName);
+    } catch (const EngineError& e) {
+        throw EngineError(e.Code(), name + ": " + e.what());  // an unknown alias, named as Open names it
+    }
     std::error_code ec;
     if (!fs::is_regular_file(path, ec))
         throw EngineError(SQLITE_CANTOPEN, name + ": Table does not exist (" + path + ")");

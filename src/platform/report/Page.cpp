@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace report {
 namespace {
@@ -46,12 +48,21 @@ QRectF Scaled(const QRectF& r) {
 struct Drawer {
     QPainter& p;
     int pageCount;
+    // The page's few fonts, each made once: a fresh QFont looks its font up
+    // in Qt's font database again, under a lock that all painting threads share.
+    mutable std::vector<std::pair<Font, QFont>> fonts;
+
+    const QFont& QtFont(const Font& font) const {
+        for (const auto& [f, q] : fonts)
+            if (f == font) return q;
+        return fonts.emplace_back(font, MakeQFont(font)).second;
+    }
 
     void operator()(const TextRun& t) const {
         int flags = QtAlign(t.align) | Qt::AlignTop;
         if (t.wrap) flags |= Qt::TextWordWrap;
         if (!t.clip) flags |= Qt::TextDontClip;
-        p.setFont(MakeQFont(t.font));
+        p.setFont(QtFont(t.font));
         p.setPen(Qt::black);
         p.drawText(Scaled(t.rect), flags, t.Resolved(pageCount));
     }
@@ -161,7 +172,7 @@ void Page::Draw(QPainter& painter, double dotsPerMm, int pageCount) const {
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.scale(dotsPerMm / kUnit, dotsPerMm / kUnit);
-    Drawer drawer{painter, pageCount};
+    Drawer drawer{painter, pageCount, {}};
     for (const PageItem& item : items_) std::visit(drawer, item);
     painter.restore();
 }

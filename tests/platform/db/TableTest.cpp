@@ -360,17 +360,19 @@ TEST_F(TableTest, BadFilesGiveEngineErrorsNamingTheTable) {
     const auto filesBefore = openFiles();
     for (int i = 0; i < 200; ++i) EXPECT_THROW(t.Open(), db::EngineError);
     EXPECT_EQ(openFiles(), filesBefore);
-    // A missing alias and a missing table name the table too.
-    for (const auto& [alias, table] : {std::pair{"NINCSILYEN", "Cegek"}, std::pair{"TR19", "Hianyzik"}}) {
-        t.DatabaseName = alias;
-        t.TableName = table;
-        try {
-            t.Open();
-            FAIL() << alias;
-        } catch (const db::EngineError& e) {
-            EXPECT_EQ(std::string(e.what()).rfind(std::string(table) + ": ", 0), 0u) << e.what();
+    // A missing alias and a missing table name the table too, whether the
+    // table is opened or only its fields are read.
+    for (const auto& [alias, table] : {std::pair{"NINCSILYEN", "Cegek"}, std::pair{"TR19", "Hianyzik"}})
+        for (const bool fieldsOnly : {false, true}) {
+            t.DatabaseName = alias;
+            t.TableName = table;
+            try {
+                fieldsOnly ? t.UpdateFieldDefs() : t.Open();
+                FAIL() << alias;
+            } catch (const db::EngineError& e) {
+                EXPECT_EQ(std::string(e.what()).rfind(std::string(table) + ": ", 0), 0u) << e.what();
+            }
         }
-    }
 
     // Locked by another process mid-write: the post fails naming the table,
     // the row stays in insert state.
@@ -1056,6 +1058,55 @@ TEST_F(TableTest, SessionQueryTakesTheNewTypeOfAColumn) {
     EXPECT_EQ(q.FieldByName("ERTEK").DisplayName(), "ERTEK") << "an open makes its fields anew";
     make(FieldType::String, "'sok'");
     EXPECT_EQ(read(), std::pair(FieldType::String, std::string("sok")));
+}
+
+// A query keeps its rows packed and spells each when it is first read: every
+// kind of stored value comes out as the table gives it, read in any order.
+TEST_F(TableTest, AQueryGivesEveryStoredValueAsTheTableDoes) {
+    db::CreateTable("TR19", "Vegyes",
+                    {{"KOD", FieldType::String, 6, true},
+                     {"SZOVEG", FieldType::String, 40},
+                     {"DARAB", FieldType::SmallInt},
+                     {"OSSZEG", FieldType::Float},
+                     {"NAP", FieldType::Date},
+                     {"IDO", FieldType::Time},
+                     {"IDOPONT", FieldType::DateTime},
+                     {"JELZO", FieldType::Boolean},
+                     {"ADAT", FieldType::Blob}},
+                    "KOD");
+    // clang-format off
+    const char* rows[] = {
+    //   KOD   SZOVEG                        DARAB  OSSZEG  NAP            IDO         IDOPONT                  JELZO  ADAT
+        "'1',  'Őrző Dolgozó, hosszú szöveg', 7,    1234.5, '2019-03-04',  '07:30:15', '2019-03-04 12:00:00',   1,     X'00FF41'",
+        "'2',  '',                            '12', 3,      'nem dátum',   '2019-03-04', '2019-03-04 06:00:00.250', 0,  X''",
+        "'3',  NULL,                          NULL, NULL,   NULL,          NULL,       NULL,                    NULL,  NULL",
+        "'4',  12,                            2.75, '8.5',  43528,         0.25,       43528.5,                 'x',   'szöveg'",
+    };
+    // clang-format on
+    const std::string file = db::TableFilePath("TR19", "Vegyes");
+    for (const char* row : rows) Shell(file, std::string("INSERT INTO Vegyes VALUES (") + row + ")");
+    db::Table t;
+    t.DatabaseName = "TR19";
+    t.TableName = "Vegyes";
+    t.ReadOnly = true;
+    t.Open();
+    db::Query q;
+    q.DatabaseName = "TR19";
+    q.SetSQL("SELECT * FROM Vegyes ORDER BY KOD");
+    q.Open();
+    ASSERT_EQ(q.RecordCount(), static_cast<int>(std::size(rows)));
+    ASSERT_EQ(q.FieldCount(), t.FieldCount());
+    // Last first: a record far from the one read before is spelled alone.
+    for (q.Last(); !q.Bof(); q.Prior()) {
+        ASSERT_TRUE(t.Locate("KOD", q.FieldByName("KOD").Value()));
+        for (int f = 0; f < t.FieldCount(); ++f) {
+            const Variant& expected = t.Fields(f).Value();
+            const Variant& got = q.Fields(f).Value();
+            EXPECT_TRUE(got == expected && got.kind() == expected.kind())
+                << t.Fields(f).FieldName() << " of " << t.FieldByName("KOD").AsString() << ": '"
+                << got.ToString() << "' for '" << expected.ToString() << "'";
+        }
+    }
 }
 
 // Posts one after another write each record's own values: a field empty in
