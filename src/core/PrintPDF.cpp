@@ -279,8 +279,10 @@ bool IndexExactly(const QImage& image, uchar* whiten, std::string& pixels, RowDe
     uint32_t last = 0;  // no key: the first pixel looks up
     uchar lastIndex = 0;
     const uchar* row = bits;
-    // The palette index of pixel x of the row; -1 past 256 colours.
-    auto index = [&](uint32_t x) {
+    // The palette index of pixel x of the row; -1 past 256 colours. (Inlined
+    // by order: called for every pixel sent as it is, which the compiler
+    // does not see.)
+    auto index = [&](uint32_t x) __attribute__((always_inline)) {
         const uint32_t key = PixelAt<kBytes>(row + x * kBytes);
         if (key != last) {
             uint32_t slot = (key * 2654435761u) >> 22;
