@@ -116,7 +116,9 @@ void TPrintPDF::BeginDoc() {
     file_.clear();
     object_.clear();
     content_.clear();
-    temp_ = std::make_unique<os::TempDir>("tavrina-pdf");
+    images_.clear();
+    keptBytes_ = 0;
+    temp_.reset();
 
     file_ = "%PDF-1.4\r\n";
     offset_ = static_cast<long long>(file_.size());
@@ -200,8 +202,16 @@ void TPrintPDF::SaveImageBody(int width, int height, const std::string& colorSpa
     if (!filter.empty()) line("/Filter " + filter);
     line(">>");
     line("stream");
+    body += data;
+    if (keptBytes_ + body.size() <= KeptImageBytes) {
+        keptBytes_ += body.size();
+        images_.push_back(std::move(body));
+        return;
+    }
     // A scratch file read back by EndDoc and deleted: it needs no sync.
-    temp_->Write("~tmpim" + Num(imageCount_), body + data);
+    if (!temp_) temp_ = std::make_unique<os::TempDir>("tavrina-pdf");
+    temp_->Write("~tmpim" + Num(imageCount_), body);
+    images_.emplace_back();
 }
 
 namespace {
@@ -269,8 +279,10 @@ bool IndexExactly(const QImage& image, uchar* whiten, std::string& pixels, RowDe
     uint32_t last = 0;  // no key: the first pixel looks up
     uchar lastIndex = 0;
     const uchar* row = bits;
-    // The palette index of pixel x of the row; -1 past 256 colours.
-    auto index = [&](uint32_t x) {
+    // The palette index of pixel x of the row; -1 past 256 colours. (Inlined
+    // by order: called for every pixel sent as it is, which the compiler
+    // does not see.)
+    auto index = [&](uint32_t x) __attribute__((always_inline)) {
         const uint32_t key = PixelAt<kBytes>(row + x * kBytes);
         if (key != last) {
             uint32_t slot = (key * 2654435761u) >> 22;
@@ -435,14 +447,18 @@ void TPrintPDF::EndDoc() {
     EndObject();
 
     // The file goes out from here on, still in one piece (it appears only
-    // when complete): the image objects pass from their temporary files
-    // through a buffer of about a megabyte, where a buffer of the whole file
-    // would be allocated and faulted in anew by every export.
+    // when complete): the image objects pass from memory or their temporary
+    // files through a buffer of about a megabyte, where a buffer of the whole
+    // file would be allocated and faulted in anew by every export.
     os::AtomicFileWriter out(FileName);
     constexpr size_t kPassOn = 1 << 20;
     for (int i = 1; i <= images; ++i) {
         BeginObject();
-        object_ += os::ReadFile(temp_->File("~tmpim" + Num(i)));
+        std::string& kept = images_[size_t(i - 1)];
+        if (kept.empty())
+            object_ += os::ReadFile(temp_->File("~tmpim" + Num(i)));
+        else
+            object_ += kept, std::string().swap(kept);
         Line("");
         Line("endstream");
         EndObject();
@@ -485,5 +501,6 @@ void TPrintPDF::EndDoc() {
 
     out.Write(file_);
     out.Commit();
+    images_.clear();
     temp_.reset();
 }

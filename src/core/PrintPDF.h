@@ -1,7 +1,8 @@
 // A PDF 1.4 writer whose pages each show raster images: the report export
 // places one page picture per PDF page. The file is assembled in memory
-// object by object; image objects wait in a temporary folder until EndDoc
-// writes the whole file at once (all or nothing).
+// object by object; image objects wait in memory (past 64 MB of them, in a
+// temporary folder) until EndDoc writes the whole file at once (all or
+// nothing).
 #pragma once
 
 #include <QImage>
@@ -74,6 +75,9 @@ public:
     // The resolution the page pictures were made at: a picture is placed at
     // its true size (72 / dpi points a pixel).
     double ScreenDpiX = 96, ScreenDpiY = 96;
+    // Image objects held in memory until EndDoc; those past it wait in
+    // temporary files.
+    size_t KeptImageBytes = size_t(64) << 20;
 
     int PageNumber() const { return pageNumber_; }
 
@@ -96,8 +100,8 @@ private:
     void OpenContent();
     void CloseContent();
     void PlaceImage(int x, int y, int width, int height);
-    // The image object's body (dictionary, "stream" and the data) to its
-    // temporary file; filter empty for none.
+    // Keeps the image object's body (dictionary, "stream" and the data) for
+    // EndDoc; filter empty for none.
     void SaveImageBody(int width, int height, const std::string& colorSpace, const std::string& filter,
                        const std::string& data);
 
@@ -111,7 +115,10 @@ private:
     std::vector<int> contentObjects_;
     size_t streamStart_ = 0;
     int imageCount_ = 0;
-    std::unique_ptr<os::TempDir> temp_;
+    // Image bodies by number; an empty one waits in its temporary file.
+    std::vector<std::string> images_;
+    size_t keptBytes_ = 0;
+    std::unique_ptr<os::TempDir> temp_;  // made by the first body past the limit
 };
 
 // Flate (zlib, default level): the page contents.

@@ -1,6 +1,9 @@
 #include "core/RowDeflater.h"
 
 #include <zlib.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -128,6 +131,50 @@ private:
     int count_ = 0;
 };
 
+// zlib's Adler-32 of a row, 16 bytes at a time where SSE2 is there: zlib
+// adds a byte at a time, and the rows that are not repeats are most of a
+// page's bytes.
+unsigned long Adler32(unsigned long adler, const uint8_t* p, size_t n) {
+#if defined(__SSE2__)
+    constexpr uint32_t kBase = 65521;
+    constexpr size_t kMaxBlocks = 5552 / 16;  // sums that cannot overflow
+    uint64_t s1 = adler & 0xFFFF, s2 = adler >> 16;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i weightsLow = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+    const __m128i weightsHigh = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+    while (n >= 16) {
+        const size_t blocks = std::min(n / 16, kMaxBlocks);
+        // Byte sums (two 64-bit lanes), the byte sums before each block, and
+        // the bytes weighted by their distance from the block's end.
+        __m128i sums = zero, before = zero, weighted = zero;
+        for (size_t k = 0; k < blocks; ++k, p += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            before = _mm_add_epi64(before, sums);
+            sums = _mm_add_epi64(sums, _mm_sad_epu8(v, zero));
+            weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(v, zero), weightsLow));
+            weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), weightsHigh));
+        }
+        alignas(16) uint64_t sum[2], prior[2];
+        alignas(16) uint32_t w[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(sum), sums);
+        _mm_store_si128(reinterpret_cast<__m128i*>(prior), before);
+        _mm_store_si128(reinterpret_cast<__m128i*>(w), weighted);
+        s2 += 16 * blocks * s1 + 16 * (prior[0] + prior[1]) + w[0] + w[1] + w[2] + w[3];
+        s1 += sum[0] + sum[1];
+        s1 %= kBase;
+        s2 %= kBase;
+        n -= blocks * 16;
+    }
+    for (; n > 0; --n) {
+        s1 += *p++;
+        s2 += s1;
+    }
+    return (s2 % kBase) << 16 | (s1 % kBase);
+#else
+    return adler32(adler, p, uInt(n));
+#endif
+}
+
 }  // namespace
 
 void RowDeflater::Match(size_t length, bool up) {
@@ -164,7 +211,7 @@ void RowDeflater::RepeatRow() {
 }
 
 void RowDeflater::EndRow(const uint8_t* bytes) {
-    rowAdler_ = adler32(1, bytes, width_);
+    rowAdler_ = Adler32(1, bytes, width_);
     adler_ = adler32_combine(adler_, rowAdler_, z_off_t(width_));
 }
 

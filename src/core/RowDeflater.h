@@ -88,15 +88,31 @@ bool RowDeflater::Row(const uint8_t* pixels, const uint8_t* above, uint8_t* byte
     const uint32_t w = width_;
     // Each pixel starts a run of the pixel before it, a stretch equal to the
     // row above, or is sent as it is.
+    const uint8_t* const upper = above && up_ ? above : nullptr;
     for (uint32_t x = 0; x < w;) {
         const uint8_t* p = pixels + size_t(x) * kBytes;
         const uint32_t room = w - x;
+        // A pixel unlike the one before and the one above starts nothing.
+        if (x > 0 && std::memcmp(p, p - kBytes, kBytes) != 0 &&
+            (!upper || std::memcmp(p, upper + size_t(x) * kBytes, kBytes) != 0)) {
+            const int b = byte(x);
+            if (b < 0) return false;
+            if constexpr (kBytes > 1) bytes[x] = uint8_t(b);
+            Literal(uint8_t(b));
+            ++x;
+            continue;
+        }
         uint32_t run = 0;
         if (x > 0)
             run = Same(p, p - kBytes, room * kBytes) / kBytes;
         else if (above && std::memcmp(p, above + size_t(w - 1) * kBytes, kBytes) == 0)
             run = 1 + Same(p + kBytes, p, (room - 1) * kBytes) / kBytes;
-        const uint32_t up = above && up_ ? Same(p, above + size_t(x) * kBytes, room * kBytes) / kBytes : 0;
+        // A stretch equal to the row above counts only where it outruns the
+        // run, so only if it reaches the pixel after the run is it measured.
+        uint32_t up = 0;
+        if (upper && run < room &&
+            (run < 3 || std::memcmp(p + size_t(run) * kBytes, upper + size_t(x + run) * kBytes, kBytes) == 0))
+            up = Same(p, upper + size_t(x) * kBytes, room * kBytes) / kBytes;
         if (up > run && up >= 4) {
             Match(up, true);
             if constexpr (kBytes > 1) std::memcpy(bytes + x, bytes + x - w, up);

@@ -161,24 +161,35 @@ TEST(PrintPDF, JpegPagesAndSeveralPagesPassQpdf) {
 }
 
 // Uncompressed A4 pictures make a file of several megabytes, written out in
-// parts: every offset still points at its object.
+// parts: every offset still points at its object. Pictures past the memory
+// limit wait in temporary files and come back the same.
 TEST(PrintPDF, LargeFileKeepsItsOffsets) {
+    testsupport::TempHome home;  // a private temporary folder, so other runs' files don't count
+    const os::FixedClock clock(os::EncodeDate(2019, 5, 2) + os::EncodeTime(14, 30, 5));
     os::TempDir dir;
-    TPrintPDF pdf;
-    pdf.FileName = dir.File("large.pdf");
-    pdf.Compress = false;
-    pdf.BeginDoc();
-    for (int page = 1; page <= 3; ++page) {
-        pdf.DrawPageImage(0, 0, Picture(794, 1123));
-        if (page < 3) pdf.NewPage();
+    std::string kept;
+    for (size_t limit : {size_t(64) << 20, size_t(1) << 20, size_t(0)}) {
+        SCOPED_TRACE(limit);
+        TPrintPDF pdf;
+        pdf.FileName = dir.File("large.pdf");
+        pdf.Compress = false;
+        pdf.KeptImageBytes = limit;
+        pdf.BeginDoc();
+        for (int page = 1; page <= 3; ++page) {
+            pdf.DrawPageImage(0, 0, Picture(794, 1123));
+            if (page < 3) pdf.NewPage();
+        }
+        pdf.EndDoc();
+        const std::string bytes = os::ReadFile(pdf.FileName);
+        EXPECT_GT(bytes.size(), 3u * 794 * 1123);
+        ExpectConsistentXref(bytes);
+        int rc;
+        std::string out = Shell("qpdf --check " + pdf.FileName, &rc);
+        EXPECT_EQ(rc, 0) << out;
+        if (kept.empty()) kept = bytes;
+        EXPECT_TRUE(bytes == kept) << "pictures from temporary files differ from those kept in memory";
+        EXPECT_EQ(QDir(QDir::tempPath()).entryList({"tavrina-pdf-*"}, QDir::Dirs).size(), 0);
     }
-    pdf.EndDoc();
-    const std::string bytes = os::ReadFile(pdf.FileName);
-    EXPECT_GT(bytes.size(), 3u * 794 * 1123);
-    ExpectConsistentXref(bytes);
-    int rc;
-    std::string out = Shell("qpdf --check " + pdf.FileName, &rc);
-    EXPECT_EQ(rc, 0) << out;
 }
 
 TEST(PrintPDF, WriteErrorLeavesNoFile) {

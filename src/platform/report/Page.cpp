@@ -6,9 +6,13 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
+
+#include "platform/report/LaidText.h"
 
 namespace report {
 namespace {
@@ -49,28 +53,44 @@ struct Drawer {
     QPainter& p;
     int pageCount;
     // The page's few fonts, each made once: a fresh QFont looks its font up
-    // in Qt's font database again, under a lock that all painting threads share.
-    mutable std::vector<std::pair<Font, QFont>> fonts;
+    // in Qt's font database again, under a lock that all painting threads
+    // share. (A deque, made before the glyph painter: it holds on to a face.)
+    std::deque<Face> faces;
+    // On a picture, texts are drawn from their kept layouts (same pixels);
+    // other devices (a printer's PDF) get drawText's text.
+    std::optional<GlyphPainter> glyphs;
 
-    const QFont& QtFont(const Font& font) const {
-        for (const auto& [f, q] : fonts)
-            if (f == font) return q;
-        return fonts.emplace_back(font, MakeQFont(font)).second;
+    const Face& FaceOf(const Font& font) {
+        for (const Face& f : faces)
+            if (f.font == font) return f;
+        if (glyphs) return faces.emplace_back(Face::On(p, font));
+        return faces.emplace_back(Face{font, MakeQFont(font), {}, 0, 0});
     }
 
-    void operator()(const TextRun& t) const {
+    void operator()(const TextRun& t) {
+        const Face& face = FaceOf(t.font);
+        const QString text = t.Resolved(pageCount);
+        const QRectF r = Scaled(t.rect);
+        // Underlines and drawText's length variants (U+009C) stay with drawText.
+        if (glyphs && !(t.font.style & Underline) && !text.contains(QChar(0x9C))) {
+            const LaidText& laid = LaidOut(text, face, t.wrap, r.width());
+            if (laid.ownFace) return glyphs->Draw(laid, face, r, t.align, t.clip);
+        }
+        Flush();
         int flags = QtAlign(t.align) | Qt::AlignTop;
         if (t.wrap) flags |= Qt::TextWordWrap;
         if (!t.clip) flags |= Qt::TextDontClip;
-        p.setFont(QtFont(t.font));
+        p.setFont(face.qt);
         p.setPen(Qt::black);
-        p.drawText(Scaled(t.rect), flags, t.Resolved(pageCount));
+        p.drawText(r, flags, text);
     }
-    void operator()(const LineShape& l) const {
+    void operator()(const LineShape& l) {
+        Flush();
         p.setPen(QPen(Qt::black, l.width * kUnit, Qt::SolidLine, Qt::FlatCap));
         p.drawLine(l.from * kUnit, l.to * kUnit);
     }
-    void operator()(const BoxShape& b) const {
+    void operator()(const BoxShape& b) {
+        Flush();
         if (b.penWidth > 0)
             p.setPen(QPen(Qt::black, b.penWidth * kUnit, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         else
@@ -79,7 +99,13 @@ struct Drawer {
         p.drawRect(Scaled(b.rect));
         p.setBrush(Qt::NoBrush);
     }
-    void operator()(const ImageShape& i) const { p.drawImage(Scaled(i.rect), i.image); }
+    void operator()(const ImageShape& i) {
+        Flush();
+        p.drawImage(Scaled(i.rect), i.image);
+    }
+    void Flush() {
+        if (glyphs) glyphs->Flush();
+    }
 };
 
 }  // namespace
@@ -167,13 +193,20 @@ bool Page::Contains(const QString& text, int pageCount) const {
 }
 
 void Page::Draw(QPainter& painter, double dotsPerMm, int pageCount) const {
+    Draw(painter, dotsPerMm, pageCount, false);
+}
+
+void Page::Draw(QPainter& painter, double dotsPerMm, int pageCount, bool glyphs) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.scale(dotsPerMm / kUnit, dotsPerMm / kUnit);
-    Drawer drawer{painter, pageCount, {}};
-    for (const PageItem& item : items_) std::visit(drawer, item);
+    {
+        Drawer drawer{painter, pageCount, {}, {}};
+        if (glyphs) drawer.glyphs.emplace(painter);
+        for (const PageItem& item : items_) std::visit(drawer, item);
+    }  // the glyph painter draws what it still holds
     painter.restore();
 }
 
@@ -194,7 +227,7 @@ void Page::Paint(QImage& image, double dpi, int pageCount) const {
     image.setDotsPerMeterX(int(std::lround(dotsPerMm * 1000)));
     image.setDotsPerMeterY(int(std::lround(dotsPerMm * 1000)));
     QPainter painter(&image);
-    Draw(painter, dotsPerMm, pageCount);
+    Draw(painter, dotsPerMm, pageCount, true);
 }
 
 }  // namespace report

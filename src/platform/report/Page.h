@@ -119,6 +119,7 @@ public:
     void Paint(QImage& image, double dpi, int pageCount) const;
 
 private:
+    void Draw(QPainter& painter, double dotsPerMm, int pageCount, bool glyphs) const;
     double width_, height_;
     std::vector<PageItem> items_;
 };
