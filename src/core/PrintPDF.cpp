@@ -455,10 +455,12 @@ void TPrintPDF::EndDoc() {
     for (int i = 1; i <= images; ++i) {
         BeginObject();
         std::string& kept = images_[size_t(i - 1)];
-        if (kept.empty())
+        if (kept.empty()) {
             object_ += os::ReadFile(temp_->File("~tmpim" + Num(i)));
-        else
-            object_ += kept, std::string().swap(kept);
+        } else {
+            object_ += kept;
+            std::string().swap(kept);  // its memory goes as the file goes out
+        }
         Line("");
         Line("endstream");
         EndObject();

@@ -92,27 +92,24 @@ bool RowDeflater::Row(const uint8_t* pixels, const uint8_t* above, uint8_t* byte
     for (uint32_t x = 0; x < w;) {
         const uint8_t* p = pixels + size_t(x) * kBytes;
         const uint32_t room = w - x;
-        // A pixel unlike the one before and the one above starts nothing.
-        if (x > 0 && std::memcmp(p, p - kBytes, kBytes) != 0 &&
-            (!upper || std::memcmp(p, upper + size_t(x) * kBytes, kBytes) != 0)) {
-            const int b = byte(x);
-            if (b < 0) return false;
-            if constexpr (kBytes > 1) bytes[x] = uint8_t(b);
-            Literal(uint8_t(b));
-            ++x;
-            continue;
+        uint32_t run = 0, up = 0;
+        // A pixel unlike the one before and the one above starts nothing:
+        // neither stretch is measured.
+        const bool alone = x > 0 && std::memcmp(p, p - kBytes, kBytes) != 0 &&
+                           (!upper || std::memcmp(p, upper + size_t(x) * kBytes, kBytes) != 0);
+        if (!alone) {
+            if (x > 0)
+                run = Same(p, p - kBytes, room * kBytes) / kBytes;
+            else if (above && std::memcmp(p, above + size_t(w - 1) * kBytes, kBytes) == 0)
+                run = 1 + Same(p + kBytes, p, (room - 1) * kBytes) / kBytes;
+            // A stretch equal to the row above counts only where it outruns
+            // the run, so only if it reaches the pixel after the run is it
+            // measured.
+            if (upper && run < room &&
+                (run < 3 ||
+                 std::memcmp(p + size_t(run) * kBytes, upper + size_t(x + run) * kBytes, kBytes) == 0))
+                up = Same(p, upper + size_t(x) * kBytes, room * kBytes) / kBytes;
         }
-        uint32_t run = 0;
-        if (x > 0)
-            run = Same(p, p - kBytes, room * kBytes) / kBytes;
-        else if (above && std::memcmp(p, above + size_t(w - 1) * kBytes, kBytes) == 0)
-            run = 1 + Same(p + kBytes, p, (room - 1) * kBytes) / kBytes;
-        // A stretch equal to the row above counts only where it outruns the
-        // run, so only if it reaches the pixel after the run is it measured.
-        uint32_t up = 0;
-        if (upper && run < room &&
-            (run < 3 || std::memcmp(p + size_t(run) * kBytes, upper + size_t(x + run) * kBytes, kBytes) == 0))
-            up = Same(p, upper + size_t(x) * kBytes, room * kBytes) / kBytes;
         if (up > run && up >= 4) {
             Match(up, true);
             if constexpr (kBytes > 1) std::memcpy(bytes + x, bytes + x - w, up);

@@ -36,7 +36,6 @@ LaidText LayOut(const QString& source, const Face& face, bool wrap, double width
         height = std::ceil(height + face.leading);  // lines start on whole units
         l.setPosition(QPointF(0, height));
         LaidLine line;
-        line.top = height;
         height += l.ascent() + l.descent();
         line.bottom = height;
         line.natural = l.naturalTextWidth();

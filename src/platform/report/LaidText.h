@@ -33,7 +33,7 @@ struct Face {
 
 // A line of a laid out text, in drawing units from the text's top left corner.
 struct LaidLine {
-    double top = 0, bottom = 0;
+    double bottom = 0;                // the text's height down to the line's foot
     double natural = 0, advance = 0;  // the line's natural width and advance
     QList<quint32> glyphs;
     QList<QPointF> positions;
