@@ -184,7 +184,8 @@ void TMABKeretForm::CelkonyvtarValaszt() {
     NyomtatasMehet();
 }
 
-void TMABKeretForm::FajlIras(const std::string& fajl, const std::function<bool()>& iras) {
+void TMABKeretForm::FajlIras(const std::string& fajl, const std::function<bool()>& iras,
+                             const std::function<bool()>& zaroSzo) {
     bool kesz = false;
     {
         ui::Hourglass hourglass;
@@ -197,7 +198,8 @@ void TMABKeretForm::FajlIras(const std::string& fajl, const std::function<bool()
                            ui::Ok);
         }
     }
-    if (kesz) ui::ShowMessage(QStringLiteral("Az adatszolgáltatás fájl elkészült."));
+    if (kesz && !(zaroSzo && zaroSzo()))
+        ui::ShowMessage(QStringLiteral("Az adatszolgáltatás fájl elkészült."));
     ProgressBar1->setValue(0);
     if (ProgressBar2) ProgressBar2->setValue(0);
 }

@@ -68,8 +68,10 @@ protected:
     void HonapElhagyas(QLineEdit* edit);
     // Runs a file writer (false: it said why nothing was written) under the
     // hourglass with progress bar 1 at half; a failure is shown as the write
-    // error of the file, a written file as "Az adatszolgáltatás fájl elkészült.".
-    void FajlIras(const std::string& fajl, const std::function<bool()>& iras);
+    // error of the file, a written file as "Az adatszolgáltatás fájl
+    // elkészült.", unless `zaroSzo` shows a closing box of its own (true).
+    void FajlIras(const std::string& fajl, const std::function<bool()>& iras,
+                  const std::function<bool()>& zaroSzo = {});
     // Enter moves on from these edits; from the nature to the start button.
     void EnterKezeles(QWidget* w);
     QGridLayout* Racs() const { return grid_; }

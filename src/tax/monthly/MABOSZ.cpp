@@ -72,20 +72,12 @@ const std::vector<TMABModKeret::FejMezo> kFejMezok = {
     {"EFOBEV",               "Egyszerűsített foglalkoztatás :"},
 };
 
-const struct { const char* felirat; const char* komponens; bool feliratok; } kLapok[] = {
-    {"1908-01-01", "TableMABOSZ01",  true},
-    {"1908-01-02", "TableMABOSZ01b", true},
-    {"1908-01-03", "TableMABOSZ01c", false},
-    {"1908-02-01", "TableMABOSZ02",  true},
-    {"1908-02-02", "TableMABOSZ02b", true},
-    {"1908-02-03", "TableMABOSZ02c", true},
-};
 // clang-format on
 
 // The header and its six sheets, in the data module's order.
 std::vector<db::Table*> Mind() {
     std::vector<db::Table*> t{DM1->TableMABOSZ};
-    for (const auto& l : kLapok) t.push_back(DM1->Component(l.komponens));
+    for (const MABOSZLap& l : MABOSZLapok()) t.push_back(l.tabla);
     return t;
 }
 
@@ -109,9 +101,8 @@ TMABOSZForm::TMABOSZForm(QWidget* parent) : TMABModKeret(parent) {
     Kulcsok({DBEditHonap, TolEdit, IgEdit, DBComboBox1});
 
     FejMezok(UjLap(QStringLiteral("1908A (fej)"), fej, "TableMABOSZ"), kFejMezok);
-    for (const auto& l : kLapok)
-        CellaMezok(UjLap(QString::fromUtf8(l.felirat), DM1->Component(l.komponens), "TableMABOSZ"),
-                   l.feliratok);
+    for (const MABOSZLap& l : MABOSZLapok())
+        CellaMezok(UjLap(QString::fromUtf8(l.felirat), l.tabla, "TableMABOSZ"), l.sorFeliratok);
     LabelHint->setText(QStringLiteral("Kiválasztás: F2 bill."));
 
     pick_ = new TKivalasztSQLForm(this);

@@ -4,8 +4,11 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
 
+#include "controls/MemDataSet.h"
 #include "core/DataModule1.h"
 #include "core/ListaKeret.h"
 #include "core/TableLoan.h"
@@ -23,9 +26,11 @@
 namespace {
 
 std::vector<db::Table*> OszTablak() {
-    return {DM1->TableMABOSZ01, DM1->TableMABOSZ01b, DM1->TableMABOSZ01c,
-            DM1->TableMABOSZ02, DM1->TableMABOSZ02b, DM1->TableMABOSZ02c};
+    std::vector<db::Table*> t;
+    for (const MABOSZLap& l : MABOSZLapok()) t.push_back(l.tabla);
+    return t;
 }
+// The sheets in the order of MABOSZLapok.
 enum Lap { L01, L01b, L01c, L02, L02b, L02c };
 
 std::vector<db::Table*> OlvasottTablak() { return {DM1->TableDolgozo, DM1->TableCegek, DM1->TableMAB00}; }
@@ -114,6 +119,23 @@ const std::vector<Hozzaadas>& Hozzaadasok() {
         {L02c, "S177B", {Dg("S579C", kKod46), Dg("S605C", kKod46)}},
         {L02c, "S178B", {Dg("S567C", kKod46)}},
         {L02c, "S179B", {Dg("S571C", kKod46)}},
+    };
+    // clang-format on
+    return t;
+}
+
+// The totals the finishing makes of those sums alone. The other totals
+// (S1C, S7C, S25C, S43C, S109C) also add cells the user fills in the summary
+// editor, which no 1908M sheet holds.
+const std::vector<std::pair<Lap, const char*>>& LapokbolSzamoltak() {
+    // clang-format off
+    static const std::vector<std::pair<Lap, const char*>> t = {
+        {L01b, "S32C"},
+        {L02,  "S74C"},  {L02,  "S74D"},
+        {L02b, "S123C"}, {L02b, "S123D"}, {L02b, "S124D"}, {L02b, "S125D"}, {L02b, "S135D"},
+        {L02b, "S139C"}, {L02b, "S139D"},
+        {L02c, "S153C"}, {L02c, "S153D"}, {L02c, "S154D"}, {L02c, "S155D"}, {L02c, "S156D"},
+        {L02c, "S157D"}, {L02c, "S173B"}, {L02c, "S173C"}, {L02c, "S175A"},
     };
     // clang-format on
     return t;
@@ -221,8 +243,8 @@ bool RegiTorlese(const MABOSZKellekek& k) {
     return volt;
 }
 
-// The finishing conversions of one sheet, on its row in edit state.
-void Befejezes(const std::vector<db::Table*>& lapok, int honap, const std::string& jelleg) {
+// The finishing conversions of the sheets, each row edited and posted once.
+void Befejezes(const std::vector<db::Dataset*>& lapok, int honap, const std::string& jelleg) {
     const auto K = [](db::Dataset& l, const char* c) {
         if (Osszeg(l, c) != 0) OsszegBeir(l, c, Ezer(Osszeg(l, c)));
     };
@@ -235,17 +257,17 @@ void Befejezes(const std::vector<db::Table*>& lapok, int honap, const std::strin
         for (const char* c : cellak) s += Osszeg(l, c);
         return s;
     };
-    const auto szerkeszt = [](db::Table& t, const std::function<void(db::Table&)>& fn) {
+    const auto szerkeszt = [](db::Dataset& t, const std::function<void(db::Dataset&)>& fn) {
         t.Edit();
         fn(t);
         t.Post();
     };
-    db::Table& l02 = *lapok[L02];
-    szerkeszt(l02, [&](db::Table& l) {
+    db::Dataset& l02 = *lapok[L02];
+    szerkeszt(l02, [&](db::Dataset& l) {
         OsszegBeir(l, "S74C", Sum(l, {"S70C", "S71C", "S72C", "S73C"}));
         KD(l, "S74C", "S74D");
     });
-    szerkeszt(*lapok[L02b], [&](db::Table& l) {
+    szerkeszt(*lapok[L02b], [&](db::Dataset& l) {
         long long s = 0;
         for (int sor = 86; sor <= 96; ++sor) s += Osszeg(l02, "S" + std::to_string(sor) + "C");
         for (int sor = 97; sor <= 108; ++sor) s += Osszeg(l, "S" + std::to_string(sor) + "C");
@@ -258,7 +280,7 @@ void Befejezes(const std::vector<db::Table*>& lapok, int honap, const std::strin
         OsszegBeir(l, "S139C", Sum(l, {"S136C", "S137C", "S138C"}));
         KD(l, "S139C", "S139D");
     });
-    szerkeszt(*lapok[L02c], [&](db::Table& l) {
+    szerkeszt(*lapok[L02c], [&](db::Dataset& l) {
         OsszegBeir(l, "S153C", Sum(l, {"S150C", "S151C", "S152C"}));
         KD(l, "S153C", "S153D");
         for (const char* sor : {"S154", "S155", "S156", "S157"})
@@ -266,7 +288,7 @@ void Befejezes(const std::vector<db::Table*>& lapok, int honap, const std::strin
         OsszegBeir(l, "S173B", Sum(l, {"S170B", "S171B", "S172B"}));
         KD(l, "S173B", "S173C");
     });
-    szerkeszt(*lapok[L01b], [&](db::Table& l) {
+    szerkeszt(*lapok[L01b], [&](db::Dataset& l) {
         if (honap == 12) {
             const std::string t04 = Nev(DM1->TableMAB04), t09 = Nev(DM1->TableMAB09),
                               t12 = Nev(DM1->TableMAB12);
@@ -295,7 +317,7 @@ void Befejezes(const std::vector<db::Table*>& lapok, int honap, const std::strin
                 if (Osszeg(l, c) == 0) Urit(l, c);
         }
     });
-    szerkeszt(*lapok[L01], [&](db::Table& l) {
+    szerkeszt(*lapok[L01], [&](db::Dataset& l) {
         const auto KU = [&l](const char* c) {
             if (Osszeg(l, c) != 0)
                 OsszegBeir(l, c, Ezer(Osszeg(l, c)));
@@ -320,6 +342,71 @@ void Befejezes(const std::vector<db::Table*>& lapok, int honap, const std::strin
         OsszegBeir(l, "S25C", Sum(l, {"S26C", "S27C", "S28C"}));
         KU("S25C");
     });
+}
+
+bool HonapFeje(db::Dataset& mab00, int honap, const std::string& jelleg) {
+    return mab00.FieldByName("HONAP").AsInteger() == honap &&
+           mab00.FieldByName("JELLEG").AsString() == jelleg;
+}
+
+// The number of distinct employee tax ids among the month's 1908M headers.
+int BevallasokSzama(int honap, const std::string& jelleg) {
+    TableLoan lekerdezes;
+    lekerdezes.Borrow(*DM1->Query1);
+    db::Query& q = Lekerdezes("SELECT DISTINCT ADOSZAM FROM " + Nev(DM1->TableMAB00) +
+                              " WHERE HONAP = :Phonap AND JELLEG = :Pjelleg");
+    q.ParamByName("Phonap").SetAsInteger(honap);
+    q.ParamByName("Pjelleg").SetAsString(jelleg);
+    q.Open();
+    const int n = q.RecordCount();
+    q.Close();
+    return n;
+}
+
+// Adds each 1908M header of the month and nature into the summary sheets
+// (`lapok`, in the order of Lap, each on its row of the month); `fejenkent`
+// runs for a header before its sums are added.
+void FejekHozzaadasa(const std::vector<db::Dataset*>& lapok, int honap, const std::string& jelleg,
+                     const std::function<void(const MABKulcs&)>& fejenkent) {
+    db::Table& mab00 = *DM1->TableMAB00;
+    std::optional<int> darab;
+    const ElsoLapTar tar;
+    for (mab00.First(); !mab00.Eof(); mab00.Next()) {
+        if (!HonapFeje(mab00, honap, jelleg)) continue;
+        const MABKulcs fej = KulcsOlvas(mab00);
+        if (fejenkent) fejenkent(fej);
+        for (int i = L01; i <= L02c; ++i) {
+            db::Dataset& lap = *lapok[i];
+            lap.Edit();
+            for (const Hozzaadas& h : Hozzaadasok()) {
+                if (h.lap != i) continue;
+                long long s = Osszeg(lap, h.cel);
+                for (const Tag& t : h.tagok) {
+                    switch (t.feltetel) {
+                        case Feltetel::Nincs:
+                            s += SzurtCellaOsszeg(fej, t.cella);
+                            break;
+                        case Feltetel::DolgozoEgyenlo:
+                            s += SzurtCellaOsszeg(fej, t.cella, t.kodok, "DG_ALKMINADATSZ", "=");
+                            break;
+                        case Feltetel::DolgozoKulonbozo:
+                            s += SzurtCellaOsszeg(fej, t.cella, t.kodok, "DG_ALKMINADATSZ", "#");
+                            break;
+                        case Feltetel::Adokedv:
+                            s += AdokedvCellaOsszeg(fej, t.cella, t.kodok, "ADOKEDVJOGC");
+                            break;
+                    }
+                }
+                OsszegBeir(lap, h.cel, s);
+            }
+            if (i == L02c) {
+                // The same count for every header of the month: asked once.
+                if (!darab) darab = DarabszamMegallapit(honap, jelleg);
+                OsszegBeir(lap, "S175A", *darab);
+            }
+            lap.Post();
+        }
+    }
 }
 
 // What MABOSZTablakNyitasa borrowed, until MABOSZTablakZarasa.
@@ -429,15 +516,7 @@ MABOSZEredmeny MABOSZOsszesit(const MABOSZKellekek& k) {
     });
     halad(2, 0, 10);
 
-    TableLoan lekerdezes;
-    lekerdezes.Borrow(*DM1->Query1);
-    db::Query& q = Lekerdezes("SELECT DISTINCT ADOSZAM FROM " + Nev(DM1->TableMAB00) +
-                              " WHERE HONAP = :Phonap AND JELLEG = :Pjelleg");
-    q.ParamByName("Phonap").SetAsInteger(k.honap);
-    q.ParamByName("Pjelleg").SetAsString(k.jelleg);
-    q.Open();
-    const int bevszam = q.RecordCount();
-    q.Close();
+    const int bevszam = BevallasokSzama(k.honap, k.jelleg);
     std::vector<db::Table*> tablak{DM1->TableMABOSZ};
     for (db::Table* t : OszTablak()) tablak.push_back(t);
     if (bevszam == 0) {
@@ -464,65 +543,75 @@ MABOSZEredmeny MABOSZOsszesit(const MABOSZKellekek& k) {
     }
     halad(2, 3);
 
-    const std::vector<db::Table*> lapok = OszTablak();
+    const std::vector<db::Table*> oszTablak = OszTablak();
+    const std::vector<db::Dataset*> lapok(oszTablak.begin(), oszTablak.end());
     db::Table& mab00 = *DM1->TableMAB00;
     int fejek = 0;
     for (mab00.First(); !mab00.Eof(); mab00.Next())
-        if (mab00.FieldByName("HONAP").AsInteger() == k.honap &&
-            mab00.FieldByName("JELLEG").AsString() == k.jelleg)
-            ++fejek;
+        if (HonapFeje(mab00, k.honap, k.jelleg)) ++fejek;
     halad(1, 0, fejek);
     int sorszam = 0;
-    std::optional<int> darab;
-    const ElsoLapTar tar;
-    for (mab00.First(); !mab00.Eof(); mab00.Next()) {
-        if (mab00.FieldByName("HONAP").AsInteger() != k.honap ||
-            mab00.FieldByName("JELLEG").AsString() != k.jelleg)
-            continue;
-        const MABKulcs fej = KulcsOlvas(mab00);
+    FejekHozzaadasa(lapok, k.honap, k.jelleg, [&](const MABKulcs& fej) {
         osz.Edit();
         // An empty date of a header counts as neither the earliest nor the latest.
         osz.FieldByName("TOL").SetAsDateTime(KisebbDatum(osz.FieldByName("TOL").AsDateTime(), fej.tol));
         osz.FieldByName("IG").SetAsDateTime(NagyobbDatum(osz.FieldByName("IG").AsDateTime(), fej.ig));
         osz.Post();
-        for (int i = L01; i <= L02c; ++i) {
-            db::Table& lap = *lapok[i];
-            lap.Edit();
-            for (const Hozzaadas& h : Hozzaadasok()) {
-                if (h.lap != i) continue;
-                long long s = Osszeg(lap, h.cel);
-                for (const Tag& t : h.tagok) {
-                    switch (t.feltetel) {
-                        case Feltetel::Nincs:
-                            s += SzurtCellaOsszeg(fej, t.cella);
-                            break;
-                        case Feltetel::DolgozoEgyenlo:
-                            s += SzurtCellaOsszeg(fej, t.cella, t.kodok, "DG_ALKMINADATSZ", "=");
-                            break;
-                        case Feltetel::DolgozoKulonbozo:
-                            s += SzurtCellaOsszeg(fej, t.cella, t.kodok, "DG_ALKMINADATSZ", "#");
-                            break;
-                        case Feltetel::Adokedv:
-                            s += AdokedvCellaOsszeg(fej, t.cella, t.kodok, "ADOKEDVJOGC");
-                            break;
-                    }
-                }
-                OsszegBeir(lap, h.cel, s);
-            }
-            if (i == L02c) {
-                // The same count for every header of the month: asked once.
-                if (!darab) darab = DarabszamMegallapit(k.honap, k.jelleg);
-                OsszegBeir(lap, "S175A", *darab);
-            }
-            lap.Post();
-        }
         halad(1, ++sorszam);
-    }
+    });
     halad(2, 4);
     Befejezes(lapok, k.honap, k.jelleg);
     halad(2, 5);
     tx.Commit();
     return MABOSZEredmeny::Kesz;
+}
+
+std::vector<MABOSZElteres> MABOSZElteresek(int honap, const std::string& jelleg) {
+    db::Table& osz = *DM1->TableMABOSZ;
+    const std::vector<db::Variant> kulcs = {db::Variant(honap), db::Variant(jelleg)};
+    std::vector<MABOSZElteres> elteresek;
+    const auto hasonlit = [&elteresek](std::string hely, long long osszesites, long long lapokbol) {
+        if (osszesites != lapokbol) elteresek.push_back({std::move(hely), osszesites, lapokbol});
+    };
+    const bool van = osz.Locate("HONAP;JELLEG", kulcs);
+    const auto fejMezo = [&](const char* mezo) { return van ? Osszeg(osz, mezo) : 0; };
+    const int bevallasok = BevallasokSzama(honap, jelleg);
+    hasonlit("Bevallásban szereplők száma", fejMezo("BEVSZAM"), bevallasok);
+    hasonlit("Foglalkoztatott nyugdíjasok száma", fejMezo("NYUGBEVSZAM"), NyugdijMellettDarab(honap, jelleg));
+
+    // The summary made anew in memory, as the run would store it.
+    const std::vector<MABOSZLap> tablak = MABOSZLapok();
+    std::vector<std::unique_ptr<TMemoryData>> ujak;
+    std::vector<db::Dataset*> lapok;
+    for (const MABOSZLap& l : tablak) {
+        auto uj = std::make_unique<TMemoryData>();
+        uj->CopyFieldLayout(*l.tabla);
+        uj->Open();
+        uj->Append();
+        uj->FieldByName("HONAP").SetAsInteger(honap);
+        uj->FieldByName("JELLEG").SetAsString(jelleg);
+        uj->Post();
+        lapok.push_back(uj.get());
+        ujak.push_back(std::move(uj));
+    }
+    if (bevallasok > 0) {
+        FejekHozzaadasa(lapok, honap, jelleg, {});
+        Befejezes(lapok, honap, jelleg);
+    }
+
+    std::vector<std::pair<Lap, std::string>> cellak;
+    for (const Hozzaadas& h : Hozzaadasok()) cellak.emplace_back(h.lap, h.cel);
+    for (const auto& [lap, cella] : LapokbolSzamoltak()) cellak.emplace_back(lap, cella);
+    std::stable_sort(cellak.begin(), cellak.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<bool> sor(tablak.size());
+    for (size_t i = 0; i < tablak.size(); ++i) sor[i] = tablak[i].tabla->Locate("HONAP;JELLEG", kulcs);
+    for (const auto& [lap, cella] : cellak) {
+        db::Table& tarolt = *tablak[size_t(lap)].tabla;
+        hasonlit(std::string(tablak[size_t(lap)].felirat) + " lap " + cella.substr(1),
+                 sor[size_t(lap)] ? Osszeg(tarolt, cella) : 0, Osszeg(*lapok[size_t(lap)], cella));
+    }
+    return elteresek;
 }
 
 TMABOSZosszesitesForm::TMABOSZosszesitesForm(QWidget* parent)

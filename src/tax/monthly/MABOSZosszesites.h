@@ -51,6 +51,21 @@ enum class MABOSZEredmeny { Kesz, NincsAdat, NincsAdatRegiTorolve };
 // Raises on any failure, leaving the old rows.
 MABOSZEredmeny MABOSZOsszesit(const MABOSZKellekek& k);
 
+// A total of the month's 1908A that is not what the 1908M sheets of the
+// month and nature give now: its place ("1908-02-01 lap 70C", or a count of
+// the header) and both values.
+struct MABOSZElteres {
+    std::string hely;
+    long long osszesites = 0, lapokbol = 0;
+};
+// Makes the month's summary anew in memory, as MABOSZOsszesit would, and
+// compares each stored total that the sheets alone give (the sums, their
+// totals and thousands, the counts) with it; an empty cell, a missing row or
+// header counts as 0. Empty when the summary adds up to the sheets. Needs
+// the tables of MABOSZTablakNyitasa; the stored rows are only read. Raises
+// as the run does (a count that fails, a sum beyond 32 bits).
+std::vector<MABOSZElteres> MABOSZElteresek(int honap, const std::string& jelleg);
+
 class TMABOSZosszesitesForm : public TMABKeretForm {
     Q_OBJECT
 public:

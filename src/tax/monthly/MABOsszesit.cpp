@@ -45,6 +45,8 @@ public:
     void Szetosztas();
     void Lapszamitas();
     void Osszevonas();
+    // The employees the rows were distributed for.
+    int Bevallasok() const { return bevallasok_; }
 
 private:
     void Halad(int bar, int pos, int max = -1) const {
@@ -64,6 +66,7 @@ private:
     MABFutas futas_;
     db::Query& q_;
     int fazis_ = 0;
+    int bevallasok_ = 0;
 };
 
 void Futas::RegiTorlese() {
@@ -126,24 +129,12 @@ void Futas::Ellenorzes() {
     Parameterek(q_, k_);
     q_.Open();
     db::Table& dg = *DM1->TableDolgozo;
-    struct NincsKitoltve {
-        const char* field;
-        const char* caption;
-        MABHiany mi;
-    };
-    // clang-format off
-    const NincsKitoltve kNincsKitoltve[] = {
-        {"DG_ADOAZ",         "Adóazonosító jel",                 MABHiany::Adoazonosito},
-        {"DG_ALKMINADATSZ",  "Adatsz. Alk. min.",                MABHiany::AlkMin},
-        {"DG_JSORSZADATSZ",  "Adatsz. Alk. min. - Jogv. sorsz.", MABHiany::JogvSorsz},
-    };
-    // clang-format on
     for (q_.First(); !q_.Eof(); q_.Next()) {
         const std::string torzsszam = q_.FieldByName("SF_DGTORZSSZAM").AsString();
         if (!dg.Locate("DG_TORZSSZAM", db::Variant(torzsszam))) continue;
         const std::string a = "A \"" + torzsszam + "\"";
         bool kimarad = false;
-        for (const auto& [field, caption, mi] : kNincsKitoltve)
+        for (const auto& [field, caption, mi] : MABKotelezoMezok())
             if (dg.FieldByName(field).AsString().empty()) {  // as the rows' query leaves him out
                 kimarad = true;
                 Hiany(mi, torzsszam,
@@ -260,6 +251,7 @@ void Futas::Szetosztas() {
         osszes += int(lista.FieldByName("SOROK").AsInteger());
     }
     lista.Close();
+    bevallasok_ = int(dolgozok.size());
     sorok.SetSQL(std::string("SELECT ") + MABSorOszlopok() + " FROM " + Nev(DM1->TableSzamfejt) +
                  " tSzamf INNER JOIN " + Nev(DM1->TableJogcim) +
                  " tJogc ON tJogc.JC_KOD = tSzamf.SF_JCKOD"
@@ -343,6 +335,17 @@ void Futas::Osszevonas() {
 
 }  // namespace
 
+const std::vector<MABKotelezoMezo>& MABKotelezoMezok() {
+    // clang-format off
+    static const std::vector<MABKotelezoMezo> t = {
+        {"DG_ADOAZ",         "Adóazonosító jel",                 MABHiany::Adoazonosito},
+        {"DG_ALKMINADATSZ",  "Adatsz. Alk. min.",                MABHiany::AlkMin},
+        {"DG_JSORSZADATSZ",  "Adatsz. Alk. min. - Jogv. sorsz.", MABHiany::JogvSorsz},
+    };
+    // clang-format on
+    return t;
+}
+
 MABHonap MABHonapja(int honap) {
     const int ev = std::stoi(FeldolgozasiEv);
     if (honap < 1 || honap > 12) throw std::out_of_range("Ilyen hónap nem létezik!");
@@ -374,7 +377,7 @@ void MABTablakNyitasa() {
 
 void MABTablakZarasa() { MABTablak().GiveBack(); }
 
-void MABOsszesit(const MABOsszesitKellekek& k) {
+int MABOsszesit(const MABOsszesitKellekek& k) {
     const auto nullaz = [&k] {
         if (!k.halad) return;
         k.halad(1, 0, -1);
@@ -385,6 +388,7 @@ void MABOsszesit(const MABOsszesitKellekek& k) {
     for (db::Table* lap : MABTorlesiSorrend()) tablak.push_back(lap);
     TableLoan lekerdezes;  // the run's Query1, given back however it ends
     lekerdezes.Borrow(*DM1->Query1);
+    int bevallasok = 0;
     try {
         db::Transaction tx(tablak, "Az " + FeldolgozasiEv.substr(2) + "08M összesítés");
         Futas f(k);
@@ -394,9 +398,11 @@ void MABOsszesit(const MABOsszesitKellekek& k) {
         f.Lapszamitas();
         f.Osszevonas();
         tx.Commit();
+        bevallasok = f.Bevallasok();
     } catch (...) {
         nullaz();
         throw;
     }
     nullaz();
+    return bevallasok;
 }

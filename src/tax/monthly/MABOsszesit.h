@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tax/monthly/MABLapszamitas.h"
 
@@ -12,6 +13,15 @@
 // first three leave him without a declaration, the others leave his pages
 // wrong or a cell of them empty.
 enum class MABHiany { Adoazonosito, AlkMin, JogvSorsz, NyugdijasKod, NemNyugdijas, Feor };
+
+// The fields of the master record without which an employee gets no
+// declaration (an empty text counts as missing), each with its caption.
+struct MABKotelezoMezo {
+    const char* mezo;
+    const char* felirat;
+    MABHiany hiany;
+};
+const std::vector<MABKotelezoMezo>& MABKotelezoMezok();
 
 struct MABOsszesitKellekek {
     int honap = 0;        // 1..12
@@ -36,4 +46,5 @@ void MABTablakNyitasa();
 void MABTablakZarasa();
 
 // Runs the totals; raises on any failure after putting every table back.
-void MABOsszesit(const MABOsszesitKellekek& k);
+// Returns the number of employees whose declaration it built.
+int MABOsszesit(const MABOsszesitKellekek& k);

@@ -27,6 +27,17 @@ std::vector<db::Table*> MABLapTablak() {
             DM1->TableMAB13, DM1->TableMAB09a, DM1->TableMAB05};
 }
 
+std::vector<MABOSZLap> MABOSZLapok() {
+    // clang-format off
+    return {{"1908-01-01", DM1->TableMABOSZ01,  true},
+            {"1908-01-02", DM1->TableMABOSZ01b, true},
+            {"1908-01-03", DM1->TableMABOSZ01c, false},
+            {"1908-02-01", DM1->TableMABOSZ02,  true},
+            {"1908-02-02", DM1->TableMABOSZ02b, true},
+            {"1908-02-03", DM1->TableMABOSZ02c, true}};
+    // clang-format on
+}
+
 void MABKolcsonzes(TableLoan& loan, const std::function<void(TableLoan&)>& borrow) {
     try {
         borrow(loan);

@@ -24,6 +24,16 @@ const std::vector<std::string>& MABJellegek();
 std::vector<db::Table*> MABTorlesiSorrend();
 std::vector<db::Table*> MABLapTablak();
 
+// The six 1908A sheet tables in the data module's order, each with the
+// caption of its page ("1908-01-01" ...) and whether its rows are captioned
+// from table MAB (1908-01-03 holds blocks of its own).
+struct MABOSZLap {
+    const char* felirat;
+    db::Table* tabla;
+    bool sorFeliratok;
+};
+std::vector<MABOSZLap> MABOSZLapok();
+
 // The tables a run of the declaration keeps open between its form's opening
 // and closing: a loan of the unit's own that `borrow` fills. When a borrowing
 // fails, all the loan holds is given back before the error goes on (a form

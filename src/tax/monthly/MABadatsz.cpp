@@ -2,12 +2,17 @@
 
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QStringList>
+#include <algorithm>
 #include <set>
 
 #include "core/DataModule1.h"
+#include "core/Kimaradasok.h"
 #include "core/helpers/FormXml.h"
 #include "core/helpers/SegedUnit.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/os/NumberFormat.h"
 #include "platform/os/Text.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Hourglass.h"
@@ -240,6 +245,62 @@ void LapIras(FormXmlWriter& xml, const LapTabla& lt, const MABKulcs& fej, const 
     LapMezoiIr(xml, lap, lapok, MABCsalad::M);
 }
 
+// The employees paid in the month whom no header of the file carries, by
+// number or by the tax id the 1908M run put under another number. Only an
+// original declaration owes everyone: a correction or a self-revision
+// carries the employees it corrects.
+void Kimaradtak(const MABadatszKellekek& k, const std::vector<db::Bookmark>& fejek) {
+    db::Table& mab00 = *DM1->TableMAB00;
+    std::set<std::string> szamok, adoszamok;
+    for (const db::Bookmark& b : fejek) {
+        mab00.GotoBookmark(b);
+        szamok.insert(Szoveg(mab00, "TORZSSZAM"));
+        adoszamok.insert(Szoveg(mab00, "ADOSZAM"));
+    }
+    std::string mezok;
+    for (const MABKotelezoMezo& m : MABKotelezoMezok()) mezok += std::string(", tDolg.") + m.mezo;
+    db::Query q;
+    q.DatabaseName = mab00.DatabaseName;
+    q.SetSQL("SELECT tDolg.DG_TORZSSZAM" + mezok + " FROM " + db::SqlName(DM1->TableDolgozo->TableName) +
+             " tDolg WHERE EXISTS (SELECT 1 FROM " + db::SqlName(DM1->TableSzamfejt->TableName) +
+             " tSzamf WHERE tSzamf.SF_DGTORZSSZAM = tDolg.DG_TORZSSZAM AND tSzamf.SF_HONAP = :honap)"
+             " ORDER BY tDolg.DG_TORZSSZAM");
+    q.ParamByName("honap").SetAsInteger(k.honap);
+    q.Open();
+    for (; !q.Eof(); q.Next()) {
+        const std::string torzsszam = Szoveg(q, "DG_TORZSSZAM");
+        const std::string adoaz = Szoveg(q, "DG_ADOAZ");
+        if (szamok.count(torzsszam) || (!adoaz.empty() && adoszamok.count(adoaz))) continue;
+        bool hianyos = false;
+        for (const MABKotelezoMezo& m : MABKotelezoMezok())
+            if (Szoveg(q, m.mezo).empty()) {
+                hianyos = true;
+                k.kimaradt(m.hiany, torzsszam);
+            }
+        if (!hianyos) k.kimaradt(std::nullopt, torzsszam);
+    }
+    q.Close();
+}
+
+// The refusal of a summary that does not add up to the sheets: what
+// differs, and what to do.
+QString ElteresSzoveg(const std::vector<MABOSZElteres>& elteresek) {
+    constexpr size_t kSorok = 20;
+    const auto szam = [](long long x) { return Q(os::FormatFloat("#,##0", double(x), ",", " ")); };
+    QStringList sorok;
+    for (size_t i = 0; i < std::min(elteresek.size(), kSorok); ++i) {
+        const MABOSZElteres& e = elteresek[i];
+        sorok << Q(e.hely) + QStringLiteral(": az 1908A-ban ") + szam(e.osszesites) +
+                     QStringLiteral(", az 1908M bevallások szerint ") + szam(e.lapokbol);
+    }
+    if (elteresek.size() > kSorok)
+        sorok << QStringLiteral("... és további %1 eltérés").arg(elteresek.size() - kSorok);
+    return QStringLiteral(
+               "Az 1908A összesítés nem egyezik a hónap 1908M bevallásaival, az adatszolgáltatás "
+               "fájl nem készült el!\n\n") +
+           sorok.join('\n') + QStringLiteral("\n\nFuttassa újra az 1908A összesítést!");
+}
+
 }  // namespace
 
 std::string MABadatszFajlNev(const std::string& cegKod, const std::string& honap, const std::string& jelleg) {
@@ -284,18 +345,16 @@ MABadatszEredmeny AdatszolgaltatasIras(const MABadatszKellekek& k) {
         return mab00.FieldByName("HONAP").AsInteger() == k.honap &&
                mab00.FieldByName("JELLEG").AsString() == k.jelleg;
     };
+    // The 1908A goes out only with the sheets it adds up to, however they
+    // changed since it was made.
+    const std::vector<MABOSZElteres> elteresek = MABOSZElteresek(k.honap, k.jelleg);
+    if (k.elteresek) *k.elteresek = elteresek;
+    if (!elteresek.empty()) return MABadatszEredmeny::ElteroOsszesites;
+    osz.Locate("HONAP;JELLEG", kulcs);
+
     std::vector<db::Bookmark> fejek;
-    std::set<std::string> adoszamok;
     for (mab00.First(); !mab00.Eof(); mab00.Next())
-        if (honapFeje()) {
-            fejek.push_back(mab00.GetBookmark());
-            adoszamok.insert(Szoveg(mab00, "ADOSZAM"));
-        }
-    // A 1908A counts the 1908M it was totalled from: another count means the
-    // 1908M were built again since, and the file would not add up.
-    if (k.letszam) *k.letszam = {int(osz.FieldByName("BEVSZAM").AsInteger()), int(adoszamok.size())};
-    if (osz.FieldByName("BEVSZAM").AsInteger() != static_cast<long long>(adoszamok.size()))
-        return MABadatszEredmeny::ElteroLetszam;
+        if (honapFeje()) fejek.push_back(mab00.GetBookmark());
 
     Munkaltato m{Trim(Szoveg(osz, "CEGNEV")), Szoveg(osz, "CEGADOSZAM"), Szoveg(osz, "CEGADOAZ")};
     if (m.nev.empty() && !fejek.empty()) {
@@ -340,6 +399,7 @@ MABadatszEredmeny AdatszolgaltatasIras(const MABadatszKellekek& k) {
         if (k.halad) k.halad(++kesz, -1);
     }
     xml.Finish();
+    if (k.kimaradt && k.jelleg == "E") Kimaradtak(k, fejek);
     return MABadatszEredmeny::Kesz;
 }
 
@@ -367,21 +427,36 @@ void TMABadatszForm::Inditas() {
         if (max >= 0) ProgressBar1->setMaximum(std::max(max, 1));
         ProgressBar1->setValue(std::min(pos, ProgressBar1->maximum()));
     };
-    std::pair<int, int> letszam;
-    k.letszam = &letszam;
-    FajlIras(k.fajl, [&] {
-        const MABadatszEredmeny e = AdatszolgaltatasIras(k);
-        if (e == MABadatszEredmeny::Kesz) return true;
-        const QString szoveg =
-            e == MABadatszEredmeny::NincsOsszesites
-                ? QStringLiteral("Nem létezik ilyen összesítés!")
-                : QStringLiteral(
-                      "Az 1908A összesítés %1 bevallást tartalmaz, de a hónapnak %2 1908M "
-                      "bevallása van! Futtassa újra az 1908A összesítést, az adatszolgáltatás "
-                      "fájl nem készült el.")
-                      .arg(letszam.first)
-                      .arg(letszam.second);
-        ui::MessageBox(QStringLiteral("Üzenet"), szoveg, ui::Icon::Warning, ui::Ok);
-        return false;
-    });
+    std::vector<MABOSZElteres> elteresek;
+    k.elteresek = &elteresek;
+    // The reasons of the closing box: the master fields in their order, then
+    // the employees without a 1908M.
+    std::vector<Kimaradas> kimaradtak;
+    for (const MABKotelezoMezo& m : MABKotelezoMezok())
+        kimaradtak.push_back({QStringLiteral("%1 dolgozó nem szerepel a fájlban, mert az \"") +
+                                  QString::fromUtf8(m.felirat) + QStringLiteral("\" mezője nincs kitöltve:"),
+                              {}});
+    kimaradtak.push_back(
+        {QStringLiteral("%1 dolgozónak van a hónapban kifizetése, de nincs 1908M bevallása:"), {}});
+    k.kimaradt = [&kimaradtak](std::optional<MABHiany> mi, const std::string& torzsszam) {
+        kimaradtak[mi ? static_cast<size_t>(*mi) : kimaradtak.size() - 1].Dolgozo(torzsszam);
+    };
+    FajlIras(
+        k.fajl,
+        [&] {
+            const MABadatszEredmeny e = AdatszolgaltatasIras(k);
+            if (e == MABadatszEredmeny::Kesz) return true;
+            const QString szoveg = e == MABadatszEredmeny::NincsOsszesites
+                                       ? QStringLiteral("Nem létezik ilyen összesítés!")
+                                       : ElteresSzoveg(elteresek);
+            ui::MessageBox(QStringLiteral("Üzenet"), szoveg, ui::Icon::Warning, ui::Ok);
+            return false;
+        },
+        [&kimaradtak] {
+            return KimaradasJelzes(
+                QStringLiteral("Üzenet"),
+                QStringLiteral("Az adatszolgáltatás fájl elkészült, de a hónapban kifizetést "
+                               "kapott dolgozók közül nem mindenki szerepel benne!"),
+                kimaradtak);
+        });
 }

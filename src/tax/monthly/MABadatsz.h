@@ -4,10 +4,13 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
-#include <utility>
+#include <vector>
 
 #include "tax/monthly/MABKeret.h"
+#include "tax/monthly/MABOSZosszesites.h"
+#include "tax/monthly/MABOsszesit.h"
 #include "tax/monthly/MABXml.h"
 
 #include "platform/db/Dataset.h"
@@ -23,9 +26,14 @@ struct MABadatszKellekek {
     std::string fajl;  // the whole path
     // Forms written so far (and their number when max >= 0).
     std::function<void(int pos, int max)> halad;
-    // When given: the 1908A's count of declarations and the 1908M's of the
-    // month, as the writing found them.
-    std::pair<int, int>* letszam = nullptr;
+    // When given: the 1908A totals that are not what the month's 1908M
+    // sheets give, as the writing found them.
+    std::vector<MABOSZElteres>* elteresek = nullptr;
+    // An employee paid in the month who is not in a written original
+    // ("E") declaration: with the master field the 1908M run lacked, or
+    // without one (the run left him out of its range, or his header was
+    // deleted). Called once for each missing field.
+    std::function<void(std::optional<MABHiany>, const std::string& torzsszam)> kimaradt;
 };
 
 // "<company>_<mm>_<nature>.xml".
@@ -37,11 +45,12 @@ std::string MABadatszFajlNev(const std::string& cegKod, const std::string& honap
 // at 0 (not when empty), the special items under their own identifiers.
 void LapMezoiIr(FormXmlWriter& xml, db::Table& lap, const std::vector<db::Bookmark>& lapok, MABCsalad csalad);
 
-enum class MABadatszEredmeny { Kesz, NincsOsszesites, ElteroLetszam };
+enum class MABadatszEredmeny { Kesz, NincsOsszesites, ElteroOsszesites };
 // Writes the file whole, or raises and leaves the target as it was; the
 // tables must be open (MABOSZTablakNyitasa). Writes nothing without the
-// month's 1908A, or when its count of declarations is not that of the
-// month's 1908M (the summary is older than the 1908M run).
+// month's 1908A, or when a total of it is not what the 1908M sheets being
+// written give (MABOSZElteresek: the sheets changed since the summary, by a
+// 1908M run or in the editor, or the summary was edited).
 MABadatszEredmeny AdatszolgaltatasIras(const MABadatszKellekek& k);
 
 class TMABadatszForm : public TMABKeretForm {

@@ -58,19 +58,19 @@ const char* const kFigyelem[] = {
 
 std::string Trim(const QLineEdit* e) { return os::TrimUpToBlank(S(e->text())); }
 
-// The closing box's reasons, in the order of MABHiany.
+// The closing box's reasons, in the order of MABHiany (the fields first).
 std::vector<Kimaradas> Hianyok() {
+    std::vector<Kimaradas> okok;
+    for (const MABKotelezoMezo& m : MABKotelezoMezok())
+        okok.push_back({QStringLiteral("%1 dolgozó adóbevallása nem készült el, mert az \"") +
+                            QString::fromUtf8(m.felirat) + QStringLiteral("\" mezője nincs kitöltve:"),
+                        {}});
     const char* const kMiert[] = {
-        "%1 dolgozó adóbevallása nem készült el, mert az \"Adóazonosító jel\" mezője nincs kitöltve:",
-        "%1 dolgozó adóbevallása nem készült el, mert az \"Adatsz. Alk. min.\" mezője nincs kitöltve:",
-        "%1 dolgozó adóbevallása nem készült el, mert az \"Adatsz. Alk. min. - Jogv. sorsz.\" mezője nincs "
-        "kitöltve:",
         "%1 nyugdíjas dolgozó \"Adatsz. Alk. min. - Nyugdíjas\" mezője nincs kitöltve, a lapjain nem "
         "nyugdíjasként szerepel:",
         "%1 nem nyugdíjas dolgozó \"Adatsz. Alk. min. - Nyugdíjas\" mezője ki van töltve:",
         "%1 dolgozó 1908-08 lapjának 520. sora üres maradt, mert a \"FEOR\" mezője nincs kitöltve:",
     };
-    std::vector<Kimaradas> okok;
     for (const char* miert : kMiert) okok.push_back({QString::fromUtf8(miert), {}});
     return okok;
 }
@@ -276,12 +276,18 @@ void TMABosszesitesForm::OsszesitesClick() {
         hianyok[static_cast<size_t>(mi)].Dolgozo(torzsszam);
     };
     try {
-        MABOsszesit(k);
-        // A run that left someone out, or a cell empty, never ends as a complete one.
-        if (!KimaradasJelzes(QStringLiteral("Üzenetkezelő"),
-                             QStringLiteral("Az összesítés befejeződött, de hiányzó törzsadatok miatt nem "
-                                            "minden bevallás teljes!"),
-                             hianyok))
+        const int bevallasok = MABOsszesit(k);
+        // A run that left someone out, or a cell empty, never ends as a
+        // complete one, and one that left everyone out says it made nothing.
+        const QString kesz =
+            bevallasok == 0
+                ? QStringLiteral(
+                      "Az összesítés befejeződött, de hiányzó törzsadatok miatt egyetlen bevallás "
+                      "sem készült el!")
+                : QStringLiteral(
+                      "Az összesítés befejeződött, de hiányzó törzsadatok miatt nem minden "
+                      "bevallás teljes!");
+        if (!KimaradasJelzes(QStringLiteral("Üzenetkezelő"), kesz, hianyok))
             ui::MessageBox(QStringLiteral("Üzenetkezelő"), QStringLiteral("Az összesítés befejeződött!"),
                            ui::Icon::Information, ui::Ok);
     } catch (const std::exception& e) {

@@ -1,6 +1,8 @@
 // The month's declaration file: one 1908A and two 1908M forms against a
 // golden file, the cells always written, the MMDD dates, the nature's letter,
-// and the file refused without a summary or into a folder.
+// the file refused without a summary, into a folder, or with a summary that
+// does not add up to the sheets however they changed, and the employees
+// paid in the month who are not in it named.
 #include "tax/monthly/MABadatsz.h"
 
 #include <gtest/gtest.h>
@@ -10,13 +12,18 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include "core/helpers/KimenetiMappa.h"
+#include "core/helpers/SegedUnit.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtString.h"
 #include "support/Golden.h"
 #include "tax/monthly/FormXmlCheck.h"
+#include "tax/monthly/MAB.h"
 #include "tax/monthly/MABFixture.h"
+#include "tax/monthly/MABOSZosszesites.h"
+#include "tax/monthly/MABosszesites.h"
 
 namespace mabtest {
 namespace {
@@ -40,6 +47,9 @@ protected:
 
     // The month's summary of nature "O3" and two employees' headers, the
     // first with pages of five sheets (three of sheet 08), the second none.
+    // The summary's totals are those of the sheets (S71C and S74C the tax
+    // of sheet 06, S175A its one employee with row 386 A), beside cells the
+    // user fills in the summary editor (S4C, S25C).
     static void Declaration() {
         const std::vector<std::string> k = {"HONAP", "JELLEG"};
         const auto osz = [&k](const std::string& t, std::vector<std::string> f, std::vector<V> v) {
@@ -52,10 +62,10 @@ protected:
              "KIVA"},
             {Nap(3, 1), Nap(3, 31), "Kovács & Fia Kft.", "12345678242", "1011", "(06-1) 234-5678", 2, 0,
              "X"});
-        osz("MABOSZ01", {"S1C", "S3C", "S25C"}, {3, 3, 4});
+        osz("MABOSZ01", {"S1C", "S4C", "S25C"}, {3, 3, 4});
         osz("MABOSZ01b", {"S30C", "S31C", "S32C", "BEVALLASOKA", "KISVALLALKOZAS"}, {0, 0, V(), "1", "I"});
         osz("MABOSZ01c", {}, {});
-        osz("MABOSZ02", {"S74C", "S74D", "S74E"}, {1499, 1, "0"});
+        osz("MABOSZ02", {"S71C", "S74C", "S74D", "S74E"}, {1499, 1499, 1, "0"});
         osz("MABOSZ02b", {}, {});
         osz("MABOSZ02c", {"S173C", "S175A"}, {0, 1});
 
@@ -74,7 +84,7 @@ protected:
         m("MAB00", "00000000002", {"CEGNEV", "DOLGADOAZ", "DOLGNEV", "DOLGUTONEV"},
           {"Kovács & Fia Kft.", "8000000002", "Nagy", "Béla"});
         m("MAB04", "00000000001", {"S300D", "S301A", "S301D", "S330B", "S331B"}, {150000, "X", 0, 0, V()});
-        m("MAB06", "00000000001", {"S385A", "S386D", "S386C"}, {7, 12, 0});
+        m("MAB06", "00000000001", {"S385A", "S386D", "S386C", "S386A", "S369E"}, {7, 12, 0, 0, 1499});
         for (int i = 1; i <= 3; ++i)
             m("MAB08", "00000000001", {"BIZTOL", "BIZIG", "ALKMIN1", "ALKMIN3", "S526A", "S526B", "S526C"},
               {i == 2 ? V() : Nap(3, i), Nap(3, 10 * i), "20", "190301", "1" + std::to_string(i), Nap(3, i),
@@ -169,10 +179,249 @@ TEST_F(DeclarationFileTest, ASummaryOlderThanTheDeclarationsIsRefused) {
     form->BitBtn1->click();
     EXPECT_EQ(dialogs.Caption(0), "Üzenet");
     EXPECT_EQ(dialogs.Text(0),
-              "Az 1908A összesítés 2 bevallást tartalmaz, de a hónapnak 1 1908M bevallása van! Futtassa "
-              "újra az 1908A összesítést, az adatszolgáltatás fájl nem készült el.");
+              "Az 1908A összesítés nem egyezik a hónap 1908M bevallásaival, az adatszolgáltatás fájl nem "
+              "készült el!\n\n"
+              "Bevallásban szereplők száma: az 1908A-ban 2, az 1908M bevallások szerint 1\n\n"
+              "Futtassa újra az 1908A összesítést!");
     EXPECT_EQ(dialogs.Shown().size(), 1u);
     EXPECT_FALSE(QFileInfo::exists(Q(Folder() + "001_03_O3.xml")));
+}
+
+// A month declared from its payroll through the forms: the 1908M run, the
+// 1908A summary and the file, as a user runs them.
+class MonthTest : public MABTest {
+protected:
+    void SetUp() override {
+        MABTest::SetUp();
+        AddRows("Cegek", {"CG_KOD", "CG_NEV", "CG_ADOSZAM"}, {{"001", "Kovács & Fia Kft.", "12345678242"}});
+        DM1->TableCegek->Close();
+        Employees({{"00000000001", "Kiss Anna", "8000000001"}, {"00000000002", "Nagy Béla", "8000000002"}});
+        Feor({"00000000001", "00000000002"});
+        // Wages and sick pay as other wage income, the tax withheld, the
+        // pension contribution and its base.
+        PayItems({{"T01", "Alapbér", "00", 300, "D"},
+                  {"T02", "Prémium", "00", 300, "D"},
+                  {"T10", "Táppénz", "10", 303, "D"},
+                  {"T32", "Személyi jövedelemadó", "00", 331, "B"},
+                  {"T30", "Nyugdíjjárulék", "00", 579, "C"},
+                  {"T31", "Nyugdíjjárulék alapja", "00", 574, "C"}});
+        March({{"00000000001", "T01", 300000, 300000, 300000},
+               {"00000000001", "T10", 50000, 50000, V(), "2019.03.11", "2019.03.17"},
+               {"00000000001", "T32", 52500},
+               {"00000000001", "T30", 35000},
+               {"00000000001", "T31", 350000},
+               {"00000000002", "T01", 200000, 200000, 200000},
+               {"00000000002", "T32", 30000},
+               {"00000000002", "T30", 20000},
+               {"00000000002", "T31", 200000}});
+    }
+
+    // The occupation code the insured employees' sheet 1908-08 needs.
+    static void Feor(const std::vector<std::string>& torzsszamok) {
+        for (const std::string& t : torzsszamok)
+            AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_FEOR"}, {{t, "4112"}});
+    }
+    // A statement on a table, as a payroll saved again (or an older version
+    // of the program) leaves it.
+    static void Sql(const std::string& statement, const std::string& table = "Szamfejt_001") {
+        ASSERT_EQ(
+            testsupport::RunCommand("sqlite3 '" + EvKonyvtar() + "/" + table + ".DB' \"" + statement + "\""),
+            0)
+            << statement;
+    }
+    static void Amount(const char* torzsszam, const char* item, long long amount) {
+        Sql("UPDATE Szamfejt_001 SET SF_OSSZEG = " + std::to_string(amount) + " WHERE SF_DGTORZSSZAM = '" +
+            torzsszam + "' AND SF_JCKOD = '" + item + "'");
+    }
+
+    // Each form as the menu opens it, its start button clicked and its
+    // closing box answered; the box's text.
+    template <class Form>
+    std::string Start(QPushButton* Form::*start, const std::function<void(Form&)>& before = {}) {
+        Form form;
+        Show(form);
+        if (before) before(form);
+        dialogs.Answer(ui::Ok);
+        (form.*start)->click();
+        return dialogs.Shown().empty() ? "" : dialogs.Shown().back().text.toStdString();
+    }
+    std::string Totals(const std::function<void(TMABosszesitesForm&)>& before = {}) {
+        return Start<TMABosszesitesForm>(&TMABosszesitesForm::BitBtn2, before);
+    }
+    std::string Summary() { return Start<TMABOSZosszesitesForm>(&TMABOSZosszesitesForm::BitBtn1); }
+    std::string Supply(const std::function<void(TMABadatszForm&)>& before = {}) {
+        return Start<TMABadatszForm>(&TMABadatszForm::BitBtn1, before);
+    }
+    static std::string File() {
+        return testsupport::ReadBytes(AdatszolgMappa("2019", "MAB") + "001_03_E.xml");
+    }
+
+    // The sum of the cells whose identifier ends in `item` over the file's
+    // forms of that kind ("1908A" or "1908M").
+    static long long Sum(const std::string& file, const std::string& form, const std::string& item) {
+        long long sum = 0;
+        for (size_t at = file.find("<nyomtatvany>"); at != std::string::npos;) {
+            const size_t end = file.find("</nyomtatvany>", at);
+            const std::string f = file.substr(at, end - at);
+            at = file.find("<nyomtatvany>", end);
+            if (f.find("<nyomtatvanyazonosito>" + form + "<") == std::string::npos) continue;
+            const std::string tail = item + "\">";
+            for (size_t c = f.find(tail); c != std::string::npos; c = f.find(tail, c + 1))
+                sum += std::stoll(f.substr(c + tail.size()));
+        }
+        return sum;
+    }
+};
+
+// Whatever changed the month's sheets after its summary, the file waits for
+// a new summary, naming what no longer adds up; the summary made again goes
+// out with the sheets it is the sum of. Each change starts from a month whose
+// file was written.
+TEST_F(MonthTest, ASummaryGoesOutOnlyWithTheSheetsItAddsUpTo) {
+    ASSERT_EQ(Totals(), "Az összesítés befejeződött!");
+    ASSERT_EQ(Summary(), "Az összesítés befejeződött!");
+    ASSERT_EQ(Supply(), "Az adatszolgáltatás fájl elkészült.");
+    const auto line = [](const char* place, const char* stored, const char* sheets) {
+        return std::string(place) + ": az 1908A-ban " + stored + ", az 1908M bevallások szerint " + sheets;
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> change;         // of the payroll, the 1908M run again after it
+        std::function<void(TMABForm&)> edit;  // of a sheet in the editor instead
+        std::vector<std::string> named;
+    };
+    const Change changes[] = {
+        {"a sick-pay row deleted, its tax and contribution with it",
+         [] {
+             Sql("DELETE FROM Szamfejt_001 WHERE SF_JCKOD = 'T10'");
+             Amount("00000000001", "T32", 45000);
+             Amount("00000000001", "T30", 30000);
+         },
+         {},
+         {line("1908-02-01 lap 70C", "82 500", "75 000"), line("1908-02-02 lap 120C", "55 000", "50 000")}},
+        {"a wage corrected",
+         [] {
+             Amount("00000000002", "T01", 210000);
+             Amount("00000000002", "T32", 31500);
+             Amount("00000000002", "T30", 21000);
+         },
+         {},
+         {line("1908-02-01 lap 70C", "75 000", "76 500"), line("1908-02-02 lap 120C", "50 000", "51 000")}},
+        {"a bonus added",
+         [this] {
+             March({{"00000000002", "T02", 50000, 50000, 50000}});
+             Amount("00000000002", "T32", 39000);
+             Amount("00000000002", "T30", 26000);
+         },
+         {},
+         {line("1908-02-01 lap 70C", "76 500", "84 000"), line("1908-02-02 lap 120C", "51 000", "56 000")}},
+        {"a sheet corrected in the editor",
+         {},
+         [this](TMABForm& form) {
+             const int lap = Lap(form, "1908-04");
+             form.PageControl1->setCurrentIndex(lap);
+             ASSERT_EQ(DM1->TableMAB00->FieldByName("TORZSSZAM").AsString(), "00000000001");
+             form.BitBtn6->click();
+             Type(form.Bemenet(lap, "S331B"), "45500");
+             dialogs.Answer(ui::Yes);  // "Valóban módosítani szeretné a rekordot?"
+             form.BitBtn11->click();
+         },
+         {line("1908-02-01 lap 70C", "84 000", "84 500")}},
+        {"an employee more, the editor's correction gone with the run",
+         [this] {
+             Employees({{"00000000003", "Tóth Ede", "8000000003"}});
+             Feor({"00000000003"});
+             March({{"00000000003", "T01", 100000, 100000, 100000},
+                    {"00000000003", "T32", 15000},
+                    {"00000000003", "T30", 10000},
+                    {"00000000003", "T31", 100000}});
+         },
+         {},
+         {line("Bevallásban szereplők száma", "2", "3"), line("1908-02-01 lap 70C", "84 500", "99 000"),
+          line("1908-02-02 lap 120C", "56 000", "66 000")}},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        const std::string before = File();
+        if (c.change) {
+            c.change();
+            ASSERT_EQ(Totals(), "Az összesítés befejeződött!");
+        } else {
+            auto form = std::make_unique<TMABForm>();
+            Show(*form);
+            c.edit(*form);
+        }
+        const size_t shown = dialogs.Shown().size();
+        const std::string refused = Supply();
+        ASSERT_EQ(dialogs.Shown().size(), shown + 1);
+        EXPECT_EQ(dialogs.Caption(shown), "Üzenet");
+        EXPECT_EQ(dialogs.Shown()[shown].icon, ui::Icon::Warning);
+        EXPECT_EQ(
+            refused.rfind("Az 1908A összesítés nem egyezik a hónap 1908M bevallásaival, az adatszolgáltatás "
+                          "fájl nem készült el!\n\n",
+                          0),
+            0u)
+            << refused;
+        for (const std::string& named : c.named)
+            EXPECT_NE(refused.find(named + "\n"), std::string::npos) << refused;
+        EXPECT_NE(refused.find("\n\nFuttassa újra az 1908A összesítést!"), std::string::npos);
+        EXPECT_EQ(File(), before);
+
+        ASSERT_EQ(Summary(), "Az összesítés befejeződött!");
+        ASSERT_EQ(Supply(), "Az adatszolgáltatás fájl elkészült.");
+        const std::string file = File();
+        // The tax and the pension contribution, and the 1908A's of them in thousands.
+        const long long tax = Sum(file, "1908M", "0331BA"), pension = Sum(file, "1908M", "0579CA");
+        EXPECT_GT(tax, 0);
+        EXPECT_GT(pension, 0);
+        EXPECT_EQ(Sum(file, "1908A", "0070CA"), tax);
+        EXPECT_EQ(Sum(file, "1908A", "0074DA"), Kerekit(tax / 1000.0L));
+        EXPECT_EQ(Sum(file, "1908A", "0120CA"), pension);
+    }
+}
+
+// A file of the month that leaves out someone paid in it says who, and
+// why, once it is written: a master field the 1908M run lacked, or no 1908M
+// at all. A correction carries only whom it corrects.
+TEST_F(MonthTest, TheClosingBoxNamesWhoPaidInTheMonthIsNotInTheFile) {
+    Employees({{"00000000003", "Tóth Ede", "8000000003"}, {"00000000004", "Szabó Éva", "8000000004"}});
+    Feor({"00000000003", "00000000004"});
+    Sql("UPDATE Dolgozo_001 SET DG_ADOAZ = '' WHERE DG_TORZSSZAM = '00000000003'", "Dolgozo_001");
+    March({{"00000000003", "T01", 100000, 100000, 100000}, {"00000000004", "T01", 100000, 100000, 100000}});
+    const auto range = [](TMABosszesitesForm& f) { f.MaskEdit3->setText("00000000003"); };
+    EXPECT_EQ(Totals(range).rfind("Az összesítés befejeződött, de hiányzó törzsadatok miatt nem minden", 0),
+              0u);
+    ASSERT_EQ(Summary(), "Az összesítés befejeződött!");
+    const size_t shown = dialogs.Shown().size();
+    EXPECT_EQ(
+        Supply(),
+        "Az adatszolgáltatás fájl elkészült, de a hónapban kifizetést kapott dolgozók közül nem mindenki "
+        "szerepel benne!\n\n"
+        "1 dolgozó nem szerepel a fájlban, mert az \"Adóazonosító jel\" mezője nincs kitöltve:\n"
+        "00000000003 Tóth Ede\n\n"
+        "1 dolgozónak van a hónapban kifizetése, de nincs 1908M bevallása:\n"
+        "00000000004 Szabó Éva");
+    EXPECT_EQ(dialogs.Shown()[shown].icon, ui::Icon::Warning);
+    EXPECT_EQ(Sum(File(), "1908M", "0300DA"), 500000);
+
+    // A self-revision of the first employee alone.
+    const auto revision = [](TMABosszesitesForm& f) {
+        f.MaskEdit3->setText("00000000001");
+        f.ComboBox1->setCurrentText("O");
+    };
+    EXPECT_EQ(Totals(revision), "Az összesítés befejeződött!");
+    EXPECT_EQ(
+        Start<TMABOSZosszesitesForm>(&TMABOSZosszesitesForm::BitBtn1,
+                                     [](TMABOSZosszesitesForm& f) { f.ComboBox1->setCurrentText("O"); }),
+        "Az összesítés befejeződött!");
+    EXPECT_EQ(Supply([](TMABadatszForm& f) { f.ComboBox1->setCurrentText("O"); }),
+              "Az adatszolgáltatás fájl elkészült.");
+
+    // Everyone in: the plain closing text.
+    testsupport::AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_ADOAZ"}, {{"00000000003", "8000000003"}});
+    EXPECT_EQ(Totals(), "Az összesítés befejeződött!");
+    ASSERT_EQ(Summary(), "Az összesítés befejeződött!");
+    EXPECT_EQ(Supply(), "Az adatszolgáltatás fájl elkészült.");
 }
 
 }  // namespace

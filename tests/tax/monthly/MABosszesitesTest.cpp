@@ -248,6 +248,23 @@ TEST_F(FormTest, ARunThatLeavesSomeoneOutSaysSoAndNamesHim) {
     EXPECT_EQ(DM1->TableMAB00->RecordCount(), 3);
 }
 
+// A run that left every paid employee out made no declaration at all, and
+// its box says so instead of calling the declarations incomplete.
+TEST_F(FormTest, ARunThatLeavesEveryoneOutSaysNoReturnWasMade) {
+    testsupport::RunCommand("sqlite3 '" + EvKonyvtar() +
+                            "/Dolgozo_001.DB' \"UPDATE Dolgozo_001 SET DG_ADOAZ = ''\"");
+    TMABosszesitesForm form;
+    Show(form);
+    dialogs.Answer(ui::Ok);
+    form.BitBtn2->click();
+    EXPECT_EQ(dialogs.Shown()[0].icon, ui::Icon::Warning);
+    EXPECT_EQ(dialogs.Text(0),
+              "Az összesítés befejeződött, de hiányzó törzsadatok miatt egyetlen bevallás sem készült el!\n\n"
+              "3 dolgozó adóbevallása nem készült el, mert az \"Adóazonosító jel\" mezője nincs kitöltve:\n"
+              "00000000001 Kiss Anna\n00000000002 Kovács\n00000000003 Nagy Béla");
+    EXPECT_EQ(DM1->TableMAB00->RecordCount(), 0);
+}
+
 TEST_F(FormTest, PayItemCellsRefreshedFromTheYearsTable) {
     PayItems({{"T57", "Járulékalap", "00", 557, "C"}});
     testsupport::AddRows("JC2019", {"JC_KOD", "JC_HAVIBEVSOR", "JC_HAVIBEVOSZL"},
