@@ -59,6 +59,7 @@
 #include "support/TestSupport.h"
 #include "tax/annual/Ado_M30mod.h"
 #include "tax/annual/Ado_M30ossz.h"
+#include "tax/monthly/FormXmlCheck.h"
 #include "tax/monthly/MABOSZosszesites.h"
 #include "tax/monthly/MABadatsz.h"
 #include "tax/monthly/MABosszesites.h"
@@ -745,6 +746,88 @@ TEST_F(BookkeepersMonth, FromAnEmptyHomeToARestoredCompany) {
         EXPECT_EQ(
             testsupport::RunCommand("sqlite3 '" + e.path().string() + "' 'PRAGMA integrity_check'", &out), 0);
         EXPECT_EQ(out, "ok\n") << e.path();
+    }
+
+    // --- A change after the month's file: Beteg Béla's sick pay was not due.
+    // His run opened again, its sick-pay row deleted and the run saved: the
+    // 7 500 of tax and 5 000 of pension contribution on it go with it.
+    Through<TSzamfejtForm>("MNU_Szamf_Egyedi", [&](TSzamfejtForm& f) {
+        dialogs.Answer(ui::Ok);  // the month's runs so far
+        f.MaskEdit4->setFocus();
+        QTest::keyClicks(f.MaskEdit4, "00000000007");
+        QTest::keyClick(f.MaskEdit4, Qt::Key_Return);
+        ASSERT_TRUE(f.SzamfejtesFolyamatban);
+        ASSERT_TRUE(DM1->MemoryData1->Locate("SF_JCKOD", db::Variant("200")));
+        dialogs.Answer(ui::Yes);  // "Valóban törölni szeretné a rekordot?"
+        f.BitBtn7->click();
+        EXPECT_FALSE(DM1->MemoryData1->Locate("SF_JCKOD", db::Variant("200")));
+        f.BitBtn11->click();  // Rögzítés
+        EXPECT_FALSE(f.SzamfejtesFolyamatban);
+    });
+    const auto changed = SavedPayroll().at("00000000007");
+    EXPECT_EQ(changed.count("200"), 0u);
+    EXPECT_EQ(changed.at("320"), 33750);
+    EXPECT_EQ(changed.at("300"), 22500);
+    // The 1908M run again; the file waits for the 1908A, naming what its old
+    // totals no longer are, and leaves the month's file as it was.
+    Through<TMABosszesitesForm>("MNU_MAdo_MABosszesites", [&](TMABosszesitesForm& f) {
+        dialogs.Answer(ui::Ok);
+        f.BitBtn2->click();
+        EXPECT_EQ(dialogs.Shown().back().text.toStdString(), "Az összesítés befejeződött!");
+    });
+    const std::string first = testsupport::ReadBytes(declaration);
+    Through<TMABadatszForm>("MNU_MAdo_MABadatsz", [&](TMABadatszForm& f) {
+        dialogs.Answer(ui::Ok);
+        f.BitBtn1->click();
+        const std::string refused = dialogs.Shown().back().text.toStdString();
+        EXPECT_EQ(refused.rfind("Az 1908A összesítés nem egyezik a hónap 1908M bevallásaival, az "
+                                "adatszolgáltatás fájl nem készült el!",
+                                0),
+                  0u)
+            << refused;
+        // 236 541 of tax less 7 500; 184 360 of pension contribution less 5 000.
+        EXPECT_NE(
+            refused.find("1908-02-01 lap 70C: az 1908A-ban 236 541, az 1908M bevallások szerint 229 041"),
+            std::string::npos)
+            << refused;
+        EXPECT_NE(
+            refused.find("1908-02-02 lap 120C: az 1908A-ban 184 360, az 1908M bevallások szerint 179 360"),
+            std::string::npos)
+            << refused;
+        EXPECT_NE(refused.find("Futtassa újra az 1908A összesítést!"), std::string::npos);
+    });
+    EXPECT_EQ(testsupport::ReadBytes(declaration), first);
+    // The 1908A again, and the file with it: its totals are its sheets' sums.
+    Through<TMABOSZosszesitesForm>("MNU_MAdo_MABOSZosszesites", [&](TMABOSZosszesitesForm& f) {
+        dialogs.Answer(ui::Ok);
+        f.BitBtn1->click();
+        EXPECT_EQ(dialogs.Shown().back().text.toStdString(), "Az összesítés befejeződött!");
+    });
+    Through<TMABadatszForm>("MNU_MAdo_MABadatsz", [&](TMABadatszForm& f) {
+        dialogs.Answer(ui::Ok);
+        f.BitBtn1->click();
+        EXPECT_EQ(dialogs.Shown().back().text.toStdString(), "Az adatszolgáltatás fájl elkészült.");
+    });
+    CheckXml(declaration);
+    {
+        const std::string file = testsupport::ReadBytes(declaration);
+        EXPECT_EQ(Count(file, "<nyomtatvanyazonosito>1908M</nyomtatvanyazonosito>"), 7);
+        const auto sheets = [&file](std::initializer_list<const char*> items) {
+            long long sum = 0;
+            for (const char* item : items) sum += mabtest::FormXmlSum(file, "1908M", item);
+            return sum;
+        };
+        const auto summary = [&file](const char* item) { return mabtest::FormXmlSum(file, "1908A", item); };
+        EXPECT_EQ(summary("0070CA"), 229041);
+        EXPECT_EQ(summary("0070CA"), sheets({"0331BA"}));  // tax
+        EXPECT_EQ(summary("0074CA"), sheets({"0331BA", "0369EA", "0398AA", "0406AA"}));
+        EXPECT_EQ(summary("0086CA"),
+                  sheets({"0386CA", "0645CA", "0680CA", "0696CA"}));  // social contribution tax
+        EXPECT_EQ(summary("0120CA"), sheets({"0579CA", "0605CA"}));   // pension
+        EXPECT_EQ(summary("0150CA"), sheets({"0567CA"}));             // health in kind
+        EXPECT_EQ(summary("0151CA"), sheets({"0571CA"}));             // health in cash
+        EXPECT_EQ(summary("0152CA"), sheets({"0573CA"}));             // labour market
+        EXPECT_EQ(summary("0A0001C044A"), 7);                         // the declarations counted
     }
     main->close();
 }

@@ -255,22 +255,6 @@ protected:
     static std::string File() {
         return testsupport::ReadBytes(AdatszolgMappa("2019", "MAB") + "001_03_E.xml");
     }
-
-    // The sum of the cells whose identifier ends in `item` over the file's
-    // forms of that kind ("1908A" or "1908M").
-    static long long Sum(const std::string& file, const std::string& form, const std::string& item) {
-        long long sum = 0;
-        for (size_t at = file.find("<nyomtatvany>"); at != std::string::npos;) {
-            const size_t end = file.find("</nyomtatvany>", at);
-            const std::string f = file.substr(at, end - at);
-            at = file.find("<nyomtatvany>", end);
-            if (f.find("<nyomtatvanyazonosito>" + form + "<") == std::string::npos) continue;
-            const std::string tail = item + "\">";
-            for (size_t c = f.find(tail); c != std::string::npos; c = f.find(tail, c + 1))
-                sum += std::stoll(f.substr(c + tail.size()));
-        }
-        return sum;
-    }
 };
 
 // Whatever changed the month's sheets after its summary, the file waits for
@@ -371,12 +355,13 @@ TEST_F(MonthTest, ASummaryGoesOutOnlyWithTheSheetsItAddsUpTo) {
         ASSERT_EQ(Supply(), "Az adatszolgáltatás fájl elkészült.");
         const std::string file = File();
         // The tax and the pension contribution, and the 1908A's of them in thousands.
-        const long long tax = Sum(file, "1908M", "0331BA"), pension = Sum(file, "1908M", "0579CA");
+        const long long tax = FormXmlSum(file, "1908M", "0331BA"),
+                        pension = FormXmlSum(file, "1908M", "0579CA");
         EXPECT_GT(tax, 0);
         EXPECT_GT(pension, 0);
-        EXPECT_EQ(Sum(file, "1908A", "0070CA"), tax);
-        EXPECT_EQ(Sum(file, "1908A", "0074DA"), Kerekit(tax / 1000.0L));
-        EXPECT_EQ(Sum(file, "1908A", "0120CA"), pension);
+        EXPECT_EQ(FormXmlSum(file, "1908A", "0070CA"), tax);
+        EXPECT_EQ(FormXmlSum(file, "1908A", "0074DA"), Kerekit(tax / 1000.0L));
+        EXPECT_EQ(FormXmlSum(file, "1908A", "0120CA"), pension);
     }
 }
 
@@ -402,7 +387,7 @@ TEST_F(MonthTest, TheClosingBoxNamesWhoPaidInTheMonthIsNotInTheFile) {
         "1 dolgozónak van a hónapban kifizetése, de nincs 1908M bevallása:\n"
         "00000000004 Szabó Éva");
     EXPECT_EQ(dialogs.Shown()[shown].icon, ui::Icon::Warning);
-    EXPECT_EQ(Sum(File(), "1908M", "0300DA"), 500000);
+    EXPECT_EQ(FormXmlSum(File(), "1908M", "0300DA"), 500000);
 
     // A self-revision of the first employee alone.
     const auto revision = [](TMABosszesitesForm& f) {
