@@ -349,18 +349,24 @@ bool HonapFeje(db::Dataset& mab00, int honap, const std::string& jelleg) {
            mab00.FieldByName("JELLEG").AsString() == jelleg;
 }
 
-// The number of distinct employee tax ids among the month's 1908M headers.
-int BevallasokSzama(int honap, const std::string& jelleg) {
-    TableLoan lekerdezes;
-    lekerdezes.Borrow(*DM1->Query1);
-    db::Query& q = Lekerdezes("SELECT DISTINCT ADOSZAM FROM " + Nev(DM1->TableMAB00) +
-                              " WHERE HONAP = :Phonap AND JELLEG = :Pjelleg");
+// The number of rows a query of the month and nature (:Phonap, :Pjelleg) gives.
+int HonapSorai(const std::string& sql, int honap, const std::string& jelleg) {
+    db::Query& q = Lekerdezes(sql);
     q.ParamByName("Phonap").SetAsInteger(honap);
     q.ParamByName("Pjelleg").SetAsString(jelleg);
     q.Open();
     const int n = q.RecordCount();
     q.Close();
     return n;
+}
+
+// The number of distinct employee tax ids among the month's 1908M headers.
+int BevallasokSzama(int honap, const std::string& jelleg) {
+    TableLoan lekerdezes;
+    lekerdezes.Borrow(*DM1->Query1);
+    return HonapSorai("SELECT DISTINCT ADOSZAM FROM " + Nev(DM1->TableMAB00) +
+                          " WHERE HONAP = :Phonap AND JELLEG = :Pjelleg",
+                      honap, jelleg);
 }
 
 // Adds each 1908M header of the month and nature into the summary sheets
@@ -452,15 +458,10 @@ long long AdokedvCellaOsszeg(const MABKulcs& fej, const std::string& cella,
 
 int DarabszamMegallapit(int honap, const std::string& jelleg) {
     return Szamlalas(QStringLiteral("HIBA történt a darabszám megállapításakor!"), [&] {
-        db::Query& q = Lekerdezes("SELECT TORZSSZAM FROM " + Nev(DM1->TableMAB06) +
-                                  " WHERE HONAP = :Phonap AND JELLEG = :Pjelleg GROUP BY TORZSSZAM"
-                                  " HAVING SUM(S386A) IS NOT NULL");
-        q.ParamByName("Phonap").SetAsInteger(honap);
-        q.ParamByName("Pjelleg").SetAsString(jelleg);
-        q.Open();
-        const int n = q.RecordCount();
-        q.Close();
-        return n;
+        return HonapSorai("SELECT TORZSSZAM FROM " + Nev(DM1->TableMAB06) +
+                              " WHERE HONAP = :Phonap AND JELLEG = :Pjelleg GROUP BY TORZSSZAM"
+                              " HAVING SUM(S386A) IS NOT NULL",
+                          honap, jelleg);
     });
 }
 
