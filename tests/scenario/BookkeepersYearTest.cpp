@@ -283,7 +283,7 @@ TEST_F(BookkeepersYear, SupplementsLeaveAllowancesAPensionerAndJuly) {
 
     // The bookkeeper erases Kornél's code of the declaration and builds the
     // 1908M again: the run names him, and the data supply will not write
-    // the file with the 1908A that still counts him.
+    // the file with the 1908A that still counts him and his amounts.
     Through<TTorzskezDolgozoForm>("MNU_Torzsk_DG", [&](TTorzskezDolgozoForm& f) {
         ASSERT_TRUE(DM1->TableDolgozo->Locate("DG_TORZSSZAM", db::Variant("00000000009")));
         f.BitBtn6->click();  // Módosít
@@ -298,13 +298,29 @@ TEST_F(BookkeepersYear, SupplementsLeaveAllowancesAPensionerAndJuly) {
               "00000000009 Kódtalan Kornél");
     EXPECT_EQ(listed, QStringList{"A \"00000000009\" törzsszámú dolgozó \"Adatsz. Alk. min.\" mezője nincs "
                                   "kitöltve, ezért a dolgozó adóbevallása nem készíthető el!"});
-    EXPECT_EQ(File().second,
-              "Az 1908A összesítés 8 bevallást tartalmaz, de a hónapnak 7 1908M bevallása van! Futtassa újra "
-              "az 1908A összesítést, az adatszolgáltatás fájl nem készült el.");
+    const std::string refused = File().second;
+    EXPECT_EQ(
+        refused.rfind("Az 1908A összesítés nem egyezik a hónap 1908M bevallásaival, az adatszolgáltatás "
+                      "fájl nem készült el!\n\n"
+                      "Bevallásban szereplők száma: az 1908A-ban 8, az 1908M bevallások szerint 7\n",
+                      0),
+        0u)
+        << refused;
+    EXPECT_NE(
+        refused.find("\n1908-02-01 lap 70C: az 1908A-ban 230 282, az 1908M bevallások szerint 192 782\n"),
+        std::string::npos)
+        << refused;
     EXPECT_EQ(testsupport::ReadBytes(march), marchBytes);
+    // With the 1908A again the file is written, and its closing box names
+    // Kornél, paid in March and not in it.
     Summary(3);
     const auto [again, closing] = File();
-    EXPECT_EQ(closing, "Az adatszolgáltatás fájl elkészült.");
+    EXPECT_EQ(
+        closing,
+        "Az adatszolgáltatás fájl elkészült, de a hónapban kifizetést kapott dolgozók közül nem mindenki "
+        "szerepel benne!\n\n"
+        "1 dolgozó nem szerepel a fájlban, mert az \"Adatsz. Alk. min.\" mezője nincs kitöltve:\n"
+        "00000000009 Kódtalan Kornél");
     scenario::CheckXml(again);
     EXPECT_EQ(Count(testsupport::ReadBytes(again), "<nyomtatvanyazonosito>1908M</nyomtatvanyazonosito>"), 7);
     // --- July: the social contribution tax at 17.5 %.
