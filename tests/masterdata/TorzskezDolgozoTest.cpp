@@ -249,7 +249,8 @@ TEST_F(DolgozoTest, DerivedValuesFollowTheFieldsLeft) {
 }
 
 // The contributions an insured employment pays are ticked on a new record
-// once its kind is known; a stored employee keeps his.
+// once its kind is known, and another relation's social contribution tax;
+// a stored employee keeps his.
 TEST_F(DolgozoTest, NewRecordOfAnInsuredEmploymentPaysItsContributions) {
     AddWorkplace();
     AddEmployee("00001", "Régi Rita");
@@ -259,6 +260,11 @@ TEST_F(DolgozoTest, NewRecordOfAnInsuredEmploymentPaysItsContributions) {
     auto ticked = [&](const char* field) {
         return static_cast<TDBCheckBox*>(Control(*form, field))->isChecked();
     };
+    auto boxes = [&] {
+        std::string s;
+        for (const char* f : contributions) s += ticked(f) ? "I" : "N";
+        return s;
+    };
     auto click = [&](const char* field) {
         QWidget* box = Control(*form, field);
         form->PageControl1->setCurrentWidget(box->parentWidget());
@@ -267,34 +273,43 @@ TEST_F(DolgozoTest, NewRecordOfAnInsuredEmploymentPaysItsContributions) {
     const struct {
         const char* alkmin;
         bool pensioner;
-        bool insured;
+        const char* expected;  // the boxes in the order above
     } cases[] = {
-        {"1", false, true}, {"2", false, true}, {"5", false, true},
-        {"6", false, true}, {"8", false, true}, {"9", false, false},  // another relation: up to the user
-        {"1", true, false},                                           // a working pensioner pays none
+        {"1", false, "IIIII"}, {"2", false, "IIIII"}, {"5", false, "IIIII"}, {"6", false, "IIIII"},
+        {"8", false, "IIIII"}, {"9", false, "NNNNI"},  // insured above a limit only, its payer's tax whatever
+                                                       // the limit
+        {"1", true, "NNNNN"},                          // a working pensioner pays none, his payer none
+        {"9", true, "NNNNN"},
     };
     for (const auto& c : cases) {
         form->BitBtn5->click();
         ASSERT_EQ(form->Mode(), 1);
         if (c.pensioner) click("DG_NYUGDIJAS");
         Type(*form, form->DG_ALKMIN, c.alkmin);
-        for (const char* f : contributions)
-            EXPECT_EQ(ticked(f), c.insured) << c.alkmin << (c.pensioner ? " pensioner " : " ") << f;
+        EXPECT_EQ(boxes(), c.expected) << c.alkmin << (c.pensioner ? " pensioner" : "");
         form->BitBtn9->click();
     }
 
-    // A box the user cleared stays cleared while the insurance stays the same;
-    // a pensioner clears them all, and ceasing to be one ticks them again.
+    // A box the user set stays while its default stays the same; a
+    // pensioner clears them all, and ceasing to be one ticks them again.
     form->BitBtn5->click();
     Type(*form, form->DG_ALKMIN, "1");
     click("DG_SZHA");
     Type(*form, form->DG_ALKMIN, "2");
-    EXPECT_FALSE(ticked("DG_SZHA"));
-    EXPECT_TRUE(ticked("DG_NYUGJAR"));
+    EXPECT_EQ(boxes(), "IIIIN");
+    Type(*form, form->DG_ALKMIN, "9");
+    EXPECT_EQ(boxes(), "NNNNN");
+    click("DG_NYUGJAR");  // insured above the limit, as the user knows
+    Type(*form, form->DG_ALKMIN, "9");
+    EXPECT_EQ(boxes(), "INNNN");
     click("DG_NYUGDIJAS");
-    for (const char* f : contributions) EXPECT_FALSE(ticked(f)) << f;
+    EXPECT_EQ(boxes(), "INNNN");
     click("DG_NYUGDIJAS");
-    for (const char* f : contributions) EXPECT_TRUE(ticked(f)) << f;
+    EXPECT_EQ(boxes(), "INNNI");
+    Type(*form, form->DG_ALKMIN, "1");
+    EXPECT_EQ(boxes(), "IIIII");
+    click("DG_NYUGDIJAS");
+    EXPECT_EQ(boxes(), "NNNNN");
     form->BitBtn9->click();
 
     // A stored employee's kind changed: his contributions are his own.
