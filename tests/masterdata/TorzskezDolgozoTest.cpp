@@ -6,14 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <set>
 
 #include "controls/DBControls.h"
 #include "controls/DBDateEdits.h"
+#include "core/Kivalaszt.h"
+#include "core/ReferenceData.h"
 #include "masterdata/uTblSearch.h"
 #include "platform/os/DayNumber.h"
 #include "support/ActiveWindow.h"
@@ -275,10 +279,14 @@ TEST_F(DolgozoTest, NewRecordOfAnInsuredEmploymentPaysItsContributions) {
         bool pensioner;
         const char* expected;  // the boxes in the order above
     } cases[] = {
-        {"1", false, "IIIII"}, {"2", false, "IIIII"}, {"5", false, "IIIII"}, {"6", false, "IIIII"},
-        {"8", false, "IIIII"}, {"9", false, "NNNNI"},  // insured above a limit only, its payer's tax whatever
-                                                       // the limit
-        {"1", true, "NNNNN"},                          // a working pensioner pays none, his payer none
+        {"1", false, "IIIII"},
+        {"2", false, "IIIII"},
+        {"5", false, "IIIII"},
+        {"6", false, "IIIII"},
+        {"8", false, "IIIII"},
+        {"9", false, "NNNNI"},  // insured above a limit only, its payer's tax whatever
+                                // the limit
+        {"1", true, "NNNNN"},   // a working pensioner pays none, his payer none
         {"9", true, "NNNNN"},
     };
     for (const auto& c : cases) {
@@ -359,7 +367,8 @@ TEST_F(DolgozoTest, NewRecordTakesTheDataSupplyCodesOfItsKind) {
     // pensioners takes the code back. The record is saved with them.
     StartNew(*form, "00002");
     EXPECT_EQ(codes(), "20/20/");
-    EXPECT_EQ(form->findChild<QLabel*>("LabelDG_ALKMINADATSZ")->text(), "Munkaviszony");
+    EXPECT_EQ(form->findChild<QLabel*>("LabelDG_ALKMINADATSZ")->text(),
+              "Munkaviszony, bedolgozói munkaviszony");
     Type(*form, Control(*form, "DG_NYENYIJOGVKOD"), "64");
     Type(*form, form->DG_ALKMIN, "9");
     EXPECT_EQ(codes(), "/64/");
@@ -379,6 +388,44 @@ TEST_F(DolgozoTest, NewRecordTakesTheDataSupplyCodesOfItsKind) {
     ASSERT_EQ(form->Mode(), 2);
     Type(*form, form->DG_ALKMIN, "2");
     EXPECT_EQ(codes(), "//");
+    form->BitBtn9->click();
+}
+
+// A bookkeeper finds each shipped insurance relation of the monthly
+// declaration by its name: F2 on the code, a click on the names' title, the
+// name typed and Enter; the code goes into the field, its name beside it.
+TEST_F(DolgozoTest, EveryShippedInsuranceRelationIsPickedByItsName) {
+    AddWorkplace();
+    auto form = Open();
+    StartNew(*form, "1");
+    QWidget* edit = Control(*form, "DG_ALKMINADATSZ");
+    auto* label = form->findChild<QLabel*>("LabelDG_ALKMINADATSZ");
+    std::set<std::string> picked;
+    for (const SeedRow& row : ShippedValueSets()) {
+        if (*row.Value("EK_TIPUS") != "G") continue;
+        const QString name = QString::fromStdString(*row.Value("EK_ERTEKNEV"));
+        // A name that says what the code is, not its number again.
+        EXPECT_FALSE(name.contains(QString::fromStdString(*row.Value("EK_ERTEK")))) << name.toStdString();
+        dialogs.AnswerModal([&name](QDialog& d) {
+            auto& pick = static_cast<TKivalasztForm&>(d);
+            testsupport::Activate(pick);
+            QHeaderView* titles = pick.DBGrid1->horizontalHeader();
+            QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                              QPoint(titles->sectionViewportPosition(1) + 5, titles->height() / 2));
+            for (const QChar c : name)  // letters beyond ASCII as the keyboard sends them
+                QTest::sendKeyEvent(QTest::Click, pick.DBGrid1, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::keyClick(pick.DBGrid1, Qt::Key_Return);
+            return 0;
+        });
+        form->PageControl1->setCurrentWidget(edit->parentWidget());
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_F2);
+        EXPECT_EQ(Value("DG_ALKMINADATSZ"), *row.Value("EK_ERTEK")) << name.toStdString();
+        EXPECT_EQ(label->text(), name);
+        picked.insert(Value("DG_ALKMINADATSZ"));
+    }
+    // The commission contract among them, which sheet 1908-08 tests.
+    EXPECT_TRUE(picked.count("41"));
     form->BitBtn9->click();
 }
 
