@@ -679,6 +679,20 @@ TEST_F(BookkeepersYear, CommissionContractsAndCasualWork) {
     EXPECT_EQ(april.at("750"), 8000);
     EXPECT_FALSE(april.count("330"));
     EXPECT_FALSE(april.count("351"));
+
+    // The income certificate: the fee on row 7, its flat cost in column C.
+    Through<TAdo_M30osszForm>("MNU_Ado_M30ossz", [&](TAdo_M30osszForm& f) {
+        dialogs.Answer(ui::Ok);
+        f.findChild<QPushButton*>("BitBtn1")->click();
+    });
+    const auto m30 = testsupport::TableRecords("M30_001");
+    ASSERT_TRUE(m30.count("00000000011"));
+    const auto& aliz = m30.at("00000000011");
+    EXPECT_EQ(aliz.at("M30_S7B"), "40000");
+    EXPECT_EQ(aliz.at("M30_S7C"), "4000");
+    EXPECT_EQ(aliz.at("M30_S7D"), "36000");
+    EXPECT_EQ(aliz.at("M30_S18D"), "36000");
+    EXPECT_EQ(aliz.at("M30_S65B"), "5400");
     main->close();
 }
 
