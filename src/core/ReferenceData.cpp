@@ -20,6 +20,7 @@ enum class Flags {
     WageHours,    // the same, its hours counted in the absence-fee divisor
     Supplement,   // the same, its amount counted in the absence-fee average
     Wage108,      // the same without social contribution tax and training levy
+    Commission,   // income from independent activity: tax, every contribution, SZHA, training levy
     Benefit,      // a cash benefit of health insurance: tax and pension contribution
     PensionOnly,  // a tax-free benefit liable to the pension contribution alone
     Payable,      // paid out, no liability
@@ -29,8 +30,9 @@ enum class Flags {
 };
 
 // Where the item's placement goes: the data sheet and the income
-// certificate, or the certificate alone.
-enum class Placed { Both, Certificate };
+// certificate, or the certificate alone; an income with costs puts them into
+// the certificate's cost column as well.
+enum class Placed { Both, Certificate, BothWithCost };
 
 struct PayItem {
     const char* code;
@@ -48,9 +50,9 @@ struct PayItem {
 };
 
 constexpr Flags W = Flags::Wage, WH = Flags::WageHours, WS = Flags::Supplement, W108 = Flags::Wage108,
-                BE = Flags::Benefit, PO = Flags::PensionOnly, P = Flags::Payable, D = Flags::Dividend,
-                NP = Flags::NotPaid, N = Flags::None;
-constexpr Placed B = Placed::Both, C = Placed::Certificate;
+                CF = Flags::Commission, BE = Flags::Benefit, PO = Flags::PensionOnly, P = Flags::Payable,
+                D = Flags::Dividend, NP = Flags::NotPaid, N = Flags::None;
+constexpr Placed B = Placed::Both, C = Placed::Certificate, BC = Placed::BothWithCost;
 
 // The liabilities follow the 2019 rules (the rates are the yearly parameters):
 //
@@ -58,6 +60,10 @@ constexpr Placed B = Placed::Both, C = Placed::Certificate;
 //   100-107F, 109-113, 120, 121  15 %   10 %     4 + 3 %, 1.5 %  19.5 %, 1.5 %   earnings from employment
 //   103 sick leave at 70 %       as the wages: the employer pays it as wage
 //   108 working-time allowance   15 %   10 %     4 + 3 %, 1.5 %  rows 390, 394   the employer's part apart
+//   130 commission fee           15 %   10 %     4 + 3 %, 1.5 %  19.5 %, 1.5 %   independent activity
+//       all of its income part, 90 % of the fee (the 10 % flat cost); the contributions only while the
+//       person is insured (an income of 30 % of the minimum wage, 44 700 a month, or more: the employee's
+//       boxes), the SZHA and the training levy whether or not
 //   200, 204, 205, 230, 232      15 %   10 %     -               -               health insurance benefits
 //   210 flat-rate child care     -      10 %     -               -               tax-free, pension only
 //   150, 152 dividends           15 % taxed apart; the SZHA on a dividend is the recipient's, capped
@@ -76,6 +82,11 @@ constexpr Placed B = Placed::Both, C = Placed::Certificate;
 // 205, 230, 232) are other wage income, row 4 D: their tax advance is in row
 // 65 with the wages'. On the monthly declaration that income is row 303 D,
 // where the tax advance sheet counts it in the consolidated base.
+//
+// A commission fee is income from independent activity: row 7 B of the data
+// sheet and of the income certificate (its cost column takes the flat cost),
+// and row 306 B of the monthly declaration, where the fee goes to B, its
+// income part to D and the sheet marks the 10 % flat cost in A.
 //
 // The monthly declaration cells: the wages in 300D; the tax advance in 331B
 // (330B is the sheet's own computation); the contributions as computed
@@ -103,6 +114,7 @@ const PayItem kPayItems[] = {
     {"113",  "Túlórapótlék",                     "1", WS,   "01", "50",  "0", "00", "1",   "D", B, "300D"},
     {"120",  "Prémium",                          "1", W,    "08", "100", "0", "00", "1",   "D", B, "300D"},
     {"121",  "Jutalom",                          "1", W,    "08", "100", "0", "00", "1",   "D", B, "300D"},
+    {"130",  "Megbízási díj",                    "1", CF,   "08", "90",  "0", "00", "7",   "B", BC, "306B"},
     {"136",  "Biztosítási időszak",              "0", N,    "08", "100", "0", "00", "",    "",  B, ""},
     {"146",  "EVA alap I.",                      "0", N,    "08", "100", "0", "00", "",    "",  B, ""},
     {"147",  "EVA alap II.",                     "0", N,    "08", "100", "0", "00", "",    "",  B, ""},
@@ -223,12 +235,22 @@ const char* const kWageFlags[] = {
     "JC_SZAKKEPZES", "JC_RENDSZ", "JC_BERJELL", "JC_KERESET",   "JC_LETILT",     "JC_BERKARTONRA",
 };
 
+// A commission fee's: the same liabilities, garnishment base and pay card,
+// but no union dues, and neither a wage nor earnings nor regular income.
+const char* const kCommissionFlags[] = {
+    "JC_SZJAKOT", "JC_NYJKOT",     "JC_EBJKOT", "JC_MPJDOLGKOT",
+    "JC_SZHAKOT", "JC_SZAKKEPZES", "JC_LETILT", "JC_BERKARTONRA",
+};
+
 std::vector<std::string> YesFlags(Flags flags) {
     std::vector<std::string> yes;
     const bool wage = flags == Flags::Wage || flags == Flags::WageHours || flags == Flags::Supplement ||
                       flags == Flags::Wage108;
     const bool benefit = flags == Flags::Benefit || flags == Flags::PensionOnly;
-    if (wage || benefit || flags == Flags::Payable || flags == Flags::Dividend) yes.push_back("JC_KIFIZ");
+    if (wage || benefit || flags == Flags::Payable || flags == Flags::Dividend || flags == Flags::Commission)
+        yes.push_back("JC_KIFIZ");
+    if (flags == Flags::Commission)
+        yes.insert(yes.end(), std::begin(kCommissionFlags), std::end(kCommissionFlags));
     if (wage) {
         for (const char* f : kWageFlags)
             if (flags != Flags::Wage108 ||
@@ -266,7 +288,8 @@ SeedRow PayItemRow(const PayItem& p) {
     if (*p.row) {
         set("JC_ADOELSOR", p.row);
         set("JC_ADOELOSZ", p.column);
-        if (p.placed == Placed::Both) {
+        if (p.placed == Placed::BothWithCost) set("JC_ADOELKTG", "C");
+        if (p.placed != Placed::Certificate) {
             set("JC_ADATLSOR", p.row);
             set("JC_ADATLOSZL", p.column);
         }
@@ -304,7 +327,7 @@ const ValueSetType kValueSetTypes[] = {
         {"1", "Munkaviszony (1)"},
         {"2", "Munkaviszony (2)"},
         {"5", "Munkaviszony (5)"},
-        {"6", "Egyéni vállalkozó"},
+        {"6", "Egyéni vagy társas vállalkozó"},  // the entrepreneur of either company form
         {"7", "Vállalkozó, EVA alap 4%"},
         {"8", "Vállalkozó, EVA alap 10%"},
         {"9", "Egyéb jogviszony"}}},
@@ -379,18 +402,31 @@ const ValueSetType kValueSetTypes[] = {
         {"23", "Távollét, bérhónapot megszakít"}}},
     // The insurance-relation code of the 2019 monthly declaration (1908M: the
     // pages' ALKMIN2, the insured relationship of sheet 1908-08), one code for
-    // each insured relation of the social insurance act (Tbj.) as in force in
-    // 2019: "20" is employment under the Labour Code, "30" a member working
-    // in his partnership. The others are the codes the sheets treat apart.
+    // each relation of the social insurance act (Tbj.) as in force in 2019.
+    // Shipped are the codes the program treats apart: "20" an employment,
+    // "30" a member working in his partnership, the partners' codes whose
+    // 1908-09 page stays when empty, "17" (its base split by the months since
+    // entry), "41" a commission contract (not insured without a health
+    // base), "46" an apprentice, and the benefit codes the 1908A sums apart.
+    // Their names are the 2019 code list's, shortened to the 40 characters of
+    // a name. "60", which 1908-08 also tests, is not in that list.
     {"G", "Alk. min.", {
-        {"20", "Munkaviszony"},
-        {"30", "Társas vállalkozó"},
-        {"34", "Biztosítási jogviszony 34"},
-        {"35", "Biztosítási jogviszony 35"},
-        {"37", "Biztosítási jogviszony 37"},
-        {"39", "Biztosítási jogviszony 39"},
-        {"46", "Biztosítási jogviszony 46"},
-        {"53", "Biztosítási jogviszony 53"}}},
+        {"17", "Szoc. szövetkezet tagi munkavégző tagja"},
+        {"20", "Munkaviszony, bedolgozói munkaviszony"},
+        {"25", "Adóköteles munkanélküli ellátás"},
+        {"30", "Társas vállalkozó (nem kiegészítő tev.)"},
+        {"34", "Társas vállalkozó (társas váll. mellett)"},
+        {"35", "Társas vállalkozó (munkaviszony mellett)"},
+        {"37", "Társas vállalkozó (nappali tanuló)"},
+        {"39", "Társas vállalkozó (egyéni váll. mellett)"},
+        {"41", "Megbízási jogviszony, egyéb munkavégzés"},
+        {"42", "Adómentes munkanélküli ellátás"},
+        {"46", "Tanulószerződéses tanuló"},
+        {"53", "Társas vállalkozó (kiegészítő tev.)"},
+        {"81", "Munka-rehab. díj, fejlesztési fogl. díj"},
+        {"83", "Gyermekgondozási díj"},
+        {"92", "Gyermeknevelési támogatás"},
+        {"93", "Gyermekgondozást segítő ellátás (GYES)"}}},
     // The pensioner code of the 2019 monthly declaration (ALKMIN1 of the
     // 1908M pages): by the Tbj. as in force from 2019 a pensioner in his own
     // right, and a widow's pensioner past the retirement age, is not insured

@@ -264,18 +264,26 @@ const ui::ControlRow<F> kKilepes[] = {
 // Flags of a new record that start as "I"; every other starts as "N".
 bool IgenAlapertek(const QString& field) { return field == "DG_SZHALEV" || field == "DG_CSJARKEDVERV"; }
 
-// The contributions of an insured employment, ticked on a new record once its
-// employment kind is known: left "N", they would give a payroll without them.
-const char* const kBiztositottJarulekok[] = {"DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG",
-                                             "DG_SZHA"};
+// The contribution boxes of a new record, set once its employment kind is
+// known: left "N", they would give a payroll without them.
+const char* const kJarulekok[] = {"DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG",
+                                  "DG_SZHA"};
+constexpr size_t kSzhaJarulek = 4;
 
-// Insured by the 2019 rules: the employments ("1", "2", "5") and the sole
-// traders ("6" to "8"); a working pensioner pays no contribution and his
-// employer no social contribution tax. Other relations ("9") are insured only
-// above an income limit, so they are left to the user.
-bool BiztositottJogviszony(const QString& alkmin, bool nyugdijas) {
+// The boxes a kind ticks by the 2019 rules. The insured relations, the
+// employments ("1", "2", "5") and the sole traders ("6" to "8"), pay every
+// one. Another relation ("9", a commission contract) is insured only above an
+// income limit, so its insurance is left to the user; but its payer owes the
+// social contribution tax on the income part of the fee whether or not the
+// person is insured. A working pensioner pays no contribution and his payer
+// no social contribution tax.
+std::array<bool, std::size(kJarulekok)> JarulekokAlapertek(const QString& alkmin, bool nyugdijas) {
     static const QStringList kBiztositott = {"1", "2", "5", "6", "7", "8"};
-    return !nyugdijas && kBiztositott.contains(alkmin);
+    std::array<bool, std::size(kJarulekok)> igen{};
+    if (nyugdijas) return igen;
+    if (kBiztositott.contains(alkmin)) igen.fill(true);
+    if (alkmin == "9") igen[kSzhaJarulek] = true;
+    return igen;
 }
 
 // The data-supply codes an employment kind decides, by the 2019 coding of
@@ -787,7 +795,7 @@ bool TTorzskezDolgozoForm::RogzitesMehetVizs() const {
 void TTorzskezDolgozoForm::NewRecordDefaults() {
     LabelTorol();
     DBCheckBoxBeallit();
-    jarulekBiztositott_ = false;
+    jarulekok_ = {};
     adatszKod_.clear();
     nyugKod_.clear();
     db::Table& t = Table();
@@ -899,11 +907,11 @@ void TTorzskezDolgozoForm::JarulekAlapertek() {
     const QString alkmin = QString::fromStdString(t.FieldByName("DG_ALKMIN").AsString()).trimmed();
     if (alkmin.isEmpty()) return;
     // The box, not the field: a click is written into the field only when the box is left.
-    const bool biztositott = BiztositottJogviszony(alkmin, DG_NYUGDIJAS->isChecked());
-    // Only a change of the insurance sets the boxes, so a box the user set stays.
-    if (biztositott == jarulekBiztositott_) return;
-    jarulekBiztositott_ = biztositott;
-    for (const char* field : kBiztositottJarulekok) t.FieldByName(field).SetAsString(biztositott ? "I" : "N");
+    const auto alap = JarulekokAlapertek(alkmin, DG_NYUGDIJAS->isChecked());
+    // Only a change of a box's default sets it, so a box the user set stays.
+    for (size_t i = 0; i < alap.size(); ++i)
+        if (alap[i] != jarulekok_[i]) t.FieldByName(kJarulekok[i]).SetAsString(alap[i] ? "I" : "N");
+    jarulekok_ = alap;
 }
 
 void TTorzskezDolgozoForm::AdatszAlapertek() {

@@ -6,6 +6,7 @@
 // deleted, one without goes together with its standing items.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -59,8 +60,8 @@ public:
     // Exits: derived hours, numeric ranges, the family allowance, the leave frame, dates.
     void DBEditExit(TDBEdit* edit);
     void DBEditExit2(TDBEdit* edit);
-    // On a new record, the contribution boxes as its employment kind and
-    // pensioner flag make it insured or not.
+    // On a new record, the contribution boxes its employment kind and
+    // pensioner flag decide.
     void JarulekAlapertek();
     // On a new record, the data-supply codes its employment kind decides and
     // the pensioner code of a working pensioner.
@@ -130,8 +131,8 @@ private:
     void NyilvLapMutat(QPushButton* button, const std::function<void()>& preview);
 
     std::vector<std::pair<std::string, db::Variant>> elozo_;
-    // Whether the new record's contribution boxes were last set as insured.
-    bool jarulekBiztositott_ = false;
+    // The new record's contribution boxes as their defaults last set them.
+    std::array<bool, 5> jarulekok_{};
     // The codes last set by AdatszAlapertek on the new record ("": none).
     QString adatszKod_, nyugKod_;
 

@@ -50,6 +50,18 @@ void ErrorBox(const std::string& text) {
     ui::MessageBox(ui::ApplicationTitle(), Q(text), ui::Icon::Error, ui::Ok);
 }
 
+// Whether a simplified employment row lacks its public charge: the charge is
+// typed, and sheet 1908-13 pairs the month's n-th 281B with its n-th 281A,
+// so a forgotten one declares the employment without a charge.
+bool KozteherHianyzik(const std::vector<payroll::SzamfejtRow>& rows) {
+    int foglalkoztatas = 0, kozteher = 0;
+    for (const payroll::SzamfejtRow& r : rows) {
+        if (r.SF_JCKOD == "281A") ++foglalkoztatas;
+        if (r.SF_JCKOD == "281B" && r.Osszeg() != 0) ++kozteher;
+    }
+    return foglalkoztatas > kozteher;
+}
+
 using F = TSzamfejtForm;
 using ui::Label;
 
@@ -812,6 +824,13 @@ void TSzamfejtForm::BitBtnClick(int tag) {
     Guarded([&] {
         switch (tag) {
             case TagSave: {
+                if (KozteherHianyzik(run_->rows.Rows()) &&
+                    ui::MessageBox(
+                        kUzenet,
+                        QStringLiteral("Az egyszerűsített foglalkoztatás (281A) közterhe (281B) "
+                                       "nincs rögzítve!\nValóban rögzíteni szeretné a számfejtést?"),
+                        ui::Icon::Warning, ui::Yes | ui::No, ui::No) != ui::Yes)
+                    break;
                 // Numbered 1, 2, ... in the working set's order, saved in one
                 // transaction: a failure leaves the saved rows as they were.
                 try {

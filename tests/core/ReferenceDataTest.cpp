@@ -59,7 +59,7 @@ protected:
 // clang-format off
 const std::map<std::string, std::vector<std::string>> kCategories = {
     {"1", {"100", "101", "102", "102F", "103", "104", "105", "106", "107", "107F", "108", "109", "110", "111",
-           "112", "113", "120", "121", "150", "152", "160", "161", "220A", "281A", "282A"}},
+           "112", "113", "120", "121", "130", "150", "152", "160", "161", "220A", "281A", "282A"}},
     {"2", {"200", "204", "205", "210", "230", "232"}},
     {"9", {"300"}},
     {"A", {"301"}},
@@ -181,9 +181,14 @@ TEST_F(ReferenceDataTest, NewCompanyHoldsTheCatalogueWithItsCategoriesAndSets) {
     // them a health or labour-market contribution or social contribution tax.
     const char* const liabilities[] = {"JC_SZJAKOT", "JC_NYJKOT",     "JC_EBJKOT",     "JC_MPJDOLGKOT",
                                        "JC_SZHAKOT", "JC_SZAKKEPZES", "JC_BERKARTONRA"};
-    const std::map<std::string, std::string> benefits = {{"200", "IINNNNI"}, {"204", "IINNNNI"},
-                                                         {"205", "IINNNNI"}, {"230", "IINNNNI"},
-                                                         {"232", "IINNNNI"}, {"210", "NINNNNI"}};
+    const std::map<std::string, std::string> benefits = {{"200", "IINNNNI"},
+                                                         {"204", "IINNNNI"},
+                                                         {"205", "IINNNNI"},
+                                                         {"230", "IINNNNI"},
+                                                         {"232", "IINNNNI"},
+                                                         {"210", "NINNNNI"},
+                                                         // a commission fee bears them all
+                                                         {"130", "IIIIIII"}};
     for (const auto& [code, flags] : benefits) {
         std::string got;
         for (const char* f : liabilities) got += items.at(code).at(f);
@@ -193,8 +198,8 @@ TEST_F(ReferenceDataTest, NewCompanyHoldsTheCatalogueWithItsCategoriesAndSets) {
     // The year's pay-item table holds what a refresh may copy whole: the
     // rows placed on all three forms, and the brought-forward codes.
     const auto year = Rows(YearPayItemTable(), {"JC_KOD"});
-    for (const char* code : {"100", "109", "113", "120", "200", "313A", "314A", "320", "300", "301", "306",
-                             "307", "700A", "701A", "706A", "707A", "820"})
+    for (const char* code : {"100", "109", "113", "120", "130", "200", "313A", "314A", "320", "300", "301",
+                             "306", "307", "700A", "701A", "706A", "707A", "820"})
         EXPECT_TRUE(year.count(code)) << code;
     // Placed on the declaration alone, or on no form.
     for (const char* code : {"304", "330", "108", "210", "309"}) EXPECT_FALSE(year.count(code)) << code;
@@ -267,12 +272,14 @@ TEST_F(ReferenceDataTest, ParametersAndCodesReadAsTheCalculationReadsThem) {
         ASSERT_TRUE(ek.Locate("EK_TIPUS;EK_ERTEK", {db::Variant(type), db::Variant(code)})) << type << code;
         EXPECT_EQ(ek.FieldByName("EK_ERTEKNEV").AsString(), name);
     }
-    // Every type carries its field's caption; the names fit their fields.
+    // Every type carries its field's caption; the names fit their fields
+    // as shipped, not cut by the field.
     std::map<std::string, std::set<std::string>> typeNames;
-    for (ek.First(); !ek.Eof(); ek.Next()) {
+    for (ek.First(); !ek.Eof(); ek.Next())
         typeNames[ek.FieldByName("EK_TIPUS").AsString()].insert(ek.FieldByName("EK_TIPUSNEV").AsString());
-        EXPECT_LE(os::Utf8Length(ek.FieldByName("EK_TIPUSNEV").AsString()), 20u);
-        EXPECT_LE(os::Utf8Length(ek.FieldByName("EK_ERTEKNEV").AsString()), 40u);
+    for (const SeedRow& row : ShippedValueSets()) {
+        EXPECT_LE(os::Utf8Length(*row.Value("EK_TIPUSNEV")), 20u) << row.key;
+        EXPECT_LE(os::Utf8Length(*row.Value("EK_ERTEKNEV")), 40u) << row.key;
     }
     const std::map<std::string, std::string> captions = {
         {"0", "Paraméterek"},    {"1", "Bérforma"},       {"2", "Alkalm. min."},   {"3", "Típusa"},

@@ -6,14 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <set>
 
 #include "controls/DBControls.h"
 #include "controls/DBDateEdits.h"
+#include "core/Kivalaszt.h"
+#include "core/ReferenceData.h"
 #include "masterdata/uTblSearch.h"
 #include "platform/os/DayNumber.h"
 #include "support/ActiveWindow.h"
@@ -249,7 +253,8 @@ TEST_F(DolgozoTest, DerivedValuesFollowTheFieldsLeft) {
 }
 
 // The contributions an insured employment pays are ticked on a new record
-// once its kind is known; a stored employee keeps his.
+// once its kind is known, and another relation's social contribution tax;
+// a stored employee keeps his.
 TEST_F(DolgozoTest, NewRecordOfAnInsuredEmploymentPaysItsContributions) {
     AddWorkplace();
     AddEmployee("00001", "Régi Rita");
@@ -259,6 +264,11 @@ TEST_F(DolgozoTest, NewRecordOfAnInsuredEmploymentPaysItsContributions) {
     auto ticked = [&](const char* field) {
         return static_cast<TDBCheckBox*>(Control(*form, field))->isChecked();
     };
+    auto boxes = [&] {
+        std::string s;
+        for (const char* f : contributions) s += ticked(f) ? "I" : "N";
+        return s;
+    };
     auto click = [&](const char* field) {
         QWidget* box = Control(*form, field);
         form->PageControl1->setCurrentWidget(box->parentWidget());
@@ -267,34 +277,47 @@ TEST_F(DolgozoTest, NewRecordOfAnInsuredEmploymentPaysItsContributions) {
     const struct {
         const char* alkmin;
         bool pensioner;
-        bool insured;
+        const char* expected;  // the boxes in the order above
     } cases[] = {
-        {"1", false, true}, {"2", false, true}, {"5", false, true},
-        {"6", false, true}, {"8", false, true}, {"9", false, false},  // another relation: up to the user
-        {"1", true, false},                                           // a working pensioner pays none
+        {"1", false, "IIIII"},
+        {"2", false, "IIIII"},
+        {"5", false, "IIIII"},
+        {"6", false, "IIIII"},
+        {"8", false, "IIIII"},
+        {"9", false, "NNNNI"},  // insured above a limit only, its payer's tax whatever
+                                // the limit
+        {"1", true, "NNNNN"},   // a working pensioner pays none, his payer none
+        {"9", true, "NNNNN"},
     };
     for (const auto& c : cases) {
         form->BitBtn5->click();
         ASSERT_EQ(form->Mode(), 1);
         if (c.pensioner) click("DG_NYUGDIJAS");
         Type(*form, form->DG_ALKMIN, c.alkmin);
-        for (const char* f : contributions)
-            EXPECT_EQ(ticked(f), c.insured) << c.alkmin << (c.pensioner ? " pensioner " : " ") << f;
+        EXPECT_EQ(boxes(), c.expected) << c.alkmin << (c.pensioner ? " pensioner" : "");
         form->BitBtn9->click();
     }
 
-    // A box the user cleared stays cleared while the insurance stays the same;
-    // a pensioner clears them all, and ceasing to be one ticks them again.
+    // A box the user set stays while its default stays the same; a
+    // pensioner clears them all, and ceasing to be one ticks them again.
     form->BitBtn5->click();
     Type(*form, form->DG_ALKMIN, "1");
     click("DG_SZHA");
     Type(*form, form->DG_ALKMIN, "2");
-    EXPECT_FALSE(ticked("DG_SZHA"));
-    EXPECT_TRUE(ticked("DG_NYUGJAR"));
+    EXPECT_EQ(boxes(), "IIIIN");
+    Type(*form, form->DG_ALKMIN, "9");
+    EXPECT_EQ(boxes(), "NNNNN");
+    click("DG_NYUGJAR");  // insured above the limit, as the user knows
+    Type(*form, form->DG_ALKMIN, "9");
+    EXPECT_EQ(boxes(), "INNNN");
     click("DG_NYUGDIJAS");
-    for (const char* f : contributions) EXPECT_FALSE(ticked(f)) << f;
+    EXPECT_EQ(boxes(), "INNNN");
     click("DG_NYUGDIJAS");
-    for (const char* f : contributions) EXPECT_TRUE(ticked(f)) << f;
+    EXPECT_EQ(boxes(), "INNNI");
+    Type(*form, form->DG_ALKMIN, "1");
+    EXPECT_EQ(boxes(), "IIIII");
+    click("DG_NYUGDIJAS");
+    EXPECT_EQ(boxes(), "NNNNN");
     form->BitBtn9->click();
 
     // A stored employee's kind changed: his contributions are his own.
@@ -344,7 +367,8 @@ TEST_F(DolgozoTest, NewRecordTakesTheDataSupplyCodesOfItsKind) {
     // pensioners takes the code back. The record is saved with them.
     StartNew(*form, "00002");
     EXPECT_EQ(codes(), "20/20/");
-    EXPECT_EQ(form->findChild<QLabel*>("LabelDG_ALKMINADATSZ")->text(), "Munkaviszony");
+    EXPECT_EQ(form->findChild<QLabel*>("LabelDG_ALKMINADATSZ")->text(),
+              "Munkaviszony, bedolgozói munkaviszony");
     Type(*form, Control(*form, "DG_NYENYIJOGVKOD"), "64");
     Type(*form, form->DG_ALKMIN, "9");
     EXPECT_EQ(codes(), "/64/");
@@ -364,6 +388,44 @@ TEST_F(DolgozoTest, NewRecordTakesTheDataSupplyCodesOfItsKind) {
     ASSERT_EQ(form->Mode(), 2);
     Type(*form, form->DG_ALKMIN, "2");
     EXPECT_EQ(codes(), "//");
+    form->BitBtn9->click();
+}
+
+// A bookkeeper finds each shipped insurance relation of the monthly
+// declaration by its name: F2 on the code, a click on the names' title, the
+// name typed and Enter; the code goes into the field, its name beside it.
+TEST_F(DolgozoTest, EveryShippedInsuranceRelationIsPickedByItsName) {
+    AddWorkplace();
+    auto form = Open();
+    StartNew(*form, "1");
+    QWidget* edit = Control(*form, "DG_ALKMINADATSZ");
+    auto* label = form->findChild<QLabel*>("LabelDG_ALKMINADATSZ");
+    std::set<std::string> picked;
+    for (const SeedRow& row : ShippedValueSets()) {
+        if (*row.Value("EK_TIPUS") != "G") continue;
+        const QString name = QString::fromStdString(*row.Value("EK_ERTEKNEV"));
+        // A name that says what the code is, not its number again.
+        EXPECT_FALSE(name.contains(QString::fromStdString(*row.Value("EK_ERTEK")))) << name.toStdString();
+        dialogs.AnswerModal([&name](QDialog& d) {
+            auto& pick = static_cast<TKivalasztForm&>(d);
+            testsupport::Activate(pick);
+            QHeaderView* titles = pick.DBGrid1->horizontalHeader();
+            QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                              QPoint(titles->sectionViewportPosition(1) + 5, titles->height() / 2));
+            for (const QChar c : name)  // letters beyond ASCII as the keyboard sends them
+                QTest::sendKeyEvent(QTest::Click, pick.DBGrid1, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::keyClick(pick.DBGrid1, Qt::Key_Return);
+            return 0;
+        });
+        form->PageControl1->setCurrentWidget(edit->parentWidget());
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_F2);
+        EXPECT_EQ(Value("DG_ALKMINADATSZ"), *row.Value("EK_ERTEK")) << name.toStdString();
+        EXPECT_EQ(label->text(), name);
+        picked.insert(Value("DG_ALKMINADATSZ"));
+    }
+    // The commission contract among them, which sheet 1908-08 tests.
+    EXPECT_TRUE(picked.count("41"));
     form->BitBtn9->click();
 }
 

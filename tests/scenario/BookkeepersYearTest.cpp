@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -66,6 +67,27 @@ std::map<std::string, Amounts> SavedPayroll(int month) {
 
 class BookkeepersYear : public scenario::ScenarioTest {
 protected:
+    // The first start with the user's name and the first company, the main
+    // window, a payment place and a workplace.
+    void NewCompany(const char* name, const char* shortName) {
+        dialogs.AnswerText("Minta Bériroda");
+        dialogs.AnswerModal([this, name, shortName](QDialog& d) {
+            auto& reg = static_cast<TTorzskezCegekForm&>(d);
+            Activate(reg);
+            reg.BitBtn5->click();  // Felvitel
+            Keys(reg.CG_NEV, QString::fromUtf8(name));
+            Keys(reg.CG_RNEV, QString::fromUtf8(shortName));
+            QTest::keyClicks(reg.CG_ADOSZAM, "12345676242");
+            dialogs.Answer(ui::Yes);  // "Valóban végrehajtja a rögzítést?"
+            reg.BitBtn11->click();
+            return 0;
+        });
+        main = std::make_unique<TFomenuForm>();
+        main->show();
+        ASSERT_EQ(main->FormShow(), StartState::CompanySelected);
+        PaymentPlaceAndWorkplace();
+    }
+
     // The clock at the end of the month: the payroll form proposes it, paid
     // on its last day.
     void MonthEnd(int month) {
@@ -90,13 +112,16 @@ protected:
         RowDialog(f.BitBtn6, [&](TUjJogcimForm& d) { TypeInto(d.DBEdit3, days, d.DBEdit4); });
     }
 
-    // One employee's month in the individual run, changed by hand, saved.
-    void Pay(int month, const char* id, std::function<void(TSzamfejtForm&)> change = {}) {
+    // One employee's month in the individual run, changed by hand, saved;
+    // paid on the month's last day unless another date is typed.
+    void Pay(int month, const char* id, std::function<void(TSzamfejtForm&)> change = {},
+             const char* paid = "") {
         MonthEnd(month);
         TSzamfejtForm f;
         f.SzamfejtBeallit(0);
         Activate(f);
         ASSERT_EQ(f.CurrencyEdit1->Value(), month);
+        if (*paid) Type(nullptr, f.DateEdit1, paid, f.MaskEdit4);
         f.MaskEdit4->setFocus();
         QTest::keyClicks(f.MaskEdit4, id);
         QTest::keyClick(f.MaskEdit4, Qt::Key_Return);
@@ -167,22 +192,7 @@ struct Employee {
 
 TEST_F(BookkeepersYear, SupplementsLeaveAllowancesAPensionerAndJuly) {
     MonthEnd(1);
-    dialogs.AnswerText("Minta Bériroda");
-    dialogs.AnswerModal([this](QDialog& d) {
-        auto& reg = static_cast<TTorzskezCegekForm&>(d);
-        Activate(reg);
-        reg.BitBtn5->click();  // Felvitel
-        Keys(reg.CG_NEV, "Vasvári Fűrész Kft.");
-        Keys(reg.CG_RNEV, "Vasvári");
-        QTest::keyClicks(reg.CG_ADOSZAM, "12345676242");
-        dialogs.Answer(ui::Yes);  // "Valóban végrehajtja a rögzítést?"
-        reg.BitBtn11->click();
-        return 0;
-    });
-    main = std::make_unique<TFomenuForm>();
-    main->show();
-    ASSERT_EQ(main->FormShow(), StartState::CompanySelected);
-    PaymentPlaceAndWorkplace();
+    NewCompany("Vasvári Fűrész Kft.", "Vasvári");
     testsupport::AddRows("NyugP", {"NP_KOD", "NP_NEV"}, {{"0125", "Első Magánnyugdíjpénztár"}});
 
     // Employments of eight hours a day, born in 1980 (27 days of leave)
@@ -520,6 +530,243 @@ TEST_F(BookkeepersYear, SupplementsLeaveAllowancesAPensionerAndJuly) {
         ASSERT_TRUE(m30.count(id)) << id;
         const std::string stored = m30.at(id).at(cell);
         EXPECT_EQ(stored == "0" ? "" : stored, value) << id << " " << cell;
+    }
+    main->close();
+}
+
+// A commission contract as a new user types it, below and above the
+// insurance limit (an income of 30 % of the minimum wage, 44 700 a month),
+// with the shipped commission fee: 90 % of the fee is income, taxed at 15 %;
+// its payer owes the social contribution tax and the training levy on it
+// whether or not the person is insured; the contributions only the insured
+// one pays. And a casual worker of the same kind, whose simplified
+// employment bears no social contribution tax, and whose public charge the
+// run asks for when it is forgotten.
+TEST_F(BookkeepersYear, CommissionContractsAndCasualWork) {
+    MonthEnd(3);
+    NewCompany("Rábaközi Szerviz Kft.", "Rábaközi");
+    struct Contract {
+        const char* id;
+        const char* name;
+        const char* taxId;
+        const char* feor;
+        const char* code;  // the insurance relation, "" when the user leaves it
+        bool insured;      // the user ticks the insurance boxes
+    };
+    // clang-format off
+    const Contract contracts[] = {
+        {"00000000011", "Alsó Aliz",    "8123456786", "2422", "41", false},
+        {"00000000012", "Felső Ferenc", "8123456794", "2422", "41", true},
+        {"00000000013", "Alkalmi Antal", "8123456808", "9310", "",  false},
+    };
+    // clang-format on
+    const char* const insurance[] = {"DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG"};
+    Through<TTorzskezDolgozoForm>("MNU_Torzsk_DG", [&](TTorzskezDolgozoForm& f) {
+        auto type = [&f](const char* control, const char* text) {
+            Type(f.PageControl1, f.findChild<QWidget*>(control), QString::fromUtf8(text), f.DG_NEV);
+        };
+        for (const Contract& c : contracts) {
+            f.BitBtn5->click();
+            type("DG_TORZSSZAM", c.id);
+            type("DG_NEV", c.name);
+            type("DG_BELEPDAT", "20190101");
+            type("DG_ADOAZ", c.taxId);
+            type("DG_TAJSZ", "123456788");
+            type("DG_SZULDAT", "19800101");
+            type("DG_MHKOD", "000001");
+            type("DG_BERFORM", "0");  // no base wage
+            type("DG_FEOR", c.feor);
+            type("DG_ALKMIN", "9");  // "Egyéb jogviszony"
+            // The social contribution tax ticked, the insurance left to the user.
+            EXPECT_TRUE(f.findChild<QCheckBox*>("DG_SZHA")->isChecked()) << c.id;
+            for (const char* box : insurance) {
+                auto* b = f.findChild<QCheckBox*>(box);
+                EXPECT_FALSE(b->isChecked()) << c.id << " " << box;
+                if (c.insured) {
+                    f.PageControl1->setCurrentWidget(b->parentWidget());
+                    b->setFocus();
+                    b->click();
+                    f.DG_NEV->setFocus();
+                }
+            }
+            if (*c.code) {
+                type("DG_ALKMINADATSZ", c.code);
+                EXPECT_EQ(f.findChild<QLabel*>("LabelDG_ALKMINADATSZ")->text(),
+                          "Megbízási jogviszony, egyéb munkavégzés");
+            }
+            dialogs.Answer(ui::Yes);  // "Valóban hozzá szeretné adni a rekordot?"
+            f.BitBtn11->click();
+            ASSERT_EQ(f.Mode(), 0) << c.id;
+        }
+    });
+    // The fees of March through the row dialog, the shipped item typed by its code.
+    Pay(3, "00000000011", [&](TSzamfejtForm& f) { Add(f, "130", "", "", "40000"); });
+    Pay(3, "00000000012", [&](TSzamfejtForm& f) { Add(f, "130", "", "", "60000"); });
+
+    // Below the limit: income 36 000, tax 5 400, SZHA 19.5 % 7 020, training
+    // levy 1.5 % 540, no contribution; payable 34 600. Above: income 54 000,
+    // tax 8 100, pension 5 400, health 2 160 + 1 620, labour 810, SZHA
+    // 10 530, levy 810; payable 60 000 - 18 090 = 41 910.
+    // clang-format off
+    const std::map<std::string, Amounts> expected = {
+        {"00000000011", {{"130", 40000}, {"320", 5400}, {"330", 7020}, {"351", 540}, {"750", 34600}}},
+        {"00000000012", {{"130", 60000}, {"320", 8100}, {"300", 5400}, {"306", 2160}, {"307", 1620},
+                         {"304", 810}, {"330", 10530}, {"351", 810}, {"750", 41910}}},
+    };
+    // clang-format on
+    const auto march = SavedPayroll(3);
+    for (const auto& [id, rows] : expected)
+        for (const auto& [code, amount] : rows) {
+            const auto r = march.at(id).find(code);
+            EXPECT_TRUE(r != march.at(id).end() && r->second == amount)
+                << id << " " << code << ": "
+                << (r == march.at(id).end() ? "none" : std::to_string(r->second));
+        }
+    for (const char* code : {"300", "304", "306", "307"}) {
+        const auto r = march.at("00000000011").find(code);
+        EXPECT_TRUE(r == march.at("00000000011").end() || r->second == 0) << code;
+    }
+
+    // --- The declaration of March: the fee on row 306 as income from an
+    // independent activity with the 10 % flat cost, the uninsured one named
+    // so on 1908-08 and without a contribution sheet.
+    EXPECT_EQ(Totals(3), "Az összesítés befejeződött!");
+    EXPECT_EQ(listed, QStringList{});
+    Summary(3);
+    struct Tie {
+        const char* sheet;
+        const char* employee;  // "" on the 1908A sheets
+        const char* cell;
+        const char* value;
+    };
+    // clang-format off
+    const Tie ties[] = {
+        {"MAB04", "00000000011", "S306A", "1"},     {"MAB04", "00000000011", "S306B", "40000"},
+        {"MAB04", "00000000011", "S306C", "4000"},  {"MAB04", "00000000011", "S306D", "36000"},
+        {"MAB04", "00000000011", "S300D", "0"},     {"MAB04", "00000000011", "S312D", "36000"},
+        {"MAB04", "00000000011", "S330B", "5400"},  {"MAB04", "00000000011", "S331B", "5400"},
+        {"MAB04", "00000000011", "L04_SZAKKEPZESIALAP", "36000"},
+        {"MAB06", "00000000011", "S385C", "36000"}, {"MAB06", "00000000011", "S386C", "7020"},
+        {"MAB08", "00000000011", "ALKMIN2", "41"},  {"MAB08", "00000000011", "NEMBIZTOSITOTT", "X"},
+        {"MAB09", "00000000011", "S577C", "-"},
+        {"MAB04", "00000000012", "S306A", "1"},     {"MAB04", "00000000012", "S306B", "60000"},
+        {"MAB04", "00000000012", "S306C", "6000"},  {"MAB04", "00000000012", "S306D", "54000"},
+        {"MAB04", "00000000012", "S312D", "54000"}, {"MAB04", "00000000012", "S331B", "8100"},
+        {"MAB06", "00000000012", "S385C", "54000"}, {"MAB06", "00000000012", "S386C", "10530"},
+        {"MAB08", "00000000012", "ALKMIN2", "41"},  {"MAB08", "00000000012", "NEMBIZTOSITOTT", ""},
+        {"MAB09", "00000000012", "S564C", "54000"}, {"MAB09", "00000000012", "S567C", "2160"},
+        {"MAB09", "00000000012", "S571C", "1620"},  {"MAB09", "00000000012", "S573C", "810"},
+        {"MAB09", "00000000012", "S577C", "5400"},  {"MAB09", "00000000012", "S579C", "5400"},
+        // The 1908A: tax 5 400 + 8 100, SZHA 7 020 + 10 530, the insured one's contributions.
+        {"MABOSZ", "", "BEVSZAM", "2"},
+        {"MABOSZ02", "", "S70C", "13500"},          {"MABOSZ02", "", "S86C", "17550"},
+        {"MABOSZ02b", "", "S120C", "5400"},         {"MABOSZ02c", "", "S150C", "2160"},
+        {"MABOSZ02c", "", "S151C", "1620"},         {"MABOSZ02c", "", "S152C", "810"},
+    };
+    // clang-format on
+    for (const Tie& t : ties)
+        EXPECT_EQ(Cell(t.sheet, t.employee, 3, t.cell), t.value)
+            << t.sheet << " " << t.employee << " " << t.cell;
+
+    // --- April: a day of casual work. Saved without its public charge, the
+    // run asks; the user adds it and saves. The employment bears no social
+    // contribution tax though the box is ticked.
+    Pay(4, "00000000013", [&](TSzamfejtForm& f) {
+        RowDialog(f.BitBtn5, [&](TUjJogcimForm& d) {
+            d.Edit1->setFocus();
+            QTest::keyClicks(d.Edit1, "281A");
+            QTest::keyClick(d.Edit1, Qt::Key_Return);
+            TypeInto(d.DBEdit2, "8000", d.DBEdit11);
+            Type(nullptr, d.DBDateEdit1, "20190410", d.DBEdit8);
+            Type(nullptr, d.DBDateEdit2, "20190410", d.DBEdit8);
+        });
+        dialogs.Answer(ui::No);
+        f.BitBtn11->click();  // Rögzítés
+        EXPECT_EQ(dialogs.Shown().back().text.toStdString(),
+                  "Az egyszerűsített foglalkoztatás (281A) közterhe (281B) nincs rögzítve!\n"
+                  "Valóban rögzíteni szeretné a számfejtést?");
+        EXPECT_TRUE(f.SzamfejtesFolyamatban);
+        EXPECT_TRUE(SavedPayroll(4).empty());
+        Add(f, "281B", "", "", "1000");
+    });
+    const auto april = SavedPayroll(4).at("00000000013");
+    EXPECT_EQ(april.at("281A"), 8000);
+    EXPECT_EQ(april.at("281B"), 1000);
+    EXPECT_EQ(april.at("750"), 8000);
+    EXPECT_FALSE(april.count("330"));
+    EXPECT_FALSE(april.count("351"));
+
+    // The income certificate: the fee on row 7, its flat cost in column C.
+    Through<TAdo_M30osszForm>("MNU_Ado_M30ossz", [&](TAdo_M30osszForm& f) {
+        dialogs.Answer(ui::Ok);
+        f.findChild<QPushButton*>("BitBtn1")->click();
+    });
+    const auto m30 = testsupport::TableRecords("M30_001");
+    ASSERT_TRUE(m30.count("00000000011"));
+    const auto& aliz = m30.at("00000000011");
+    EXPECT_EQ(aliz.at("M30_S7B"), "40000");
+    EXPECT_EQ(aliz.at("M30_S7C"), "4000");
+    EXPECT_EQ(aliz.at("M30_S7D"), "36000");
+    EXPECT_EQ(aliz.at("M30_S18D"), "36000");
+    EXPECT_EQ(aliz.at("M30_S65B"), "5400");
+    main->close();
+}
+
+// Two payments in April, a family allowance larger than the first: the
+// first payment's 200 000 holds 200 000 of the 266 660, the rest lowers its
+// contributions by 9 999; the second, a bonus of 100 000, takes none. The
+// tax sheet declares the 200 000 and the contribution sheet the 66 660, so
+// the two add up to the allowance; the 1908A's tax is 15 % of what is left.
+TEST_F(BookkeepersYear, TwoPaymentsOfAMonthDeclareTheFamilyAllowanceOnce) {
+    MonthEnd(4);
+    NewCompany("Kétkifizetős Kft.", "Kétkifizetős");
+    Through<TTorzskezDolgozoForm>("MNU_Torzsk_DG", [&](TTorzskezDolgozoForm& f) {
+        auto type = [&f](const char* control, const char* text) {
+            Type(f.PageControl1, f.findChild<QWidget*>(control), QString::fromUtf8(text), f.DG_NEV);
+        };
+        f.BitBtn5->click();
+        type("DG_TORZSSZAM", "00000000021");
+        type("DG_NEV", "Kétszer Katalin");
+        type("DG_BELEPDAT", "20160101");
+        type("DG_ADOAZ", "8123456816");
+        type("DG_TAJSZ", "123456788");
+        type("DG_SZULDAT", "19800101");
+        type("DG_MHKOD", "000001");
+        type("DG_BERFORM", "1");
+        type("DG_FEOR", "4112");
+        type("DG_ALKMIN", "1");
+        type("DG_ALAPBER", "200000");
+        type("DG_GYERMSZAM", "2");
+        dialogs.Answer(ui::Yes);
+        f.BitBtn11->click();
+        ASSERT_EQ(f.Mode(), 0);
+    });
+    testsupport::AddRows(
+        "Hozzatartozo_001",
+        {"HT_DGTORZSSZAM", "HT_NEV", "HT_ADOAZ", "HT_KAPCSOLAT", "HT_ELTMIN", "HT_JOGOSULTJOGC"},
+        {{"00000000021", "Kétszer Kinga", "8456789012", "3", "1", "1"},
+         {"00000000021", "Kétszer Kristóf", "8456789020", "3", "1", "1"}});
+    Pay(4, "00000000021", {}, "20190410");
+    dialogs.Answer(ui::Ok);  // the month's earlier payment
+    Pay(
+        4, "00000000021", [&](TSzamfejtForm& f) { Add(f, "121", "", "", "100000"); }, "20190420");
+    EXPECT_EQ(SavedPayroll(4).at("00000000021").at("314A"), 266660);
+
+    EXPECT_EQ(Totals(4), "Az összesítés befejeződött!");
+    Summary(4);
+    // clang-format off
+    const std::tuple<const char*, const char*, const char*> cells[] = {
+        {"MAB04", "S312D", "300000"}, {"MAB04", "S314A", "266660"}, {"MAB04", "S314D", "200000"},
+        {"MAB04", "S315D", "100000"}, {"MAB04", "S330B", "15000"},  {"MAB04", "S331B", "15000"},
+        {"MAB04", "S332B", "0"},
+        {"MAB09", "S561C", "9999"},   {"MAB09", "S560C", "66660"},  {"MAB09", "CSALJARKEDV", "I"},
+        {"MAB05", "S345A", "1"},
+        {"MABOSZ02", "S70C", "15000"},
+    };
+    // clang-format on
+    for (const auto& [sheet, cell, value] : cells) {
+        const bool summary = std::string(sheet).rfind("MABOSZ", 0) == 0;
+        EXPECT_EQ(Cell(sheet, summary ? "" : "00000000021", 4, cell), value) << sheet << " " << cell;
     }
     main->close();
 }

@@ -1,5 +1,6 @@
 #include "tax/monthly/MABSzamfejtes.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,7 @@ public:
         return r;
     }
 
+    void Fizetes() const;
     void Specialis() const;
     void Elhelyezes() const;
 
@@ -95,6 +97,16 @@ private:
     db::Dataset& sor_;
     MABDolgozoAllapot& st_;
 };
+
+// What a row tells of its payment: a new payment date starts without a 309.
+void Sor::Fizetes() const {
+    const double kifizdat = sor_.FieldByName("SF_KIFIZDAT").AsDateTime();
+    if (kifizdat != st_.kifizdat) {
+        st_.kifizdat = kifizdat;
+        st_.adoalap309.reset();
+    }
+    if (Text("JC_KOD") == "309") st_.adoalap309 = sor_.FieldByName("SF_ADOALAP").AsFloat();
+}
 
 void Sor::Specialis() const {
     const std::string kod = Text("JC_KOD");
@@ -188,6 +200,16 @@ void Sor::Elhelyezes() const {
                 Add(*lap, t.cella, t.forras, e.kod136 ? st_.kod136 : kElsoLap);
         }
         const bool biztositas = lap == DM1->TableMAB08 || lap == DM1->TableMAB09;
+        if (Text("JC_KOD") == "314A" && st_.adoalap309) {
+            // The family allowance of a payment beyond its tax base lowered
+            // its contributions, and is declared with them: the tax sheet
+            // takes only the part set against the base, payment by payment.
+            const double osszeg = sor_.FieldByName("SF_OSSZEG").AsFloat();
+            const double reszlet = osszeg > 0 ? std::min(osszeg, std::max(0.0, *st_.adoalap309)) : osszeg;
+            MezoFeltolt(cella, *lap, db::Variant(reszlet), db::FieldType::Float, "+", 1,
+                        biztositas ? st_.kod136 : kElsoLap);
+            continue;
+        }
         Add(*lap, cella, "SF_OSSZEG", biztositas ? st_.kod136 : kElsoLap);
     }
 }
@@ -203,6 +225,7 @@ const char* MABSorOszlopok() {
 
 void SzamfejtesiSorFeltoltes(db::Dataset& sor, MABDolgozoAllapot& allapot) {
     const Sor s(sor, allapot);
+    s.Fizetes();
     s.Specialis();
     s.Elhelyezes();
 }

@@ -4,6 +4,8 @@
 // cells. The current employee is the current row of TableDolgozo.
 #pragma once
 
+#include <optional>
+
 #include "platform/db/Dataset.h"
 
 // What one employee's rows carry from row to row.
@@ -11,6 +13,11 @@ struct MABDolgozoAllapot {
     // Set by a row of pay item 136: later cells of the insured-period sheets
     // go to the first page whose cell is still empty.
     bool kod136 = false;
+    // The payment date of the rows last read and its row 309's tax base:
+    // the base its family allowance (row 314A, which sorts after it) was
+    // set against.
+    double kifizdat = 0;
+    std::optional<double> adoalap309;
 };
 
 // Distributes the current row of `sor` (payroll fields SF_ and pay-item
