@@ -17,6 +17,9 @@
 
 namespace {
 
+// What an account may hold: its digits grouped by blanks and dashes.
+constexpr const char* kSzamlaJelek = "0123456789 -";
+
 std::string Trim(const std::string& s) {
     const auto a = s.find_first_not_of(' ');
     if (a == std::string::npos) return {};
@@ -75,8 +78,17 @@ std::vector<UtalasTetel> UtalasTetelek(const QString& jogcim, double kifizetes, 
 }
 
 bool SzamlaszamRendben(const std::string& szamla) {
+    if (szamla.find_first_not_of(kSzamlaJelek) != std::string::npos) return false;
     const size_t jegyek = CsakSzamjegy(szamla).size();
     return jegyek == 16 || jegyek == 24;
+}
+
+bool SzamlaszamUres(const std::string& szamla) { return szamla.find_first_not_of(" -") == std::string::npos; }
+
+std::string Szamla16Jegyen(const std::string& szamla) {
+    std::string jegyek = CsakSzamjegy(szamla);
+    if (jegyek.size() == 24 && jegyek.compare(16, 8, "00000000") == 0) jegyek.resize(16);
+    return jegyek;
 }
 
 std::vector<UtalasTetel> SzamlaNelkuliek(std::vector<UtalasTetel>& tetelek) {
@@ -125,15 +137,27 @@ bool TBankiUtalasForm::CegKeres(UtalasCeg& ceg) {
     }
     ceg.bankszla = c.FieldByName("CG_BANKSZLA").AsString();
     ceg.nev = c.FieldByName("CG_NEV").AsString();
-    if (SzamlaszamRendben(ceg.bankszla)) return true;
     const QString szamla = QString::fromStdString(ceg.bankszla).trimmed();
-    ui::MessageBox(
-        QStringLiteral("Üzenetkezelő"),
-        (CsakSzamjegy(ceg.bankszla).empty()
-             ? QStringLiteral("A cég bankszámlaszáma nincs megadva!")
-             : QStringLiteral("A cég bankszámlaszáma (%1) hibás: 16 vagy 24 számjegyből áll!").arg(szamla)) +
-            QStringLiteral("\rAdja meg a cég adatai között (Bankszámlaszám), a fájl nem készült el."),
-        ui::Icon::Error, ui::Ok);
+    QString hiba;
+    QString teendo =
+        QStringLiteral("\rAdja meg a cég adatai között (Bankszámlaszám), a fájl nem készült el.");
+    if (SzamlaszamUres(ceg.bankszla)) {
+        hiba = QStringLiteral("A cég bankszámlaszáma nincs megadva!");
+    } else if (ceg.bankszla.find_first_not_of(kSzamlaJelek) != std::string::npos) {
+        hiba = QStringLiteral(
+                   "A cég bankszámlaszáma (%1) hibás: csak számjegyet, szóközt és kötőjelet tartalmazhat!")
+                   .arg(szamla);
+    } else if (!SzamlaszamRendben(ceg.bankszla)) {
+        hiba = QStringLiteral("A cég bankszámlaszáma (%1) hibás: 16 vagy 24 számjegyből áll!").arg(szamla);
+    } else if (CegSzamla16() && Szamla16Jegyen(ceg.bankszla).size() != 16) {
+        hiba =
+            QStringLiteral("A cég bankszámlaszáma (%1) 24 jegyű: ez a fájl csak 16 jegyű számlaszámot visz!")
+                .arg(szamla);
+        teendo = QStringLiteral("\rA fájl nem készült el.");
+    } else {
+        return true;
+    }
+    ui::MessageBox(QStringLiteral("Üzenetkezelő"), hiba + teendo, ui::Icon::Error, ui::Ok);
     return false;
 }
 
@@ -173,7 +197,7 @@ void TBankiUtalasForm::BitBtn1Click() {
     for (const UtalasTetel& t : kimaradt) {
         const QString nev = QString::fromStdString(t.nev).trimmed();
         const long long osszeg = Kerekit(static_cast<long double>(t.osszeg));
-        text += "\r" + (CsakSzamjegy(t.szamla).empty()
+        text += "\r" + (SzamlaszamUres(t.szamla)
                             ? QStringLiteral("Számlaszám nélkül kimaradt: %1 %2").arg(nev).arg(osszeg)
                             : QStringLiteral("Hibás számlaszámmal kimaradt: %1 %2 (%3)")
                                   .arg(nev)

@@ -30,11 +30,18 @@ struct UtalasCeg {
 // `kedvezmenyezett` the standing item's beneficiary of each row.
 std::vector<UtalasTetel> UtalasTetelek(const QString& jogcim, double kifizetes, bool kedvezmenyezett);
 
-// Whether an account, dashes and blanks aside, has the 16 or 24 digits of a
-// Hungarian account number.
+// Whether an account is the 16 or 24 digits of a Hungarian account number,
+// grouped by blanks and dashes only: any other character (a letter typed for
+// a digit) would make another account of the digits left.
 bool SzamlaszamRendben(const std::string& szamla);
+// Whether an account holds nothing but blanks and dashes (never typed).
+bool SzamlaszamUres(const std::string& szamla);
+// The digits of an account in a field of 16: a 24-digit account whose third
+// group is all zeros is the same account without it; any other keeps all its
+// digits (and a 24-digit one does not fit).
+std::string Szamla16Jegyen(const std::string& szamla);
 
-// Takes the rows without a usable account (none, or not of 16 or 24 digits)
+// Takes the rows without a usable account (none, or not SzamlaszamRendben)
 // out of `tetelek` (no bank can carry them) and gives them back in their order.
 std::vector<UtalasTetel> SzamlaNelkuliek(std::vector<UtalasTetel>& tetelek);
 
@@ -50,7 +57,8 @@ public:
     TBankiUtalasForm(ListDecl decl, std::string bankFolder, QWidget* parent);
 
     // The selected company; false after "Hiba történt...", or after naming
-    // its missing or wrong account (every layout carries the payer's account).
+    // its missing or wrong account (every layout carries the payer's account),
+    // or a 24-digit one the layout's 16 digits cannot carry whole.
     bool CegKeres(UtalasCeg& ceg);
     // The save dialog in the bank's folder (made when missing); the path
     // chosen, or empty (cancelled, or the folder's error shown).
@@ -62,6 +70,8 @@ protected:
     virtual QString FajlNev(const UtalasCeg& ceg) = 0;
     virtual std::string Fajl(const UtalasCeg& ceg, const std::vector<UtalasTetel>& tetelek) = 0;
     virtual bool Kedvezmenyezett() const { return false; }
+    // The layout carries the payer's account in 16 digits.
+    virtual bool CegSzamla16() const { return false; }
 
 private:
     std::string bankFolder_;
