@@ -37,7 +37,7 @@ ListDecl OtpDecl() {
 // clang-format off
 const RecordLayout kOtpFej = {"OTP fej", 178, RecordCodePage::Cp852Hungarian, "", "", "\r\n", {
     {"rekordtipus", 1,   5,  C, ' ', Align::Left, "80201"},
-    {"szamla",      6,   16, FieldKind::Digits},
+    {"szamla",      6,   16, FieldKind::Account},
     {"datum",       22,  8,  FieldKind::Date},
     {"01",          30,  2,  C, ' ', Align::Left, "01"},
     {"ures1",       32,  10, C},
@@ -56,7 +56,7 @@ const RecordLayout kOtpTetel = {"OTP tétel", 178, RecordCodePage::Cp852Hungaria
     {"HUF",         30,  4,  C, ' ', Align::Left, "HUF "},
     {"ures1",       34,  9,  C},
     {"ures2",       43,  20, C},
-    {"szamla",      63,  24, FieldKind::Digits},
+    {"szamla",      63,  24, FieldKind::Account},
     {"nevcim",      87,  32, FieldKind::Text, ' ', Align::Left, "", kCut},
     {"ures3",       119, 8,  C},
     {"ures4",       127, 1,  C},
@@ -65,7 +65,7 @@ const RecordLayout kOtpTetel = {"OTP tétel", 178, RecordCodePage::Cp852Hungaria
 }};
 const RecordLayout kOtpZaro = {"OTP záró", 178, RecordCodePage::Cp852Hungarian, "", "", "\r\n", {
     {"rekordtipus", 1,   5,  C, ' ', Align::Left, "88888"},
-    {"szamla",      6,   16, FieldKind::Digits},
+    {"szamla",      6,   16, FieldKind::Account},
     {"datum",       22,  8,  FieldKind::Date},
     {"01",          30,  2,  C, ' ', Align::Left, "01"},
     {"ures1",       32,  42, C},
@@ -86,11 +86,10 @@ std::string OtpFajlNev(const std::string& cegBankszla, double datum) {
 
 std::string WriteOtpTransferFile(const std::vector<UtalasTetel>& tetelek, const UtalasCeg& ceg, double datum,
                                  double utalasDatum) {
-    // The payer's account in 16 digits: one with a third group of its own
-    // does not fit (the form refuses it first).
-    const std::string cegSzamla = Szamla16Jegyen(ceg.bankszla);
+    // The payer's account in the header's and trailer's 16 digits: one with
+    // a third group of its own does not fit (the form refuses it first).
     std::string out =
-        FormatRecord(kOtpFej, {{"szamla", cegSzamla}, {"datum", datum}, {"utalas", utalasDatum}});
+        FormatRecord(kOtpFej, {{"szamla", ceg.bankszla}, {"datum", datum}, {"utalas", utalasDatum}});
     long long sorszam = 1, osszeg = 0;  // the sum in 64 bits: no count of rows overflows it
     for (const UtalasTetel& t : tetelek) {
         const long long kerekitett = Kerekit(static_cast<long double>(t.osszeg));
@@ -101,7 +100,7 @@ std::string WriteOtpTransferFile(const std::vector<UtalasTetel>& tetelek, const 
         ++sorszam;
         osszeg += kerekitett;
     }
-    out += FormatRecord(kOtpZaro, {{"szamla", cegSzamla},
+    out += FormatRecord(kOtpZaro, {{"szamla", ceg.bankszla},
                                    {"datum", datum},
                                    {"darab", static_cast<double>(sorszam - 1)},
                                    {"osszeg", static_cast<double>(osszeg)}});

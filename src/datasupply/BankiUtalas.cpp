@@ -17,9 +17,6 @@
 
 namespace {
 
-// What an account may hold: its digits grouped by blanks and dashes.
-constexpr const char* kSzamlaJelek = "0123456789 -";
-
 std::string Trim(const std::string& s) {
     const auto a = s.find_first_not_of(' ');
     if (a == std::string::npos) return {};
@@ -77,20 +74,6 @@ std::vector<UtalasTetel> UtalasTetelek(const QString& jogcim, double kifizetes, 
     return out;
 }
 
-bool SzamlaszamRendben(const std::string& szamla) {
-    if (szamla.find_first_not_of(kSzamlaJelek) != std::string::npos) return false;
-    const size_t jegyek = CsakSzamjegy(szamla).size();
-    return jegyek == 16 || jegyek == 24;
-}
-
-bool SzamlaszamUres(const std::string& szamla) { return szamla.find_first_not_of(" -") == std::string::npos; }
-
-std::string Szamla16Jegyen(const std::string& szamla) {
-    std::string jegyek = CsakSzamjegy(szamla);
-    if (jegyek.size() == 24 && jegyek.compare(16, 8, "00000000") == 0) jegyek.resize(16);
-    return jegyek;
-}
-
 std::vector<UtalasTetel> SzamlaNelkuliek(std::vector<UtalasTetel>& tetelek) {
     std::vector<UtalasTetel> nelkul;
     std::erase_if(tetelek, [&nelkul](const UtalasTetel& t) {
@@ -137,27 +120,21 @@ bool TBankiUtalasForm::CegKeres(UtalasCeg& ceg) {
     }
     ceg.bankszla = c.FieldByName("CG_BANKSZLA").AsString();
     ceg.nev = c.FieldByName("CG_NEV").AsString();
-    const QString szamla = QString::fromStdString(ceg.bankszla).trimmed();
-    QString hiba;
-    QString teendo =
+    const QString megadni =
         QStringLiteral("\rAdja meg a cég adatai között (Bankszámlaszám), a fájl nem készült el.");
+    QString uzenet;
     if (SzamlaszamUres(ceg.bankszla)) {
-        hiba = QStringLiteral("A cég bankszámlaszáma nincs megadva!");
-    } else if (ceg.bankszla.find_first_not_of(kSzamlaJelek) != std::string::npos) {
-        hiba = QStringLiteral(
-                   "A cég bankszámlaszáma (%1) hibás: csak számjegyet, szóközt és kötőjelet tartalmazhat!")
-                   .arg(szamla);
-    } else if (!SzamlaszamRendben(ceg.bankszla)) {
-        hiba = QStringLiteral("A cég bankszámlaszáma (%1) hibás: 16 vagy 24 számjegyből áll!").arg(szamla);
-    } else if (CegSzamla16() && Szamla16Jegyen(ceg.bankszla).size() != 16) {
-        hiba =
-            QStringLiteral("A cég bankszámlaszáma (%1) 24 jegyű: ez a fájl csak 16 jegyű számlaszámot visz!")
-                .arg(szamla);
-        teendo = QStringLiteral("\rA fájl nem készült el.");
+        uzenet = QStringLiteral("A cég bankszámlaszáma nincs megadva!") + megadni;
+    } else if (const std::string hiba =
+                   SzamlaszamUzenet("A cég bankszámlaszáma", ceg.bankszla, CegSzamla16() ? 16 : 24);
+               !hiba.empty()) {
+        // A sound account the layout cannot carry whole is no typing error.
+        uzenet = QString::fromStdString(hiba) +
+                 (SzamlaszamRendben(ceg.bankszla) ? QStringLiteral("\rA fájl nem készült el.") : megadni);
     } else {
         return true;
     }
-    ui::MessageBox(QStringLiteral("Üzenetkezelő"), hiba + teendo, ui::Icon::Error, ui::Ok);
+    ui::MessageBox(QStringLiteral("Üzenetkezelő"), uzenet, ui::Icon::Error, ui::Ok);
     return false;
 }
 

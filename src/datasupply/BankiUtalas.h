@@ -30,17 +30,6 @@ struct UtalasCeg {
 // `kedvezmenyezett` the standing item's beneficiary of each row.
 std::vector<UtalasTetel> UtalasTetelek(const QString& jogcim, double kifizetes, bool kedvezmenyezett);
 
-// Whether an account is the 16 or 24 digits of a Hungarian account number,
-// grouped by blanks and dashes only: any other character (a letter typed for
-// a digit) would make another account of the digits left.
-bool SzamlaszamRendben(const std::string& szamla);
-// Whether an account holds nothing but blanks and dashes (never typed).
-bool SzamlaszamUres(const std::string& szamla);
-// The digits of an account in a field of 16: a 24-digit account whose third
-// group is all zeros is the same account without it; any other keeps all its
-// digits (and a 24-digit one does not fit).
-std::string Szamla16Jegyen(const std::string& szamla);
-
 // Takes the rows without a usable account (none, or not SzamlaszamRendben)
 // out of `tetelek` (no bank can carry them) and gives them back in their order.
 std::vector<UtalasTetel> SzamlaNelkuliek(std::vector<UtalasTetel>& tetelek);

@@ -132,7 +132,8 @@ TEST_F(BankiUtTest, TrailersOfNoRowsAndOfLargeSums) {
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[1].substr(73, 21), "000000000000000000000");
     // Three billions pass the 32-bit range of the sum.
-    const std::vector<UtalasTetel> nagy(3, UtalasTetel{"00000000001", 1e9, "1", "X", "", "", "", "", ""});
+    const std::vector<UtalasTetel> nagy(
+        3, UtalasTetel{"00000000001", 1e9, "11111111-22222222", "X", "", "", "", "", ""});
     r = Records(WriteOtpTransferFile(nagy, ceg, Day(2019, 5, 8), Day(2019, 5, 9)));
     EXPECT_EQ(r.back().substr(80, 14), "00003000000000");
     r = Records(
@@ -173,28 +174,6 @@ TEST_F(BankiUtTest, BatchFilesOfTheTwoBanks) {
         EXPECT_EQ(r[1].substr(8, 8), mkb ? "20190509" : "        ");
         EXPECT_EQ(r[0].substr(58, 8), "20190508");
     }
-}
-
-TEST(BankiUtalas, HungarianAccountsHave16Or24Digits) {
-    // clang-format off
-    const struct { const char* szamla; bool rendben; } esetek[] = {
-        {"",                              false},
-        {"        -        -        ",    false},  // the mask's dashes alone
-        {"11111111-222",                  false},
-        {"11111111-2222222",              false},  // one digit short
-        {"11111111-22222222",             true},
-        {"1111111122222222",              true},   // typed without dashes
-        {"11111111-22222222-3333",        false},
-        {"11111111-22222222-33333333",    true},
-        {"11111111-22222222-333333334",   false},
-        {"11111111 22222222",             true},   // grouped by blanks
-        {"1111 1111 2222 2222",           true},
-        {"1111111l-22222222-3",           false},  // a letter l typed for a 1: 16 digits, another account
-        {"11111111-2222222O",             false},  // a letter O for a 0
-        {"11111111/22222222",             false},
-    };
-    // clang-format on
-    for (const auto& e : esetek) EXPECT_EQ(SzamlaszamRendben(e.szamla), e.rendben) << e.szamla;
 }
 
 TEST_F(BankiUtTest, RowsWithoutAUsableAccountAreLeftOutAndNamed) {
