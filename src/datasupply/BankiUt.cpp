@@ -1,5 +1,6 @@
 #include "datasupply/BankiUt.h"
 
+#include "core/helpers/SegedUnit.h"
 #include "platform/os/DayNumber.h"
 
 namespace {
@@ -36,7 +37,7 @@ ListDecl OtpDecl() {
 // clang-format off
 const RecordLayout kOtpFej = {"OTP fej", 178, RecordCodePage::Cp852Hungarian, "", "", "\r\n", {
     {"rekordtipus", 1,   5,  C, ' ', Align::Left, "80201"},
-    {"szamla",      6,   16, FieldKind::Digits, ' ', Align::Left, "", kCut},
+    {"szamla",      6,   16, FieldKind::Account},
     {"datum",       22,  8,  FieldKind::Date},
     {"01",          30,  2,  C, ' ', Align::Left, "01"},
     {"ures1",       32,  10, C},
@@ -55,7 +56,7 @@ const RecordLayout kOtpTetel = {"OTP tétel", 178, RecordCodePage::Cp852Hungaria
     {"HUF",         30,  4,  C, ' ', Align::Left, "HUF "},
     {"ures1",       34,  9,  C},
     {"ures2",       43,  20, C},
-    {"szamla",      63,  24, FieldKind::Digits},
+    {"szamla",      63,  24, FieldKind::Account},
     {"nevcim",      87,  32, FieldKind::Text, ' ', Align::Left, "", kCut},
     {"ures3",       119, 8,  C},
     {"ures4",       127, 1,  C},
@@ -64,7 +65,7 @@ const RecordLayout kOtpTetel = {"OTP tétel", 178, RecordCodePage::Cp852Hungaria
 }};
 const RecordLayout kOtpZaro = {"OTP záró", 178, RecordCodePage::Cp852Hungarian, "", "", "\r\n", {
     {"rekordtipus", 1,   5,  C, ' ', Align::Left, "88888"},
-    {"szamla",      6,   16, FieldKind::Digits, ' ', Align::Left, "", kCut},
+    {"szamla",      6,   16, FieldKind::Account},
     {"datum",       22,  8,  FieldKind::Date},
     {"01",          30,  2,  C, ' ', Align::Left, "01"},
     {"ures1",       32,  42, C},
@@ -76,8 +77,8 @@ const RecordLayout kOtpZaro = {"OTP záró", 178, RecordCodePage::Cp852Hungarian
 // clang-format on
 
 std::string OtpFajlNev(const std::string& cegBankszla, double datum) {
-    const size_t from = cegBankszla.size() > 8 && cegBankszla[8] == '-' ? 9 : 8;
-    const std::string hetJegy = cegBankszla.size() > from ? cegBankszla.substr(from, 7) : std::string();
+    const std::string jegyek = CsakSzamjegy(cegBankszla);
+    const std::string hetJegy = jegyek.size() > 8 ? jegyek.substr(8, 7) : std::string();
     char nap[8];
     std::snprintf(nap, sizeof nap, "%02d", os::DecodeDate(datum).day);
     return "M" + hetJegy + "." + nap + "1";
@@ -85,6 +86,8 @@ std::string OtpFajlNev(const std::string& cegBankszla, double datum) {
 
 std::string WriteOtpTransferFile(const std::vector<UtalasTetel>& tetelek, const UtalasCeg& ceg, double datum,
                                  double utalasDatum) {
+    // The payer's account in the header's and trailer's 16 digits: one with
+    // a third group of its own does not fit (the form refuses it first).
     std::string out =
         FormatRecord(kOtpFej, {{"szamla", ceg.bankszla}, {"datum", datum}, {"utalas", utalasDatum}});
     long long sorszam = 1, osszeg = 0;  // the sum in 64 bits: no count of rows overflows it

@@ -9,8 +9,8 @@
 
 extern const RecordLayout kOtpFej, kOtpTetel, kOtpZaro;
 
-// "M" + the seven digits after the account's first group + "." + the day of
-// `datum` in two digits + "1".
+// "M" + the seven digits after the account's first eight digits (however the
+// account is grouped) + "." + the day of `datum` in two digits + "1".
 std::string OtpFajlNev(const std::string& cegBankszla, double datum);
 // The header, an item per transfer, the trailer with the count and the sum.
 std::string WriteOtpTransferFile(const std::vector<UtalasTetel>& tetelek, const UtalasCeg& ceg, double datum,
@@ -24,4 +24,5 @@ public:
 protected:
     QString FajlNev(const UtalasCeg& ceg) override;
     std::string Fajl(const UtalasCeg& ceg, const std::vector<UtalasTetel>& tetelek) override;
+    bool CegSzamla16() const override { return true; }
 };

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
+#include "core/helpers/SegedUnit.h"
 #include "platform/os/Clock.h"
 
 namespace {
@@ -43,13 +44,6 @@ ListDecl AtutalDecl(AtutalBank bank) {
     return s;
 }
 
-std::string Szamjegyek(const std::string& s) {
-    std::string d;
-    for (char c : s)
-        if (c >= '0' && c <= '9') d += c;
-    return d;
-}
-
 }  // namespace
 
 // clang-format off
@@ -58,7 +52,7 @@ const RecordLayout kAtutalFej = {"ATUTAL fej", 174, RecordCodePage::Cp852Hungari
     {"kezdemenyezo", 10,  13, FieldKind::Text},
     {"keszult",      23,  8,  FieldKind::Date},
     {"sorszam",      31,  4,  FieldKind::Whole, '0', R},
-    {"szamla",       35,  24, FieldKind::Digits, ' ', Align::Left, "", kCut},
+    {"szamla",       35,  24, FieldKind::Account},
     {"terheles",     59,  8,  FieldKind::Date},
     {"MUN",          67,  3,  C, ' ', Align::Left, "MUN"},
     {"cegnev",       70,  35, FieldKind::Text, ' ', Align::Left, "", kCut},
@@ -69,7 +63,7 @@ const RecordLayout kAtutalTetel = {"ATUTAL tétel", 249, RecordCodePage::Cp852Hu
     {"sorszam",      3,   6,  FieldKind::Whole, '0', R},
     {"jovairas",     9,   8,  FieldKind::Date},
     {"osszeg",       17,  10, FieldKind::Whole, '0', R},
-    {"szamla",       27,  24, FieldKind::Digits},
+    {"szamla",       27,  24, FieldKind::Account},
     {"torzsszam",    51,  24, FieldKind::Text},
     {"nev",          75,  35, FieldKind::Text, ' ', Align::Left, "", kCut},
     {"cim",          110, 35, FieldKind::Text, ' ', Align::Left, "", kCut},
@@ -84,14 +78,14 @@ const RecordLayout kAtutalZaro = {"ATUTAL záró", 24, RecordCodePage::Cp852Hung
 // clang-format on
 
 std::string AtutalFajlNev(const std::string& kezdemenyezo, const std::string& sorszam, AtutalBank bank) {
-    std::string szam = Szamjegyek(sorszam);
+    std::string szam = CsakSzamjegy(sorszam);
     if (szam.size() < 4) szam.insert(0, 4 - szam.size(), '0');
     return kezdemenyezo + "_" + szam + (bank == AtutalBank::MKB ? ".CAT" : ".121");
 }
 
 std::string AtutalasiFajlIras(const std::vector<UtalasTetel>& tetelek, const UtalasCeg& ceg,
                               const AtutalAdatok& a, AtutalBank bank) {
-    const std::string sorszamJegyek = Szamjegyek(a.sorszam);
+    const std::string sorszamJegyek = CsakSzamjegy(a.sorszam);
     std::string out =
         FormatRecord(kAtutalFej, {{"kezdemenyezo", a.kezdemenyezo},
                                   {"keszult", a.keszult},

@@ -74,11 +74,6 @@ std::vector<UtalasTetel> UtalasTetelek(const QString& jogcim, double kifizetes, 
     return out;
 }
 
-bool SzamlaszamRendben(const std::string& szamla) {
-    const size_t jegyek = CsakSzamjegy(szamla).size();
-    return jegyek == 16 || jegyek == 24;
-}
-
 std::vector<UtalasTetel> SzamlaNelkuliek(std::vector<UtalasTetel>& tetelek) {
     std::vector<UtalasTetel> nelkul;
     std::erase_if(tetelek, [&nelkul](const UtalasTetel& t) {
@@ -125,15 +120,21 @@ bool TBankiUtalasForm::CegKeres(UtalasCeg& ceg) {
     }
     ceg.bankszla = c.FieldByName("CG_BANKSZLA").AsString();
     ceg.nev = c.FieldByName("CG_NEV").AsString();
-    if (SzamlaszamRendben(ceg.bankszla)) return true;
-    const QString szamla = QString::fromStdString(ceg.bankszla).trimmed();
-    ui::MessageBox(
-        QStringLiteral("Üzenetkezelő"),
-        (CsakSzamjegy(ceg.bankszla).empty()
-             ? QStringLiteral("A cég bankszámlaszáma nincs megadva!")
-             : QStringLiteral("A cég bankszámlaszáma (%1) hibás: 16 vagy 24 számjegyből áll!").arg(szamla)) +
-            QStringLiteral("\rAdja meg a cég adatai között (Bankszámlaszám), a fájl nem készült el."),
-        ui::Icon::Error, ui::Ok);
+    const QString megadni =
+        QStringLiteral("\rAdja meg a cég adatai között (Bankszámlaszám), a fájl nem készült el.");
+    QString uzenet;
+    if (SzamlaszamUres(ceg.bankszla)) {
+        uzenet = QStringLiteral("A cég bankszámlaszáma nincs megadva!") + megadni;
+    } else if (const std::string hiba =
+                   SzamlaszamUzenet("A cég bankszámlaszáma", ceg.bankszla, CegSzamla16() ? 16 : 24);
+               !hiba.empty()) {
+        // A sound account the layout cannot carry whole is no typing error.
+        uzenet = QString::fromStdString(hiba) +
+                 (SzamlaszamRendben(ceg.bankszla) ? QStringLiteral("\rA fájl nem készült el.") : megadni);
+    } else {
+        return true;
+    }
+    ui::MessageBox(QStringLiteral("Üzenetkezelő"), uzenet, ui::Icon::Error, ui::Ok);
     return false;
 }
 
@@ -173,7 +174,7 @@ void TBankiUtalasForm::BitBtn1Click() {
     for (const UtalasTetel& t : kimaradt) {
         const QString nev = QString::fromStdString(t.nev).trimmed();
         const long long osszeg = Kerekit(static_cast<long double>(t.osszeg));
-        text += "\r" + (CsakSzamjegy(t.szamla).empty()
+        text += "\r" + (SzamlaszamUres(t.szamla)
                             ? QStringLiteral("Számlaszám nélkül kimaradt: %1 %2").arg(nev).arg(osszeg)
                             : QStringLiteral("Hibás számlaszámmal kimaradt: %1 %2 (%3)")
                                   .arg(nev)

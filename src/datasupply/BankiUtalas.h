@@ -30,11 +30,7 @@ struct UtalasCeg {
 // `kedvezmenyezett` the standing item's beneficiary of each row.
 std::vector<UtalasTetel> UtalasTetelek(const QString& jogcim, double kifizetes, bool kedvezmenyezett);
 
-// Whether an account, dashes and blanks aside, has the 16 or 24 digits of a
-// Hungarian account number.
-bool SzamlaszamRendben(const std::string& szamla);
-
-// Takes the rows without a usable account (none, or not of 16 or 24 digits)
+// Takes the rows without a usable account (none, or not SzamlaszamRendben)
 // out of `tetelek` (no bank can carry them) and gives them back in their order.
 std::vector<UtalasTetel> SzamlaNelkuliek(std::vector<UtalasTetel>& tetelek);
 
@@ -50,7 +46,8 @@ public:
     TBankiUtalasForm(ListDecl decl, std::string bankFolder, QWidget* parent);
 
     // The selected company; false after "Hiba történt...", or after naming
-    // its missing or wrong account (every layout carries the payer's account).
+    // its missing or wrong account (every layout carries the payer's account),
+    // or a 24-digit one the layout's 16 digits cannot carry whole.
     bool CegKeres(UtalasCeg& ceg);
     // The save dialog in the bank's folder (made when missing); the path
     // chosen, or empty (cancelled, or the folder's error shown).
@@ -62,6 +59,8 @@ protected:
     virtual QString FajlNev(const UtalasCeg& ceg) = 0;
     virtual std::string Fajl(const UtalasCeg& ceg, const std::vector<UtalasTetel>& tetelek) = 0;
     virtual bool Kedvezmenyezett() const { return false; }
+    // The layout carries the payer's account in 16 digits.
+    virtual bool CegSzamla16() const { return false; }
 
 private:
     std::string bankFolder_;

@@ -172,6 +172,8 @@ bool Maganszemely(db::Dataset& ceg) {
 
 std::string Mezo(db::Dataset& ds, const char* field) { return ds.FieldByName(field).AsString(); }
 
+const char* const kNemKeszult = "az adatszolgáltatás nem készült el.";
+
 std::vector<RecordValue> Ertekek(const RecordLayout& layout, db::Dataset& md) {
     std::vector<RecordValue> values;
     for (const RecordField& f : layout.fields)
@@ -180,6 +182,7 @@ std::vector<RecordValue> Ertekek(const RecordLayout& layout, db::Dataset& md) {
 }
 
 constexpr auto T = FieldKind::Text;
+constexpr auto A = FieldKind::Account;
 constexpr auto L = Align::Left;
 constexpr auto R = Align::Right;
 
@@ -211,7 +214,7 @@ const RecordLayout kMnypTetel = {"MNYP tétel", 163, RecordCodePage::Cp852Hungar
 const RecordLayout kMnypFej = {"MNYP fej", 778, RecordCodePage::Cp852Hungarian, "", "", "\r\n", {
     {"FO_AZONTIP",         1,   1,   T, ' ', R, "", kCut},
     {"FO_FOGLADOSZ",       2,   11,  T, ' ', R, "", kCut},
-    {"FO_PENZFJELZ",       13,  24,  T, ' ', R, "", kCut},
+    {"FO_PENZFJELZ",       13,  24,  A, ' ', R},
     {"FO_FOGLMEGN",        37,  100, T, ' ', L, "", kCut},
     {"FO_S05",             137, 17,  T, ' ', L, "", kCut},
     {"FO_TERMSZEM",        154, 1,   T, ' ', L, "", kCut},
@@ -222,7 +225,7 @@ const RecordLayout kMnypFej = {"MNYP fej", 778, RecordCodePage::Cp852Hungarian, 
     {"FO_KAPCSTEL",        260, 20,  T, ' ', L, "", kCut},
     {"FO_PENZTARNEV",      280, 100, T, ' ', L, "", kCut},
     {"FO_PENZTARKOD",      380, 4,   T, ' ', R, "", kCut},
-    {"FO_PENZTARPENZFJ",   384, 24,  T, ' ', R, "", kCut},
+    {"FO_PENZTARPENZFJ",   384, 24,  A, ' ', R},
     {"FO_TAGSZAM",         408, 5,   T, ' ', R},
     {"FO_S16",             413, 10,  T, ' ', L, "", kCut},
     {"FO_S17",             423, 10,  T, ' ', L, "", kCut},
@@ -259,7 +262,7 @@ const RecordLayout kMnypKontrol = {"MNYP kontrol", 273, RecordCodePage::Cp852Hun
     {"aszolgtel",   107, 20,  T, ' ', L, "", kCut},
     {"penztarnev",  127, 100, T, ' ', L, "", kCut},
     {"penztarkod",  227, 4,   T, ' ', L, "", kCut},
-    {"penztarszla", 231, 24,  FieldKind::Digits, ' ', R},
+    {"penztarszla", 231, 24,  A, ' ', R},
     {"datum",       255, 8,   T},
     {"T",           263, 1,   FieldKind::Constant, ' ', L, "T"},
     {"1",           264, 1,   FieldKind::Constant, ' ', L, "1"},
@@ -315,6 +318,14 @@ void MnypTablak(TMemoryData& haviForg, TMemoryData& foglOssz) {
 
 void CollectMnypData(db::Dataset& ceg, const MnypGyujtes& p, db::Dataset& tagok, db::Query& sorok,
                      TMemoryData& haviForg, TMemoryData& foglOssz, const std::function<void()>& lepes) {
+    // The header carries both accounts as typed: a faulty one is mended in
+    // its register, never made another account of the digits left.
+    const std::string cegSzamla = Mezo(ceg, "CG_BANKSZLA");
+    const std::string penztarSzamla = p.penztarVan ? p.penztarSzla : std::string();
+    if (const std::string hiba = SzamlaszamUzenet("A cég bankszámlaszáma", cegSzamla); !hiba.empty())
+        throw FieldFormatError(hiba + "\rAdja meg a cég adatai között (Bankszámlaszám), " + kNemKeszult);
+    if (const std::string hiba = SzamlaszamUzenet("A pénztár bankszámlaszáma", penztarSzamla); !hiba.empty())
+        throw FieldFormatError(hiba + "\rAdja meg a nyugdíjpénztárak között (Bankszámla), " + kNemKeszult);
     haviForg.Close();
     foglOssz.Close();
     haviForg.Open();
@@ -384,7 +395,7 @@ void CollectMnypData(db::Dataset& ceg, const MnypGyujtes& p, db::Dataset& tagok,
     foglOssz.Append();
     Szoveg(foglOssz, "FO_AZONTIP", magan ? "8" : "1");
     Szoveg(foglOssz, "FO_FOGLADOSZ", Mezo(ceg, "CG_ADOSZAM"));
-    Szoveg(foglOssz, "FO_PENZFJELZ", CsakSzamjegy(Mezo(ceg, "CG_BANKSZLA")));
+    Szoveg(foglOssz, "FO_PENZFJELZ", CsakSzamjegy(cegSzamla));
     Szoveg(foglOssz, "FO_FOGLMEGN", Mezo(ceg, "CG_NEV"));
     Szoveg(foglOssz, "FO_TERMSZEM", magan ? "T" : "F");
     Szoveg(foglOssz, "FO_IRSZ", Mezo(ceg, "CG_IRSZ"));
@@ -397,7 +408,7 @@ void CollectMnypData(db::Dataset& ceg, const MnypGyujtes& p, db::Dataset& tagok,
     Szoveg(foglOssz, "FO_KAPCSTEL", Mezo(ceg, "CG_TEL"));
     Szoveg(foglOssz, "FO_PENZTARNEV", p.penztarNev);
     Szoveg(foglOssz, "FO_PENZTARKOD", p.penztarKod);
-    Szoveg(foglOssz, "FO_PENZTARPENZFJ", p.penztarVan ? CsakSzamjegy(p.penztarSzla) : "");
+    Szoveg(foglOssz, "FO_PENZTARPENZFJ", CsakSzamjegy(penztarSzamla));
     Osszeg(foglOssz, "FO_TAGSZAM", tagszam);
     Osszeg(foglOssz, "FO_JARALAP", alapOssz);
     Osszeg(foglOssz, "FO_TAGDIJ", dijOssz);

@@ -58,12 +58,15 @@ struct MnypGyujtes {
 void MnypTablak(TMemoryData& haviForg, TMemoryData& foglOssz);
 // Fills both tables anew: a row per member of `tagok` (whose rows `sorok`
 // gives through its :pDOLGOZO), then the employer row from `ceg`. An amount
-// that does not fit its field raises FieldFormatError. `lepes` runs after
+// that does not fit its field, or a faulty account of the company or the fund
+// (SzamlaszamHiba; an empty one gives blanks), raises FieldFormatError naming
+// it, the account before any row is collected. `lepes` runs after
 // each member.
 void CollectMnypData(db::Dataset& ceg, const MnypGyujtes& p, db::Dataset& tagok, db::Query& sorok,
                      TMemoryData& haviForg, TMemoryData& foglOssz, const std::function<void()>& lepes = {});
 
-// The lines of the files from the current row of the tables.
+// The lines of the files from the current row of the tables. An account
+// edited in the grid into a faulty one raises FieldFormatError naming it.
 std::string MnypTetelSor(db::Dataset& haviForg);
 std::string MnypFejSor(db::Dataset& foglOssz);
 // The control line: the fixed part from the company's record and the fund,

@@ -840,7 +840,7 @@ void TSzamfejtForm::BitBtnClick(int tag) {
                         rows[i].SF_SORSZAM = static_cast<long long>(i + 1);
                     run_->rows.Assign(std::move(rows));
                     tables_.Unfilter(*DM1->TableSzamfejt);
-                    const std::vector<payroll::SzamfejtRow> startedFrom = payroll::SavedRunRows(*ctx_);
+                    const std::vector<payroll::SzamfejtRow> startedFrom = payroll::SavedMonthRows(*ctx_);
                     payroll::SaveRun(*run_, *DM1->TableSzamfejt, &startedFrom);
                 } catch (const payroll::SavedMeanwhileError& e) {
                     // Nothing was written; the month as the other workstation saved it.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/os/DayNumber.h"
+#include "platform/os/Text.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ using enum FieldKind;
 const RecordLayout kHeader{"fej", 178, RecordCodePage::Cp852Hungarian, "", "", "\r\n", {
 //   name         pos  width kind      fill align        text
     {"típus",     1,   5,    Constant, ' ', Align::Left, "80201"},
-    {"számla",    6,   16,   Digits},
+    {"számla",    6,   16,   Account},
     {"dátum",     22,  8,    Date},
     {"kód",       30,  2,    Constant, ' ', Align::Left, "01"},
     {"üres",      32,  18,   Constant},
@@ -26,7 +27,7 @@ const RecordLayout kItem{"tétel", 60, RecordCodePage::Cp852Hungarian, "", "", "
     {"sorszám",   1,   7,    Whole,    '0', Align::Right},
     {"összeg",    8,   14,   Whole,    '0', Align::Right},
     {"pénznem",   22,  4,    Constant, ' ', Align::Left, "HUF "},
-    {"számla",    26,  24,   Digits},
+    {"számla",    26,  24,   Account},
     {"név",       50,  11,   Text,     ' ', Align::Left, "", kCut},
 }};
 
@@ -131,7 +132,7 @@ TEST(RecordWriter, AValueThatDoesNotFitIsRefusedNamingItsField) {
         {{{"sorszám", 1}, {"összeg", -5}, {"számla", ""}, {"név", ""}},
          "Negatív érték (-5) nem írható nullákkal kitöltött mezőbe. (tétel, összeg)"},
         {{{"sorszám", 1}, {"összeg", 1}, {"számla", "11773016-11111018-000000012"}, {"név", ""}},
-         "A(z) 25 karakteres érték nem fér el a(z) 24 karakter széles mezőben. (tétel, számla)"},
+         "A számlaszám (11773016-11111018-000000012) hibás: 16 vagy 24 számjegyből áll! (tétel, számla)"},
     };
     for (const Case& c : cases) {
         try {
@@ -148,4 +149,73 @@ TEST(RecordWriter, AValueThatDoesNotFitIsRefusedNamingItsField) {
     EXPECT_THROW(FormatRecord(kFund, {{"adóazonosító", ""}, {"tagdíj", 0}}), std::logic_error);
     EXPECT_THROW(FormatRecord(kFund, {{"adóazonosító", ""}, {"tagdíj", 0}, {"hozzájárulás", 0}, {"x", 0}}),
                  std::logic_error);
+}
+
+// A bank account goes into its field as typed, all its digits, or not at all:
+// a letter among them (l for 1, O for 0) or a digit too few would leave
+// another account of the digits left, and a field of 16 takes a 24-digit
+// account only when its third group is zeros (the same account).
+TEST(RecordWriter, AnAccountGoesInAsTypedOrNotAtAll) {
+    // clang-format off
+    const RecordLayout tizenhat{"fej", 16, RecordCodePage::Cp852Hungarian, "", "", "", {
+        {"számla", 1, 16, Account}}};
+    const RecordLayout huszonnegy{"pénztár", 24, RecordCodePage::Cp852Hungarian, "", "", "", {
+        {"számla", 1, 24, Account, ' ', Align::Right}}};
+    const std::string betu = "hibás: csak számjegyet, szóközt és kötőjelet tartalmazhat!";
+    const std::string jegyek = "hibás: 16 vagy 24 számjegyből áll!";
+    const std::string hosszu = "24 jegyű: ez a fájl csak 16 jegyű számlaszámot visz!";
+    struct Kimenet {
+        std::string mezo;  // the field, or why the account is refused
+        bool elutasit = false;
+    };
+    const struct { const char* szamla; Kimenet k16, k24; } esetek[] = {
+        {"11773016-11111018",           {"1177301611111018"},         {"        1177301611111018"}},
+        {"1177301611111018",            {"1177301611111018"},         {"        1177301611111018"}},
+        {" 1177 3016 1111 1018 ",       {"1177301611111018"},         {"        1177301611111018"}},
+        {"11773016-11111018-00000000",  {"1177301611111018"},         {"117730161111101800000000"}},
+        {"11773016 11111018 22223333",  {hosszu, true},               {"117730161111101822223333"}},
+        {"",                            {std::string(16, ' ')},       {std::string(24, ' ')}},
+        {"        -        -        ",  {std::string(16, ' ')},       {std::string(24, ' ')}},
+        {"1177301l-11111018",           {betu, true},                 {betu, true}},  // 15 digits left
+        {"1177301l-11111018-1",         {betu, true},                 {betu, true}},  // 16 digits left
+        {"11773016-1111101O",           {betu, true},                 {betu, true}},
+        {"11773016/11111018",           {betu, true},                 {betu, true}},
+        {"11773016-1111101",            {jegyek, true},               {jegyek, true}},
+        {"11773016-11111018-0000",      {jegyek, true},               {jegyek, true}},
+        {"11773016-11111018-000000012", {jegyek, true},               {jegyek, true}},
+    };
+    // clang-format on
+    for (const auto& e : esetek) {
+        for (const auto& [layout, vart] : {std::pair{&tizenhat, e.k16}, {&huszonnegy, e.k24}}) {
+            SCOPED_TRACE(std::string(layout->name) + " '" + e.szamla + "'");
+            try {
+                const std::string mezo = FormatRecord(*layout, {{"számla", e.szamla}});
+                EXPECT_FALSE(vart.elutasit);
+                EXPECT_EQ(mezo, vart.mezo);
+            } catch (const FieldFormatError& hiba) {
+                EXPECT_TRUE(vart.elutasit);
+                EXPECT_EQ(hiba.what(), "A számlaszám (" + os::TrimWhitespace(e.szamla) + ") " + vart.mezo +
+                                           " (" + layout->name + ", számla)");
+            }
+        }
+    }
+}
+
+// A number typed with blanks and dashes loses them, never a letter among its
+// digits: that is refused.
+TEST(RecordWriter, DigitsRefuseALetterAmongThem) {
+    const RecordLayout adoszam{"adószám", 11, RecordCodePage::Cp852Hungarian, "",
+                               "",        "", {{"adószám", 1, 11, Digits}}};
+    EXPECT_EQ(FormatRecord(adoszam, {{"adószám", "12345678-1-42"}}), "12345678142");
+    EXPECT_EQ(FormatRecord(adoszam, {{"adószám", ""}}), std::string(11, ' '));
+    for (const char* hibas : {"1234567B-1-42", "12345678.1.42"}) {
+        try {
+            FormatRecord(adoszam, {{"adószám", hibas}});
+            ADD_FAILURE() << hibas;
+        } catch (const FieldFormatError& e) {
+            EXPECT_EQ(e.what(),
+                      std::string("A(z) ") + hibas +
+                          " érték csak számjegyet, szóközt és kötőjelet tartalmazhat! (adószám, adószám)");
+        }
+    }
 }

@@ -216,6 +216,28 @@ TEST(FixFields, NumbersAndDates) {
     EXPECT_EQ(CsakSzam("abc"), "");
 }
 
+TEST(BankAccounts, HungarianAccountsHave16Or24Digits) {
+    // clang-format off
+    const struct { const char* szamla; bool rendben; } esetek[] = {
+        {"",                              false},
+        {"        -        -        ",    false},  // the mask's dashes alone
+        {"11111111-222",                  false},
+        {"11111111-2222222",              false},  // one digit short
+        {"11111111-22222222",             true},
+        {"1111111122222222",              true},   // typed without dashes
+        {"11111111-22222222-3333",        false},
+        {"11111111-22222222-33333333",    true},
+        {"11111111-22222222-333333334",   false},
+        {"11111111 22222222",             true},   // grouped by blanks
+        {"1111 1111 2222 2222",           true},
+        {"1111111l-22222222-3",           false},  // a letter l typed for a 1: 16 digits, another account
+        {"11111111-2222222O",             false},  // a letter O for a 0
+        {"11111111/22222222",             false},
+    };
+    // clang-format on
+    for (const auto& e : esetek) EXPECT_EQ(SzamlaszamRendben(e.szamla), e.rendben) << e.szamla;
+}
+
 TEST(FixFields, ANumberThatWouldCorruptTheFileStopsIt) {
     // A cut amount or "000-3" in a bank record would be read as another number.
     EXPECT_THROW(FixSzam(2, 12345), FieldFormatError);

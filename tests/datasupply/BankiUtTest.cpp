@@ -132,7 +132,8 @@ TEST_F(BankiUtTest, TrailersOfNoRowsAndOfLargeSums) {
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[1].substr(73, 21), "000000000000000000000");
     // Three billions pass the 32-bit range of the sum.
-    const std::vector<UtalasTetel> nagy(3, UtalasTetel{"00000000001", 1e9, "1", "X", "", "", "", "", ""});
+    const std::vector<UtalasTetel> nagy(
+        3, UtalasTetel{"00000000001", 1e9, "11111111-22222222", "X", "", "", "", "", ""});
     r = Records(WriteOtpTransferFile(nagy, ceg, Day(2019, 5, 8), Day(2019, 5, 9)));
     EXPECT_EQ(r.back().substr(80, 14), "00003000000000");
     r = Records(
@@ -175,28 +176,12 @@ TEST_F(BankiUtTest, BatchFilesOfTheTwoBanks) {
     }
 }
 
-TEST(BankiUtalas, HungarianAccountsHave16Or24Digits) {
-    // clang-format off
-    const struct { const char* szamla; bool rendben; } esetek[] = {
-        {"",                              false},
-        {"        -        -        ",    false},  // the mask's dashes alone
-        {"11111111-222",                  false},
-        {"11111111-2222222",              false},  // one digit short
-        {"11111111-22222222",             true},
-        {"1111111122222222",              true},   // typed without dashes
-        {"11111111-22222222-3333",        false},
-        {"11111111-22222222-33333333",    true},
-        {"11111111-22222222-333333334",   false},
-    };
-    // clang-format on
-    for (const auto& e : esetek) EXPECT_EQ(SzamlaszamRendben(e.szamla), e.rendben) << e.szamla;
-}
-
 TEST_F(BankiUtTest, RowsWithoutAUsableAccountAreLeftOutAndNamed) {
     AddRows("Jogcim_001", {"JC_KOD", "JC_NEV"}, {{"750", "Kifizetendő"}});
     AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_NEV"}, {{"00000000004", "Tóth Pál"}});
     // An account never typed is stored empty or as its mask's dashes alone;
-    // one of 11 or 20 digits is no account either.
+    // one of 11 or 20 digits is no account either, nor one with a letter
+    // among its digits.
     // clang-format off
     AddRows("Szamfejt_001",
             {"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_SORSZAM", "SF_OSSZEG", "SF_SZAMLA"},
@@ -204,14 +189,16 @@ TEST_F(BankiUtTest, RowsWithoutAUsableAccountAreLeftOutAndNamed) {
              {"00000000001",   5,          "2019.05.31",  "750",      2,            5000.0,      "11111111-222"},
              {"00000000002",   5,          "2019.05.31",  "750",      1,            98765.0,     db::Variant()},
              {"00000000003",   5,          "2019.05.31",  "750",      1,            4321.5,      "        -        -        "},
-             {"00000000004",   5,          "2019.05.31",  "750",      1,            7000.0,      "11111111-22222222-3333"}});
+             {"00000000004",   5,          "2019.05.31",  "750",      1,            7000.0,      "11111111-22222222-3333"},
+             {"00000000004",   5,          "2019.05.31",  "750",      2,            3000.0,      "1111111l-22222222-3"}});
     // clang-format on
     const std::string kimaradt =
         "A küldés befejeződött!"
         "\rHibás számlaszámmal kimaradt: Árvíztűrő Tükörfúrógép 5000 (11111111-222)"
         "\rSzámlaszám nélkül kimaradt: Kiss Béla 98765"
         "\rSzámlaszám nélkül kimaradt: Nagy Éva 4322"
-        "\rHibás számlaszámmal kimaradt: Tóth Pál 7000 (11111111-22222222-3333)";
+        "\rHibás számlaszámmal kimaradt: Tóth Pál 7000 (11111111-22222222-3333)"
+        "\rHibás számlaszámmal kimaradt: Tóth Pál 3000 (1111111l-22222222-3)";
     struct Eset {
         size_t darab, osszeg, szamla;  // trailer positions, and the account's in the item
         int darabHossz, osszegHossz;
@@ -231,34 +218,82 @@ TEST_F(BankiUtTest, RowsWithoutAUsableAccountAreLeftOutAndNamed) {
     }
 }
 
-// Every layout carries the payer's account: a company without one (or with
-// one of the wrong length) gets no file, refused before the save dialog.
-TEST_F(BankiUtTest, NoFileWithoutTheCompanysOwnAccount) {
+// Every layout carries the payer's account as typed: its digits whole,
+// however grouped (a 24-digit account whose third group is zeros is the same
+// 16-digit one), and the first bank's file is named from them. A company
+// without one, with a wrong one, or with one a layout cannot carry whole gets
+// no file of that layout, refused before the save dialog.
+TEST_F(BankiUtTest, TheCompanysAccountAsTyped) {
+    const std::string megadni = "\rAdja meg a cég adatai között (Bankszámlaszám), a fájl nem készült el.";
+    const std::string hibas = "A cég bankszámlaszáma (%) hibás: 16 vagy 24 számjegyből áll!" + megadni;
+    const std::string betu =
+        "A cég bankszámlaszáma (%) hibás: csak számjegyet, szóközt és kötőjelet tartalmazhat!" + megadni;
+    const std::string hosszu =
+        "A cég bankszámlaszáma (%) 24 jegyű: ez a fájl csak 16 jegyű számlaszámot visz!"
+        "\rA fájl nem készült el.";
+    const std::string nincs = "A cég bankszámlaszáma nincs megadva!" + megadni;
+    // A layout's account field, or the refusal ("%" stands for the account).
+    struct Kimenet {
+        const char* mezo;
+        const std::string* hiba = nullptr;
+    };
+    struct Eset {
+        const char* szamla;
+        const char* otpNev;  // the first bank's file name
+        Kimenet otp;         // its header's and trailer's 16 characters
+        Kimenet atutal;      // the batch files' 24 characters of the header
+    };
     // clang-format off
-    const struct { const char* szamla; const char* uzenet; } esetek[] = {
-        {"",                       "A cég bankszámlaszáma nincs megadva!"},
-        {"        -        -        ", "A cég bankszámlaszáma nincs megadva!"},
-        {"12345678-123",           "A cég bankszámlaszáma (12345678-123) hibás: 16 vagy 24 számjegyből áll!"},
-        {"12345678-87654321-0000", "A cég bankszámlaszáma (12345678-87654321-0000) hibás: 16 vagy 24 számjegyből áll!"},
+    const Eset esetek[] = {
+        {"12345678-87654321-00000000", "M8765432.081", {"1234567887654321"}, {"123456788765432100000000"}},
+        {"12345678-87654321",          "M8765432.081", {"1234567887654321"}, {"1234567887654321        "}},
+        {"1234567887654321",           "M8765432.081", {"1234567887654321"}, {"1234567887654321        "}},
+        {"12345678 87654321",          "M8765432.081", {"1234567887654321"}, {"1234567887654321        "}},
+        {"1234 5678 8765 4321",        "M8765432.081", {"1234567887654321"}, {"1234567887654321        "}},
+        {"12345678-87654321-11112222", "",             {"", &hosszu},        {"123456788765432111112222"}},
+        {"",                           "",             {"", &nincs},         {"", &nincs}},
+        {"        -        -        ", "",             {"", &nincs},         {"", &nincs}},
+        {"12345678-123",               "",             {"", &hibas},         {"", &hibas}},
+        {"12345678-87654321-0000",     "",             {"", &hibas},         {"", &hibas}},
+        {"1234567l-87654321",          "",             {"", &betu},          {"", &betu}},
+        {"1234567l-87654321-1",        "",             {"", &betu},          {"", &betu}},  // 16 digits
     };
     // clang-format on
-    for (const auto& e : esetek) {
+    for (const Eset& e : esetek) {
         AddRows("Cegek", {"CG_KOD", "CG_BANKSZLA"}, {{"001", e.szamla}});
         for (int bank = 0; bank < 3; ++bank) {
             std::unique_ptr<TBankiUtalasForm> form = BankForm(bank);
             SCOPED_TRACE(form->objectName().toStdString() + " '" + e.szamla + "'");
+            const Kimenet& vart = bank == 0 ? e.otp : e.atutal;
+            if (!vart.hiba) {
+                const std::string path = Send(*form);
+                const std::vector<std::string> r = Records(os::ReadFile(path));
+                ASSERT_GE(r.size(), 2u);
+                if (bank == 0) {
+                    EXPECT_EQ(std::filesystem::path(path).filename(), e.otpNev);
+                    EXPECT_EQ(r.front().substr(5, 16), vart.mezo);
+                    EXPECT_EQ(r.back().substr(5, 16), vart.mezo);
+                } else {
+                    EXPECT_EQ(r.front().substr(34, 24), vart.mezo);
+                }
+                continue;
+            }
+            std::string uzenet = *vart.hiba;
+            if (const size_t at = uzenet.find('%'); at != std::string::npos) uzenet.replace(at, 1, e.szamla);
             Fill(*form);
+            const size_t shown = dialogs.Shown().size();
             dialogs.Answer(ui::Ok);
             form->BitBtn1->click();
-            EXPECT_EQ(dialogs.Shown().back().text.toStdString(),
-                      std::string(e.uzenet) +
-                          "\rAdja meg a cég adatai között (Bankszámlaszám), a fájl nem készült el.");
-            EXPECT_EQ(dialogs.Caption(dialogs.Shown().size() - 1), "Üzenetkezelő");
+            ASSERT_EQ(dialogs.Shown().size(), shown + 1);  // no save dialog
+            EXPECT_EQ(dialogs.Shown().back().text.toStdString(), uzenet);
+            EXPECT_EQ(dialogs.Caption(shown), "Üzenetkezelő");
             EXPECT_TRUE(form->BitBtn1->isEnabled());
         }
     }
-    for (const char* bank : {"BankiUtOTP", "BankiUtMKB", "BankiUtBPB"})
-        EXPECT_TRUE(std::filesystem::is_empty(AdatszolgMappa(FeldolgozasiEv, bank))) << bank;
+    // The first bank's writer on its own drops no group either.
+    EXPECT_THROW(
+        WriteOtpTransferFile({}, {"12345678-87654321-11112222", "Őrség"}, Day(2019, 5, 8), Day(2019, 5, 9)),
+        FieldFormatError);
 }
 
 // The proposed dates are today and tomorrow while the date check takes them,

@@ -211,6 +211,88 @@ TEST_F(MnypTest, FilesMatchTheirLayouts) {
     EXPECT_EQ(os::ReadFile(base4 + "F00001/B00001F9.apr").substr(407, 5), "    0");
 }
 
+// Both accounts go into the fund's files as typed, their digits whole,
+// right-aligned in 24: the company's into the header, the fund's into the
+// header and the control line. One never typed gives blanks. A letter among
+// the digits or a wrong count of them stops the collection, naming the
+// account and where to mend it; an account made faulty in the grid stops the
+// header.
+TEST_F(MnypTest, AccountsGoIntoTheFilesAsTyped) {
+    const std::string betu = "hibás: csak számjegyet, szóközt és kötőjelet tartalmazhat!";
+    const std::string jegyek = "hibás: 16 vagy 24 számjegyből áll!";
+    // clang-format off
+    const struct { const char* szamla; std::string mezo; const std::string* hiba; } esetek[] = {
+        {"12345678-87654321",          "        1234567887654321", nullptr},
+        {"1234 5678 8765 4321",        "        1234567887654321", nullptr},
+        {"12345678 87654321 00000000", "123456788765432100000000", nullptr},
+        {"12345678-87654321-11112222", "123456788765432111112222", nullptr},
+        {"",                           std::string(24, ' '),       nullptr},
+        {"1234567l-87654321",          "",                         &betu},  // an l for a 1
+        {"1234567l-87654321-1",        "",                         &betu},  // 16 digits left
+        {"12345678-8765432O",          "",                         &betu},  // an O for a 0
+        {"12345678-8765432",           "",                         &jegyek},
+        {"12345678-87654321-0000",     "",                         &jegyek},
+    };
+    // clang-format on
+    const std::string fejFajl = Base() + "F00001/B00001F9.mar", kontrolFajl = Base() + "BEVA1903.125";
+    for (const bool penztar : {false, true}) {
+        for (const auto& e : esetek) {
+            SCOPED_TRACE(std::string(penztar ? "fund " : "company ") + "'" + e.szamla + "'");
+            const char* const jo = "11111111-22222222-33333333";
+            AddRows("Cegek", {"CG_KOD", "CG_BANKSZLA"}, {{"001", penztar ? jo : e.szamla}});
+            AddRows("NyugP", {"NP_KOD", "NP_BANKSZLA"}, {{"0125", penztar ? e.szamla : jo}});
+            for (db::Table* t : {DM1->TableCegek, DM1->TableNyugP})
+                if (t->Active()) t->Refresh();
+            TMNYPadatszolgForm form;
+            if (!e.hiba) {
+                Collect(form);
+                Write(form);
+                EXPECT_EQ(Last(), "Az adatszolgáltatás fájlok elkészültek.");
+                const std::string fej = os::ReadFile(fejFajl), kontrol = os::ReadFile(kontrolFajl);
+                EXPECT_EQ(fej.substr(12, 24), penztar ? "111111112222222233333333" : e.mezo);
+                EXPECT_EQ(fej.substr(383, 24), penztar ? e.mezo : "111111112222222233333333");
+                EXPECT_EQ(kontrol.substr(230, 24), penztar ? e.mezo : "111111112222222233333333");
+                continue;
+            }
+            Show(form);
+            form.MonthEdit("CurrencyEdit1")->SetValue(3);
+            form.Edit("MaskEdit7")->setText("0125");
+            dialogs.Answer(ui::Ok);
+            form.BitBtn1->click();
+            EXPECT_EQ(dialogs.Caption(dialogs.Shown().size() - 1), "Üzenetkezelő");
+            EXPECT_EQ(Last().toStdString(),
+                      (penztar ? "A pénztár bankszámlaszáma (" : "A cég bankszámlaszáma (") +
+                          std::string(e.szamla) + ") " + *e.hiba +
+                          (penztar ? "\rAdja meg a nyugdíjpénztárak között (Bankszámla), "
+                                   : "\rAdja meg a cég adatai között (Bankszámlaszám), ") +
+                          "az adatszolgáltatás nem készült el.");
+            dialogs.Answer(ui::Ok);
+            form.BitBtn4->click();
+            EXPECT_EQ(Last(), kNemLehet);
+        }
+    }
+
+    // Typed faulty into the grid: the header stage refuses it, naming it,
+    // and the control line leaves the company out.
+    fs::remove_all(Base());
+    AddRows("NyugP", {"NP_KOD", "NP_BANKSZLA"}, {{"0125", "11111111-22222222-33333333"}});
+    TMNYPadatszolgForm form;
+    Collect(form);
+    form.mdFoglOssz.Edit();
+    form.mdFoglOssz.FieldByName("FO_PENZFJELZ").SetAsString("1234567l87654321");
+    form.mdFoglOssz.Post();
+    const size_t before = dialogs.Shown().size();
+    dialogs.Answer(ui::Ok);
+    form.BitBtn4->click();
+    ASSERT_EQ(dialogs.Shown().size(), before + 1);  // no completion message
+    EXPECT_EQ(dialogs.Caption(before), "Üzenet");
+    EXPECT_EQ(Last().toStdString(), "Hiba történt a(z) " + fejFajl +
+                                        " fájl írása során...\rA számlaszám (1234567l87654321) " + betu +
+                                        " (MNYP fej, FO_PENZFJELZ)");
+    EXPECT_FALSE(fs::exists(fejFajl));
+    EXPECT_EQ(os::ReadFile(kontrolFajl).substr(269), "   0\r\n");
+}
+
 TEST_F(MnypTest, ControlLineListsEveryCompanyOfTheFolder) {
     testsupport::MakeCompany("002", "Második Kft.", "Második");
     fs::create_directories(Base() + "F00002");

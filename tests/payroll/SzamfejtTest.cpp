@@ -278,31 +278,75 @@ TEST_F(SzamfejtTest, SaveKilledHalfwayLeavesTheSavedRows) {
     EXPECT_EQ(Saved("00001"), before);
 }
 
-// Another workstation (a process of its own) saves the employee's February
-// run, computed and then changed by `change`.
-void SaveOnAnotherWorkstation(const char* employee, const std::function<void(payroll::PayrollRun&)>& change) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        int rc = 1;
-        try {
-            payroll::RunLoader loader({AktualisAlias, ElozoEviAlias, "001", 2019});
-            payroll::RunContext ctx = loader.Load(employee, 2, os::EncodeDate(2019, 2, 28));
-            payroll::PayrollRun run(ctx);
-            payroll::Szamf(run);
-            change(run);
-            db::Table t;
-            t.DatabaseName = AktualisAlias;
-            t.TableName = "Szamfejt_001";
-            payroll::SaveRun(run, t);
-            rc = 0;
-        } catch (...) {
+// Another workstation: a process of its own that loads the employee's
+// February run on `payDate` when made (its saved rows, else computed and
+// then changed by `change`), as the form does, and saves it when told.
+class OtherWorkstation {
+public:
+    enum Result { Saved = 0, Failed = 1, SavedMeanwhile = 2 };
+
+    OtherWorkstation(const char* employee, double payDate,
+                     const std::function<void(payroll::PayrollRun&)>& change = {}) {
+        int loaded[2], go[2];
+        if (pipe(loaded) != 0 || pipe(go) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(loaded[0]);
+            close(go[1]);
+            int rc = Failed;
+            try {
+                payroll::RunLoader loader({AktualisAlias, ElozoEviAlias, "001", 2019});
+                payroll::RunContext ctx = loader.Load(employee, 2, payDate);
+                ctx.HonapSzamfejtve = payroll::MonthAlreadyComputed(ctx);
+                payroll::PayrollRun run(ctx);
+                run.rows.Assign(payroll::SavedRunRows(ctx));
+                if (run.rows.empty()) payroll::Szamf(run);
+                if (change) change(run);
+                const std::vector<payroll::SzamfejtRow> startedFrom = payroll::SavedMonthRows(ctx);
+                char c = 'l';
+                if (write(loaded[1], &c, 1) == 1 && read(go[0], &c, 1) == 1) {
+                    db::Table t;
+                    t.DatabaseName = AktualisAlias;
+                    t.TableName = "Szamfejt_001";
+                    try {
+                        payroll::SaveRun(run, t, &startedFrom);
+                        rc = Saved;
+                    } catch (const payroll::SavedMeanwhileError&) {
+                        rc = SavedMeanwhile;
+                    }
+                }
+            } catch (...) {
+            }
+            _exit(rc);
         }
-        _exit(rc);
+        close(loaded[1]);
+        close(go[0]);
+        go_ = go[1];
+        char c = 0;
+        loaded_ = read(loaded[0], &c, 1) == 1;
+        close(loaded[0]);
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-}
+    ~OtherWorkstation() {
+        if (go_ >= 0) close(go_);
+        if (pid_ > 0) waitpid(pid_, nullptr, 0);
+    }
+    bool Loaded() const { return loaded_; }
+    Result Save() {
+        const char c = 's';
+        if (write(go_, &c, 1) != 1) return Failed;
+        close(go_);
+        go_ = -1;
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) ? static_cast<Result>(WEXITSTATUS(status)) : Failed;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int go_ = -1;
+    bool loaded_ = false;
+};
 
 // The month saved on another workstation while the form had it open: the
 // form's save is refused for that reason, writes nothing, and the form shows
@@ -336,7 +380,9 @@ TEST_F(SzamfejtTest, AMonthSavedMeanwhileElsewhereIsReloadedNotOverwritten) {
         }
         Start(form->MaskEdit4, c.employee);
         ASSERT_TRUE(form->SzamfejtesFolyamatban);
-        SaveOnAnotherWorkstation(c.employee, c.change);
+        OtherWorkstation other(c.employee, os::EncodeDate(2019, 2, 28), c.change);
+        ASSERT_TRUE(other.Loaded());
+        ASSERT_EQ(other.Save(), OtherWorkstation::Saved);
         const std::vector<std::string> there = Saved(c.employee);
 
         const size_t shown = dialogs.Shown().size();
@@ -355,6 +401,68 @@ TEST_F(SzamfejtTest, AMonthSavedMeanwhileElsewhereIsReloadedNotOverwritten) {
         form->BitBtn11->click();
         EXPECT_FALSE(form->SzamfejtesFolyamatban);
         EXPECT_EQ(Saved(c.employee).size(), reloaded.size());
+    }
+}
+
+// Two workstations open an employee's February before either saves, on one
+// payment date or on two: whichever saves second is refused, and the month
+// holds its base wage once. The form is one workstation, a process of its
+// own the other; refused, the form computes the month's second run afresh.
+TEST_F(SzamfejtTest, AMonthIsPaidOnceWhicheverWorkstationSavesFirst) {
+    struct Case {
+        const char* employee;
+        bool twoDates;  // the other workstation pays on 2019.03.05, the form on 2019.02.28
+        bool formFirst;
+    };
+    const Case cases[] = {
+        {"00011", false, false},
+        {"00012", false, true},
+        {"00013", true, false},
+        {"00014", true, true},
+    };
+    enginetest::Lines employees = {{"DG_TORZSSZAM", "DG_NEV", "DG_MHKOD", "DG_BELEPDAT", "DG_BERFORM",
+                                    "DG_ALKMIN", "DG_ALAPBER", "DG_NAPIKOTORA", "DG_NYUGJAR",
+                                    "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG", "DG_SZHA"}};
+    for (const Case& c : cases)
+        employees.push_back({c.employee, "Kettős Kata", "000001", "2015.01.01", "1", "1", "300000", "8", "I",
+                             "I", "I", "I", "I"});
+    WriteRows(AktualisAlias, "Dolgozo_001", employees);
+    const auto count = [this](const char* employee, const std::string& code) {
+        const std::vector<std::string> saved = Saved(employee);
+        return std::count_if(saved.begin(), saved.end(),
+                             [&](const std::string& r) { return r.rfind(code + "/", 0) == 0; });
+    };
+    auto form = Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.employee);
+        Start(form->MaskEdit4, c.employee);
+        ASSERT_TRUE(form->SzamfejtesFolyamatban);
+        ASSERT_TRUE(HasCode(Shown(*form), "100"));
+        OtherWorkstation other(c.employee,
+                               c.twoDates ? os::EncodeDate(2019, 3, 5) : os::EncodeDate(2019, 2, 28));
+        ASSERT_TRUE(other.Loaded());
+        if (c.formFirst) {
+            form->BitBtn11->click();
+            EXPECT_FALSE(form->SzamfejtesFolyamatban);
+            EXPECT_EQ(other.Save(), OtherWorkstation::SavedMeanwhile);
+        } else {
+            ASSERT_EQ(other.Save(), OtherWorkstation::Saved);
+            const size_t shown = dialogs.Shown().size();
+            dialogs.Answer(ui::Ok);
+            dialogs.Answer(ui::Ok);  // "Az adott hónapra már létezik számfejtés! ..."
+            form->BitBtn11->click();
+            ASSERT_EQ(dialogs.Shown().size(), shown + 2);
+            EXPECT_EQ(dialogs.Text(shown),
+                      "A dolgozó számfejtését közben egy másik munkaállomás rögzítette!\n\nA rögzített "
+                      "számfejtés betöltődött.");
+            ASSERT_TRUE(form->SzamfejtesFolyamatban);
+            // One date: the other's run as saved; two: the month's second run.
+            EXPECT_EQ(HasCode(Shown(*form), "100"), !c.twoDates);
+            form->BitBtn11->click();
+            EXPECT_FALSE(form->SzamfejtesFolyamatban);
+        }
+        EXPECT_EQ(count(c.employee, "100"), 1);
+        EXPECT_EQ(count(c.employee, "750"), c.twoDates && !c.formFirst ? 2 : 1);
     }
 }
 

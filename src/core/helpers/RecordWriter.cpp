@@ -4,6 +4,7 @@
 
 #include "platform/os/CodePage.h"
 #include "platform/os/NumberFormat.h"
+#include "platform/os/Text.h"
 
 namespace {
 
@@ -37,8 +38,24 @@ std::string FormatField(const RecordLayout& layout, const RecordField& f, const 
             return Fit(f, Encode(f.text, layout.codePage));
         case FieldKind::Text:
             return Fit(f, Encode(empty ? std::string() : value->ToString(), layout.codePage));
-        case FieldKind::Digits:
-            return Fit(f, CsakSzamjegy(empty ? std::string() : value->ToString()));
+        case FieldKind::Digits: {
+            // A letter among the digits is a typing error, not a separator:
+            // dropping it would write another number.
+            const std::string text = empty ? std::string() : value->ToString();
+            if (text.find_first_not_of("0123456789 -") != std::string::npos)
+                throw FieldFormatError("A(z) " + os::TrimWhitespace(text) +
+                                       " érték csak számjegyet, szóközt és kötőjelet tartalmazhat!");
+            return Fit(f, CsakSzamjegy(text));
+        }
+        case FieldKind::Account: {
+            const std::string text = empty ? std::string() : value->ToString();
+            const bool tizenhat = f.width != 0 && f.width < 24;
+            if (const std::string hiba = SzamlaszamUzenet("A számlaszám", text, tizenhat ? 16 : 24);
+                !hiba.empty())
+                throw FieldFormatError(hiba);
+            if (SzamlaszamUres(text)) return Fit(f, {});
+            return Fit(f, tizenhat ? Szamla16Jegyen(text) : CsakSzamjegy(text));
+        }
         case FieldKind::Whole: {
             const long double v = empty ? 0 : value->ToDouble();
             return f.fill == '0' ? FixSzam(f.width, v) : FixOsszeg(f.width, v);

@@ -21,7 +21,11 @@ enum class RecordCodePage {
 enum class FieldKind {
     Constant,  // the field's own text; blanks when it has none
     Text,      // a text value
-    Digits,    // only the digits of a text value (account and tax numbers)
+    Digits,    // the digits of a number typed with blanks and dashes between them (a tax number); any
+               // other character is refused, never dropped
+    Account,   // a bank account as typed (SzamlaszamHiba): its 16 or 24 digits, a 24-digit one whose third
+               // group is zeros as 16 in a field narrower than 24; one never typed as the fill; a faulty
+               // one, or one the field cannot carry whole, is refused naming it
     Whole,     // a number rounded half away from zero, right-aligned in the fill
     Number,    // a number as the lists print it: shortest form, up to 15 significant digits, "." before a
                // fraction

@@ -371,6 +371,34 @@ std::string CsakSzamjegy(const std::string& text) {
 
 std::string CsakSzam(const std::string& text) { return CsakSzamjegy(text); }
 
+bool SzamlaszamUres(const std::string& szamla) { return szamla.find_first_not_of(" -") == std::string::npos; }
+
+bool SzamlaszamRendben(const std::string& szamla) {
+    return !SzamlaszamUres(szamla) && SzamlaszamHiba(szamla).empty();
+}
+
+std::string Szamla16Jegyen(const std::string& szamla) {
+    std::string jegyek = CsakSzamjegy(szamla);
+    if (jegyek.size() == 24 && jegyek.compare(16, 8, "00000000") == 0) jegyek.resize(16);
+    return jegyek;
+}
+
+std::string SzamlaszamHiba(const std::string& szamla, int jegyek) {
+    if (SzamlaszamUres(szamla)) return {};
+    if (szamla.find_first_not_of("0123456789 -") != std::string::npos)
+        return "hibás: csak számjegyet, szóközt és kötőjelet tartalmazhat!";
+    const size_t van = CsakSzamjegy(szamla).size();
+    if (van != 16 && van != 24) return "hibás: 16 vagy 24 számjegyből áll!";
+    if (jegyek < 24 && Szamla16Jegyen(szamla).size() > 16)
+        return "24 jegyű: ez a fájl csak 16 jegyű számlaszámot visz!";
+    return {};
+}
+
+std::string SzamlaszamUzenet(const std::string& kie, const std::string& szamla, int jegyek) {
+    const std::string hiba = SzamlaszamHiba(szamla, jegyek);
+    return hiba.empty() ? hiba : kie + " (" + os::TrimWhitespace(szamla) + ") " + hiba;
+}
+
 std::string CimBont(const std::string& line, int part) {
     static const char* const kWords[] = {
         " utca ",   "u.",       " út ",     " Út ",     " ut ",     " tér ",    " tÉr ",

@@ -120,6 +120,32 @@ std::string FixMezo(const db::Field& field, unsigned width, const std::string& f
 std::string CsakSzamjegy(const std::string& text);
 std::string CsakSzam(const std::string& text);
 
+// --- Bank accounts --------------------------------------------------------
+// An account goes into a file as typed: the 16 or 24 digits of a Hungarian
+// account, grouped by blanks and dashes alone. Any other character (a letter
+// l typed for a 1, an O for a 0) would make another account of the digits
+// left, so it makes the account faulty, as does another count of digits.
+
+// Whether an account holds nothing but blanks and dashes (never typed).
+bool SzamlaszamUres(const std::string& szamla);
+// Whether an account is the 16 or 24 digits of an account, grouped by blanks
+// and dashes only.
+bool SzamlaszamRendben(const std::string& szamla);
+// The digits of an account in a field of 16: a 24-digit account whose third
+// group is all zeros is the same account without it; any other keeps all its
+// digits (and a 24-digit one does not fit).
+std::string Szamla16Jegyen(const std::string& szamla);
+// Why an account cannot go into a file's field of `jegyek` digits (16 or 24),
+// worded to follow the account's name ("A cég bankszámlaszáma (...) " + it):
+// "hibás: csak számjegyet, szóközt és kötőjelet tartalmazhat!", "hibás: 16
+// vagy 24 számjegyből áll!", or for a field of 16 "24 jegyű: ez a fájl csak 16
+// jegyű számlaszámot visz!". Empty when it can, and for one never typed.
+std::string SzamlaszamHiba(const std::string& szamla, int jegyek = 24);
+// The sentence naming a faulty account: `kie` + " (" + the account + ") " +
+// SzamlaszamHiba ("A cég bankszámlaszáma (1234567l-87654321) hibás: ...");
+// empty when SzamlaszamHiba is.
+std::string SzamlaszamUzenet(const std::string& kie, const std::string& szamla, int jegyek = 24);
+
 // Address line split at its public-space word: part 0 before the word, 1 the
 // word, 2 after it ("Kossuth Lajos utca 12." -> "Kossuth Lajos", "utca", "12.").
 std::string CimBont(const std::string& line, int part);

@@ -232,14 +232,18 @@ void SorszamKioszt(PayrollRun& run) {
     run.rows.Assign(std::move(rows));
 }
 
-std::vector<SzamfejtRow> SavedRunRows(const RunContext& ctx) {
+std::vector<SzamfejtRow> SavedMonthRows(const RunContext& ctx) {
     const std::string employee = ctx.employee.Text("DG_TORZSSZAM");
     std::vector<SzamfejtRow> rows;
     for (const SzamfejtRow& r : ctx.savedRows)
-        if (r.SF_DGTORZSSZAM == employee && r.SF_HONAP == ctx.month && r.SF_KIFIZDAT == ctx.paymentDate &&
-            r.SF_JCKOD < "800")
-            rows.push_back(r);
+        if (r.SF_DGTORZSSZAM == employee && r.SF_HONAP == ctx.month && r.SF_JCKOD < "800") rows.push_back(r);
     std::stable_sort(rows.begin(), rows.end(), KeyLess);
+    return rows;
+}
+
+std::vector<SzamfejtRow> SavedRunRows(const RunContext& ctx) {
+    std::vector<SzamfejtRow> rows = SavedMonthRows(ctx);
+    std::erase_if(rows, [&ctx](const SzamfejtRow& r) { return r.SF_KIFIZDAT != ctx.paymentDate; });
     return rows;
 }
 
@@ -256,40 +260,42 @@ void SaveRun(const PayrollRun& run, db::Table& payrollTable, const std::vector<S
     // Under the transaction's lock: the rows another workstation saved since
     // the table last read the file are among those replaced (or compared).
     payrollTable.Refresh();
-    const auto ofRun = [&] {
+    const auto ofMonth = [&] {
         return !payrollTable.IsEmpty() && payrollTable.FieldByName("SF_DGTORZSSZAM").AsString() == employee &&
-               payrollTable.FieldByName("SF_HONAP").AsInteger() == ctx.month &&
-               payrollTable.FieldByName("SF_KIFIZDAT").AsDateTime() == ctx.paymentDate;
+               payrollTable.FieldByName("SF_HONAP").AsInteger() == ctx.month;
     };
-    // The key's first fields find the first row of the run by the index; a
-    // Locate from one of the run's own rows stays there, so from such a row
+    // The key's first fields find the month's first row by the index; a
+    // Locate from one of the month's own rows stays there, so from such a row
     // the way back to the first one is stepped. (Moving to the table's first
     // row instead would read the records there for nothing.)
-    bool found = ofRun();
+    bool found = ofMonth();
     if (found) {
         for (;;) {
             payrollTable.Prior();
             if (payrollTable.Bof()) break;
-            if (!ofRun()) {
+            if (!ofMonth()) {
                 payrollTable.Next();
                 break;
             }
         }
     } else {
-        found = payrollTable.Locate(
-            "SF_DGTORZSSZAM;SF_HONAP;SF_KIFIZDAT",
-            {db::Variant(employee), db::Variant(ctx.month), db::Variant(ctx.paymentDate)});
+        found =
+            payrollTable.Locate("SF_DGTORZSSZAM;SF_HONAP", {db::Variant(employee), db::Variant(ctx.month)});
     }
-    std::vector<SzamfejtRow> replaced;
-    while (found && !payrollTable.Eof() && ofRun()) {
+    // Every payment date of the month is compared: a run saved meanwhile
+    // under another date has paid the month's base wage this run also holds.
+    std::vector<SzamfejtRow> month;
+    while (found && !payrollTable.Eof() && ofMonth()) {
         if (payrollTable.FieldByName("SF_JCKOD").AsString() < "800") {
-            if (startedFrom) replaced.push_back(ReadRow(payrollTable));
-            payrollTable.Delete();
-        } else {
-            payrollTable.Next();
+            if (startedFrom) month.push_back(ReadRow(payrollTable));
+            if (payrollTable.FieldByName("SF_KIFIZDAT").AsDateTime() == ctx.paymentDate) {
+                payrollTable.Delete();
+                continue;
+            }
         }
+        payrollTable.Next();
     }
-    if (startedFrom && !SameRows(replaced, *startedFrom, payrollTable)) throw SavedMeanwhileError();
+    if (startedFrom && !SameRows(month, *startedFrom, payrollTable)) throw SavedMeanwhileError();
     const RowWriter writer(payrollTable);
     for (const SzamfejtRow& r : run.rows.Rows()) {
         payrollTable.Append();

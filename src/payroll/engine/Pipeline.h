@@ -37,12 +37,15 @@ bool MonthAlreadyComputed(const RunContext& ctx);
 void SorszamKioszt(PayrollRun& run);
 void SorszamTorol(PayrollRun& run);
 
-// The context's saved rows of its employee, month and payment date whose
-// code is below "800", in key order: the rows a run of it starts from.
+// The context's saved rows of its employee and month (every payment date)
+// whose code is below "800", in key order: what the month held at the load.
+std::vector<SzamfejtRow> SavedMonthRows(const RunContext& ctx);
+// Those of the context's payment date: the rows a run of it starts from.
 std::vector<SzamfejtRow> SavedRunRows(const RunContext& ctx);
 
-// The saved rows of a run are no longer those it started from: another
-// workstation saved the employee's month meanwhile.
+// The saved rows of a run's month are no longer those it started from:
+// another workstation saved the employee's month meanwhile (under any
+// payment date), so whether the month's base wage is due must be decided again.
 class SavedMeanwhileError : public std::runtime_error {
 public:
     SavedMeanwhileError();
@@ -51,8 +54,9 @@ public:
 // Replaces the employee's saved rows of the run's month and payment date
 // whose code is below "800" with the working set, in one transaction over
 // the payroll table: an error leaves the saved rows as they were. With
-// `startedFrom`, a table whose saved rows of the run differ from them
-// refuses the save with SavedMeanwhileError, writing nothing.
+// `startedFrom` (SavedMonthRows of the run's context), a table whose saved
+// rows of the month, under any payment date, differ from them refuses the
+// save with SavedMeanwhileError, writing nothing.
 void SaveRun(const PayrollRun& run, db::Table& payrollTable,
              const std::vector<SzamfejtRow>* startedFrom = nullptr);
 

@@ -201,7 +201,7 @@ private:
         Cella('F', 1, "C0126BA", Szoveg(sor_, "NY_S126"));
         Cella('F', 1, "C0127AA", Szoveg(sor_, "NY_S127NEV"));
         Cella('F', 1, "C0127BA", Szoveg(sor_, "NY_S127ASZ"));
-        Cella('F', 1, "C0127CA", Szoveg(sor_, "NY_S127BANK"));
+        Cella('F', 1, "C0127CA", Szamla("NY_S127BANK", "127."));
         Cella('F', 1, "C0128AA", Jelolo(sor_, "NY_S128"));
     }
 
@@ -213,16 +213,16 @@ private:
             {"C0133BA", Szoveg(sor_, "NY_S133")},    {"C0134BA", Szoveg(sor_, "NY_S134")},
             {"C0135BA", Szoveg(sor_, "NY_S135")},    {"C0136BA", Szoveg(sor_, "NY_S136")},
             {"C0137AA", Szoveg(sor_, "NY_S137NEV")}, {"C0137BA", Szoveg(sor_, "NY_S137ASZ")},
-            {"C0137CA", Szoveg(sor_, "NY_S137BANK")}, {"C0138AA", Jelolo(sor_, "NY_S138")},
+            {"C0137CA", Szamla("NY_S137BANK", "137.")}, {"C0138AA", Jelolo(sor_, "NY_S138")},
             {"D0144BA", Szoveg(sor_, "NY_S144")},    {"D0145BA", Szoveg(sor_, "NY_S145")},
             {"D0146AA", Szoveg(sor_, "NY_S146NEV")}, {"D0146BA", Szoveg(sor_, "NY_S146ASZ")},
-            {"D0146CA", Szoveg(sor_, "NY_S146BANK")}, {"D0148BA", Szoveg(sor_, "NY_S148")},
+            {"D0146CA", Szamla("NY_S146BANK", "146.")}, {"D0148BA", Szoveg(sor_, "NY_S148")},
             {"E0149BA", Szoveg(sor_, "NY_S149")},
         };
         // clang-format on
         for (const auto& [resz, text] : cells) Cella('G', 1, resz, text);
         if (sor_.FieldByName("NY_S136").IsNull() && sor_.FieldByName("NY_S145").IsNull()) return;
-        const std::string bank = Szoveg(sor_, "NY_S656BANK");
+        const std::string bank = Szamla("NY_S656BANK", "656.");
         Cella('G', 1, "F50000A", bank.substr(0, std::min<size_t>(8, bank.size())));
         Cella('G', 1, "F50001A", bank.size() > 8 ? bank.substr(8, 16) : std::string());
         Cella('G', 1, "F50002A", Szoveg(sor_, "NY_S656NEV"));
@@ -231,14 +231,25 @@ private:
         Cella('G', 1, "F50005A", Szoveg(sor_, "NY_S656KOZTERSTB"));
     }
 
+    // An account of the declarations as typed: its digits whole, or the file
+    // is refused naming it (a letter among them would make another account).
+    std::string Szamla(const char* field, const char* sor) {
+        const std::string szamla = Szoveg(sor_, field);
+        const std::string kie = os::TrimWhitespace(Szoveg(sor_, "DG_NEV")) + " " + sor + " bankszámlaszáma";
+        if (const std::string hiba = SzamlaszamUzenet(kie, szamla); !hiba.empty())
+            throw FieldFormatError(hiba);
+        return CsakSzamjegy(szamla);
+    }
+
     FormXmlWriter& xml_;
     db::Dataset& ceg_;
     db::Dataset& sor_;
     std::string csalad_, uto_;
 };
 
-// The whole file; the number of assessments written. Throws on any error
-// (the target then stays as it was).
+// The whole file; the number of assessments written. Throws on any error,
+// a faulty bank account of a declaration too (the target then stays as it
+// was).
 int WriteM29Xml(const std::string& path, const std::string& jelleg,
                 const std::function<void(int done, int total)>& step) {
     db::Dataset& ceg = *DM1->TableCegek;

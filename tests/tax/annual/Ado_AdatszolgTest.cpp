@@ -7,8 +7,10 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QPushButton>
+#include <filesystem>
 
 #include "core/CegKival.h"
+#include "core/helpers/FormXml.h"
 #include "core/helpers/KimenetiMappa.h"
 #include "platform/ui/QtString.h"
 #include "support/Golden.h"
@@ -164,6 +166,47 @@ TEST_F(AdatszolgTest, ALetterNatureNoRowsAndCancel) {
     EXPECT_FALSE(QFileInfo::exists(Q(Folder() + "16M29_001_H.xml")));
     EXPECT_TRUE(form->findChild<QPushButton*>("BitBtn1")->isEnabled());
     EXPECT_TRUE(dialogs.Unexpected().empty());
+}
+
+// The declarations' bank accounts go in as typed: their digits whole, split
+// after the first group where the form has two cells; a faulty one refuses
+// the file, naming the employee and the account.
+TEST_F(AdatszolgTest, BankAccountsAsTyped) {
+    const std::string path = Folder() + "16M29_001_E.xml";
+    // clang-format off
+    const struct { const char* mezo; const char* szamla; std::string vart; } esetek[] = {
+        {"NY_S656BANK", "11700000-12345678",
+         "<mezo eazon=\"0G0001F50000A\">11700000</mezo><mezo eazon=\"0G0001F50001A\">12345678</mezo>"},
+        {"NY_S127BANK", "11700000 12345678", "<mezo eazon=\"0F0001C0127CA\">1170000012345678</mezo>"},
+        {"NY_S656BANK", "11700000123456780000000",
+         "Kovács Éva Mária 656. bankszámlaszáma (11700000123456780000000) hibás: 16 vagy 24 számjegyből áll!"},
+        {"NY_S127BANK", "1170000l-12345678",
+         "Kovács Éva Mária 127. bankszámlaszáma (1170000l-12345678) hibás: csak számjegyet, szóközt és "
+         "kötőjelet tartalmazhat!"},
+    };
+    // clang-format on
+    for (const auto& e : esetek) {
+        SCOPED_TRACE(std::string(e.mezo) + " '" + e.szamla + "'");
+        std::filesystem::remove(path);
+        AddRows("Nyilat_001", {"NY_DGTORZSSZAM", e.mezo}, {{"00000000001", e.szamla}});
+        auto form = Open("E");
+        AnswerSave();
+        dialogs.Answer(ui::Ok);
+        form->findChild<QPushButton*>("BitBtn1")->click();
+        if (e.vart.starts_with("<mezo")) {
+            EXPECT_EQ(S(dialogs.Shown().back().text), "A feldolgozott tételek száma: 2");
+            const std::string xml = testsupport::ReadBytes(path);
+            std::string szoveg;  // the cells without the line breaks between them
+            for (char c : xml)
+                if (c != '\n' && c != '\r') szoveg += c;
+            EXPECT_NE(szoveg.find(e.vart), std::string::npos) << xml;
+        } else {
+            EXPECT_EQ(dialogs.Caption(dialogs.Shown().size() - 1), "Üzenet");
+            EXPECT_EQ(S(dialogs.Shown().back().text), XmlWriteError(path, e.vart));
+            EXPECT_FALSE(std::filesystem::exists(path));
+        }
+        AddRows("Nyilat_001", {"NY_DGTORZSSZAM", e.mezo}, {{"00000000001", ""}});
+    }
 }
 
 }  // namespace
