@@ -173,7 +173,8 @@ void CegLetrehozasJelIr(const std::string& code) {
     if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, code.data(), code.size(), 0) != ssize_t(code.size()) ||
         ::fsync(fd) != 0) {
         const int err = errno;
-        fs::remove(path);
+        std::error_code ec;
+        fs::remove(path, ec);
         ::close(fd);
         throw os::FileError("A fájl írása nem sikerült: " + path + " (" + std::strerror(err) + ")");
     }
@@ -184,7 +185,12 @@ void CegLetrehozasJelIr(const std::string& code) {
 void CegLetrehozasJelTorol(const std::string& code) {
     const std::string path = JelFajl(code);
     if (TartottJel(path) < 0) {
-        const int fd = os::HoldMark(path, false);
+        int fd = os::kNoMark;
+        try {
+            fd = os::HoldMark(path, false);
+        } catch (const os::FileError&) {
+            return;  // left for the next start-up
+        }
         if (fd < 0) return;  // none, or another process's company still being made
         JelTart(path, fd);
     }

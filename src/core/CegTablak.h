@@ -2,7 +2,8 @@
 // (the employee history created empty from the employee template) under the
 // company's code. Made whole or not at all, also across a killed program: a
 // mark in the year folder names the company while it is being made, and the
-// next start-up removes a company whose mark is still there.
+// next start-up removes a company whose mark is still there and held by no
+// live process.
 #pragma once
 
 #include <stdexcept>

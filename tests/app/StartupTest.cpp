@@ -610,35 +610,12 @@ namespace {
 TEST_F(StartupTest, ACompanyStillBeingMadeOnAnotherWorkstationIsLeftAlone) {
     FirstStart();
     testsupport::MakeCompany("001", "Első Kft", "Első");
-    int made[2];
-    ASSERT_EQ(pipe(made), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The register's steps up to the filling of the tables, which waits.
-        try {
-            CegLetrehozasJelIr("002");
-            testsupport::AddCompanyRow("002", "Készülő Kft", "Készülő", "12345678142");
-            CegTablakLetrehozasa("002");
-            (void)!write(made[1], "x", 1);
-        } catch (...) {
-            _exit(1);
-        }
-        for (;;) pause();  // until killed; never back into the test runner
-    }
-    // However the test ends, the other workstation does not outlive it.
-    struct Reap {
-        pid_t pid;
-        ~Reap() {
-            if (pid <= 0) return;
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    } reap{child};
-    close(made[1]);
-    char byte = 0;
-    ASSERT_EQ(read(made[0], &byte, 1), 1);
-    close(made[0]);
+    // The register's steps up to the filling of the tables, which waits.
+    testsupport::CompanyInTheMaking other("002", [] {
+        testsupport::AddCompanyRow("002", "Készülő Kft", "Készülő", "12345678142");
+        CegTablakLetrehozasa("002");
+    });
+    ASSERT_TRUE(other.Ready());
 
     auto cegek = [] {
         std::vector<std::string> codes;
@@ -670,9 +647,7 @@ TEST_F(StartupTest, ACompanyStillBeingMadeOnAnotherWorkstationIsLeftAlone) {
     CegLetrehozasJelTorol("002");  // not this workstation's to remove
     EXPECT_TRUE(CegLetrehozasJelVan("002"));
 
-    kill(child, SIGKILL);
-    ASSERT_EQ(waitpid(child, nullptr, 0), child);
-    reap.pid = 0;
+    other.Kill();
     {
         TDM1 run;
         DM1 = &run;

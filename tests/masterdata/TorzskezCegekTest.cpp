@@ -216,3 +216,27 @@ TEST_F(CegekTest, ARowRefusedForItsCodeLeavesTheOtherCompanyAlone) {
     EXPECT_EQ(Codes(), (std::vector<std::string>{"001", "002"}));
     EXPECT_EQ(CompanyFiles("002").size(), kKeszlet.size());
 }
+
+// Two workstations press Felvitel at once and get the same code: the one
+// whose mark the other holds is refused before its row is saved and keeps
+// what was typed; once the other is gone, the save goes through.
+TEST_F(CegekTest, ACodeAnotherWorkstationIsMakingIsRefusedBeforeItsRowIsSaved) {
+    testsupport::MakeCompany("001", "Első", "Első");
+    auto form = Open();
+    testsupport::CompanyInTheMaking other("002");
+    ASSERT_TRUE(other.Ready());
+    NewCompany(*form, "Masodik Kft", 1);
+    EXPECT_EQ(dialogs.Text(1), "A(z) 002 kódú cég létrehozása egy másik munkaállomáson folyamatban van!");
+    EXPECT_FALSE(form->UjCegKesz);
+    EXPECT_EQ(Codes(), std::vector<std::string>{"001"});
+    EXPECT_EQ(form->CG_NEV->Text(), "Masodik Kft");
+    EXPECT_TRUE(form->BitBtn11->isEnabled());
+
+    other.Kill();
+    dialogs.Answer(ui::Yes);
+    form->BitBtn11->click();
+    EXPECT_TRUE(form->UjCegKesz);
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"001", "002"}));
+    EXPECT_EQ(CompanyFiles("002").size(), kKeszlet.size());
+    EXPECT_TRUE(FelbeszakadtCegekTorlese().empty());  // the mark went with the company made
+}
