@@ -7,6 +7,8 @@
 # the twelve tables of a 1908M run all old or all new (never half-done), no
 # temporary table or stray journal left, and every archive under its final
 # name sound.
+# Last year's company copy (lastyear): the company carried over whole or
+# absent, as the take-over.
 #   scripts/crash-trials.sh [trials of each kind, default 100]
 # CRASH_TRIAL names the driver (default: the test build's); CRASH_KINDS the
 # kinds to try (default: all of them).
@@ -41,7 +43,7 @@ mkdir -p "$work/pristine"
 in_home "$work/pristine" prepare all >"$work/prepare.log" 2>&1 || { cat "$work/prepare.log" >&2; exit 1; }
 
 total=0
-for kind in ${CRASH_KINDS:-payroll backup restore company takeover mab}; do
+for kind in ${CRASH_KINDS:-payroll backup restore company takeover mab lastyear}; do
   # One run to its end: how long it takes and what it leaves.
   copy_home "$work/pristine" "$work/whole"
   start=$(now_ms)
@@ -95,7 +97,7 @@ for kind in ${CRASH_KINDS:-payroll backup restore company takeover mab}; do
     fi
   done
   total=$((total + trials))
-  if [ "$kind" = mab ]; then
+  if [ "$kind" = mab ] || [ "$kind" = lastyear ]; then
     echo "$kind: $trials trials (a run takes about $span ms), 0 lost, 0 half-done"
   else
     echo "$kind: $trials trials (a run takes about $span ms), 0 lost, $partly left partly done"

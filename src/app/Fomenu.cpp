@@ -27,6 +27,7 @@
 #include "core/TableLayouts.h"
 #include "core/TableLoan.h"
 #include "core/helpers/ParameterCodes.h"
+#include "core/helpers/SegedUnit.h"
 #include "payroll/Szamfejt.h"
 #include "platform/db/Engine.h"
 #include "platform/db/Transaction.h"
@@ -694,14 +695,46 @@ void OpenTemplatesOnce() {
 
 const QString kReducedMode = QStringLiteral("A program csökkentett módban fog elindulni!");
 
+// What the start-up says of a company it removed because its creation was
+// cut short: which one, as far as its row told, and how it was being made.
+QString FelbeszakadtCegSzoveg(const FelbeszakadtCeg& c) {
+    QString ceg = QStringLiteral("A(z) %1 kódú cég").arg(Q(c.code));
+    if (!c.name.empty() || !c.taxNumber.empty()) {
+        const std::string mask = FindTableLayout("Cegek")->Field("CG_ADOSZAM")->mask;
+        ceg += QStringLiteral(" (%1, adószám: %2)").arg(Q(c.name), Q(MaszkKitolt(mask, c.taxNumber)));
+    }
+    const QString munka = c.openedAs == "E"   ? QStringLiteral("előző évi adatainak átvétele")
+                          : c.openedAs == "D" ? QStringLiteral("átvétele a Dravik programból")
+                                              : QStringLiteral("létrehozása");
+    return ceg + " " + munka +
+           QStringLiteral(
+               " a program leállása miatt nem fejeződött be, ezért a cég törlésre került. Kérem, "
+               "ismételje meg!");
+}
+
 }  // namespace
 
 // A restore broken off by a killed or failed program is finished before any
 // table opens, so the tables are the old set or the new one, never a mix.
 void TFomenuForm::VisszatoltesBefejezese() {
     try {
-        for (const std::string& name : CompleteInterruptedRestore(AliasUtvonal(AktualisAlias)))
+        const std::string folder = AliasUtvonal(AktualisAlias);
+        const LeftRestore left = RestoreLeftBehind(folder);
+        for (const std::string& name : CompleteInterruptedRestore(folder))
             ui::ShowMessage(QStringLiteral("Nem törölhető: ") + QString::fromStdString(name));
+        if (left == LeftRestore::Recorded)
+            ui::MessageBox(
+                QStringLiteral("Üzenetkezelő"),
+                QStringLiteral("A program leállása miatt félbeszakadt visszatöltés befejeződött: a "
+                               "táblák a mentés szerinti állapotukban vannak."),
+                ui::Icon::Information, ui::Ok);
+        else if (left == LeftRestore::Staged)
+            ui::MessageBox(
+                QStringLiteral("Üzenetkezelő"),
+                QStringLiteral("A visszatöltés a program leállása miatt nem fejeződött be, ezért nem "
+                               "történt meg: a táblák a korábbi állapotukban vannak. Kérem, "
+                               "ismételje meg!"),
+                ui::Icon::Warning, ui::Ok);
     } catch (const std::exception& e) {
         ui::MessageBox(
             QStringLiteral("Üzenetkezelő"),
@@ -765,7 +798,9 @@ StartState TFomenuForm::FormShow() {
     FelbeszakadtMentesek();
     VisszatoltesBefejezese();
     try {
-        FelbeszakadtCegekTorlese();
+        for (const FelbeszakadtCeg& c : FelbeszakadtCegekTorlese())
+            ui::MessageBox(QStringLiteral("Üzenetkezelő"), FelbeszakadtCegSzoveg(c), ui::Icon::Warning,
+                           ui::Ok);
     } catch (const std::exception& e) {
         ui::ShowMessage(QString::fromStdString(e.what()));
     }

@@ -422,3 +422,9 @@ std::vector<std::string> CompleteInterruptedRestore(const std::string& dataFolde
     }
     return RunSwap(dataFolder, ParseSwap(os::ReadFile(record)), nullptr);
 }
+
+LeftRestore RestoreLeftBehind(const std::string& dataFolder) {
+    std::error_code ec;
+    if (fs::exists(SwapRecord(dataFolder), ec)) return LeftRestore::Recorded;
+    return fs::exists(StagingFolder(dataFolder), ec) ? LeftRestore::Staged : LeftRestore::None;
+}

@@ -78,6 +78,13 @@ RestoreResult RestoreDataFolder(TUnZipper& unzipper, const std::string& dataFold
 // recorded rename is still refused (the record stays for the next start).
 std::vector<std::string> CompleteInterruptedRestore(const std::string& dataFolder);
 
+// What a restore of this workstation killed part-way left for the start-up,
+// before CompleteInterruptedRestore: nothing, its swap recorded (to be
+// completed), or tables staged without a record (to be dropped: the restore
+// did not take place).
+enum class LeftRestore { None, Recorded, Staged };
+LeftRestore RestoreLeftBehind(const std::string& dataFolder);
+
 // Called by a restore after the swap record is written ("recorded") and after
 // each file swapped in ("renamed"), so tests can stop a restore there.
 extern std::function<void(const char* step)> RestoreCheckpoint;

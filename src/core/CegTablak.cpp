@@ -1,8 +1,15 @@
 #include "core/CegTablak.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <map>
+#include <mutex>
 
 #include "core/SegedUnitDb.h"
 #include "core/StartValues.h"
@@ -10,6 +17,8 @@
 #include "core/TableLayouts.h"
 #include "platform/db/Table.h"
 #include "platform/os/AtomicFile.h"
+#include "platform/os/HeldMark.h"
+#include "platform/os/ScopeGuard.h"
 
 namespace fs = std::filesystem;
 
@@ -116,15 +125,80 @@ void CegTablakTorlese(const std::string& code) {
     }
 }
 
+namespace {
+
+// The marks this process holds (by path, as tests change the home), each
+// with its open file: the lock goes when the file closes.
+std::mutex tartottMutex;
+std::map<std::string, int> tartott;
+
+int TartottJel(const std::string& path) {
+    std::lock_guard lock(tartottMutex);
+    auto it = tartott.find(path);
+    return it == tartott.end() ? os::kNoMark : it->second;
+}
+
+void JelTart(const std::string& path, int fd) {
+    std::lock_guard lock(tartottMutex);
+    tartott[path] = fd;
+}
+
+// Lets the mark go without removing it; true when this process held it.
+bool JelElenged(const std::string& path) {
+    std::lock_guard lock(tartottMutex);
+    auto it = tartott.find(path);
+    if (it == tartott.end()) return false;
+    ::close(it->second);
+    tartott.erase(it);
+    return true;
+}
+
+void MappaSync(const std::string& path) {
+    const int dir = ::open(fs::path(path).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    ::fsync(dir);
+    ::close(dir);
+}
+
+}  // namespace
+
 void CegLetrehozasJelIr(const std::string& code) {
-    os::AtomicFileWriter w(JelFajl(code));
-    w.Write(code);
-    w.Commit();
+    const std::string path = JelFajl(code);
+    if (TartottJel(path) >= 0) return;
+    const int fd = os::HoldMark(path, true);
+    if (fd == os::kMarkHeldElsewhere)
+        throw CegLetrehozasFolyamatban("A(z) " + code +
+                                       " kódú cég létrehozása egy másik munkaállomáson folyamatban van!");
+    // Held from before its first byte: a mark of a dead process is taken over.
+    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, code.data(), code.size(), 0) != ssize_t(code.size()) ||
+        ::fsync(fd) != 0) {
+        const int err = errno;
+        std::error_code ec;
+        fs::remove(path, ec);
+        ::close(fd);
+        throw os::FileError("A fájl írása nem sikerült: " + path + " (" + std::strerror(err) + ")");
+    }
+    MappaSync(path);
+    JelTart(path, fd);
 }
 
 void CegLetrehozasJelTorol(const std::string& code) {
+    const std::string path = JelFajl(code);
+    if (TartottJel(path) < 0) {
+        int fd = os::kNoMark;
+        try {
+            fd = os::HoldMark(path, false);
+        } catch (const os::FileError&) {
+            return;  // left for the next start-up
+        }
+        if (fd < 0) return;  // none, or another process's company still being made
+        JelTart(path, fd);
+    }
+    // Removed while held, so no recovery takes it meanwhile.
     std::error_code ec;
-    fs::remove(JelFajl(code), ec);
+    fs::remove(path, ec);
+    MappaSync(path);
+    JelElenged(path);
 }
 
 bool CegLetrehozasJelVan(const std::string& code) {
@@ -139,7 +213,7 @@ void FelbeszakadtCegTorlese(const std::string& code, db::Table& cegek) {
     CegLetrehozasJelTorol(code);
 }
 
-std::vector<std::string> FelbeszakadtCegekTorlese() {
+std::vector<FelbeszakadtCeg> FelbeszakadtCegekTorlese() {
     std::vector<std::string> codes;
     const fs::path folder = AliasUtvonal(AktualisAlias);
     std::error_code ec;
@@ -151,12 +225,27 @@ std::vector<std::string> FelbeszakadtCegekTorlese() {
         codes.push_back(
             name.substr(sizeof kJelElotag - 1, name.size() - (sizeof kJelElotag - 1) - (sizeof kJelVeg - 1)));
     }
+    std::vector<FelbeszakadtCeg> removed;
     db::Table cegek;
     cegek.DatabaseName = AktualisAlias;
     cegek.TableName = "Cegek";
     for (const std::string& code : codes) {
+        const std::string path = JelFajl(code);
+        // A company still being made, here or on another workstation, stays.
+        if (TartottJel(path) >= 0) continue;
+        const int fd = os::HoldMark(path, false);
+        if (fd < 0) continue;
+        JelTart(path, fd);
+        // A removal that fails lets the mark go for the next start.
+        os::ScopeGuard release([&path] { JelElenged(path); });
+        FelbeszakadtCeg ceg{code, {}, {}, {}};
         if (!cegek.Active() && cegek.Exists()) cegek.Open();
         if (cegek.Active()) {
+            if (cegek.Locate("CG_KOD", code)) {
+                ceg.name = cegek.FieldByName("CG_NEV").AsString();
+                ceg.taxNumber = cegek.FieldByName("CG_ADOSZAM").AsString();
+                ceg.openedAs = cegek.FieldByName("CG_NYITMOD").AsString();
+            }
             FelbeszakadtCegTorlese(code, cegek);
         } else {
             // No register yet: the company has no row to remove.
@@ -164,6 +253,7 @@ std::vector<std::string> FelbeszakadtCegekTorlese() {
             MaradekFajlokTorlese(code);
             CegLetrehozasJelTorol(code);
         }
+        removed.push_back(std::move(ceg));
     }
-    return codes;
+    return removed;
 }

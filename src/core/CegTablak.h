@@ -2,7 +2,8 @@
 // (the employee history created empty from the employee template) under the
 // company's code. Made whole or not at all, also across a killed program: a
 // mark in the year folder names the company while it is being made, and the
-// next start-up removes a company whose mark is still there.
+// next start-up removes a company whose mark is still there and held by no
+// live process.
 #pragma once
 
 #include <stdexcept>
@@ -37,7 +38,14 @@ void CegTablakTorlese(const std::string& code);
 
 // The mark of a company being made, written before its row is saved and
 // removed once its tables are complete (and filled, for a company carried
-// over with its data).
+// over with its data). This process holds it while the company is being
+// made, so a start-up on another workstation leaves that company alone.
+// Writing a mark this process holds already does nothing; writing one
+// another live process holds throws CegLetrehozasFolyamatban. Removing one
+// another live process holds leaves it.
+struct CegLetrehozasFolyamatban : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 void CegLetrehozasJelIr(const std::string& code);
 void CegLetrehozasJelTorol(const std::string& code);
 bool CegLetrehozasJelVan(const std::string& code);
@@ -47,6 +55,13 @@ bool CegLetrehozasJelVan(const std::string& code);
 // and last the mark, so that a removal cut short is done again.
 void FelbeszakadtCegTorlese(const std::string& code, db::Table& cegek);
 
-// Removes every company whose creation was cut short (its mark is still
-// there); returns their codes. Runs before any table of the year folder opens.
-std::vector<std::string> FelbeszakadtCegekTorlese();
+// A company removed because its creation was cut short, as its row read
+// (name, tax number and how it was opened, CG_NYITMOD, empty without a row).
+struct FelbeszakadtCeg {
+    std::string code, name, taxNumber, openedAs;
+};
+
+// Removes every company whose creation was cut short: its mark is still
+// there and no live process holds it. Runs before any table of the year
+// folder opens.
+std::vector<FelbeszakadtCeg> FelbeszakadtCegekTorlese();

@@ -1,7 +1,10 @@
 #include "masterdata/ElozoEviMasolas.h"
 
+#include "core/StartValues.h"
 #include "masterdata/TorzskezDolgozo.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
 #include "platform/os/DayNumber.h"
 
 bool TartalekMezo(const std::string& fieldName) {
@@ -130,5 +133,66 @@ void DolgozoSzabadsag(db::Dataset& t, int year) {
     } else {
         for (const char* name : {"DG_EVISZAB", "DG_ELOSZAB", "DG_SZABKER", "DG_POTSZAB", "DG_BETEGSZABKER"})
             t.FieldByName(name).Clear();
+    }
+}
+
+std::set<std::string> MaradoDolgozok(db::Dataset& dolgozo, int year) {
+    std::set<std::string> ids;
+    for (dolgozo.First(); !dolgozo.Eof(); dolgozo.Next())
+        if (!KilepettEvElott(dolgozo.FieldByName("DG_KILEPDAT"), year))
+            ids.insert(dolgozo.FieldByName("DG_TORZSSZAM").AsString());
+    return ids;
+}
+
+void TablaNyit(db::Table& t, const std::string& alias, const std::string& name, bool readOnly) {
+    t.DatabaseName = alias;
+    t.TableName = name;
+    t.ReadOnly = readOnly;
+    t.Open();
+}
+
+void ElozoEviTablakMasol(const std::string& oldCode, const std::string& code, int year, double today,
+                         const ElozoEviHaladas& progress) {
+    struct Lepes {
+        const char* base;
+        const char* label;
+    };
+    const Lepes lepesek[] = {{"KifHely", "Kifizetőhely"},      {"MHely", "Munkahely"},
+                             {"Dolgozo", "Dolgozó"},           {"DolgRegi", "Dolgozó módosításai"},
+                             {"RJogcim", "Rendszeres Jogcím"}, {"Hozzatartozo", "Hozzátartozó"}};
+    db::Table dolgozo, jogcim;
+    TablaNyit(dolgozo, ElozoEviAlias, "Dolgozo_" + oldCode, true);
+    TablaNyit(jogcim, AktualisAlias, "Jogcim", true);
+    const std::set<std::string> maradok = MaradoDolgozok(dolgozo, year);
+    for (const Lepes& l : lepesek) {
+        const std::string base = l.base;
+        db::Table target;
+        TablaNyit(target, AktualisAlias, base + "_" + code, false);
+        // One commit for the table, not one with its disk sync a row.
+        db::Transaction tx{&target};
+        db::Table source;
+        TablaNyit(source, ElozoEviAlias, base + "_" + oldCode, true);
+        if (progress) progress(l.label, source.RecordCount());
+        for (source.First(); !source.Eof(); source.Next()) {
+            if (progress) progress(nullptr, -1);
+            bool copy = true;
+            if (base == "Dolgozo")
+                copy = !KilepettEvElott(source.FieldByName("DG_KILEPDAT"), year);
+            else if (base == "RJogcim")
+                copy = maradok.count(source.FieldByName("RJ_DGTORZSSZAM").AsString()) &&
+                       jogcim.Locate("JC_KOD", source.FieldByName("RJ_JCKOD").Value());
+            else if (base == "Hozzatartozo")
+                copy = maradok.count(source.FieldByName("HT_DGTORZSSZAM").AsString()) > 0;
+            if (!copy) continue;
+            target.Append();
+            MezonkentMasol(source, target);
+            if (base == "Dolgozo") DolgozoAtalakit(source, target, year, today);
+            if (base == "DolgRegi") {
+                const db::Field* eholev = source.FindField("DG_EHOLEV");
+                target.FieldByName("DG_SZHALEV").SetValue(eholev ? eholev->Value() : db::Variant());
+            }
+            target.Post();
+        }
+        tx.Commit();
     }
 }

@@ -2,11 +2,14 @@
 // row follows, without the register form.
 #pragma once
 
+#include <functional>
+#include <set>
 #include <string>
 
 namespace db {
 class Dataset;
 class Field;
+class Table;
 }  // namespace db
 
 // Spare fields ("_TNUM", "_TINT", "_TSTR", "_TDAT" in the name) stay behind.
@@ -32,3 +35,22 @@ void DolgozoBerforma(db::Dataset& t);
 void DolgozoAlapertekek(db::Dataset& t);
 void VallalkoziMinimalber(db::Dataset& t);
 void DolgozoSzabadsag(db::Dataset& t, int year);
+
+// Opens table `name` of `alias`, read-only or writable.
+void TablaNyit(db::Table& t, const std::string& alias, const std::string& name, bool readOnly);
+
+// The employees of last year's employee table still employed in `year`.
+std::set<std::string> MaradoDolgozok(db::Dataset& dolgozo, int year);
+
+// Hears where a copy stands: a table's label ("Dolgozó") with its source row
+// count at the table's start, then (nullptr, -1) after each source row.
+using ElozoEviHaladas = std::function<void(const char* label, int rows)>;
+
+// Copies company `oldCode` of last year's alias into the new company `code`
+// of this year's, whose table set is made and empty: payment places,
+// workplaces, the employees still employed (converted), the history, the
+// standing items of those employees whose pay item this year's template
+// knows, and their dependants. Each table is filled in one transaction; the
+// caller removes the company when the copy fails part-way.
+void ElozoEviTablakMasol(const std::string& oldCode, const std::string& code, int year, double today,
+                         const ElozoEviHaladas& progress = {});

@@ -278,7 +278,13 @@ void TTorzskezCegekForm::BeforePost() {
 
 void TTorzskezCegekForm::Postazas() {
     jelIrva_ = false;
-    MaintenanceForm::Postazas();
+    try {
+        MaintenanceForm::Postazas();
+    } catch (const CegLetrehozasFolyamatban& e) {
+        // The code is being made on another workstation: the row stays typed.
+        ui::MessageBox(QStringLiteral("Üzenet"), QString::fromStdString(e.what()), ui::Icon::Error, ui::Ok);
+        return;
+    }
     // A refused row (its code saved meanwhile on another workstation) must
     // leave no mark: the next start-up would remove that company.
     if (Mode() == Insert && jelIrva_) CegLetrehozasJelTorol(ujKod_);
@@ -322,22 +328,6 @@ const QString kUzenet = QStringLiteral("Üzenet");
 
 void Uzen(const QString& text, ui::Icon icon) { ui::MessageBox(kUzenet, text, icon, ui::Ok); }
 
-void Nyit(db::Table& t, const std::string& alias, const std::string& name, bool readOnly) {
-    t.DatabaseName = alias;
-    t.TableName = name;
-    t.ReadOnly = readOnly;
-    t.Open();
-}
-
-// The employees of last year's table still employed this year.
-std::set<std::string> MaradoDolgozok(db::Table& dolgozo, int year) {
-    std::set<std::string> ids;
-    for (dolgozo.First(); !dolgozo.Eof(); dolgozo.Next())
-        if (!KilepettEvElott(dolgozo.FieldByName("DG_KILEPDAT"), year))
-            ids.insert(dolgozo.FieldByName("DG_TORZSSZAM").AsString());
-    return ids;
-}
-
 }  // namespace
 
 void TTorzskezCegekForm::BitBtnElozoEviAdatmasolasClick() {
@@ -345,7 +335,7 @@ void TTorzskezCegekForm::BitBtnElozoEviAdatmasolasClick() {
     std::string chosen;
     try {
         db::Table regi;
-        Nyit(regi, ElozoEviAlias, "Cegek", true);
+        TablaNyit(regi, ElozoEviAlias, "Cegek", true);
         regi.FieldByName("CG_KOD").DisplayLabel = "Kód";
         regi.FieldByName("CG_NEV").DisplayLabel = "Név";
         TKivalasztSQLForm pick(this);
@@ -363,7 +353,7 @@ void TTorzskezCegekForm::BitBtnElozoEviAdatmasolasClick() {
 bool TTorzskezCegekForm::ElozoEviCegMasol(const std::string& oldCode) {
     const int year = std::stoi(FeldolgozasiEv);
     db::Table regi;
-    Nyit(regi, ElozoEviAlias, "Cegek", true);
+    TablaNyit(regi, ElozoEviAlias, "Cegek", true);
     if (!regi.Locate("CG_KOD", oldCode)) {
         Uzen(QStringLiteral("HIBA történt! #04") + "\r" + QStringLiteral("A Cég nem található!"),
              ui::Icon::Error);
@@ -394,58 +384,43 @@ bool TTorzskezCegekForm::ElozoEviCegMasol(const std::string& oldCode) {
     cegek.FieldByName("CG_NYITMOD").SetAsString("E");
     cegek.FieldByName("CG_ELOZOEVIKOD").SetAsString(oldCode);
     Frissit();
-    Postazas();
+    {
+        // The company is carried over whole or not at all: its mark stays
+        // until the last table is filled, also across a killed program.
+        jelMarad_ = true;
+        os::ScopeGuard reset([this] { jelMarad_ = false; });
+        Postazas();
+    }
     if (!UjCegKesz) return false;
     const std::string code = cegek.FieldByName("CG_KOD").AsString();
-
-    const auto tabla = [&](const std::string& base) { return base + "_" + oldCode; };
+    os::ScopeGuard clear([this] {
+        Label15->clear();
+        ProgressBar1->setValue(0);
+    });
     try {
-        db::Table dolgozo, jogcim;
-        Nyit(dolgozo, ElozoEviAlias, tabla("Dolgozo"), true);
-        Nyit(jogcim, AktualisAlias, "Jogcim", true);
-        const std::set<std::string> maradok = MaradoDolgozok(dolgozo, year);
-        struct Lepes {
-            const char* base;
-            const char* label;
-        };
-        const Lepes lepesek[] = {{"KifHely", "Kifizetőhely"},      {"MHely", "Munkahely"},
-                                 {"Dolgozo", "Dolgozó"},           {"DolgRegi", "Dolgozó módosításai"},
-                                 {"RJogcim", "Rendszeres Jogcím"}, {"Hozzatartozo", "Hozzátartozó"}};
-        for (const Lepes& l : lepesek) {
-            const std::string base = l.base;
-            Label15->setText(QString::fromUtf8(l.label));
-            db::Table source, target;
-            Nyit(source, ElozoEviAlias, tabla(base), true);
-            Nyit(target, AktualisAlias, base + "_" + code, false);
-            ProgressBar1->setMaximum(source.RecordCount());
-            ProgressBar1->setValue(0);
-            for (source.First(); !source.Eof(); source.Next()) {
+        ElozoEviTablakMasol(oldCode, code, year, os::Today(), [this](const char* label, int rows) {
+            if (label) {
+                Label15->setText(QString::fromUtf8(label));
+                ProgressBar1->setMaximum(rows);
+                ProgressBar1->setValue(0);
+            } else {
                 ProgressBar1->setValue(ProgressBar1->value() + 1);
-                bool copy = true;
-                if (base == "Dolgozo")
-                    copy = !KilepettEvElott(source.FieldByName("DG_KILEPDAT"), year);
-                else if (base == "RJogcim")
-                    copy = maradok.count(source.FieldByName("RJ_DGTORZSSZAM").AsString()) &&
-                           jogcim.Locate("JC_KOD", source.FieldByName("RJ_JCKOD").Value());
-                else if (base == "Hozzatartozo")
-                    copy = maradok.count(source.FieldByName("HT_DGTORZSSZAM").AsString()) > 0;
-                if (!copy) continue;
-                target.Append();
-                MezonkentMasol(source, target);
-                if (base == "Dolgozo") DolgozoAtalakit(source, target, year, os::Today());
-                if (base == "DolgRegi") {
-                    const db::Field* eholev = source.FindField("DG_EHOLEV");
-                    target.FieldByName("DG_SZHALEV").SetValue(eholev ? eholev->Value() : db::Variant());
-                }
-                target.Post();
             }
-        }
-        Uzen(QStringLiteral("Cég létrehozva..."), ui::Icon::Information);
+        });
     } catch (const std::exception& e) {
-        Uzen(QStringLiteral("HIBA történt! #03") + "\r" + QString::fromStdString(e.what()), ui::Icon::Error);
+        try {
+            FelbeszakadtCegTorlese(code, cegek);
+        } catch (const std::exception&) {
+            // The mark stays: the next start-up removes the rest.
+        }
+        if (cegek.Active()) cegek.First();
+        Uzen(QStringLiteral("HIBA történt! #03") + "\r" + QString::fromStdString(e.what()) + "\r" +
+                 QStringLiteral("A cég nem jött létre; a másolás a hiba javítása után megismételhető."),
+             ui::Icon::Error);
+        return false;
     }
-    Label15->clear();
-    ProgressBar1->setValue(0);
+    CegLetrehozasJelTorol(code);
+    Uzen(QStringLiteral("Cég létrehozva..."), ui::Icon::Information);
     if (cegek.Active()) cegek.Locate("CG_KOD", code);
     return true;
 }
@@ -469,10 +444,10 @@ void TTorzskezCegekForm::ElozoEviRendszJCMasol() {
     const std::string code = cegek.FieldByName("CG_KOD").AsString();
     try {
         db::Table dolgozo, source, jogcim, target;
-        Nyit(dolgozo, ElozoEviAlias, "Dolgozo_" + oldCode, true);
-        Nyit(source, ElozoEviAlias, "RJogcim_" + oldCode, true);
-        Nyit(jogcim, AktualisAlias, "Jogcim_" + code, true);
-        Nyit(target, AktualisAlias, "RJogcim_" + code, false);
+        TablaNyit(dolgozo, ElozoEviAlias, "Dolgozo_" + oldCode, true);
+        TablaNyit(source, ElozoEviAlias, "RJogcim_" + oldCode, true);
+        TablaNyit(jogcim, AktualisAlias, "Jogcim_" + code, true);
+        TablaNyit(target, AktualisAlias, "RJogcim_" + code, false);
         const std::set<std::string> maradok = MaradoDolgozok(dolgozo, year);
         Label15->setText(QStringLiteral("Rendszeres Jogcím"));
         ProgressBar1->setMaximum(source.RecordCount());

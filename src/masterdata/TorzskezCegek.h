@@ -35,7 +35,8 @@ public:
 
     // Carries company `oldCode` of last year's folder over as a new company
     // with its payment places, workplaces, employees still employed, history,
-    // standing items and dependants; false when it stopped before copying.
+    // standing items and dependants, whole or not at all (its creation mark
+    // stays until the last table is filled); true when the company was made.
     bool ElozoEviCegMasol(const std::string& oldCode);
     // Copies the standing items of the company shown from last year's
     // counterpart again, adding those it does not hold yet.

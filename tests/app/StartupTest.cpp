@@ -240,8 +240,10 @@ TEST_F(StartupTest, UnwritableLogStillShowsTheOriginalError) {
 }  // namespace
 
 // A restore stopped after it recorded its swap is finished by the next start
-// before any table opens: the company's tables come back whole.
-TEST_F(StartupTest, AnInterruptedRestoreIsFinishedBeforeTheTablesOpen) {
+// before any table opens, so the company's tables come back whole; one killed
+// while it extracts is dropped, leaving the tables as they were. The start-up
+// says which.
+TEST_F(StartupTest, AnInterruptedRestoreIsFinishedOrDroppedAndNamedAtTheNextStart) {
     FirstStart();
     testsupport::MakeCompany("001", "Minta Kft", "Minta");
     const std::string data = AliasUtvonal(AktualisAlias);
@@ -255,24 +257,66 @@ TEST_F(StartupTest, AnInterruptedRestoreIsFinishedBeforeTheTablesOpen) {
         employees.Open();
         testsupport::AddEmployees(employees, {{"11111111111", "Új Ede"}});
     }
-    struct Stop {};
-    RestoreCheckpoint = [](const char* step) {
-        if (std::string(step) == "recorded") throw Stop{};
+    struct Case {
+        bool recorded;  // stopped after the swap was recorded, else killed while extracting
+        int employees;  // afterwards: as archived (none) or as before (one)
+        const char* message;
     };
-    TUnZipper u;
-    EXPECT_THROW(RestoreDataFolder(u, data, archive, RestoreScope::Company, "001"), Stop);
-    RestoreCheckpoint = nullptr;
+    const Case cases[] = {
+        {false, 1,
+         "A visszatöltés a program leállása miatt nem fejeződött be, ezért nem történt meg: a táblák a "
+         "korábbi "
+         "állapotukban vannak. Kérem, ismételje meg!"},
+        {true, 0,
+         "A program leállása miatt félbeszakadt visszatöltés befejeződött: a táblák a mentés szerinti "
+         "állapotukban vannak."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        if (c.recorded) {
+            struct Stop {};
+            RestoreCheckpoint = [](const char* step) {
+                if (std::string(step) == "recorded") throw Stop{};
+            };
+            TUnZipper u;
+            EXPECT_THROW(RestoreDataFolder(u, data, archive, RestoreScope::Company, "001"), Stop);
+            RestoreCheckpoint = nullptr;
+        } else {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                TUnZipper u;
+                u.OnEndUnZip = [](TUnZipper*, int, const std::string&) { raise(SIGKILL); };
+                try {
+                    RestoreDataFolder(u, data, archive, RestoreScope::Company, "001");
+                } catch (...) {
+                }
+                _exit(0);  // never back into the test runner
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        }
 
-    testsupport::ScriptedDialogs dialogs;
-    TFomenuForm form;
-    EXPECT_EQ(form.FormShow(), StartState::CompanySelected);
-    db::Table employees;
-    employees.DatabaseName = AktualisAlias;
-    employees.TableName = "Dolgozo_001";
-    employees.Open();
-    EXPECT_EQ(employees.RecordCount(), 0);
-    for (const auto& e : std::filesystem::directory_iterator(data))
-        EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+        TDM1 run;  // a program run of its own
+        DM1 = &run;
+        {
+            testsupport::ScriptedDialogs dialogs;
+            dialogs.Answer(ui::Ok);
+            TFomenuForm form;
+            EXPECT_EQ(form.FormShow(), StartState::CompanySelected);
+            EXPECT_EQ(dialogs.Text(0), c.message);
+            EXPECT_EQ(dialogs.Caption(0), "Üzenetkezelő");
+        }
+        DM1 = dm.get();
+        db::Table employees;
+        employees.DatabaseName = AktualisAlias;
+        employees.TableName = "Dolgozo_001";
+        employees.Open();
+        EXPECT_EQ(employees.RecordCount(), c.employees);
+        for (const auto& e : std::filesystem::directory_iterator(data))
+            EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+    }
 }
 
 // A save over twelve tables (two connections) killed between its two
@@ -505,22 +549,30 @@ void KilledCreation(KillPoint point) {
 TEST_F(StartupTest, ACreationKilledPartWayIsGoneOrCompleteAtTheNextStart) {
     FirstStart();
     testsupport::MakeCompany("001", "Első Kft", "Első");
-    // A program run of its own, which selects 001 (the only company).
-    auto start = [this] {
+    // A program run of its own, which selects 001 (the only company) after
+    // it says which company it removed, if one.
+    auto start = [this](bool removes) {
         TDM1 run;
         DM1 = &run;
         testsupport::ScriptedDialogs dialogs;
+        if (removes) dialogs.Answer(ui::Ok);
         TFomenuForm form;
         EXPECT_EQ(form.FormShow(), StartState::CompanySelected);
         EXPECT_EQ(form.Label2->text(), "001");
+        if (removes) {
+            EXPECT_EQ(
+                dialogs.Text(0),
+                "A(z) 002 kódú cég (Félbe, adószám: 1_______-_-__) létrehozása a program leállása miatt "
+                "nem fejeződött be, ezért a cég törlésre került. Kérem, ismételje meg!");
+        }
         form.close();
         DM1 = dm.get();
     };
-    start();
+    start(false);
     const auto first = TableFiles();
     for (KillPoint point : {KillPoint::AfterRow, KillPoint::AfterFourthCopy}) {
         KilledCreation(point);
-        start();
+        start(true);
         db::Table cegek;
         cegek.DatabaseName = AktualisAlias;
         cegek.TableName = "Cegek";
@@ -545,6 +597,75 @@ TEST_F(StartupTest, ACreationKilledPartWayIsGoneOrCompleteAtTheNextStart) {
             }
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Two workstations on one data folder: while one makes company 002, the
+// other starts. Its start-up leaves that company alone, and the code cannot
+// be taken for a company of its own meanwhile; once the maker is gone (killed
+// part-way) the next start-up removes the company and says which it was.
+TEST_F(StartupTest, ACompanyStillBeingMadeOnAnotherWorkstationIsLeftAlone) {
+    FirstStart();
+    testsupport::MakeCompany("001", "Első Kft", "Első");
+    // The register's steps up to the filling of the tables, which waits.
+    testsupport::CompanyInTheMaking other("002", [] {
+        testsupport::AddCompanyRow("002", "Készülő Kft", "Készülő", "12345678142");
+        CegTablakLetrehozasa("002");
+    });
+    ASSERT_TRUE(other.Ready());
+
+    auto cegek = [] {
+        std::vector<std::string> codes;
+        db::Table t;
+        t.DatabaseName = AktualisAlias;
+        t.TableName = "Cegek";
+        t.Open();
+        for (t.First(); !t.Eof(); t.Next()) codes.push_back(t.FieldByName("CG_KOD").AsString());
+        return codes;
+    };
+    {
+        TDM1 run;
+        DM1 = &run;
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.AnswerModal([](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), "Törzskezelés/Cég kiválasztása");
+            return int(QDialog::Rejected);
+        });
+        TFomenuForm form;
+        EXPECT_EQ(form.FormShow(), StartState::NoCompany);
+        form.close();
+        DM1 = dm.get();
+    }
+    EXPECT_EQ(cegek(), (std::vector<std::string>{"001", "002"}));
+    EXPECT_TRUE(CegLetrehozasJelVan("002"));
+    for (const char* t : {"Dolgozo_002", "Hozzatartozo_002"})
+        EXPECT_TRUE(db::TableExists(AktualisAlias, t)) << t;
+    EXPECT_THROW(CegLetrehozasJelIr("002"), CegLetrehozasFolyamatban);
+    CegLetrehozasJelTorol("002");  // not this workstation's to remove
+    EXPECT_TRUE(CegLetrehozasJelVan("002"));
+
+    other.Kill();
+    {
+        TDM1 run;
+        DM1 = &run;
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.Answer(ui::Ok);
+        TFomenuForm form;
+        EXPECT_EQ(form.FormShow(), StartState::CompanySelected);
+        EXPECT_EQ(dialogs.Text(0),
+                  "A(z) 002 kódú cég (Készülő Kft, adószám: 12345678-1-42) létrehozása a program leállása "
+                  "miatt nem fejeződött be, ezért a cég törlésre került. Kérem, ismételje meg!");
+        EXPECT_EQ(dialogs.Shown()[0].icon, ui::Icon::Warning);
+        EXPECT_EQ(form.Label2->text(), "001");
+        form.close();
+        DM1 = dm.get();
+    }
+    EXPECT_EQ(cegek(), std::vector<std::string>{"001"});
+    EXPECT_FALSE(CegLetrehozasJelVan("002"));
+    EXPECT_FALSE(db::TableExists(AktualisAlias, "Dolgozo_002"));
 }
 
 }  // namespace

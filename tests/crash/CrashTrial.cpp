@@ -12,6 +12,8 @@
 // company register, whole or not at all), mab (company 003's 1908M totals of
 // March built again after a payroll change that alters every sheet: whole or
 // absent, never half-done).
+// lastyear: company 006 of last year's folder carried over by the company
+// register ("Egy cégre"), whole or not at all.
 // After the recovery no temporary table or journal of a gone table is left.
 #include <sqlite3.h>
 
@@ -21,6 +23,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <set>
@@ -231,9 +234,9 @@ void PrepareTakeOver() {
     testsupport::KonDVIr(rows);
 }
 
-// "Felgyűjtés", then "Adatátvitel" in the company register, answered Yes;
-// throws unless the take-over says it is done.
-void TakeOver() {
+// Runs `work` on the company register, its saving question answered Yes and
+// its closing message Ok; returns the last message shown.
+std::string InRegister(const std::function<void(TTorzskezCegekForm&)>& work) {
     int argc = 1;
     char name[] = "crash_trial";
     char* argv[] = {name, nullptr};
@@ -246,12 +249,20 @@ void TakeOver() {
     dialogs.Answer(ui::Yes).Answer(ui::Ok);  // "Valóban végrehajtja a rögzítést?", the closing message
     {
         TTorzskezCegekForm form;
+        work(form);
+    }
+    DM1 = nullptr;
+    return dialogs.Shown().empty() ? "" : dialogs.Shown().back().text.toStdString();
+}
+
+// "Felgyűjtés", then "Adatátvitel" in the company register; throws unless
+// the take-over says it is done.
+void TakeOver() {
+    const std::string last = InRegister([](TTorzskezCegekForm& form) {
         form.CegListaFeltolt();
         Started();
         form.BitBtnDravikAdatmasolasClick();
-    }
-    DM1 = nullptr;
-    const std::string last = dialogs.Shown().empty() ? "" : dialogs.Shown().back().text.toStdString();
+    });
     if (last.rfind("Az adatátvitel sikeresen befejeződött!", 0) != 0)
         throw std::runtime_error("the take-over ended with: " + last);
 }
@@ -401,6 +412,101 @@ void PrepareMab() {
     });
 }
 
+// --- Last year's company copy ------------------------------------------------
+
+const char* const kLastYearCompany = "006";
+const int kLastYearEmployees = 400;
+
+std::string LastYearFolder() { return AdatKonyvtar() + "/" + std::to_string(std::stoi(FeldolgozasiEv) - 1); }
+
+// Fills a table of last year's folder, made on first use, in one transaction.
+template <class Fill>
+void WriteLastYear(const std::string& base, Fill fill) {
+    const std::string name = base == "Cegek" ? base : base + "_" + kLastYearCompany;
+    testsupport::LastYearTable(LastYearFolder(), name);
+    db::Table t;
+    t.DatabaseName = LastYearFolder();
+    t.TableName = name;
+    db::Transaction tx{&t};
+    t.Open();
+    fill(t);
+    tx.Commit();
+}
+
+// Last year's company 006: payment places, workplaces, 400 employees (every
+// tenth left last year) with a history row, a standing item and a dependant
+// each.
+void PrepareLastYear() {
+    std::string item;  // a pay item this year's template knows
+    {
+        db::Table jc;
+        jc.DatabaseName = AktualisAlias;
+        jc.TableName = "Jogcim";
+        jc.Open();
+        item = jc.FieldByName("JC_KOD").AsString();
+    }
+    const auto add = [](db::Table& t, const std::vector<std::pair<const char*, db::Variant>>& values) {
+        t.Append();
+        for (const auto& [field, v] : values) t.FieldByName(field).SetValue(v);
+        testsupport::FillRequired(t);
+        t.Post();
+    };
+    WriteLastYear("Cegek", [&](db::Table& t) {
+        add(t, {{"CG_KOD", kLastYearCompany},
+                {"CG_NEV", "Tavalyi Kft"},
+                {"CG_RNEV", "Tavalyi"},
+                {"CG_ADOSZAM", "24681357242"},
+                {"CG_NYITMOD", "M"}});
+    });
+    WriteLastYear("KifHely", [&](db::Table& t) {
+        for (int i = 1; i <= 3; ++i)
+            add(t, {{"KH_KOD", "00000" + std::to_string(i)}, {"KH_NEV", "Kifizeto"}});
+    });
+    WriteLastYear("MHely", [&](db::Table& t) {
+        for (int i = 1; i <= 5; ++i)
+            add(t,
+                {{"MH_KOD", "00000" + std::to_string(i)}, {"MH_NEV", "Munkahely"}, {"MH_KHKOD", "000001"}});
+    });
+    const auto left = [](int i) {
+        return i % 10 == 9 ? db::Variant(os::EncodeDate(2018, 6, 30)) : db::Variant();
+    };
+    WriteLastYear("Dolgozo", [&](db::Table& t) {
+        for (int i = 0; i < kLastYearEmployees; ++i)
+            add(t, {{"DG_TORZSSZAM", Id(i)},
+                    {"DG_NEV", "Dolgozó " + Id(i)},
+                    {"DG_ALKMIN", "1"},
+                    {"DG_SZULDAT", os::EncodeDate(1960 + i % 40, 3, 1)},
+                    {"DG_KILEPDAT", left(i)},
+                    {"DG_EHOLEV", "N"}});
+    });
+    WriteLastYear("DolgRegi", [&](db::Table& t) {
+        for (int i = 0; i < kLastYearEmployees; ++i)
+            add(t, {{"DG_SORSZAM", 1},
+                    {"DG_TORZSSZAM", Id(i)},
+                    {"DG_NEV", "Dolgozó " + Id(i)},
+                    {"DG_EHOLEV", "N"}});
+    });
+    WriteLastYear("RJogcim", [&](db::Table& t) {
+        for (int i = 0; i < kLastYearEmployees; ++i)
+            add(t,
+                {{"RJ_DGTORZSSZAM", Id(i)}, {"RJ_JCKOD", item}, {"RJ_SORSZAM", 1}, {"RJ_OSSZEG", 20000 + i}});
+    });
+    WriteLastYear("Hozzatartozo", [&](db::Table& t) {
+        for (int i = 0; i < kLastYearEmployees; ++i)
+            add(t, {{"HT_DGTORZSSZAM", Id(i)}, {"HT_NEV", "Gyermek " + Id(i)}});
+    });
+}
+
+// "Egy cégre" on last year's company 006; throws unless the register says
+// the company is made.
+void CopyLastYear() {
+    const std::string last = InRegister([](TTorzskezCegekForm& form) {
+        Started();
+        form.ElozoEviCegMasol(kLastYearCompany);
+    });
+    if (last != "Cég létrehozva...") throw std::runtime_error("last year's company copy ended with: " + last);
+}
+
 // Company 001 with 50 employees whose March is saved, an archive of the
 // folder, then March saved again with other standing items, which change once
 // more, so that the run saves other rows again.
@@ -426,6 +532,7 @@ void Prepare() {
     SetStanding(35000);
     PrepareMab();
     PrepareTakeOver();
+    PrepareLastYear();
 }
 
 void Run(const std::string& kind) {
@@ -453,12 +560,16 @@ void Run(const std::string& kind) {
         DM1 = nullptr;
     } else if (kind == "takeover") {
         TakeOver();
+    } else if (kind == "lastyear") {
+        CopyLastYear();
     }
 }
 
 // Paths whose units must all be as before or all as after the run.
 // The 1908M totals change every sheet: all of them or none.
-bool WholeOrAbsent(const std::string& kind) { return kind == "takeover" || kind == "mab"; }
+bool WholeOrAbsent(const std::string& kind) {
+    return kind == "takeover" || kind == "mab" || kind == "lastyear";
+}
 
 // A temporary table or its journal, or the journal of a table that is gone:
 // what a killed copy or write leaves and the recovery must not.
@@ -573,6 +684,9 @@ int main(int argc, char** argv) {
         // configuration, whose alias would name the folder it was copied from).
         fs::create_directories(EvKonyvtar());
         AliasLetrehoz(AktualisAlias, EvKonyvtar());
+        // Last year's folder, which the company copy reads, under its alias.
+        fs::create_directories(LastYearFolder());
+        AliasLetrehoz(ElozoEviAlias, LastYearFolder());
         if (mode == "prepare") Prepare();
         if (mode == "run") Run(kind);
         if (mode == "snapshot") WriteSnapshot(Snapshot(kind));

@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/CegTablak.h"
 #include "core/SegedUnitDb.h"
 #include "core/StartValues.h"
 #include "core/TableLayouts.h"
@@ -205,29 +211,12 @@ protected:
             Old("Hozzatartozo_005", {{"HT_DGTORZSSZAM", id}, {"HT_NEV", "Gyerek"}});
         }
     }
-    // A row of a last-year table, made with this year's layout (employee
-    // tables with DG_EHOLEV in place of DG_SZHALEV) on first use.
+    // A row of a last-year table, made on first use.
     void Old(const std::string& name, const std::vector<std::pair<const char*, db::Variant>>& values) {
+        testsupport::LastYearTable(folder, name);
         db::Table t;
         t.DatabaseName = folder;
         t.TableName = name;
-        if (!t.Exists()) {
-            const TableLayout& layout =
-                *FindTableLayout(name == "Cegek" ? "Cegek" : name.substr(0, name.size() - 4));
-            db::FieldDefs defs;
-            for (const db::FieldDef& f : layout.FieldDefs())
-                if (f.name == "DG_SZHALEV")
-                    defs.push_back({"DG_EHOLEV", db::FieldType::String, 1});
-                else
-                    defs.push_back({f.name, f.type, f.size, false});
-            t.SetFieldDefs(defs);
-            if (layout.primaryIndex) {
-                std::string key;
-                for (const std::string& k : layout.key) key += (key.empty() ? "" : ";") + k;
-                t.PrimaryIndexFields = key;
-            }
-            t.CreateTable();
-        }
         t.Open();
         t.Append();
         for (auto& [field, v] : values) t.FieldByName(field).SetValue(v);
@@ -312,6 +301,79 @@ TEST_F(ElozoEviCegTest, StandingItemsAddedLaterWithoutDuplicates) {
     form->BitBtnElozoEviRendszJCmasolas->click();
     EXPECT_EQ(dialogs.Text(4), "Az átvitel megtörtént...");
     EXPECT_EQ(Rows("RJogcim_002", "RJ_JCKOD"), (std::vector<std::string>{code, "ZZZ"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A copy is whole or absent: a table failing after others were filled
+// removes the company with every table, and a retry makes 001 again.
+TEST_F(ElozoEviCegTest, AFailedCopyLeavesNoCompanyAndARetryMakesItAgain) {
+    const std::string dependants = db::TableFilePath(ElozoEviAlias, "Hozzatartozo_005");
+    const std::string sound = testsupport::ReadBytes(dependants);
+    testsupport::WriteBytes(dependants, "this is no table");
+    auto form = Open();
+    dialogs.Answer(ui::Yes);  // "Valóban végrehajtja a rögzítést?"
+    dialogs.Answer(ui::Ok);
+    EXPECT_FALSE(form->ElozoEviCegMasol("005"));
+    const std::string text = dialogs.Text(1);
+    EXPECT_EQ(text.rfind("HIBA történt! #03\r", 0), 0u) << text;
+    EXPECT_TRUE(text.ends_with("\rA cég nem jött létre; a másolás a hiba javítása után megismételhető."))
+        << text;
+    EXPECT_EQ(dm->TableCegek->RecordCount(), 0);
+    for (const char* t : {"KifHely_001", "MHely_001", "Dolgozo_001", "RJogcim_001", "Hozzatartozo_001"})
+        EXPECT_FALSE(db::TableExists(AktualisAlias, t)) << t;
+    EXPECT_TRUE(FelbeszakadtCegekTorlese().empty());  // nothing left for the start-up
+
+    testsupport::WriteBytes(dependants, sound);
+    dialogs.Answer(ui::Yes);
+    dialogs.Answer(ui::Ok);
+    ASSERT_TRUE(form->ElozoEviCegMasol("005"));
+    EXPECT_EQ(dialogs.Text(3), "Cég létrehozva...");
+    EXPECT_EQ(dm->TableCegek->FieldByName("CG_KOD").AsString(), "001");
+    EXPECT_EQ(Rows("KifHely_001", "KH_NEV"), std::vector<std::string>{"Kozpont"});
+    EXPECT_EQ(Rows("Hozzatartozo_001", "HT_DGTORZSSZAM"), std::vector<std::string>{"2"});
+    EXPECT_TRUE(FelbeszakadtCegekTorlese().empty());  // the mark went with the last table
+}
+
+// A program killed while it copies the employees leaves the company marked:
+// the start-up's recovery removes it whole and names it, and the copy can be
+// done again.
+TEST_F(ElozoEviCegTest, ACopyKilledPartWayIsRemovedAtTheNextStartAndCanBeRedone) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TTorzskezCegekForm form;
+        QObject::connect(form.ProgressBar1, &QProgressBar::valueChanged, [&form](int value) {
+            if (form.Label15->text() == QStringLiteral("Dolgozó") && value == 1) raise(SIGKILL);
+        });
+        dialogs.Answer(ui::Yes);
+        form.ElozoEviCegMasol("005");
+        _exit(0);  // never back into the test runner
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_TRUE(db::TableExists(AktualisAlias, "KifHely_001"));  // killed part-way
+
+    const std::vector<FelbeszakadtCeg> removed = FelbeszakadtCegekTorlese();
+    ASSERT_EQ(removed.size(), 1u);
+    EXPECT_EQ(removed[0].code, "001");
+    EXPECT_EQ(removed[0].name, "Regi Kft");
+    EXPECT_EQ(removed[0].taxNumber, "11111111142");
+    EXPECT_EQ(removed[0].openedAs, "E");
+    EXPECT_FALSE(db::TableExists(AktualisAlias, "KifHely_001"));
+
+    auto form = Open();
+    EXPECT_EQ(dm->TableCegek->RecordCount(), 0);
+    dialogs.Answer(ui::Yes);
+    dialogs.Answer(ui::Ok);
+    ASSERT_TRUE(form->ElozoEviCegMasol("005"));
+    EXPECT_EQ(dialogs.Text(1), "Cég létrehozva...");
+    EXPECT_EQ(Rows("KifHely_001", "KH_NEV"), std::vector<std::string>{"Kozpont"});
+    EXPECT_EQ(Rows("Dolgozo_001", "DG_TORZSSZAM"), std::vector<std::string>{"2"});
+    EXPECT_EQ(Rows("RJogcim_001", "RJ_JCKOD"), std::vector<std::string>{code});
 }
 
 }  // namespace

@@ -170,7 +170,7 @@ TEST_F(CegekTest, ACreationCutShortIsRemovedWholeBeforeTheTablesOpen) {
     // As a killed program leaves it: the mark, the row, four tables, the
     // temporary file of the fifth being copied with its journal, and the
     // journal of a table being written.
-    CegLetrehozasJelIr("002");
+    testsupport::AbandonedCreationMark("002");
     testsupport::MakeCompany("002", "Félbe", "Félbe");
     for (const char* t : {"Jogcim_002", "RJogcim_002", "Szamfejt_002", "Utal_002", "Hozzatartozo_002"})
         db::DeleteTable(AktualisAlias, t);
@@ -182,7 +182,10 @@ TEST_F(CegekTest, ACreationCutShortIsRemovedWholeBeforeTheTablesOpen) {
     // Another company's table with its journal is no leftover.
     testsupport::WriteBytes(folder + "Utal_001.DB-journal", "");
 
-    EXPECT_EQ(FelbeszakadtCegekTorlese(), std::vector<std::string>{"002"});
+    const std::vector<FelbeszakadtCeg> removed = FelbeszakadtCegekTorlese();
+    ASSERT_EQ(removed.size(), 1u);
+    EXPECT_EQ(removed[0].code, "002");
+    EXPECT_EQ(removed[0].name, "Félbe");
     EXPECT_TRUE(CompanyFiles("002").empty());
     for (const std::string& f : left) EXPECT_FALSE(fs::exists(folder + f)) << f;
     EXPECT_TRUE(fs::exists(folder + "Utal_001.DB-journal"));
@@ -212,4 +215,28 @@ TEST_F(CegekTest, ARowRefusedForItsCodeLeavesTheOtherCompanyAlone) {
     EXPECT_TRUE(FelbeszakadtCegekTorlese().empty());
     EXPECT_EQ(Codes(), (std::vector<std::string>{"001", "002"}));
     EXPECT_EQ(CompanyFiles("002").size(), kKeszlet.size());
+}
+
+// Two workstations press Felvitel at once and get the same code: the one
+// whose mark the other holds is refused before its row is saved and keeps
+// what was typed; once the other is gone, the save goes through.
+TEST_F(CegekTest, ACodeAnotherWorkstationIsMakingIsRefusedBeforeItsRowIsSaved) {
+    testsupport::MakeCompany("001", "Első", "Első");
+    auto form = Open();
+    testsupport::CompanyInTheMaking other("002");
+    ASSERT_TRUE(other.Ready());
+    NewCompany(*form, "Masodik Kft", 1);
+    EXPECT_EQ(dialogs.Text(1), "A(z) 002 kódú cég létrehozása egy másik munkaállomáson folyamatban van!");
+    EXPECT_FALSE(form->UjCegKesz);
+    EXPECT_EQ(Codes(), std::vector<std::string>{"001"});
+    EXPECT_EQ(form->CG_NEV->Text(), "Masodik Kft");
+    EXPECT_TRUE(form->BitBtn11->isEnabled());
+
+    other.Kill();
+    dialogs.Answer(ui::Yes);
+    form->BitBtn11->click();
+    EXPECT_TRUE(form->UjCegKesz);
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"001", "002"}));
+    EXPECT_EQ(CompanyFiles("002").size(), kKeszlet.size());
+    EXPECT_TRUE(FelbeszakadtCegekTorlese().empty());  // the mark went with the company made
 }

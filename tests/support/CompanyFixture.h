@@ -3,6 +3,10 @@
 // Header-only: it needs the core library, which tests/support does not link.
 #pragma once
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -57,8 +61,10 @@ inline void FillRequired(db::Table& t) {
     }
 }
 
-// The company's row in the company register, the other required fields plain.
-inline void AddCompanyRow(const std::string& code, const std::string& name, const std::string& shortName) {
+// The company's row in the company register, the other required fields plain
+// (the tax number too, unless given).
+inline void AddCompanyRow(const std::string& code, const std::string& name, const std::string& shortName,
+                          const std::string& taxNumber = {}) {
     db::Table cegek;
     cegek.DatabaseName = AktualisAlias;
     cegek.TableName = "Cegek";
@@ -67,6 +73,7 @@ inline void AddCompanyRow(const std::string& code, const std::string& name, cons
     cegek.FieldByName("CG_KOD").SetAsString(code);
     cegek.FieldByName("CG_NEV").SetAsString(name);
     cegek.FieldByName("CG_RNEV").SetAsString(shortName);
+    if (!taxNumber.empty()) cegek.FieldByName("CG_ADOSZAM").SetAsString(taxNumber);
     FillRequired(cegek);
     cegek.Post();
     cegek.Close();
@@ -88,6 +95,89 @@ inline void RegisterNewCompany(const std::string& code, const std::string& name,
     CegTablakLetrehozasa(code);
     CegLetrehozasJelTorol(code);
 }
+
+// Makes table `name` ("Cegek", "Dolgozo_005" ...) in last year's folder
+// `folder` unless it is there: this year's layout with no field required,
+// the employee tables with last year's DG_EHOLEV in place of DG_SZHALEV.
+inline void LastYearTable(const std::string& folder, const std::string& name) {
+    db::Table t;
+    t.DatabaseName = folder;
+    t.TableName = name;
+    if (t.Exists()) return;
+    const TableLayout& layout = *FindTableLayout(name);
+    db::FieldDefs defs;
+    for (const db::FieldDef& f : layout.FieldDefs())
+        if (f.name == "DG_SZHALEV")
+            defs.push_back({"DG_EHOLEV", db::FieldType::String, 1});
+        else
+            defs.push_back({f.name, f.type, f.size, false});
+    t.SetFieldDefs(defs);
+    if (layout.primaryIndex) {
+        std::string key;
+        for (const std::string& k : layout.key) key += (key.empty() ? "" : ";") + k;
+        t.PrimaryIndexFields = key;
+    }
+    t.CreateTable();
+}
+
+// The mark a program killed while making company `code` leaves: written by a
+// process that is gone, so no live process holds it.
+inline void AbandonedCreationMark(const std::string& code) {
+    const pid_t child = fork();
+    if (child == 0) {
+        try {
+            CegLetrehozasJelIr(code);
+        } catch (...) {
+            _exit(1);
+        }
+        _exit(0);  // never back into the test runner
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("the creation mark of " + code + " was not written");
+}
+
+// Another workstation making company `code`: a child process that writes the
+// creation mark (holding it while it lives), runs `more` (the row, the
+// tables), and then waits until it is killed (Kill(), or the object's end).
+class CompanyInTheMaking {
+public:
+    explicit CompanyInTheMaking(const std::string& code, const std::function<void()>& more = {}) {
+        int made[2];
+        if (pipe(made) != 0) throw std::runtime_error("no pipe");
+        pid_ = fork();
+        if (pid_ == 0) {
+            try {
+                CegLetrehozasJelIr(code);
+                if (more) more();
+                (void)!write(made[1], "x", 1);
+            } catch (...) {
+                _exit(1);
+            }
+            for (;;) pause();  // never back into the test runner
+        }
+        close(made[1]);
+        char byte = 0;
+        ready_ = pid_ > 0 && read(made[0], &byte, 1) == 1;
+        close(made[0]);
+    }
+    ~CompanyInTheMaking() { Kill(); }
+    CompanyInTheMaking(const CompanyInTheMaking&) = delete;
+    CompanyInTheMaking& operator=(const CompanyInTheMaking&) = delete;
+    // True once the mark and `more` are done.
+    bool Ready() const { return ready_; }
+    // The workstation stops dead, its company part-made.
+    void Kill() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = 0;
+    }
+
+private:
+    pid_t pid_ = 0;
+    bool ready_ = false;
+};
 
 // Appends employees (id, name) to the open employee table; the other
 // required fields get plain values.

@@ -12,6 +12,8 @@
 
 #include "platform/db/Engine.h"
 #include "platform/db/Sqlite.h"
+#include "platform/os/AtomicFile.h"
+#include "platform/os/HeldMark.h"
 
 namespace fs = std::filesystem;
 
@@ -88,16 +90,6 @@ void Sync(const std::string& path, bool folder) {
     const int err = errno;
     ::close(fd);
     if (rc != 0) throw EngineError(SQLITE_IOERR, path + ": " + std::strerror(err));
-}
-
-// A lock on the mark held while its transaction lives, by open file (not by
-// process, so a recovery in the same process sees it too); the system drops
-// it when the process dies.
-bool LockMark(int fd) {
-    struct flock l {};
-    l.l_type = F_WRLCK;
-    l.l_whence = SEEK_SET;
-    return ::fcntl(fd, F_OFD_SETLK, &l) == 0;
 }
 
 std::string OneLine(const std::string& s) {
@@ -256,9 +248,10 @@ Transaction::Transaction(std::vector<Table*> tables, std::string work)
             if (!::mkdtemp(pattern.data()))
                 throw EngineError(SQLITE_CANTOPEN, parent + ": " + std::strerror(errno));
             link_->folder = pattern;
+            // Held while the transaction lives: a recovery leaves it alone.
             link_->markFd =
                 ::open((link_->folder + "/" + kMarkFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-            if (link_->markFd < 0 || !LockMark(link_->markFd))
+            if (link_->markFd < 0 || !os::HoldFile(link_->markFd))
                 throw EngineError(SQLITE_CANTOPEN, link_->folder + ": " + std::strerror(errno));
             for (size_t k = 0; k + 1 < groups.size(); ++k)
                 for (size_t f = 0; f < groups[k].files.size(); ++f) {
@@ -462,8 +455,14 @@ std::vector<RecoveredTransaction> RecoverTransactions(const std::string& folder)
     std::sort(found.begin(), found.end());
     for (const std::string& dir : found) {
         const std::string markPath = dir + "/" + kMarkFile;
-        const int fd = ::open(markPath.c_str(), O_RDWR | O_CLOEXEC);
-        if (fd < 0) {
+        int fd = os::kNoMark;
+        try {
+            fd = os::HoldMark(markPath, false);
+        } catch (const os::FileError& e) {
+            throw EngineError(SQLITE_CANTOPEN, e.what());
+        }
+        if (fd == os::kMarkHeldElsewhere) continue;  // its transaction is alive
+        if (fd == os::kNoMark) {
             // A removal broken off after its mark went.
             RemoveRecoveryFolder(dir);
             continue;
@@ -472,7 +471,6 @@ std::vector<RecoveredTransaction> RecoverTransactions(const std::string& folder)
             int fd;
             ~Close() { ::close(fd); }
         } closeMark{fd};
-        if (!LockMark(fd)) continue;  // its transaction is alive
         std::string text;
         char buf[4096];
         for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
