@@ -717,7 +717,8 @@ TEST_F(BookkeepersMonth, FromAnEmptyHomeToARestoredCompany) {
         });
         dialogs.Answer(ui::Ok);
         f.BitBtn1->click();
-        EXPECT_NE(dialogs.Shown().back().text.indexOf(" Fájl sikeresen becsomagolva!"), -1);
+        EXPECT_NE(dialogs.Shown().back().text.indexOf(" Fájl sikeresen becsomagolva!"), -1)
+            << dialogs.Shown().back().text.toStdString();
     });
     {
         std::string out;
