@@ -261,13 +261,14 @@ TEST_F(BankiUtTest, NoFileWithoutTheCompanysOwnAccount) {
         EXPECT_TRUE(std::filesystem::is_empty(AdatszolgMappa(FeldolgozasiEv, bank))) << bank;
 }
 
-// The proposed dates are today and tomorrow while the date check takes them,
-// else the same days of the processing year: leaving them never asks.
+// The proposed dates are today's month and day in the processing year and
+// the day after, whatever year the clock shows: leaving them never asks.
 TEST_F(BankiUtTest, ProposedDatesPassTheFormsOwnCheck) {
     // clang-format off
     const struct { double ma, datum, utalas; } esetek[] = {
         {Day(2019, 5, 8),   Day(2019, 5, 8),   Day(2019, 5, 9)},
         {Day(2025, 5, 2),   Day(2019, 5, 2),   Day(2019, 5, 3)},
+        {Day(2020, 3, 16),  Day(2019, 3, 16),  Day(2019, 3, 17)},  // a year the check takes
         {Day(2020, 12, 31), Day(2019, 12, 31), Day(2020, 1, 1)},  // tomorrow would be refused
         {Day(2024, 2, 29),  Day(2019, 2, 28),  Day(2019, 3, 1)},  // no such day in the year
     };
