@@ -292,12 +292,16 @@ TEST_F(BookkeepersYear, SupplementsLeaveAllowancesAPensionerAndJuly) {
         f.BitBtn11->click();
         ASSERT_EQ(f.Mode(), 0);
     });
-    EXPECT_EQ(Totals(3),
-              "Az összesítés befejeződött, de hiányzó törzsadatok miatt nem minden bevallás teljes!\n\n"
-              "1 dolgozó adóbevallása nem készült el, mert az \"Adatsz. Alk. min.\" mezője nincs kitöltve:\n"
-              "00000000009 Kódtalan Kornél");
-    EXPECT_EQ(listed, QStringList{"A \"00000000009\" törzsszámú dolgozó \"Adatsz. Alk. min.\" mezője nincs "
-                                  "kitöltve, ezért a dolgozó adóbevallása nem készíthető el!"});
+    EXPECT_EQ(
+        Totals(3),
+        "Az összesítés befejeződött, de hiányzó törzsadatok miatt nem minden bevallás teljes!\n\n"
+        "1 dolgozó adóbevallása nem készült el, mert az \"Alk. min.\" mezője (\"Kötelezettségek\" fül) nincs "
+        "kitöltve:\n"
+        "00000000009 Kódtalan Kornél");
+    EXPECT_EQ(
+        listed,
+        QStringList{"A \"00000000009\" törzsszámú dolgozó \"Alk. min.\" mezője (\"Kötelezettségek\" fül) "
+                    "nincs kitöltve, ezért a dolgozó adóbevallása nem készíthető el!"});
     EXPECT_EQ(File().second,
               "Az 1908A összesítés 8 bevallást tartalmaz, de a hónapnak 7 1908M bevallása van! Futtassa újra "
               "az 1908A összesítést, az adatszolgáltatás fájl nem készült el.");

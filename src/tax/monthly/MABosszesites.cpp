@@ -16,6 +16,7 @@
 #include "core/Kimaradasok.h"
 #include "core/Kivalaszt.h"
 #include "core/TableLoan.h"
+#include "masterdata/DolgozoMezok.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/os/Text.h"
@@ -58,20 +59,25 @@ const char* const kFigyelem[] = {
 
 std::string Trim(const QLineEdit* e) { return os::TrimUpToBlank(S(e->text())); }
 
-// The closing box's reasons, in the order of MABHiany.
+// The closing box's reasons, in the order of MABHiany; the fields as the
+// employee form labels them, with their tabs.
 std::vector<Kimaradas> Hianyok() {
-    const char* const kMiert[] = {
-        "%1 dolgozó adóbevallása nem készült el, mert az \"Adóazonosító jel\" mezője nincs kitöltve:",
-        "%1 dolgozó adóbevallása nem készült el, mert az \"Adatsz. Alk. min.\" mezője nincs kitöltve:",
-        "%1 dolgozó adóbevallása nem készült el, mert az \"Adatsz. Alk. min. - Jogv. sorsz.\" mezője nincs "
-        "kitöltve:",
-        "%1 nyugdíjas dolgozó \"Adatsz. Alk. min. - Nyugdíjas\" mezője nincs kitöltve, a lapjain nem "
-        "nyugdíjasként szerepel:",
-        "%1 nem nyugdíjas dolgozó \"Adatsz. Alk. min. - Nyugdíjas\" mezője ki van töltve:",
-        "%1 dolgozó 1908-08 lapjának 520. sora üres maradt, mert a \"FEOR\" mezője nincs kitöltve:",
+    const auto nemKeszult = [](const char* mezo) {
+        return "%1 dolgozó adóbevallása nem készült el, mert " + DolgozoMezoje(mezo, true) +
+               " nincs kitöltve:";
+    };
+    const std::string kMiert[] = {
+        nemKeszult("DG_ADOAZ"),
+        nemKeszult("DG_ALKMINADATSZ"),
+        nemKeszult("DG_JSORSZADATSZ"),
+        "%1 nyugdíjas dolgozó " + DolgozoMezoje("DG_NYUGALKMIN2") +
+            " nincs kitöltve, a lapjain nem nyugdíjasként szerepel:",
+        "%1 nem nyugdíjas dolgozó " + DolgozoMezoje("DG_NYUGALKMIN2") + " ki van töltve:",
+        "%1 dolgozó 1908-08 lapjának 520. sora üres maradt, mert " + DolgozoMezoje("DG_FEOR", true) +
+            " nincs kitöltve:",
     };
     std::vector<Kimaradas> okok;
-    for (const char* miert : kMiert) okok.push_back({QString::fromUtf8(miert), {}});
+    for (const std::string& miert : kMiert) okok.push_back({QString::fromStdString(miert), {}});
     return okok;
 }
 
