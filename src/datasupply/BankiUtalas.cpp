@@ -145,7 +145,7 @@ void TBankiUtalasForm::BitBtn1Click() {
     const QString path = ChooseOutputFile(FajlNev(ceg));
     if (path.isEmpty()) return;
     std::vector<UtalasTetel> kimaradt;
-    const bool kesz = AdatszolgFajlIr(QStringLiteral("Üzenet"), path.toStdString(), [&] {
+    const bool kesz = AdatszolgFajlIr(QStringLiteral("Üzenet"), path.toStdString(), ProgressBar1, [&] {
         std::vector<UtalasTetel> tetelek =
             UtalasTetelek(Text("MaskEdit7"), Date("DateEdit3"), Kedvezmenyezett());
         kimaradt = SzamlaNelkuliek(tetelek);

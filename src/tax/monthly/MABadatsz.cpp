@@ -370,18 +370,18 @@ void TMABadatszForm::Inditas() {
     std::pair<int, int> letszam;
     k.letszam = &letszam;
     FajlIras(k.fajl, [&] {
-        const MABadatszEredmeny e = AdatszolgaltatasIras(k);
-        if (e == MABadatszEredmeny::Kesz) return true;
-        const QString szoveg =
-            e == MABadatszEredmeny::NincsOsszesites
-                ? QStringLiteral("Nem létezik ilyen összesítés!")
-                : QStringLiteral(
-                      "Az 1908A összesítés %1 bevallást tartalmaz, de a hónapnak %2 1908M "
-                      "bevallása van! Futtassa újra az 1908A összesítést, az adatszolgáltatás "
-                      "fájl nem készült el.")
-                      .arg(letszam.first)
-                      .arg(letszam.second);
-        ui::MessageBox(QStringLiteral("Üzenet"), szoveg, ui::Icon::Warning, ui::Ok);
-        return false;
+        switch (AdatszolgaltatasIras(k)) {
+            case MABadatszEredmeny::Kesz:
+                return QString();
+            case MABadatszEredmeny::NincsOsszesites:
+                return QStringLiteral("Nem létezik ilyen összesítés!");
+            default:
+                return QStringLiteral(
+                           "Az 1908A összesítés %1 bevallást tartalmaz, de a hónapnak %2 1908M "
+                           "bevallása van! Futtassa újra az 1908A összesítést, az adatszolgáltatás "
+                           "fájl nem készült el.")
+                    .arg(letszam.first)
+                    .arg(letszam.second);
+        }
     });
 }

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include "core/helpers/KimenetiMappa.h"
@@ -125,25 +126,37 @@ TEST_F(DeclarationFileTest, OneSummaryAndTwoEmployeesMatchTheGoldenFile) {
         EXPECT_EQ(bytes.find(cell), std::string::npos) << cell;
 }
 
+// Neither a refusal nor a failure shows beside a half-filled progress bar.
 TEST_F(DeclarationFileTest, NoSummaryOrAFolderInThePlaceOfTheFileWritesNothing) {
     Declaration();
     testsupport::ScriptedDialogs dialogs;
     auto form = Form();
+    int bar = -1;  // the progress bar while the message shows
+    const auto answer = [&] {
+        dialogs.Then([&](const ui::DialogRequest&) {
+            bar = form->ProgressBar1->value();
+            ui::DialogAnswer ok;
+            ok.button = ui::Ok;
+            return ok;
+        });
+    };
     form->ComboBox1->setCurrentText("H2");
     EXPECT_EQ(S(form->Edit4->text()), Folder() + "001_03_H2.xml");
-    dialogs.Answer(ui::Ok);
+    answer();
     form->BitBtn1->click();
     EXPECT_EQ(dialogs.Caption(0), "Üzenet");
     EXPECT_EQ(dialogs.Text(0), "Nem létezik ilyen összesítés!");
+    EXPECT_EQ(bar, 0);
     EXPECT_FALSE(QFileInfo::exists(Q(Folder() + "001_03_H2.xml")));
 
     form->ComboBox1->setCurrentText("O3");
     QDir().mkpath(Q(Folder() + "001_03_O3.xml"));
-    dialogs.Answer(ui::Ok);
+    answer();
     form->BitBtn1->click();
     EXPECT_EQ(
         dialogs.Text(1).rfind("Hiba történt a(z) " + Folder() + "001_03_O3.xml fájl írása során...\r", 0),
         0u);
+    EXPECT_EQ(bar, 0);
     EXPECT_TRUE(QFileInfo(Q(Folder() + "001_03_O3.xml")).isDir());
     EXPECT_TRUE(form->BitBtn1->isEnabled());
 
