@@ -3,6 +3,8 @@
 // and a failed write leaving nothing under the file's name.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -292,6 +294,31 @@ TEST_F(BankiUtTest, ProposedDatesPassTheFormsOwnCheck) {
                 EXPECT_FALSE(form->DateEdit(datum)->hasFocus()) << datum;
             }
         }
+    }
+}
+
+// The name of the pay item typed reads whole without the form growing for
+// it: a window manager may keep the size the form first showed with. The
+// name is as long as a shipped one and the field allow.
+TEST_F(BankiUtTest, ThePayItemsNameHasItsRoomFromTheStart) {
+    testsupport::RunCommand(
+        "sqlite3 '" + EvKonyvtar() +
+        "/Jogcim_001.DB' \"UPDATE Jogcim_001 SET JC_NEV = 'Nyugdíjjárulék-számítás (MNYP)' "
+        "WHERE JC_KOD = '100'\"");
+    for (int bank = 0; bank < 3; ++bank) {
+        std::unique_ptr<TBankiUtalasForm> form = BankForm(bank);
+        SCOPED_TRACE(form->objectName().toStdString());
+        Show(*form);
+        const int width = form->width();
+        QLineEdit* code = form->Edit("MaskEdit7");
+        code->setFocus();
+        QTest::keyClicks(code, "100");
+        QTest::keyClick(code, Qt::Key_Tab);
+        QApplication::processEvents();
+        const QLabel* name = form->NameLabel("MaskEdit7");
+        EXPECT_EQ(name->text(), "Nyugdíjjárulék-számítás (MNYP)");
+        EXPECT_GE(name->width(), name->sizeHint().width());
+        EXPECT_EQ(form->width(), width);
     }
 }
 
