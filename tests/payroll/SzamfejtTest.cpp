@@ -568,6 +568,22 @@ TEST_F(UjJogcimTest, AnAbsenceRowIsSavedOnlyWithItsPeriod) {
     EXPECT_FALSE(DM1->MemoryData1->Locate("SF_JCKOD", db::Variant("204")));
 }
 
+// The account of a row (the net pay's, where the transfer takes it from) is
+// typed whole and shows whole: 24 digits and the two dashes.
+TEST_F(UjJogcimTest, AWholeAccountShowsInTheAccountEdit) {
+    Add([](TUjJogcimForm& d) {
+        Code(d, "100");
+        d.DBEdit12->setFocus();
+        QTest::keyClicks(d.DBEdit12, "123456781234567812345678");
+        EXPECT_EQ(d.DBEdit12->displayText(), "12345678-12345678-12345678");
+        const int frame = d.DBEdit12->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+        // The line edit keeps two pixels each side and one for the caret.
+        EXPECT_GE(d.DBEdit12->width(),
+                  d.DBEdit12->fontMetrics().horizontalAdvance(d.DBEdit12->displayText()) + 2 * frame + 5);
+        return QDialog::Rejected;
+    });
+}
+
 // A change through the dialog keeps the number of rows: the grid must still
 // show the recalculated rows, the ones the totals and the save use.
 TEST_F(UjJogcimTest, ChangedRowAndItsRecalculationShowInTheGridAsSaved) {
