@@ -10,6 +10,7 @@
 
 #include "app/Fomenu.h"
 #include "backup/ZipUi.h"
+#include "controls/DateUtil.h"
 #include "controls/MaskCaret.h"
 #include "core/DataModule1.h"
 #include "core/StartValues.h"
@@ -48,6 +49,7 @@ void ProgramSetup(QApplication& app) {
     ui::SetApplicationTitle(title);
     app.installEventFilter(new HintPause(&app));
     InstallMaskCaret(app);
+    SetDateEditToday(&FeldolgozasiMaiNap);
     // The toolkit's own texts (the input box's buttons, the edit menus, the
     // file and print dialogs) in Hungarian, as the rest of the program.
     auto* toolkit = new QTranslator(&app);

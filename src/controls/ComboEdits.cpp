@@ -417,12 +417,12 @@ bool TCustomDateEdit::HasDateContent() const {
 }
 
 double TCustomDateEdit::DateValue() const {
-    const double fallback = DefaultToday ? os::Today() : EmptyDate;
+    const double fallback = DefaultToday ? DateEditToday() : EmptyDate;
     return DateByFormatOr(dateFormat_, Text(), fallback);
 }
 
 void TCustomDateEdit::SetDateValue(double x) {
-    if (x == EmptyDate || !DateTimeValid(x)) x = DefaultToday ? os::Today() : EmptyDate;
+    if (x == EmptyDate || !DateTimeValid(x)) x = DefaultToday ? DateEditToday() : EmptyDate;
     const double old = DateValue();
     SetText(x != EmptyDate ? FormatDateByFormat(dateFormat_, x) : QString());
     setModified(DateValue() != old);
@@ -529,7 +529,7 @@ bool TCustomDateEdit::ConfirmPopupValue(QVariant& value) {
     if (value.isValid() && !value.isNull()) {
         bool ok = false;
         d = value.toDouble(&ok);
-        if (!ok) d = DefaultToday ? os::Today() : EmptyDate;
+        if (!ok) d = DefaultToday ? DateEditToday() : EmptyDate;
     }
     bool accept = true;
     OnAcceptDate(d, accept);
@@ -544,7 +544,7 @@ void TCustomDateEdit::TakePopupValue(const QVariant& value) {
 }
 
 void TCustomDateEdit::LoadPopupValue(const QVariant& value) {
-    TCustomComboEdit::LoadPopupValue(DateByFormatOr(dateFormat_, value.toString(), os::Today()));
+    TCustomComboEdit::LoadPopupValue(DateByFormatOr(dateFormat_, value.toString(), DateEditToday()));
 }
 
 void TCustomDateEdit::KeyDown(int& key, Qt::KeyboardModifiers mods) {
@@ -557,7 +557,7 @@ void TCustomDateEdit::KeyDown(int& key, Qt::KeyboardModifiers mods) {
     } else if (!popupVisible_ && plusMinus &&
                !(mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) && DirectInput() &&
                !ReadOnly()) {
-        SetDateAndSelect(DateOrDefault(DateValue(), os::Now()) + (key == Qt::Key_Plus ? 1 : -1));
+        SetDateAndSelect(DateOrDefault(DateValue(), DateEditToday()) + (key == Qt::Key_Plus ? 1 : -1));
         key = 0;
     }
     TCustomComboEdit::KeyDown(key, mods);
@@ -569,7 +569,7 @@ void TCustomDateEdit::KeyPress(QChar& c) {
         Popup()->KeyPressFromEdit(c);
         c = QChar();
     } else if (ours && DirectInput()) {
-        if ((c == u'T' || c == u't') && !ReadOnly()) SetDateAndSelect(os::Today());
+        if ((c == u'T' || c == u't') && !ReadOnly()) SetDateAndSelect(DateEditToday());
         c = QChar();
     }
     if (!c.isNull()) TCustomComboEdit::KeyPress(c);

@@ -84,15 +84,31 @@ void TDBEdit::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
 }
 
-void TDBEdit::focusInEvent(QFocusEvent* event) {
-    QLineEdit::focusInEvent(event);
-    if (event->reason() == Qt::MouseFocusReason || WindowSwitch(event)) return;
+void TDBEdit::SelectAll() {
     // Selected backwards, so the caret stands where typing replaces from.
     const int length = int(displayText().size());
     setSelection(length, -length);
 }
 
+void TDBEdit::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    if (WindowSwitch(event)) return;
+    if (event->reason() == Qt::MouseFocusReason) {
+        selectOnRelease_ = Field() && db::IsNumberType(Field()->DataType());
+        return;
+    }
+    SelectAll();
+}
+
+void TDBEdit::mouseReleaseEvent(QMouseEvent* event) {
+    QLineEdit::mouseReleaseEvent(event);
+    if (!selectOnRelease_) return;
+    selectOnRelease_ = false;
+    if (!hasSelectedText()) SelectAll();
+}
+
 void TDBEdit::focusOutEvent(QFocusEvent* event) {
+    selectOnRelease_ = false;
     QLineEdit::focusOutEvent(event);
     if (WindowSwitch(event)) return;
     try {

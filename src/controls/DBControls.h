@@ -42,17 +42,23 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    // Entering selects the whole text, so typing replaces it from the start.
+    // Entering selects the whole text, so typing replaces it from the start;
+    // entering by a click does so only for a number, on the click's release
+    // (unless the click dragged a selection of its own): typed after the "0"
+    // an empty amount shows, a number would read otherwise.
     void focusInEvent(QFocusEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void SelectAll();
     void DataChange();
     void EditingChange();
     void UpdateData();
 
     TFieldDataLink link_;
     bool loading_ = false;
+    bool selectOnRelease_ = false;
 };
 
 // A check box of a text field holding ValueChecked ("I") or ValueUnchecked

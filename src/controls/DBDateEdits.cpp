@@ -120,7 +120,7 @@ void TDBDateEdit::DataChange() {
     const QString mask = QtEditMask(StandardDateMask(BlanksChar(), FourDigits()));
     if (inputMask() != mask) setInputMask(mask);
     const db::Field* f = Field();
-    SetDateValue(f ? f->AsDateTime() : (DefaultToday ? os::Today() : EmptyDate));
+    SetDateValue(f ? f->AsDateTime() : (DefaultToday ? DateEditToday() : EmptyDate));
     setModified(false);
     if (Text() != before) return;
     if (selStart >= 0)
@@ -132,7 +132,8 @@ void TDBDateEdit::DataChange() {
 void TDBDateEdit::EditingChange() {
     TCustomComboEdit::SetReadOnly(!link_.Editing());
     db::Field* f = Field();
-    if (link_.Editing() && DefaultToday && f && f->AsDateTime() == 0) f->SetAsDateTime(os::Now());
+    if (link_.Editing() && DefaultToday && f && f->AsDateTime() == 0)
+        f->SetAsDateTime(DateEditToday() + (os::Now() - os::Today()));
 }
 
 void TDBDateEdit::UpdateData() {

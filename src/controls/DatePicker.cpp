@@ -42,7 +42,7 @@ QPixmap NavigationGlyph(int index) {
 
 // --- TCalendarGrid -------------------------------------------------------------------
 
-TCalendarGrid::TCalendarGrid(QWidget* parent) : QWidget(parent), date_(os::Today()) {
+TCalendarGrid::TCalendarGrid(QWidget* parent) : QWidget(parent), date_(DateEditToday()) {
     setFocusPolicy(Qt::StrongFocus);
     fixedColor_ = palette().color(QPalette::Button);
     RelayoutGrid(false);
@@ -92,7 +92,7 @@ void TCalendarGrid::SetStartOfWeek(TDayOfWeekName d) {
 
 void TCalendarGrid::SetUseCurrentDate(bool on) {
     useCurrentDate_ = on;
-    if (on) SetCalendarDate(os::Today());
+    if (on) SetCalendarDate(DateEditToday());
 }
 
 void TCalendarGrid::YearBack() {
@@ -241,7 +241,7 @@ void TCalendarGrid::HandleKey(int key, Qt::KeyboardModifiers mods) {
 }
 
 void TCalendarGrid::HandleChar(QChar c) {
-    if (c == u'T' || c == u't') SetCalendarDate(os::Today());
+    if (c == u'T' || c == u't') SetCalendarDate(DateEditToday());
 }
 
 void TCalendarGrid::keyPressEvent(QKeyEvent* e) {
@@ -303,7 +303,7 @@ TPopupCalendar::TPopupCalendar(QWidget* owner) : TPopupWindow(owner) {
 QVariant TPopupCalendar::GetValue() const { return calendar_->CalendarDate(); }
 
 void TPopupCalendar::SetValue(const QVariant& value) {
-    double d = os::Today();
+    double d = DateEditToday();
     const QString text = value.isNull() ? QString() : value.toString().remove(DateSeparator()).trimmed();
     if (!text.isEmpty()) {
         bool ok = false;
@@ -353,7 +353,7 @@ bool TPopupCalendar::eventFilter(QObject* watched, QEvent* event) {
         return true;  // a release on a blank cell is not one on the window
     }
     if (watched == title_ && event->type() == QEvent::MouseButtonDblClick) {
-        calendar_->SetCalendarDate(os::Today());
+        calendar_->SetCalendarDate(DateEditToday());
         return true;
     }
     return TPopupWindow::eventFilter(watched, event);
@@ -432,7 +432,7 @@ TSelectDateDlg::TSelectDateDlg(QWidget* parent) : QDialog(parent, Qt::Tool | Qt:
 }
 
 void TSelectDateDlg::ShowDate(double date) {
-    Calendar->SetCalendarDate(date == EmptyDate || !DateTimeValid(date) ? os::Today() : date);
+    Calendar->SetCalendarDate(date == EmptyDate || !DateTimeValid(date) ? DateEditToday() : date);
     CalendarChange();
 }
 
@@ -442,7 +442,7 @@ void TSelectDateDlg::PrevMonthBtnClick() { Calendar->MonthBack(); }
 void TSelectDateDlg::NextMonthBtnClick() { Calendar->MonthForward(); }
 void TSelectDateDlg::CalendarChange() { TitleLabel->setText(MonthTitle(Calendar->CalendarDate())); }
 void TSelectDateDlg::CalendarDblClick() { accept(); }
-void TSelectDateDlg::TopPanelDblClick() { ShowDate(os::Today()); }
+void TSelectDateDlg::TopPanelDblClick() { ShowDate(DateEditToday()); }
 
 bool TSelectDateDlg::eventFilter(QObject* watched, QEvent* event) {
     if (watched == TopPanel && event->type() == QEvent::MouseButtonDblClick) {

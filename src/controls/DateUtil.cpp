@@ -10,6 +10,14 @@ QChar DateSeparator() { return u'.'; }
 
 QLocale CalendarLocale() { return QLocale(QLocale::Hungarian, QLocale::Hungary); }
 
+namespace {
+double (*dateEditToday)() = nullptr;
+}  // namespace
+
+double DateEditToday() { return dateEditToday ? dateEditToday() : os::Today(); }
+
+void SetDateEditToday(double (*today)()) { dateEditToday = today; }
+
 bool DateTimeValid(double date) {
     if (!std::isfinite(date) || date < -693593 || date >= 2958466) return false;
     const os::YMD d = os::DecodeDate(date);

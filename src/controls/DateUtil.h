@@ -26,6 +26,13 @@ QChar DateSeparator();
 // The locale of month and day names: Hungarian.
 QLocale CalendarLocale();
 
+// The day the date edits propose as today: "T", numpad + and - on an empty
+// edit, the calendar's first day and DefaultToday. The clock's day unless the
+// program gives its own rule (its processing year's day, see
+// SetDateEditToday).
+double DateEditToday();
+void SetDateEditToday(double (*today)());  // nullptr: the clock's day
+
 bool DateTimeValid(double date);
 int ThisYear();
 int WidenYear(int year);

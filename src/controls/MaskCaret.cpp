@@ -1,6 +1,7 @@
 #include "controls/MaskCaret.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <vector>
@@ -45,14 +46,32 @@ int FirstFreePosition(const QString& qtMask, const QString& shown) {
     return first;
 }
 
+bool CaretToFirstFree(QLineEdit& edit) {
+    if (edit.inputMask().isEmpty() || edit.hasSelectedText()) return false;
+    const int free = FirstFreePosition(edit.inputMask(), edit.displayText());
+    if (free < 0 || edit.cursorPosition() <= free) return false;
+    edit.setCursorPosition(free);
+    return true;
+}
+
 bool MaskCaret::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::MouseButtonRelease) return false;
+    const QEvent::Type type = event->type();
+    if (type != QEvent::FocusIn && type != QEvent::MouseButtonRelease && type != QEvent::KeyPress)
+        return false;
     auto* edit = qobject_cast<QLineEdit*>(watched);
-    if (!edit || edit->inputMask().isEmpty() || edit->hasSelectedText()) return false;
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() != Qt::LeftButton || mouse->modifiers() != Qt::NoModifier) return false;
-    const int free = FirstFreePosition(edit->inputMask(), edit->displayText());
-    if (free >= 0 && edit->cursorPosition() > free) edit->setCursorPosition(free);
+    if (!edit || edit->inputMask().isEmpty()) return false;
+    if (type == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton || mouse->modifiers() != Qt::NoModifier) return false;
+    } else if (type == QEvent::KeyPress) {
+        // A character typed, not a key that moves, deletes or is a shortcut.
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        if (text.isEmpty() || !text[0].isPrint() ||
+            key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+    }
+    CaretToFirstFree(*edit);
     return false;
 }
 

@@ -99,13 +99,8 @@ TKivalasztForm::TKivalasztForm(QWidget* parent) : PickListDialog(parent) {
     layout->setSpacing(2);
     layout->addWidget(Edit1);
     layout->addWidget(DBGrid1, 1);
+    layout->addLayout(ButtonRow());
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TKivalasztForm::TitleClick);
-    // A click on a row chooses it.
-    connect(DBGrid1, &QTableView::clicked, this, [this](const QModelIndex& index) {
-        if (!index.isValid()) return;
-        model_->GotoRow(index.row());
-        Choose();
-    });
     resize(Px(309), Px(400));
 }
 

@@ -66,6 +66,9 @@ TKivalasztSQLForm::TKivalasztSQLForm(QWidget* parent)
     layout->addWidget(Panel1);
     layout->addWidget(Panel2, 1);
     layout->addWidget(Panel3);
+    auto* buttons = ButtonRow();
+    buttons->setContentsMargins(2, 0, 2, 2);
+    layout->addLayout(buttons);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
@@ -106,16 +109,6 @@ TKivalasztSQLForm::TKivalasztSQLForm(QWidget* parent)
         SelectLine();
         Reopen();
         TablaRaall();
-    });
-    connect(DBGrid1, &QTableView::clicked, this, [this](const QModelIndex& index) {
-        if (!index.isValid()) return;
-        model_->GotoRow(index.row());
-        TablaRaall();
-    });
-    connect(DBGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (!index.isValid()) return;
-        model_->GotoRow(index.row());
-        Choose();
     });
     resize(Px(146), Px(343));
 }

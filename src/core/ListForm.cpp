@@ -23,6 +23,7 @@
 #include "core/Kivalaszt.h"
 #include "core/KivalasztSQL.h"
 #include "core/StartValues.h"
+#include "core/TableLayouts.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/os/DayNumber.h"
@@ -31,6 +32,21 @@
 #include "platform/ui/QtString.h"
 
 // --- The parameter form ----------------------------------------------------------
+
+namespace {
+
+// The characters a code's name may take: its name field's size (up to 40,
+// beyond which it may widen the form), or the longest of a combo's codes.
+int NameChars(const ParamField& f) {
+    int chars = 0;
+    for (const QString& code : f.codes) chars = std::max(chars, int(code.size()));
+    if (f.kind == ParamKind::Code && f.code && *f.code->nameField)
+        for (const TableLayout& t : TableLayouts())
+            if (const FieldLayout* name = t.Field(f.code->nameField)) chars = std::max(chars, name->size);
+    return std::min(chars, 40);
+}
+
+}  // namespace
 
 struct ListForm::Row {
     const ParamField* field = nullptr;
@@ -77,6 +93,7 @@ void ListForm::Build() {
     grid->setVerticalSpacing(4);
     outer->addLayout(grid);
     int r = 0;
+    int nameRoom = 0;
 
     auto nameBox = [&](int row, QLabel** name, const QString& side, bool withName) {
         auto* box = new QHBoxLayout;
@@ -162,6 +179,14 @@ void ListForm::Build() {
         const bool named = (f.kind == ParamKind::Code && f.code && *f.code->nameField) || !f.codes.isEmpty();
         const bool range = *f.to != 0;
         nameBox(r, &row->fromName, range ? QStringLiteral("-tól") : QString(), named);
+        // Room for the name from the start: a name shown after the form was
+        // laid out must not need a wider window (a window manager may keep
+        // the first size, and the name would be cut).
+        if (named && !f.hidden) {
+            const QFontMetrics fm = fontMetrics();
+            const int side = range ? 9 + fm.horizontalAdvance(QStringLiteral("-tól")) : 0;
+            nameRoom = std::max(nameRoom, fm.horizontalAdvance(QString(NameChars(f), u'0')) + side);
+        }
         if (f.hidden) {
             row->caption->hide();
             row->from->hide();
@@ -177,6 +202,7 @@ void ListForm::Build() {
         rows_.push_back(std::move(row));
     }
     grid->setColumnStretch(2, 1);
+    grid->setColumnMinimumWidth(2, nameRoom);
 
     for (const ParamOption& o : decl_.options) {
         auto* c = new QCheckBox(o.caption, this);

@@ -1,9 +1,12 @@
 #include "core/PickList.h"
 
+#include <QApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
@@ -30,6 +33,22 @@ PickListDialog::PickListDialog(QWidget* parent)
     DBGrid1->setModel(model_.get());
     scale_ = std::max(1.0, DBGrid1->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) / 50.0);
     DBGrid1->installEventFilter(this);
+    DBGrid1->viewport()->installEventFilter(this);
+    // A click highlights its row and the real table follows; a double click
+    // chooses it.
+    connect(DBGrid1, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        if (!index.isValid()) return;
+        model_->GotoRow(index.row());
+        Position();
+    });
+    connect(DBGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (!index.isValid() || presses_ < 2) return;
+        model_->GotoRow(index.row());
+        Choose();
+    });
+    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    BitBtn1->setObjectName("BitBtn1");
+    connect(BitBtn1, &QPushButton::clicked, this, &PickListDialog::Choose);
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(1000);
@@ -60,7 +79,16 @@ void PickListDialog::ResetOnShow() {
     Edit1->clear();
     chosen_ = false;
     ticks_ = 0;
+    presses_ = 0;
+    wasActive_ = false;
     DBGrid1->setFocus();
+}
+
+QHBoxLayout* PickListDialog::ButtonRow() {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(BitBtn1);
+    return row;
 }
 
 void PickListDialog::Choose() {
@@ -108,7 +136,19 @@ void PickListDialog::Timer1Timer() {
     ++ticks_;
 }
 
+bool PickListDialog::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) wasActive_ = true;
+    // Another window took the activation while the list was the modal window
+    // on top: a click outside it, which closes it as Esc does. A window the
+    // list opened itself (a message, an input box) leaves it open.
+    if (event->type() == QEvent::WindowDeactivate && wasActive_ && isVisible() &&
+        QApplication::activeModalWidget() == this && !QApplication::activePopupWidget())
+        reject();
+    return QDialog::event(event);
+}
+
 bool PickListDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == DBGrid1->viewport() && event->type() == QEvent::MouseButtonPress) ++presses_;
     if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         switch (key->key()) {

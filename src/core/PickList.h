@@ -1,15 +1,20 @@
 // What the two pick lists share: the disabled edit that shows the text typed,
 // the grid over a dataset that follows its current row, the type-ahead with
-// the timer that clears the typed text ten ticks after the last key, and the
-// keys (Enter chooses, Esc cancels, the arrow and page keys make the real
-// table follow). A pick list says how to search and how to position its
-// real table.
+// the timer that clears the typed text ten ticks after the last key, the keys
+// (Enter chooses, Esc cancels, the arrow and page keys make the real table
+// follow) and the mouse. Only Enter, a double click on a row or "OK" choose:
+// a click on a row highlights it, and a click outside the list (on another
+// window) closes it as Esc does, so a stray click never picks the row under
+// the mouse. A pick list says how to search and how to position its real
+// table.
 #pragma once
 
 #include <QDialog>
 #include <memory>
 
+class QHBoxLayout;
 class QLineEdit;
+class QPushButton;
 class QTableView;
 class QTimer;
 namespace ui {
@@ -33,6 +38,7 @@ public:
     QLineEdit* Edit1 = nullptr;
     QTableView* DBGrid1 = nullptr;
     QTimer* Timer1 = nullptr;
+    QPushButton* BitBtn1 = nullptr;  // "OK"
 
 protected:
     // Finds the typed text (an empty text: the first row).
@@ -52,10 +58,17 @@ protected:
     static QString TypedText(QString text, QChar c);
     // Restarts the count of ticks after a key; the timer runs.
     void RestartTimer();
+    // The row of the "OK" button, for the list's layout.
+    QHBoxLayout* ButtonRow();
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
     std::unique_ptr<ui::DatasetGridModel> model_;
     bool chosen_ = false;
     int ticks_ = 0;
+    // Presses on the rows since the list was shown: a double click chooses
+    // only when both its clicks fell on the list.
+    int presses_ = 0;
+    bool wasActive_ = false;
     double scale_ = 1;
 };

@@ -17,6 +17,12 @@ inline const std::string KeszitoSor = "Selvo Studio";
 inline const std::string AlkalmazasCim = "Tavrina19";
 inline const std::string VerzioSzoveg = "v.: 19.087";
 
+// Today's month and day in the processing year (the month's last day where
+// the year has no such day): what a form proposes from today for a record of
+// the year, whatever year the machine's clock shows. The date edits propose
+// it too (SetDateEditToday).
+double FeldolgozasiMaiNap();
+
 // The base folder under which a missing year alias is created (~/Tavrina).
 std::string AdatKonyvtar();
 // The year folder: AdatKonyvtar() + "/" + FeldolgozasiEv.

@@ -19,7 +19,7 @@
 
 void MuveletNemLehet() { ui::ShowMessage(QStringLiteral("A műveletet nem lehet végrehajtani...")); }
 
-bool AdatszolgFajlIr(const QString& caption, const std::string& path,
+bool AdatszolgFajlIr(const QString& caption, const std::string& path, QProgressBar* bar,
                      const std::function<std::string()>& build) {
     try {
         const std::string bytes = build();
@@ -28,6 +28,7 @@ bool AdatszolgFajlIr(const QString& caption, const std::string& path,
         file.Commit();
         return true;
     } catch (const std::exception& e) {
+        if (bar) bar->setValue(0);
         ui::MessageBox(caption, QString::fromStdString(XmlWriteError(path, e.what())), ui::Icon::Error,
                        ui::Ok);
         return false;

@@ -8,6 +8,7 @@
 
 class ListForm;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 
 // "A műveletet nem lehet végrehajtani...": no company, or nothing collected.
@@ -15,8 +16,9 @@ void MuveletNemLehet();
 
 // Writes the file that `build` gives, whole or not at all. A failure, in
 // building or writing, shows "Hiba történt a(z) <file> fájl írása során..."
-// CR and the reason in a box titled `caption` and gives false.
-bool AdatszolgFajlIr(const QString& caption, const std::string& path,
+// CR and the reason in a box titled `caption` and gives false; the progress
+// bar of the writing (may be none) is back at 0 before the box shows.
+bool AdatszolgFajlIr(const QString& caption, const std::string& path, QProgressBar* bar,
                      const std::function<std::string()>& build);
 
 // The company of the open tables when the company table is open and holds

@@ -6,12 +6,9 @@
 #include "core/StartValues.h"
 #include "core/helpers/KimenetiMappa.h"
 #include "core/helpers/SegedUnit.h"
-#include "core/helpers/TypedDate.h"
 #include "datasupply/AdatszolgFajl.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
-#include "platform/os/Clock.h"
-#include "platform/os/DayNumber.h"
 #include "platform/os/ScopeGuard.h"
 #include "platform/ui/Dialogs.h"
 
@@ -85,18 +82,7 @@ std::vector<UtalasTetel> SzamlaNelkuliek(std::vector<UtalasTetel>& tetelek) {
 }
 
 ParamDefault MaiNap(int plusDays) {
-    return [plusDays](ListForm&) {
-        // A clock outside the years the date check takes would propose dates
-        // the form then refuses on every exit: the same day of the processing
-        // year instead. Tomorrow is proposed too, so it must pass as well.
-        double nap = os::Today();
-        if (!DateInRange(nap) || !DateInRange(nap + 1)) {
-            const os::YMD ma = os::DecodeDate(nap);
-            const int ev = std::stoi(FeldolgozasiEv);
-            if (!os::TryEncodeDate(ev, ma.month, ma.day, nap)) nap = os::EncodeDate(ev, ma.month, 28);
-        }
-        return db::Variant(nap + plusDays);
-    };
+    return [plusDays](ListForm&) { return db::Variant(FeldolgozasiMaiNap() + plusDays); };
 }
 
 std::vector<ParamField> UtalasMezok() {
@@ -160,7 +146,7 @@ void TBankiUtalasForm::BitBtn1Click() {
     const QString path = ChooseOutputFile(FajlNev(ceg));
     if (path.isEmpty()) return;
     std::vector<UtalasTetel> kimaradt;
-    const bool kesz = AdatszolgFajlIr(QStringLiteral("Üzenet"), path.toStdString(), [&] {
+    const bool kesz = AdatszolgFajlIr(QStringLiteral("Üzenet"), path.toStdString(), ProgressBar1, [&] {
         std::vector<UtalasTetel> tetelek =
             UtalasTetelek(Text("MaskEdit7"), Date("DateEdit3"), Kedvezmenyezett());
         kimaradt = SzamlaNelkuliek(tetelek);

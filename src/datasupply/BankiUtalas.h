@@ -66,7 +66,7 @@ private:
     std::string bankFolder_;
 };
 
-// Date defaults of the forms.
+// Date defaults of the forms: today in the processing year, plus some days.
 ParamDefault MaiNap(int plusDays = 0);
 // The pay item (MaskEdit7) and the payment date (DateEdit3) every bank form starts with.
 std::vector<ParamField> UtalasMezok();

@@ -258,7 +258,7 @@ void TEvgyONYPadatszolgForm::OnypFajlIras() {
             ProgressBar1->setValue(0);
             Label5->clear();
         });
-        kesz = AdatszolgFajlIr(QStringLiteral("Üzenetkezelő"), fajl.toStdString(), [this] {
+        kesz = AdatszolgFajlIr(QStringLiteral("Üzenetkezelő"), fajl.toStdString(), ProgressBar1, [this] {
             if (mdONYP.State() != db::DatasetState::Browse) mdONYP.Cancel();
             Label5->setText(QStringLiteral("Fájl létrehozása"));
             ProgressBar1->setMaximum(std::max(1, mdONYP.RecordCount()));

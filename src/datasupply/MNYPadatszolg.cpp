@@ -655,7 +655,7 @@ void TMNYPadatszolgForm::WriteMnypFiles() {
         auto szakasz = [this](const QString& fazis, const std::string& fajl, bool alkonyvtarKell,
                               const std::string& alk, const std::function<std::string()> tartalom) {
             Label3->setText(fazis);
-            const bool kesz = AdatszolgFajlIr(QStringLiteral("Üzenet"), fajl, [&] {
+            const bool kesz = AdatszolgFajlIr(QStringLiteral("Üzenet"), fajl, ProgressBar1, [&] {
                 if (alkonyvtarKell && !std::filesystem::is_directory(alk)) {
                     std::error_code ec;
                     if (!std::filesystem::create_directory(alk, ec) || ec)

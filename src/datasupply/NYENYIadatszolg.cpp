@@ -13,6 +13,7 @@
 #include "core/helpers/KimenetiMappa.h"
 #include "datasupply/NyenyiRekordok.h"
 #include "datasupply/NyenyiXml.h"
+#include "masterdata/DolgozoMezok.h"
 #include "platform/db/ControlsOff.h"
 #include "platform/db/Table.h"
 #include "platform/os/ScopeGuard.h"
@@ -287,8 +288,11 @@ void TNYENYIadatszolgForm::NyenyiRekordokFeltolt() {
 
 std::vector<Kimaradas> TNYENYIadatszolgForm::Hianyok() {
     std::vector<Kimaradas> okok = {
-        {QStringLiteral("%1 dolgozó kimaradt, mert a \"NYENYI jogv. kód\" mezője nincs kitöltve:"), {}},
-        {QStringLiteral("%1 dolgozó munkakörének FEOR száma üres, mert a \"FEOR\" mezője nincs kitöltve:"),
+        {QString::fromStdString("%1 dolgozó kimaradt, mert " + DolgozoMezoje("DG_NYENYIJOGVKOD", true) +
+                                " nincs kitöltve:"),
+         {}},
+        {QString::fromStdString("%1 dolgozó munkakörének FEOR száma üres, mert " +
+                                DolgozoMezoje("DG_FEOR", true) + " nincs kitöltve:"),
          {}}};
     if (!RX_TableNYENYIadatsz.Active()) return okok;
     std::set<std::string> vannak, feorUres;

@@ -16,6 +16,7 @@
 #include "core/StartValues.h"
 #include "core/helpers/ParameterCodes.h"
 #include "core/helpers/SegedUnit.h"
+#include "masterdata/DolgozoMezok.h"
 #include "platform/db/ControlsOff.h"
 #include "platform/db/Table.h"
 #include "platform/os/DayNumber.h"
@@ -366,9 +367,8 @@ bool Epites::UjDolgozo(const Dolgozo& d) {
     }
     double bedat = datum("DG_MNYPBEDAT");
     if (!os::TrimWhitespace(mnyp).empty() && bedat == 0) {
-        ui::ShowMessage(
-            QString::fromStdString(tsz) +
-            QStringLiteral(" törzsszámú dolgozó \"MNYP belép. dát.\" mezője üres a dolgozó törzsben!"));
+        ui::ShowMessage(QString::fromStdString(tsz + " törzsszámú dolgozó " + DolgozoMezoje("DG_MNYPBEDAT") +
+                                               " üres a dolgozó törzsben!"));
         bedat = kezdet;
     }
     Datum(r08, "08_MNYPbeDat", bedat);

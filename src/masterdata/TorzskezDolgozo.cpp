@@ -7,8 +7,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <algorithm>
 #include <cmath>
 #include <span>
+#include <stdexcept>
 
 #include "controls/DBControls.h"
 #include "controls/DBDateEdits.h"
@@ -19,6 +21,7 @@
 #include "core/StartValues.h"
 #include "core/TableLayouts.h"
 #include "core/helpers/TypedDate.h"
+#include "masterdata/DolgozoMezok.h"
 #include "masterdata/List_EgysMunkugyNyilvQR.h"
 #include "masterdata/List_NyilvTartVetQR.h"
 #include "masterdata/List_TorzsDolgozo.h"
@@ -260,6 +263,12 @@ const ui::ControlRow<F> kKilepes[] = {
     {{},                 DBDateEdit,                 "DG_UTMUNKNAP",         "DG_UTMUNKNAP",         {6, 4}, 13},
 };
 // clang-format on
+
+// The pages' tables in the order of their tabs in kHead.
+const std::span<const ui::ControlRow<F>> kLapok[] = {
+    kSzemelyi,  kMunkaszerzodes, kKotelezettsegek, kElerhetoseg,  kBerezes,  kBerfeladas,
+    kSzabadsag, kTagsagok,       kNyilatkozatok,   kKedvezmenyek, kSzhaKedv, kKilepes,
+};
 
 // Flags of a new record that start as "I"; every other starts as "N".
 bool IgenAlapertek(const QString& field) { return field == "DG_SZHALEV" || field == "DG_CSJARKEDVERV"; }
@@ -566,6 +575,28 @@ void SideView(const db::Table& table, std::span<const KeresoOszlop> columns, con
 
 }  // namespace
 
+std::string DolgozoMezoje(const std::string& field, bool nevelo) {
+    const auto shown = [&field](const ui::ControlRow<F>& r) {
+        return r.kind.bound && !r.kind.hidden && field == r.text;
+    };
+    std::vector<std::string> fulek;
+    for (const ui::ControlRow<F>& r : kHead)
+        if (r.kind.place == ui::ControlKind::Place::Tab) fulek.push_back(r.text);
+    std::optional<std::string> ful;  // empty: above the tabs
+    if (std::ranges::any_of(kHead, shown)) ful = "";
+    for (size_t i = 0; !ful && i < std::size(kLapok); ++i)
+        if (std::ranges::any_of(kLapok[i], shown)) ful = fulek.at(i);
+    if (!ful) throw std::out_of_range("The employee form shows no field " + field);
+    const std::string cim = CaptionTitle(field.c_str());
+    std::string nev = "\"" + cim + "\" mezője";
+    if (!ful->empty()) nev += " (\"" + *ful + "\" fül)";
+    if (!nevelo) return nev;
+    // "az" before a vowel; the titles begin with a letter read as written.
+    static const QString kMaganhangzok = QStringLiteral("aáeéiíoóöőuúüű");
+    const bool az = kMaganhangzok.contains(QString::fromStdString(cim).left(1), Qt::CaseInsensitive);
+    return (az ? "az " : "a ") + nev;
+}
+
 int SzabadsagNapok(int birthYear, int processingYear) {
     if (birthYear == 0) return 20;
     const int age = processingYear - birthYear;
@@ -588,18 +619,7 @@ TTorzskezDolgozoForm::TTorzskezDolgozoForm(QWidget* parent) : MaintenanceForm(DM
     QWidget* head = TablePage();
     ui::ControlBuilder b = FormBuilder(DM1->DataSourceDolgozo);
     b.Build(*this, head, kHead);
-    b.Build(*this, TabSheet1, kSzemelyi);
-    b.Build(*this, TabSheet2, kMunkaszerzodes);
-    b.Build(*this, TabSheet3, kKotelezettsegek);
-    b.Build(*this, TabSheet4, kElerhetoseg);
-    b.Build(*this, TabSheet5, kBerezes);
-    b.Build(*this, TabSheet6, kBerfeladas);
-    b.Build(*this, TabSheet7, kSzabadsag);
-    b.Build(*this, TabSheet8, kTagsagok);
-    b.Build(*this, TabSheet9, kNyilatkozatok);
-    b.Build(*this, TabSheet10, kKedvezmenyek);
-    b.Build(*this, TabSheet11, kSzhaKedv);
-    b.Build(*this, TabSheet12, kKilepes);
+    for (int i = 0; i < PageControl1->count(); ++i) b.Build(*this, PageControl1->widget(i), kLapok[i]);
     // The names beside the codes share what room the pages leave: the form
     // keeps its width whatever record it opens on.
     for (int i = 0; i < PageControl1->count(); ++i) {

@@ -241,7 +241,7 @@ void TSzamfejtForm::FormShow() {
     if (ek.Locate("EK_TIPUS;EK_ERTEK", {db::Variant("0"), db::Variant(param::kPayday)}))
         Fizetesnap = os::TrimWhitespace(ek.FieldByName("EK_ERTEKCHAR").AsString());
     if (Fizetesnap.empty()) Fizetesnap = "31";
-    CurrencyEdit1->SetValue(AlapHonap(os::Today(), Fizetesnap));
+    CurrencyEdit1->SetValue(AlapHonap(FeldolgozasiMaiNap(), Fizetesnap));
     KifizDatumSzam();
     DolgFelvitel();
 }

@@ -19,6 +19,7 @@
 #include "payroll/PayrollForms.h"
 #include "payroll/engine/InsuredDays.h"
 #include "platform/ui/ControlKinds.h"
+#include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtString.h"
 
@@ -110,6 +111,13 @@ TUjJogcimForm::TUjJogcimForm(const payroll::PayrollRun& run, QWidget* parent) : 
     const std::pair<TDBEdit*, int> lengths[] = {{DBEdit3, 2}, {DBEdit4, 5},  {DBEdit7, 5},  {DBEdit2, 8},
                                                 {DBEdit5, 5}, {DBEdit11, 8}, {DBEdit13, 8}, {DBEdit12, 26}};
     for (auto [e, length] : lengths) e->setMaxLength(length);
+    // The edits get their fields only with a row: the masked ones take their
+    // masks' width now, so a whole account (24 digits) shows in "Számla :".
+    for (TDBEdit* e : edits_) {
+        ui::FieldInfo field;
+        field.mask = md.FieldByName(e->DataField().toStdString()).EditMask;
+        if (!field.mask.empty()) ui::FitToChars(e, ui::FieldChars(field));
+    }
     Edit1->installEventFilter(this);
     connect(Edit1, &QLineEdit::textChanged, this,
             [this] { BitBtn1->setEnabled(!Edit1->text().trimmed().isEmpty()); });

@@ -92,6 +92,18 @@ TEST(Fomenu, HiddenItemsStayHidden) {
     EXPECT_EQ(hidden, expected);
 }
 
+// The README says which items the program ships hidden, by their captions.
+TEST(Fomenu, TheReadmeNamesEveryItemHiddenAsShipped) {
+    TFomenuForm form;
+    const QString readme =
+        QString::fromStdString(testsupport::ReadBytes(testsupport::SourceDir() + "/README.md")).simplified();
+    ASSERT_FALSE(readme.isEmpty());
+    for (QAction* a : form.MainMenu1->findChildren<QAction*>()) {
+        if (a->objectName().isEmpty() || a->isVisible() || a->text().isEmpty()) continue;
+        EXPECT_TRUE(readme.contains("\"" + a->text() + "\"")) << a->text().toStdString();
+    }
+}
+
 TEST(Fomenu, ReducedModeLeavesOnlyTheServiceItems) {
     TFomenuForm form;
     form.show();

@@ -3,6 +3,7 @@
 #include "FormHost.h"
 #include "controls/DBControls.h"
 #include "platform/db/ListDataset.h"
+#include "support/DialogTest.h"
 
 using testsupport::FormHost;
 
@@ -185,4 +186,49 @@ TEST(TDBEdit, AmountsTakeGroupedThousands) {
         EXPECT_EQ(ds.FieldByName("DG_ALAPBER").AsFloat(), stored) << typed;
         ds.Post();
     }
+}
+
+// A new employee's base wage shows "0": the click that enters the edit
+// selects it, so what is typed replaces it, and typed after the "0" the
+// number still reads the same. A click into a name keeps the caret where it
+// fell.
+TEST(TDBEdit, AClickIntoANumberSelectsItAndLeadingZerosReadAlike) {
+    testsupport::ScriptedDialogs dialogs;  // a refused number would show a box
+    db::ListDataset ds;
+    ds.SetFieldDefs({{"DG_ALAPBER", db::FieldType::Float, 0}, {"DG_NEV", db::FieldType::String, 20}});
+    ds.Open();
+    db::DataSource src{&ds};
+    FormHost host;
+    auto* wage = new TDBEdit(&host);
+    auto* name = new TDBEdit(&host);
+    wage->SetDataSource(&src);
+    wage->SetDataField("DG_ALAPBER");
+    name->SetDataSource(&src);
+    name->SetDataField("DG_NEV");
+    name->move(0, 30);
+    host.Start(host.other);
+    ds.Append();
+    ds.FieldByName("DG_ALAPBER").SetAsFloat(0);
+    ds.FieldByName("DG_NEV").SetAsString("Kiss");
+    const auto clickAtEnd = [](QWidget* w) {
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() - 5, w->height() / 2));
+    };
+    ASSERT_EQ(wage->text(), "0");
+    clickAtEnd(wage);
+    QTest::keyClicks(wage, "412 345");
+    EXPECT_EQ(wage->text(), "412 345");
+    host.Leave();
+    EXPECT_EQ(ds.FieldByName("DG_ALAPBER").AsFloat(), 412345.0);
+
+    ds.FieldByName("DG_ALAPBER").SetAsFloat(0);
+    wage->setFocus();
+    QTest::keyClick(wage, Qt::Key_End);
+    QTest::keyClicks(wage, "412 345");
+    EXPECT_EQ(wage->text(), "0412 345");
+    host.Leave();
+    EXPECT_EQ(ds.FieldByName("DG_ALAPBER").AsFloat(), 412345.0);
+
+    clickAtEnd(name);
+    QTest::keyClicks(name, "ne");
+    EXPECT_EQ(name->text(), "Kissne");
 }

@@ -5,10 +5,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "controls/MemDataSet.h"
 #include "core/DataModule1.h"
@@ -20,6 +22,7 @@
 #include "core/TableLayouts.h"
 #include "platform/db/Engine.h"
 #include "platform/db/Table.h"
+#include "support/ActiveWindow.h"
 #include "support/CompanyFixture.h"
 #include "support/DialogTest.h"
 #include "support/TestSupport.h"
@@ -344,6 +347,76 @@ TEST_F(PickListTest, PositionFlagAndGridWidths) {
     EXPECT_EQ(form->DBGrid1->width(), form->Px(121));
     EXPECT_EQ(form->DBGrid1->currentIndex().row(), 0);
     form->reject();
+}
+
+// Only Enter, a double click on a row or "OK" choose. A click on a row only
+// highlights it (the table follows); a double click whose first click fell
+// elsewhere (on the field that opened the list) chooses nothing; a click
+// outside the list closes it as Esc does. What is not chosen leaves the table
+// where it was.
+TEST_F(PickListTest, OnlyWhatTheUserChoosesIsChosen) {
+    QWidget outside;  // another window: the form behind, another program
+    outside.resize(100, 100);
+    QWidget* rows = form->DBGrid1->viewport();
+    const auto row = [this](int r) {
+        return form->DBGrid1->visualRect(form->DBGrid1->model()->index(r, 1)).center();
+    };
+    // The second click of a double click: a press, then the double click.
+    const auto secondClick = [&](int r) {
+        QTest::mousePress(rows, Qt::LeftButton, {}, row(r));
+        QTest::mouseDClick(rows, Qt::LeftButton, {}, row(r));
+        QTest::mouseRelease(rows, Qt::LeftButton, {}, row(r));
+    };
+    struct Way {
+        const char* name;
+        std::function<void()> act;
+        const char* chosen;  // nullptr: nothing chosen
+        bool staysOpen = false;
+    };
+    // In key order: Kovács Péter, Antal Béla, Szabó Éva, kovács anna.
+    const Way ways[] = {
+        {"Enter",
+         [&] {
+             QTest::keyClick(form->DBGrid1, Qt::Key_Down);
+             QTest::keyClick(form->DBGrid1, Qt::Key_Return);
+         },
+         "Antal Béla"},
+        {"a double click",
+         [&] {
+             QTest::mouseClick(rows, Qt::LeftButton, {}, row(2));
+             secondClick(2);
+         },
+         "Szabó Éva"},
+        {"OK",
+         [&] {
+             QTest::mouseClick(rows, Qt::LeftButton, {}, row(3));
+             form->BitBtn1->click();
+         },
+         "kovács anna"},
+        {"a click on a row", [&] { QTest::mouseClick(rows, Qt::LeftButton, {}, row(2)); }, nullptr, true},
+        {"the second click of the double click that opened it", [&] { secondClick(2); }, nullptr, true},
+        {"a click outside",
+         [&] {
+             QTest::mouseClick(rows, Qt::LeftButton, {}, row(2));
+             testsupport::Activate(outside);
+         },
+         nullptr},
+    };
+    form->setWindowModality(Qt::ApplicationModal);  // as the forms show it
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.name);
+        dm->TableDolgozo->First();
+        form->KivalasztBeallit(5, "", "DG_TORZSSZAM", 73, "DG_NEV", 336, "", 0, 0);
+        testsupport::Activate(*form);
+        w.act();
+        EXPECT_EQ(form->isVisible(), w.staysOpen);
+        if (w.staysOpen) {
+            EXPECT_EQ(form->DBGrid1->currentIndex().row(), 2);
+            QTest::keyClick(form->DBGrid1, Qt::Key_Escape);
+        }
+        EXPECT_EQ(form->ErtekAtad(), w.chosen != nullptr);
+        EXPECT_EQ(Current(), w.chosen ? w.chosen : "Kovács Péter");
+    }
 }
 
 // A column narrower than its title (bold, as the searched column shows it)

@@ -3,6 +3,8 @@
 // and a failed write leaving nothing under the file's name.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -296,13 +298,14 @@ TEST_F(BankiUtTest, TheCompanysAccountAsTyped) {
         FieldFormatError);
 }
 
-// The proposed dates are today and tomorrow while the date check takes them,
-// else the same days of the processing year: leaving them never asks.
+// The proposed dates are today's month and day in the processing year and
+// the day after, whatever year the clock shows: leaving them never asks.
 TEST_F(BankiUtTest, ProposedDatesPassTheFormsOwnCheck) {
     // clang-format off
     const struct { double ma, datum, utalas; } esetek[] = {
         {Day(2019, 5, 8),   Day(2019, 5, 8),   Day(2019, 5, 9)},
         {Day(2025, 5, 2),   Day(2019, 5, 2),   Day(2019, 5, 3)},
+        {Day(2020, 3, 16),  Day(2019, 3, 16),  Day(2019, 3, 17)},  // a year the check takes
         {Day(2020, 12, 31), Day(2019, 12, 31), Day(2020, 1, 1)},  // tomorrow would be refused
         {Day(2024, 2, 29),  Day(2019, 2, 28),  Day(2019, 3, 1)},  // no such day in the year
     };
@@ -326,6 +329,31 @@ TEST_F(BankiUtTest, ProposedDatesPassTheFormsOwnCheck) {
                 EXPECT_FALSE(form->DateEdit(datum)->hasFocus()) << datum;
             }
         }
+    }
+}
+
+// The name of the pay item typed reads whole without the form growing for
+// it: a window manager may keep the size the form first showed with. The
+// name is as long as a shipped one and the field allow.
+TEST_F(BankiUtTest, ThePayItemsNameHasItsRoomFromTheStart) {
+    testsupport::RunCommand(
+        "sqlite3 '" + EvKonyvtar() +
+        "/Jogcim_001.DB' \"UPDATE Jogcim_001 SET JC_NEV = 'Nyugdíjjárulék-számítás (MNYP)' "
+        "WHERE JC_KOD = '100'\"");
+    for (int bank = 0; bank < 3; ++bank) {
+        std::unique_ptr<TBankiUtalasForm> form = BankForm(bank);
+        SCOPED_TRACE(form->objectName().toStdString());
+        Show(*form);
+        const int width = form->width();
+        QLineEdit* code = form->Edit("MaskEdit7");
+        code->setFocus();
+        QTest::keyClicks(code, "100");
+        QTest::keyClick(code, Qt::Key_Tab);
+        QApplication::processEvents();
+        const QLabel* name = form->NameLabel("MaskEdit7");
+        EXPECT_EQ(name->text(), "Nyugdíjjárulék-számítás (MNYP)");
+        EXPECT_GE(name->width(), name->sizeHint().width());
+        EXPECT_EQ(form->width(), width);
     }
 }
 

@@ -2,6 +2,7 @@
 // employee (each rounded before adding), corrected in the grid, written whole
 // or not at all, and refused when the grid holds another collection.
 #include <gtest/gtest.h>
+#include <QProgressBar>
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -127,12 +128,20 @@ TEST_F(OnypTest, AnotherMonthOrNoCollectionWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(AdatszolgMappa(FeldolgozasiEv, "ONYP") + "001.902"));
 }
 
+// ...and shows no half-filled progress bar beside its error.
 TEST_F(OnypTest, AFailedWriteLeavesNoFile) {
     TEvgyONYPadatszolgForm form;
     Collect(form);
     std::filesystem::create_directories(File());  // a folder where the file goes
-    dialogs.Answer(ui::Ok);
+    int bar = -1;
+    dialogs.Then([&](const ui::DialogRequest&) {
+        bar = form.ProgressBar1->value();
+        ui::DialogAnswer ok;
+        ok.button = ui::Ok;
+        return ok;
+    });
     form.BitBtn4->click();
+    EXPECT_EQ(bar, 0);
     EXPECT_EQ(dialogs.Caption(dialogs.Shown().size() - 1), "Üzenetkezelő");
     EXPECT_TRUE(dialogs.Shown().back().text.startsWith(
         QString::fromStdString("Hiba történt a(z) " + File() + " fájl írása során...\r")));

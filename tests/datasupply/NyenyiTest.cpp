@@ -152,7 +152,8 @@ TEST_F(NyenyiTest, RecordsPerEmployee) {
 
     ASSERT_EQ(dialogs.Shown().size(), 1u);
     EXPECT_EQ(dialogs.Shown()[0].text.toStdString(),
-              "00000000007 törzsszámú dolgozó \"MNYP belép. dát.\" mezője üres a dolgozó törzsben!");
+              "00000000007 törzsszámú dolgozó \"MNYP belép. dat.\" mezője (\"Tagságok\" fül) üres a "
+              "dolgozó törzsben!");
     EXPECT_EQ(Value("00000000007", "08", "08_MNYPbeDat"), "2019.02.01");
 
     set.First();
@@ -456,12 +457,14 @@ TEST_F(NyenyiFormTest, ALeftOutOrIncompleteEmployeeIsNamed) {
     ASSERT_EQ(dialogs.Shown().size(), 1u);
     EXPECT_EQ(dialogs.Shown()[0].icon, ui::Icon::Warning);
     const std::string nevek =
-        "1 dolgozó kimaradt, mert a \"NYENYI jogv. kód\" mezője nincs kitöltve:\n"
+        "1 dolgozó kimaradt, mert a \"NYENYI jogv. kód\" mezője (\"Kötelezettségek\" fül) nincs kitöltve:\n"
         "00000000003 Minta Dolgozó 03";
     EXPECT_EQ(dialogs.Text(0),
               "A lekérdezés befejeződött, de hiányzó törzsadatok miatt az adatszolgáltatás nem teljes!\n\n" +
                   nevek +
-                  "\n\n1 dolgozó munkakörének FEOR száma üres, mert a \"FEOR\" mezője nincs kitöltve:\n"
+                  "\n\n1 dolgozó munkakörének FEOR száma üres, mert a \"FEOR\" mezője (\"Munkaszerződési "
+                  "adatok\" fül) nincs "
+                  "kitöltve:\n"
                   "00000000002 Minta Dolgozó 02");
 
     TMemoryData& set = Set(form);

@@ -40,6 +40,7 @@
 #include "core/StartValues.h"
 #include "masterdata/TorzskezDolgozo.h"
 #include "payroll/Szamfejt.h"
+#include "platform/db/Table.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DayNumber.h"
 #include "platform/ui/ControlTable.h"
@@ -471,6 +472,77 @@ TEST_F(Desktop, DigitsTypedAfterAClickIntoTheEmptyTaxIdAreAllKept) {
     EXPECT_EQ(r.form, "TorzskezDolgozoForm");
     EXPECT_EQ(shown.toStdString(), "8123456789_");
     EXPECT_EQ(stored.toStdString(), "8123456789");
+    EXPECT_TRUE(r.closed);
+    EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join("\n").toStdString();
+    EXPECT_TRUE(HandlerErrors().isEmpty()) << HandlerErrors().join("\n").toStdString();
+}
+
+// The focus widget, once the form has the activation back from the window
+// manager (after a message box).
+QWidget* FocusAfterMessage(QDialog& form) {
+    if (!QTest::qWaitFor([&form] { return QApplication::activeWindow() == &form; }, 3000)) return nullptr;
+    return QApplication::focusWidget();
+}
+
+// A new employee typed as a user types him, the clock in another year than
+// the data's: Felvitel, the number, Tab, "t" for today in "Rekord érvényesség
+// kezdete", Tab, the name; a date of entry typed again after its refusal
+// message; the base wage typed after a click into the "0" it shows. The
+// stored record holds what was typed, and today's day within 2019.
+TEST_F(Desktop, ANewEmployeeIsStoredAsTyped) {
+    os::FixedClock later{os::EncodeDate(2026, 12, 12) + os::EncodeTime(10, 0, 0)};
+    QStringList focusSeen;
+    const Robot::Result r = Run(window->Item("MNU_Torzsk_DG"), [&](QDialog& d) {
+        auto& form = dynamic_cast<TTorzskezDolgozoForm&>(d);
+        const auto typeInFocus = [&](const char* text) {
+            QWidget* w = QApplication::focusWidget();
+            focusSeen << (w ? w->objectName() : QString());
+            if (w) QTest::keyClicks(w, QString::fromUtf8(text));
+        };
+        const auto tab = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); };
+        form.BitBtn5->click();  // Felvitel
+        typeInFocus("00002");
+        tab();
+        typeInFocus("t");
+        tab();
+        typeInFocus("Toth Bela");
+        form.DG_BELEPDAT->setFocus();
+        typeInFocus("20191340");  // no such day: refused, emptied, focused again
+        tab();
+        QWidget* back = FocusAfterMessage(form);
+        focusSeen << (back ? back->objectName() : QString());
+        typeInFocus("20190301");
+        tab();
+        typeInFocus("81234567890");
+        form.DG_MHKOD->setFocus();
+        typeInFocus("000001");
+        form.PageControl1->setCurrentIndex(1);  // Munkaszerződési adatok
+        form.DG_BERFORM->setFocus();
+        typeInFocus("1");
+        form.DG_ALKMIN->setFocus();
+        typeInFocus("1");
+        TDBEdit* wage = form.DG_ALAPBER;
+        QTest::mouseClick(wage, Qt::LeftButton, {}, QPoint(wage->width() - 4, wage->height() / 2));
+        typeInFocus("412 345");
+        tab();
+        form.BitBtn11->click();  // Rögzítés, and the robot says yes
+    });
+    EXPECT_EQ(r.form, "TorzskezDolgozoForm");
+    EXPECT_EQ(focusSeen,
+              QStringList({"DG_TORZSSZAM", "DG_ERVENYKEZD", "DG_NEV", "DG_BELEPDAT", "DG_BELEPDAT",
+                           "DG_BELEPDAT", "DG_ADOAZ", "DG_MHKOD", "DG_BERFORM", "DG_ALKMIN", "DG_ALAPBER"}));
+    EXPECT_TRUE(r.messages.contains("information: Ilyen dátum nem létezik!"))
+        << r.messages.join("\n").toStdString();
+    db::Table t;
+    t.DatabaseName = AktualisAlias;
+    t.TableName = "Dolgozo_001";
+    t.Open();
+    ASSERT_TRUE(t.Locate("DG_TORZSSZAM", db::Variant("00002")));
+    EXPECT_EQ(t.FieldByName("DG_NEV").AsString(), "Toth Bela");
+    EXPECT_EQ(os::DateToText(t.FieldByName("DG_ERVENYKEZD").AsDateTime()), "2019.12.12");
+    EXPECT_EQ(os::DateToText(t.FieldByName("DG_BELEPDAT").AsDateTime()), "2019.03.01");
+    EXPECT_EQ(t.FieldByName("DG_ADOAZ").AsString(), "81234567890");
+    EXPECT_EQ(t.FieldByName("DG_ALAPBER").AsFloat(), 412345.0);
     EXPECT_TRUE(r.closed);
     EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join("\n").toStdString();
     EXPECT_TRUE(HandlerErrors().isEmpty()) << HandlerErrors().join("\n").toStdString();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,8 +19,10 @@
 #include "controls/DBDateEdits.h"
 #include "core/Kivalaszt.h"
 #include "core/ReferenceData.h"
+#include "masterdata/DolgozoMezok.h"
 #include "masterdata/uTblSearch.h"
 #include "platform/os/DayNumber.h"
+#include "platform/ui/ControlTable.h"
 #include "support/ActiveWindow.h"
 #include "support/CompanyFixture.h"
 #include "support/DialogTest.h"
@@ -111,6 +114,35 @@ TEST(EvekkelKesobb, TwentyNinthOfFebruaryBecomesTheTwentyEighthInACommonYear) {
     EXPECT_EQ(os::DateToText(EvekkelKesobb(os::EncodeDate(2020, 2, 29), 2)), "2022.02.28");
     EXPECT_EQ(os::DateToText(EvekkelKesobb(os::EncodeDate(2020, 2, 29), 4)), "2024.02.29");
     EXPECT_EQ(os::DateToText(EvekkelKesobb(os::EncodeDate(2019, 3, 1), 5)), "2024.03.01");
+}
+
+// A message of another subsystem names an employee field as the form labels
+// it and the tab it stands on: the label beside the field on that tab reads
+// so. These are the fields the 1908M run, the NYENYI runs and the labour
+// statistics name.
+TEST_F(DolgozoTest, MessagesNameFieldsByTheirLabelAndTab) {
+    auto form = Open();
+    const auto title = [](QString caption) {
+        caption.remove(QStringLiteral("(F2)"));
+        caption = caption.trimmed();
+        if (caption.endsWith(u':')) caption.chop(1);
+        return caption.trimmed();
+    };
+    for (const char* field : {"DG_ADOAZ", "DG_ALKMINADATSZ", "DG_JSORSZADATSZ", "DG_NYUGALKMIN2", "DG_FEOR",
+                              "DG_NYENYIJOGVKOD", "DG_MNYPBEDAT", "DG_JOGIALL"}) {
+        SCOPED_TRACE(field);
+        QWidget* control = form->findChild<QWidget*>(field);
+        ASSERT_NE(control, nullptr);
+        const int tab = form->PageControl1->indexOf(control->parentWidget());
+        ASSERT_GE(tab, 0);
+        const QLabel* label = ui::CaptionOf(control);
+        const QString caption = label ? label->text() : static_cast<QAbstractButton*>(control)->text();
+        EXPECT_EQ(QString::fromStdString(DolgozoMezoje(field)),
+                  "\"" + title(caption) + "\" mezője (\"" + form->PageControl1->tabText(tab) + "\" fül)");
+    }
+    EXPECT_EQ(DolgozoMezoje("DG_ALKMINADATSZ", true), "az \"Alk. min.\" mezője (\"Kötelezettségek\" fül)");
+    EXPECT_EQ(DolgozoMezoje("DG_NEV"), "\"Dolgozó neve\" mezője");  // above the tabs
+    EXPECT_THROW(DolgozoMezoje("DG_EADOTERH"), std::out_of_range);  // hidden
 }
 
 TEST_F(DolgozoTest, FelvitelWithoutAWorkplaceIsRefused) {

@@ -10,12 +10,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <csignal>
 
 #include "controls/ComboEdits.h"
 #include "controls/DBControls.h"
 #include "controls/DBDateEdits.h"
+#include "controls/MaskCaret.h"
 #include "controls/NumEdits.h"
 #include "core/PickList.h"
 #include "payroll/UjJogcim.h"
@@ -623,32 +625,42 @@ TEST_F(UjJogcimTest, PeriodMustNotEndBeforeItStartsAndOkRecalculates) {
 
 // An absence (sick pay, contribution code "10") is saved only with the dates
 // of its period (a start alone the period check refuses already); "Mégsem"
-// needs none.
+// needs none. The refusal's message is a window of its own: the program puts
+// the focus into "Tól" while the message has the activation, the window
+// manager hands the dialog its turn afterwards, and the dates are typed
+// there and after a Tab, as a user types them (with the program's caret
+// rule).
 TEST_F(UjJogcimTest, AnAbsenceRowIsSavedOnlyWithItsPeriod) {
-    Add(
-        [&](TUjJogcimForm& d) {
-            Code(d, "200");
-            d.DBEdit2->setFocus();
-            d.DBEdit2->selectAll();
-            QTest::keyClicks(d.DBEdit2, "50000");
-            d.DBEdit11->setFocus();
-            d.BitBtn1->click();
-            EXPECT_TRUE(d.isVisible());
-            EXPECT_EQ(
-                dialogs.Text(1),
-                "A(z) 200 jogcím távollét (járulék kód: 10), a 'Tól' és az 'Ig' mezőt is ki kell tölteni!");
-            EXPECT_TRUE(d.DBDateEdit1->hasFocus());
-            for (auto [edit, text] :
-                 {std::pair{d.DBDateEdit1, "20190311"}, std::pair{d.DBDateEdit2, "20190317"}}) {
-                edit->setFocus();
-                testsupport::Erase(edit);
-                QTest::keyClicks(edit, text);
-                d.DBEdit8->setFocus();
-            }
-            d.BitBtn1->click();
-            return d.result();
-        },
-        1);
+    MaskCaret caret;
+    qApp->installEventFilter(&caret);
+    QWidget message;
+    message.resize(200, 100);
+    Add([&](TUjJogcimForm& d) {
+        Code(d, "200");
+        d.DBEdit2->setFocus();
+        d.DBEdit2->selectAll();
+        QTest::keyClicks(d.DBEdit2, "50000");
+        d.DBEdit11->setFocus();
+        dialogs.Then([&](const ui::DialogRequest&) {
+            testsupport::Activate(message);
+            ui::DialogAnswer ok;
+            ok.button = ui::Ok;
+            return ok;
+        });
+        d.BitBtn1->click();
+        message.hide();
+        testsupport::Activate(d);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(dialogs.Text(1),
+                  "A(z) 200 jogcím távollét (járulék kód: 10), a 'Tól' és az 'Ig' mezőt is ki kell tölteni!");
+        EXPECT_TRUE(d.DBDateEdit1->hasFocus());
+        QTest::keyClicks(d.DBDateEdit1, "20190311");
+        QTest::keyClick(d.DBDateEdit1, Qt::Key_Tab);
+        EXPECT_TRUE(d.DBDateEdit2->hasFocus());
+        QTest::keyClicks(d.DBDateEdit2, "20190317");
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);  // leaving "Ig" writes it
+        return d.result();
+    });
     ASSERT_TRUE(DM1->MemoryData1->Locate("SF_JCKOD", db::Variant("200")));
     EXPECT_EQ(DM1->MemoryData1->FieldByName("SF_TOL").AsDateTime(), os::EncodeDate(2019, 3, 11));
     EXPECT_EQ(DM1->MemoryData1->FieldByName("SF_IG").AsDateTime(), os::EncodeDate(2019, 3, 17));
@@ -662,6 +674,22 @@ TEST_F(UjJogcimTest, AnAbsenceRowIsSavedOnlyWithItsPeriod) {
     });
     EXPECT_EQ(dialogs.Shown().size(), shown + 1);  // the dialog alone
     EXPECT_FALSE(DM1->MemoryData1->Locate("SF_JCKOD", db::Variant("204")));
+}
+
+// The account of a row (the net pay's, where the transfer takes it from) is
+// typed whole and shows whole: 24 digits and the two dashes.
+TEST_F(UjJogcimTest, AWholeAccountShowsInTheAccountEdit) {
+    Add([](TUjJogcimForm& d) {
+        Code(d, "100");
+        d.DBEdit12->setFocus();
+        QTest::keyClicks(d.DBEdit12, "123456781234567812345678");
+        EXPECT_EQ(d.DBEdit12->displayText(), "12345678-12345678-12345678");
+        const int frame = d.DBEdit12->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+        // The line edit keeps two pixels each side and one for the caret.
+        EXPECT_GE(d.DBEdit12->width(),
+                  d.DBEdit12->fontMetrics().horizontalAdvance(d.DBEdit12->displayText()) + 2 * frame + 5);
+        return QDialog::Rejected;
+    });
 }
 
 // A change through the dialog keeps the number of rows: the grid must still

@@ -302,12 +302,16 @@ TEST_F(BookkeepersYear, SupplementsLeaveAllowancesAPensionerAndJuly) {
         f.BitBtn11->click();
         ASSERT_EQ(f.Mode(), 0);
     });
-    EXPECT_EQ(Totals(3),
-              "Az összesítés befejeződött, de hiányzó törzsadatok miatt nem minden bevallás teljes!\n\n"
-              "1 dolgozó adóbevallása nem készült el, mert az \"Adatsz. Alk. min.\" mezője nincs kitöltve:\n"
-              "00000000009 Kódtalan Kornél");
-    EXPECT_EQ(listed, QStringList{"A \"00000000009\" törzsszámú dolgozó \"Adatsz. Alk. min.\" mezője nincs "
-                                  "kitöltve, ezért a dolgozó adóbevallása nem készíthető el!"});
+    EXPECT_EQ(
+        Totals(3),
+        "Az összesítés befejeződött, de hiányzó törzsadatok miatt nem minden bevallás teljes!\n\n"
+        "1 dolgozó adóbevallása nem készült el, mert az \"Alk. min.\" mezője (\"Kötelezettségek\" fül) nincs "
+        "kitöltve:\n"
+        "00000000009 Kódtalan Kornél");
+    EXPECT_EQ(
+        listed,
+        QStringList{"A \"00000000009\" törzsszámú dolgozó \"Alk. min.\" mezője (\"Kötelezettségek\" fül) "
+                    "nincs kitöltve, ezért a dolgozó adóbevallása nem készíthető el!"});
     const std::string refused = File().second;
     EXPECT_EQ(
         refused.rfind("Az 1908A összesítés nem egyezik a hónap 1908M bevallásaival, az adatszolgáltatás "
@@ -329,7 +333,8 @@ TEST_F(BookkeepersYear, SupplementsLeaveAllowancesAPensionerAndJuly) {
         closing,
         "Az adatszolgáltatás fájl elkészült, de a hónapban kifizetést kapott dolgozók közül nem mindenki "
         "szerepel benne!\n\n"
-        "1 dolgozó nem szerepel a fájlban, mert az \"Adatsz. Alk. min.\" mezője nincs kitöltve:\n"
+        "1 dolgozó nem szerepel a fájlban, mert az \"Alk. min.\" mezője (\"Kötelezettségek\" fül) nincs "
+        "kitöltve:\n"
         "00000000009 Kódtalan Kornél");
     scenario::CheckXml(again);
     EXPECT_EQ(Count(testsupport::ReadBytes(again), "<nyomtatvanyazonosito>1908M</nyomtatvanyazonosito>"), 7);

@@ -5,6 +5,7 @@
 #include "core/helpers/ParameterCodes.h"
 #include "lists/occasional/Igazolasok.h"
 #include "lists/occasional/List_NYENYIQR.h"
+#include "masterdata/DolgozoMezok.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"
@@ -67,7 +68,8 @@ void TList_NYENYIForm::KimaradtakJelzese() {
     }).Apply(q);
     q.Open();
     std::vector<Kimaradas> okok = {
-        {QStringLiteral("%1 dolgozónak nem készült lap, mert a \"NYENYI jogv. kód\" mezője nincs kitöltve:"),
+        {QString::fromStdString("%1 dolgozónak nem készült lap, mert " +
+                                DolgozoMezoje("DG_NYENYIJOGVKOD", true) + " nincs kitöltve:"),
          {}}};
     for (; !q.Eof(); q.Next()) okok[0].Dolgozo(q.FieldByName("SF_DGTORZSSZAM").AsString());
     q.Close();

@@ -7,6 +7,7 @@
 #include "core/StartValues.h"
 #include "core/helpers/SegedUnit.h"
 #include "lists/summary/List_StatQR.h"
+#include "masterdata/DolgozoMezok.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/os/DayNumber.h"
@@ -219,11 +220,11 @@ void TList_StatForm::KimaradtakJelzese() {
     sql.Apply(q);
     q.Open();
     std::vector<Kimaradas> okok = {
-        {QStringLiteral("%1 dolgozó nem szerepel az 1.1-1.4. és a 2.1-2.2. sorokban, mert a \"FEOR\" mezője "
-                        "üres, vagy nem 1-9 számjeggyel kezdődik:"),
+        {QString::fromStdString("%1 dolgozó nem szerepel az 1.1-1.4. és a 2.1-2.2. sorokban, mert " +
+                                DolgozoMezoje("DG_FEOR", true) + " üres, vagy nem 1-9 számjeggyel kezdődik:"),
          {}},
-        {QStringLiteral(
-             "%1 dolgozó egyik sorban sem szerepel, mert a \"Jogi állomány\" mezője üres vagy érvénytelen:"),
+        {QString::fromStdString("%1 dolgozó egyik sorban sem szerepel, mert " +
+                                DolgozoMezoje("DG_JOGIALL", true) + " üres vagy érvénytelen:"),
          {}}};
     for (; !q.Eof(); q.Next()) {
         const std::string jogiall = q.FieldByName("DG_JOGIALL").AsString();

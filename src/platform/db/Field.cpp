@@ -183,6 +183,9 @@ bool IsIntegerType(FieldType t) {
 bool IsDateType(FieldType t) {
     return t == FieldType::Date || t == FieldType::Time || t == FieldType::DateTime;
 }
+bool IsNumberType(FieldType t) {
+    return IsIntegerType(t) || t == FieldType::Float || t == FieldType::Currency || t == FieldType::BCD;
+}
 
 const char* FieldTypeName(FieldType t) {
     static const char* names[] = {"Unknown", "String",    "SmallInt",   "Integer",  "Word",    "Boolean",

@@ -76,6 +76,7 @@ bool IsTextType(FieldType t);     // String, FixedChar, WideString, Guid, Memo, 
 bool IsBlobType(FieldType t);     // Blob, Memo, Graphic, FmtMemo
 bool IsIntegerType(FieldType t);  // SmallInt, Integer, Word, AutoInc, LargeInt
 bool IsDateType(FieldType t);     // Date, Time, DateTime
+bool IsNumberType(FieldType t);   // the integer types, Float, Currency, BCD
 const char* FieldTypeName(FieldType t);
 
 // One field of a table's structure, as stored in the table file.

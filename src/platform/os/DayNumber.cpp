@@ -286,6 +286,11 @@ bool TextToDate(const std::string& text, double& result) {
     return ScanDate(text, DateOrder::YearMonthDay, '.', DecodeDate(Today()).year, result);
 }
 
+double SameDayInYear(double dayNumber, int year) {
+    const YMD d = DecodeDate(dayNumber);
+    return EncodeDate(year, d.month, std::min(d.day, DaysInMonth(year, d.month)));
+}
+
 double IncMonth(double dayNumber, int months) {
     if (dayNumber == 0) return 0;
     const YMD d = DecodeDate(dayNumber);

@@ -68,6 +68,11 @@ bool ScanDate(const std::string& text, DateOrder order, char separator, int this
 // ScanDate with the program's settings (year-month-day, ".", this year).
 bool TextToDate(const std::string& text, double& result);
 
+// The month and day of `dayNumber` in `year`; where the year has no such day
+// (29 February in a common year), the last day of that month. The time of day
+// is dropped.
+double SameDayInYear(double dayNumber, int year);
+
 // The same day `months` months later (or earlier), capped at the length of the
 // month reached: 2019.01.31 + 1 month = 2019.02.28. The time of day is kept;
 // the empty date stays empty.

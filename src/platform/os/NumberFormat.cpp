@@ -189,7 +189,9 @@ std::string WithoutDigitGroups(const std::string& text) {
     if (first == std::string::npos) return text;
     s = s.substr(first, s.find_last_not_of(" \t") - first + 1);
     if (s.find(' ') == std::string::npos) return text;
-    static const std::regex grouped(R"([+-]?\d{1,3}( \d{3})+([.,]\d*)?)");
+    // Leading zeros stand before the first group: "0412 345" is typed after
+    // the "0" an empty amount shows, and reads as "412 345" does.
+    static const std::regex grouped(R"([+-]?0*\d{1,3}( \d{3})+([.,]\d*)?)");
     if (!std::regex_match(s, grouped)) return text;
     s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
     return s;

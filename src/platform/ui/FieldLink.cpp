@@ -34,10 +34,7 @@ void FieldLink::Refresh() {
 }
 
 std::string TypedFieldText(const db::Field& field, const std::string& typed) {
-    const db::FieldType t = field.DataType();
-    const bool number = db::IsIntegerType(t) || t == db::FieldType::Float || t == db::FieldType::Currency ||
-                        t == db::FieldType::BCD;
-    return number ? os::WithoutDigitGroups(typed) : typed;
+    return db::IsNumberType(field.DataType()) ? os::WithoutDigitGroups(typed) : typed;
 }
 
 }  // namespace ui

@@ -387,6 +387,7 @@ void TAdo_AdatszolgForm::M29XmlIras() {
             ProgressBar1->setValue(done);
         });
     } catch (const std::exception& e) {
+        ProgressBar1->setValue(0);  // nothing is under way any more
         ui::MessageBox(QStringLiteral("Üzenet"), Q(XmlWriteError(S(path), e.what())), ui::Icon::Error,
                        ui::Ok);
         return;

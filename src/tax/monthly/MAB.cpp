@@ -17,6 +17,7 @@
 #include "core/KivalasztSQL.h"
 #include "core/ListaKeret.h"
 #include "core/helpers/SegedUnit.h"
+#include "masterdata/DolgozoMezok.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
@@ -609,15 +610,15 @@ void TMABForm::DBEditExit() {
         RekordFeltoltFej();
     } else {
         if (dg.FieldByName("DG_ADOAZ").IsNull()) {
-            ui::ShowMessage(
-                QStringLiteral("A dolgozó \"Adóazonosító jel\" mezője nincs kitöltve, ezért a dolgozó "
-                               "adóbevallása nem készíthető el!"));
+            ui::ShowMessage(QString::fromStdString("A dolgozó " + DolgozoMezoje("DG_ADOAZ") +
+                                                   " nincs kitöltve, ezért a dolgozó adóbevallása nem "
+                                                   "készíthető el!"));
             torol();
         }
         if (dg.FieldByName("DG_ALKMINADATSZ").IsNull()) {
-            ui::ShowMessage(
-                QStringLiteral("A dolgozó \"Alk. min. adatsz.\" mezője nincs kitöltve, ezért a dolgozó "
-                               "adóbevallása nem készíthető el!"));
+            ui::ShowMessage(QString::fromStdString("A dolgozó " + DolgozoMezoje("DG_ALKMINADATSZ") +
+                                                   " nincs kitöltve, ezért a dolgozó adóbevallása nem "
+                                                   "készíthető el!"));
             torol();
         }
         for (const char* f : kDolgozoMezok) t.FieldByName(f).Clear();

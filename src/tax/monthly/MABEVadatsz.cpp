@@ -426,6 +426,6 @@ void TMABEVadatszForm::Inditas() {
     k.fajl = S(Edit4->text());
     FajlIras(k.fajl, [&] {
         for (const std::string& sor : EVAdatszolgaltatasIras(k)) ListBox1->addItem(Q(sor));
-        return true;
+        return QString();
     });
 }

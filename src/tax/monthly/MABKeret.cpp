@@ -184,24 +184,33 @@ void TMABKeretForm::CelkonyvtarValaszt() {
     NyomtatasMehet();
 }
 
-void TMABKeretForm::FajlIras(const std::string& fajl, const std::function<bool()>& iras,
+void TMABKeretForm::FajlIras(const std::string& fajl, const std::function<QString()>& iras,
                              const std::function<bool()>& zaroSzo) {
-    bool kesz = false;
+    QString elutasitas, hiba;
     {
         ui::Hourglass hourglass;
         ProgressBar1->setValue(int(Kerekit(ProgressBar1->maximum() / 2.0L)));
         try {
-            kesz = iras();
-            ProgressBar1->setValue(ProgressBar1->maximum());
+            elutasitas = iras();
+            if (elutasitas.isEmpty()) ProgressBar1->setValue(ProgressBar1->maximum());
         } catch (const std::exception& e) {
-            ui::MessageBox(QStringLiteral("Üzenet"), Q(XmlWriteError(fajl, e.what())), ui::Icon::Error,
-                           ui::Ok);
+            hiba = Q(XmlWriteError(fajl, e.what()));
         }
     }
-    if (kesz && !(zaroSzo && zaroSzo()))
+    const auto alaphelyzet = [this] {
+        ProgressBar1->setValue(0);
+        if (ProgressBar2) ProgressBar2->setValue(0);
+    };
+    if (!hiba.isEmpty()) {
+        alaphelyzet();
+        ui::MessageBox(QStringLiteral("Üzenet"), hiba, ui::Icon::Error, ui::Ok);
+    } else if (!elutasitas.isEmpty()) {
+        alaphelyzet();
+        ui::MessageBox(QStringLiteral("Üzenet"), elutasitas, ui::Icon::Warning, ui::Ok);
+    } else if (!(zaroSzo && zaroSzo())) {
         ui::ShowMessage(QStringLiteral("Az adatszolgáltatás fájl elkészült."));
-    ProgressBar1->setValue(0);
-    if (ProgressBar2) ProgressBar2->setValue(0);
+    }
+    alaphelyzet();
 }
 
 void TMABKeretForm::EnterKezeles(QWidget* w) {

@@ -66,11 +66,13 @@ protected:
     std::string Jelleg() const;
     // A month edit left: its number, or "Ilyen hónap nem létezik!".
     void HonapElhagyas(QLineEdit* edit);
-    // Runs a file writer (false: it said why nothing was written) under the
-    // hourglass with progress bar 1 at half; a failure is shown as the write
-    // error of the file, a written file as "Az adatszolgáltatás fájl
-    // elkészült.", unless `zaroSzo` shows a closing box of its own (true).
-    void FajlIras(const std::string& fajl, const std::function<bool()>& iras,
+    // Runs a file writer under the hourglass with progress bar 1 at half. The
+    // writer gives why it wrote nothing (shown as a warning), or the empty
+    // text; a failure is shown as the write error of the file, a written file
+    // as "Az adatszolgáltatás fájl elkészült.", unless `zaroSzo` shows a
+    // closing box of its own (true). The bars are back at 0 before a refusal
+    // or an error is shown: nothing is under way any more.
+    void FajlIras(const std::string& fajl, const std::function<QString()>& iras,
                   const std::function<bool()>& zaroSzo = {});
     // Enter moves on from these edits; from the nature to the start button.
     void EnterKezeles(QWidget* w);

@@ -11,6 +11,7 @@
 #include "core/StartValues.h"
 #include "core/TableLoan.h"
 #include "core/helpers/SegedUnit.h"
+#include "masterdata/DolgozoMezok.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/DayNumber.h"
@@ -134,33 +135,31 @@ void Futas::Ellenorzes() {
         if (!dg.Locate("DG_TORZSSZAM", db::Variant(torzsszam))) continue;
         const std::string a = "A \"" + torzsszam + "\"";
         bool kimarad = false;
-        for (const auto& [field, caption, mi] : MABKotelezoMezok())
+        for (const auto& [field, mi] : MABKotelezoMezok())
             if (dg.FieldByName(field).AsString().empty()) {  // as the rows' query leaves him out
                 kimarad = true;
                 Hiany(mi, torzsszam,
-                      a + " törzsszámú dolgozó \"" + caption +
-                          "\" mezője nincs kitöltve, ezért a dolgozó adóbevallása nem készíthető el!");
+                      a + " törzsszámú dolgozó " + DolgozoMezoje(field) +
+                          " nincs kitöltve, ezért a dolgozó adóbevallása nem készíthető el!");
             }
         const std::string nyugdijas = dg.FieldByName("DG_NYUGDIJAS").AsString();
         const bool nyugKod = !dg.FieldByName("DG_NYUGALKMIN2").IsNull();
         if (nyugdijas == "I" && !nyugKod)
             Hiany(
                 MABHiany::NyugdijasKod, torzsszam,
-                a + " törzsszámú nyugdíjas dolgozó \"Adatsz. Alk. min. - Nyugdíjas\" mezője nincs kitöltve!");
+                a + " törzsszámú nyugdíjas dolgozó " + DolgozoMezoje("DG_NYUGALKMIN2") + " nincs kitöltve!");
         if (nyugdijas == "N" && nyugKod)
             Hiany(MABHiany::NemNyugdijas, torzsszam,
-                  a + " törzsszámú dolgozó nem nyugdíjas, de az \"Adatsz. Alk. min. - Nyugdíjas\" mezője ki "
-                      "van "
-                      "töltve!\"");
+                  a + " törzsszámú dolgozó nem nyugdíjas, de " + DolgozoMezoje("DG_NYUGALKMIN2", true) +
+                      " ki van töltve!\"");
         // Sheet 1908-08 takes the occupation code into row 520 of every
         // insured relation but these two.
         const std::string kod = dg.FieldByName("DG_ALKMINADATSZ").AsString();
         if (!kimarad && kod != "46" && kod != "60" &&
             os::TrimWhitespace(dg.FieldByName("DG_FEOR").AsString()).empty())
-            Hiany(
-                MABHiany::Feor, torzsszam,
-                a + " törzsszámú dolgozó \"FEOR\" mezője nincs kitöltve, ezért az 1908-08 lap 520. sora üres "
-                    "marad!");
+            Hiany(MABHiany::Feor, torzsszam,
+                  a + " törzsszámú dolgozó " + DolgozoMezoje("DG_FEOR") +
+                      " nincs kitöltve, ezért az 1908-08 lap 520. sora üres marad!");
     }
     q_.Close();
 }
@@ -338,9 +337,9 @@ void Futas::Osszevonas() {
 const std::vector<MABKotelezoMezo>& MABKotelezoMezok() {
     // clang-format off
     static const std::vector<MABKotelezoMezo> t = {
-        {"DG_ADOAZ",         "Adóazonosító jel",                 MABHiany::Adoazonosito},
-        {"DG_ALKMINADATSZ",  "Adatsz. Alk. min.",                MABHiany::AlkMin},
-        {"DG_JSORSZADATSZ",  "Adatsz. Alk. min. - Jogv. sorsz.", MABHiany::JogvSorsz},
+        {"DG_ADOAZ",        MABHiany::Adoazonosito},
+        {"DG_ALKMINADATSZ", MABHiany::AlkMin},
+        {"DG_JSORSZADATSZ", MABHiany::JogvSorsz},
     };
     // clang-format on
     return t;

@@ -15,10 +15,10 @@
 enum class MABHiany { Adoazonosito, AlkMin, JogvSorsz, NyugdijasKod, NemNyugdijas, Feor };
 
 // The fields of the master record without which an employee gets no
-// declaration (an empty text counts as missing), each with its caption.
+// declaration (an empty text counts as missing); messages name them with
+// DolgozoMezoje.
 struct MABKotelezoMezo {
     const char* mezo;
-    const char* felirat;
     MABHiany hiany;
 };
 const std::vector<MABKotelezoMezo>& MABKotelezoMezok();

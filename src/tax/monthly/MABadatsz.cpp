@@ -10,6 +10,7 @@
 #include "core/Kimaradasok.h"
 #include "core/helpers/FormXml.h"
 #include "core/helpers/SegedUnit.h"
+#include "masterdata/DolgozoMezok.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/os/NumberFormat.h"
@@ -433,8 +434,8 @@ void TMABadatszForm::Inditas() {
     // the employees without a 1908M.
     std::vector<Kimaradas> kimaradtak;
     for (const MABKotelezoMezo& m : MABKotelezoMezok())
-        kimaradtak.push_back({QStringLiteral("%1 dolgozó nem szerepel a fájlban, mert az \"") +
-                                  QString::fromUtf8(m.felirat) + QStringLiteral("\" mezője nincs kitöltve:"),
+        kimaradtak.push_back({QStringLiteral("%1 dolgozó nem szerepel a fájlban, mert ") +
+                                  Q(DolgozoMezoje(m.mezo, true)) + QStringLiteral(" nincs kitöltve:"),
                               {}});
     kimaradtak.push_back(
         {QStringLiteral("%1 dolgozónak van a hónapban kifizetése, de nincs 1908M bevallása:"), {}});
@@ -444,13 +445,14 @@ void TMABadatszForm::Inditas() {
     FajlIras(
         k.fajl,
         [&] {
-            const MABadatszEredmeny e = AdatszolgaltatasIras(k);
-            if (e == MABadatszEredmeny::Kesz) return true;
-            const QString szoveg = e == MABadatszEredmeny::NincsOsszesites
-                                       ? QStringLiteral("Nem létezik ilyen összesítés!")
-                                       : ElteresSzoveg(elteresek);
-            ui::MessageBox(QStringLiteral("Üzenet"), szoveg, ui::Icon::Warning, ui::Ok);
-            return false;
+            switch (AdatszolgaltatasIras(k)) {
+                case MABadatszEredmeny::Kesz:
+                    return QString();
+                case MABadatszEredmeny::NincsOsszesites:
+                    return QStringLiteral("Nem létezik ilyen összesítés!");
+                default:
+                    return ElteresSzoveg(elteresek);
+            }
         },
         [&kimaradtak] {
             return KimaradasJelzes(

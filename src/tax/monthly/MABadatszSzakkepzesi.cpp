@@ -125,6 +125,6 @@ void TMABadatszSzakkepzesiForm::Inditas() {
     const int honap = std::stoi(Szoveg(MaskEdit1));
     FajlIras(fajl, [&] {
         SzakkepzesiIras(fajl, honap);
-        return true;
+        return QString();
     });
 }

@@ -16,6 +16,7 @@
 #include "core/Kimaradasok.h"
 #include "core/Kivalaszt.h"
 #include "core/TableLoan.h"
+#include "masterdata/DolgozoMezok.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/os/Text.h"
@@ -58,20 +59,20 @@ const char* const kFigyelem[] = {
 
 std::string Trim(const QLineEdit* e) { return os::TrimUpToBlank(S(e->text())); }
 
-// The closing box's reasons, in the order of MABHiany (the fields first).
+// The closing box's reasons, in the order of MABHiany (the fields first); the
+// fields as the employee form labels them, with their tabs.
 std::vector<Kimaradas> Hianyok() {
-    std::vector<Kimaradas> okok;
+    std::vector<std::string> miert;
     for (const MABKotelezoMezo& m : MABKotelezoMezok())
-        okok.push_back({QStringLiteral("%1 dolgozó adóbevallása nem készült el, mert az \"") +
-                            QString::fromUtf8(m.felirat) + QStringLiteral("\" mezője nincs kitöltve:"),
-                        {}});
-    const char* const kMiert[] = {
-        "%1 nyugdíjas dolgozó \"Adatsz. Alk. min. - Nyugdíjas\" mezője nincs kitöltve, a lapjain nem "
-        "nyugdíjasként szerepel:",
-        "%1 nem nyugdíjas dolgozó \"Adatsz. Alk. min. - Nyugdíjas\" mezője ki van töltve:",
-        "%1 dolgozó 1908-08 lapjának 520. sora üres maradt, mert a \"FEOR\" mezője nincs kitöltve:",
-    };
-    for (const char* miert : kMiert) okok.push_back({QString::fromUtf8(miert), {}});
+        miert.push_back("%1 dolgozó adóbevallása nem készült el, mert " + DolgozoMezoje(m.mezo, true) +
+                        " nincs kitöltve:");
+    miert.push_back("%1 nyugdíjas dolgozó " + DolgozoMezoje("DG_NYUGALKMIN2") +
+                    " nincs kitöltve, a lapjain nem nyugdíjasként szerepel:");
+    miert.push_back("%1 nem nyugdíjas dolgozó " + DolgozoMezoje("DG_NYUGALKMIN2") + " ki van töltve:");
+    miert.push_back("%1 dolgozó 1908-08 lapjának 520. sora üres maradt, mert " + DolgozoMezoje("DG_FEOR", true) +
+                    " nincs kitöltve:");
+    std::vector<Kimaradas> okok;
+    for (const std::string& m : miert) okok.push_back({QString::fromStdString(m), {}});
     return okok;
 }
 

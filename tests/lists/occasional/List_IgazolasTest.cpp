@@ -185,8 +185,9 @@ TEST_F(NYENYITest, ASheetPerInsuredEmployee) {
     const std::vector<QStringList> pages = Run(form);
     // Tóth Ede's code "00" gives no sheet, and the list says so before it is shown.
     EXPECT_EQ(dialogs.Text(0),
-              "A lista nem teljes!\n\n1 dolgozónak nem készült lap, mert a \"NYENYI jogv. kód\" mezője nincs "
-              "kitöltve:\n00000000003 Tóth Ede");
+              "A lista nem teljes!\n\n1 dolgozónak nem készült lap, mert a \"NYENYI jogv. kód\" mezője "
+              "(\"Kötelezettségek\" fül) "
+              "nincs kitöltve:\n00000000003 Tóth Ede");
     EXPECT_EQ(dialogs.Shown()[0].icon, ui::Icon::Warning);
     ASSERT_EQ(pages.size(), 2u) << pagesText;
     EXPECT_TRUE(pagesText.find("Tóth Ede") == std::string::npos) << pagesText;

@@ -153,9 +153,11 @@ TEST_F(ListStatTest, CellsOfTheFixtureEmployees) {
     EXPECT_EQ(
         dialogs.Text(0),
         "A lista nem teljes!\n\n"
-        "1 dolgozó nem szerepel az 1.1-1.4. és a 2.1-2.2. sorokban, mert a \"FEOR\" mezője üres, vagy nem "
-        "1-9 számjeggyel kezdődik:\n00000000004 FEOR nélkül\n\n"
-        "2 dolgozó egyik sorban sem szerepel, mert a \"Jogi állomány\" mezője üres vagy érvénytelen:\n"
+        "1 dolgozó nem szerepel az 1.1-1.4. és a 2.1-2.2. sorokban, mert a \"FEOR\" mezője "
+        "(\"Munkaszerződési adatok\" fül) üres, "
+        "vagy nem 1-9 számjeggyel kezdődik:\n00000000004 FEOR nélkül\n\n"
+        "2 dolgozó egyik sorban sem szerepel, mert a \"Jogi állomány\" mezője (\"Személyi adatok\" fül) üres "
+        "vagy érvénytelen:\n"
         "00000000006 Üres jogáll\n00000000007 Más jogáll");
 
     const auto rows = Cells();

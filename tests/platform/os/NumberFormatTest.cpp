@@ -15,10 +15,13 @@ TEST(WithoutDigitGroups, GroupsOfThreeGoOtherBlanksStay) {
          "250000"},  // no-break space
         {"1\xE2\x80\xAF"
          "000",
-         "1000"},                // narrow no-break space
+         "1000"},                 // narrow no-break space
+        {"0412 345", "0412345"},  // typed after the "0" an empty amount shows
+        {"-00 250 000,5", "-00250000,5"},
         {"250000", "250000"},    // nothing to take away
         {"25 0000", "25 0000"},  // not a grouping
         {"1234 567", "1234 567"},
+        {"01234 567", "01234 567"},
         {"1 2", "1 2"},
         {"250  000", "250  000"},
         {"250 000 Ft", "250 000 Ft"},

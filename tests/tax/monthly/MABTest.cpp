@@ -139,8 +139,8 @@ TEST_F(MABEditTest, ANewHeaderTakesTheEmployeeAndTheCompany) {
     Type(form->DBEditTorzsszam, "00000000003");
     QTest::keyClick(form->DBEditTorzsszam, Qt::Key_Tab);
     EXPECT_EQ(dialogs.Text(0),
-              "A dolgozó \"Alk. min. adatsz.\" mezője nincs kitöltve, ezért a dolgozó adóbevallása nem "
-              "készíthető el!");
+              "A dolgozó \"Alk. min.\" mezője (\"Kötelezettségek\" fül) nincs kitöltve, ezért a dolgozó "
+              "adóbevallása nem készíthető el!");
     EXPECT_EQ(Field("TORZSSZAM"), "");
     EXPECT_EQ(Field("DOLGNEV"), "");
     EXPECT_TRUE(form->DBEditTorzsszam->hasFocus());

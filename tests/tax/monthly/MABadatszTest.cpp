@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -135,25 +136,37 @@ TEST_F(DeclarationFileTest, OneSummaryAndTwoEmployeesMatchTheGoldenFile) {
         EXPECT_EQ(bytes.find(cell), std::string::npos) << cell;
 }
 
+// Neither a refusal nor a failure shows beside a half-filled progress bar.
 TEST_F(DeclarationFileTest, NoSummaryOrAFolderInThePlaceOfTheFileWritesNothing) {
     Declaration();
     testsupport::ScriptedDialogs dialogs;
     auto form = Form();
+    int bar = -1;  // the progress bar while the message shows
+    const auto answer = [&] {
+        dialogs.Then([&](const ui::DialogRequest&) {
+            bar = form->ProgressBar1->value();
+            ui::DialogAnswer ok;
+            ok.button = ui::Ok;
+            return ok;
+        });
+    };
     form->ComboBox1->setCurrentText("H2");
     EXPECT_EQ(S(form->Edit4->text()), Folder() + "001_03_H2.xml");
-    dialogs.Answer(ui::Ok);
+    answer();
     form->BitBtn1->click();
     EXPECT_EQ(dialogs.Caption(0), "Üzenet");
     EXPECT_EQ(dialogs.Text(0), "Nem létezik ilyen összesítés!");
+    EXPECT_EQ(bar, 0);
     EXPECT_FALSE(QFileInfo::exists(Q(Folder() + "001_03_H2.xml")));
 
     form->ComboBox1->setCurrentText("O3");
     QDir().mkpath(Q(Folder() + "001_03_O3.xml"));
-    dialogs.Answer(ui::Ok);
+    answer();
     form->BitBtn1->click();
     EXPECT_EQ(
         dialogs.Text(1).rfind("Hiba történt a(z) " + Folder() + "001_03_O3.xml fájl írása során...\r", 0),
         0u);
+    EXPECT_EQ(bar, 0);
     EXPECT_TRUE(QFileInfo(Q(Folder() + "001_03_O3.xml")).isDir());
     EXPECT_TRUE(form->BitBtn1->isEnabled());
 
@@ -382,7 +395,8 @@ TEST_F(MonthTest, TheClosingBoxNamesWhoPaidInTheMonthIsNotInTheFile) {
         Supply(),
         "Az adatszolgáltatás fájl elkészült, de a hónapban kifizetést kapott dolgozók közül nem mindenki "
         "szerepel benne!\n\n"
-        "1 dolgozó nem szerepel a fájlban, mert az \"Adóazonosító jel\" mezője nincs kitöltve:\n"
+        "1 dolgozó nem szerepel a fájlban, mert az \"Adóazonosító jel\" mezője (\"Személyi adatok\" fül) "
+        "nincs kitöltve:\n"
         "00000000003 Tóth Ede\n\n"
         "1 dolgozónak van a hónapban kifizetése, de nincs 1908M bevallása:\n"
         "00000000004 Szabó Éva");

@@ -82,14 +82,15 @@ TEST_F(RunTest, HeadersFromTheEmployeesAndTheCompany) {
     const std::vector<std::string> messages = Run("O1");
     // The one without a tax id is left out; the two declared lack the
     // occupation code of their sheet 1908-08.
-    EXPECT_EQ(messages,
-              (std::vector<std::string>{
-                  "A \"00000000001\" törzsszámú dolgozó \"FEOR\" mezője nincs kitöltve, ezért az 1908-08 lap "
-                  "520. sora üres marad!",
-                  "A \"00000000002\" törzsszámú dolgozó \"FEOR\" mezője nincs kitöltve, ezért az 1908-08 lap "
-                  "520. sora üres marad!",
-                  "A \"00000000003\" törzsszámú dolgozó \"Adóazonosító jel\" mezője nincs kitöltve, ezért a "
-                  "dolgozó adóbevallása nem készíthető el!"}));
+    EXPECT_EQ(messages, (std::vector<std::string>{"A \"00000000001\" törzsszámú dolgozó \"FEOR\" mezője "
+                                                  "(\"Munkaszerződési adatok\" fül) nincs kitöltve, "
+                                                  "ezért az 1908-08 lap 520. sora üres marad!",
+                                                  "A \"00000000002\" törzsszámú dolgozó \"FEOR\" mezője "
+                                                  "(\"Munkaszerződési adatok\" fül) nincs kitöltve, "
+                                                  "ezért az 1908-08 lap 520. sora üres marad!",
+                                                  "A \"00000000003\" törzsszámú dolgozó \"Adóazonosító jel\" "
+                                                  "mezője (\"Személyi adatok\" fül) nincs kitöltve, "
+                                                  "ezért a dolgozó adóbevallása nem készíthető el!"}));
     struct Case {
         const char* torzsszam;
         const char* field;
@@ -231,9 +232,13 @@ TEST_F(FormTest, ARunThatLeavesSomeoneOutSaysSoAndNamesHim) {
     EXPECT_EQ(dialogs.Shown()[0].icon, ui::Icon::Warning);
     EXPECT_EQ(dialogs.Text(0),
               "Az összesítés befejeződött, de hiányzó törzsadatok miatt nem minden bevallás teljes!\n\n"
-              "1 dolgozó adóbevallása nem készült el, mert az \"Adóazonosító jel\" mezője nincs kitöltve:\n"
+              "1 dolgozó adóbevallása nem készült el, mert az \"Adóazonosító jel\" mezője (\"Személyi "
+              "adatok\" fül) nincs "
+              "kitöltve:\n"
               "00000000003 Nagy Béla\n\n"
-              "1 dolgozó 1908-08 lapjának 520. sora üres maradt, mert a \"FEOR\" mezője nincs kitöltve:\n"
+              "1 dolgozó 1908-08 lapjának 520. sora üres maradt, mert a \"FEOR\" mezője (\"Munkaszerződési "
+              "adatok\" fül) "
+              "nincs kitöltve:\n"
               "00000000001 Kiss Anna");
     EXPECT_EQ(form.ListBox1->count(), 2);
 
@@ -260,7 +265,8 @@ TEST_F(FormTest, ARunThatLeavesEveryoneOutSaysNoReturnWasMade) {
     EXPECT_EQ(dialogs.Shown()[0].icon, ui::Icon::Warning);
     EXPECT_EQ(dialogs.Text(0),
               "Az összesítés befejeződött, de hiányzó törzsadatok miatt egyetlen bevallás sem készült el!\n\n"
-              "3 dolgozó adóbevallása nem készült el, mert az \"Adóazonosító jel\" mezője nincs kitöltve:\n"
+              "3 dolgozó adóbevallása nem készült el, mert az \"Adóazonosító jel\" mezője (\"Személyi "
+              "adatok\" fül) nincs kitöltve:\n"
               "00000000001 Kiss Anna\n00000000002 Kovács\n00000000003 Nagy Béla");
     EXPECT_EQ(DM1->TableMAB00->RecordCount(), 0);
 }
