@@ -69,8 +69,8 @@ std::vector<Kimaradas> Hianyok() {
     miert.push_back("%1 nyugdíjas dolgozó " + DolgozoMezoje("DG_NYUGALKMIN2") +
                     " nincs kitöltve, a lapjain nem nyugdíjasként szerepel:");
     miert.push_back("%1 nem nyugdíjas dolgozó " + DolgozoMezoje("DG_NYUGALKMIN2") + " ki van töltve:");
-    miert.push_back("%1 dolgozó 1908-08 lapjának 520. sora üres maradt, mert " + DolgozoMezoje("DG_FEOR", true) +
-                    " nincs kitöltve:");
+    miert.push_back("%1 dolgozó 1908-08 lapjának 520. sora üres maradt, mert " +
+                    DolgozoMezoje("DG_FEOR", true) + " nincs kitöltve:");
     std::vector<Kimaradas> okok;
     for (const std::string& m : miert) okok.push_back({QString::fromStdString(m), {}});
     return okok;
