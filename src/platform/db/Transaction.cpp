@@ -12,6 +12,8 @@
 
 #include "platform/db/Engine.h"
 #include "platform/db/Sqlite.h"
+#include "platform/os/Ownership.h"
+#include "platform/os/SystemError.h"
 
 namespace fs = std::filesystem;
 
@@ -60,7 +62,7 @@ uint32_t ChangeCounter(sqlite3* db, const std::string& schema, const std::string
     sqlite3_file* file = nullptr;
     if (sqlite3_file_control(db, schema.c_str(), SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
         !file->pMethods)
-        throw EngineError(SQLITE_IOERR, context + ": the table file cannot be read");
+        throw EngineError(SQLITE_IOERR, context + ": a tábla fájlja nem olvasható");
     unsigned char b[4] = {};
     const int rc = file->pMethods->xRead(file, b, sizeof b, 24);
     if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) throw sql::MakeError(db, rc, context);
@@ -83,21 +85,11 @@ uint32_t StoredChangeCounter(const std::string& path, bool readOnly, const std::
 
 void Sync(const std::string& path, bool folder) {
     const int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
-    if (fd < 0) throw EngineError(SQLITE_IOERR, path + ": " + std::strerror(errno));
+    if (fd < 0) throw EngineError(SQLITE_IOERR, path + ": " + os::ErrorText(errno));
     const int rc = ::fsync(fd);
     const int err = errno;
     ::close(fd);
-    if (rc != 0) throw EngineError(SQLITE_IOERR, path + ": " + std::strerror(err));
-}
-
-// A lock on the mark held while its transaction lives, by open file (not by
-// process, so a recovery in the same process sees it too); the system drops
-// it when the process dies.
-bool LockMark(int fd) {
-    struct flock l {};
-    l.l_type = F_WRLCK;
-    l.l_whence = SEEK_SET;
-    return ::fcntl(fd, F_OFD_SETLK, &l) == 0;
+    if (rc != 0) throw EngineError(SQLITE_IOERR, path + ": " + os::ErrorText(err));
 }
 
 std::string OneLine(const std::string& s) {
@@ -142,7 +134,7 @@ struct Transaction::Link {
     void Append(const std::string& lines) {
         if (::pwrite(markFd, lines.data(), lines.size(), markSize) != static_cast<ssize_t>(lines.size()) ||
             ::fsync(markFd) != 0)
-            throw EngineError(SQLITE_IOERR, folder + ": " + std::strerror(errno));
+            throw EngineError(SQLITE_IOERR, folder + ": " + os::ErrorText(errno));
         markSize += static_cast<off_t>(lines.size());
     }
     // After group k's commit: its files' counters, so that a recovery puts
@@ -254,12 +246,12 @@ Transaction::Transaction(std::vector<Table*> tables, std::string work)
             const std::string parent = fs::path(groups.back().files[0]).parent_path().string();
             std::string pattern = parent + "/" + kRecoveryPrefix + "XXXXXX";
             if (!::mkdtemp(pattern.data()))
-                throw EngineError(SQLITE_CANTOPEN, parent + ": " + std::strerror(errno));
+                throw EngineError(SQLITE_CANTOPEN, parent + ": " + os::ErrorText(errno));
             link_->folder = pattern;
             link_->markFd =
                 ::open((link_->folder + "/" + kMarkFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-            if (link_->markFd < 0 || !LockMark(link_->markFd))
-                throw EngineError(SQLITE_CANTOPEN, link_->folder + ": " + std::strerror(errno));
+            if (link_->markFd < 0 || !os::LockOwner(link_->markFd))
+                throw EngineError(SQLITE_CANTOPEN, link_->folder + ": " + os::ErrorText(errno));
             for (size_t k = 0; k + 1 < groups.size(); ++k)
                 for (size_t f = 0; f < groups[k].files.size(); ++f) {
                     SnapshotTableFile(groups[k].files[f], link_->Copy(k, f));
@@ -472,7 +464,7 @@ std::vector<RecoveredTransaction> RecoverTransactions(const std::string& folder)
             int fd;
             ~Close() { ::close(fd); }
         } closeMark{fd};
-        if (!LockMark(fd)) continue;  // its transaction is alive
+        if (!os::LockOwner(fd)) continue;  // its transaction is alive
         std::string text;
         char buf[4096];
         for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
