@@ -77,16 +77,16 @@ int LastErrno(sqlite3* db) {
 }
 
 // Why a read-only table refuses a write: the first file on the connection
-// that cannot be written, named, with the system's reason (the file, or its
-// folder, where the journal of a write goes). Raw calls, as above.
+// that cannot be written, or whose folder (where the journal of a write goes)
+// cannot, named with the system's reason; "" when no file says why (the
+// connection was opened read-only). Raw calls, as above.
 std::string ReadOnlyReason(sqlite3* db) {
     sqlite3_stmt* list = nullptr;
     std::string reason;
     if (sqlite3_prepare_v2(db, "PRAGMA database_list", -1, &list, nullptr) == SQLITE_OK)
         while (reason.empty() && sqlite3_step(list) == SQLITE_ROW) {
-            const char* schema = reinterpret_cast<const char*>(sqlite3_column_text(list, 1));
             const char* text = reinterpret_cast<const char*>(sqlite3_column_text(list, 2));
-            if (!schema || !text || !*text || sqlite3_db_readonly(db, schema) != 1) continue;
+            if (!text || !*text) continue;
             const std::string file = text;
             std::string name = file.substr(file.find_last_of('/') + 1);
             if (name.size() > 3 && os::UpperAscii(name.substr(name.size() - 3)) == ".DB")
@@ -97,8 +97,6 @@ std::string ReadOnlyReason(sqlite3* db) {
             else if (::access(folder.c_str(), W_OK) != 0)
                 reason =
                     name + ": A tábla csak olvasható, nem írható! (a mappája: " + os::ErrorText(errno) + ")";
-            else
-                reason = name + ": A tábla csak olvasható, nem írható!";
         }
     sqlite3_finalize(list);
     return reason;

@@ -493,8 +493,9 @@ TEST_F(TableTest, QuickCheckOfATableFile) {
 }
 
 // A table that cannot be written says so, in Hungarian, and why when the
-// system knows: opened read-only, or (not for the superuser, who writes
-// anyway) a file without write permission.
+// system knows: opened read-only, a file without write permission, a folder
+// without it (where the journal of a write goes; not for the superuser, who
+// writes anyway).
 TEST_F(TableTest, ReadOnlyTableSaysWhyItRefusesAWrite) {
     db::CreateTable("TR19", "Kifhely_001", {{"KH_KOD", FieldType::String, 6, true}}, "KH_KOD");
     const std::string file = folder + "/Kifhely_001.DB";
@@ -506,21 +507,34 @@ TEST_F(TableTest, ReadOnlyTableSaysWhyItRefusesAWrite) {
         EXPECT_EQ(std::string(e.what()), "Kifhely_001: A tábla csak olvasható, nem írható!");
     }
     if (geteuid() == 0) return;
-    fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
-    db::Table t;
-    t.DatabaseName = "TR19";
-    t.TableName = "Kifhely_001";
-    t.Open();
-    t.Append();
-    t.FieldByName("KH_KOD").SetAsString("000001");
-    try {
-        t.Post();
-        ADD_FAILURE() << "posted";
-    } catch (const db::EngineError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Kifhely_001: A tábla csak olvasható, nem írható! (nincs jogosultság a fájlhoz vagy a "
-                  "mappához)");
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {file, " (nincs jogosultság a fájlhoz vagy a mappához)"},
+        {folder, " (a mappája: nincs jogosultság a fájlhoz vagy a mappához)"},
+    };
+    const auto writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        fs::permissions(c.path, writable, fs::perm_options::remove);
+        db::Table t;
+        t.DatabaseName = "TR19";
+        t.TableName = "Kifhely_001";
+        t.Open();
+        t.Append();
+        t.FieldByName("KH_KOD").SetAsString("000001");
+        try {
+            t.Post();
+            ADD_FAILURE() << "posted";
+        } catch (const db::EngineError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      std::string("Kifhely_001: A tábla csak olvasható, nem írható!") + c.reason);
+        }
+        t.Cancel();
+        t.Close();
+        fs::permissions(c.path, fs::perms::owner_write, fs::perm_options::add);
     }
 }
 
