@@ -805,6 +805,10 @@ StartState TFomenuForm::FormShow() {
         ui::ShowMessage(QString::fromStdString(e.what()));
     }
 
+    // What killed backups and table copies left, unless a live process
+    // (another workstation's) still owns it.
+    RemoveLeftovers(AliasUtvonal(AktualisAlias));
+
     try {
         DM1->SetDatabaseName(AktualisAlias);
         // A new machine gets its templates and global tables made here.

@@ -55,7 +55,7 @@ std::string EncodeJpeg(const QImage& bitmap) {
     if (setjmp(err.jump)) {
         jpeg_destroy_compress(&cinfo);
         free(buffer);
-        throw std::runtime_error("JPEG encoding failed");
+        throw std::runtime_error("Az oldal képe nem alakítható JPEG formába.");
     }
     jpeg_create_compress(&cinfo);
     jpeg_mem_dest(&cinfo, &buffer, &size);
@@ -83,7 +83,7 @@ std::string Deflate(const std::string& data) {
     std::string out(size, '\0');
     if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
                   uLong(data.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
-        throw std::runtime_error("zlib compression failed");
+        throw std::runtime_error("Az oldal képe nem tömöríthető (nincs elég memória).");
     out.resize(size);
     return out;
 }

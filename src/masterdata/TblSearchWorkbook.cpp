@@ -12,6 +12,7 @@
 
 #include "platform/os/Clock.h"
 #include "platform/os/System.h"
+#include "platform/os/SystemError.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ public:
     explicit WorkbookFile(std::string target) : target_(std::move(target)) {
         std::string pattern = target_ + ".XXXXXX";
         const int fd = mkstemp(pattern.data());
-        if (fd < 0) throw WorkbookError(target_ + ": " + std::strerror(errno));
+        if (fd < 0) throw WorkbookError(target_ + ": " + os::ErrorText(errno));
         ::close(fd);
         temp_ = pattern;
     }
@@ -37,12 +38,12 @@ public:
         if (fd < 0 || ::fsync(fd) != 0) {
             const int e = errno;
             if (fd >= 0) ::close(fd);
-            throw WorkbookError(target_ + ": " + std::strerror(e));
+            throw WorkbookError(target_ + ": " + os::ErrorText(e));
         }
         ::close(fd);
         ::chmod(temp_.c_str(), os::DefaultFileMode());
         if (std::rename(temp_.c_str(), target_.c_str()) != 0)
-            throw WorkbookError(target_ + ": " + std::strerror(errno));
+            throw WorkbookError(target_ + ": " + os::ErrorText(errno));
         temp_.clear();
     }
 

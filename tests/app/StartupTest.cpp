@@ -29,6 +29,8 @@
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/CodePage.h"
+#include "platform/os/Ownership.h"
+#include "platform/os/TempDir.h"
 #include "support/CompanyFixture.h"
 #include "support/DialogTest.h"
 #include "support/TestSupport.h"
@@ -317,6 +319,34 @@ TEST_F(StartupTest, AnInterruptedRestoreIsFinishedOrDroppedAndNamedAtTheNextStar
         for (const auto& e : std::filesystem::directory_iterator(data))
             EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
     }
+}
+
+// What killed runs left and no live process owns is gone after the next
+// start: a switch's temporary table and its journal, a backup's copies of the
+// tables (in the memory folder and the temporary folder) and its unfinished
+// archive. A table another workstation is making stays.
+TEST_F(StartupTest, TheStartRemovesWhatKilledRunsLeft) {
+    FirstStart();
+    testsupport::MakeCompany("001", "Minta Kft", "Minta");
+    const std::string data = AliasUtvonal(AktualisAlias);
+    const std::string memory = home.Path() + "/shm";
+    const std::string savedMemory = BackupMemoryFolder;
+    BackupMemoryFolder = memory;
+    const std::vector<std::string> left = {data + "/Nyilat_001.DB.tmp55",
+                                           data + "/Nyilat_001.DB.tmp55-journal", data + "/Ment/QJZx8Tq2a",
+                                           memory + "/tavrina-mentes-Ab12Cd/Tavrina/2019/Cegek.DB",
+                                           os::TempFolder() + "/tavrina-mentes-Ef34Gh/Tavrina/2019/Cegek.DB"};
+    for (const std::string& path : left) testsupport::WriteBytes(path, "left");
+    const os::OwnedFile making(data + "/M30_002.DB.tmp", os::OwnedFile::Naming::Digits);
+
+    testsupport::ScriptedDialogs dialogs;
+    TFomenuForm form;
+    EXPECT_EQ(form.FormShow(), StartState::CompanySelected);
+    BackupMemoryFolder = savedMemory;
+    for (const std::string& path : left) EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    EXPECT_FALSE(std::filesystem::exists(memory + "/tavrina-mentes-Ab12Cd"));
+    EXPECT_FALSE(std::filesystem::exists(os::TempFolder() + "/tavrina-mentes-Ef34Gh"));
+    EXPECT_TRUE(std::filesystem::exists(making.Path()));
 }
 
 // A save over twelve tables (two connections) killed between its two

@@ -1,6 +1,9 @@
 #include "core/CegKival.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QHeaderView>
 #include <QLabel>
@@ -9,6 +12,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 
 #include "controls/MemDataSet.h"
 #include "core/DataModule1.h"
@@ -20,6 +24,8 @@
 #include "core/TableLayouts.h"
 #include "platform/db/Engine.h"
 #include "platform/db/Table.h"
+#include "platform/os/Ownership.h"
+#include "platform/os/ScopeGuard.h"
 #include "support/CompanyFixture.h"
 #include "support/DialogTest.h"
 #include "support/TestSupport.h"
@@ -115,6 +121,49 @@ TEST_F(CompanyTest, SwitchPointsComponentsAndMakesOptionalTablesOnce) {
     EXPECT_EQ(m30.RecordCount(), 1);
     m30.Close();
     dm->TableCegek->Close();
+}
+
+// A switch killed while it copied a template leaves the copy (and its
+// journal); the next switch removes them, but not the copy another
+// workstation is making at that moment.
+TEST_F(CompanyTest, TheNextSwitchRemovesWhatAKilledOneLeft) {
+    testsupport::MakeCompany("001", "Minta Kft", "Minta");
+    const std::string folder = AliasUtvonal(AktualisAlias);
+    const std::string copy = testsupport::ReadBytes(folder + "/Nyilat.DB");
+    testsupport::WriteBytes(folder + "/Nyilat_001.DB.tmp381", copy.substr(0, copy.size() / 2));
+    testsupport::WriteBytes(folder + "/Nyilat_001.DB.tmp381-journal", "journal");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t other = fork();
+    if (other == 0) {
+        try {
+            os::OwnedFile making(folder + "/M30_002.DB.tmp", os::OwnedFile::Naming::Digits);
+            (void)!write(ready[1], "x", 1);
+            for (;;) pause();
+        } catch (...) {
+        }
+        _exit(1);  // never back into the test runner
+    }
+    close(ready[1]);
+    const auto end = [other] {
+        kill(other, SIGKILL);
+        waitpid(other, nullptr, 0);
+    };
+    const os::ScopeGuard<decltype(end)> ended(end);
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    close(ready[0]);
+
+    dm->TableCegek->Open();
+    ASSERT_TRUE(CegAtallas("001"));
+    dm->TableCegek->Close();
+    std::vector<std::string> temporary;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        if (db::IsTempTableFile(e.path().filename().string()))
+            temporary.push_back(e.path().filename().string());
+    ASSERT_EQ(temporary.size(), 1u);
+    EXPECT_EQ(temporary[0].rfind("M30_002.DB.tmp", 0), 0u) << temporary[0];
+    EXPECT_TRUE(db::TableFileSound(folder + "/Nyilat_001.DB"));
 }
 
 TEST_F(CompanyTest, MissingOptionalTemplatesDisableTheirItemsAndClearTheirComponents) {

@@ -14,6 +14,7 @@
 #include "platform/db/Sqlite.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/os/HeldMark.h"
+#include "platform/os/SystemError.h"
 
 namespace fs = std::filesystem;
 
@@ -62,7 +63,7 @@ uint32_t ChangeCounter(sqlite3* db, const std::string& schema, const std::string
     sqlite3_file* file = nullptr;
     if (sqlite3_file_control(db, schema.c_str(), SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
         !file->pMethods)
-        throw EngineError(SQLITE_IOERR, context + ": the table file cannot be read");
+        throw EngineError(SQLITE_IOERR, context + ": a tábla fájlja nem olvasható");
     unsigned char b[4] = {};
     const int rc = file->pMethods->xRead(file, b, sizeof b, 24);
     if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) throw sql::MakeError(db, rc, context);
@@ -85,11 +86,11 @@ uint32_t StoredChangeCounter(const std::string& path, bool readOnly, const std::
 
 void Sync(const std::string& path, bool folder) {
     const int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
-    if (fd < 0) throw EngineError(SQLITE_IOERR, path + ": " + std::strerror(errno));
+    if (fd < 0) throw EngineError(SQLITE_IOERR, path + ": " + os::ErrorText(errno));
     const int rc = ::fsync(fd);
     const int err = errno;
     ::close(fd);
-    if (rc != 0) throw EngineError(SQLITE_IOERR, path + ": " + std::strerror(err));
+    if (rc != 0) throw EngineError(SQLITE_IOERR, path + ": " + os::ErrorText(err));
 }
 
 std::string OneLine(const std::string& s) {
@@ -134,7 +135,7 @@ struct Transaction::Link {
     void Append(const std::string& lines) {
         if (::pwrite(markFd, lines.data(), lines.size(), markSize) != static_cast<ssize_t>(lines.size()) ||
             ::fsync(markFd) != 0)
-            throw EngineError(SQLITE_IOERR, folder + ": " + std::strerror(errno));
+            throw EngineError(SQLITE_IOERR, folder + ": " + os::ErrorText(errno));
         markSize += static_cast<off_t>(lines.size());
     }
     // After group k's commit: its files' counters, so that a recovery puts
@@ -246,13 +247,13 @@ Transaction::Transaction(std::vector<Table*> tables, std::string work)
             const std::string parent = fs::path(groups.back().files[0]).parent_path().string();
             std::string pattern = parent + "/" + kRecoveryPrefix + "XXXXXX";
             if (!::mkdtemp(pattern.data()))
-                throw EngineError(SQLITE_CANTOPEN, parent + ": " + std::strerror(errno));
+                throw EngineError(SQLITE_CANTOPEN, parent + ": " + os::ErrorText(errno));
             link_->folder = pattern;
             // Held while the transaction lives: a recovery leaves it alone.
             link_->markFd =
                 ::open((link_->folder + "/" + kMarkFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
             if (link_->markFd < 0 || !os::HoldFile(link_->markFd))
-                throw EngineError(SQLITE_CANTOPEN, link_->folder + ": " + std::strerror(errno));
+                throw EngineError(SQLITE_CANTOPEN, link_->folder + ": " + os::ErrorText(errno));
             for (size_t k = 0; k + 1 < groups.size(); ++k)
                 for (size_t f = 0; f < groups[k].files.size(); ++f) {
                     SnapshotTableFile(groups[k].files[f], link_->Copy(k, f));

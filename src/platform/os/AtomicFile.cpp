@@ -1,6 +1,7 @@
 #include "platform/os/AtomicFile.h"
 
 #include "platform/os/System.h"
+#include "platform/os/SystemError.h"
 #include "platform/os/TempDir.h"
 
 #include <fcntl.h>
@@ -23,7 +24,7 @@ std::string FolderOf(const std::string& path) {
 }
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path, int err) {
-    throw FileError(what + ": " + path + " (" + std::strerror(err) + ")");
+    throw FileError(what + ": " + path + " (" + ErrorText(err) + ")");
 }
 
 }  // namespace

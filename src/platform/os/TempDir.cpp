@@ -1,5 +1,6 @@
 #include "platform/os/TempDir.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +12,9 @@
 #include <system_error>
 
 #include "platform/os/AtomicFile.h"
+#include "platform/os/Ownership.h"
 #include "platform/os/System.h"
+#include "platform/os/SystemError.h"
 
 namespace os {
 
@@ -29,40 +32,50 @@ int OpenTempFile(const std::string& prefix, std::string& path) {
     return fd;
 }
 
-std::string CreateTempFile(const std::string& prefix) {
-    std::string path;
-    const int fd = OpenTempFile(prefix, path);
-    if (fd < 0) {
-        const size_t slash = prefix.find_last_of('/');
-        const std::string folder = slash == std::string::npos ? "." : prefix.substr(0, slash);
-        throw FileError("Nem hozható létre ideiglenes fájl a(z) " + folder +
-                        " mappában: " + std::strerror(errno));
-    }
-    ::close(fd);
-    return path;
-}
-
-TempFile::~TempFile() {
-    if (!path_.empty()) ::unlink(path_.c_str());
-}
-
 TempDir::TempDir(const std::string& prefix, const std::string& parent) {
-    std::string pattern = (parent.empty() ? TempFolder() : parent) + "/" + prefix + "-XXXXXX";
-    if (!mkdtemp(pattern.data())) throw FileError("Az ideiglenes mappa nem hozható létre: " + pattern);
-    path_ = pattern;
+    const std::string base = (parent.empty() ? TempFolder() : parent) + "/" + prefix + "-XXXXXX";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string pattern = base;
+        if (!mkdtemp(pattern.data()))
+            throw FileError("Az ideiglenes mappa nem hozható létre: " + pattern + " (" + ErrorText(errno) +
+                            ")");
+        // A sweep may have taken the new folder before its lock: it removes
+        // it, and another is made.
+        const int fd = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            const int err = errno;
+            if (err == ENOENT) continue;
+            ::rmdir(pattern.c_str());
+            throw FileError("Az ideiglenes mappa nem hozható létre: " + pattern + " (" + ErrorText(err) +
+                            ")");
+        }
+        struct stat open {
+        }, named{};
+        if (LockOwnerFolder(fd) && ::fstat(fd, &open) == 0 && ::stat(pattern.c_str(), &named) == 0 &&
+            open.st_ino == named.st_ino && open.st_dev == named.st_dev) {
+            path_ = pattern;
+            fd_ = fd;
+            return;
+        }
+        ::close(fd);
+    }
+    throw FileError("Az ideiglenes mappa nem hozható létre: " + base);
 }
 
 TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
+    ::close(fd_);
 }
 
 void TempDir::Write(const std::string& name, std::string_view bytes) const {
     const std::string path = File(name);
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) throw FileError("A fájl nem hozható létre: " + path);
+    if (!f) throw FileError("A fájl nem hozható létre: " + path + " (" + ErrorText(errno) + ")");
     const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (std::fclose(f) != 0 || !ok) throw FileError("A fájl írása nem sikerült: " + path);
+    const int err = errno;
+    if (std::fclose(f) != 0 || !ok)
+        throw FileError("A fájl írása nem sikerült: " + path + " (" + ErrorText(ok ? errno : err) + ")");
 }
 
 }  // namespace os
