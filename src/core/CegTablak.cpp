@@ -17,7 +17,7 @@
 #include "core/TableLayouts.h"
 #include "platform/db/Table.h"
 #include "platform/os/AtomicFile.h"
-#include "platform/os/HeldMark.h"
+#include "platform/os/Ownership.h"
 #include "platform/os/ScopeGuard.h"
 
 namespace fs = std::filesystem;
@@ -135,7 +135,7 @@ std::map<std::string, int> tartott;
 int TartottJel(const std::string& path) {
     std::lock_guard lock(tartottMutex);
     auto it = tartott.find(path);
-    return it == tartott.end() ? os::kNoMark : it->second;
+    return it == tartott.end() ? os::kNotThere : it->second;
 }
 
 void JelTart(const std::string& path, int fd) {
@@ -165,8 +165,8 @@ void MappaSync(const std::string& path) {
 void CegLetrehozasJelIr(const std::string& code) {
     const std::string path = JelFajl(code);
     if (TartottJel(path) >= 0) return;
-    const int fd = os::HoldMark(path, true);
-    if (fd == os::kMarkHeldElsewhere)
+    const int fd = os::HoldFile(path, true);
+    if (fd == os::kHeldElsewhere)
         throw CegLetrehozasFolyamatban("A(z) " + code +
                                        " kódú cég létrehozása egy másik munkaállomáson folyamatban van!");
     // Held from before its first byte: a mark of a dead process is taken over.
@@ -185,9 +185,9 @@ void CegLetrehozasJelIr(const std::string& code) {
 void CegLetrehozasJelTorol(const std::string& code) {
     const std::string path = JelFajl(code);
     if (TartottJel(path) < 0) {
-        int fd = os::kNoMark;
+        int fd = os::kNotThere;
         try {
-            fd = os::HoldMark(path, false);
+            fd = os::HoldFile(path, false);
         } catch (const os::FileError&) {
             return;  // left for the next start-up
         }
@@ -233,7 +233,7 @@ std::vector<FelbeszakadtCeg> FelbeszakadtCegekTorlese() {
         const std::string path = JelFajl(code);
         // A company still being made, here or on another workstation, stays.
         if (TartottJel(path) >= 0) continue;
-        const int fd = os::HoldMark(path, false);
+        const int fd = os::HoldFile(path, false);
         if (fd < 0) continue;
         JelTart(path, fd);
         // A removal that fails lets the mark go for the next start.

@@ -13,7 +13,7 @@
 #include "platform/db/Engine.h"
 #include "platform/db/Sqlite.h"
 #include "platform/os/AtomicFile.h"
-#include "platform/os/HeldMark.h"
+#include "platform/os/Ownership.h"
 #include "platform/os/SystemError.h"
 
 namespace fs = std::filesystem;
@@ -91,6 +91,16 @@ void Sync(const std::string& path, bool folder) {
     const int err = errno;
     ::close(fd);
     if (rc != 0) throw EngineError(SQLITE_IOERR, path + ": " + os::ErrorText(err));
+}
+
+// Holds a transaction's mark (Ownership.h); the engine's error when it
+// cannot be opened.
+int HoldMark(const std::string& path, bool create) {
+    try {
+        return os::HoldFile(path, create);
+    } catch (const os::FileError& e) {
+        throw EngineError(SQLITE_CANTOPEN, e.what());
+    }
 }
 
 std::string OneLine(const std::string& s) {
@@ -250,10 +260,12 @@ Transaction::Transaction(std::vector<Table*> tables, std::string work)
                 throw EngineError(SQLITE_CANTOPEN, parent + ": " + os::ErrorText(errno));
             link_->folder = pattern;
             // Held while the transaction lives: a recovery leaves it alone.
-            link_->markFd =
-                ::open((link_->folder + "/" + kMarkFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-            if (link_->markFd < 0 || !os::HoldFile(link_->markFd))
-                throw EngineError(SQLITE_CANTOPEN, link_->folder + ": " + os::ErrorText(errno));
+            link_->markFd = HoldMark(link_->folder + "/" + kMarkFile, true);
+            if (link_->markFd < 0) {
+                const int err = errno;
+                link_->markFd = -1;
+                throw EngineError(SQLITE_CANTOPEN, link_->folder + ": " + os::ErrorText(err));
+            }
             for (size_t k = 0; k + 1 < groups.size(); ++k)
                 for (size_t f = 0; f < groups[k].files.size(); ++f) {
                     SnapshotTableFile(groups[k].files[f], link_->Copy(k, f));
@@ -456,14 +468,9 @@ std::vector<RecoveredTransaction> RecoverTransactions(const std::string& folder)
     std::sort(found.begin(), found.end());
     for (const std::string& dir : found) {
         const std::string markPath = dir + "/" + kMarkFile;
-        int fd = os::kNoMark;
-        try {
-            fd = os::HoldMark(markPath, false);
-        } catch (const os::FileError& e) {
-            throw EngineError(SQLITE_CANTOPEN, e.what());
-        }
-        if (fd == os::kMarkHeldElsewhere) continue;  // its transaction is alive
-        if (fd == os::kNoMark) {
+        const int fd = HoldMark(markPath, false);
+        if (fd == os::kHeldElsewhere) continue;  // its transaction is alive
+        if (fd == os::kNotThere) {
             // A removal broken off after its mark went.
             RemoveRecoveryFolder(dir);
             continue;

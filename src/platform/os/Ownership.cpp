@@ -19,23 +19,62 @@ namespace fs = std::filesystem;
 namespace os {
 namespace {
 
-// Locks by open file (not by process, so a sweep in the same process sees an
-// owner too), on the first byte only: the database engine locks bytes far
-// beyond it on the table files it writes, and the two never meet.
-bool LockFirstByte(int fd, short type) {
+// The lock, by open file and never waiting. On a file it covers the first
+// byte only: the database engine locks bytes far beyond it on the table files
+// it writes, and the two never meet. A sweep, which may only read, takes a
+// shared lock, which a holder's excludes all the same. A folder cannot be
+// opened for writing: it takes flock's lock.
+bool Lock(int fd, bool folder, bool shared) {
+    if (folder) return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     struct flock l {};
-    l.l_type = type;
+    l.l_type = shared ? F_RDLCK : F_WRLCK;
     l.l_whence = SEEK_SET;
     l.l_start = 0;
     l.l_len = 1;
     return ::fcntl(fd, F_OFD_SETLK, &l) == 0;
 }
 
+// Whether `path` still names the open file: a holder removes what it holds
+// before it lets go, so a lock got once the name went, or names another,
+// holds nothing.
 bool SameFile(int fd, const std::string& path) {
     struct stat open {
     }, named{};
-    return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+    return ::fstat(fd, &open) == 0 && ::stat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
            open.st_ino == named.st_ino;
+}
+
+// OpenHeld's answer when the entry cannot be opened, errno set.
+constexpr int kNotOpened = -3;
+
+// Opens `path` and locks it: the descriptor, or kNotOpened, kHeldElsewhere or
+// kNotThere (it went or was replaced meanwhile).
+int OpenHeld(const std::string& path, int flags, bool folder, bool shared) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+    if (fd < 0) return kNotOpened;
+    if (!Lock(fd, folder, shared)) {
+        ::close(fd);
+        return kHeldElsewhere;
+    }
+    if (!SameFile(fd, path)) {
+        ::close(fd);
+        return kNotThere;
+    }
+    return fd;
+}
+
+int Hold(const std::string& path, int flags, bool folder) {
+    const char* what = folder ? "A mappa nem nyitható meg: " : "A fájl nem nyitható meg: ";
+    const bool create = flags & O_CREAT;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const int fd = OpenHeld(path, flags, folder, false);
+        if (fd == kNotThere && create) continue;  // made again under its name
+        if (fd != kNotOpened) return fd;
+        if (errno == EINTR) continue;
+        if (errno == ENOENT && !create) return kNotThere;
+        throw FileError(what + path + " (" + ErrorText(errno) + ")");
+    }
+    throw FileError(what + path);
 }
 
 std::string FolderOf(const std::string& prefix) {
@@ -43,31 +82,29 @@ std::string FolderOf(const std::string& prefix) {
     return slash == std::string::npos ? "." : prefix.substr(0, slash);
 }
 
-// Removes one entry when nobody owns it: a sweep's lock (a read lock on a
-// file, the folder's own lock on a folder) keeps a new owner out while it
-// goes, and an owner that finds its file gone starts again elsewhere.
+// Removes one entry when nobody holds it; the sweep's own lock keeps a new
+// holder out while it goes, and an owner that finds its new file gone starts
+// again under another name.
 bool RemoveIfAbandoned(const std::string& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return false;
     const bool folder = S_ISDIR(st.st_mode);
     if (!folder && !S_ISREG(st.st_mode)) return false;
-    const int fd =
-        ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC | O_NOFOLLOW);
+    const int fd = OpenHeld(path, (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_NOFOLLOW, folder, true);
     if (fd < 0) return false;
-    bool removed = false;
-    if ((folder ? LockOwnerFolder(fd) : LockFirstByte(fd, F_RDLCK)) && SameFile(fd, path)) {
-        std::error_code ec;
-        removed = folder ? fs::remove_all(path, ec) > 0 && !ec : ::unlink(path.c_str()) == 0;
-    }
+    std::error_code ec;
+    const bool removed = folder ? fs::remove_all(path, ec) > 0 && !ec : ::unlink(path.c_str()) == 0;
     ::close(fd);
     return removed;
 }
 
 }  // namespace
 
-bool LockOwner(int fd) { return LockFirstByte(fd, F_WRLCK); }
+int HoldFile(const std::string& path, bool create) {
+    return Hold(path, O_RDWR | (create ? O_CREAT : 0), false);
+}
 
-bool LockOwnerFolder(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
+int HoldFolder(const std::string& path) { return Hold(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW, true); }
 
 OwnedFile::OwnedFile(const std::string& prefix, Naming naming) {
     std::random_device rd;
@@ -86,8 +123,7 @@ OwnedFile::OwnedFile(const std::string& prefix, Naming naming) {
                             " mappában: " + ErrorText(errno));
         // A sweep may have taken the new file before its lock: it removes
         // it, and the next name is tried.
-        struct stat st {};
-        if (LockOwner(fd) && ::fstat(fd, &st) == 0 && st.st_nlink > 0) {
+        if (Lock(fd, false, false) && SameFile(fd, path)) {
             path_ = path;
             fd_ = fd;
             return;

@@ -1,8 +1,12 @@
 // What a live process owns: an open-file lock it holds on a file or folder
-// while it works on it, which the system drops when the process dies. A sweep
-// of what killed processes left takes a lock of its own first and so never
-// removes what a live process (this program, another workstation's, a test
-// running beside it) still works on.
+// while it works on it, which the system drops when the process dies. One
+// lock serves every owner: the mark of a transaction or of a company being
+// made, a temporary file or folder. Whoever finds the thing takes the same
+// lock first, so a recovery or a sweep of what killed processes left never
+// takes what a live process (this program, another workstation's, a test
+// running beside it) still works on. The lock belongs to the opening, not to
+// the process: a second opening in the same process is refused as well, so a
+// recovery never takes the work of its own process.
 #pragma once
 
 #include <functional>
@@ -12,15 +16,21 @@
 
 namespace os {
 
-// Takes the owner's lock on a file open for writing; false when another open
-// file holds a lock on it. Never waits. The lock goes with the last
-// descriptor of this open file, or with the process.
-bool LockOwner(int fd);
-// The same for a folder open for reading (TempDir holds one on its folder).
-bool LockOwnerFolder(int fd);
+// HoldFile's and HoldFolder's answers besides a descriptor.
+constexpr int kNotThere = -1;       // none, also when its holder removed it meanwhile
+constexpr int kHeldElsewhere = -2;  // a live opening holds it
+
+// Opens the file `path` (read-write, closed on exec) and holds it; returns the
+// descriptor, which the caller closes to let the file go. With `create` a
+// missing file is made, empty. A holder removes its file before it lets go,
+// so a file found under another name than the one opened is not there.
+// Throws FileError when the file cannot be opened for another reason.
+int HoldFile(const std::string& path, bool create);
+// The same for an existing folder (open for reading).
+int HoldFolder(const std::string& path);
 
 // A new file of a unique name, owned while the object lives: created with the
-// user's default permissions and locked at once. The object closes it (the
+// user's default permissions and held at once. The object closes it (the
 // lock goes) and removes it, unless Keep() said it has taken its place.
 class OwnedFile {
 public:
@@ -34,6 +44,8 @@ public:
     OwnedFile& operator=(const OwnedFile&) = delete;
 
     const std::string& Path() const { return path_; }
+    // Open for reading and writing; closed with the object.
+    int Fd() const { return fd_; }
     // The file was renamed into place: it stays when the object goes.
     void Keep() { keep_ = true; }
 
@@ -44,9 +56,8 @@ private:
 };
 
 // Removes the entries of `folder` that `leftover` picks by name and that no
-// live process owns: a file without the owner's lock, a folder without the
-// lock of the TempDir that made it. Entries that cannot be looked at are left
-// alone. Returns the names removed.
+// live process holds (files and folders alike). Entries that cannot be looked
+// at are left alone. Returns the names removed.
 std::vector<std::string> RemoveAbandoned(const std::string& folder,
                                          const std::function<bool(std::string_view name)>& leftover);
 

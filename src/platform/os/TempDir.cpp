@@ -41,23 +41,18 @@ TempDir::TempDir(const std::string& prefix, const std::string& parent) {
                             ")");
         // A sweep may have taken the new folder before its lock: it removes
         // it, and another is made.
-        const int fd = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) {
-            const int err = errno;
-            if (err == ENOENT) continue;
+        int fd = kNotThere;
+        try {
+            fd = HoldFolder(pattern);
+        } catch (const FileError& e) {
             ::rmdir(pattern.c_str());
-            throw FileError("Az ideiglenes mappa nem hozható létre: " + pattern + " (" + ErrorText(err) +
-                            ")");
+            throw FileError(std::string("Az ideiglenes mappa nem hozható létre: ") + e.what());
         }
-        struct stat open {
-        }, named{};
-        if (LockOwnerFolder(fd) && ::fstat(fd, &open) == 0 && ::stat(pattern.c_str(), &named) == 0 &&
-            open.st_ino == named.st_ino && open.st_dev == named.st_dev) {
+        if (fd >= 0) {
             path_ = pattern;
             fd_ = fd;
             return;
         }
-        ::close(fd);
     }
     throw FileError("Az ideiglenes mappa nem hozható létre: " + base);
 }

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 
 #include "platform/os/AtomicFile.h"
@@ -25,16 +26,20 @@ std::set<std::string> Names(const std::string& dir) {
     return names;
 }
 
-bool Leftover(std::string_view name) { return name.starts_with("QJZ") || name.starts_with("snap-"); }
+bool Leftover(std::string_view name) {
+    return name.starts_with("QJZ") || name.starts_with("snap-") || name.starts_with("mark-");
+}
 
-// A child process that makes an owned file and an owned folder in `dir`
-// and lives until killed; returns its id once both are there.
+// A child process that holds a mark and makes an owned file and an owned
+// folder in `dir`, and lives until killed; returns its id once all three are
+// there.
 pid_t Owner(const std::string& dir) {
     int ready[2];
     EXPECT_EQ(pipe(ready), 0);
     const pid_t child = fork();
     if (child == 0) {
         try {
+            if (HoldFile(dir + "/mark-" + std::to_string(getpid()), true) < 0) _exit(1);
             OwnedFile file(dir + "/QJZ");
             TempDir folder("snap", dir);
             std::ofstream(folder.File("Dolgozo_001.DB")) << "copy";
@@ -103,13 +108,13 @@ TEST(Ownership, TheSweepRemovesOnlyWhatNoLiveProcessOwns) {
     };
     const ScopeGuard<decltype(end)> ended(end);
     const std::set<std::string> withBoth = Names(dir.Path());
-    ASSERT_EQ(withBoth.size(), 8u);
+    ASSERT_EQ(withBoth.size(), 10u);
     stop(killed);
 
     std::set<std::string> expected = withBoth;
     expected.erase("QJZ123456");
     const std::vector<std::string> removed = RemoveAbandoned(dir.Path(), Leftover);
-    EXPECT_EQ(removed.size(), 3u);  // the hand-made file, the killed one's file and folder
+    EXPECT_EQ(removed.size(), 4u);  // the hand-made file, the killed one's mark, file and folder
     for (const std::string& name : removed) expected.erase(name);
     EXPECT_EQ(Names(dir.Path()), expected);
     EXPECT_TRUE(fs::exists(mine.Path()));
@@ -118,8 +123,44 @@ TEST(Ownership, TheSweepRemovesOnlyWhatNoLiveProcessOwns) {
     EXPECT_TRUE(RemoveAbandoned(dir.Path(), Leftover).empty());
 
     stop(live);
-    EXPECT_EQ(RemoveAbandoned(dir.Path(), Leftover).size(), 2u);
+    EXPECT_EQ(RemoveAbandoned(dir.Path(), Leftover).size(), 3u);
     EXPECT_EQ(Names(dir.Path()),
               (std::set<std::string>{fs::path(mine.Path()).filename().string(),
                                      fs::path(myFolder.Path()).filename().string(), "Cegek.DB"}));
+}
+
+// One lock for every holder: what one holds (a mark, an owned file, an owned
+// folder) every other taker is refused, in this process too, until it is let
+// go; then the next taker gets it, or finds it gone.
+TEST(Ownership, WhatOneHoldsEveryOtherTakerIsRefused) {
+    TempDir dir;
+    const std::string markPath = dir.File("mark-1");
+    const int mark = HoldFile(markPath, true);
+    ASSERT_GE(mark, 0);
+    auto file = std::make_unique<OwnedFile>(dir.File("QJZ"));
+    auto folder = std::make_unique<TempDir>("snap", dir.Path());
+    const std::string filePath = file->Path(), folderPath = folder->Path();
+    const auto everything = [](std::string_view) { return true; };
+
+    EXPECT_EQ(HoldFile(markPath, false), kHeldElsewhere);
+    EXPECT_EQ(HoldFile(markPath, true), kHeldElsewhere);
+    EXPECT_EQ(HoldFile(filePath, false), kHeldElsewhere);
+    EXPECT_EQ(HoldFolder(folderPath), kHeldElsewhere);
+    EXPECT_TRUE(RemoveAbandoned(dir.Path(), everything).empty());
+
+    // Let go: the mark and the kept file stay under their names, the folder
+    // goes with its object.
+    ::close(mark);
+    file->Keep();
+    file.reset();
+    folder.reset();
+    const int taken = HoldFile(markPath, false);
+    EXPECT_GE(taken, 0);
+    if (taken >= 0) ::close(taken);
+    EXPECT_EQ(HoldFolder(folderPath), kNotThere);
+    EXPECT_EQ(HoldFile(dir.File("none"), false), kNotThere);
+    const std::vector<std::string> removed = RemoveAbandoned(dir.Path(), everything);
+    EXPECT_EQ(std::set<std::string>(removed.begin(), removed.end()),
+              (std::set<std::string>{"mark-1", fs::path(filePath).filename().string()}));
+    EXPECT_TRUE(Names(dir.Path()).empty());
 }
