@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -19,6 +18,7 @@
 #include "platform/os/AtomicFile.h"
 #include "platform/os/Ownership.h"
 #include "platform/os/ScopeGuard.h"
+#include "platform/os/SystemError.h"
 
 namespace fs = std::filesystem;
 
@@ -44,15 +44,13 @@ constexpr char kJournal[] = "-journal";
 // "<table>_<code>.DB.tmp<digits>" (a table being copied or created) and the
 // rollback journals of those and of the tables.
 bool MaradekFajl(std::string name, const std::string& code) {
-    const bool journal = name.ends_with(kJournal);
-    if (journal) name.resize(name.size() - (sizeof kJournal - 1));
     const std::string table = "_" + code + ".DB";
-    if (journal && name.ends_with(table) && name.size() > table.size()) return true;
-    const size_t at = name.find(table + ".tmp");
-    if (at == std::string::npos || at == 0) return false;
-    const std::string digits = name.substr(at + table.size() + 4);
-    return !digits.empty() &&
-           std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); });
+    if (db::IsTempTableFile(name)) {
+        if (name.ends_with(kJournal)) name.resize(name.size() - (sizeof kJournal - 1));
+        name.resize(name.rfind(".DB.tmp") + 3);
+        return name.ends_with(table) && name.size() > table.size();
+    }
+    return name.ends_with(table + kJournal) && name.size() > table.size() + (sizeof kJournal - 1);
 }
 
 void MaradekFajlokTorlese(const std::string& code) {
@@ -66,7 +64,8 @@ void MaradekFajlokTorlese(const std::string& code) {
         const std::string owner = name.substr(0, name.size() - (sizeof kJournal - 1));
         if (name.ends_with(kJournal) && owner.ends_with(".DB") && fs::exists(owner, ec)) continue;
         if (!fs::remove(p, ec) && ec)
-            throw std::runtime_error("Nem törölhető: " + p.filename().string() + " (" + ec.message() + ")");
+            throw std::runtime_error("Nem törölhető: " + p.filename().string() + " (" +
+                                     os::ErrorText(ec.value()) + ")");
     }
 }
 
@@ -176,7 +175,7 @@ void CegLetrehozasJelIr(const std::string& code) {
         std::error_code ec;
         fs::remove(path, ec);
         ::close(fd);
-        throw os::FileError("A fájl írása nem sikerült: " + path + " (" + std::strerror(err) + ")");
+        throw os::FileError("A fájl írása nem sikerült: " + path + " (" + os::ErrorText(err) + ")");
     }
     MappaSync(path);
     JelTart(path, fd);
