@@ -37,10 +37,6 @@ namespace {
 // The folder a backup copies the tables into: "tavrina-mentes-" + six characters.
 constexpr char kSnapshotPrefix[] = "tavrina-mentes";
 
-bool SnapshotFolder(std::string_view name) {
-    return os::HasUniqueSuffix(name, std::string(kSnapshotPrefix) + "-");
-}
-
 bool EndsWithNoCase(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() &&
            os::LowerAscii(s.substr(s.size() - tail.size())) == os::LowerAscii(tail);
@@ -258,7 +254,7 @@ std::vector<std::string> RemoveBackupLeftovers(const std::string& archiveFolder)
         for (const std::string& name : names) removed.push_back(folder + "/" + name);
     };
     for (const std::string& folder : {BackupMemoryFolder, os::TempFolder()})
-        sweep(folder, os::RemoveAbandoned(folder, SnapshotFolder));
+        sweep(folder, os::RemoveAbandonedTempDirs(kSnapshotPrefix, folder));
     for (const std::string& folder : {archiveFolder, os::TempFolder()})
         if (!folder.empty()) sweep(folder, RemoveAbandonedTempFiles(folder));
     return removed;

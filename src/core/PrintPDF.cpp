@@ -18,6 +18,10 @@
 
 namespace {
 
+// The folder of the picture bodies past the memory limit, in the temporary
+// folder: "tavrina-pdf-" + six characters.
+constexpr char kSpillPrefix[] = "tavrina-pdf";
+
 const char* const kFontNames[] = {
     "Helvetica",   "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique",
     "Courier",     "Courier-Bold",   "Courier-Oblique",   "Courier-BoldOblique",
@@ -77,6 +81,8 @@ std::string EncodeJpeg(const QImage& bitmap) {
 }
 
 }  // namespace
+
+std::vector<std::string> RemoveAbandonedPdfSpill() { return os::RemoveAbandonedTempDirs(kSpillPrefix); }
 
 std::string Deflate(const std::string& data) {
     uLongf size = compressBound(uLong(data.size()));
@@ -209,7 +215,10 @@ void TPrintPDF::SaveImageBody(int width, int height, const std::string& colorSpa
         return;
     }
     // A scratch file read back by EndDoc and deleted: it needs no sync.
-    if (!temp_) temp_ = std::make_unique<os::TempDir>("tavrina-pdf");
+    if (!temp_) {
+        RemoveAbandonedPdfSpill();
+        temp_ = std::make_unique<os::TempDir>(kSpillPrefix);
+    }
     temp_->Write("~tmpim" + Num(imageCount_), body);
     images_.emplace_back();
 }

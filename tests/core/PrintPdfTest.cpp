@@ -195,6 +195,25 @@ TEST(PrintPDF, LargeFileKeepsItsOffsets) {
     }
 }
 
+// An export killed while its pictures waited in files left their folder; the
+// next export that needs one removes it, and leaves a live export's.
+TEST(PrintPDF, TheNextExportRemovesThePicturesAKilledOneLeft) {
+    testsupport::TempHome home;  // a private temporary folder
+    const std::string left = os::TempFolder() + "/tavrina-pdf-Ab12Cd";
+    testsupport::WriteBytes(left + "/~tmpim1", "left");
+    const os::TempDir live("tavrina-pdf");
+    os::TempDir dir;
+    TPrintPDF pdf;
+    pdf.FileName = dir.File("s.pdf");
+    pdf.KeptImageBytes = 0;
+    pdf.BeginDoc();
+    pdf.DrawPageImage(0, 0, Picture(100, 100));
+    EXPECT_FALSE(QDir(QString::fromStdString(left)).exists());
+    EXPECT_TRUE(QDir(QString::fromStdString(live.Path())).exists());
+    pdf.EndDoc();
+    EXPECT_EQ(QDir(QDir::tempPath()).entryList({"tavrina-pdf-*"}, QDir::Dirs).size(), 1);
+}
+
 TEST(PrintPDF, WriteErrorLeavesNoFile) {
     os::TempDir dir;
     // The target's name is taken by a folder: the final rename fails.

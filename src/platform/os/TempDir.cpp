@@ -32,8 +32,12 @@ int OpenTempFile(const std::string& prefix, std::string& path) {
     return fd;
 }
 
+namespace {
+std::string Parent(const std::string& parent) { return parent.empty() ? TempFolder() : parent; }
+}  // namespace
+
 TempDir::TempDir(const std::string& prefix, const std::string& parent) {
-    const std::string base = (parent.empty() ? TempFolder() : parent) + "/" + prefix + "-XXXXXX";
+    const std::string base = Parent(parent) + "/" + prefix + "-XXXXXX";
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string pattern = base;
         if (!mkdtemp(pattern.data()))
@@ -55,6 +59,12 @@ TempDir::TempDir(const std::string& prefix, const std::string& parent) {
         }
     }
     throw FileError("Az ideiglenes mappa nem hozható létre: " + base);
+}
+
+std::vector<std::string> RemoveAbandonedTempDirs(const std::string& prefix, const std::string& parent) {
+    const std::string named = prefix + "-";
+    return RemoveAbandoned(Parent(parent),
+                           [&named](std::string_view name) { return HasUniqueSuffix(name, named); });
 }
 
 TempDir::~TempDir() {

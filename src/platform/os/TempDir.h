@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace os {
 
@@ -38,5 +39,9 @@ private:
     std::string path_;
     int fd_ = -1;  // holds the owner's lock
 };
+
+// Removes the folders TempDir(prefix, parent) made that no live process
+// holds: what killed processes left. Returns their names.
+std::vector<std::string> RemoveAbandonedTempDirs(const std::string& prefix, const std::string& parent = {});
 
 }  // namespace os
