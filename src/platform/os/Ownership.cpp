@@ -118,9 +118,12 @@ OwnedFile::OwnedFile(const std::string& prefix, Naming naming) {
             fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd < 0 && errno == EEXIST) continue;
         }
-        if (fd < 0)
-            throw FileError("Nem hozható létre ideiglenes fájl a(z) " + FolderOf(prefix) +
-                            " mappában: " + ErrorText(errno));
+        if (fd < 0) {
+            const int err = errno;
+            throw FileError(
+                "Nem hozható létre ideiglenes fájl a(z) " + FolderOf(prefix) + " mappában: " + ErrorText(err),
+                err);
+        }
         // A sweep may have taken the new file before its lock: it removes
         // it, and the next name is tried.
         if (Lock(fd, false, false) && SameFile(fd, path)) {

@@ -25,7 +25,8 @@ std::string TempFolder() {
 
 int OpenTempFile(const std::string& prefix, std::string& path) {
     std::string pattern = prefix + "XXXXXX";
-    const int fd = mkstemp(pattern.data());
+    // Closed on exec: a child process would hold the owner's lock on with it.
+    const int fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) return -1;
     fchmod(fd, DefaultFileMode());
     path = pattern;

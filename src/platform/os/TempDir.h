@@ -15,7 +15,8 @@ std::string TempFolder();
 // Creates a new empty file named `prefix` + six random characters (a prefix
 // "dir/QJZ" gives "dir/QJZx8Tq2a"), with the user's default permissions, not
 // 0600: the file may take a table's or an archive's place. Returns the
-// descriptor, open for writing, and sets `path`, or -1 with errno set.
+// descriptor, open for writing and closed on exec, and sets `path`, or -1
+// with errno set.
 int OpenTempFile(const std::string& prefix, std::string& path);
 
 class TempDir {

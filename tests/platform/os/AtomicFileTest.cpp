@@ -60,6 +60,26 @@ TEST(AtomicFile, FailuresAreReportedWithTheirReasonAndLeaveNothing) {
     EXPECT_EQ(FilesIn(dir.Path()), 0u);
 }
 
+// A write killed before its rename leaves its temporary, held by nobody: the
+// next write of the same file removes it. A live writer's stays, and so do
+// another file's and a file of the user's named like one.
+TEST(AtomicFile, TheNextWriteRemovesTheTemporaryAKilledOneLeft) {
+    TempDir dir;
+    const std::string target = dir.File("bérlap.PDF");
+    const std::string killed = target + ".tmpAb12Cd";
+    testsupport::WriteBytes(killed, "half");
+    const std::vector<std::string> others = {target + ".backup", dir.File("más.PDF.tmpEf34Gh")};
+    for (const std::string& f : others) testsupport::WriteBytes(f, "keep");
+    AtomicFileWriter live(target);
+    ASSERT_TRUE(fs::exists(live.TempPath()));
+
+    WriteFileAtomic(target, "whole");
+    EXPECT_EQ(ReadFile(target), "whole");
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_TRUE(fs::exists(live.TempPath()));
+    for (const std::string& f : others) EXPECT_TRUE(fs::exists(f)) << f;
+}
+
 TEST(System, FoldersFollowHome) {
     testsupport::TempHome home;
     EXPECT_EQ(BaseFolder(), home.Path() + "/Tavrina");
