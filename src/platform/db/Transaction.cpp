@@ -93,11 +93,11 @@ void Sync(const std::string& path, bool folder) {
     if (rc != 0) throw EngineError(SQLITE_IOERR, path + ": " + os::ErrorText(err));
 }
 
-// Holds a transaction's mark (Ownership.h); the engine's error when it
-// cannot be opened.
-int HoldMark(const std::string& path, bool create) {
+// Holds a transaction's recovery folder or its mark (Ownership.h); the
+// engine's error when it cannot be opened.
+int Hold(const std::string& path, bool folder, bool create) {
     try {
-        return os::HoldFile(path, create);
+        return folder ? os::HoldFolder(path) : os::HoldFile(path, create);
     } catch (const os::FileError& e) {
         throw EngineError(SQLITE_CANTOPEN, e.what());
     }
@@ -255,12 +255,25 @@ Transaction::Transaction(std::vector<Table*> tables, std::string work)
             // Under the reserved locks nobody else writes these files, so the
             // copies are the state a failed commit must put back.
             const std::string parent = fs::path(groups.back().files[0]).parent_path().string();
-            std::string pattern = parent + "/" + kRecoveryPrefix + "XXXXXX";
-            if (!::mkdtemp(pattern.data()))
-                throw EngineError(SQLITE_CANTOPEN, parent + ": " + os::ErrorText(errno));
-            link_->folder = pattern;
-            // Held while the transaction lives: a recovery leaves it alone.
-            link_->markFd = HoldMark(link_->folder + "/" + kMarkFile, true);
+            // The folder is held until its mark is: a recovery takes a
+            // folder without one for a removal broken off.
+            int folderFd = os::kNotThere;
+            for (int attempt = 0; folderFd < 0; ++attempt) {
+                std::string pattern = parent + "/" + kRecoveryPrefix + "XXXXXX";
+                if (attempt == 100 || !::mkdtemp(pattern.data()))
+                    throw EngineError(SQLITE_CANTOPEN, parent + ": " + os::ErrorText(errno));
+                folderFd = Hold(pattern, true, false);
+                if (folderFd >= 0) link_->folder = pattern;
+                if (folderFd == os::kHeldElsewhere) ::rmdir(pattern.c_str());
+            }
+            // The mark is held while the transaction lives: a recovery leaves it alone.
+            try {
+                link_->markFd = Hold(link_->folder + "/" + kMarkFile, false, true);
+            } catch (...) {
+                ::close(folderFd);
+                throw;
+            }
+            ::close(folderFd);
             if (link_->markFd < 0) {
                 const int err = errno;
                 link_->markFd = -1;
@@ -468,11 +481,15 @@ std::vector<RecoveredTransaction> RecoverTransactions(const std::string& folder)
     std::sort(found.begin(), found.end());
     for (const std::string& dir : found) {
         const std::string markPath = dir + "/" + kMarkFile;
-        const int fd = HoldMark(markPath, false);
+        const int fd = Hold(markPath, false, false);
         if (fd == os::kHeldElsewhere) continue;  // its transaction is alive
         if (fd == os::kNotThere) {
-            // A removal broken off after its mark went.
+            // A removal broken off after its mark went, unless its
+            // transaction holds the folder before it makes the mark.
+            const int folderFd = Hold(dir, true, false);
+            if (folderFd == os::kHeldElsewhere) continue;
             RemoveRecoveryFolder(dir);
+            if (folderFd >= 0) ::close(folderFd);
             continue;
         }
         struct Close {

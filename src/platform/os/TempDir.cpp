@@ -58,6 +58,7 @@ TempDir::TempDir(const std::string& prefix, const std::string& parent) {
             fd_ = fd;
             return;
         }
+        if (fd == kHeldElsewhere) ::rmdir(pattern.c_str());
     }
     throw FileError("Az ideiglenes mappa nem hozható létre: " + base);
 }

@@ -21,6 +21,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/os/DayNumber.h"
+#include "platform/os/Ownership.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -1526,6 +1527,20 @@ TEST_F(TwelveTablesTest, MadeOrUndoneTogether) {
     EXPECT_EQ(counts(), same("1\n"));
     for (db::Table* t : all) EXPECT_EQ(t->RecordCount(), 1);
     EXPECT_EQ(Shell(folder + "/Lap0_001.DB", "PRAGMA integrity_check"), "ok\n");
+}
+
+// A recovery folder without its mark is one whose removal broke off, unless
+// a live transaction holds it: made, its mark not yet. That one stays.
+TEST_F(TableTest, ARecoveryFolderWithoutItsMarkIsLeftWhileATransactionHoldsIt) {
+    const std::string made = folder + "/.tavrina-tx-Ab12Cd";
+    fs::create_directories(made);
+    const int held = os::HoldFolder(made);
+    ASSERT_GE(held, 0);
+    EXPECT_TRUE(db::RecoverTransactions(folder).empty());
+    EXPECT_TRUE(fs::exists(made));
+    ::close(held);
+    EXPECT_TRUE(db::RecoverTransactions(folder).empty());
+    EXPECT_FALSE(fs::exists(made));
 }
 
 // A process that dies between the commits of the two connections leaves its
