@@ -1,9 +1,6 @@
 #include "core/CegKival.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QHeaderView>
 #include <QLabel>
@@ -25,7 +22,6 @@
 #include "platform/db/Engine.h"
 #include "platform/db/Table.h"
 #include "platform/os/Ownership.h"
-#include "platform/os/ScopeGuard.h"
 #include "support/CompanyFixture.h"
 #include "support/DialogTest.h"
 #include "support/TestSupport.h"
@@ -132,27 +128,11 @@ TEST_F(CompanyTest, TheNextSwitchRemovesWhatAKilledOneLeft) {
     const std::string copy = testsupport::ReadBytes(folder + "/Nyilat.DB");
     testsupport::WriteBytes(folder + "/Nyilat_001.DB.tmp381", copy.substr(0, copy.size() / 2));
     testsupport::WriteBytes(folder + "/Nyilat_001.DB.tmp381-journal", "journal");
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t other = fork();
-    if (other == 0) {
-        try {
-            os::OwnedFile making(folder + "/M30_002.DB.tmp", os::OwnedFile::Naming::Digits);
-            (void)!write(ready[1], "x", 1);
-            for (;;) pause();
-        } catch (...) {
-        }
-        _exit(1);  // never back into the test runner
-    }
-    close(ready[1]);
-    const auto end = [other] {
-        kill(other, SIGKILL);
-        waitpid(other, nullptr, 0);
-    };
-    const os::ScopeGuard<decltype(end)> ended(end);
-    char c;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    close(ready[0]);
+    const testsupport::OtherProcess other([&folder](const std::function<void()>& ready) {
+        os::OwnedFile making(folder + "/M30_002.DB.tmp", os::OwnedFile::Naming::Digits);
+        ready();
+    });
+    ASSERT_TRUE(other.Ready());
 
     dm->TableCegek->Open();
     ASSERT_TRUE(CegAtallas("001"));

@@ -1,8 +1,6 @@
 #include "platform/os/Ownership.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,9 +9,9 @@
 #include <set>
 
 #include "platform/os/AtomicFile.h"
-#include "platform/os/ScopeGuard.h"
 #include "platform/os/System.h"
 #include "platform/os/TempDir.h"
+#include "support/TestSupport.h"
 
 using namespace os;
 namespace fs = std::filesystem;
@@ -30,30 +28,16 @@ bool Leftover(std::string_view name) {
     return name.starts_with("QJZ") || name.starts_with("snap-") || name.starts_with("mark-");
 }
 
-// A child process that holds a mark and makes an owned file and an owned
-// folder in `dir`, and lives until killed; returns its id once all three are
-// there.
-pid_t Owner(const std::string& dir) {
-    int ready[2];
-    EXPECT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        try {
-            if (HoldFile(dir + "/mark-" + std::to_string(getpid()), true) < 0) _exit(1);
-            OwnedFile file(dir + "/QJZ");
-            TempDir folder("snap", dir);
-            std::ofstream(folder.File("Dolgozo_001.DB")) << "copy";
-            (void)!write(ready[1], "x", 1);
-            for (;;) pause();
-        } catch (...) {
-        }
-        _exit(1);  // never back into the test runner
-    }
-    close(ready[1]);
-    char c;
-    EXPECT_EQ(read(ready[0], &c, 1), 1);
-    close(ready[0]);
-    return child;
+// Another process that holds a mark and makes an owned file and an owned
+// folder in `dir`, holding all three until it is killed.
+testsupport::OtherProcess::Work Owner(const std::string& dir) {
+    return [dir](const std::function<void()>& ready) {
+        if (HoldFile(dir + "/mark-" + std::to_string(getpid()), true) < 0) return;
+        OwnedFile file(dir + "/QJZ");
+        TempDir folder("snap", dir);
+        std::ofstream(folder.File("Dolgozo_001.DB")) << "copy";
+        ready();
+    };
 }
 
 }  // namespace
@@ -93,23 +77,11 @@ TEST(Ownership, TheSweepRemovesOnlyWhatNoLiveProcessOwns) {
     TempDir myFolder("snap", dir.Path());
     std::ofstream(dir.File("QJZ123456")) << "left by hand";
     std::ofstream(dir.File("Cegek.DB")) << "a table";
-    pid_t live = Owner(dir.Path());
-    pid_t killed = Owner(dir.Path());
-    // Each child is ended here, once, however the test ends.
-    const auto stop = [](pid_t& child) {
-        if (child <= 0) return;
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-        child = 0;
-    };
-    const auto end = [&] {
-        stop(live);
-        stop(killed);
-    };
-    const ScopeGuard<decltype(end)> ended(end);
+    testsupport::OtherProcess live(Owner(dir.Path())), killed(Owner(dir.Path()));
+    ASSERT_TRUE(live.Ready() && killed.Ready());
     const std::set<std::string> withBoth = Names(dir.Path());
     ASSERT_EQ(withBoth.size(), 10u);
-    stop(killed);
+    killed.Kill();
 
     std::set<std::string> expected = withBoth;
     expected.erase("QJZ123456");
@@ -122,7 +94,7 @@ TEST(Ownership, TheSweepRemovesOnlyWhatNoLiveProcessOwns) {
     EXPECT_TRUE(fs::exists(dir.File("Cegek.DB")));
     EXPECT_TRUE(RemoveAbandoned(dir.Path(), Leftover).empty());
 
-    stop(live);
+    live.Kill();
     EXPECT_EQ(RemoveAbandoned(dir.Path(), Leftover).size(), 3u);
     EXPECT_EQ(Names(dir.Path()),
               (std::set<std::string>{fs::path(mine.Path()).filename().string(),
