@@ -8,8 +8,8 @@
 # company carried over from last year (lastyear) whole or absent, as the
 # take-over, a company switch's new tables each whole or absent, no temporary
 # table or stray journal left, nothing left over in the temporary folder, the
-# memory folder the backup copies into and the backup folders, and every
-# archive under its final name sound.
+# memory folder the backup copies into, the backup folders and the data
+# folder, and every archive under its final name sound.
 #   scripts/crash-trials.sh [trials of each kind, default 100]
 # CRASH_TRIAL names the driver (default: the test build's); CRASH_KINDS the
 # kinds to try (default: all of them).

@@ -17,8 +17,8 @@
 // register ("Egy cégre"), whole or not at all.
 // After the recovery no temporary table or journal of a gone table is left,
 // and nothing of the run in the temporary folder ($TMPDIR), the memory file
-// system the backup copies into ($CRASH_SHM, a folder of the trials' own)
-// or the backup folders but the archives.
+// system the backup copies into ($CRASH_SHM, a folder of the trials' own),
+// the backup folders but the archives, or the data folder but its tables.
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -609,9 +609,9 @@ std::string LeftoverFile() {
     return "";
 }
 
-// What a killed run left in the folders beside the data folder: anything in
-// the temporary folder or the memory file system, anything but an archive in
-// a backup folder.
+// What a killed run left: anything in the temporary folder or the memory file
+// system, anything but an archive in a backup folder, anything in the data
+// folder that is no table.
 std::string LeftOver() {
     std::vector<std::string> folders = {os::TempFolder()};
     if (const char* shm = std::getenv("CRASH_SHM"); shm && *shm) folders.push_back(shm);
@@ -624,8 +624,15 @@ std::string LeftOver() {
         for (const auto& e : fs::directory_iterator(folder, ec))
             if (e.path().extension() != ".zip") return e.path().string();
     }
-    for (const auto& e : fs::directory_iterator(Data()))
-        if (IsTempFileName(e.path().filename().string())) return e.path().string();
+    // The data folder holds its tables, their journals and the backup
+    // folder: anything else (a creation mark, a transaction's or a restore's
+    // folder, an archive or a file being written) is what a run left.
+    for (const auto& e : fs::directory_iterator(Data())) {
+        const std::string name = e.path().filename().string();
+        if (IsTempFileName(name) ||
+            (!name.ends_with(".DB") && !name.ends_with(".DB-journal") && name != "Ment"))
+            return e.path().string();
+    }
     return "";
 }
 
