@@ -4,11 +4,12 @@
 # each employee's month of a payroll save old or new whole, every table of a
 # backup or restore old or new, a new company whole or absent, a company
 # taken over whole or absent (every table as before or every one as after),
-# the twelve tables of a 1908M run all old or all new (never half-done), no
-# temporary table or stray journal left, and every archive under its final
-# name sound.
-# Last year's company copy (lastyear): the company carried over whole or
-# absent, as the take-over.
+# the twelve tables of a 1908M run all old or all new (never half-done), a
+# company carried over from last year (lastyear) whole or absent, as the
+# take-over, a company switch's new tables each whole or absent, no temporary
+# table or stray journal left, nothing left over in the temporary folder, the
+# memory folder the backup copies into, the backup folders and the data
+# folder, and every archive under its final name sound.
 #   scripts/crash-trials.sh [trials of each kind, default 100]
 # CRASH_TRIAL names the driver (default: the test build's); CRASH_KINDS the
 # kinds to try (default: all of them).
@@ -18,7 +19,11 @@ trials=${1:-100}
 driver=${CRASH_TRIAL:-$root/build/test/tests/crash/crash_trial}
 [ -x "$driver" ] || { echo "No driver at $driver: run scripts/build.sh test first" >&2; exit 2; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/tavrina-crash.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+# The backup's copies go into a memory folder of these trials' own (another
+# run's are not theirs to see), in the memory file system where there is one.
+shm=$(mktemp -d /dev/shm/tavrina-crash.XXXXXX 2>/dev/null || mktemp -d "$work/shm.XXXXXX")
+export CRASH_SHM=$shm
+trap 'rm -rf "$work" "$shm"' EXIT
 # The trials run a copy: a rebuild meanwhile replaces the build's driver.
 cp "$driver" "$work/crash_trial"
 driver=$work/crash_trial
@@ -31,10 +36,15 @@ copy_home() {
   rm -rf "$2" && cp -a "$1" "$2" && rm -rf "$2/.config"
 }
 
-# The driver under a HOME of its own.
+# The driver under a HOME of its own, with a temporary folder inside it and
+# the runtime folder a desktop session gives (else Qt makes one in $TMPDIR).
+home_folders() {
+  mkdir -p "$1/tmp" && mkdir -p -m 700 "$1/run"
+}
 in_home() {
   local home=$1; shift
-  HOME=$home XDG_CONFIG_HOME=$home/.config "$driver" "$@"
+  home_folders "$home"
+  HOME=$home XDG_CONFIG_HOME=$home/.config TMPDIR=$home/tmp XDG_RUNTIME_DIR=$home/run "$driver" "$@"
 }
 
 now_ms() { date +%s%3N; }
@@ -43,7 +53,7 @@ mkdir -p "$work/pristine"
 in_home "$work/pristine" prepare all >"$work/prepare.log" 2>&1 || { cat "$work/prepare.log" >&2; exit 1; }
 
 total=0
-for kind in ${CRASH_KINDS:-payroll backup restore company takeover mab lastyear}; do
+for kind in ${CRASH_KINDS:-payroll backup restore company takeover mab lastyear switch}; do
   # One run to its end: how long it takes and what it leaves.
   copy_home "$work/pristine" "$work/whole"
   start=$(now_ms)
@@ -66,7 +76,9 @@ for kind in ${CRASH_KINDS:-payroll backup restore company takeover mab lastyear}
     copy_home "$work/pristine" "$home"
     # The driver itself in the background (not a shell around it), so the
     # kill reaches it.
-    HOME=$home XDG_CONFIG_HOME=$home/.config "$driver" run "$kind" >/dev/null 2>&1 &
+    home_folders "$home"
+    HOME=$home XDG_CONFIG_HOME=$home/.config TMPDIR=$home/tmp XDG_RUNTIME_DIR=$home/run "$driver" run "$kind" \
+      >/dev/null 2>&1 &
     pid=$!
     # The kill falls anywhere in the save path, or just after it.
     while [ ! -e "$home/started" ] && kill -0 "$pid" 2>/dev/null; do sleep 0.005; done
@@ -78,12 +90,14 @@ for kind in ${CRASH_KINDS:-payroll backup restore company takeover mab lastyear}
       echo "$kind trial $i: $result"
       if [[ $result == HALF-DONE* ]]; then
         echo "$((total + i)) trials, 0 lost, 1 half-done"
+      elif [[ $result == LEFT\ OVER* ]]; then
+        echo "$((total + i)) trials, 0 lost, 0 half-done, 1 left over"
       else
         echo "$((total + i)) trials, 1 lost"
       fi
       exit 1
     fi
-    for zip in "$home"/backup/*.zip; do
+    for zip in "$home"/backup/*.zip "$home"/Tavrina/2019/Ment/*.zip; do
       [ -e "$zip" ] || continue
       if ! unzip -tqq "$zip" >/dev/null 2>&1; then
         echo "$kind trial $i: the archive $(basename "$zip") is damaged"
@@ -98,9 +112,9 @@ for kind in ${CRASH_KINDS:-payroll backup restore company takeover mab lastyear}
   done
   total=$((total + trials))
   if [ "$kind" = mab ] || [ "$kind" = lastyear ]; then
-    echo "$kind: $trials trials (a run takes about $span ms), 0 lost, 0 half-done"
+    echo "$kind: $trials trials (a run takes about $span ms), 0 lost, 0 half-done, 0 left over"
   else
-    echo "$kind: $trials trials (a run takes about $span ms), 0 lost, $partly left partly done"
+    echo "$kind: $trials trials (a run takes about $span ms), 0 lost, $partly left partly done, 0 left over"
   fi
 done
-echo "$total trials, 0 lost"
+echo "$total trials, 0 lost, 0 half-done, 0 left over"

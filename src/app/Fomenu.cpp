@@ -22,12 +22,14 @@
 #include "core/CegTablak.h"
 #include "core/DataModule1.h"
 #include "core/Naplo.h"
+#include "core/PrintPDF.h"
 #include "core/SegedUnitDb.h"
 #include "core/StartValues.h"
 #include "core/TableLayouts.h"
 #include "core/TableLoan.h"
 #include "core/helpers/ParameterCodes.h"
 #include "core/helpers/SegedUnit.h"
+#include "masterdata/TblSearch.h"
 #include "payroll/Szamfejt.h"
 #include "platform/db/Engine.h"
 #include "platform/db/Transaction.h"
@@ -804,6 +806,12 @@ StartState TFomenuForm::FormShow() {
     } catch (const std::exception& e) {
         ui::ShowMessage(QString::fromStdString(e.what()));
     }
+
+    // What killed backups, table copies, PDF exports and searches left,
+    // unless a live process (another workstation's) still owns it.
+    RemoveLeftovers(AliasUtvonal(AktualisAlias));
+    RemoveAbandonedPdfSpill();
+    RemoveAbandonedSearchFolders();
 
     try {
         DM1->SetDatabaseName(AktualisAlias);

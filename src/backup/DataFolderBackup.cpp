@@ -22,6 +22,7 @@
 #include "platform/os/AtomicFile.h"
 #include "platform/os/DayNumber.h"
 #include "platform/os/System.h"
+#include "platform/os/SystemError.h"
 #include "platform/os/TempDir.h"
 #include "platform/os/Text.h"
 #include "platform/os/Volume.h"
@@ -29,8 +30,12 @@
 namespace fs = std::filesystem;
 
 std::function<void(const char* step)> RestoreCheckpoint;
+std::string BackupMemoryFolder = "/dev/shm";
 
 namespace {
+
+// The folder a backup copies the tables into: "tavrina-mentes-" + six characters.
+constexpr char kSnapshotPrefix[] = "tavrina-mentes";
 
 bool EndsWithNoCase(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() &&
@@ -52,19 +57,26 @@ bool IsTableFile(const std::string& path) {
     return got == sizeof head && std::equal(head, head + sizeof head, kMagic);
 }
 
-// Plain, visible files directly in a folder, by name.
-std::vector<std::string> PlainFiles(const std::string& folder) {
+// Files that are no data of the folder: a table being copied or created, an
+// archive being written.
+bool TemporaryFile(const std::string& name) { return db::IsTempTableFile(name) || IsTempFileName(name); }
+
+// Visible entries directly in a folder, by name: its plain files, or (not
+// `plain`) the entries that are no plain file (a folder, a link to nothing).
+std::vector<std::string> VisibleEntries(const std::string& folder, bool plain) {
     std::vector<std::string> names;
     std::error_code ec;
     for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
         const std::string name = e.path().filename().string();
         std::error_code fec;
-        if (name.empty() || name[0] == '.' || !e.is_regular_file(fec)) continue;
+        if (name.empty() || name[0] == '.' || e.is_regular_file(fec) != plain) continue;
         names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     return names;
 }
+
+std::vector<std::string> PlainFiles(const std::string& folder) { return VisibleEntries(folder, true); }
 
 void SyncPath(const std::string& path, bool folder) {
     const int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
@@ -94,7 +106,7 @@ std::string SyncFiles(const std::string& folder, const std::vector<std::string>&
     sync();
     for (std::thread& w : workers) w.join();
     for (size_t i = 0; i < names.size(); ++i)
-        if (errors[i]) return names[i] + ": " + std::strerror(errors[i]);
+        if (errors[i]) return names[i] + ": " + os::ErrorText(errors[i]);
     return {};
 }
 
@@ -150,7 +162,7 @@ std::vector<std::string> RunSwap(const std::string& dataFolder, const std::vecto
             // The old file's rollback journal would be replayed into the new one.
             fs::remove(target + "-journal", ec);
             if (::rename(staged.c_str(), target.c_str()) != 0) {
-                const std::string reason = std::strerror(errno);
+                const std::string reason = os::ErrorText(errno);
                 SyncPath(dataFolder, true);
                 throw RestoreError(s.target + ": " + reason);
             }
@@ -236,15 +248,38 @@ std::string SnapshotParent(const std::string& memoryRoot, std::uintmax_t bytes) 
     return needed <= room ? memoryRoot : std::string();
 }
 
+std::vector<std::string> RemoveBackupLeftovers(const std::string& archiveFolder) {
+    std::vector<std::string> removed;
+    auto sweep = [&](const std::string& folder, const std::vector<std::string>& names) {
+        for (const std::string& name : names) removed.push_back(folder + "/" + name);
+    };
+    for (const std::string& folder : {BackupMemoryFolder, os::TempFolder()})
+        sweep(folder, os::RemoveAbandonedTempDirs(kSnapshotPrefix, folder));
+    for (const std::string& folder : {archiveFolder, os::TempFolder()})
+        if (!folder.empty()) sweep(folder, RemoveAbandonedTempFiles(folder));
+    return removed;
+}
+
+std::vector<std::string> RemoveLeftovers(const std::string& dataFolder) {
+    std::vector<std::string> removed = RemoveBackupLeftovers(dataFolder + "/Ment");
+    for (const std::string& name : db::RemoveAbandonedTempTables(dataFolder))
+        removed.push_back(dataFolder + "/" + name);
+    // An archive written into the data folder itself.
+    for (const std::string& name : RemoveAbandonedTempFiles(dataFolder))
+        removed.push_back(dataFolder + "/" + name);
+    return removed;
+}
+
 int BackupDataFolder(TZipper& zipper, const std::string& dataFolder, const std::string& zipName,
                      std::vector<std::string>* damaged) {
     std::error_code ec;
     const fs::path archive = fs::absolute(zipName, ec).lexically_normal();
+    RemoveBackupLeftovers(archive.parent_path().string());
     std::vector<std::string> names;
     std::uintmax_t bytes = 0;
     for (const std::string& name : PlainFiles(dataFolder)) {
         const std::string from = dataFolder + "/" + name;
-        if (EngineSideFile(name)) continue;
+        if (EngineSideFile(name) || TemporaryFile(name)) continue;
         if (fs::absolute(from, ec).lexically_normal() == archive) continue;
         if (EndsWithNoCase(name, ".zfc") && fs::absolute(ChangeFileExt(from, ".zip"), ec) == archive)
             continue;
@@ -259,7 +294,7 @@ int BackupDataFolder(TZipper& zipper, const std::string& dataFolder, const std::
     // In memory where the system offers a memory file system and the copies
     // fit in it: thousands of small files created on disk would all be
     // flushed with the archive.
-    os::TempDir snapshots("tavrina-mentes", SnapshotParent("/dev/shm", bytes));
+    os::TempDir snapshots(kSnapshotPrefix, SnapshotParent(BackupMemoryFolder, bytes));
     const std::string folder = snapshots.Path() + "/" + StoredDataFolder(dataFolder);
     if (!os::ForceDirectories(folder)) throw os::FileError(folder + ": cannot create the folder");
     // A year folder holds thousands of small tables: the copies are made on a
@@ -280,9 +315,15 @@ int BackupDataFolder(TZipper& zipper, const std::string& dataFolder, const std::
                     db::SnapshotTableFile(from, to);
                     unsound[i] = !db::TableFileSound(to);
                 } else {
-                    // Gone since the listing (another workstation's work table): not ours to save.
                     std::error_code fec;
-                    if (!fs::copy_file(from, to, fec)) continue;
+                    if (!fs::copy_file(from, to, fec)) {
+                        fs::remove(to, fec);
+                        // Gone since the listing (another workstation's work
+                        // table) is not ours to save; a table that cannot be
+                        // read is missing from the archive, and named.
+                        unsound[i] = table && fs::exists(from, fec);
+                        continue;
+                    }
                     fs::last_write_time(to, fs::last_write_time(from, fec), fec);
                     // A table file the engine cannot read (its header lost, or
                     // empty) is kept as it is, and named like any damaged one.
@@ -305,6 +346,10 @@ int BackupDataFolder(TZipper& zipper, const std::string& dataFolder, const std::
         damaged->clear();
         for (size_t i = 0; i < names.size(); ++i)
             if (unsound[i]) damaged->push_back(names[i].substr(0, names[i].size() - 3));
+        // A table no archive can hold is missing from it.
+        for (const std::string& name : VisibleEntries(dataFolder, false))
+            if (EndsWithNoCase(name, ".DB")) damaged->push_back(name.substr(0, name.size() - 3));
+        std::sort(damaged->begin(), damaged->end());
     }
 
     zipper.SetZipName(zipName);
@@ -335,9 +380,13 @@ RestoreResult RestoreDataFolder(TUnZipper& unzipper, const std::string& dataFold
 
     std::string stored = StoredDataFolder(dataFolder);
     UnixToDosSlashes(stored);
-    const std::string pattern = scope == RestoreScope::Full           ? "*"
-                                : scope == RestoreScope::AllCompanies ? "*_???"
-                                                                      : "*_" + companyCode;
+    // Entries directly in the folder only: a plain "*" or "?" would take the
+    // separator too, and an entry of a subfolder would land on the table of
+    // its name.
+    const std::string any = "*<^\\>", one = "<^\\>";
+    const std::string pattern = scope == RestoreScope::Full           ? any
+                                : scope == RestoreScope::AllCompanies ? any + "_" + one + one + one
+                                                                      : any + "_" + companyCode;
     unzipper.ClearZip();  // the disks in the drive may be another set of that name
     unzipper.SetZipName(zipName);
     unzipper.FilesList = {stored + "\\" + pattern + ".DB"};
@@ -427,4 +476,31 @@ LeftRestore RestoreLeftBehind(const std::string& dataFolder) {
     std::error_code ec;
     if (fs::exists(SwapRecord(dataFolder), ec)) return LeftRestore::Recorded;
     return fs::exists(StagingFolder(dataFolder), ec) ? LeftRestore::Staged : LeftRestore::None;
+}
+
+std::string ArchiveErrorText(const std::exception& e) {
+    const auto* zip = dynamic_cast<const EZipperException*>(&e);
+    // The system's reason of a failed write, or `otherwise`.
+    auto reason = [&](const std::string& what, const std::string& otherwise) {
+        const int err = zip ? zip->SystemError() : 0;
+        return what + (err ? ": " + os::ErrorText(err) : otherwise) + "!";
+    };
+    std::string cause;
+    if (dynamic_cast<const ENotEnoughRoom*>(&e))
+        cause = reason("Az archívum írása nem sikerült", ": nincs elég hely a lemezen");
+    else if (dynamic_cast<const ECantWriteUCF*>(&e))
+        cause = reason("A kicsomagolt fájl írása nem sikerült", "");
+    else if (dynamic_cast<const EIncompleteZip*>(&e))
+        cause =
+            "Az archívum hiányos: a vége hiányzik (félbeszakadt mentés, csonka fájl, vagy egy "
+            "többlemezes mentés nem az utolsó lemeze)!";
+    else if (dynamic_cast<const ENotAZipFile*>(&e) || dynamic_cast<const EBadZipFile*>(&e))
+        cause = "A fájl nem zip archívum, vagy a tartalomjegyzéke megsérült!";
+    else if (dynamic_cast<const EFatalUnzipError*>(&e))
+        cause = "Az archívum csonka: a fájl a vártnál korábban véget ér!";
+    else if (dynamic_cast<const EBiggerThanUncompressed*>(&e) || dynamic_cast<const EZLibError*>(&e))
+        cause = "Az archívum tömörített adatai megsérültek!";
+    else if (dynamic_cast<const EConfigFileSaveError*>(&e))
+        cause = "A többlemezes mentés tartalomjegyzéke nem írható!";
+    return cause.empty() ? e.what() : e.what() + std::string("\r") + cause;
 }

@@ -28,18 +28,41 @@ std::string StoredDataFolder(const std::string& dataFolder);
 
 // Writes every plain file directly in the data folder into the archive
 // `zipName` (an existing archive is updated); returns the number of files
-// compressed. Spans removable disks when the archive lies on a removable
-// volume. Tables whose copy fails the engine's quick check, and ".DB" files
-// that are no table, are archived all the same and named in `damaged`
-// (without ".DB", in name order). Throws the
+// compressed. Temporary files (a table being copied, an archive being
+// written) are never archived. Spans removable disks when the archive lies on
+// a removable volume. Tables whose copy fails the engine's quick check, and
+// ".DB" files that are no table, are archived all the same and named in
+// `damaged` (without ".DB", in name order); so are ".DB" entries that cannot
+// be archived (a folder, an unreadable file), which the archive lacks.
+// Removes first what killed backups left (RemoveBackupLeftovers). Throws the
 // zip component's exceptions (EUserCanceled ...).
 int BackupDataFolder(TZipper& zipper, const std::string& dataFolder, const std::string& zipName,
                      std::vector<std::string>* damaged = nullptr);
+
+// The memory file system a backup makes its copies in when they fit
+// ("/dev/shm"); tests point it at a folder of their own.
+extern std::string BackupMemoryFolder;
 
 // Where a backup makes its copies of `bytes` bytes of files: `memoryRoot`
 // (a memory file system) when it is writable and they fit in its free space
 // with room to spare, else "" (the temporary folder).
 std::string SnapshotParent(const std::string& memoryRoot, std::uintmax_t bytes);
+
+// Removes what killed backups left and no live process owns: their copies of
+// the tables (in the memory file system or the temporary folder) and their
+// unfinished archives in `archiveFolder` and the temporary folder. Returns
+// the paths removed.
+std::vector<std::string> RemoveBackupLeftovers(const std::string& archiveFolder);
+
+// At start-up: what killed backups and table copies left in the data folder,
+// its backup folder ("Ment") and the temporary folders, unless a live
+// process still owns it. Returns the paths removed.
+std::vector<std::string> RemoveLeftovers(const std::string& dataFolder);
+
+// The user's cause of an archive error, in Hungarian: the component's own
+// (English) message followed by what it means (a full disk, an incomplete or
+// damaged archive); any other error's message as it is.
+std::string ArchiveErrorText(const std::exception& e);
 
 enum class RestoreScope { Company, AllCompanies, Full };
 

@@ -23,6 +23,7 @@
 #include "core/StartValues.h"
 #include "platform/os/Clock.h"
 #include "platform/os/System.h"
+#include "platform/os/SystemError.h"
 #include "platform/ui/ControlKinds.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtString.h"
@@ -269,7 +270,8 @@ void TMentesZipForm::BitBtnClick(QPushButton* sender) {
             else if (made && std::filesystem::path(path).parent_path().lexically_normal() ==
                                  std::filesystem::path(BackupFolder()).lexically_normal())
                 Box(QStringLiteral("Hiba történt a becsomagoláskor!") + "\r" + Q(BackupFolder()) +
-                        QStringLiteral(": A mappa nem hozható létre! (") + Q(made.message()) + ")",
+                        QStringLiteral(": A mappa nem hozható létre! (") + Q(os::ErrorText(made.value())) +
+                        ")",
                     ui::Icon::Error);
             else
                 MentesZipbe(path);
@@ -326,7 +328,8 @@ void TMentesZipForm::MentesZipbe(const std::string& fileName) {
     } catch (const EUserCanceled&) {
         Box(QStringLiteral("A Felhasználó megszakította a becsomagolást!"), ui::Icon::Error);
     } catch (const std::exception& e) {
-        Box(QStringLiteral("Hiba történt a becsomagoláskor!") + "\r" + Q(e.what()), ui::Icon::Error);
+        Box(QStringLiteral("Hiba történt a becsomagoláskor!") + "\r" + Q(ArchiveErrorText(e)),
+            ui::Icon::Error);
     }
     ProgressBar1->setValue(0);
     ProgressBar2->setValue(0);
@@ -363,7 +366,8 @@ void TMentesZipForm::Visszatoltes(const std::string& fileName, bool full) {
     } catch (const EUserCanceled&) {
         Box(QStringLiteral("A Felhasználó megszakította a kicsomagolást!"), ui::Icon::Error);
     } catch (const std::exception& e) {
-        Box(QStringLiteral("Hiba történt a kicsomagoláskor!") + "\r" + Q(e.what()), ui::Icon::Error);
+        Box(QStringLiteral("Hiba történt a kicsomagoláskor!") + "\r" + Q(ArchiveErrorText(e)),
+            ui::Icon::Error);
     }
     ProgressBar1->setValue(0);
     ProgressBar2->setValue(0);

@@ -16,6 +16,7 @@
 #include "core/StartValues.h"
 #include "core/TableCatalog.h"
 #include "core/TableLoan.h"
+#include "platform/db/Table.h"
 #include "platform/ui/ControlKinds.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtString.h"
@@ -91,6 +92,8 @@ void AtallasHiba(MainWindowLink* main, bool cegekOpen) {
 bool CegAtallas(const std::string& ccc) {
     MainWindowLink* main = MainWindow();
     const bool cegekOpen = DM1->TableCegek->Active();
+    // A switch killed while it made a table from its template left the copy.
+    db::RemoveAbandonedTempTables(AliasUtvonal(AktualisAlias));
     try {
         for (const TableComponent& c : ComponentsOf(ComponentSet::Core)) {
             db::Table& t = Component(c.component);

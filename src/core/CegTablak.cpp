@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -17,8 +16,9 @@
 #include "core/TableLayouts.h"
 #include "platform/db/Table.h"
 #include "platform/os/AtomicFile.h"
-#include "platform/os/HeldMark.h"
+#include "platform/os/Ownership.h"
 #include "platform/os/ScopeGuard.h"
+#include "platform/os/SystemError.h"
 
 namespace fs = std::filesystem;
 
@@ -44,15 +44,13 @@ constexpr char kJournal[] = "-journal";
 // "<table>_<code>.DB.tmp<digits>" (a table being copied or created) and the
 // rollback journals of those and of the tables.
 bool MaradekFajl(std::string name, const std::string& code) {
-    const bool journal = name.ends_with(kJournal);
-    if (journal) name.resize(name.size() - (sizeof kJournal - 1));
     const std::string table = "_" + code + ".DB";
-    if (journal && name.ends_with(table) && name.size() > table.size()) return true;
-    const size_t at = name.find(table + ".tmp");
-    if (at == std::string::npos || at == 0) return false;
-    const std::string digits = name.substr(at + table.size() + 4);
-    return !digits.empty() &&
-           std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); });
+    if (db::IsTempTableFile(name)) {
+        if (name.ends_with(kJournal)) name.resize(name.size() - (sizeof kJournal - 1));
+        name.resize(name.rfind(".DB.tmp") + 3);
+        return name.ends_with(table) && name.size() > table.size();
+    }
+    return name.ends_with(table + kJournal) && name.size() > table.size() + (sizeof kJournal - 1);
 }
 
 void MaradekFajlokTorlese(const std::string& code) {
@@ -66,7 +64,8 @@ void MaradekFajlokTorlese(const std::string& code) {
         const std::string owner = name.substr(0, name.size() - (sizeof kJournal - 1));
         if (name.ends_with(kJournal) && owner.ends_with(".DB") && fs::exists(owner, ec)) continue;
         if (!fs::remove(p, ec) && ec)
-            throw std::runtime_error("Nem törölhető: " + p.filename().string() + " (" + ec.message() + ")");
+            throw std::runtime_error("Nem törölhető: " + p.filename().string() + " (" +
+                                     os::ErrorText(ec.value()) + ")");
     }
 }
 
@@ -135,7 +134,7 @@ std::map<std::string, int> tartott;
 int TartottJel(const std::string& path) {
     std::lock_guard lock(tartottMutex);
     auto it = tartott.find(path);
-    return it == tartott.end() ? os::kNoMark : it->second;
+    return it == tartott.end() ? os::kNotThere : it->second;
 }
 
 void JelTart(const std::string& path, int fd) {
@@ -165,8 +164,8 @@ void MappaSync(const std::string& path) {
 void CegLetrehozasJelIr(const std::string& code) {
     const std::string path = JelFajl(code);
     if (TartottJel(path) >= 0) return;
-    const int fd = os::HoldMark(path, true);
-    if (fd == os::kMarkHeldElsewhere)
+    const int fd = os::HoldFile(path, true);
+    if (fd == os::kHeldElsewhere)
         throw CegLetrehozasFolyamatban("A(z) " + code +
                                        " kódú cég létrehozása egy másik munkaállomáson folyamatban van!");
     // Held from before its first byte: a mark of a dead process is taken over.
@@ -176,7 +175,7 @@ void CegLetrehozasJelIr(const std::string& code) {
         std::error_code ec;
         fs::remove(path, ec);
         ::close(fd);
-        throw os::FileError("A fájl írása nem sikerült: " + path + " (" + std::strerror(err) + ")");
+        throw os::FileError("A fájl írása nem sikerült: " + path + " (" + os::ErrorText(err) + ")");
     }
     MappaSync(path);
     JelTart(path, fd);
@@ -185,9 +184,9 @@ void CegLetrehozasJelIr(const std::string& code) {
 void CegLetrehozasJelTorol(const std::string& code) {
     const std::string path = JelFajl(code);
     if (TartottJel(path) < 0) {
-        int fd = os::kNoMark;
+        int fd = os::kNotThere;
         try {
-            fd = os::HoldMark(path, false);
+            fd = os::HoldFile(path, false);
         } catch (const os::FileError&) {
             return;  // left for the next start-up
         }
@@ -233,7 +232,7 @@ std::vector<FelbeszakadtCeg> FelbeszakadtCegekTorlese() {
         const std::string path = JelFajl(code);
         // A company still being made, here or on another workstation, stays.
         if (TartottJel(path) >= 0) continue;
-        const int fd = os::HoldMark(path, false);
+        const int fd = os::HoldFile(path, false);
         if (fd < 0) continue;
         JelTart(path, fd);
         // A removal that fails lets the mark go for the next start.

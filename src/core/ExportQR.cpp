@@ -146,7 +146,7 @@ bool TExportQR::ExportReportPdf(const QString& fileName, int imageMode, bool fro
     try {
         report::PagePrinter* pages = fromPreview ? (QRPreview ? QRPreview->PagePrinter() : nullptr)
                                                  : (QuickRep ? &QuickRep->PagePrinter() : nullptr);
-        if (!pages) throw std::runtime_error("no pages");
+        if (!pages) throw std::runtime_error("A jelentésnek nincsenek oldalai.");
         const int count = pages->PageCount();
         // Over the preview window, centred on it.
         auto progress = std::make_unique<TFPrgrs>(qobject_cast<QWidget*>(parent()));
@@ -168,8 +168,11 @@ bool TExportQR::ExportReportPdf(const QString& fileName, int imageMode, bool fro
                              QCoreApplication::processEvents();
                          });
         return true;
-    } catch (const std::exception&) {
-        ui::MessageBox(ui::ApplicationTitle(), "Error exporting report", ui::Icon::Error, ui::Ok);
+    } catch (const std::exception& e) {
+        // The box's own text stands first; the cause follows, in the words
+        // of the file writer ("A fájl írása nem sikerült: ... (nincs elég hely a lemezen)").
+        ui::MessageBox(ui::ApplicationTitle(), "Error exporting report\r" + QString::fromStdString(e.what()),
+                       ui::Icon::Error, ui::Ok);
         return false;
     }
 }

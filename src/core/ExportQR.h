@@ -45,6 +45,7 @@ public:
     int PixelFormat = 8;
 
     // Writes fileName + ".PDF". Errors end in the box "Error exporting report"
+    // followed by their cause (a full disk, a folder that cannot be written)
     // and are not passed on; false then.
     bool ExportReportPdf(const QString& fileName, int imageMode, bool fromPreview);
 

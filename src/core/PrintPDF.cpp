@@ -18,6 +18,10 @@
 
 namespace {
 
+// The folder of the picture bodies past the memory limit, in the temporary
+// folder: "tavrina-pdf-" + six characters.
+constexpr char kSpillPrefix[] = "tavrina-pdf";
+
 const char* const kFontNames[] = {
     "Helvetica",   "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique",
     "Courier",     "Courier-Bold",   "Courier-Oblique",   "Courier-BoldOblique",
@@ -55,7 +59,7 @@ std::string EncodeJpeg(const QImage& bitmap) {
     if (setjmp(err.jump)) {
         jpeg_destroy_compress(&cinfo);
         free(buffer);
-        throw std::runtime_error("JPEG encoding failed");
+        throw std::runtime_error("Az oldal képe nem alakítható JPEG formába.");
     }
     jpeg_create_compress(&cinfo);
     jpeg_mem_dest(&cinfo, &buffer, &size);
@@ -78,12 +82,14 @@ std::string EncodeJpeg(const QImage& bitmap) {
 
 }  // namespace
 
+std::vector<std::string> RemoveAbandonedPdfSpill() { return os::RemoveAbandonedTempDirs(kSpillPrefix); }
+
 std::string Deflate(const std::string& data) {
     uLongf size = compressBound(uLong(data.size()));
     std::string out(size, '\0');
     if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
                   uLong(data.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
-        throw std::runtime_error("zlib compression failed");
+        throw std::runtime_error("Az oldal képe nem tömöríthető (nincs elég memória).");
     out.resize(size);
     return out;
 }
@@ -209,7 +215,10 @@ void TPrintPDF::SaveImageBody(int width, int height, const std::string& colorSpa
         return;
     }
     // A scratch file read back by EndDoc and deleted: it needs no sync.
-    if (!temp_) temp_ = std::make_unique<os::TempDir>("tavrina-pdf");
+    if (!temp_) {
+        RemoveAbandonedPdfSpill();
+        temp_ = std::make_unique<os::TempDir>(kSpillPrefix);
+    }
     temp_->Write("~tmpim" + Num(imageCount_), body);
     images_.emplace_back();
 }

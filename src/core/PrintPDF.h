@@ -121,5 +121,10 @@ private:
     std::unique_ptr<os::TempDir> temp_;  // made by the first body past the limit
 };
 
+// Removes the picture folders of exports that a killed process left in the
+// temporary folder (a live export's stay); returns their names. Run at
+// start-up and before an export makes its own.
+std::vector<std::string> RemoveAbandonedPdfSpill();
+
 // Flate (zlib, default level): the page contents.
 std::string Deflate(const std::string& data);

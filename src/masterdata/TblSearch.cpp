@@ -17,6 +17,10 @@ namespace {
 
 const std::string kNoAbout = "#NoAbout#";
 
+// The folder a chosen dBASE file is searched in, in the temporary folder:
+// "tblsearch-" + six characters.
+constexpr char kDbfFolderPrefix[] = "tblsearch";
+
 // A dBASE file as a table in `folder`, under the file's base name.
 std::string CopyDbf(const QString& file, const std::string& folder) {
     db::DbfTable dbf;
@@ -39,6 +43,10 @@ std::string CopyDbf(const QString& file, const std::string& folder) {
 }
 
 }  // namespace
+
+std::vector<std::string> RemoveAbandonedSearchFolders() {
+    return os::RemoveAbandonedTempDirs(kDbfFolderPrefix);
+}
 
 db::Bookmark KeresoAblakMutat(const std::vector<std::string>& fieldNames,
                               const std::vector<std::int16_t>& widths, const std::vector<std::string>& titles,
@@ -69,7 +77,8 @@ db::Bookmark KeresoAblakMutat(const std::vector<std::string>& fieldNames,
             start.reset();
             fields = nullptr;
             if (info.suffix().compare("dbf", Qt::CaseInsensitive) == 0) {
-                dbfFolder = std::make_unique<os::TempDir>("tblsearch");
+                RemoveAbandonedSearchFolders();
+                dbfFolder = std::make_unique<os::TempDir>(kDbfFolderPrefix);
                 table = CopyDbf(file, dbfFolder->Path());
                 database = dbfFolder->Path();
             }

@@ -27,6 +27,11 @@ db::Bookmark KeresoAblakMutat(const std::vector<std::string>& fieldNames,
                               const db::Dataset* fields, const db::Bookmark& startBookmark,
                               const std::string& options, QChar language);
 
+// Removes the folders that searches of a chosen dBASE file, killed, left in
+// the temporary folder (a live search's stay); returns their names. Run at
+// start-up and before a search makes its own.
+std::vector<std::string> RemoveAbandonedSearchFolders();
+
 // The options text of a search over the rows whose `field` holds `value`,
 // the about item hidden: "#NoAbout#Where FIELD = 'value'", a quote in the
 // value doubled so the value stays one text.

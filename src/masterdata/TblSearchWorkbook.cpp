@@ -1,54 +1,26 @@
 #include "masterdata/TblSearchWorkbook.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <xlsxwriter.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
+#include <algorithm>
+#include <memory>
 
+#include "platform/os/AtomicFile.h"
 #include "platform/os/Clock.h"
-#include "platform/os/System.h"
 
 namespace {
 
 constexpr int kMaxColumns = 256;
 
-// The workbook handle, closed (and its temporary file dropped) on every path.
-class WorkbookFile {
-public:
-    explicit WorkbookFile(std::string target) : target_(std::move(target)) {
-        std::string pattern = target_ + ".XXXXXX";
-        const int fd = mkstemp(pattern.data());
-        if (fd < 0) throw WorkbookError(target_ + ": " + std::strerror(errno));
-        ::close(fd);
-        temp_ = pattern;
+// The file the workbook is written into before it takes the target's place,
+// dropped on every other path; its errors as the workbook's.
+std::unique_ptr<os::AtomicFileWriter> WorkbookFile(const std::string& target) {
+    try {
+        return std::make_unique<os::AtomicFileWriter>(target);
+    } catch (const os::FileError& e) {
+        throw WorkbookError(e.what());
     }
-    ~WorkbookFile() {
-        if (!temp_.empty()) std::remove(temp_.c_str());
-    }
-    const std::string& Temp() const { return temp_; }
-    // Syncs the written file and renames it over the target.
-    void Commit() {
-        const int fd = ::open(temp_.c_str(), O_RDONLY);
-        if (fd < 0 || ::fsync(fd) != 0) {
-            const int e = errno;
-            if (fd >= 0) ::close(fd);
-            throw WorkbookError(target_ + ": " + std::strerror(e));
-        }
-        ::close(fd);
-        ::chmod(temp_.c_str(), os::DefaultFileMode());
-        if (std::rename(temp_.c_str(), target_.c_str()) != 0)
-            throw WorkbookError(target_ + ": " + std::strerror(errno));
-        temp_.clear();
-    }
-
-private:
-    std::string target_, temp_;
-};
+}
 
 void Check(lxw_error e) {
     if (e != LXW_NO_ERROR) throw WorkbookError(lxw_strerror(e));
@@ -64,8 +36,9 @@ std::string ColumnLetters(int column) {
 }
 
 void WriteWorkbook(const std::string& path, const WorkbookContent& content) {
-    WorkbookFile file(path);
-    lxw_workbook* book = workbook_new(file.Temp().c_str());
+    const auto file = WorkbookFile(path);
+    // Written by name, in place: the file stays the one held.
+    lxw_workbook* book = workbook_new(file->TempPath().c_str());
     if (!book) throw WorkbookError(path + ": the workbook cannot be created");
     bool closed = false;
     try {
@@ -125,5 +98,9 @@ void WriteWorkbook(const std::string& path, const WorkbookContent& content) {
         if (!closed) workbook_close(book);
         throw;
     }
-    file.Commit();
+    try {
+        file->Commit();
+    } catch (const os::FileError& e) {
+        throw WorkbookError(e.what());
+    }
 }

@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <filesystem>
 #include <set>
 
 #include "controls/DBControls.h"
@@ -503,8 +504,12 @@ void TTorzskezCegekForm::CegListaFeltolt() {
     } catch (const std::exception& e) {
         ComboBox1->clear();
         dravikMappa_.clear();
-        Uzen(QStringLiteral("A megadott helyen nem található a Dravik! #05") + "\r" +
-                 QString::fromStdString(e.what()),
+        // Found but unreadable is another cause than not found.
+        std::error_code ec;
+        const bool found = std::filesystem::is_regular_file(DbfUtvonal(folder, "cegek"), ec);
+        Uzen((found ? QStringLiteral("A Dravik cégállománya (cegek.dbf) sérült vagy nem olvasható! #05")
+                    : QStringLiteral("A megadott helyen nem található a Dravik! #05")) +
+                 "\r" + QString::fromStdString(e.what()),
              ui::Icon::Error);
         ModeButtons(Mode() == Browse);
         return;

@@ -29,6 +29,8 @@
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/CodePage.h"
+#include "platform/os/Ownership.h"
+#include "platform/os/TempDir.h"
 #include "support/CompanyFixture.h"
 #include "support/DialogTest.h"
 #include "support/TestSupport.h"
@@ -317,6 +319,42 @@ TEST_F(StartupTest, AnInterruptedRestoreIsFinishedOrDroppedAndNamedAtTheNextStar
         for (const auto& e : std::filesystem::directory_iterator(data))
             EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
     }
+}
+
+// What killed runs left and no live process owns is gone after the next
+// start: a switch's temporary table and its journal, a backup's copies of the
+// tables (in the memory folder and the temporary folder) and its unfinished
+// archive, an export's page pictures, a search's copy of a dBASE file. A
+// table another workstation is making, and a live export's pictures, stay.
+TEST_F(StartupTest, TheStartRemovesWhatKilledRunsLeft) {
+    FirstStart();
+    testsupport::MakeCompany("001", "Minta Kft", "Minta");
+    const std::string data = AliasUtvonal(AktualisAlias);
+    const std::string memory = home.Path() + "/shm";
+    const std::string savedMemory = BackupMemoryFolder;
+    BackupMemoryFolder = memory;
+    const std::string temp = os::TempFolder();
+    const std::vector<std::string> left = {data + "/Nyilat_001.DB.tmp55",
+                                           data + "/Nyilat_001.DB.tmp55-journal",
+                                           data + "/Ment/QJZx8Tq2a",
+                                           memory + "/tavrina-mentes-Ab12Cd/Tavrina/2019/Cegek.DB",
+                                           temp + "/tavrina-mentes-Ef34Gh/Tavrina/2019/Cegek.DB",
+                                           temp + "/tavrina-pdf-Ij56Kl/~tmpim1",
+                                           temp + "/tblsearch-Mn78Op/cegek.DB"};
+    for (const std::string& path : left) testsupport::WriteBytes(path, "left");
+    const os::OwnedFile making(data + "/M30_002.DB.tmp", os::OwnedFile::Naming::Digits);
+    const os::TempDir exporting("tavrina-pdf");
+
+    testsupport::ScriptedDialogs dialogs;
+    TFomenuForm form;
+    EXPECT_EQ(form.FormShow(), StartState::CompanySelected);
+    BackupMemoryFolder = savedMemory;
+    for (const std::string& path : left) EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    for (const std::string& folder : {memory + "/tavrina-mentes-Ab12Cd", temp + "/tavrina-mentes-Ef34Gh",
+                                      temp + "/tavrina-pdf-Ij56Kl", temp + "/tblsearch-Mn78Op"})
+        EXPECT_FALSE(std::filesystem::exists(folder)) << folder;
+    EXPECT_TRUE(std::filesystem::exists(making.Path()));
+    EXPECT_TRUE(std::filesystem::exists(exporting.Path()));
 }
 
 // A save over twelve tables (two connections) killed between its two

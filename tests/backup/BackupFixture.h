@@ -127,11 +127,14 @@ inline void AddBigTable(const std::string& path, int bytes) {
     sqlite3_close(db);
 }
 
-// A prepared year folder with companies 001 and 002, each with an employee.
+// A prepared year folder with companies 001 and 002, each with an employee;
+// the backup's copies go into a memory folder of the test's own.
 class BackupTest : public testsupport::YearFolderTest {
 protected:
     void SetUp() override {
         YearFolderTest::SetUp();
+        BackupMemoryFolder = home.Path() + "/shm";
+        fs::create_directories(BackupMemoryFolder);
         dm->ClearCompanyTableNames();
         testsupport::MakeCompany("001", "Első Kft", "Első");
         testsupport::MakeCompany("002", "Második Bt", "Második");
@@ -161,10 +164,16 @@ protected:
         return Tables(dir + "/" + StoredDataFolder(data));
     }
 
+    void TearDown() override {
+        BackupMemoryFolder = savedMemory_;
+        YearFolderTest::TearDown();
+    }
+
     std::string data;
 
 private:
     int unzips_ = 0;
+    std::string savedMemory_ = BackupMemoryFolder;
 };
 
 }  // namespace backuptest

@@ -11,6 +11,8 @@
 #include "BackupFixture.h"
 #include "backup/zip/UnZipper.h"
 #include "platform/os/DayNumber.h"
+#include "platform/os/Ownership.h"
+#include "platform/os/ScopeGuard.h"
 #include "platform/os/System.h"
 #include "platform/os/TempDir.h"
 #include "support/Golden.h"
@@ -449,4 +451,195 @@ TEST_F(BackupTest, ArchiveMatchesTheGoldenFile) {
         EXPECT_EQ(Get(unpacked + "/Tavrina/2018/" + name), Get(folder + "/" + name)) << name;
     EXPECT_TRUE(testsupport::MatchesGolden("backup/golden/DataFolderBackup", "small-year-folder",
                                            Get(archive), testsupport::Encoding::Utf8, "expected.zip"));
+}
+
+namespace {
+
+// The names in a folder that start with `prefix`.
+std::vector<std::string> Named(const std::string& folder, const std::string& prefix) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (e.path().filename().string().rfind(prefix, 0) == 0) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A backup in a child process that stops after its first archived file:
+// killed there, or (live) waiting there until `go` is written to or closed.
+pid_t StoppedBackup(const std::string& data, const std::string& archive, bool killed, int* go = nullptr) {
+    int ready[2], wait[2];
+    EXPECT_EQ(pipe(ready), 0);
+    EXPECT_EQ(pipe(wait), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ready[0]);
+        close(wait[1]);
+        TZipper z;
+        bool first = true;
+        z.OnEndZip = [&](TZipper*, const std::string&, std::int64_t, std::int64_t, std::int64_t) {
+            if (!std::exchange(first, false)) return;
+            if (killed) raise(SIGKILL);
+            (void)!write(ready[1], "x", 1);
+            char c;
+            (void)!read(wait[0], &c, 1);
+        };
+        try {
+            BackupDataFolder(z, data, archive);
+        } catch (...) {
+            _exit(1);
+        }
+        _exit(0);  // never back into the test runner
+    }
+    close(ready[1]);
+    close(wait[0]);
+    if (killed) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status));
+        close(wait[1]);
+    } else {
+        char c;
+        EXPECT_EQ(read(ready[0], &c, 1), 1);
+        *go = wait[1];
+    }
+    close(ready[0]);
+    return child;
+}
+
+}  // namespace
+
+// A killed backup leaves its copies of the tables and its unfinished archive;
+// the next backup and the next start remove them, but never those of a
+// backup still running in another process.
+TEST_F(BackupTest, WhatAKilledBackupLeftGoesAtTheNextBackupOrStart) {
+    const std::string memory = BackupMemoryFolder;
+    struct Case {
+        const char* way;
+        std::function<void()> sweep;
+    };
+    const Case cases[] = {
+        {"the next backup", [&] { Backup("TR19_19-05-02_14-30-09.zip"); }},
+        {"the next start", [&] { RemoveLeftovers(data); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        int go = -1;
+        pid_t live = StoppedBackup(data, Archive("TR19_19-05-02_14-30-01.zip"), false, &go);
+        // However the case ends, the live backup does not outlive it.
+        const auto end = [&] {
+            if (live <= 0) return;
+            kill(live, SIGKILL);
+            waitpid(live, nullptr, 0);
+            close(go);
+        };
+        const os::ScopeGuard<decltype(end)> ended(end);
+        const auto liveCopies = Named(memory, "tavrina-mentes-");
+        const auto liveArchives = Named(data + "/Ment", "QJZ");
+        ASSERT_EQ(liveCopies.size(), 1u);
+        ASSERT_EQ(liveArchives.size(), 1u);
+        StoppedBackup(data, Archive("TR19_19-05-02_14-30-02.zip"), true);
+        EXPECT_EQ(Named(memory, "tavrina-mentes-").size(), 2u);
+        EXPECT_EQ(Named(data + "/Ment", "QJZ").size(), 2u);
+
+        c.sweep();
+        EXPECT_EQ(Named(memory, "tavrina-mentes-"), liveCopies);
+        EXPECT_EQ(Named(data + "/Ment", "QJZ"), liveArchives);
+
+        // The live backup goes on to a sound archive.
+        (void)!write(go, "x", 1);
+        close(go);
+        int status = 0;
+        waitpid(live, &status, 0);
+        live = 0;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        std::string out;
+        EXPECT_EQ(testsupport::RunCommand("unzip -tqq '" + Archive("TR19_19-05-02_14-30-01.zip") + "'", &out),
+                  0)
+            << out;
+        EXPECT_TRUE(Named(memory, "tavrina-mentes-").empty());
+        EXPECT_TRUE(Named(data + "/Ment", "QJZ").empty());
+        EXPECT_FALSE(fs::exists(Archive("TR19_19-05-02_14-30-02.zip")));
+        fs::remove(Archive("TR19_19-05-02_14-30-01.zip"));
+    }
+}
+
+// A table being copied (a killed company switch's), its journal and an
+// archive being written are no data of the folder: never archived, and
+// removed at the next start unless a live process owns them.
+TEST_F(BackupTest, TemporaryFilesAreNeverArchivedAndGoAtTheNextStart) {
+    const std::string table = Get(data + "/Dolgozo_001.DB");
+    const char* const temporary[] = {"Nyilat_001.DB.tmp40213", "Nyilat_001.DB.tmp40213-journal",
+                                     "M30_002.DB.tmp7", "QJZa1B2c3"};
+    for (const char* name : temporary) Put(data + "/" + name, table);
+    const std::string archive = Backup();
+    std::string listing;
+    ASSERT_EQ(testsupport::RunCommand("unzip -Z1 '" + archive + "'", &listing), 0) << listing;
+    for (const char* name : temporary) EXPECT_EQ(listing.find(name), std::string::npos) << name;
+
+    os::OwnedFile live(data + "/Nyilat_002.DB.tmp", os::OwnedFile::Naming::Digits);
+    const auto removed = RemoveLeftovers(data);
+    EXPECT_EQ(removed.size(), std::size(temporary));
+    for (const char* name : temporary) EXPECT_FALSE(fs::exists(data + "/" + name)) << name;
+    EXPECT_TRUE(fs::exists(live.Path()));
+    EXPECT_EQ(Get(data + "/Dolgozo_001.DB"), table);
+}
+
+// A table the archive cannot hold (a folder or a link to nothing in its
+// place) is named as damaged: the archive lacks it, and the backup is no
+// success.
+TEST_F(BackupTest, ATableTheArchiveCannotHoldIsNamed) {
+    const std::string table = data + "/Szamfejt_001.DB";
+    const std::string sound = Get(table);
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a folder", [&] { fs::create_directories(table + "/in-the-way"); }},
+        {"a link to nothing", [&] { fs::create_symlink(data + "/nincs.DB", table); }},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(table);
+        c.make();
+        std::vector<std::string> damaged;
+        TZipper z;
+        const std::string archive = Archive("TR19_19-05-02_14-30-0" + std::to_string(++run) + ".zip");
+        ASSERT_GT(BackupDataFolder(z, data, archive, &damaged), 0);
+        EXPECT_EQ(damaged, std::vector<std::string>{"Szamfejt_001"});
+        EXPECT_EQ(ArchivedTables(archive).count("Szamfejt_001.DB"), 0u);
+        fs::remove_all(table);
+        Put(table, sound);
+    }
+}
+
+// Entries in a subfolder of the data folder's path are not the folder's
+// tables: a restore takes only those directly in it, whatever the scope.
+TEST_F(BackupTest, EntriesOfASubfolderAreNotRestored) {
+    const std::string archive = Archive();
+    const std::string root = home.Path() + "/old";
+    const std::string dir = root + "/Tavrina/2019";
+    fs::create_directories(dir + "/sub");
+    fs::create_directories(dir + "/Dolgozo_0");
+    AddEmployee("001", "33333333333", "Új Ede");
+    const std::string wanted = Get(data + "/Dolgozo_001.DB");
+    Put(dir + "/Dolgozo_001.DB", wanted);
+    Put(dir + "/sub/Dolgozo_001.DB", Get(data + "/Dolgozo_002.DB"));
+    // "*_???" would take "Dolgozo" + "_" + "0/1".
+    Put(dir + "/Dolgozo_0/1.DB", Get(data + "/Dolgozo_002.DB"));
+    ASSERT_EQ(testsupport::RunCommand("cd '" + root + "' && zip -q '" + archive +
+                                      "' Tavrina/2019/Dolgozo_001.DB Tavrina/2019/sub/Dolgozo_001.DB "
+                                      "Tavrina/2019/Dolgozo_0/1.DB"),
+              0);
+    for (RestoreScope scope : {RestoreScope::Company, RestoreScope::AllCompanies, RestoreScope::Full}) {
+        SCOPED_TRACE("scope " + std::to_string(static_cast<int>(scope)));
+        Put(data + "/Dolgozo_001.DB", Get(data + "/Dolgozo_002.DB"));
+        TUnZipper u;
+        const RestoreResult r = RestoreDataFolder(u, data, archive, scope, "001");
+        EXPECT_EQ(r.files, 1);
+        EXPECT_EQ(Get(data + "/Dolgozo_001.DB"), wanted);
+        EXPECT_FALSE(fs::exists(data + "/1.DB"));
+    }
 }

@@ -1,6 +1,8 @@
 #include "backup/MentesZip.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -11,6 +13,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <regex>
@@ -19,6 +22,7 @@
 #include "core/Kivalaszt.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DayNumber.h"
+#include "platform/os/SystemError.h"
 #include "platform/os/Volume.h"
 #include "platform/ui/QtString.h"
 #include "support/DialogTest.h"
@@ -479,10 +483,71 @@ TEST_F(MentesZipTest, BackupFolderThatCannotBeMadeIsNamed) {
             form.BitBtn1->click();
             ASSERT_EQ(script.Shown().size(), 2u);
             EXPECT_EQ(script.Text(1), "Hiba történt a becsomagoláskor!\r" + ment +
-                                          ": A mappa nem hozható létre! (" + why.message() + ")");
+                                          ": A mappa nem hozható létre! (" + os::ErrorText(why.value()) +
+                                          ")");
             EXPECT_EQ(script.Shown()[1].icon, ui::Icon::Error);
         }
         EXPECT_EQ(Folder(data), before);
         c.undo();
+    }
+}
+
+// An archive error names its cause in Hungarian after the component's own
+// message: an archive cut short, one whose directory is damaged, a full disk
+// while the archive or a restored table is written (a file size limit stands
+// for it).
+TEST_F(MentesZipTest, ArchiveErrorsNameTheirCause) {
+    AddBigTable(data + "/Adat_001.DB", 150000);
+    AddBigTable(data + "/Adat_002.DB", 150000);
+    const std::string good = Backup();
+    const std::string bytes = Get(good);
+    const std::string truncated = Archive("TR19_19-05-02_14-30-06.zip");
+    Put(truncated, bytes.substr(0, bytes.size() / 2));
+    std::string miscounted = bytes;
+    const size_t end = miscounted.rfind(std::string("PK\x05\x06", 4));
+    ASSERT_NE(end, std::string::npos);
+    miscounted[end + 8] = static_cast<char>(miscounted[end + 8] + 5);
+    miscounted[end + 10] = static_cast<char>(miscounted[end + 10] + 5);
+    const std::string damaged = Archive("TR19_19-05-02_14-30-07.zip");
+    Put(damaged, miscounted);
+
+    struct Case {
+        const char* what;
+        bool backup;
+        std::string archive;
+        rlim_t limit;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"cut short", false, truncated, RLIM_INFINITY,
+         "Hiba történt a kicsomagoláskor!\rIncomplete Zip File\rAz archívum hiányos: a vége hiányzik "
+         "(félbeszakadt mentés, csonka fájl, vagy egy többlemezes mentés nem az utolsó lemeze)!"},
+        {"directory damaged", false, damaged, RLIM_INFINITY,
+         "Hiba történt a kicsomagoláskor!\rNot a valid zip file!\r"
+         "A fájl nem zip archívum, vagy a tartalomjegyzéke megsérült!"},
+        {"full while backing up", true, Archive("TR19_19-05-02_14-30-08.zip"), 200000,
+         "Hiba történt a becsomagoláskor!\rNot enough room to write archive\r"
+         "Az archívum írása nem sikerült: a fájl túl nagy!"},
+        {"full while restoring", false, good, 100000,
+         "Hiba történt a kicsomagoláskor!\rCant write uncompressed file\r"
+         "A kicsomagolt fájl írása nem sikerült: a fájl túl nagy!"},
+    };
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    TMentesZipForm form;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = Folder(data);
+        Operator op;
+        op.path = c.archive;
+        const rlimit small{std::min(c.limit, old.rlim_max), old.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &small);
+        (c.backup ? form.BitBtn1 : form.BitBtn6)->click();
+        setrlimit(RLIMIT_FSIZE, &old);
+        ASSERT_FALSE(op.Messages().empty());
+        EXPECT_EQ(op.Messages().back().toStdString(), c.text);
+        EXPECT_EQ(op.shown.back().icon, ui::Icon::Error);
+        EXPECT_EQ(Folder(data), before);
     }
 }

@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 
 #include "controls/MemDataSet.h"
@@ -22,6 +23,7 @@
 #include "core/TableLayouts.h"
 #include "platform/db/Engine.h"
 #include "platform/db/Table.h"
+#include "platform/os/Ownership.h"
 #include "support/ActiveWindow.h"
 #include "support/CompanyFixture.h"
 #include "support/DialogTest.h"
@@ -118,6 +120,33 @@ TEST_F(CompanyTest, SwitchPointsComponentsAndMakesOptionalTablesOnce) {
     EXPECT_EQ(m30.RecordCount(), 1);
     m30.Close();
     dm->TableCegek->Close();
+}
+
+// A switch killed while it copied a template leaves the copy (and its
+// journal); the next switch removes them, but not the copy another
+// workstation is making at that moment.
+TEST_F(CompanyTest, TheNextSwitchRemovesWhatAKilledOneLeft) {
+    testsupport::MakeCompany("001", "Minta Kft", "Minta");
+    const std::string folder = AliasUtvonal(AktualisAlias);
+    const std::string copy = testsupport::ReadBytes(folder + "/Nyilat.DB");
+    testsupport::WriteBytes(folder + "/Nyilat_001.DB.tmp381", copy.substr(0, copy.size() / 2));
+    testsupport::WriteBytes(folder + "/Nyilat_001.DB.tmp381-journal", "journal");
+    const testsupport::OtherProcess other([&folder](const std::function<void()>& ready) {
+        os::OwnedFile making(folder + "/M30_002.DB.tmp", os::OwnedFile::Naming::Digits);
+        ready();
+    });
+    ASSERT_TRUE(other.Ready());
+
+    dm->TableCegek->Open();
+    ASSERT_TRUE(CegAtallas("001"));
+    dm->TableCegek->Close();
+    std::vector<std::string> temporary;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        if (db::IsTempTableFile(e.path().filename().string()))
+            temporary.push_back(e.path().filename().string());
+    ASSERT_EQ(temporary.size(), 1u);
+    EXPECT_EQ(temporary[0].rfind("M30_002.DB.tmp", 0), 0u) << temporary[0];
+    EXPECT_TRUE(db::TableFileSound(folder + "/Nyilat_001.DB"));
 }
 
 TEST_F(CompanyTest, MissingOptionalTemplatesDisableTheirItemsAndClearTheirComponents) {

@@ -1,10 +1,13 @@
 // The PDF writer and the report-to-PDF export, checked by the bytes the
 // writer promises and by qpdf and poppler, the tools PDF readers trust.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <algorithm>
 #include <regex>
 
 #include <zlib.h>
@@ -190,6 +193,25 @@ TEST(PrintPDF, LargeFileKeepsItsOffsets) {
         EXPECT_TRUE(bytes == kept) << "pictures from temporary files differ from those kept in memory";
         EXPECT_EQ(QDir(QDir::tempPath()).entryList({"tavrina-pdf-*"}, QDir::Dirs).size(), 0);
     }
+}
+
+// An export killed while its pictures waited in files left their folder; the
+// next export that needs one removes it, and leaves a live export's.
+TEST(PrintPDF, TheNextExportRemovesThePicturesAKilledOneLeft) {
+    testsupport::TempHome home;  // a private temporary folder
+    const std::string left = os::TempFolder() + "/tavrina-pdf-Ab12Cd";
+    testsupport::WriteBytes(left + "/~tmpim1", "left");
+    const os::TempDir live("tavrina-pdf");
+    os::TempDir dir;
+    TPrintPDF pdf;
+    pdf.FileName = dir.File("s.pdf");
+    pdf.KeptImageBytes = 0;
+    pdf.BeginDoc();
+    pdf.DrawPageImage(0, 0, Picture(100, 100));
+    EXPECT_FALSE(QDir(QString::fromStdString(left)).exists());
+    EXPECT_TRUE(QDir(QString::fromStdString(live.Path())).exists());
+    pdf.EndDoc();
+    EXPECT_EQ(QDir(QDir::tempPath()).entryList({"tavrina-pdf-*"}, QDir::Dirs).size(), 1);
 }
 
 TEST(PrintPDF, WriteErrorLeavesNoFile) {
@@ -387,18 +409,40 @@ TEST(ExportQR, LandscapePageIsLandscapeA4AtTrueSize) {
     EXPECT_LE(rightInk, points(287) + 1);
 }
 
-TEST(ExportQR, WriteErrorShowsTheMessageAndLeavesNoFile) {
+// The export's own message, then the cause in the user's words: a folder in
+// the file's place, a full disk (a file size limit stands for it).
+TEST(ExportQR, WriteErrorShowsTheMessageAndItsCauseAndLeavesNoFile) {
     testsupport::TempHome home;  // a private temporary folder for the image files
     ListFixture list(3);
     os::TempDir dir;
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dir.File("x.PDF"))));
-    testsupport::ScriptedDialogs dialogs;
-    dialogs.Answer(ui::Ok);
-    TExportQR exporter;
-    exporter.QuickRep = &list.r;
-    EXPECT_FALSE(exporter.ExportReportPdf(QString::fromStdString(dir.File("x")), 1, false));
-    EXPECT_EQ(dialogs.Text(0), "Error exporting report");
-    EXPECT_EQ(QDir(QString::fromStdString(dir.Path())).entryList(QDir::Files | QDir::Hidden).size(), 0);
+    struct Case {
+        const char* name;
+        rlim_t limit;
+        const char* cause;
+    };
+    const Case cases[] = {{"x", RLIM_INFINITY, "(ezen a néven mappa van, nem fájl)"},
+                          {"y", 2000, "(a fájl túl nagy)"}};
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.Answer(ui::Ok);
+        TExportQR exporter;
+        exporter.QuickRep = &list.r;
+        const rlimit small{std::min(c.limit, old.rlim_max), old.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &small);
+        const bool written = exporter.ExportReportPdf(QString::fromStdString(dir.File(c.name)), 1, false);
+        setrlimit(RLIMIT_FSIZE, &old);
+        EXPECT_FALSE(written);
+        const std::string text = dialogs.Text(0);
+        EXPECT_EQ(text.rfind("Error exporting report\r", 0), 0u) << text;
+        EXPECT_NE(text.find(dir.File(c.name) + ".PDF"), std::string::npos) << text;
+        EXPECT_NE(text.find(c.cause), std::string::npos) << text;
+        EXPECT_EQ(QDir(QString::fromStdString(dir.Path())).entryList(QDir::Files | QDir::Hidden).size(), 0);
+    }
     // The page images' temporary files went too.
     EXPECT_EQ(QDir(QDir::tempPath()).entryList({"tavrina-pdf-*"}, QDir::Dirs).size(), 0);
 }

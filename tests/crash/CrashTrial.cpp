@@ -11,10 +11,14 @@
 // takeover (company 002 taken over from the other program's files by the
 // company register, whole or not at all), mab (company 003's 1908M totals of
 // March built again after a payroll change that alters every sheet: whole or
-// absent, never half-done).
+// absent, never half-done), switch (company 001 selected for the first time:
+// its optional and declaration tables made from their templates).
 // lastyear: company 006 of last year's folder carried over by the company
 // register ("Egy cégre"), whole or not at all.
-// After the recovery no temporary table or journal of a gone table is left.
+// After the recovery no temporary table or journal of a gone table is left,
+// and nothing of the run in the temporary folder ($TMPDIR), the memory file
+// system the backup copies into ($CRASH_SHM, a folder of the trials' own),
+// the backup folders but the archives, or the data folder but its tables.
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -32,6 +36,7 @@
 
 #include "backup/DataFolderBackup.h"
 #include "backup/zip/UnZipper.h"
+#include "backup/zip/ZipSupport.h"
 #include "backup/zip/Zipper.h"
 #include "core/CegKival.h"
 #include "core/CegTablak.h"
@@ -44,6 +49,7 @@
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/DayNumber.h"
+#include "platform/os/TempDir.h"
 #include "platform/ui/DialogScript.h"
 #include "support/CompanyFixture.h"
 #include "support/DravikFiles.h"
@@ -535,14 +541,26 @@ void Prepare() {
     PrepareLastYear();
 }
 
+// Company 001 selected; `started` runs just before the switch.
+void SwitchTo001(void (*started)()) {
+    TDM1 dm;
+    DM1 = &dm;
+    dm.SetDatabaseName(AktualisAlias);
+    started();
+    const bool selected = CegAtallas("001");
+    DM1 = nullptr;
+    if (!selected) throw std::runtime_error("company 001 cannot be selected");
+}
+
 void Run(const std::string& kind) {
     if (kind == "payroll") {
         Started();
         SavePayroll();
     } else if (kind == "backup") {
         TZipper zipper;
+        fs::create_directories(Data() + "/Ment");
         Started();
-        BackupDataFolder(zipper, Data(), Home() + "/backup/TR19_19-04-10_12-00-00.zip");
+        BackupDataFolder(zipper, Data(), Data() + "/Ment/TR19_19-04-10_12-00-00.zip");
     } else if (kind == "restore") {
         TUnZipper unzipper;
         Started();
@@ -562,6 +580,8 @@ void Run(const std::string& kind) {
         TakeOver();
     } else if (kind == "lastyear") {
         CopyLastYear();
+    } else if (kind == "switch") {
+        SwitchTo001(Started);
     }
 }
 
@@ -585,6 +605,33 @@ std::string LeftoverFile() {
             return e.path().filename().string();
         if (isJournal && name.ends_with(".DB") && !fs::exists(Data() + "/" + name))
             return e.path().filename().string();
+    }
+    return "";
+}
+
+// What a killed run left: anything in the temporary folder or the memory file
+// system, anything but an archive in a backup folder, anything in the data
+// folder that is no table.
+std::string LeftOver() {
+    std::vector<std::string> folders = {os::TempFolder()};
+    if (const char* shm = std::getenv("CRASH_SHM"); shm && *shm) folders.push_back(shm);
+    for (const std::string& folder : folders) {
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(folder, ec)) return e.path().string();
+    }
+    for (const std::string& folder : {Home() + "/backup", Data() + "/Ment"}) {
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(folder, ec))
+            if (e.path().extension() != ".zip") return e.path().string();
+    }
+    // The data folder holds its tables, their journals and the backup
+    // folder: anything else (a creation mark, a transaction's or a restore's
+    // folder, an archive or a file being written) is what a run left.
+    for (const auto& e : fs::directory_iterator(Data())) {
+        const std::string name = e.path().filename().string();
+        if (IsTempFileName(name) ||
+            (!name.ends_with(".DB") && !name.ends_with(".DB-journal") && name != "Ment"))
+            return e.path().string();
     }
     return "";
 }
@@ -623,8 +670,13 @@ int Check(const std::string& kind, const std::string& beforePath, const std::str
     db::RecoverTransactions(Data());
     CompleteInterruptedRestore(Data());
     FelbeszakadtCegekTorlese();
+    RemoveLeftovers(Data());
     if (const std::string left = LeftoverFile(); !left.empty()) {
         std::cout << "LOST: " << left << " is left in the data folder\n";
+        return 1;
+    }
+    if (const std::string left = LeftOver(); !left.empty()) {
+        std::cout << "LEFT OVER: " << left << '\n';
         return 1;
     }
     for (const std::string& name : TableFiles()) {
@@ -646,6 +698,10 @@ int Check(const std::string& kind, const std::string& beforePath, const std::str
         std::cout << "sound\n";
         return 0;
     }
+    // A switch fills the company's standard rows one by one, and the next
+    // switch (the next start selects the company) completes them: after it,
+    // everything is as after a whole run.
+    if (kind == "switch") SwitchTo001([] {});
     const auto before = ReadSnapshot(beforePath), after = ReadSnapshot(afterPath), now = Snapshot(kind);
     std::set<std::string> units;
     for (const auto* s : {&before, &after, &now})
@@ -663,6 +719,10 @@ int Check(const std::string& kind, const std::string& beforePath, const std::str
         }
         if (at(before) != at(after)) (n == at(before) ? old : renewed)++;
     }
+    if (kind == "switch" && old > 0) {
+        std::cout << "LOST: " << old << " units are not as after the next switch\n";
+        return 1;
+    }
     if (WholeOrAbsent(kind) && old > 0 && renewed > 0) {
         std::cout << "HALF-DONE: " << old << " units as before, " << renewed << " as after\n";
         return 1;
@@ -679,6 +739,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string mode = argv[1], kind = argv[2];
+    // The trials' own memory folder: parallel runs never see each other's copies.
+    if (const char* shm = std::getenv("CRASH_SHM"); shm && *shm) BackupMemoryFolder = shm;
     try {
         // The data folder under this HOME (a copied HOME comes without the
         // configuration, whose alias would name the folder it was copied from).

@@ -97,6 +97,23 @@ protected:
     testsupport::ScriptedDialogs dialogs;
 };
 
+// A folder that holds a damaged cegek.dbf was found: the message says the
+// file is damaged, and why, where a missing folder says the program is not
+// there.
+TEST_F(DravikTest, ADamagedCompanyListIsNamedAsDamaged) {
+    auto form = Open();
+    const std::string damaged = folder + "-serult";
+    const std::string whole = testsupport::ReadBytes(folder + "/cegek.dbf");
+    testsupport::WriteBytes(damaged + "/cegek.dbf", whole.substr(0, whole.size() - 10));
+    form->Edit1->setText(QString::fromStdString(damaged));
+    dialogs.Answer(ui::Ok);
+    form->BitBtnDRCegekFelgyujt->click();
+    EXPECT_EQ(dialogs.Text(0), "A Dravik cégállománya (cegek.dbf) sérült vagy nem olvasható! #05\r" +
+                                   damaged + "/cegek.dbf: a fájl csonka");
+    EXPECT_EQ(form->ComboBox1->count(), 0);
+    EXPECT_TRUE(form->Edit1->isEnabled());
+}
+
 TEST_F(DravikTest, ACompanyTakenOverWithItsEmployees) {
     auto form = Open();
     EXPECT_EQ(form->Edit1->text().toStdString(), DravikAlapKonyvtar());

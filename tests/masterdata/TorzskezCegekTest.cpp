@@ -194,6 +194,27 @@ TEST_F(CegekTest, ACreationCutShortIsRemovedWholeBeforeTheTablesOpen) {
     EXPECT_TRUE(FelbeszakadtCegekTorlese().empty());
 }
 
+// A leftover that cannot be removed (here a folder with a file in it in a
+// temporary table's place) stops the removal with its cause in Hungarian;
+// the mark stays, so the next start tries again.
+TEST_F(CegekTest, ALeftoverThatCannotBeRemovedNamesItsCauseAndKeepsTheMark) {
+    testsupport::AbandonedCreationMark("002");
+    testsupport::MakeCompany("002", "Félbe", "Félbe");
+    const std::string stuck = AliasUtvonal(AktualisAlias) + "/Jogcim_002.DB.tmp7";
+    testsupport::WriteBytes(stuck + "/x", "x");
+    try {
+        FelbeszakadtCegekTorlese();
+        ADD_FAILURE() << "removed";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Nem törölhető: Jogcim_002.DB.tmp7 (a mappa nem üres)");
+    }
+    EXPECT_TRUE(CegLetrehozasJelVan("002"));
+    fs::remove_all(stuck);
+    ASSERT_EQ(FelbeszakadtCegekTorlese().size(), 1u);
+    EXPECT_TRUE(CompanyFiles("002").empty());
+    EXPECT_FALSE(CegLetrehozasJelVan("002"));
+}
+
 // Another workstation saved the code meanwhile: the refused row leaves no
 // mark, which would remove that company at the next start.
 TEST_F(CegekTest, ARowRefusedForItsCodeLeavesTheOtherCompanyAlone) {

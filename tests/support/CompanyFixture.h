@@ -3,7 +3,6 @@
 // Header-only: it needs the core library, which tests/support does not link.
 #pragma once
 
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -139,44 +138,16 @@ inline void AbandonedCreationMark(const std::string& code) {
 
 // Another workstation making company `code`: a child process that writes the
 // creation mark (holding it while it lives), runs `more` (the row, the
-// tables), and then waits until it is killed (Kill(), or the object's end).
-class CompanyInTheMaking {
+// tables), and then waits until it is killed (Kill(), or the object's end),
+// its company part-made. Ready() once the mark and `more` are done.
+class CompanyInTheMaking : public OtherProcess {
 public:
-    explicit CompanyInTheMaking(const std::string& code, const std::function<void()>& more = {}) {
-        int made[2];
-        if (pipe(made) != 0) throw std::runtime_error("no pipe");
-        pid_ = fork();
-        if (pid_ == 0) {
-            try {
-                CegLetrehozasJelIr(code);
-                if (more) more();
-                (void)!write(made[1], "x", 1);
-            } catch (...) {
-                _exit(1);
-            }
-            for (;;) pause();  // never back into the test runner
-        }
-        close(made[1]);
-        char byte = 0;
-        ready_ = pid_ > 0 && read(made[0], &byte, 1) == 1;
-        close(made[0]);
-    }
-    ~CompanyInTheMaking() { Kill(); }
-    CompanyInTheMaking(const CompanyInTheMaking&) = delete;
-    CompanyInTheMaking& operator=(const CompanyInTheMaking&) = delete;
-    // True once the mark and `more` are done.
-    bool Ready() const { return ready_; }
-    // The workstation stops dead, its company part-made.
-    void Kill() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = 0;
-    }
-
-private:
-    pid_t pid_ = 0;
-    bool ready_ = false;
+    explicit CompanyInTheMaking(const std::string& code, const std::function<void()>& more = {})
+        : OtherProcess([code, more](const std::function<void()>& ready) {
+              CegLetrehozasJelIr(code);
+              if (more) more();
+              ready();
+          }) {}
 };
 
 // Appends employees (id, name) to the open employee table; the other

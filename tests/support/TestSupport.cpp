@@ -1,7 +1,9 @@
 #include "support/TestSupport.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -75,6 +77,34 @@ int RunCommand(const std::string& command, std::string* output) {
     const int status = pclose(p);
     if (output) *output = out;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+OtherProcess::OtherProcess(const Work& work) {
+    int made[2];
+    if (pipe(made) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+        close(made[0]);
+        try {
+            work([&made] {
+                (void)!write(made[1], "x", 1);
+                for (;;) pause();
+            });
+        } catch (...) {
+        }
+        _exit(1);  // never back into the test runner
+    }
+    close(made[1]);
+    char byte = 0;
+    ready_ = pid_ > 0 && read(made[0], &byte, 1) == 1;
+    close(made[0]);
+}
+
+void OtherProcess::Kill() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = 0;
 }
 
 }  // namespace testsupport

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,5 +52,25 @@ std::string SourceDir();
 // Runs a shell command; returns its exit status and fills `output` with what
 // it printed (stdout and stderr).
 int RunCommand(const std::string& command, std::string* output = nullptr);
+
+// Another process at work, as on another workstation: a child that runs
+// `work`, which makes and holds what the test needs and then calls `ready`.
+// That call returns no more, so all `work` holds stays held until Kill() or
+// the object's end, when the child dies as a killed program does.
+class OtherProcess {
+public:
+    using Work = std::function<void(const std::function<void()>& ready)>;
+    explicit OtherProcess(const Work& work);
+    ~OtherProcess() { Kill(); }
+    OtherProcess(const OtherProcess&) = delete;
+    OtherProcess& operator=(const OtherProcess&) = delete;
+    // True once `work` called `ready`; false when it failed before.
+    bool Ready() const { return ready_; }
+    void Kill();
+
+private:
+    pid_t pid_ = 0;
+    bool ready_ = false;
+};
 
 }  // namespace testsupport

@@ -19,7 +19,13 @@
 
 class EZipperException : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit EZipperException(const std::string& message, int systemError = 0)
+        : std::runtime_error(message), systemError_(systemError) {}
+    // The system's errno behind a failed write, when one is known (else 0).
+    int SystemError() const { return systemError_; }
+
+private:
+    int systemError_;
 };
 #define TAVRINA_ZIP_EXCEPTION(name)               \
     class name : public EZipperException {        \

@@ -336,7 +336,7 @@ bool TZipExtractor::DecodeEntry(const TZipHeaderInfo& e, std::int64_t dataStart,
                 ok = false;
         }
         if (written_ != expected_) ok = false;
-        if (!out.Close()) throw ECantWriteUCF(ZipMessage(207));
+        if (!out.Close()) throw ECantWriteUCF(ZipMessage(207), out.LastError());
     } catch (const EBiggerThanUncompressed&) {
         ok = false;
     } catch (const EntryDataError&) {
@@ -400,41 +400,36 @@ void TZipExtractor::ExtractEntry(int index, bool& retry) {
     if (exists && (S_ISDIR(st.st_mode) || (ReadOnlyFile(dest) && !z.ReplaceReadOnly)))
         return Skip(e, srCreateError, dest, index);
 
-    std::string temp;
+    // Removed when it goes, unless it took the destination's place.
+    std::unique_ptr<os::OwnedFile> owned;
     std::unique_ptr<TLFNFileStream> out;
     try {
-        temp = TempFileName(folder.empty() ? "." : folder);
+        owned = TempFileName(folder.empty() ? "." : folder);
         // A file that replaces one is on the disk before the rename, so that
         // a crash leaves the old file or the new one, never an empty one.
-        out = std::make_unique<TLFNFileStream>(temp, TLFNFileStream::fmOpenReadWrite, 8192,
+        out = std::make_unique<TLFNFileStream>(owned->Path(), TLFNFileStream::fmOpenReadWrite, 8192,
                                                z.FlushFilesOnClose || exists);
     } catch (const os::FileError&) {
-        if (!temp.empty()) ::unlink(temp.c_str());
         return Skip(e, srCreateError, dest, index);
     }
+    const std::string& temp = owned->Path();
     bool ok = false;
     try {
         ok = DecodeEntry(e, dataStart, *out);
     } catch (...) {
         out.reset();
         target_ = nullptr;
-        ::unlink(temp.c_str());
         throw;
     }
     out.reset();
     target_ = nullptr;
 
     const std::uint32_t crc = ~crc_;
-    if (!ok || crc != e.CRC32) {
-        ::unlink(temp.c_str());
-        return EntryFailed(e, index, crc, retry);
-    }
+    if (!ok || crc != e.CRC32) return EntryFailed(e, index, crc, retry);
     SetFileDosDateTime(temp, e.LastMod);
     if (z.RetainAttributes) SetFileDosAttributes(temp, e.ExternalAttributes);
-    if (::rename(temp.c_str(), dest.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return Skip(e, srCreateError, dest, index);
-    }
+    if (::rename(temp.c_str(), dest.c_str()) != 0) return Skip(e, srCreateError, dest, index);
+    owned->Keep();
     if (z.OnEndUnZip) z.OnEndUnZip(&z, index, dest);
     ++extracted_;
 }
@@ -480,7 +475,7 @@ void TZipExtractor::OutOfMemory() { z_.HandleMessage(193, ZipMessage(193), ZipMe
 void TZipExtractor::FlushOutput(const unsigned char* data, std::int64_t count) {
     if (count <= 0) return;
     if (written_ + count > expected_) throw EBiggerThanUncompressed(ZipMessage(199));
-    if (target_->Write(data, count) != count) throw ECantWriteUCF(ZipMessage(207));
+    if (target_->Write(data, count) != count) throw ECantWriteUCF(ZipMessage(207), target_->LastError());
     crc_ = UpdateCRC(crc_, data, static_cast<size_t>(count));
     written_ += count;
     totalWritten_ = Plus(totalWritten_, count);

@@ -14,6 +14,7 @@
 #include "platform/os/AtomicFile.h"
 #include "platform/os/DayNumber.h"
 #include "platform/os/System.h"
+#include "platform/os/SystemError.h"
 #include "platform/os/TempDir.h"
 #include "platform/os/Text.h"
 
@@ -269,8 +270,19 @@ void SetFileDosAttributes(const std::string& path, std::uint32_t attributes) {
     if (mode != (st.st_mode & 07777)) chmod(path.c_str(), mode);
 }
 
-std::string TempFileName(const std::string& folder) {
-    return os::CreateTempFile((folder.empty() ? std::string(".") : StripTrailingSlash(folder)) + "/QJZ");
+namespace {
+constexpr char kTempPrefix[] = "QJZ";
+}
+
+std::unique_ptr<os::OwnedFile> TempFileName(const std::string& folder) {
+    return std::make_unique<os::OwnedFile>((folder.empty() ? std::string(".") : StripTrailingSlash(folder)) +
+                                           "/" + kTempPrefix);
+}
+
+bool IsTempFileName(std::string_view name) { return os::HasUniqueSuffix(name, kTempPrefix); }
+
+std::vector<std::string> RemoveAbandonedTempFiles(const std::string& folder) {
+    return os::RemoveAbandoned(folder, IsTempFileName);
 }
 
 std::uint32_t UpdateCRC(std::uint32_t crc, const void* data, std::size_t count) {
@@ -335,7 +347,7 @@ TLFNFileStream::TLFNFileStream(const std::string& name, Mode mode, std::size_t b
     fd_ = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
     if (fd_ < 0) {
         const char* what = mode == fmCreate ? "nem hozható létre" : "nem nyitható meg";
-        throw os::FileError("A(z) " + name + " fájl " + what + ": " + std::strerror(errno));
+        throw os::FileError("A(z) " + name + " fájl " + what + ": " + os::ErrorText(errno));
     }
 }
 

@@ -8,7 +8,10 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/os/Ownership.h"
 
 class EListError : public std::out_of_range {
 public:
@@ -55,9 +58,15 @@ std::uint32_t FileDosAttributes(const std::string& path);
 // file system can hold).
 void SetFileDosAttributes(const std::string& path, std::uint32_t attributes);
 
-// A new empty file "QJZ..." in the folder; returns its name, throws
-// os::FileError.
-std::string TempFileName(const std::string& folder);
+// A new empty file "QJZ" + six characters in the folder, owned by this
+// process until the object goes (and removed then, unless kept): a killed
+// run's is what RemoveAbandonedTempFiles takes. Throws os::FileError.
+std::unique_ptr<os::OwnedFile> TempFileName(const std::string& folder);
+// Whether a file name is one TempFileName gives.
+bool IsTempFileName(std::string_view name);
+// Removes the files of TempFileName that killed runs left in the folder;
+// those of live ones stay. Returns the names removed.
+std::vector<std::string> RemoveAbandonedTempFiles(const std::string& folder);
 
 // Running CRC-32 of the archive format: start at 0xFFFFFFFF, complement at
 // the end (the CRC of no bytes is 0).

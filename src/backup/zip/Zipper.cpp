@@ -22,6 +22,7 @@
 #include "platform/os/AtomicFile.h"
 #include "platform/os/Clock.h"
 #include "platform/os/CodePage.h"
+#include "platform/os/SystemError.h"
 #include "platform/os/TempDir.h"
 #include "platform/os/Text.h"
 #include "platform/os/Volume.h"
@@ -30,10 +31,13 @@ namespace {
 
 constexpr std::int64_t CopyBlock = 16384;
 
+// A write to `s` fell short: the writer's error, with the system's reason.
+[[noreturn]] void NoRoom(const TLFNFileStream& s) { throw ENotEnoughRoom(ZipMessage(204), s.LastError()); }
+
 // Moves a stream being written: its buffered bytes reach the file first, and
 // a disk that is full then is the writer's error, not the stream's.
 void SeekWritten(TLFNFileStream& s, std::int64_t position) {
-    if (!s.Flush()) throw ENotEnoughRoom(ZipMessage(204));
+    if (!s.Flush()) NoRoom(s);
     s.Seek(position);
 }
 
@@ -145,7 +149,8 @@ private:
 
 struct TZipper::Run {
     std::unique_ptr<TLFNFileStream> out;
-    std::string outName;  // the temporary archive, or the current disk or part
+    std::string outName;                  // the temporary archive, or the current disk or part
+    std::unique_ptr<os::OwnedFile> temp;  // the temporary archive's ownership
     bool single = true, updating = false;
     std::unique_ptr<TSortedZip> physical;
     std::set<std::string> storedNames;  // lower case, for duplicate stored paths
@@ -418,8 +423,9 @@ void TZipper::WriteDiskLabel(Run& r) {
 void TZipper::StartNextDisk(Run& r) {
     if (r.single) return;
     const bool closed = r.out->Close();
+    const int error = r.out->LastError();
     r.out.reset();
-    if (!closed) throw ENotEnoughRoom(ZipMessage(204));
+    if (!closed) throw ENotEnoughRoom(ZipMessage(204), error);
     std::string name = r.outName;
     if (MultiMode() == mmSpan) {
         WriteDiskLabel(r);
@@ -452,7 +458,7 @@ void TZipper::WriteOutput(Run& r, TLFNFileStream& to, const void* data, std::int
             r.keys.EncryptBuffer(r.cryptBuf.data(), r.cryptBuf.size());
         bytes = r.cryptBuf.data();
     }
-    if (to.Write(bytes, count) != count) throw ENotEnoughRoom(ZipMessage(204));
+    if (to.Write(bytes, count) != count) NoRoom(to);
     ProcessMessages();
 }
 
@@ -481,11 +487,11 @@ void TZipper::SpanCopy(Run& r, TZipHeaderInfo& h, TLFNFileStream& temp) {
     std::int64_t remaining = size, copied = 0;
     std::int64_t piece = std::min(remaining, RoomLeft(r));
     while (remaining > 0) {
-        if (piece <= 0) throw ENotEnoughRoom(ZipMessage(204));
+        if (piece <= 0) throw ENotEnoughRoom(ZipMessage(204), ENOSPC);
         for (std::int64_t left = piece; left > 0;) {
             const std::int64_t n = std::min(left, CopyBlock);
-            if (temp.Read(buf.data(), n) != n || r.out->Write(buf.data(), n) != n)
-                throw ENotEnoughRoom(ZipMessage(204));
+            if (temp.Read(buf.data(), n) != n) NoRoom(temp);
+            if (r.out->Write(buf.data(), n) != n) NoRoom(*r.out);
             left -= n, copied += n, r.bytesDone += n;
             if (OnFilePercentDone)
                 OnFilePercentDone(this, Percentage(uncompressed + copied, uncompressed + size));
@@ -643,12 +649,12 @@ void TZipper::WriteFinalLocalHeader(Run& r, TZipHeaderInfo& h, TLFNFileStream* t
     if (r.single) {
         const std::int64_t after = r.out->Position();
         SeekWritten(*r.out, static_cast<std::int64_t>(h.RelativeOffset()));
-        if (!h.WriteLocalHeader(*r.out)) throw ENotEnoughRoom(ZipMessage(204));
+        if (!h.WriteLocalHeader(*r.out)) NoRoom(*r.out);
         SeekWritten(*r.out, after);
     } else {
         if (RoomLeft(r) <= h.LocalHeaderSize()) StartNextDisk(r);
         h.SetDiskNumberStart(static_cast<std::uint32_t>(r.disk));
-        if (!h.WriteLocalHeader(*r.out)) throw ENotEnoughRoom(ZipMessage(204));
+        if (!h.WriteLocalHeader(*r.out)) NoRoom(*r.out);
         SpanCopy(r, h, *temp);
     }
 }
@@ -683,7 +689,7 @@ bool TZipper::CompressEntry(Run& r, TZipHeaderInfo& h, const std::string& name) 
     if (!r.single && RoomLeft(r) <= h.LocalHeaderSize()) StartNextDisk(r);
     h.SetDiskNumberStart(static_cast<std::uint32_t>(r.disk));
     if (r.single || folder) {
-        if (!h.WriteLocalHeader(*r.out)) throw ENotEnoughRoom(ZipMessage(204));
+        if (!h.WriteLocalHeader(*r.out)) NoRoom(*r.out);
     }
     if (folder) {
         if (OnEndZip) OnEndZip(this, name, 0, 0, 0);
@@ -692,11 +698,11 @@ bool TZipper::CompressEntry(Run& r, TZipHeaderInfo& h, const std::string& name) 
 
     // A disk of a set gets the entry whole: it is compressed into a
     // temporary file first, as its compressed size decides where it goes.
-    std::unique_ptr<os::TempFile> tempName;
+    std::unique_ptr<os::OwnedFile> tempName;
     std::unique_ptr<TLFNFileStream> temp;
     if (!r.single) {
         const std::string tempFolder = !TempPath.empty() && DirExists(TempPath) ? TempPath : os::TempFolder();
-        tempName = std::make_unique<os::TempFile>(TempFileName(tempFolder));
+        tempName = TempFileName(tempFolder);
         temp = std::make_unique<TLFNFileStream>(tempName->Path(), TLFNFileStream::fmOpenReadWrite, 65536);
     }
     TLFNFileStream& dst = r.single ? *r.out : *temp;
@@ -742,13 +748,13 @@ void TZipper::CopyExistingEntry(Run& r, TZipHeaderInfo& h, int index) {
     h.LocalExtraLength = static_cast<std::uint16_t>(extraLength);
     h.Flags &= static_cast<std::uint16_t>(~8u);
     h.SetDiskNumberStart(0);
-    if (!h.WriteLocalHeader(*r.out)) throw ENotEnoughRoom(ZipMessage(204));
+    if (!h.WriteLocalHeader(*r.out)) NoRoom(*r.out);
     const std::int64_t length = extraLength + static_cast<std::int64_t>(e.CompressedSize());
     std::vector<unsigned char> buf(CopyBlock);
     for (std::int64_t copied = 0; copied < length;) {
         const std::int64_t n = std::min(CopyBlock, length - copied);
         if (old.Read(buf.data(), n) != n) throw EFatalUnzipError(ZipMessage(194));
-        if (r.out->Write(buf.data(), n) != n) throw ENotEnoughRoom(ZipMessage(204));
+        if (r.out->Write(buf.data(), n) != n) NoRoom(*r.out);
         copied += n;
         r.bytesDone += n;
         if (OnFilePercentDone) OnFilePercentDone(this, Percentage(copied, length));
@@ -816,7 +822,7 @@ void TZipper::WriteConfigFile(Run& r) {
         end.Assign(r.end);
         end.Zip64End = r.end.Zip64End;
         ok = ok && end.WriteEndRecords(zfc) && zfc.Close();
-        if (!ok) throw ENotEnoughRoom(ZipMessage(204));
+        if (!ok) NoRoom(zfc);
     } catch (const std::exception&) {
         throw EConfigFileSaveError(ZipMessage(205));
     }
@@ -851,7 +857,8 @@ void TZipper::OpenOutput(Run& r) {
     if (r.single) {
         // Beside the target, so that the finished archive replaces it in one rename.
         const std::string folder = ExtractFolder(zipName_);
-        r.outName = TempFileName(folder.empty() ? "." : folder);
+        r.temp = TempFileName(folder.empty() ? "." : folder);
+        r.outName = r.temp->Path();
         r.out = std::make_unique<TLFNFileStream>(r.outName, TLFNFileStream::fmCreate, 65536, true);
     } else {
         OpenFirstDisk(r);
@@ -894,7 +901,7 @@ void TZipper::WriteCentralDirectory(Run& r) {
                 r.end.SetStartDisk(static_cast<std::uint32_t>(r.disk));
             }
         }
-        if (!h->WriteCentralHeader(*r.out)) throw ENotEnoughRoom(ZipMessage(204));
+        if (!h->WriteCentralHeader(*r.out)) NoRoom(*r.out);
         ++onDisk;
         first = false;
     }
@@ -908,7 +915,7 @@ void TZipper::WriteCentralDirectory(Run& r) {
     r.end.SetThisDisk(static_cast<std::uint32_t>(r.disk));
     // Entries this disk: the central headers on the disk of the end record.
     r.end.SetEntriesThisDisk(r.single ? r.end.TotalEntries() : onDisk);
-    if (!r.end.WriteEndRecords(*r.out)) throw ENotEnoughRoom(ZipMessage(204));
+    if (!r.end.WriteEndRecords(*r.out)) NoRoom(*r.out);
 }
 
 // Closes the last file written and gives it its name: a single archive
@@ -916,19 +923,22 @@ void TZipper::WriteCentralDirectory(Run& r) {
 void TZipper::FinishOutput(Run& r) {
     if (MultiMode() == mmSpan) WriteDiskLabel(r);
     const bool closed = r.out->Close();
+    const int error = r.out->LastError();
     r.out.reset();
-    if (!closed) throw ENotEnoughRoom(ZipMessage(204));
+    if (!closed) throw ENotEnoughRoom(ZipMessage(204), error);
 
     if (r.single) {
         stream_.reset();
         if (::rename(r.outName.c_str(), zipName_.c_str()) != 0)
-            throw os::FileError("A(z) " + zipName_ + " fájl nem írható felül: " + std::strerror(errno));
+            throw os::FileError("A(z) " + zipName_ + " fájl nem írható felül: " + os::ErrorText(errno));
+        r.temp->Keep();
+        r.temp.reset();
         r.outName.clear();
     } else if (MultiMode() == mmBlocks) {
         std::string last = partBase_;
         PartFileName(last, r.disk + 1, spLast);
         if (::rename(r.outName.c_str(), last.c_str()) != 0)
-            throw os::FileError("A(z) " + last + " fájl nem hozható létre: " + std::strerror(errno));
+            throw os::FileError("A(z) " + last + " fájl nem hozható létre: " + os::ErrorText(errno));
         r.outName.clear();
         zipName_ = last;
     } else {

@@ -52,11 +52,11 @@ public:
         Load();
         const size_t at = static_cast<size_t>(block) * blockSize_;
         if (block == 0 || at >= data_.size() || at / blockSize_ != block)
-            Fail("block " + std::to_string(block) + " lies outside the file");
+            Fail("a(z) " + std::to_string(block) + ". blokk a fájlon kívül esik");
         if (data_.compare(at, 4, "\xff\xff\x08\x00", 4) == 0 && data_.size() - at >= 8) {
             const unsigned long length = U32(data_, at + 4);
             if (length < 8 || length - 8 > data_.size() - at - 8)
-                Fail("block " + std::to_string(block) + " is damaged");
+                Fail("a(z) " + std::to_string(block) + ". blokk sérült");
             return data_.substr(at + 8, length - 8);
         }
         const size_t end = data_.find('\x1a', at);
@@ -71,9 +71,9 @@ private:
         try {
             data_ = os::ReadFile(path_);
         } catch (const std::exception& e) {
-            throw EngineError(0, path_ + ": the memo file cannot be read (" + e.what() + ")");
+            throw EngineError(0, path_ + ": a memófájl nem olvasható (" + e.what() + ")");
         }
-        if (data_.size() < 512) Fail("not a memo file (too short)");
+        if (data_.size() < 512) Fail("nem memófájl (túl rövid)");
         const unsigned size = U16(data_, 20);
         blockSize_ = dBase3_ || size == 0 ? 512 : size;
         loaded_ = true;
@@ -98,11 +98,11 @@ struct DbfHeader {
 };
 
 DbfHeader ReadHeader(const std::string& file, const std::string& data) {
-    if (data.size() < 32) Fail(file, "not a dBASE file (too short)");
+    if (data.size() < 32) Fail(file, "nem dBASE-állomány (túl rövid)");
     const DbfHeader h{static_cast<unsigned char>(data[0]), U32(data, 4), U16(data, 8), U16(data, 10)};
-    if ((h.version & 0x07) != 0x03 && h.version != 0x04) Fail(file, "not a dBASE III/IV file");
+    if ((h.version & 0x07) != 0x03 && h.version != 0x04) Fail(file, "nem dBASE III/IV állomány");
     if (h.headerLength < 33 || h.headerLength > data.size() || h.recordLength < 1)
-        Fail(file, "damaged header");
+        Fail(file, "sérült fejléc");
     return h;
 }
 
@@ -139,11 +139,11 @@ std::vector<DbfField> ReadFieldList(const std::string& file, const std::string& 
         const char type = os::UpperAscii(data[at + 11]);
         const size_t len = static_cast<unsigned char>(data[at + 16]);
         const int dec = static_cast<unsigned char>(data[at + 17]);
-        if (fname.empty()) Fail(file, "damaged field list");
+        if (fname.empty()) Fail(file, "sérült mezőlista");
         // Both fields would read as the first one: the file is not what it says.
         for (const DbfField& other : fields)
             if (os::SameAsciiName(other.def.name, fname))
-                Fail(file, "damaged field list (" + fname + " twice)");
+                Fail(file, "sérült mezőlista (" + fname + " kétszer)");
         FieldDef d{fname, FieldType::String, 0};
         switch (type) {
             case 'C':
@@ -163,12 +163,12 @@ std::vector<DbfField> ReadFieldList(const std::string& file, const std::string& 
                 d.type = FieldType::Memo;
                 break;
             default:
-                Fail(file, "field " + fname + " has an unknown type '" + std::string(1, type) + "'");
+                Fail(file, "a(z) " + fname + " mező típusa ismeretlen ('" + std::string(1, type) + "')");
         }
         fields.push_back({d, type, offset, len});
         offset += len;
     }
-    if (fields.empty()) Fail(file, "no fields");
+    if (fields.empty()) Fail(file, "nincs benne mező");
     return fields;
 }
 
@@ -179,21 +179,21 @@ void CheckLayout(const std::string& file, const std::string& data, const DbfHead
                  const std::vector<DbfField>& fields) {
     const size_t terminator = 32 + 32 * fields.size();
     if (terminator >= h.headerLength || data[terminator] != '\r')
-        Fail(file, "damaged header (the field list does not end at byte " + std::to_string(terminator) + ")");
+        Fail(file,
+             "sérült fejléc (a mezőlista nem a(z) " + std::to_string(terminator) + ". bájtnál ér véget)");
     // What dBASE writes after the terminator is zeros: a first record's flag
     // (a blank or "*") there means the stated length runs into the records.
     for (size_t at = terminator + 1; at < h.headerLength; ++at)
         if (data[at] != '\0')
-            Fail(file,
-                 "damaged header (byte " + std::to_string(at) + " after the field list is not padding)");
+            Fail(file, "sérült fejléc (a mezőlista utáni " + std::to_string(at) + ". bájt nem kitöltés)");
     const DbfField& last = fields.back();
-    if (last.offset + last.length != h.recordLength) Fail(file, "damaged header (record length)");
-    if (h.headerLength + h.count * h.recordLength > data.size()) Fail(file, "the file is truncated");
+    if (last.offset + last.length != h.recordLength) Fail(file, "sérült fejléc (rekordhossz)");
+    if (h.headerLength + h.count * h.recordLength > data.size()) Fail(file, "a fájl csonka");
     for (unsigned long r = 0; r < h.count; ++r) {
         const char flag = data[h.headerLength + r * h.recordLength];
         if (flag != ' ' && flag != '*')
-            Fail(file,
-                 "damaged record " + std::to_string(r + 1) + " (it starts with neither a blank nor \"*\")");
+            Fail(file, "a(z) " + std::to_string(r + 1) +
+                           ". rekord sérült (nem szóközzel és nem \"*\" jellel kezdődik)");
     }
 }
 
@@ -202,8 +202,8 @@ void CheckLayout(const std::string& file, const std::string& data, const DbfHead
 Variant ReadValue(const std::string& file, const std::string& raw, const DbfField& f, unsigned long record,
                   MemoFile& memo, DbfCodePage cp) {
     auto bad = [&](const std::string& s, const char* what) {
-        Fail(file,
-             "record " + std::to_string(record) + ", field " + f.def.name + ": '" + s + "' is no " + what);
+        Fail(file, "a(z) " + std::to_string(record) + ". rekord " + f.def.name + " mezője: '" + s + "' nem " +
+                       what);
     };
     switch (f.type) {
         case 'C': {
@@ -216,7 +216,7 @@ Variant ReadValue(const std::string& file, const std::string& raw, const DbfFiel
             if (s.empty() || s[0] == '*') return Variant();
             char* end = nullptr;
             const double v = std::strtod(s.c_str(), &end);
-            if (!end || *end) bad(s, "number");
+            if (!end || *end) bad(s, "szám");
             return f.def.type == FieldType::Integer ? Variant(static_cast<long long>(std::llround(v)))
                                                     : Variant(v);
         }
@@ -227,7 +227,7 @@ Variant ReadValue(const std::string& file, const std::string& raw, const DbfFiel
             if (s.size() != 8 || s.find_first_not_of("0123456789") != std::string::npos ||
                 !os::TryEncodeDate(std::atoi(s.substr(0, 4).c_str()), std::atoi(s.substr(4, 2).c_str()),
                                    std::atoi(s.substr(6, 2).c_str()), day))
-                bad(s, "date");
+                bad(s, "dátum");
             return Variant(day);
         }
         case 'L': {
@@ -244,7 +244,7 @@ Variant ReadValue(const std::string& file, const std::string& raw, const DbfFiel
             } else {
                 const std::string s = os::TrimSpacesAndNuls(raw);
                 if (s.size() > 10 || s.find_first_not_of("0123456789") != std::string::npos)
-                    bad(s, "memo block");
+                    bad(s, "memóblokk");
                 block = s.empty() ? 0 : std::stoul(s);
             }
             if (block == 0) return Variant();

@@ -1,6 +1,9 @@
 #include "platform/db/Sqlite.h"
 
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +15,7 @@
 #include "platform/db/Collation.h"
 #include "platform/db/Engine.h"
 #include "platform/os/DayNumber.h"
+#include "platform/os/SystemError.h"
 #include "platform/os/Text.h"
 
 namespace db::sql {
@@ -58,6 +62,46 @@ std::vector<std::string> DamagedTables(sqlite3* db) {
     return damaged;
 }
 
+// The system's errno behind a failed read or write: the connection's, or,
+// when the engine has lost it, the one a file of the connection kept.
+int LastErrno(sqlite3* db) {
+    if (const int err = sqlite3_system_errno(db)) return err;
+    sqlite3_stmt* list = nullptr;
+    int err = 0;
+    if (sqlite3_prepare_v2(db, "PRAGMA database_list", -1, &list, nullptr) == SQLITE_OK)
+        while (err == 0 && sqlite3_step(list) == SQLITE_ROW)
+            if (const char* schema = reinterpret_cast<const char*>(sqlite3_column_text(list, 1)))
+                sqlite3_file_control(db, schema, SQLITE_FCNTL_LAST_ERRNO, &err);
+    sqlite3_finalize(list);
+    return err;
+}
+
+// Why a read-only table refuses a write: the first file on the connection
+// that cannot be written, or whose folder (where the journal of a write goes)
+// cannot, named with the system's reason; "" when no file says why (the
+// connection was opened read-only). Raw calls, as above.
+std::string ReadOnlyReason(sqlite3* db) {
+    sqlite3_stmt* list = nullptr;
+    std::string reason;
+    if (sqlite3_prepare_v2(db, "PRAGMA database_list", -1, &list, nullptr) == SQLITE_OK)
+        while (reason.empty() && sqlite3_step(list) == SQLITE_ROW) {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(list, 2));
+            if (!text || !*text) continue;
+            const std::string file = text;
+            std::string name = file.substr(file.find_last_of('/') + 1);
+            if (name.size() > 3 && os::UpperAscii(name.substr(name.size() - 3)) == ".DB")
+                name.resize(name.size() - 3);
+            const std::string folder = file.substr(0, file.find_last_of('/') + 1);
+            if (::access(file.c_str(), W_OK) != 0)
+                reason = name + ": A tábla csak olvasható, nem írható! (" + os::ErrorText(errno) + ")";
+            else if (::access(folder.c_str(), W_OK) != 0)
+                reason =
+                    name + ": A tábla csak olvasható, nem írható! (a mappája: " + os::ErrorText(errno) + ")";
+        }
+    sqlite3_finalize(list);
+    return reason;
+}
+
 }  // namespace
 
 EngineError MakeError(sqlite3* db, int rc, const std::string& context) {
@@ -81,10 +125,19 @@ EngineError MakeError(sqlite3* db, int rc, const std::string& context) {
             for (const std::string& n : DamagedTables(db)) names += (names.empty() ? "" : ", ") + n;
         return EngineError(ext, (names.empty() ? prefix : names + ": ") + "A tábla megsérült! (" + msg + ")");
     }
-    // A failed write says why in the system's words (a full disk, a file too large).
-    const int sysErr = db ? sqlite3_system_errno(db) : 0;
-    if (((ext & 0xff) == SQLITE_IOERR || ext == SQLITE_FULL) && sysErr != 0)
-        return EngineError(ext, prefix + msg + " (" + std::strerror(sysErr) + ")");
+    // A failed write says why in the system's words (a full disk, a file too
+    // large, a read-only file).
+    const int sysErr = db && ((ext & 0xff) == SQLITE_IOERR || ext == SQLITE_FULL) ? LastErrno(db) : 0;
+    if ((ext & 0xff) == SQLITE_READONLY) {
+        const std::string reason = db ? ReadOnlyReason(db) : "";
+        return EngineError(ext, reason.empty() ? prefix + "A tábla csak olvasható, nem írható!" : reason);
+    }
+    if (ext == SQLITE_FULL)
+        return EngineError(ext,
+                           prefix + "A tábla nem írható: " + os::ErrorText(sysErr ? sysErr : ENOSPC) + "!");
+    if ((ext & 0xff) == SQLITE_IOERR)
+        return EngineError(ext, prefix + "A tábla olvasása vagy írása nem sikerült" +
+                                    (sysErr ? ": " + os::ErrorText(sysErr) : std::string()) + "!");
     return EngineError(ext, prefix + msg);
 }
 

@@ -24,7 +24,10 @@
 #include "platform/db/Engine.h"
 #include "platform/db/RowIndex.h"
 #include "platform/db/Sqlite.h"
+#include "platform/os/AtomicFile.h"
 #include "platform/os/DayNumber.h"
+#include "platform/os/Ownership.h"
+#include "platform/os/SystemError.h"
 #include "platform/os/Text.h"
 
 namespace fs = std::filesystem;
@@ -40,9 +43,17 @@ std::string BaseName(const std::string& tableName) {
     return n;
 }
 
-std::string TempPathBeside(const std::string& path) {
-    std::random_device rd;
-    return path + ".tmp" + std::to_string(rd() % 1000000);
+constexpr char kTempMark[] = ".DB.tmp";
+constexpr char kJournal[] = "-journal";
+
+// The file a table is written into before it takes the table's place, owned
+// by this process until then: a sweep removes only those of killed ones.
+std::unique_ptr<os::OwnedFile> TempBeside(const std::string& path, const std::string& name) {
+    try {
+        return std::make_unique<os::OwnedFile>(path + ".tmp", os::OwnedFile::Naming::Digits);
+    } catch (const os::FileError& e) {
+        throw EngineError(SQLITE_CANTOPEN, name + ": " + e.what());
+    }
 }
 
 void SyncFolder(const std::string& folder) {
@@ -62,7 +73,7 @@ void Replace(const std::string& temp, const std::string& target, const std::stri
     fs::rename(temp, target, ec);
     if (ec) {
         fs::remove(temp, ec);
-        throw EngineError(SQLITE_CANTOPEN, context + ": " + target + ": " + ec.message());
+        throw EngineError(SQLITE_CANTOPEN, context + ": " + target + ": " + os::ErrorText(ec.value()));
     }
     SyncFolder(fs::path(target).parent_path().string());
 }
@@ -157,17 +168,13 @@ void CreateTable(const std::string& databaseName, const std::string& tableName, 
     if (!fs::is_directory(fs::path(path).parent_path(), ec))
         throw EngineError(SQLITE_CANTOPEN,
                           name + ": " + fs::path(path).parent_path().string() + ": no such folder");
-    const std::string temp = TempPathBeside(path);
-    try {
-        {
-            sql::Connection c(temp, false, true, name);
-            c.Exec(CreateSql(name, defs, pk), name);
-        }
-        Replace(temp, path, name);
-    } catch (...) {
-        fs::remove(temp, ec);
-        throw;
+    const auto temp = TempBeside(path, name);
+    {
+        sql::Connection c(temp->Path(), false, true, name);
+        c.Exec(CreateSql(name, defs, pk), name);
     }
+    Replace(temp->Path(), path, name);
+    temp->Keep();
 }
 
 void CopyTable(const std::string& databaseName, const std::string& source, const std::string& target) {
@@ -177,11 +184,11 @@ void CopyTable(const std::string& databaseName, const std::string& source, const
     std::error_code ec;
     if (!fs::is_regular_file(from, ec))
         throw EngineError(SQLITE_CANTOPEN, BaseName(source) + ": Table does not exist (" + from + ")");
-    const std::string temp = TempPathBeside(to);
-    try {
+    const auto temp = TempBeside(to, name);
+    {
         {
             sql::Connection src(from, true, false, BaseName(source));
-            sql::Connection dst(temp, false, true, name);
+            sql::Connection dst(temp->Path(), false, true, name);
             sqlite3_backup* b = sqlite3_backup_init(dst.get(), "main", src.get(), "main");
             if (!b) throw sql::MakeError(dst.get(), sqlite3_errcode(dst.get()), name);
             const int rc = sqlite3_backup_step(b, -1);
@@ -191,10 +198,8 @@ void CopyTable(const std::string& databaseName, const std::string& source, const
             if (FoldCase(inner) != FoldCase(name))
                 dst.Exec("ALTER TABLE " + sql::Quote(inner) + " RENAME TO " + sql::Quote(name), name);
         }
-        Replace(temp, to, name);
-    } catch (...) {
-        fs::remove(temp, ec);
-        throw;
+        Replace(temp->Path(), to, name);
+        temp->Keep();
     }
 }
 
@@ -240,7 +245,7 @@ void SnapshotTableFile(const std::string& from, const std::string& to) {
         sqlite3_file* file = nullptr;
         if (sqlite3_file_control(src.get(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
             !file->pMethods)
-            throw EngineError(SQLITE_IOERR, name + ": the table file cannot be read");
+            throw EngineError(SQLITE_IOERR, name + ": a tábla fájlja nem olvasható");
         unsigned char head[100];
         if (const int rc = file->pMethods->xRead(file, head, sizeof head, 0); rc != SQLITE_OK)
             throw sql::MakeError(src.get(), rc, name);
@@ -259,7 +264,7 @@ void SnapshotTableFile(const std::string& from, const std::string& to) {
             count = bytes / pageSize;
         }
         std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(to.c_str(), "wb"), &std::fclose);
-        if (!out) throw EngineError(SQLITE_CANTOPEN, name + ": " + to + ": " + std::strerror(errno));
+        if (!out) throw EngineError(SQLITE_CANTOPEN, name + ": " + to + ": " + os::ErrorText(errno));
         std::vector<char> buf(static_cast<size_t>(std::max<sqlite3_int64>(pageSize, 1)) * 64);
         const sqlite3_int64 total = count * pageSize;
         for (sqlite3_int64 at = 0; at < total;) {
@@ -268,11 +273,11 @@ void SnapshotTableFile(const std::string& from, const std::string& to) {
             const int rc = file->pMethods->xRead(file, buf.data(), n, at);
             if (rc != SQLITE_OK) throw sql::MakeError(src.get(), rc, name);
             if (std::fwrite(buf.data(), 1, static_cast<size_t>(n), out.get()) != static_cast<size_t>(n))
-                throw EngineError(SQLITE_IOERR, name + ": " + to + ": " + std::strerror(errno));
+                throw EngineError(SQLITE_IOERR, name + ": " + to + ": " + os::ErrorText(errno));
             at += n;
         }
         if (std::fclose(out.release()) != 0)
-            throw EngineError(SQLITE_IOERR, name + ": " + to + ": " + std::strerror(errno));
+            throw EngineError(SQLITE_IOERR, name + ": " + to + ": " + os::ErrorText(errno));
     } catch (...) {
         fs::remove(to, ec);
         throw;
@@ -306,6 +311,31 @@ void DeleteTable(const std::string& databaseName, const std::string& tableName) 
         throw EngineError(SQLITE_CANTOPEN, BaseName(tableName) + ": Table does not exist (" + path + ")");
     fs::remove(path + "-journal", ec);
     SyncFolder(fs::path(path).parent_path().string());
+}
+
+bool IsTempTableFile(const std::string& name) {
+    std::string_view n = name;
+    if (n.ends_with(kJournal)) n.remove_suffix(sizeof kJournal - 1);
+    const size_t at = n.rfind(kTempMark);
+    if (at == std::string_view::npos || at == 0) return false;
+    const std::string_view digits = n.substr(at + sizeof kTempMark - 1);
+    return !digits.empty() &&
+           std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+std::vector<std::string> RemoveAbandonedTempTables(const std::string& folder) {
+    std::vector<std::string> removed = os::RemoveAbandoned(folder, [](std::string_view name) {
+        return !name.ends_with(kJournal) && IsTempTableFile(std::string(name));
+    });
+    // A journal outlives its temporary table only when its writer died.
+    std::error_code ec;
+    for (const std::string& name : os::RemoveAbandoned(folder, [&](std::string_view name) {
+             return name.ends_with(kJournal) && IsTempTableFile(std::string(name)) &&
+                    !fs::exists(
+                        folder + "/" + std::string(name.substr(0, name.size() - (sizeof kJournal - 1))), ec);
+         }))
+        removed.push_back(name);
+    return removed;
 }
 
 FieldDefs ReadTableStructure(const std::string& databaseName, const std::string& tableName,

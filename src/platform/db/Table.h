@@ -41,6 +41,14 @@ void SnapshotTableFile(const std::string& from, const std::string& to);
 // records; a file that cannot be opened as a table is not sound. Meant for
 // copies no other connection writes (a backup's or a restore's).
 bool TableFileSound(const std::string& path);
+// Whether a file name is that of a temporary table, "<table>.DB.tmp<digits>",
+// which a copy or creation writes before it takes the table's place, or of
+// such a file's journal.
+bool IsTempTableFile(const std::string& name);
+// Removes the temporary tables (and their journals) of a folder that a killed
+// copy or creation left; those a live process still writes stay. Returns the
+// names removed.
+std::vector<std::string> RemoveAbandonedTempTables(const std::string& folder);
 // The stored structure and the primary index fields of a table file.
 FieldDefs ReadTableStructure(const std::string& databaseName, const std::string& tableName,
                              std::string* primaryIndex = nullptr);

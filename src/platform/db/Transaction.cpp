@@ -13,7 +13,8 @@
 #include "platform/db/Engine.h"
 #include "platform/db/Sqlite.h"
 #include "platform/os/AtomicFile.h"
-#include "platform/os/HeldMark.h"
+#include "platform/os/Ownership.h"
+#include "platform/os/SystemError.h"
 
 namespace fs = std::filesystem;
 
@@ -62,7 +63,7 @@ uint32_t ChangeCounter(sqlite3* db, const std::string& schema, const std::string
     sqlite3_file* file = nullptr;
     if (sqlite3_file_control(db, schema.c_str(), SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
         !file->pMethods)
-        throw EngineError(SQLITE_IOERR, context + ": the table file cannot be read");
+        throw EngineError(SQLITE_IOERR, context + ": a tábla fájlja nem olvasható");
     unsigned char b[4] = {};
     const int rc = file->pMethods->xRead(file, b, sizeof b, 24);
     if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) throw sql::MakeError(db, rc, context);
@@ -85,11 +86,21 @@ uint32_t StoredChangeCounter(const std::string& path, bool readOnly, const std::
 
 void Sync(const std::string& path, bool folder) {
     const int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
-    if (fd < 0) throw EngineError(SQLITE_IOERR, path + ": " + std::strerror(errno));
+    if (fd < 0) throw EngineError(SQLITE_IOERR, path + ": " + os::ErrorText(errno));
     const int rc = ::fsync(fd);
     const int err = errno;
     ::close(fd);
-    if (rc != 0) throw EngineError(SQLITE_IOERR, path + ": " + std::strerror(err));
+    if (rc != 0) throw EngineError(SQLITE_IOERR, path + ": " + os::ErrorText(err));
+}
+
+// Holds a transaction's recovery folder or its mark (Ownership.h); the
+// engine's error when it cannot be opened.
+int Hold(const std::string& path, bool folder, bool create) {
+    try {
+        return folder ? os::HoldFolder(path) : os::HoldFile(path, create);
+    } catch (const os::FileError& e) {
+        throw EngineError(SQLITE_CANTOPEN, e.what());
+    }
 }
 
 std::string OneLine(const std::string& s) {
@@ -134,7 +145,7 @@ struct Transaction::Link {
     void Append(const std::string& lines) {
         if (::pwrite(markFd, lines.data(), lines.size(), markSize) != static_cast<ssize_t>(lines.size()) ||
             ::fsync(markFd) != 0)
-            throw EngineError(SQLITE_IOERR, folder + ": " + std::strerror(errno));
+            throw EngineError(SQLITE_IOERR, folder + ": " + os::ErrorText(errno));
         markSize += static_cast<off_t>(lines.size());
     }
     // After group k's commit: its files' counters, so that a recovery puts
@@ -244,15 +255,30 @@ Transaction::Transaction(std::vector<Table*> tables, std::string work)
             // Under the reserved locks nobody else writes these files, so the
             // copies are the state a failed commit must put back.
             const std::string parent = fs::path(groups.back().files[0]).parent_path().string();
-            std::string pattern = parent + "/" + kRecoveryPrefix + "XXXXXX";
-            if (!::mkdtemp(pattern.data()))
-                throw EngineError(SQLITE_CANTOPEN, parent + ": " + std::strerror(errno));
-            link_->folder = pattern;
-            // Held while the transaction lives: a recovery leaves it alone.
-            link_->markFd =
-                ::open((link_->folder + "/" + kMarkFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-            if (link_->markFd < 0 || !os::HoldFile(link_->markFd))
-                throw EngineError(SQLITE_CANTOPEN, link_->folder + ": " + std::strerror(errno));
+            // The folder is held until its mark is: a recovery takes a
+            // folder without one for a removal broken off.
+            int folderFd = os::kNotThere;
+            for (int attempt = 0; folderFd < 0; ++attempt) {
+                std::string pattern = parent + "/" + kRecoveryPrefix + "XXXXXX";
+                if (attempt == 100 || !::mkdtemp(pattern.data()))
+                    throw EngineError(SQLITE_CANTOPEN, parent + ": " + os::ErrorText(errno));
+                folderFd = Hold(pattern, true, false);
+                if (folderFd >= 0) link_->folder = pattern;
+                if (folderFd == os::kHeldElsewhere) ::rmdir(pattern.c_str());
+            }
+            // The mark is held while the transaction lives: a recovery leaves it alone.
+            try {
+                link_->markFd = Hold(link_->folder + "/" + kMarkFile, false, true);
+            } catch (...) {
+                ::close(folderFd);
+                throw;
+            }
+            ::close(folderFd);
+            if (link_->markFd < 0) {
+                const int err = errno;
+                link_->markFd = -1;
+                throw EngineError(SQLITE_CANTOPEN, link_->folder + ": " + os::ErrorText(err));
+            }
             for (size_t k = 0; k + 1 < groups.size(); ++k)
                 for (size_t f = 0; f < groups[k].files.size(); ++f) {
                     SnapshotTableFile(groups[k].files[f], link_->Copy(k, f));
@@ -455,16 +481,15 @@ std::vector<RecoveredTransaction> RecoverTransactions(const std::string& folder)
     std::sort(found.begin(), found.end());
     for (const std::string& dir : found) {
         const std::string markPath = dir + "/" + kMarkFile;
-        int fd = os::kNoMark;
-        try {
-            fd = os::HoldMark(markPath, false);
-        } catch (const os::FileError& e) {
-            throw EngineError(SQLITE_CANTOPEN, e.what());
-        }
-        if (fd == os::kMarkHeldElsewhere) continue;  // its transaction is alive
-        if (fd == os::kNoMark) {
-            // A removal broken off after its mark went.
+        const int fd = Hold(markPath, false, false);
+        if (fd == os::kHeldElsewhere) continue;  // its transaction is alive
+        if (fd == os::kNotThere) {
+            // A removal broken off after its mark went, unless its
+            // transaction holds the folder before it makes the mark.
+            const int folderFd = Hold(dir, true, false);
+            if (folderFd == os::kHeldElsewhere) continue;
             RemoveRecoveryFolder(dir);
+            if (folderFd >= 0) ::close(folderFd);
             continue;
         }
         struct Close {

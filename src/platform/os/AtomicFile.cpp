@@ -1,7 +1,7 @@
 #include "platform/os/AtomicFile.h"
 
-#include "platform/os/System.h"
-#include "platform/os/TempDir.h"
+#include "platform/os/Ownership.h"
+#include "platform/os/SystemError.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,25 +23,34 @@ std::string FolderOf(const std::string& path) {
 }
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path, int err) {
-    throw FileError(what + ": " + path + " (" + std::strerror(err) + ")");
+    throw FileError(what + ": " + path + " (" + ErrorText(err) + ")");
 }
 
 }  // namespace
 
 AtomicFileWriter::AtomicFileWriter(std::string target) : target_(std::move(target)) {
-    fd_ = OpenTempFile(target_ + ".", temp_);
-    if (fd_ < 0) Fail("A fájl nem hozható létre", target_, errno);
+    const std::string folder = FolderOf(target_);
+    const std::string prefix = target_.substr(target_.find_last_of('/') + 1) + ".tmp";
+    RemoveAbandoned(folder, [&prefix](std::string_view name) { return HasUniqueSuffix(name, prefix); });
+    try {
+        temp_ = std::make_unique<OwnedFile>(target_ + ".tmp");
+    } catch (const FileError& e) {
+        if (!e.SystemError()) throw;
+        Fail("A fájl nem hozható létre", target_, e.SystemError());
+    }
 }
 
 AtomicFileWriter::~AtomicFileWriter() { Abort(); }
 
+std::string AtomicFileWriter::TempPath() const { return temp_ ? temp_->Path() : std::string(); }
+
 void AtomicFileWriter::Write(std::string_view bytes) { Write(bytes.data(), bytes.size()); }
 
 void AtomicFileWriter::Write(const void* data, size_t size) {
-    if (fd_ < 0) throw FileError("A fájl már le van zárva: " + target_);
+    if (!temp_) throw FileError("A fájl már le van zárva: " + target_);
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
-        const ssize_t n = ::write(fd_, p, size);
+        const ssize_t n = ::write(temp_->Fd(), p, size);
         if (n < 0) {
             if (errno == EINTR) continue;
             const int err = errno;
@@ -55,22 +64,20 @@ void AtomicFileWriter::Write(const void* data, size_t size) {
 }
 
 void AtomicFileWriter::Commit() {
-    if (fd_ < 0) throw FileError("A fájl már le van zárva: " + target_);
-    if (::fsync(fd_) != 0 || ::close(fd_) != 0) {
+    if (!temp_) throw FileError("A fájl már le van zárva: " + target_);
+    if (::fsync(temp_->Fd()) != 0) {
         const int err = errno;
-        fd_ = -1;
-        ::unlink(temp_.c_str());
-        temp_.clear();
+        Abort();
         Fail("A fájl írása nem sikerült", target_, err);
     }
-    fd_ = -1;
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+    // Renamed while still held, so no sweep takes it meanwhile.
+    if (::rename(temp_->Path().c_str(), target_.c_str()) != 0) {
         const int err = errno;
-        ::unlink(temp_.c_str());
-        temp_.clear();
+        Abort();
         Fail("A fájl nem nevezhető át", target_, err);
     }
-    temp_.clear();
+    temp_->Keep();
+    temp_.reset();
     // The rename itself must reach the disk too.
     const int dir = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY);
     if (dir >= 0) {
@@ -79,16 +86,7 @@ void AtomicFileWriter::Commit() {
     }
 }
 
-void AtomicFileWriter::Abort() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
-    if (!temp_.empty()) {
-        ::unlink(temp_.c_str());
-        temp_.clear();
-    }
-}
+void AtomicFileWriter::Abort() { temp_.reset(); }
 
 void WriteFileAtomic(const std::string& target, std::string_view bytes) {
     AtomicFileWriter w(target);

@@ -1,22 +1,35 @@
 // Writing a file whole or not at all: the bytes go to a temporary file in the
 // target's folder, are flushed to disk, and only then renamed over the target.
-// A failure at any point leaves the old file as it was and no temporary behind.
+// A failure at any point leaves the old file as it was and no temporary behind;
+// the temporary a killed process left goes with the next write of the target.
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace os {
 
+class OwnedFile;
+
 class FileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    // With the system's errno behind it, for a caller that words it its way.
+    FileError(const std::string& what, int systemError)
+        : std::runtime_error(what), systemError_(systemError) {}
+    int SystemError() const { return systemError_; }
+
+private:
+    int systemError_ = 0;
 };
 
 class AtomicFileWriter {
 public:
-    // Opens the temporary file beside `target`; throws FileError.
+    // Opens the temporary file beside `target`, "<target>.tmp" + six
+    // characters, held while the object lives (Ownership.h), after removing
+    // those of the target no live process holds; throws FileError.
     explicit AtomicFileWriter(std::string target);
     // Without Commit() the temporary file is removed and the target untouched.
     ~AtomicFileWriter();
@@ -33,12 +46,13 @@ public:
     void Abort();
 
     const std::string& Target() const { return target_; }
-    const std::string& TempPath() const { return temp_; }
+    // The temporary file, for a writer that writes it by name; "" once
+    // committed or aborted.
+    std::string TempPath() const;
 
 private:
     std::string target_;
-    std::string temp_;
-    int fd_ = -1;
+    std::unique_ptr<OwnedFile> temp_;
     unsigned long long size_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/os/TempDir.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +12,9 @@
 #include <system_error>
 
 #include "platform/os/AtomicFile.h"
+#include "platform/os/Ownership.h"
 #include "platform/os/System.h"
+#include "platform/os/SystemError.h"
 
 namespace os {
 
@@ -22,47 +25,64 @@ std::string TempFolder() {
 
 int OpenTempFile(const std::string& prefix, std::string& path) {
     std::string pattern = prefix + "XXXXXX";
-    const int fd = mkstemp(pattern.data());
+    // Closed on exec: a child process would hold the owner's lock on with it.
+    const int fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) return -1;
     fchmod(fd, DefaultFileMode());
     path = pattern;
     return fd;
 }
 
-std::string CreateTempFile(const std::string& prefix) {
-    std::string path;
-    const int fd = OpenTempFile(prefix, path);
-    if (fd < 0) {
-        const size_t slash = prefix.find_last_of('/');
-        const std::string folder = slash == std::string::npos ? "." : prefix.substr(0, slash);
-        throw FileError("Nem hozható létre ideiglenes fájl a(z) " + folder +
-                        " mappában: " + std::strerror(errno));
-    }
-    ::close(fd);
-    return path;
-}
-
-TempFile::~TempFile() {
-    if (!path_.empty()) ::unlink(path_.c_str());
-}
+namespace {
+std::string Parent(const std::string& parent) { return parent.empty() ? TempFolder() : parent; }
+}  // namespace
 
 TempDir::TempDir(const std::string& prefix, const std::string& parent) {
-    std::string pattern = (parent.empty() ? TempFolder() : parent) + "/" + prefix + "-XXXXXX";
-    if (!mkdtemp(pattern.data())) throw FileError("Az ideiglenes mappa nem hozható létre: " + pattern);
-    path_ = pattern;
+    const std::string base = Parent(parent) + "/" + prefix + "-XXXXXX";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string pattern = base;
+        if (!mkdtemp(pattern.data()))
+            throw FileError("Az ideiglenes mappa nem hozható létre: " + pattern + " (" + ErrorText(errno) +
+                            ")");
+        // A sweep may have taken the new folder before its lock: it removes
+        // it, and another is made.
+        int fd = kNotThere;
+        try {
+            fd = HoldFolder(pattern);
+        } catch (const FileError& e) {
+            ::rmdir(pattern.c_str());
+            throw FileError(std::string("Az ideiglenes mappa nem hozható létre: ") + e.what());
+        }
+        if (fd >= 0) {
+            path_ = pattern;
+            fd_ = fd;
+            return;
+        }
+        if (fd == kHeldElsewhere) ::rmdir(pattern.c_str());
+    }
+    throw FileError("Az ideiglenes mappa nem hozható létre: " + base);
+}
+
+std::vector<std::string> RemoveAbandonedTempDirs(const std::string& prefix, const std::string& parent) {
+    const std::string named = prefix + "-";
+    return RemoveAbandoned(Parent(parent),
+                           [&named](std::string_view name) { return HasUniqueSuffix(name, named); });
 }
 
 TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
+    ::close(fd_);
 }
 
 void TempDir::Write(const std::string& name, std::string_view bytes) const {
     const std::string path = File(name);
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) throw FileError("A fájl nem hozható létre: " + path);
+    if (!f) throw FileError("A fájl nem hozható létre: " + path + " (" + ErrorText(errno) + ")");
     const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (std::fclose(f) != 0 || !ok) throw FileError("A fájl írása nem sikerült: " + path);
+    const int err = errno;
+    if (std::fclose(f) != 0 || !ok)
+        throw FileError("A fájl írása nem sikerült: " + path + " (" + ErrorText(ok ? errno : err) + ")");
 }
 
 }  // namespace os

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace os {
 
@@ -13,31 +14,16 @@ std::string TempFolder();
 
 // Creates a new empty file named `prefix` + six random characters (a prefix
 // "dir/QJZ" gives "dir/QJZx8Tq2a"), with the user's default permissions, not
-// 0600: the file may take a table's or an archive's place. Returns its path;
-// throws FileError naming the folder.
-std::string CreateTempFile(const std::string& prefix);
-// The same, open for writing: returns the descriptor and sets `path`, or -1
+// 0600: the file may take a table's or an archive's place. Returns the
+// descriptor, open for writing and closed on exec, and sets `path`, or -1
 // with errno set.
 int OpenTempFile(const std::string& prefix, std::string& path);
-
-// A file name that is removed when the object goes, unless kept.
-class TempFile {
-public:
-    explicit TempFile(std::string path) : path_(std::move(path)) {}
-    ~TempFile();
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-    const std::string& Path() const { return path_; }
-    void Keep() { path_.clear(); }
-
-private:
-    std::string path_;
-};
 
 class TempDir {
 public:
     // Creates a fresh folder under `parent` (default $TMPDIR, or /tmp) named
-    // prefix + random.
+    // prefix + "-" + six random characters, owned while the object lives
+    // (Ownership.h): a sweep for what killed processes left passes it over.
     explicit TempDir(const std::string& prefix = "tavrina", const std::string& parent = {});
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -52,6 +38,11 @@ public:
 
 private:
     std::string path_;
+    int fd_ = -1;  // holds the owner's lock
 };
+
+// Removes the folders TempDir(prefix, parent) made that no live process
+// holds: what killed processes left. Returns their names.
+std::vector<std::string> RemoveAbandonedTempDirs(const std::string& prefix, const std::string& parent = {});
 
 }  // namespace os

@@ -95,28 +95,28 @@ TEST(DbfTable, DamagedFieldsAreRefusedNamingTheFile) {
     const struct { const char* why; std::string file; const char* error; } cases[] = {
         {"a field named twice: both would read the first one's value",
          DbfFile({FieldDescriptor("NEV", 'C', 14), FieldDescriptor("NEV", 'C', 14)},
-                 {" Kiss Anna     Nagy Béla    "}), "damaged field list (NEV twice)"},
+                 {" Kiss Anna     Nagy Béla    "}), "sérült mezőlista (NEV kétszer)"},
         {"the same name in other letters",
          DbfFile({FieldDescriptor("Nev", 'C', 4), FieldDescriptor("NEV", 'C', 4)}, {" abcdefgh"}),
-         "damaged field list (NEV twice)"},
+         "sérült mezőlista (NEV kétszer)"},
         {"a letter among the date's digits", DbfFile({FieldDescriptor("BELEP", 'D', 8)}, {" 2019013a"}),
-         "'2019013a' is no date"},
+         "'2019013a' nem dátum"},
         {"a month that does not exist", DbfFile({FieldDescriptor("BELEP", 'D', 8)}, {" 20191301"}),
-         "'20191301' is no date"},
+         "'20191301' nem dátum"},
         {"a sign inside the date", DbfFile({FieldDescriptor("BELEP", 'D', 8)}, {" 2019-1-1"}),
-         "'2019-1-1' is no date"},
+         "'2019-1-1' nem dátum"},
         // Read a byte early or late, 250000 would become 25000 and "Egy" "0Egy".
         {"a header one byte short", HeaderLengthOff(DbfFile(amountAndName, {" 250000Egy"}) + "\x1a", -1),
-         "damaged header (the field list does not end at byte 96)"},
+         "sérült fejléc (a mezőlista nem a(z) 96. bájtnál ér véget)"},
         {"a header one byte long", HeaderLengthOff(DbfFile(amountAndName, {" 250000Egy"}) + "\x1a", 1),
-         "damaged header (byte 97 after the field list is not padding)"},
+         "sérült fejléc (a mezőlista utáni 97. bájt nem kitöltés)"},
         // A right-aligned code first: its blank passes for the deletion flag,
         // and "  12" with "Egy" would read " 12E" with "gy".
         {"a header one byte long before a right-aligned code",
          HeaderLengthOff(DbfFile({FieldDescriptor("KOD", 'C', 4), FieldDescriptor("NEV", 'C', 3)}, {"   12Egy"}) + "\x1a", 1),
-         "damaged header (byte 97 after the field list is not padding)"},
+         "sérült fejléc (a mezőlista utáni 97. bájt nem kitöltés)"},
         {"a record without its deletion flag", DbfFile(amountAndName, {"*250000Egy", "x100000Ket"}),
-         "damaged record 2"},
+         "a(z) 2. rekord sérült"},
     };
     // clang-format on
     os::TempDir dir;

@@ -16,10 +16,12 @@
 
 #include "platform/db/Engine.h"
 #include "platform/db/Query.h"
+#include "platform/db/Sqlite.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/os/DayNumber.h"
+#include "platform/os/Ownership.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -491,6 +493,52 @@ TEST_F(TableTest, QuickCheckOfATableFile) {
     EXPECT_FALSE(db::TableFileSound(folder + "/Nincs.DB"));
 }
 
+// A table that cannot be written says so, in Hungarian, and why when the
+// system knows: opened read-only, a file without write permission, a folder
+// without it (where the journal of a write goes; not for the superuser, who
+// writes anyway).
+TEST_F(TableTest, ReadOnlyTableSaysWhyItRefusesAWrite) {
+    db::CreateTable("TR19", "Kifhely_001", {{"KH_KOD", FieldType::String, 6, true}}, "KH_KOD");
+    const std::string file = folder + "/Kifhely_001.DB";
+    try {
+        db::sql::Connection c(file, true, false, "Kifhely_001");
+        c.Exec("INSERT INTO Kifhely_001 VALUES ('000001')", "Kifhely_001");
+        ADD_FAILURE() << "written";
+    } catch (const db::EngineError& e) {
+        EXPECT_EQ(std::string(e.what()), "Kifhely_001: A tábla csak olvasható, nem írható!");
+    }
+    if (geteuid() == 0) return;
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {file, " (nincs jogosultság a fájlhoz vagy a mappához)"},
+        {folder, " (a mappája: nincs jogosultság a fájlhoz vagy a mappához)"},
+    };
+    const auto writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        fs::permissions(c.path, writable, fs::perm_options::remove);
+        db::Table t;
+        t.DatabaseName = "TR19";
+        t.TableName = "Kifhely_001";
+        t.Open();
+        t.Append();
+        t.FieldByName("KH_KOD").SetAsString("000001");
+        try {
+            t.Post();
+            ADD_FAILURE() << "posted";
+        } catch (const db::EngineError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      std::string("Kifhely_001: A tábla csak olvasható, nem írható!") + c.reason);
+        }
+        t.Cancel();
+        t.Close();
+        fs::permissions(c.path, fs::perms::owner_write, fs::perm_options::add);
+    }
+}
+
 TEST_F(TableTest, FullDiskLeavesTheTableAsItWas) {
     db::CreateTable("TR19", "Megjegyzes", {{"KOD", FieldType::Integer}, {"SZOVEG", FieldType::Memo}}, "KOD");
     auto put = [](db::Table& t, int code) {
@@ -552,6 +600,8 @@ TEST_F(TableTest, FullDiskLeavesTheTableAsItWas) {
         EXPECT_EQ(rc, 0) << c.why;
         const std::string message = os::ReadFile(report);
         EXPECT_EQ(message.rfind("Megjegyzes: ", 0), 0u) << c.why << ": " << message;
+        // The system's reason, in the user's language.
+        EXPECT_NE(message.find("a fájl túl nagy"), std::string::npos) << c.why << ": " << message;
         EXPECT_EQ(Shell(file, "PRAGMA integrity_check; SELECT count(*) FROM Megjegyzes"), "ok\n1\n") << c.why;
         EXPECT_EQ(os::ReadFile(file), before) << c.why;
         fs::remove(report);
@@ -1477,6 +1527,20 @@ TEST_F(TwelveTablesTest, MadeOrUndoneTogether) {
     EXPECT_EQ(counts(), same("1\n"));
     for (db::Table* t : all) EXPECT_EQ(t->RecordCount(), 1);
     EXPECT_EQ(Shell(folder + "/Lap0_001.DB", "PRAGMA integrity_check"), "ok\n");
+}
+
+// A recovery folder without its mark is one whose removal broke off, unless
+// a live transaction holds it: made, its mark not yet. That one stays.
+TEST_F(TableTest, ARecoveryFolderWithoutItsMarkIsLeftWhileATransactionHoldsIt) {
+    const std::string made = folder + "/.tavrina-tx-Ab12Cd";
+    fs::create_directories(made);
+    const int held = os::HoldFolder(made);
+    ASSERT_GE(held, 0);
+    EXPECT_TRUE(db::RecoverTransactions(folder).empty());
+    EXPECT_TRUE(fs::exists(made));
+    ::close(held);
+    EXPECT_TRUE(db::RecoverTransactions(folder).empty());
+    EXPECT_FALSE(fs::exists(made));
 }
 
 // A process that dies between the commits of the two connections leaves its

@@ -44,36 +44,40 @@ TEST(AtomicFile, WriteInterruptedBeforeRenameLeavesOldFile) {
     EXPECT_EQ(FilesIn(dir.Path()), 1u);
 }
 
-TEST(AtomicFile, FailuresAreReportedAndLeaveNothing) {
+// The reason is the system's, in Hungarian.
+TEST(AtomicFile, FailuresAreReportedWithTheirReasonAndLeaveNothing) {
     TempDir dir;
-    EXPECT_THROW(WriteFileAtomic(dir.File("missing/x.txt"), "x"), FileError);
-    EXPECT_THROW(ReadFile(dir.File("nothing")), FileError);
+    for (auto failing : {+[](const TempDir& d) { WriteFileAtomic(d.File("missing/x.txt"), "x"); },
+                         +[](const TempDir& d) { ReadFile(d.File("nothing")); }}) {
+        try {
+            failing(dir);
+            ADD_FAILURE() << "no error";
+        } catch (const FileError& e) {
+            EXPECT_NE(std::string(e.what()).find("(a fájl vagy a mappa nem létezik)"), std::string::npos)
+                << e.what();
+        }
+    }
     EXPECT_EQ(FilesIn(dir.Path()), 0u);
 }
 
-TEST(TempFile, NewFilesAreUniqueWithTheUsersModeAndGoUnlessKept) {
+// A write killed before its rename leaves its temporary, held by nobody: the
+// next write of the same file removes it. A live writer's stays, and so do
+// another file's and a file of the user's named like one.
+TEST(AtomicFile, TheNextWriteRemovesTheTemporaryAKilledOneLeft) {
     TempDir dir;
-    std::string kept;
-    {
-        TempFile first(CreateTempFile(dir.File("QJZ")));
-        TempFile second(CreateTempFile(dir.File("QJZ")));
-        EXPECT_NE(first.Path(), second.Path());
-        EXPECT_EQ(first.Path().rfind(dir.File("QJZ"), 0), 0u);
-        EXPECT_EQ(static_cast<unsigned>(fs::status(first.Path()).permissions()), DefaultFileMode());
-        kept = second.Path();
-        second.Keep();
-    }
-    EXPECT_EQ(FilesIn(dir.Path()), 1u);
-    EXPECT_TRUE(fs::exists(kept));
-    try {
-        CreateTempFile(dir.File("missing/QJZ"));
-        ADD_FAILURE() << "no error";
-    } catch (const FileError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind(
-                      "Nem hozható létre ideiglenes fájl a(z) " + dir.File("missing") + " mappában: ", 0),
-                  0u)
-            << e.what();
-    }
+    const std::string target = dir.File("bérlap.PDF");
+    const std::string killed = target + ".tmpAb12Cd";
+    testsupport::WriteBytes(killed, "half");
+    const std::vector<std::string> others = {target + ".backup", dir.File("más.PDF.tmpEf34Gh")};
+    for (const std::string& f : others) testsupport::WriteBytes(f, "keep");
+    AtomicFileWriter live(target);
+    ASSERT_TRUE(fs::exists(live.TempPath()));
+
+    WriteFileAtomic(target, "whole");
+    EXPECT_EQ(ReadFile(target), "whole");
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_TRUE(fs::exists(live.TempPath()));
+    for (const std::string& f : others) EXPECT_TRUE(fs::exists(f)) << f;
 }
 
 TEST(System, FoldersFollowHome) {
