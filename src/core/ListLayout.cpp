@@ -16,9 +16,15 @@ QString SzamSzoveg(double value) {
     return QString::number(value, 'g', 15);
 }
 
-void Int32Total::Add(long long amount) {
-    const long long sum = static_cast<long long>(value_) + amount;
-    value_ = ToInt32(sum);
+QString SzamSzoveg(double value, int places) {
+    if (std::isnan(value)) return SzamSzoveg(value);
+    return SzamSzoveg(static_cast<double>(KerekitN(places, value)));
+}
+
+void AmountTotal::Add(long long amount) {
+    long long sum = 0;
+    if (__builtin_add_overflow(value_, amount, &sum)) throw std::overflow_error("Integer overflow");
+    value_ = sum;
 }
 
 int ToInt32(long long value) {

@@ -1,5 +1,5 @@
 // The layouts' side of the lists: the shared page header, the column table,
-// plain number text, checked 32-bit totals, the banknote split and the
+// plain number text, checked totals, the banknote split and the
 // parameter text of a range.
 #pragma once
 
@@ -18,17 +18,22 @@ class ListForm;
 // The plain decimal text of a number: shortest form up to 15 significant
 // digits, no grouping, "." as the decimal separator ("1234.5", "-7", "0").
 QString SzamSzoveg(double value);
+// The same rounded half away from zero to `places` decimals first: a sum of
+// hours or days is printed to the places they are entered in, not with the
+// error a long floating-point sum gathers ("1039980", not "1039979.99999989").
+QString SzamSzoveg(double value, int places);
 
-// A total kept as a signed 32-bit integer; an addition that leaves the range
-// raises std::overflow_error rather than printing a wrapped amount.
-class Int32Total {
+// A total of whole amounts in 64 bits: a company's year of any list fits many
+// times over. An addition that leaves the range raises std::overflow_error
+// rather than printing a wrapped amount.
+class AmountTotal {
 public:
     void Reset() { value_ = 0; }
     void Add(long long amount);
-    int Value() const { return value_; }
+    long long Value() const { return value_; }
 
 private:
-    int value_ = 0;
+    long long value_ = 0;
 };
 // A whole amount as a 32-bit integer; std::overflow_error when it does not fit.
 int ToInt32(long long value);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <limits>
 
 #include "core/MainWindowLink.h"
 #include "core/Nyomtatas.h"
@@ -280,13 +281,18 @@ TEST(ListaKeretHelpers, BanknoteSplit) {
     EXPECT_EQ(CimletBontas(0), Counts{});
 }
 
-TEST(ListaKeretHelpers, Int32TotalRefusesToWrap) {
-    Int32Total t;
-    t.Add(2147483647);
+// A company's year passes 32 bits; only the 64-bit range ends a total.
+TEST(ListaKeretHelpers, AmountTotalHoldsAYearAndRefusesToWrap) {
+    AmountTotal t;
+    for (int i = 0; i < 10; ++i) t.Add(999999999);
+    EXPECT_EQ(t.Value(), 9999999990LL);
+    t.Add(std::numeric_limits<long long>::max() - t.Value());
     EXPECT_THROW(t.Add(1), std::overflow_error);
-    EXPECT_EQ(t.Value(), 2147483647);
+    EXPECT_EQ(t.Value(), std::numeric_limits<long long>::max());
     t.Reset();
-    t.Add(-2147483648LL);
+    t.Add(-9999999999LL);
+    EXPECT_EQ(t.Value(), -9999999999LL);
+    t.Add(std::numeric_limits<long long>::min() - t.Value());
     EXPECT_THROW(t.Add(-1), std::overflow_error);
     EXPECT_THROW(ToInt32(3000000000LL), std::overflow_error);
 }

@@ -125,7 +125,7 @@ void TList_BerlapQRForm::QRBand2BeforePrint() {
     ThMegn->Width = sor == "CIM" && !Mezo("TH_MEGN").isEmpty() ? kCim : kSzoveg;
     if (Mezo("TH_JC") == "KIF") {
         ThJc->Caption.clear();
-        Kifizetendo = ToInt32(Kerekit(Mezo("TH_6").toDouble()));
+        Kifizetendo = Kerekit(Mezo("TH_6").toDouble());
         Atvetel->Caption = Kifizetendo == 0 ? QStringLiteral("A bérlap 1 példányát átvettem.")
                                             : QStringLiteral("A fenti összeget és a bérlapot átvettem.");
         const auto darab = CimletBontas(Kifizetendo);

@@ -142,7 +142,7 @@ void TList_KifizJarulQRForm::QRSubDetail1BeforePrint() {
                 osszeg[i] += Query2.FieldByName("SF_OSSZEG").AsFloat();
         }
     }
-    // Each column is rounded once a line, then enters the 32-bit totals.
+    // Each column is rounded once a line, then enters the totals.
     for (size_t i = 0; i < Sor.size(); ++i) {
         Sor[i] = static_cast<long long>(Kerekit(osszeg[i]));
         Dolgozo[i].Add(Sor[i]);

@@ -51,7 +51,7 @@ TList_MNYPQRForm::TList_MNYPQRForm() : QuickRep1(QStringLiteral("List_MNYPQRForm
     detail.Computed(177, 0, 13, [ev, &t] { return ev + Q(t.FieldByName("HONAP").AsString()); });
     detail.BeforePrint = [this, &t](bool&) {
         for (size_t i = 0; i < Csoport.size(); ++i) {
-            const int v = t.FieldByName(kOsszegek[i]).AsInteger();
+            const long long v = t.FieldByName(kOsszegek[i]).AsInteger();
             Csoport[i].Add(v);
             Mind[i].Add(v);
         }
@@ -62,7 +62,7 @@ TList_MNYPQRForm::TList_MNYPQRForm() : QuickRep1(QStringLiteral("List_MNYPQRForm
     group.BeforePrint = [this](bool&) {
         for (auto& s : Csoport) s.Reset();
     };
-    auto sums = [](report::Band& band, const QString& caption, std::array<Int32Total, 5>& totals) {
+    auto sums = [](report::Band& band, const QString& caption, std::array<AmountTotal, 5>& totals) {
         band.HLine(0, 0.5, 190);
         band.Label(40, 1.5, 40, caption).Bold();
         for (size_t i = 0; i < totals.size(); ++i) {

@@ -50,7 +50,7 @@ TList_JarulOsszQRForm::TList_JarulOsszQRForm() : QuickRep1(QStringLiteral("List_
     QuickRep1.BeforePrint = [this](bool&) {
         for (auto* totals : {&fajta_, &mind_})
             for (auto& cell : *totals)
-                for (Int32Total& t : cell) t.Reset();
+                for (AmountTotal& t : cell) t.Reset();
         Query1.First();
         // Unticked, the employees are still summed but take no room.
         QRSubDetail1->Height = tetelesen_ ? 10 : 0;
@@ -100,7 +100,7 @@ TList_JarulOsszQRForm::TList_JarulOsszQRForm() : QuickRep1(QStringLiteral("List_
     detail.BeforePrint = [this](bool&) {
         fajtaNev_ = FajtaNev(Query1.FieldByName("pALKMIN").AsString());
         for (auto& cell : fajta_)
-            for (Int32Total& t : cell) t.Reset();
+            for (AmountTotal& t : cell) t.Reset();
         ReopenChained(Query2, Query1);
     };
     detail.Label(0, 0.5, 40, QStringLiteral("Alkalmazási minőség :")).Bold();
@@ -136,7 +136,7 @@ void TList_JarulOsszQRForm::DolgozoBeforePrint() {
             osszeg[i][1] += Query3.FieldByName("SF_OSSZEG").AsFloat();
         }
     }
-    // Each cell is rounded per employee, then enters the 32-bit totals.
+    // Each cell is rounded per employee, then enters the totals.
     for (size_t i = 0; i < Oszlopok.size(); ++i)
         for (int s = 0; s < 2; ++s) {
             if (s == 0 && !Oszlopok[i].alap) {

@@ -7,10 +7,11 @@ namespace {
 
 using report::Align;
 
-// The field's text; "0" for an empty one.
+// The field's text; "0" for an empty one. Amounts, days and hours are
+// entered to two places, and their sums are printed so.
 QString Szam(db::Dataset& d, const char* field) {
     const db::Field& f = d.FieldByName(field);
-    return f.IsNull() ? QStringLiteral("0") : SzamSzoveg(f.AsFloat());
+    return f.IsNull() ? QStringLiteral("0") : SzamSzoveg(f.AsFloat(), 2);
 }
 
 }  // namespace
