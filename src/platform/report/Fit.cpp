@@ -20,6 +20,7 @@ constexpr double kRowSlack = 0.8;  // mm: lines this close above each other do n
 struct Drawn {
     QRectF ink;
     QString text;
+    double digit = 0;  // mm: the width of a digit in its font; 0 for wrapped text
 };
 
 class Measure {
@@ -40,6 +41,29 @@ QString Where(int page, const QRectF& r) {
 }
 
 QString Quoted(const QString& text) { return '"' + QString(text).replace('\n', "\\n") + '"'; }
+
+// Two texts side by side whose facing ends are digits ("…999" and "-999…")
+// read as one number unless a digit's width stands between them.
+bool EndsInDigit(const QString& text) {
+    const QString t = text.trimmed();
+    return !t.isEmpty() && t.back().isDigit();
+}
+
+bool StartsWithDigit(const QString& text) {
+    QString t = text.trimmed();
+    if (t.startsWith('-') || t.startsWith('+')) t.remove(0, 1);
+    return !t.isEmpty() && t.front().isDigit();
+}
+
+// The least gap, mm, between `a` and `b` on one line.
+double LeastGap(const Drawn& a, const Drawn& b) {
+    const bool aFirst = a.ink.center().x() <= b.ink.center().x();
+    const Drawn& left = aFirst ? a : b;
+    const Drawn& right = aFirst ? b : a;
+    if (left.digit > 0 && right.digit > 0 && EndsInDigit(left.text) && StartsWithDigit(right.text))
+        return std::max({kMinGap, left.digit, right.digit});
+    return kMinGap;
+}
 
 }  // namespace
 
@@ -69,7 +93,9 @@ std::vector<QString> FitProblems(const PagePrinter& printer) {
                 for (const QString& line : lines) width = std::max(width, m.horizontalAdvance(line) / kUnit);
                 height = lines.size() * lineHeight;
             }
-            if (run->clip && width > box.width() + kSlack)
+            // A number is measured also where it may run past its box: it
+            // fits whole or it does not fit.
+            if ((run->clip || ReadsAsNumber(text)) && width > box.width() + kSlack)
                 out.push_back(
                     Where(n, box) + Quoted(text) +
                     QString::asprintf(" needs %.1f mm, its box is %.1f mm wide", width, box.width()));
@@ -99,7 +125,8 @@ std::vector<QString> FitProblems(const PagePrinter& printer) {
             if (ink.left() < -kSlack || ink.top() < -kSlack || ink.right() > page.Width() + kSlack ||
                 ink.bottom() > page.Height() + kSlack)
                 out.push_back(Where(n, box) + Quoted(text) + " runs off the paper");
-            drawn.push_back({ink, text});
+            const bool oneLine = !run->wrap && !text.contains('\n');
+            drawn.push_back({ink, text, oneLine ? m.horizontalAdvance(QChar('0')) / kUnit : 0});
         }
         for (size_t i = 0; i < drawn.size(); ++i)
             for (size_t j = i + 1; j < drawn.size(); ++j) {
@@ -107,9 +134,13 @@ std::vector<QString> FitProblems(const PagePrinter& printer) {
                 const QRectF& b = drawn[j].ink;
                 const double across = std::min(a.right(), b.right()) - std::max(a.left(), b.left());
                 const double down = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
-                if (across > -kMinGap && down > kRowSlack)
+                if (down <= kRowSlack) continue;
+                if (across > -kMinGap)
                     out.push_back(Where(n, a) + Quoted(drawn[i].text) + " collides with " +
                                   Quoted(drawn[j].text));
+                else if (across > -LeastGap(drawn[i], drawn[j]))
+                    out.push_back(Where(n, a) + Quoted(drawn[i].text) +
+                                  " stands less than a digit's width from " + Quoted(drawn[j].text));
             }
     }
     return out;

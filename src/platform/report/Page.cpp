@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -144,6 +145,11 @@ double WrappedHeight(const Font& font, const QString& text, double width) {
     QRectF r =
         Metrics(font).boundingRect(QRectF(0, 0, width * kUnit, 1e9), Qt::TextWordWrap | Qt::AlignLeft, text);
     return r.height() / kUnit;
+}
+
+bool ReadsAsNumber(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^\\s*[-+]?\\d+(?:[ .,]\\d+)*\\s*$"));
+    return number.match(text).hasMatch();
 }
 
 double LinesHeight(const Font& font, int lines) {

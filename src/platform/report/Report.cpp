@@ -1,6 +1,7 @@
 #include "platform/report/Report.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/db/Dataset.h"
 #include "platform/os/DayNumber.h"
@@ -161,9 +162,34 @@ struct Fitted {
     Font font;
     bool wrap = false;
     bool stretch = false;  // the band grows to the wrapped lines
+    bool whole = false;    // printed past its box rather than cut
 };
 
+// The largest size from `font`'s down to kMinTextSize in which `text` takes
+// no more than `width`; kMinTextSize when none does (a font already that
+// small stays as it is).
+Font Shrunk(Font font, const QString& text, double width) {
+    const double w = TextWidth(font, text);
+    if (w <= width || w <= 0 || font.size <= kMinTextSize) return font;
+    font.size = std::max(kMinTextSize, font.size * width / w);
+    // Hinted metrics do not scale exactly with the size.
+    while (font.size > kMinTextSize && TextWidth(font, text) > width)
+        font.size = std::max(kMinTextSize, font.size - 0.1);
+    return font;
+}
+
+// A number is never cut nor wrapped: one wider than its box is printed in
+// the largest size down to kMinTextSize that holds it, and one too wide even
+// then is printed whole past its box, where the fit check finds it.
+std::optional<Fitted> FitNumber(const Control& c, const QString& text) {
+    if (c.AutoSize || !ReadsAsNumber(text) || TextWidth(c.Font, text) <= c.Width) return std::nullopt;
+    Fitted f{Shrunk(c.Font, text, c.Width)};
+    f.whole = TextWidth(f.font, text) > c.Width;
+    return f;
+}
+
 Fitted FitText(const Control& c, const QString& text) {
+    if (std::optional<Fitted> number = FitNumber(c, text)) return *number;
     Fitted f{c.Font, c.WordWrap, c.WordWrap && c.AutoStretch};
     if (!c.ShrinkToFit || c.WordWrap || text.contains('\n')) return f;
     const double w = TextWidth(f.font, text);
@@ -174,10 +200,7 @@ Fitted FitText(const Control& c, const QString& text) {
         f.wrap = f.stretch = true;
         return f;
     }
-    f.font.size = std::max(kMinTextSize, f.font.size * c.Width / w);
-    // Hinted metrics do not scale exactly with the size.
-    while (f.font.size > kMinTextSize && TextWidth(f.font, text) > c.Width)
-        f.font.size = std::max(kMinTextSize, f.font.size - 0.1);
+    f.font = Shrunk(f.font, text, c.Width);
     return f;
 }
 
@@ -439,6 +462,7 @@ private:
                         run.rect.setWidth(w);
                         run.clip = false;
                     }
+                    if (fitted.whole) run.clip = false;
                     if (fitted.stretch) run.rect.setHeight(std::max(TextHeight(c), height - c.Top));
                     page_->Add(std::move(run));
                 }

@@ -109,6 +109,9 @@ public:
     // long name): such a value is printed whole in a smaller size, down to
     // kMinTextSize points, instead of being cut; one that does not fit even
     // then wraps in the layout's size and its band grows to hold the lines.
+    // A number (ReadsAsNumber) is shrunk so by every text control, and one
+    // too wide even at kMinTextSize is printed whole past its box, never cut
+    // or wrapped.
     Control& Shrink() {
         ShrinkToFit = true;
         return *this;

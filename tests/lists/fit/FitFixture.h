@@ -190,16 +190,35 @@ inline constexpr const char* kItems[] = {
 
 // A company whose every printed field is at its widest: a company, a
 // workplace, a payment place and two employees with the longest codes,
-// names and phone numbers, the widest shipped pay-item and value-set names,
-// pay rows of 999 999 999, and the annual tax forms' records with every
-// amount of nine digits.
+// names and phone numbers, eight more employees like the first, the widest
+// shipped pay-item and value-set names, a year of pay rows at the widest
+// amounts (below), and the annual tax forms' records with every amount of
+// nine digits.
 class FitTest : public testsupport::ListFixtureTest {
 protected:
     static constexpr const char* kEmployee = "99999999999";
     static constexpr const char* kSoleTrader = "99999999998";
 
     void SetUp() override;
+    // The payroll rows of the year (widest amounts below) for the two
+    // employees and eight more like the first.
+    void AddWidestPayroll(const Fields& dolgozo, const std::string& person, const std::string& jogcim);
+    // A company's year at its widest sums, in place of SetUp's payroll.
+    void AddThousandEmployees();
 };
+
+// The amounts of the fit run. Digits print equally wide, so an amount of
+// 11 111 111 takes the room of 99 999 999, and nine of them in a month add up
+// to 99 999 999: an employee's month is a real month's widest (eight digits),
+// ten paid months an employee's widest year (nine digits), and ten employees
+// a company's widest year (ten digits).
+inline constexpr double kMonthlyAmount = 11111111;
+inline constexpr int kFirstPaidMonth = 3;  // months 3 to 12
+// Hours of an item's month at the most, entered to two places; one month
+// one hundredth less, so the year's sum keeps two decimals.
+inline constexpr double kMonthlyHours = 743.99;
+inline constexpr const char* kMoreEmployees[] = {"99999999990", "99999999991", "99999999992", "99999999993",
+                                                 "99999999994", "99999999995", "99999999996", "99999999997"};
 
 inline void FitTest::SetUp() {
     ListFixtureTest::SetUp();
@@ -321,27 +340,8 @@ inline void FitTest::SetUp() {
              {"N", "1", S(WidestValueSetName("N"))},
              {"9", "99", S(Widest("Szakképzettséget nem igénylő munkakör", 40))}});
     // The parameter forms take their default ranges from the payroll rows'
-    // copies of the employee's workplace, payment place and fund. Totals are
-    // kept in 32 bits: the widest amount where a list prints it alone, a
-    // narrower one where it adds up.
-    RowTable pay;
-    for (const char* id : {kEmployee, kSoleTrader})
-        for (const char* item : kItems) {
-            const bool widest = std::string(item) == "270";
-            if (widest && std::string(id) != kEmployee) continue;
-            pay.push_back({id, person, 12, "2019.12.31", item, widest ? 999999999.0 : 99999999.0, 99999999.0,
-                           "99", jogcim, "999999", "999999", "999999", "9999", "999999", "999999", 31,
-                           999.0});
-        }
-    // The fund data supply's files hold seven digits, the members' total too:
-    // the fund's items of November add up to the widest.
-    for (const char* item : {"301", "302", "333"})
-        pay.push_back({kEmployee, person, 11, "2019.11.30", item, 3333333.0, 9999999.0, "99", jogcim,
-                       "999999", "999999", "999999", "9999", "999999", "999999", 30, 999.0});
-    Payroll({"SF_DGTORZSSZAM", "SF_DGNEV", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG", "SF_JARALAP",
-             "SF_SZHAKEDVKOD", "SF_JCNEV", "SF_MHKOD", "SF_DGMHKOD", "SF_DGKHKOD", "SF_DGMNYP", "SF_MUNKSZAM",
-             "SF_GYUJTO", "SF_NAP", "SF_ORA"},
-            pay);
+    // copies of the employee's workplace, payment place and fund.
+    AddWidestPayroll(dolgozo, person, jogcim);
 
     // The annual forms: every amount of nine digits, names at their widest.
     for (const char* id : {kEmployee, kSoleTrader}) {
@@ -368,6 +368,144 @@ inline void FitTest::SetUp() {
               "Jászfelsőszentgyörgy", "Bajcsy-Zsilinszky Endre", "lakótelep", "128/B"}});
         AddWidestRows("M294_001", {"M294_DGTORZSSZAM"}, {{id}});
     }
+}
+
+inline void FitTest::AddWidestPayroll(const Fields& dolgozo, const std::string& person,
+                                      const std::string& jogcim) {
+    for (const char* id : kMoreEmployees)
+        AddRecord("Dolgozo_001",
+                  Joined({{"DG_TORZSSZAM", id}, {"DG_ALKMIN", "1"}, {"DG_NYENYIJOGVKOD", "99"}}, dolgozo));
+    RowTable pay;
+    std::vector<const char*> ids = {kEmployee, kSoleTrader};
+    ids.insert(ids.end(), std::begin(kMoreEmployees), std::end(kMoreEmployees));
+    for (const char* id : ids)
+        for (int month = kFirstPaidMonth; month <= 12; ++month)
+            for (const char* item : kItems) {
+                const std::string code(item);
+                // The fund data supply's files hold seven digits, the
+                // members' total too: November's fund items are below.
+                if (month == 11 && (code == "301" || code == "302" || code == "333")) continue;
+                const double hours = month == kFirstPaidMonth ? kMonthlyHours - 0.01 : kMonthlyHours;
+                pay.push_back({id, person, month, QString::asprintf("2019.%02d.28", month).toStdString(),
+                               item, kMonthlyAmount, kMonthlyAmount, kMonthlyAmount, "99", jogcim, "999999",
+                               "999999", "999999", "9999", "999999", "999999", 31, hours});
+            }
+    // November's fund items of one member add up to the widest seven digits.
+    for (const char* item : {"301", "302", "333"})
+        pay.push_back({kEmployee, person, 11, "2019.11.28", item, 3333333.0, 9999999.0, 9999999.0, "99",
+                       jogcim, "999999", "999999", "999999", "9999", "999999", "999999", 30, kMonthlyHours});
+    Payroll({"SF_DGTORZSSZAM", "SF_DGNEV", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG", "SF_JARALAP",
+             "SF_ADOALAP", "SF_SZHAKEDVKOD", "SF_JCNEV", "SF_MHKOD", "SF_DGMHKOD", "SF_DGKHKOD", "SF_DGMNYP",
+             "SF_MUNKSZAM", "SF_GYUJTO", "SF_NAP", "SF_ORA"},
+            pay);
+}
+
+// Every amount of the payroll rows and of the annual forms turned negative:
+// a correction's amounts are as wide as the widest, and a sign wider.
+inline void NegateAmounts() {
+    auto negate = [](const std::string& table, const std::function<bool(const db::Field&)>& amount) {
+        testsupport::WriteTable(table, [&](db::Table& t) {
+            for (t.First(); !t.Eof(); t.Next()) {
+                t.Edit();
+                for (int i = 0; i < t.FieldCount(); ++i) {
+                    db::Field& f = t.Fields(i);
+                    if (f.IsNull() || !amount(f)) continue;
+                    if (db::IsIntegerType(f.DataType()))
+                        f.SetAsInteger(-f.AsInteger());
+                    else
+                        f.SetAsFloat(-f.AsFloat());
+                }
+                t.Post();
+            }
+        });
+    };
+    negate("Szamfejt_001", [](const db::Field& f) {
+        return f.FieldName() == "SF_OSSZEG" || f.FieldName() == "SF_JARALAP" || f.FieldName() == "SF_ADOALAP";
+    });
+    // The forms' amounts: the fields of nine digits.
+    for (const char* table :
+         {"M30_001", "K30_001", "K32_001", "M29_001", "Nyilat_001", "M292_001", "M294_001"})
+        negate(table, [](const db::Field& f) {
+            const db::FieldType t = f.DataType();
+            const bool number =
+                db::IsIntegerType(t) || t == db::FieldType::Float || t == db::FieldType::Currency;
+            return number && f.AsFloat() == 999999999;
+        });
+}
+
+// A company's year at its widest sums, in place of SetUp's payroll: a
+// thousand employees, each paid hours and days every month (item 100) and in
+// December every pay item of the fit run at 1 111 111, so an item's company
+// sum and nine items' together are ten digits, and the year's hours are seven
+// digits and two decimals. The labour statistics find them in every cell:
+// full and part time, manual and office work, under and over 60 hours a
+// month, Hungarians and foreigners, earnings, other income (160), bonuses
+// (120) and overtime (110).
+inline void FitTest::AddThousandEmployees() {
+    auto S = [](const QString& s) { return s.toStdString(); };
+    const std::string jogcim = S(WidestPayItemName());
+    const std::string person = S(Widest("Hegedűs-Szentmártoni Ágnes Éva", 30));
+    AddRows("Jogcim_001", {"JC_KOD", "JC_NEV", "JC_KERESET"},
+            {{"100", jogcim, "I"}, {"110", jogcim, "I"}, {"120", jogcim, "N"}, {"160", jogcim, "N"}});
+    testsupport::WriteTable("Szamfejt_001", [](db::Table& t) {
+        for (t.First(); !t.Eof();) t.Delete();
+    });
+    auto id = [](int i) { return QString::asprintf("1%010d", i).toStdString(); };
+    testsupport::WriteTable("Dolgozo_001", [&](db::Table& t) {
+        for (int i = 0; i < 1000; ++i) {
+            t.Append();
+            const Fields fields = {{"DG_TORZSSZAM", id(i)},
+                                   {"DG_NEV", person},
+                                   {"DG_MHKOD", "999999"},
+                                   {"DG_MNYP", "9999"},
+                                   {"DG_ALKMIN", "1"},
+                                   {"DG_BELEPDAT", "2019.01.02"},
+                                   {"DG_JOGIALL", "N"},
+                                   {"DG_NAPIKOTORA", i % 2 ? 8.0 : 4.0},
+                                   {"DG_FEOR", (i / 2) % 2 ? "9111" : "2111"},
+                                   {"DG_HETIKOTORA", (i / 4) % 2 ? 40.0 : 10.0},
+                                   {"DG_ALLAMP", (i / 8) % 2 ? "HUN" : "AUT"}};
+            for (const auto& [field, value] : fields) t.FieldByName(field).SetValue(value);
+            testsupport::FillRequired(t);
+            t.Post();
+        }
+    });
+    constexpr double kDecember = 1111111;
+    const char* const extra[] = {nullptr, "110", "120", "160"};
+    testsupport::WriteTable("Szamfejt_001", [&](db::Table& t) {
+        auto row = [&](int i, int month, const char* item, double amount) {
+            t.Append();
+            const Fields fields = {{"SF_DGTORZSSZAM", id(i)},
+                                   {"SF_DGNEV", person},
+                                   {"SF_HONAP", month},
+                                   {"SF_KIFIZDAT", QString::asprintf("2019.%02d.28", month).toStdString()},
+                                   {"SF_JCKOD", item},
+                                   {"SF_JCNEV", jogcim},
+                                   {"SF_SORSZAM", ++sorszam},
+                                   {"SF_RJSORSZAM", 0},
+                                   {"SF_OSSZEG", amount},
+                                   {"SF_JARALAP", amount},
+                                   {"SF_ADOALAP", amount},
+                                   {"SF_NAP", 31},
+                                   {"SF_ORA", i == 0 && month == 1 ? kMonthlyHours - 0.01 : kMonthlyHours},
+                                   {"SF_MHKOD", "999999"},
+                                   {"SF_DGMHKOD", "999999"},
+                                   {"SF_DGKHKOD", "999999"},
+                                   {"SF_DGMNYP", "9999"},
+                                   {"SF_MUNKSZAM", "999999"},
+                                   {"SF_GYUJTO", "999999"}};
+            for (const auto& [field, value] : fields) t.FieldByName(field).SetValue(value);
+            testsupport::FillRequired(t);
+            t.Post();
+        };
+        for (int i = 0; i < 1000; ++i) {
+            for (int month = 1; month <= 12; ++month) row(i, month, "100", month == 12 ? kDecember : 0.0);
+            for (const char* item : kItems)
+                if (std::string(item) != "100") row(i, 12, item, kDecember);
+            // Every kind of employee gets each of the statistics' own items.
+            if (const char* item = extra[(i / 16) % 4]) row(i, 12, item, kDecember);
+        }
+    });
 }
 
 }  // namespace fittest

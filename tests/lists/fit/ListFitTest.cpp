@@ -6,9 +6,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "controls/NumEdits.h"
 #include "datasupply/List_PenztarAdatsz.h"
@@ -63,7 +65,12 @@ namespace {
 
 using fittest::FitCheck;
 
-class ListFitTest : public fittest::FitTest {};
+class ListFitTest : public fittest::FitTest {
+protected:
+    // Runs every list, the employee form's sheets and the fund data
+    // supply's summary, each into a check of its own handed to `record`.
+    void WalkEveryList(const std::function<void(const FitCheck&)>& record);
+};
 
 using Make = std::function<std::unique_ptr<ListForm>()>;
 using Fill = std::function<void(ListForm&)>;  // what a user types before starting
@@ -79,10 +86,18 @@ struct FitList {
     Fill fill;
 };
 
+// Month and payment-date ranges over the whole year: a year's sums are the
+// widest a list prints.
+void WholeYear(ListForm& form) {
+    if (form.MonthEdit("CurrencyEdit1") && form.MonthEdit("CurrencyEdit2")) form.SetValue("CurrencyEdit1", 1);
+    if (form.DateEdit("DateEdit1") && form.DateEdit("DateEdit2")) form.SetValue("DateEdit1", "2019.01.01");
+}
+
 // Runs every start button of the list's form into `check`.
 void RunList(const FitList& list, const std::function<void(QWidget&)>& show) {
     std::unique_ptr<ListForm> form = list.make();
     show(*form);
+    WholeYear(*form);
     if (list.fill) list.fill(*form);
     for (QPushButton* start : form->StartButtons()) {
         EXPECT_TRUE(start->isEnabled()) << start->text().toStdString();
@@ -156,22 +171,11 @@ std::vector<FitList> EveryList() {
     };
 }
 
-TEST_F(ListFitTest, EveryListPrintsItsWidestValuesWholeApartAndAtReadingSize) {
-    const os::FixedClock clock(os::EncodeDate(2019, 12, 31) + os::EncodeTime(23, 59, 59));
-    std::map<QString, double> smallest;
-    std::map<QString, int> pages;
-    auto record = [&](const FitCheck& check) {
-        EXPECT_GT(check.previews, 0) << "no list was shown:\n" << check.messages.join('\n').toStdString();
-        EXPECT_TRUE(check.empty.isEmpty()) << "no rows printed: " << check.empty.join(", ").toStdString();
-        EXPECT_TRUE(check.findings.isEmpty()) << check.findings.join('\n').toStdString();
-        for (const auto& [layout, size] : check.smallest)
-            if (!smallest.count(layout) || size < smallest[layout]) smallest[layout] = size;
-        for (const auto& [layout, n] : check.pages) pages[layout] += n;
-    };
+void ListFitTest::WalkEveryList(const std::function<void(const FitCheck&)>& record) {
     for (const FitList& list : EveryList()) {
         SCOPED_TRACE(list.name);
         FitCheck check;
-        RunList(list, [this](QWidget& form) { Show(form); });
+        RunList(list, [](QWidget& form) { Show(form); });
         record(check);
     }
     // The current employee's registration sheets, from the employee form.
@@ -196,12 +200,73 @@ TEST_F(ListFitTest, EveryListPrintsItsWidestValuesWholeApartAndAtReadingSize) {
         form.BitBtn1->click();
         form.BitBtn3->click();
         form.close();
-        EXPECT_EQ(check.previews, 1);
         record(check);
     }
+}
+
+TEST_F(ListFitTest, EveryListPrintsItsWidestValuesWholeApartAndAtReadingSize) {
+    const os::FixedClock clock(os::EncodeDate(2019, 12, 31) + os::EncodeTime(23, 59, 59));
+    std::map<QString, double> smallest;
+    std::map<QString, int> pages;
+    WalkEveryList([&](const FitCheck& check) {
+        EXPECT_GT(check.previews, 0) << "no list was shown:\n" << check.messages.join('\n').toStdString();
+        EXPECT_TRUE(check.empty.isEmpty()) << "no rows printed: " << check.empty.join(", ").toStdString();
+        EXPECT_TRUE(check.findings.isEmpty()) << check.findings.join('\n').toStdString();
+        for (const auto& [layout, size] : check.smallest)
+            if (!smallest.count(layout) || size < smallest[layout]) smallest[layout] = size;
+        for (const auto& [layout, n] : check.pages) pages[layout] += n;
+    });
     std::printf("smallest text printed, by layout (pages):\n");
     for (const auto& [layout, size] : smallest)
         std::printf("  %-36s %4.1f pt (%d)\n", layout.toUtf8().constData(), size, pages[layout]);
+}
+
+// Negative amounts of the same widths, a sign wider, print whole too. (A list
+// that prints only what is to be paid out may print no rows of them.)
+TEST_F(ListFitTest, EveryListPrintsNegativeAmountsWhole) {
+    const os::FixedClock clock(os::EncodeDate(2019, 12, 31) + os::EncodeTime(23, 59, 59));
+    fittest::NegateAmounts();
+    WalkEveryList([](const FitCheck& check) {
+        EXPECT_TRUE(check.findings.isEmpty()) << check.findings.join('\n').toStdString();
+    });
+}
+
+// A company of a thousand employees: the lists that add up a company's year
+// or month print its ten-digit sums, its hours of seven digits and two
+// decimals, and the labour statistics' every cell whole. (An employee's own
+// widest amounts are the main run's: the lists of a page or a walk of the
+// rows per employee are left out.)
+TEST_F(ListFitTest, ACompanysYearOfAThousandEmployeesPrintsItsSumsWhole) {
+    const os::FixedClock clock(os::EncodeDate(2019, 12, 31) + os::EncodeTime(23, 59, 59));
+    AddThousandEmployees();
+    const std::set<std::string> company = {"Kifiz",      "KifizJarul", "Cimletjegyz",  "Jogcim", "MNYP",
+                                           "JogcimOssz", "JarulOssz",  "KoltsFeloszt", "Stat",   "UtalTetel",
+                                           "BevEll",     "BevalSeg",   "Fokfel"};
+    int run = 0;
+    for (const FitList& list : EveryList()) {
+        if (!company.count(list.name)) continue;
+        SCOPED_TRACE(list.name);
+        ++run;
+        FitCheck check;
+        const bool item = std::string(list.name) == "Jogcim";  // the list of one item needs it
+        RunList({list.name, list.make, item ? list.fill : Fill()}, [](QWidget& form) { Show(form); });
+        EXPECT_GT(check.previews, 0) << check.messages.join('\n').toStdString();
+        EXPECT_TRUE(check.findings.isEmpty()) << check.findings.join('\n').toStdString();
+    }
+    EXPECT_EQ(run, int(company.size()));
+    // The labour statistics were measured with a number in every cell the
+    // payroll fills (leased workers and their like are not in it).
+    db::Table stat;
+    stat.DatabaseName = AktualisAlias;
+    stat.TableName = StatTabla().TableName();
+    stat.Open();
+    stat.First();
+    const std::set<std::string> unfilled = {"S16B", "S16C", "S16D", "S17A", "S110A", "S26A"};
+    for (const std::string& cell : StatMezok()) {
+        if (unfilled.count(cell)) continue;
+        EXPECT_NE(stat.FieldByName(cell).AsFloat(), 0) << cell;
+    }
+    stat.Close();
 }
 
 // Every band of a report, children included.
@@ -231,7 +296,6 @@ TEST_F(ListFitTest, FindsAWidenedColumnNarrowedByAMillimetre) {
          "List_JogcimOsszQRForm",
          "SF_JCNEV",
          fittest::WidestPayItemName()},
-        {{"MNYPbevall", Form<TList_MNYPbevallForm>(), {}}, "List_MNYPQRbevallForm", "CG_TEL", "06309999999"},
         {{"M30", Form<TList_M30Form>(), {}},
          "List_M30QRForm",
          "Megállapított EBJ és NYJ összege",
@@ -268,29 +332,32 @@ TEST_F(ListFitTest, FindsAWidenedColumnNarrowedByAMillimetre) {
     }
 }
 
-// The check sees a layout that no longer holds its widest value: the payment
-// list with deductions with its widest column narrowed by 2 mm.
-TEST_F(ListFitTest, FindsAColumnNarrowedByTwoMillimetres) {
+// The check sees amounts that run together: the payment list with
+// deductions with its first column's amounts moved 2 mm towards the next.
+TEST_F(ListFitTest, FindsAmountsMovedCloserThanADigit) {
     const os::FixedClock clock(os::EncodeDate(2019, 12, 31) + os::EncodeTime(23, 59, 59));
     FitCheck check;
-    check.change = [](report::Report& r) {
-        double left = -1;
+    int moved = 0;
+    check.change = [&moved](report::Report& r) {
+        double right = -1;
         for (const report::Control& c : r.ColumnHeader()->Controls())
-            if (c.Caption == QStringLiteral("Munkabér")) left = c.Left;
-        ASSERT_GE(left, 0);
-        std::vector<report::Band*> bands = {r.ColumnHeader(), r.Detail(), r.Summary()};
+            if (c.Caption == QStringLiteral("Munkabér")) right = c.Left + c.Width;
+        ASSERT_GE(right, 0);
+        std::vector<report::Band*> bands = {r.Detail(), r.Summary()};
         for (const auto& b : r.SubDetails()) bands.push_back(b.get());
         for (report::Band* band : bands)
             for (report::Control& c : band->Controls())
-                if (c.Left == left) c.Width -= 2;
+                if (c.Kind == report::ControlKind::Computed && std::abs(c.Left + c.Width - right) < 0.01)
+                    c.Left += 2, ++moved;
     };
     TList_KifizJarulForm form;
     Show(form);
     form.BitBtn1->click();
     form.close();
     ASSERT_EQ(check.previews, 1);
-    EXPECT_TRUE(check.findings.join('\n').contains("\"999999999\" needs"))
-        << check.findings.join('\n').toStdString();
+    EXPECT_GT(moved, 0);
+    const QRegularExpression together("\" (collides with|stands less than a digit's width from) \"");
+    EXPECT_TRUE(check.findings.join('\n').contains(together)) << check.findings.join('\n').toStdString();
 }
 
 }  // namespace

@@ -28,8 +28,10 @@ TEST(Fit, FindsCutTextsCollisionsAndTextOffThePaper) {
     const Case cases[] = {
         {"amount in a box that holds it", [](Band& b) { b.Label(0, 0, 25, "999 999 999", Align::Right); },
          ""},
-        {"amount cut by a narrow box", [](Band& b) { b.Label(0, 0, 15, "999 999 999", Align::Right); },
-         "mm wide"},
+        {"amount shrunk into a narrow box", [](Band& b) { b.Label(0, 0, 15, "999 999 999", Align::Right); },
+         ""},
+        {"amount too wide even at the smallest size",
+         [](Band& b) { b.Label(0, 0, 10, "-9999999999", Align::Right); }, "\"-9999999999\" needs"},
         {"head cut on its left by right alignment",
          [](Band& b) { b.Label(0, 0, 17.5, "EBJ term 4%", Align::Right).Bold(); }, "\"EBJ term 4%\" needs"},
         {"wrapped text higher than its box",
@@ -54,6 +56,24 @@ TEST(Fit, FindsCutTextsCollisionsAndTextOffThePaper) {
              b.Label(19.2, 0, 30, "Kiss Anna");
          },
          "collides"},
+        {"amounts a blank apart read as one",
+         [](Band& b) {
+             b.Label(0, 0, 20, "999999999", Align::Right).Bold();
+             b.Label(20, 0, 18.5, "999999999", Align::Right).Bold();
+         },
+         "\"999999999\" stands less than a digit's width from \"999999999\""},
+        {"a date a blank before an amount",
+         [](Band& b) {
+             b.Label(0, 0, 20, "2019.12.31", Align::Right);
+             b.Label(20.5, 0, 30, "-99999999");
+         },
+         "less than a digit's width"},
+        {"amounts a digit apart",
+         [](Band& b) {
+             b.Label(0, 0, 20, "999999999", Align::Right).Bold();
+             b.Label(20, 0, 20, "999999999", Align::Right).Bold();
+         },
+         ""},
         {"columns with a blank between",
          [](Band& b) {
              b.Label(0, 0, 20, "999 999 999", Align::Right);
@@ -126,4 +146,32 @@ TEST(Fit, ShrinkingBoxChangesOnlyTheSizeOfWhatDoesNotFit) {
     EXPECT_GE(runs[3].rect.top() - wrapped.rect.top(), twoLines - 0.01);
     EXPECT_TRUE(FitProblems(r.PagePrinter()).empty()) << Joined(FitProblems(r.PagePrinter())).toStdString();
     EXPECT_DOUBLE_EQ(SmallestTextSize(r.PagePrinter()), shrunk.font.size);
+}
+
+// A number is printed whole or not at all: wider than its box it is printed
+// smaller, down to reading size, on its own line; wider even then it runs
+// past its box at reading size, and the fit check reports it.
+TEST(Fit, ANumberIsShrunkOrPrintedPastItsBoxNeverCut) {
+    const QString total = "-9999999999";
+    const double at8 = TextWidth(Font{"Arial", 8, Bold}, total);
+    Report r;
+    auto& band = r.AddPageHeader(10);
+    band.Label(0, 0, 30, total, Align::Right).Bold();
+    band.Label(40, 0, at8, total, Align::Right).Bold();
+    band.Label(100, 0, 0.5 * at8, total, Align::Right).Bold().Wrap();
+    r.Prepare();
+    std::vector<TextRun> runs;
+    for (const PageItem& item : r.PagePrinter().GetPage(1)->Items())
+        if (const auto* run = std::get_if<TextRun>(&item)) runs.push_back(*run);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].font.size, 10);
+    EXPECT_NEAR(runs[1].font.size, 8, 0.15);
+    EXPECT_TRUE(runs[1].clip);
+    EXPECT_EQ(runs[2].font.size, kMinTextSize);
+    EXPECT_FALSE(runs[2].wrap);
+    EXPECT_FALSE(runs[2].clip);
+    for (const TextRun& run : runs) EXPECT_EQ(run.text, total);
+    const QString found = Joined(FitProblems(r.PagePrinter()));
+    EXPECT_EQ(found.count("needs"), 1) << found.toStdString();
+    EXPECT_TRUE(found.contains("page 1 at 110.0")) << found.toStdString();
 }
