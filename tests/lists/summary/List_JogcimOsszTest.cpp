@@ -133,7 +133,7 @@ TEST_F(ListJogcimOsszTest, ASumOfHoursPrintsToTheTwoPlacesTheyAreEnteredIn) {
     form.DateEdit("DateEdit2")->SetDateValue(os::EncodeDate(2019, 3, 20));
     const QStringList lines = Preview(form);
     ASSERT_FALSE(lines.isEmpty());
-    EXPECT_EQ(lines.back(), "200 | Prémium | összesen : | 127 | 0 | 22012.91");
+    EXPECT_EQ(lines.back().toStdString(), "200 | Prémium | összesen : | 127 | 0 | 22012.91");
 }
 
 TEST_F(ListJogcimOsszTest, ThePreviewExportsASoundPdf) {
