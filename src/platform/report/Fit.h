@@ -12,9 +12,9 @@ namespace report {
 class PagePrinter;
 
 // One finding per text: cut by its box (too wide or too high), printed
-// smaller than kMinTextSize, running off the paper, or touching or
-// overlapping another text of the page (texts closer than kMinGap mm side by
-// side read as one).
+// smaller than kMinTextSize, running off the paper, crossed by a ruled line
+// or a box's edge, or touching or overlapping another text of the page
+// (texts closer than kMinGap mm side by side read as one).
 inline constexpr double kMinGap = 0.3;
 std::vector<QString> FitProblems(const PagePrinter& printer);
 

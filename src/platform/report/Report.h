@@ -73,6 +73,7 @@ public:
     double PenWidth = 0.25;               // lines and rectangles, mm
     QColor Fill;                          // Rectangle: invalid for no fill
     QImage Picture;                       // Image
+    int Printed = 0;                      // texts it placed in the last Prepare()
 
     // Chainable setters for short layout definitions.
     Control& Named(const QString& name) {
@@ -148,6 +149,7 @@ public:
     bool Enabled = true;        // a disabled band neither prints nor runs its events
     bool ForceNewPage = false;  // starts on a new page (unless the page holds no body band yet)
     report::Font Font;          // the font of the controls added from now on
+    int Printed = 0;            // times it was placed in the last Prepare()
 
     // Runs before the band is placed; set `print` false to suppress it. The
     // event may change captions, control widths, Enabled and Height.
