@@ -6,6 +6,7 @@
 
 #include "core/ListForm.h"
 #include "core/StartValues.h"
+#include "core/TableLayouts.h"
 #include "core/helpers/ParameterCodes.h"
 #include "core/helpers/SegedUnit.h"
 #include "core/helpers/TypedDate.h"
@@ -41,6 +42,18 @@ QString CimOsszefuz(db::Dataset& dataset, const std::vector<std::string>& fields
     QStringList parts;
     for (const std::string& f : fields) parts << Q(dataset.FieldByName(f).AsString()).trimmed();
     return parts.join(u' ');
+}
+
+int CimHossz(const std::string& table, const std::vector<std::string>& fields) {
+    const TableLayout* layout = FindTableLayout(table);
+    if (!layout) throw std::logic_error("no table layout " + table);
+    int size = fields.empty() ? 0 : int(fields.size()) - 1;
+    for (const std::string& f : fields) {
+        const FieldLayout* field = layout->Field(f);
+        if (!field) throw std::logic_error("no field " + table + "." + f);
+        size += field->size;
+    }
+    return size;
 }
 
 void ListHeader::DatumMutat(bool on) const {

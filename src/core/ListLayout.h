@@ -43,6 +43,9 @@ std::array<long long, 14> CimletBontas(long long amount);
 // The field texts of the current record joined by single blanks; an empty
 // part keeps its blank ("1111 Budapest  utca").
 QString CimOsszefuz(db::Dataset& dataset, const std::vector<std::string>& fields);
+// The longest text CimOsszefuz makes of those fields of the table: a work
+// field that holds it is this wide.
+int CimHossz(const std::string& table, const std::vector<std::string>& fields);
 
 // The page header every list shares, added to `band` from its top: program
 // and maker line, user, page number, company name (CG_NEV or, with
