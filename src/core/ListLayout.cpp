@@ -84,7 +84,9 @@ ListHeader AddListHeader(report::Band& band, const QString& title, bool shortNam
 
 void ParamLines::Add(const QString& caption, std::function<QString()> value, double indent) const {
     band_.Label(indent, y_, captionWidth_, caption);
-    band_.Computed(indent + captionWidth_, y_, right_ - indent - captionWidth_, std::move(value));
+    // A long name or address shrinks, or takes more lines and moves the
+    // lines below.
+    band_.Computed(indent + captionWidth_, y_, right_ - indent - captionWidth_, std::move(value)).Shrink();
     y_ += 5;
 }
 
@@ -121,13 +123,20 @@ QString ColumnText(db::Dataset& dataset, const ListColumn& column) {
     return Q(f.AsString());
 }
 
+report::Control& AddColumnValue(report::Band& detail, double top, db::Dataset& dataset,
+                                const ListColumn& column) {
+    db::Dataset* ds = &dataset;
+    report::Control& value = detail.Computed(
+        column.left, top, column.width, [column, ds] { return ColumnText(*ds, column); }, column.align);
+    if (column.format == ColumnFormat::Text) value.Shrink();
+    return value;
+}
+
 void AddColumns(report::Band& header, double top, report::Band& detail, db::Dataset& dataset,
                 const std::vector<ListColumn>& columns) {
     for (const ListColumn& c : columns) {
         header.Label(c.left, top, c.width, c.caption, c.align).Bold();
-        db::Dataset* ds = &dataset;
-        detail.Computed(
-            c.left, 0, c.width, [c, ds] { return ColumnText(*ds, c); }, c.align);
+        AddColumnValue(detail, 0, dataset, c);
     }
 }
 

@@ -118,6 +118,10 @@ struct ListColumn {
 // values are read from `dataset`.
 void AddColumns(report::Band& header, double top, report::Band& detail, db::Dataset& dataset,
                 const std::vector<ListColumn>& columns);
+// The column's value on `detail` at `top`; a text (a long name or account)
+// shrinks, or takes two lines.
+report::Control& AddColumnValue(report::Band& detail, double top, db::Dataset& dataset,
+                                const ListColumn& column);
 // The text of a column's value for the current record of `dataset`.
 QString ColumnText(db::Dataset& dataset, const ListColumn& column);
 
