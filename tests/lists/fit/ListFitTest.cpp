@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -65,6 +66,12 @@ using fittest::FitCheck;
 
 class ListFitTest : public fittest::FitTest {};
 
+// The run in mixed case and in capitals.
+class EveryListFitTest : public fittest::FitTest, public ::testing::WithParamInterface<fittest::Letters> {
+protected:
+    EveryListFitTest() { letters = GetParam(); }
+};
+
 using Make = std::function<std::unique_ptr<ListForm>()>;
 using Fill = std::function<void(ListForm&)>;  // what a user types before starting
 
@@ -114,13 +121,22 @@ std::vector<FitList> EveryList() {
              for (const char* option : {"CheckBox3", "CheckBoxAtvetelDatuma", "CheckBox4"})
                  f.Check(option)->setChecked(true);
          }},
+        // October's payslip is paid out: its banknote split prints.
+        {"Berlap október", Form<TList_BerlapForm>(),
+         [](ListForm& f) {
+             f.SetValue("CurrencyEdit1", 10);
+             f.SetValue("DateEdit1", "2019.10.31");
+         }},
         {"Cimletjegyz", Form<TList_CimletjegyzForm>(), none},
         {"EVMNYPbevall", Form<TList_EVMNYPbevallForm>(), none},
         {"Jogcim", Form<TList_JogcimForm>(), [](ListForm& f) { f.SetValue("MaskEdit7", "270"); }},
         {"Kifiz", Form<TList_KifizForm>(), none},
         {"KifizJarul", Form<TList_KifizJarulForm>(), itemised},
         {"MNYP", Form<TList_MNYPForm>(), none},
-        {"MNYPbevall", Form<TList_MNYPbevallForm>(), none},
+        {"MNYPbevall", Form<TList_MNYPbevallForm>(),
+         [](ListForm& f) {
+             for (const char* combo : {"ComboBox1", "ComboBox2"}) f.Combo(combo)->setCurrentIndex(2);
+         }},
         // summary lists
         {"BevEll", Form<TList_BevEllForm>(), none},
         {"BevEll utalandó", Form<TList_BevEllForm>(),
@@ -156,10 +172,35 @@ std::vector<FitList> EveryList() {
     };
 }
 
-TEST_F(ListFitTest, EveryListPrintsItsWidestValuesWholeApartAndAtReadingSize) {
+// The texts the layouts leave empty whatever the data: by layout and the
+// control (its place, or its field or name).
+const struct {
+    const char* layout;
+    const char* control;
+    const char* why;
+} kLeftEmpty[] = {
+    {"List_AdatlapQRForm", "S175A", "nothing fills the name of row 175"},
+    {"List_AdoelolegSzamNyilQRForm", "QRLabelAdoszam", "the employee writes his tax number in"},
+    {"List_JovIgQRForm", "M08", "a spare column"},
+    {"List_MNYPQRbevallForm", "page header left empty the text at 90, 61 mm",
+     "a tax number of eleven digits prints in its own box"},
+    {"List_MNYPQRbevallForm", "detail left empty the text at 150, 27 mm",
+     "a tax number of eleven digits prints in its own box"},
+    {"List_MNYPQRbevallForm", "at 105, 7 mm", "the passport number prints for a member without TAJ"},
+    {"List_MNYPadatszOsszQRForm", "at 91, 201 mm", "the late payment file is never written"},
+    {"List_NYENYIQRForm", "at 60, 98 mm", "the employer's tax identifier is left blank"},
+    {"List_NYENYIQRForm", "at 158, 111 mm", "a membership ends only for a member who left his fund"},
+    {"List_NYENYIQRForm", "at 156, 134 mm", "sections 9.10 and 9.11 are filled in by hand"},
+    {"List_NYENYIQRForm", "at 174, 134 mm", "sections 9.10 and 9.11 are filled in by hand"},
+    {"List_PenztarAdatszQRForm", "at 75, 57 mm", "the passport number is left blank"},
+    {"List_PenztarAdatszQRForm", "at 75, 91 mm", "the legal title code is filled in by hand"},
+};
+
+TEST_P(EveryListFitTest, PrintsItsWidestValuesWholeApartAndAtReadingSize) {
     const os::FixedClock clock(os::EncodeDate(2019, 12, 31) + os::EncodeTime(23, 59, 59));
     std::map<QString, double> smallest;
     std::map<QString, int> pages;
+    fittest::Coverage coverage;
     auto record = [&](const FitCheck& check) {
         EXPECT_GT(check.previews, 0) << "no list was shown:\n" << check.messages.join('\n').toStdString();
         EXPECT_TRUE(check.empty.isEmpty()) << "no rows printed: " << check.empty.join(", ").toStdString();
@@ -171,6 +212,7 @@ TEST_F(ListFitTest, EveryListPrintsItsWidestValuesWholeApartAndAtReadingSize) {
     for (const FitList& list : EveryList()) {
         SCOPED_TRACE(list.name);
         FitCheck check;
+        check.coverage = &coverage;
         RunList(list, [this](QWidget& form) { Show(form); });
         record(check);
     }
@@ -178,6 +220,7 @@ TEST_F(ListFitTest, EveryListPrintsItsWidestValuesWholeApartAndAtReadingSize) {
     {
         SCOPED_TRACE("TorzskezDolgozo");
         FitCheck check;
+        check.coverage = &coverage;
         TTorzskezDolgozoForm form;
         form.show();
         for (QPushButton* sheet : {form.BitBtn14, form.BitBtn17}) sheet->click();
@@ -189,6 +232,7 @@ TEST_F(ListFitTest, EveryListPrintsItsWidestValuesWholeApartAndAtReadingSize) {
     {
         SCOPED_TRACE("MNYPadatszolg");
         FitCheck check;
+        check.coverage = &coverage;
         TMNYPadatszolgForm form;
         Show(form);
         form.MonthEdit("CurrencyEdit1")->SetValue(11);
@@ -199,25 +243,30 @@ TEST_F(ListFitTest, EveryListPrintsItsWidestValuesWholeApartAndAtReadingSize) {
         EXPECT_EQ(check.previews, 1);
         record(check);
     }
+    QStringList gaps = coverage.Gaps();
+    gaps.removeIf([](const QString& gap) {
+        for (const auto& e : kLeftEmpty)
+            if (gap.startsWith(QString(e.layout) + ": ") && gap.contains(QString::fromUtf8(e.control)))
+                return true;
+        return false;
+    });
+    EXPECT_TRUE(gaps.isEmpty()) << gaps.join('\n').toStdString();
     std::printf("smallest text printed, by layout (pages):\n");
     for (const auto& [layout, size] : smallest)
         std::printf("  %-36s %4.1f pt (%d)\n", layout.toUtf8().constData(), size, pages[layout]);
 }
 
-// Every band of a report, children included.
-std::vector<report::Band*> Bands(report::Report& r) {
-    std::vector<report::Band*> bands = {r.Title(),  r.PageHeader(), r.ColumnHeader(),
-                                        r.Detail(), r.Summary(),    r.PageFooter()};
-    for (const auto& b : r.SubDetails()) bands.push_back(b.get());
-    for (const auto& g : r.Groups()) bands.insert(bands.end(), {g.get(), g->Footer});
-    for (size_t i = 0; i < bands.size(); ++i)
-        if (bands[i] && bands[i]->Child()) bands.push_back(bands[i]->Child());
-    std::erase(bands, nullptr);
-    return bands;
-}
+INSTANTIATE_TEST_SUITE_P(Letters, EveryListFitTest,
+                         ::testing::Values(fittest::Letters::Mixed, fittest::Letters::Capitals),
+                         [](const auto& info) {
+                             return info.param == fittest::Letters::Mixed ? "MixedCase" : "Capitals";
+                         });
+
+using fittest::Bands;
 
 // The columns widened to their widest values leave no millimetre to spare:
-// each narrowed by one, the run finds its widest text cut.
+// each narrowed by one, the run finds its widest text cut. (A box that
+// shrinks a long value has room to spare by design.)
 TEST_F(ListFitTest, FindsAWidenedColumnNarrowedByAMillimetre) {
     const os::FixedClock clock(os::EncodeDate(2019, 12, 31) + os::EncodeTime(23, 59, 59));
     const struct {
@@ -226,12 +275,6 @@ TEST_F(ListFitTest, FindsAWidenedColumnNarrowedByAMillimetre) {
         QString column;  // a control's name or caption
         QString widest;  // the text it then cuts
     } cases[] = {
-        {{"JogcimOssz", Form<TList_JogcimOsszForm>(),
-          [](ListForm& f) { f.Check("CheckBox1")->setChecked(true); }},
-         "List_JogcimOsszQRForm",
-         "SF_JCNEV",
-         fittest::WidestPayItemName()},
-        {{"MNYPbevall", Form<TList_MNYPbevallForm>(), {}}, "List_MNYPQRbevallForm", "CG_TEL", "06309999999"},
         {{"M30", Form<TList_M30Form>(), {}},
          "List_M30QRForm",
          "Megállapított EBJ és NYJ összege",
