@@ -499,18 +499,25 @@ inline void FitTest::SetUp() {
     FillEveryField();
 }
 
-// Every record of the table gets the values.
-inline void UpdateEvery(const std::string& tableName, const Fields& fields) {
+// Every record of the table, changed by `edit` and posted.
+inline void EditEvery(const std::string& tableName, const std::function<void(db::Table&)>& edit) {
     db::Table t;
     t.DatabaseName = AktualisAlias;
     t.TableName = tableName;
     t.Open();
     for (t.First(); !t.Eof(); t.Next()) {
         t.Edit();
-        for (const auto& [field, value] : fields) t.FieldByName(field).SetValue(value);
+        edit(t);
         t.Post();
     }
     t.Close();
+}
+
+// Every record of the table gets the values.
+inline void UpdateEvery(const std::string& tableName, const Fields& fields) {
+    EditEvery(tableName, [&](db::Table& t) {
+        for (const auto& [field, value] : fields) t.FieldByName(field).SetValue(value);
+    });
 }
 
 // Every empty text field of every record of the table at its full length: a
@@ -519,12 +526,7 @@ inline void UpdateEvery(const std::string& tableName, const Fields& fields) {
 inline void FillEmptyTexts(const std::string& tableName, const QString& words, Letters letters) {
     const TableLayout* layout = FindTableLayout(tableName);
     ASSERT_NE(layout, nullptr) << tableName;
-    db::Table t;
-    t.DatabaseName = AktualisAlias;
-    t.TableName = tableName;
-    t.Open();
-    for (t.First(); !t.Eof(); t.Next()) {
-        t.Edit();
+    EditEvery(tableName, [&](db::Table& t) {
         for (const FieldLayout& f : layout->fields) {
             db::Field& field = t.FieldByName(f.name);
             if (f.type != db::FieldType::String || !field.IsNull() ||
@@ -539,9 +541,7 @@ inline void FillEmptyTexts(const std::string& tableName, const QString& words, L
                 value = InLetters(Widest(words, f.size), letters).toStdString();
             field.SetValue(value);
         }
-        t.Post();
-    }
-    t.Close();
+    });
 }
 
 inline void FitTest::FillEveryField() {
