@@ -48,6 +48,9 @@ std::array<long long, 14> CimletBontas(long long amount);
 // The field texts of the current record joined by single blanks; an empty
 // part keeps its blank ("1111 Budapest  utca").
 QString CimOsszefuz(db::Dataset& dataset, const std::vector<std::string>& fields);
+// The longest text CimOsszefuz makes of those fields of the table: a work
+// field that holds it is this wide.
+int CimHossz(const std::string& table, const std::vector<std::string>& fields);
 
 // The page header every list shares, added to `band` from its top: program
 // and maker line, user, page number, company name (CG_NEV or, with
@@ -120,6 +123,10 @@ struct ListColumn {
 // values are read from `dataset`.
 void AddColumns(report::Band& header, double top, report::Band& detail, db::Dataset& dataset,
                 const std::vector<ListColumn>& columns);
+// The column's value on `detail` at `top`; a text (a long name or account)
+// shrinks, or takes two lines.
+report::Control& AddColumnValue(report::Band& detail, double top, db::Dataset& dataset,
+                                const ListColumn& column);
 // The text of a column's value for the current record of `dataset`.
 QString ColumnText(db::Dataset& dataset, const ListColumn& column);
 

@@ -252,6 +252,7 @@ TEST_F(ListaKeretTest, WorkTableListWithHeaderPreviewAndPdf) {
 // --- The frame's helpers ------------------------------------------------------
 
 #include "core/ListaKeret.h"
+#include "core/WorkTable.h"
 #include "support/ListFixture.h"
 
 namespace {
@@ -329,6 +330,33 @@ TEST_F(ListSqlTest, ValuesAreBoundAndMonthsCompareAsNumbers) {
     EXPECT_EQ(from().Range("SF_HONAP", 1, 2).Equal("SF_JCKOD", QString("100")).Text(),
               "Select * From \"Szamfejt_001\"\nWhere \"SF_HONAP\" >= :v1 And \"SF_HONAP\" <= :v2\nAnd "
               "\"SF_JCKOD\" = :v3");
+}
+
+// A work table holds what a list builds whole: a text longer than its field
+// is refused and nothing of the rows is written, rather than a house number
+// printing cut.
+class WorkTableTest : public testsupport::ListFixtureTest {};
+
+TEST_F(WorkTableTest, RefusesATextItsFieldWouldCut) {
+    const WorkTable t{"List_Proba",
+                      {{"KOD", db::FieldType::String, 6}, {"CIM", db::FieldType::String, 10}},
+                      "KOD",
+                      std::string("_PROBA")};
+    ASSERT_TRUE(t.Create());
+    t.Write({{std::string("000001"), std::string("112-114/BŐ")}});  // ten characters, one of two bytes
+    try {
+        t.Write({{std::string("000002"), std::string("112")},
+                 {std::string("000003"), std::string("112-114/BCD")}});
+        ADD_FAILURE() << "a text longer than its field was written";
+    } catch (const std::length_error& e) {
+        EXPECT_NE(std::string(e.what()).find("112-114/BCD"), std::string::npos) << e.what();
+    }
+    db::Table table;
+    table.DatabaseName = AktualisAlias;
+    table.TableName = t.TableName();
+    table.Open();
+    EXPECT_EQ(table.RecordCount(), 1);
+    EXPECT_EQ(table.FieldByName("CIM").AsString(), "112-114/BŐ");
 }
 
 }  // namespace

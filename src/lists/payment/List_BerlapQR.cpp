@@ -45,7 +45,7 @@ TList_BerlapQRForm::TList_BerlapQRForm() : QuickRep1(QStringLiteral("List_Berlap
 
     QRBand2 = &QuickRep1.AddDetail(kSor);
     ThJc = &QRBand2->Label(0, 0, 10, {});
-    ThMegn = &QRBand2->Label(11, 0, kSzoveg, {});
+    ThMegn = &QRBand2->Label(11, 0, kSzoveg, {}).Shrink();
     for (int i = 0; i < 6; ++i)
         Th[i] = &QRBand2->Label(kOszlop + i * kOszlopSzel, 0, kErtekSzel, {}, Align::Right).Shrink();
     Vonal = &QRBand2->HLine(0, kSor / 2, 190);

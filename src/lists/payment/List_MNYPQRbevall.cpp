@@ -116,10 +116,11 @@ TList_MNYPQRbevallForm::TList_MNYPQRbevallForm() : QuickRep1(QStringLiteral("Lis
     detail.ForceNewPage = true;
     detail.BeforePrint = [this](bool&) { DetailBeforePrint(); };
     y = 1;
+    // A long value shrinks, or takes more lines and moves the lines below.
     auto sor = [&](double x, double w, const QString& caption, std::function<QString()> value,
                    double valueX = -1, double valueW = 90) {
         detail.Label(x, y, w, caption);
-        if (value) detail.Computed(valueX < 0 ? x + w : valueX, y, valueW, std::move(value));
+        if (value) detail.Computed(valueX < 0 ? x + w : valueX, y, valueW, std::move(value)).Shrink();
     };
     auto cim = [&](const QString& caption) {
         detail.Label(0, y, 100, caption).Bold();
@@ -137,16 +138,18 @@ TList_MNYPQRbevallForm::TList_MNYPQRbevallForm() : QuickRep1(QStringLiteral("Lis
                                 "CG_LEPCSOHAZ", "CG_EMELET", "CG_AJTO"});
         },
         70, 120);
-    detail.Controls().back().Shrink();  // a long address
     y += 5;
     sor(0, 70, QStringLiteral("9. Külföldi munkáltató neve, címe:"), mezo("CG_KULFMNEV"), 70, 120);
     y += 5;
-    detail.Computed(70, y, 120, [] {
-        return CimOsszefuz(
-            *DM1->TableCegek,
-            {"CG_KULFMORSZAG", "CG_KULFMIRSZ", "CG_KULFMVAROS", "CG_KULFMKOZTER", "CG_KULFMKOZTERJEL",
-             "CG_KULFMHAZSZ", "CG_KULFMEPULET", "CG_KULFMLEPCSOHAZ", "CG_KULFMEMELET", "CG_KULFMAJTO"});
-    });
+    detail
+        .Computed(70, y, 120,
+                  [] {
+                      return CimOsszefuz(*DM1->TableCegek,
+                                         {"CG_KULFMORSZAG", "CG_KULFMIRSZ", "CG_KULFMVAROS", "CG_KULFMKOZTER",
+                                          "CG_KULFMKOZTERJEL", "CG_KULFMHAZSZ", "CG_KULFMEPULET",
+                                          "CG_KULFMLEPCSOHAZ", "CG_KULFMEMELET", "CG_KULFMAJTO"});
+                  })
+        .Shrink();
     y += 5;
     sor(
         0, 40, QStringLiteral("9. Adószáma :"),
@@ -159,14 +162,14 @@ TList_MNYPQRbevallForm::TList_MNYPQRbevallForm() : QuickRep1(QStringLiteral("Lis
     y += 5;
     sor(0, 70, QStringLiteral("12. Kapcsolattartó neve :"), mezo("CG_UGYINT"), 70, 55);
     y += 5;
-    // Room for an eleven-character phone number.
-    sor(0, 70, QStringLiteral(" Kapcsolattartó telefonszáma :"), mezo("CG_TEL"), 70, 22);
-    detail.Controls().back().Named("CG_TEL");
+    // Room for a phone typed with separators.
+    sor(0, 70, QStringLiteral(" Kapcsolattartó telefonszáma :"), mezo("CG_TEL"), 70, 40);
     y += 7;
     cim(QStringLiteral("Adatszolgáltató adatai"));
-    sor(0, 20, QStringLiteral("13. Neve :"), mezo("CG_ASZOLG"), 20, 70);
-    sor(90, 25, QStringLiteral("Telefonszáma :"), mezo("CG_ASZOLGTEL"), 115, 25);
-    sor(140, 20, QStringLiteral("Adószáma :"), mezo("CG_ASZOLGADOSZ"), 160, 30);
+    sor(0, 20, QStringLiteral("13. Neve :"), mezo("CG_ASZOLG"), 20, 100);
+    y += 5;
+    sor(0, 25, QStringLiteral("Telefonszáma :"), mezo("CG_ASZOLGTEL"), 25, 40);
+    sor(70, 20, QStringLiteral("Adószáma :"), mezo("CG_ASZOLGADOSZ"), 90, 30);
     y += 7;
     cim(QStringLiteral("Pénztár adatai"));
     sor(
@@ -219,7 +222,7 @@ TList_MNYPQRbevallForm::TList_MNYPQRbevallForm() : QuickRep1(QStringLiteral("Lis
     auto t = [&](double x, double w, const QString& caption, std::function<QString()> value, double vw = 40,
                  Align align = Align::Left) {
         tag.Label(x, y, w, caption);
-        tag.Computed(x + w, y, vw, std::move(value), align);
+        tag.Computed(x + w, y, vw, std::move(value), align).Shrink();
     };
     t(
         0, 20, QStringLiteral("8. Neve :"), [this] { return nev_; }, 100);

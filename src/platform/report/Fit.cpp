@@ -19,9 +19,65 @@ constexpr double kRowSlack = 0.8;  // mm: lines this close above each other do n
 // its box where the box clips.
 struct Drawn {
     QRectF ink;
+    QRectF letters;  // from the first line's capitals to the last line's foot
     QString text;
+    // A text on one line: where it starts and its font's metrics, to find its
+    // words (a rule may run through the blanks between them).
+    const QFontMetricsF* oneLine = nullptr;
+    double start = 0;
     double digit = 0;  // mm: the width of a digit in its font; 0 for wrapped text
 };
+
+// The ruled lines of a page: lines, and the edges of outlined boxes.
+struct Rule {
+    QPointF from, to;
+    double width;
+};
+
+std::vector<Rule> Rules(const Page& page) {
+    std::vector<Rule> rules;
+    for (const PageItem& item : page.Items()) {
+        if (const auto* line = std::get_if<LineShape>(&item)) {
+            rules.push_back({line->from, line->to, line->width});
+        } else if (const auto* box = std::get_if<BoxShape>(&item); box && box->penWidth > 0) {
+            const QRectF& r = box->rect;
+            rules.push_back({r.topLeft(), r.topRight(), box->penWidth});
+            rules.push_back({r.bottomLeft(), r.bottomRight(), box->penWidth});
+            rules.push_back({r.topLeft(), r.bottomLeft(), box->penWidth});
+            rules.push_back({r.topRight(), r.bottomRight(), box->penWidth});
+        }
+    }
+    return rules;
+}
+
+// Whether the rule runs through the letters (not merely along their edge),
+// of a text on one line through a word of it.
+bool Crosses(const Rule& rule, const Drawn& d) {
+    const double half = rule.width / 2;
+    const QRectF ruled = QRectF(rule.from, rule.to).normalized().adjusted(-half, -half, half, half);
+    auto through = [&](double left, double right) {
+        const QRectF inner = QRectF(QPointF(std::max(left, d.letters.left()), d.letters.top()),
+                                    QPointF(std::min(right, d.letters.right()), d.letters.bottom()))
+                                 .adjusted(kSlack, kSlack, -kSlack, -kSlack);
+        return inner.isValid() && ruled.intersects(inner);
+    };
+    if (!through(d.letters.left(), d.letters.right())) return false;
+    if (!d.oneLine) return true;
+    const QString& t = d.text;
+    for (qsizetype i = 0; i < t.size();) {
+        if (t[i].isSpace()) {
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        while (j < t.size() && !t[j].isSpace()) ++j;
+        const double left = d.start + d.oneLine->horizontalAdvance(t.left(i)) / kUnit;
+        const double right = d.start + d.oneLine->horizontalAdvance(t.left(j)) / kUnit;
+        if (through(left, right)) return true;
+        i = j;
+    }
+    return false;
+}
 
 class Measure {
 public:
@@ -108,9 +164,11 @@ std::vector<QString> FitProblems(const PagePrinter& printer) {
                     Where(n, box) + Quoted(text) +
                     QString::asprintf(" is printed at %.1f pt, below %.0f pt", run->font.size, kMinTextSize));
             // The letters only: blanks around the text take no ink.
-            if (!run->wrap && !text.contains('\n')) {
+            const bool oneLine = !run->wrap && !text.contains('\n');
+            double lead = 0;
+            if (oneLine) {
                 const QString trimmed = text.trimmed();
-                const double lead = m.horizontalAdvance(text.left(text.indexOf(trimmed[0]))) / kUnit;
+                lead = m.horizontalAdvance(text.left(text.indexOf(trimmed[0]))) / kUnit;
                 const double inner = m.horizontalAdvance(trimmed) / kUnit;
                 if (run->align == Align::Right)
                     left = box.right() - width + lead;
@@ -122,12 +180,22 @@ std::vector<QString> FitProblems(const PagePrinter& printer) {
             }
             QRectF ink(left, box.top(), width, height);
             if (run->clip) ink = ink.intersected(box);
+            const double capTop = box.top() + (m.ascent() - m.capHeight()) / kUnit;
+            const double foot = box.top() + height - m.descent() / kUnit;
+            QRectF letters(QPointF(ink.left(), capTop), QPointF(ink.right(), std::min(foot, ink.bottom())));
             if (ink.left() < -kSlack || ink.top() < -kSlack || ink.right() > page.Width() + kSlack ||
                 ink.bottom() > page.Height() + kSlack)
                 out.push_back(Where(n, box) + Quoted(text) + " runs off the paper");
-            const bool oneLine = !run->wrap && !text.contains('\n');
-            drawn.push_back({ink, text, oneLine ? m.horizontalAdvance(QChar('0')) / kUnit : 0});
+            drawn.push_back({ink, letters, text, oneLine ? &m : nullptr, left - lead,
+                             oneLine ? m.horizontalAdvance(QChar('0')) / kUnit : 0});
         }
+        for (const Rule& rule : Rules(page))
+            for (const Drawn& d : drawn)
+                if (Crosses(rule, d))
+                    out.push_back(
+                        Where(n, d.ink) + Quoted(d.text) +
+                        QString::asprintf(" is crossed by a ruled line from %.1f, %.1f to %.1f, %.1f mm",
+                                          rule.from.x(), rule.from.y(), rule.to.x(), rule.to.y()));
         for (size_t i = 0; i < drawn.size(); ++i)
             for (size_t j = i + 1; j < drawn.size(); ++j) {
                 const QRectF& a = drawn[i].ink;

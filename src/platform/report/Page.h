@@ -54,6 +54,12 @@ double WrappedHeight(const Font& font, const QString& text, double width);
 bool ReadsAsNumber(const QString& text);
 // The height `lines` lines of text take, as wrapped text measures it.
 double LinesHeight(const Font& font, int lines);
+// The lines `text` wraps into at `width` mm, as wrapped text is drawn: at
+// blanks and hyphens, and with `breakWords` also inside a word wider than a
+// line, where the word fills it.
+QStringList WrappedLines(const Font& font, const QString& text, double width, bool breakWords = false);
+// Whether every line of `text` wrapped at `width` fits it: no word is wider.
+bool WordsFit(const Font& font, const QString& text, double width);
 
 enum class Align { Left, Right, Center };
 

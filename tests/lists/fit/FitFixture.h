@@ -35,6 +35,24 @@ inline QString Widest(const QString& words, int size) {
     return s.left(size).trimmed().leftJustified(size, QChar(u'Ő'));
 }
 
+// Names as firms keep them: in mixed case, or all in capitals.
+enum class Letters { Mixed, Capitals };
+
+inline QString InLetters(const QString& text, Letters letters) {
+    return letters == Letters::Capitals ? text.toUpper() : text;
+}
+
+// The size of a text field of the table layouts.
+inline int FieldSize(const std::string& table, const std::string& field) {
+    const TableLayout* layout = FindTableLayout(table);
+    const FieldLayout* f = layout ? layout->Field(field) : nullptr;
+    EXPECT_NE(f, nullptr) << table << "." << field;
+    return f ? f->size : 0;
+}
+
+// A phone number as typed with separators, as long as its field holds.
+inline QString Phone(int size) { return QStringLiteral("+36 (30) 999-9999/9999999999").left(size); }
+
 // The text printed widest, regular or bold, among `texts`.
 inline QString WidestPrinted(const std::vector<QString>& texts) {
     QString widest;
@@ -50,20 +68,21 @@ inline QString WidestPrinted(const std::vector<QString>& texts) {
 
 // The name of a shipped pay item printed widest, or a made-up name the field
 // holds whole when that prints wider.
-inline QString WidestPayItemName() {
-    std::vector<QString> names = {Widest("Munkaerőpiaci járulék különbözet", 30)};
+inline QString WidestPayItemName(Letters letters = Letters::Mixed) {
+    std::vector<QString> names = {InLetters(Widest("Munkaerőpiaci járulék különbözet", 30), letters)};
     for (const SeedRow& row : ShippedPayItems())
-        if (const std::string* name = row.Value("JC_NEV")) names.push_back(QString::fromStdString(*name));
+        if (const std::string* name = row.Value("JC_NEV"))
+            names.push_back(InLetters(QString::fromStdString(*name), letters));
     return WidestPrinted(names);
 }
 
 // The shipped name of value-set type `type` printed widest.
-inline QString WidestValueSetName(const std::string& type) {
+inline QString WidestValueSetName(const std::string& type, Letters letters = Letters::Mixed) {
     std::vector<QString> names;
     for (const SeedRow& row : ShippedValueSets())
         if (const std::string* t = row.Value("EK_TIPUS"); t && *t == type)
             if (const std::string* name = row.Value("EK_ERTEKNEV"))
-                names.push_back(QString::fromStdString(*name));
+                names.push_back(InLetters(QString::fromStdString(*name), letters));
     return WidestPrinted(names);
 }
 
@@ -106,6 +125,92 @@ inline void AddWidestRows(const std::string& tableName, std::vector<std::string>
     AddRows(tableName, header, rows);
 }
 
+// Every band of a report, children included, in one order for every run.
+inline std::vector<report::Band*> Bands(report::Report& r) {
+    std::vector<report::Band*> bands = {r.Title(),  r.PageHeader(), r.ColumnHeader(),
+                                        r.Detail(), r.Summary(),    r.PageFooter()};
+    for (const auto& b : r.SubDetails()) bands.push_back(b.get());
+    for (const auto& g : r.Groups()) bands.insert(bands.end(), {g.get(), g->Footer});
+    for (size_t i = 0; i < bands.size(); ++i)
+        if (bands[i] && bands[i]->Child()) bands.push_back(bands[i]->Child());
+    std::erase(bands, nullptr);
+    return bands;
+}
+
+// What the runs of a layout printed: each band, and each text control of it
+// that shows data (a field, a computed text, a named label), whether
+// it ever printed a text. Runs of the same layout add up.
+class Coverage {
+public:
+    void Add(report::Report& r) {
+        Layout& l = layouts_[r.ReportTitle];
+        const std::vector<report::Band*> bands = Bands(r);
+        l.bands.resize(std::max(l.bands.size(), bands.size()));
+        for (size_t b = 0; b < bands.size(); ++b) {
+            BandSeen& seen = l.bands[b];
+            const report::Band& band = *bands[b];
+            seen.name = BandName(r, band);
+            seen.printed |= band.Printed > 0;
+            seen.records = band.DataSet || band.NeedData ||
+                           (band.Type == report::BandType::Detail && (r.DataSet || r.NeedData));
+            seen.controls.resize(std::max(seen.controls.size(), band.Controls().size()));
+            for (size_t c = 0; c < band.Controls().size(); ++c) {
+                const report::Control& control = band.Controls()[c];
+                ControlSeen& cs = seen.controls[c];
+                // (An unnamed label is a caption, blank where the form has none.)
+                cs.data = control.Kind == report::ControlKind::Field ||
+                          control.Kind == report::ControlKind::Computed ||
+                          (control.Kind == report::ControlKind::Label && !control.Name.isEmpty());
+                cs.printed |= control.Printed > 0;
+                if (!cs.printed)
+                    cs.name = QString::asprintf("at %.0f, %.0f mm ", control.Left, control.Top) +
+                              (control.DataField.isEmpty() ? control.Name : control.DataField);
+            }
+        }
+    }
+    // A band of records that never printed, and a data control of a band that
+    // printed that never printed a text.
+    QStringList Gaps() const {
+        QStringList gaps;
+        for (const auto& [layout, l] : layouts_)
+            for (const BandSeen& b : l.bands) {
+                if (!b.printed) {
+                    gaps << layout + ": " + b.name + (b.records ? " printed no record" : " never printed");
+                    continue;
+                }
+                for (const ControlSeen& c : b.controls)
+                    if (c.data && !c.printed)
+                        gaps << layout + ": " + b.name + " left empty the text " + c.name;
+            }
+        return gaps;
+    }
+
+private:
+    struct ControlSeen {
+        bool data = false, printed = false;
+        QString name;
+    };
+    struct BandSeen {
+        QString name;
+        bool printed = false, records = false;
+        std::vector<ControlSeen> controls;
+    };
+    struct Layout {
+        std::vector<BandSeen> bands;
+    };
+    static QString BandName(report::Report& r, const report::Band& band) {
+        static const char* kTypes[] = {"title",       "page header",  "column header", "detail",
+                                       "sub-detail",  "group header", "group footer",  "summary",
+                                       "page footer", "child band"};
+        QString name = kTypes[int(band.Type)];
+        if (band.Type == report::BandType::SubDetail)
+            for (size_t i = 0; i < r.SubDetails().size(); ++i)
+                if (r.SubDetails()[i].get() == &band) name += QString(" %1").arg(i + 1);
+        return name;
+    }
+    std::map<QString, Layout> layouts_;
+};
+
 // Answers every dialog of a list's run: the preview is checked and closed,
 // messages get their first button, file dialogs are cancelled.
 class FitCheck : public ui::DialogScript {
@@ -115,6 +220,7 @@ public:
     QStringList empty;                   // the previews whose record bands printed nothing
     std::map<QString, double> smallest;  // by layout: the smallest text size printed
     std::map<QString, int> pages;        // by layout
+    Coverage* coverage = nullptr;        // where the runs' printed bands and texts add up
     // A change to the layout before its pages are made again and measured.
     std::function<void(report::Report&)> change;
     QStringList messages;  // what the run said, for a list that showed nothing
@@ -157,6 +263,7 @@ inline ui::DialogAnswer FitCheck::Show(const ui::DialogRequest& request) {
             report::Report& r = *preview->QuickRep;
             if (change) change(r);
             if (PrintedRecords(r) == 0) empty << r.ReportTitle;
+            if (coverage) coverage->Add(r);
             const report::PagePrinter& printed = r.PagePrinter();
             for (const QString& f : report::FitProblems(printed)) findings << r.ReportTitle + ": " + f;
             const double size = report::SmallestTextSize(printed);
@@ -189,11 +296,13 @@ inline constexpr const char* kItems[] = {
     "322", "326", "328", "330", "332", "333",  "336", "337", "342", "351", "390", "750", "755", "900"};
 
 // A company whose every printed field is at its widest: a company, a
-// workplace, a payment place and two employees with the longest codes,
-// names and phone numbers, eight more employees like the first, the widest
-// shipped pay-item and value-set names, a year of pay rows at the widest
-// amounts (below), and the annual tax forms' records with every amount of
-// nine digits.
+// workplace, a payment place and two employees with the longest codes, every
+// text at its field's full length (in mixed case or in capitals, as the run
+// says), addresses of every part at full length, phones typed with
+// separators, eight more employees like the first, the widest shipped
+// pay-item and value-set names, a year of pay rows at the widest amounts
+// (below), and the annual tax forms' records with every amount of nine
+// digits; and the records that print every band of every layout.
 class FitTest : public testsupport::ListFixtureTest {
 protected:
     static constexpr const char* kEmployee = "99999999999";
@@ -205,6 +314,21 @@ protected:
     void AddWidestPayroll(const Fields& dolgozo, const std::string& person, const std::string& jogcim);
     // A company's year at its widest sums, in place of SetUp's payroll.
     void AddThousandEmployees();
+    // The texts the fixture gives, in the letters of the run.
+    std::string S(const QString& text) const { return InLetters(text, letters).toStdString(); }
+    // `words` as long as the field of the table holds, in the run's letters.
+    std::string Full(const std::string& table, const std::string& field, const QString& words) const {
+        return S(Widest(words, FieldSize(table, field)));
+    }
+    // An address of the table's record whose every part is as long as its
+    // field holds: parts named `prefix` + IRSZ, VAROS, ..., AJTO.
+    std::vector<std::pair<std::string, db::Variant>> Address(const std::string& table,
+                                                             const std::string& prefix) const;
+    // Fills every field a layout prints that the rows above leave empty, and
+    // adds the records that print the bands they would not.
+    void FillEveryField();
+
+    Letters letters = Letters::Mixed;
 };
 
 // The amounts of the fit run. Digits print equally wide, so an amount of
@@ -220,26 +344,33 @@ inline constexpr double kMonthlyHours = 743.99;
 inline constexpr const char* kMoreEmployees[] = {"99999999990", "99999999991", "99999999992", "99999999993",
                                                  "99999999994", "99999999995", "99999999996", "99999999997"};
 
+inline std::vector<std::pair<std::string, db::Variant>> FitTest::Address(const std::string& table,
+                                                                         const std::string& prefix) const {
+    // A real place and street, their fields filled up by repeating them.
+    const std::pair<const char*, const char*> parts[] = {{"VAROS", "Jászfelsőszentgyörgy"},
+                                                         {"KOZTER", "Bajcsy-Zsilinszky Endre"},
+                                                         {"KOZTERJEL", "lakótelep"},
+                                                         {"HAZSZ", "112-114/B"},
+                                                         {"EPULET", "C épület"},
+                                                         {"LEPCSOHAZ", "II. lépcső"},
+                                                         {"EMELET", "12. emelet"},
+                                                         {"AJTO", "124. ajtó"}};
+    std::vector<std::pair<std::string, db::Variant>> fields = {
+        {prefix + "IRSZ", std::string(FieldSize(table, prefix + "IRSZ"), '9')}};
+    for (auto [part, words] : parts) {
+        const std::string field = prefix + part;
+        fields.push_back({field, Full(table, field, words)});
+    }
+    return fields;
+}
+
 inline void FitTest::SetUp() {
     ListFixtureTest::SetUp();
     for (const char* t : {"M29", "M292", "M294", "M30", "K30", "K32", "Nyilat"})
         ASSERT_TRUE(TablaSablonbol(t, "001")) << t;
-    auto S = [](const QString& s) { return s.toStdString(); };
     const std::string company = S(Widest("Szentgyörgyvölgyi Mezőgazdasági Termelő és Szolgáltató", 60));
     const std::string person = S(Widest("Hegedűs-Szentmártoni Ágnes Éva", 30));
-    const std::string phone = "06309999999";  // eleven characters
-    // A long address of real places rather than every part at its full size.
-    auto cim = [](const std::string& prefix) {
-        return Fields{{prefix + "IRSZ", "9999"},
-                      {prefix + "VAROS", "Jászfelsőszentgyörgy"},
-                      {prefix + "KOZTER", "Bajcsy-Zsilinszky Endre"},
-                      {prefix + "KOZTERJEL", "lakótelep"},
-                      {prefix + "HAZSZ", "128/B"},
-                      {prefix + "EPULET", "C"},
-                      {prefix + "LEPCSOHAZ", "II"},
-                      {prefix + "EMELET", "12"},
-                      {prefix + "AJTO", "124"}};
-    };
+    const std::string phone = Phone(FieldSize("Cegek", "CG_TEL")).toStdString();
     AddRecord("Cegek", Joined({{"CG_KOD", "001"},
                                {"CG_NEV", company},
                                {"CG_RNEV", S(Widest("Szentgyörgyvölgyi Mezőgazdasági", 20))},
@@ -250,18 +381,13 @@ inline void FitTest::SetUp() {
                                {"CG_BANKSZLA", "99999999-99999999-99999999"},
                                {"CG_KULFMNEV", company},
                                {"CG_KULFMORSZAG", "AT"},
-                               {"CG_KULFMIRSZ", "9999"},
-                               {"CG_KULFMVAROS", "Sankt Johann im Pongau"},
-                               {"CG_KULFMKOZTER", "Kaiser-Franz-Josef"},
-                               {"CG_KULFMKOZTERJEL", "Straße"},
-                               {"CG_KULFMHAZSZ", "128"},
                                {"CG_UGYINT", person},
                                {"CG_TEL", phone},
                                {"CG_ASZOLG", S(Widest("Őrszentmiklósi Bérszámfejtő Iroda", 30))},
                                {"CG_ASZOLGTEL", phone},
                                {"CG_ASZOLGADOSZ", "99999999999"},
                                {"CG_FOTEV", S(Widest("Mezőgazdasági termelés és szolgáltatás", 50))}},
-                              cim("CG_")));
+                              Joined(Address("Cegek", "CG_"), Address("Cegek", "CG_KULFM"))));
     AddRows(
         "MHely_001", {"MH_KOD", "MH_NEV", "MH_KHKOD", "MH_MUNKSZAM", "MH_GYUJTO"},
         {{"999999", S(Widest("Őrbottyáni Gépjavító Karbantartó Üzem", 50)), "999999", "999999", "999999"}});
@@ -299,7 +425,7 @@ inline void FitTest::SetUp() {
                 {"DG_ERDKEPV", S(Widest("Szentgyörgyvölgyi", 20))},
                 {"DG_MUNKSZAM", "999999"},
                 {"DG_GYUJTO", "999999"}},
-               cim("DG_"));
+               Address("Dolgozo", "DG_"));
     AddRecord("Dolgozo_001",
               Joined({{"DG_TORZSSZAM", kEmployee}, {"DG_ALKMIN", "1"}, {"DG_NYENYIJOGVKOD", "99"}}, dolgozo));
     AddRecord("Dolgozo_001", Joined({{"DG_TORZSSZAM", kSoleTrader},
@@ -312,7 +438,7 @@ inline void FitTest::SetUp() {
               S(Widest("Hódmezővásárhelyi", 20))}});
     // The shipped pay-item name printed widest on every item, accounts the
     // posting takes, and the charges the cost allocation shares out.
-    const std::string jogcim = S(WidestPayItemName());
+    const std::string jogcim = WidestPayItemName(letters).toStdString();
     RowTable items;
     for (const char* item : kItems) {
         const std::string code(item);
@@ -334,10 +460,10 @@ inline void FitTest::SetUp() {
     // The codes the employees carry named by the widest shipped name of
     // their kind; the allowance code by the widest name its field holds.
     AddRows("Ertekkeszlet_001", {"EK_TIPUS", "EK_ERTEK", "EK_ERTEKNEV"},
-            {{"1", "1", S(WidestValueSetName("1"))},
-             {"2", "1", S(WidestValueSetName("2"))},
-             {"2", "6", S(WidestValueSetName("2"))},
-             {"N", "1", S(WidestValueSetName("N"))},
+            {{"1", "1", WidestValueSetName("1", letters).toStdString()},
+             {"2", "1", WidestValueSetName("2", letters).toStdString()},
+             {"2", "6", WidestValueSetName("2", letters).toStdString()},
+             {"N", "1", WidestValueSetName("N", letters).toStdString()},
              {"9", "99", S(Widest("Szakképzettséget nem igénylő munkakör", 40))}});
     // The parameter forms take their default ranges from the payroll rows'
     // copies of the employee's workplace, payment place and fund.
@@ -364,10 +490,164 @@ inline void FitTest::SetUp() {
              "M292_ANYJA_VEZNEV", "M292_ANYJA_KERNEV", "M292_VAROS", "M292_KOZTER", "M292_KOZTERJEL",
              "M292_HAZSZ"},
             {{id, "9999999999", S(Widest("Hegedűs-Szentmártoni", 25)), S(Widest("Ágnes Éva", 30)),
-              "Jászfelsőszentgyörgy", S(Widest("Hegedűs-Szentmártoni", 25)), S(Widest("Ágnes Éva", 30)),
-              "Jászfelsőszentgyörgy", "Bajcsy-Zsilinszky Endre", "lakótelep", "128/B"}});
+              Full("M292", "M292_SZULHELY", "Jászfelsőszentgyörgy"), S(Widest("Hegedűs-Szentmártoni", 25)),
+              S(Widest("Ágnes Éva", 30)), Full("M292", "M292_VAROS", "Jászfelsőszentgyörgy"),
+              Full("M292", "M292_KOZTER", "Bajcsy-Zsilinszky Endre"),
+              Full("M292", "M292_KOZTERJEL", "lakótelep"), Full("M292", "M292_HAZSZ", "112-114/B")}});
         AddWidestRows("M294_001", {"M294_DGTORZSSZAM"}, {{id}});
     }
+    FillEveryField();
+}
+
+// Every record of the table, changed by `edit` and posted.
+inline void EditEvery(const std::string& tableName, const std::function<void(db::Table&)>& edit) {
+    db::Table t;
+    t.DatabaseName = AktualisAlias;
+    t.TableName = tableName;
+    t.Open();
+    for (t.First(); !t.Eof(); t.Next()) {
+        t.Edit();
+        edit(t);
+        t.Post();
+    }
+    t.Close();
+}
+
+// Every record of the table gets the values.
+inline void UpdateEvery(const std::string& tableName, const Fields& fields) {
+    EditEvery(tableName, [&](db::Table& t) {
+        for (const auto& [field, value] : fields) t.FieldByName(field).SetValue(value);
+    });
+}
+
+// Every empty text field of every record of the table at its full length: a
+// flag "I", a masked code its digits, any other text `words` in the run's
+// letters.
+inline void FillEmptyTexts(const std::string& tableName, const QString& words, Letters letters) {
+    const TableLayout* layout = FindTableLayout(tableName);
+    ASSERT_NE(layout, nullptr) << tableName;
+    EditEvery(tableName, [&](db::Table& t) {
+        for (const FieldLayout& f : layout->fields) {
+            db::Field& field = t.FieldByName(f.name);
+            if (f.type != db::FieldType::String || !field.IsNull() ||
+                f.name.find("_USER") != std::string::npos)
+                continue;
+            std::string value;
+            if (f.size == 1)
+                value = "I";
+            else if (!f.mask.empty())
+                value = f.mask.substr(0, f.mask.find(';'));
+            else
+                value = InLetters(Widest(words, f.size), letters).toStdString();
+            field.SetValue(value);
+        }
+    });
+}
+
+inline void FitTest::FillEveryField() {
+    const std::string person = S(Widest("Hegedűs-Szentmártoni Ágnes Éva", 30));
+    const std::string jogcim = WidestPayItemName(letters).toStdString();
+    // The employees' fields the rows above leave empty.
+    for (const char* id : {kEmployee, kSoleTrader})
+        AddRecord("Dolgozo_001",
+                  {{"DG_TORZSSZAM", id},
+                   {"DG_TITULUS", S("id.dr.")},
+                   {"DG_NYUGTORZSSZ", "9999999999"},
+                   {"DG_UTLEVELSZ", "HU999999999999999999"},
+                   {"DG_OSTERMIGSZAM", "9999999"},
+                   {"DG_CSALGAZDNYILVSZAM", "99999999"},
+                   {"DG_MEZGAZDTERMSZAM", "9999999999"},
+                   {"DG_ALKMINADATSZ", "99"},
+                   {"DG_KTGNYIL", "3"},
+                   {"DG_FOGYKEDV", "I"},
+                   {"DG_FOGYKEZD", "2019.01.02"},
+                   {"DG_FOGYVEG", "2019.12.28"},
+                   {"DG_NYUGDIJAS", "I"},
+                   {"DG_NYUGJAR", "I"},
+                   {"DG_EGBIZJARTERM", "I"},
+                   {"DG_EGBIZJARPENZ", "I"},
+                   {"DG_MPJDOLG", "I"},
+                   {"DG_CSJARKEDVERV", "I"},
+                   {"DG_SZABKER", 999.99},
+                   {"DG_BETEGSZABKER", 999.99},
+                   {"DG_NAPIATL", 9999999.0},
+                   {"DG_GYERMSZAM", 99},
+                   {"DG_BESZAMGYERM", 99},
+                   {"DG_CSALKEDV", 99999999.0},
+                   {"DG_ATLAGKER", 99999999.0},
+                   {"DG_VEGKIHOTV", 99.0},
+                   {"DG_VEGKIHOTVFEL", 99.0},
+                   {"DG_FELMIDOKEZD", "2019.11.02"},
+                   {"DG_FELMIDOVEG", "2019.12.28"},
+                   {"DG_UTMUNKNAP", "2019.12.28"},
+                   {"DG_MNYPAZON", "999999999999"},
+                   {"DG_ONKEPTTAGS", Full("Dolgozo", "DG_ONKEPTTAGS", "Hódmezővásárhelyi Pénztár")},
+                   {"DG_ONKPTTAGS", Full("Dolgozo", "DG_ONKPTTAGS", "Hódmezővásárhelyi Pénztár")},
+                   {"DG_ELOZOMNYP", "9999"},
+                   {"DG_ELOZOMNYPBEDAT", "2018.01.02"},
+                   {"DG_ELOZOMNYPKIDAT", "2019.12.28"}});
+    // The fund members' codes of their relation, the sole trader's flat-rate
+    // tax and December's start of membership on the self-employed return.
+    AddRecord("Dolgozo_001",
+              {{"DG_TORZSSZAM", kEmployee}, {"DG_MNYPJOGVKOD", "99"}, {"DG_MNYPBEDAT", "2019.12.02"}});
+    AddRecord("Dolgozo_001",
+              {{"DG_TORZSSZAM", kSoleTrader}, {"DG_EVA", "I"}, {"DG_MNYPBEDAT", "2019.12.02"}});
+    // The company's predecessor and statistical number, the fund's address
+    // and account.
+    AddRecord("Cegek",
+              {{"CG_KOD", "001"}, {"CG_JOGELADOSZ", "99999999999"}, {"CG_KSH", "99999999-9999-999-99"}});
+    AddRecord("NyugP", Joined({{"NP_KOD", "9999"}, {"NP_BANKSZLA", "99999999-99999999-99999999"}},
+                              Address("NyugP", "NP_")));
+    // Leave (109) and sick leave (103) with their periods, the flat-rate tax
+    // base (146), the first marriage allowance (313A) and a court-ordered
+    // deduction (395) with its beneficiary.
+    AddRows("Jogcim_001", {"JC_KOD", "JC_NEV", "JC_TIPUS"},
+            {{"103", jogcim, "1"},
+             {"109", jogcim, "1"},
+             {"146", jogcim, "0"},
+             {"313A", jogcim, "0"},
+             {"395", jogcim, "3"}});
+    RowTable rows;
+    for (const char* id : {kEmployee, kSoleTrader})
+        for (const char* item : {"103", "109", "146", "313A"})
+            rows.push_back({id, person, 12, "2019.12.28", item, 99999999.0, 31});
+    Payroll({"SF_DGTORZSSZAM", "SF_DGNEV", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG", "SF_NAP"},
+            rows);
+    // A payslip with a positive payable, so its banknote split prints.
+    Payroll({"SF_DGTORZSSZAM", "SF_DGNEV", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG"},
+            {{kSoleTrader, person, 10, "2019.10.28", "100", 99999999.0}});
+    // Every row with its period and account, these with the copies of the
+    // item's name and the employee's codes the rows above carry.
+    UpdateEvery("Szamfejt_001", {{"SF_TOL", "2019.12.02"},
+                                 {"SF_IG", "2019.12.31"},
+                                 {"SF_SZAMLA", "99999999-99999999-99999999"},
+                                 {"SF_JCNEV", jogcim},
+                                 {"SF_MHKOD", "999999"},
+                                 {"SF_DGMHKOD", "999999"},
+                                 {"SF_DGKHKOD", "999999"},
+                                 {"SF_DGMNYP", "9999"},
+                                 {"SF_MUNKSZAM", "999999"},
+                                 {"SF_GYUJTO", "999999"}});
+    AddRecord("RJogcim_001", {{"RJ_DGTORZSSZAM", kEmployee},
+                              {"RJ_JCKOD", "395"},
+                              {"RJ_SORSZAM", 1},
+                              {"RJ_DGNEV", person},
+                              {"RJ_TELJOSSZ", 999999999.0},
+                              {"RJ_EDDIGLEVONT", 999999999.0},
+                              {"RJ_HATRALEK", 999999999.0},
+                              {"RJ_HATAROZAT", Full("RJogcim", "RJ_HATAROZAT", "Pk.12345/2019/4.")},
+                              {"RJ_KEZD", "2019.12.28"},
+                              {"RJ_VEG", "2019.12.31"},
+                              {"RJ_KEDVNEV", person},
+                              {"RJ_KEDVIRSZ", "9999"},
+                              {"RJ_KEDVVAROS", Full("RJogcim", "RJ_KEDVVAROS", "Jászfelsőszentgyörgy")},
+                              {"RJ_KEDVUTCA", Full("RJogcim", "RJ_KEDVUTCA", "Bajcsy-Zsilinszky Endre utca")},
+                              {"RJ_KEDVHAZSZ", Full("RJogcim", "RJ_KEDVHAZSZ", "112-114/B")},
+                              {"RJ_SZAMLASZ", "99999999-99999999-99999999"},
+                              {"RJ_KEDVSZAMLASZ", "99999999-99999999-99999999"}});
+    // The annual forms' texts.
+    for (const char* t : {"M29_001", "M292_001", "M294_001", "M30_001", "K30_001", "K32_001", "Nyilat_001"})
+        FillEmptyTexts(t, QStringLiteral("Szentgyörgyvölgyi Mezőgazdasági Szolgáltató"), letters);
 }
 
 inline void FitTest::AddWidestPayroll(const Fields& dolgozo, const std::string& person,
@@ -442,8 +722,7 @@ inline void NegateAmounts() {
 // month, Hungarians and foreigners, earnings, other income (160), bonuses
 // (120) and overtime (110).
 inline void FitTest::AddThousandEmployees() {
-    auto S = [](const QString& s) { return s.toStdString(); };
-    const std::string jogcim = S(WidestPayItemName());
+    const std::string jogcim = WidestPayItemName(letters).toStdString();
     const std::string person = S(Widest("Hegedűs-Szentmártoni Ágnes Éva", 30));
     AddRows("Jogcim_001", {"JC_KOD", "JC_NEV", "JC_KERESET"},
             {{"100", jogcim, "I"}, {"110", jogcim, "I"}, {"120", jogcim, "N"}, {"160", jogcim, "N"}});

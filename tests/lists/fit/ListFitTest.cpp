@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -69,7 +70,16 @@ class ListFitTest : public fittest::FitTest {
 protected:
     // Runs every list, the employee form's sheets and the fund data
     // supply's summary, each into a check of its own handed to `record`.
-    void WalkEveryList(const std::function<void(const FitCheck&)>& record);
+    // `coverage`, when given, adds up what every run printed.
+    void WalkEveryList(const std::function<void(const FitCheck&)>& record,
+                       fittest::Coverage* coverage = nullptr);
+};
+
+// Names in capitals, as many firms keep them: they print wider than in mixed
+// case.
+class CapitalsFitTest : public ListFitTest {
+protected:
+    CapitalsFitTest() { letters = fittest::Letters::Capitals; }
 };
 
 using Make = std::function<std::unique_ptr<ListForm>()>;
@@ -129,13 +139,22 @@ std::vector<FitList> EveryList() {
              for (const char* option : {"CheckBox3", "CheckBoxAtvetelDatuma", "CheckBox4"})
                  f.Check(option)->setChecked(true);
          }},
+        // October's payslip is paid out: its banknote split prints.
+        {"Berlap október", Form<TList_BerlapForm>(),
+         [](ListForm& f) {
+             f.SetValue("CurrencyEdit1", 10);
+             f.SetValue("DateEdit1", "2019.10.28");
+         }},
         {"Cimletjegyz", Form<TList_CimletjegyzForm>(), none},
         {"EVMNYPbevall", Form<TList_EVMNYPbevallForm>(), none},
         {"Jogcim", Form<TList_JogcimForm>(), [](ListForm& f) { f.SetValue("MaskEdit7", "270"); }},
         {"Kifiz", Form<TList_KifizForm>(), none},
         {"KifizJarul", Form<TList_KifizJarulForm>(), itemised},
         {"MNYP", Form<TList_MNYPForm>(), none},
-        {"MNYPbevall", Form<TList_MNYPbevallForm>(), none},
+        {"MNYPbevall", Form<TList_MNYPbevallForm>(),
+         [](ListForm& f) {
+             for (const char* combo : {"ComboBox1", "ComboBox2"}) f.Combo(combo)->setCurrentIndex(2);
+         }},
         // summary lists
         {"BevEll", Form<TList_BevEllForm>(), none},
         {"BevEll utalandó", Form<TList_BevEllForm>(),
@@ -171,10 +190,36 @@ std::vector<FitList> EveryList() {
     };
 }
 
-void ListFitTest::WalkEveryList(const std::function<void(const FitCheck&)>& record) {
+// The texts the layouts leave empty whatever the data: by layout and the
+// control (its place, or its field or name).
+const struct {
+    const char* layout;
+    const char* control;
+    const char* why;
+} kLeftEmpty[] = {
+    {"List_AdatlapQRForm", "S175A", "nothing fills the name of row 175"},
+    {"List_AdoelolegSzamNyilQRForm", "QRLabelAdoszam", "the employee writes his tax number in"},
+    {"List_JovIgQRForm", "M08", "a spare column"},
+    {"List_MNYPQRbevallForm", "page header left empty the text at 90, 61 mm",
+     "a tax number of eleven digits prints in its own box"},
+    {"List_MNYPQRbevallForm", "detail left empty the text at 150, 27 mm",
+     "a tax number of eleven digits prints in its own box"},
+    {"List_MNYPQRbevallForm", "at 105, 7 mm", "the passport number prints for a member without TAJ"},
+    {"List_MNYPadatszOsszQRForm", "at 91, 201 mm", "the late payment file is never written"},
+    {"List_NYENYIQRForm", "at 60, 98 mm", "the employer's tax identifier is left blank"},
+    {"List_NYENYIQRForm", "at 158, 111 mm", "a membership ends only for a member who left his fund"},
+    {"List_NYENYIQRForm", "at 156, 134 mm", "sections 9.10 and 9.11 are filled in by hand"},
+    {"List_NYENYIQRForm", "at 174, 134 mm", "sections 9.10 and 9.11 are filled in by hand"},
+    {"List_PenztarAdatszQRForm", "at 75, 57 mm", "the passport number is left blank"},
+    {"List_PenztarAdatszQRForm", "at 75, 91 mm", "the legal title code is filled in by hand"},
+};
+
+void ListFitTest::WalkEveryList(const std::function<void(const FitCheck&)>& record,
+                                fittest::Coverage* coverage) {
     for (const FitList& list : EveryList()) {
         SCOPED_TRACE(list.name);
         FitCheck check;
+        check.coverage = coverage;
         RunList(list, [](QWidget& form) { Show(form); });
         record(check);
     }
@@ -182,8 +227,11 @@ void ListFitTest::WalkEveryList(const std::function<void(const FitCheck&)>& reco
     {
         SCOPED_TRACE("TorzskezDolgozo");
         FitCheck check;
+        check.coverage = coverage;
         TTorzskezDolgozoForm form;
         form.show();
+        // The sole trader, who left on the year's last day, as chosen in the grid.
+        EXPECT_TRUE(DM1->TableDolgozo->Locate("DG_TORZSSZAM", kSoleTrader));
         for (QPushButton* sheet : {form.BitBtn14, form.BitBtn17}) sheet->click();
         form.close();
         EXPECT_EQ(check.previews, 2);
@@ -193,6 +241,7 @@ void ListFitTest::WalkEveryList(const std::function<void(const FitCheck&)>& reco
     {
         SCOPED_TRACE("MNYPadatszolg");
         FitCheck check;
+        check.coverage = coverage;
         TMNYPadatszolgForm form;
         Show(form);
         form.MonthEdit("CurrencyEdit1")->SetValue(11);
@@ -204,25 +253,37 @@ void ListFitTest::WalkEveryList(const std::function<void(const FitCheck&)>& reco
     }
 }
 
-TEST_F(ListFitTest, EveryListPrintsItsWidestValuesWholeApartAndAtReadingSize) {
+TEST_F(CapitalsFitTest, EveryListPrintsItsWidestValuesWholeApartAndAtReadingSize) {
     const os::FixedClock clock(os::EncodeDate(2019, 12, 31) + os::EncodeTime(23, 59, 59));
     std::map<QString, double> smallest;
     std::map<QString, int> pages;
-    WalkEveryList([&](const FitCheck& check) {
-        EXPECT_GT(check.previews, 0) << "no list was shown:\n" << check.messages.join('\n').toStdString();
-        EXPECT_TRUE(check.empty.isEmpty()) << "no rows printed: " << check.empty.join(", ").toStdString();
-        EXPECT_TRUE(check.findings.isEmpty()) << check.findings.join('\n').toStdString();
-        for (const auto& [layout, size] : check.smallest)
-            if (!smallest.count(layout) || size < smallest[layout]) smallest[layout] = size;
-        for (const auto& [layout, n] : check.pages) pages[layout] += n;
+    fittest::Coverage coverage;
+    WalkEveryList(
+        [&](const FitCheck& check) {
+            EXPECT_GT(check.previews, 0) << "no list was shown:\n" << check.messages.join('\n').toStdString();
+            EXPECT_TRUE(check.empty.isEmpty()) << "no rows printed: " << check.empty.join(", ").toStdString();
+            EXPECT_TRUE(check.findings.isEmpty()) << check.findings.join('\n').toStdString();
+            for (const auto& [layout, size] : check.smallest)
+                if (!smallest.count(layout) || size < smallest[layout]) smallest[layout] = size;
+            for (const auto& [layout, n] : check.pages) pages[layout] += n;
+        },
+        &coverage);
+    QStringList gaps = coverage.Gaps();
+    gaps.removeIf([](const QString& gap) {
+        for (const auto& e : kLeftEmpty)
+            if (gap.startsWith(QString(e.layout) + ": ") && gap.contains(QString::fromUtf8(e.control)))
+                return true;
+        return false;
     });
+    EXPECT_TRUE(gaps.isEmpty()) << gaps.join('\n').toStdString();
     std::printf("smallest text printed, by layout (pages):\n");
     for (const auto& [layout, size] : smallest)
         std::printf("  %-36s %4.1f pt (%d)\n", layout.toUtf8().constData(), size, pages[layout]);
 }
 
-// Negative amounts of the same widths, a sign wider, print whole too. (A list
-// that prints only what is to be paid out may print no rows of them.)
+// Negative amounts of the same widths, a sign wider, print whole too, with
+// names in mixed case. (A list that prints only what is to be paid out may
+// print no rows of them.)
 TEST_F(ListFitTest, EveryListPrintsNegativeAmountsWhole) {
     const os::FixedClock clock(os::EncodeDate(2019, 12, 31) + os::EncodeTime(23, 59, 59));
     fittest::NegateAmounts();
@@ -269,20 +330,11 @@ TEST_F(ListFitTest, ACompanysYearOfAThousandEmployeesPrintsItsSumsWhole) {
     stat.Close();
 }
 
-// Every band of a report, children included.
-std::vector<report::Band*> Bands(report::Report& r) {
-    std::vector<report::Band*> bands = {r.Title(),  r.PageHeader(), r.ColumnHeader(),
-                                        r.Detail(), r.Summary(),    r.PageFooter()};
-    for (const auto& b : r.SubDetails()) bands.push_back(b.get());
-    for (const auto& g : r.Groups()) bands.insert(bands.end(), {g.get(), g->Footer});
-    for (size_t i = 0; i < bands.size(); ++i)
-        if (bands[i] && bands[i]->Child()) bands.push_back(bands[i]->Child());
-    std::erase(bands, nullptr);
-    return bands;
-}
+using fittest::Bands;
 
 // The columns widened to their widest values leave no millimetre to spare:
-// each narrowed by one, the run finds its widest text cut.
+// each narrowed by one, the run finds its widest text cut. (A box that
+// shrinks a long value has room to spare by design.)
 TEST_F(ListFitTest, FindsAWidenedColumnNarrowedByAMillimetre) {
     const os::FixedClock clock(os::EncodeDate(2019, 12, 31) + os::EncodeTime(23, 59, 59));
     const struct {
@@ -291,11 +343,6 @@ TEST_F(ListFitTest, FindsAWidenedColumnNarrowedByAMillimetre) {
         QString column;  // a control's name or caption
         QString widest;  // the text it then cuts
     } cases[] = {
-        {{"JogcimOssz", Form<TList_JogcimOsszForm>(),
-          [](ListForm& f) { f.Check("CheckBox1")->setChecked(true); }},
-         "List_JogcimOsszQRForm",
-         "SF_JCNEV",
-         fittest::WidestPayItemName()},
         {{"M30", Form<TList_M30Form>(), {}},
          "List_M30QRForm",
          "Megállapított EBJ és NYJ összege",

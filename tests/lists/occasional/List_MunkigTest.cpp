@@ -137,8 +137,9 @@ TEST_F(ListMunkigTest, MaintenanceSheetListsTheDeductionsOfCategory3) {
     EXPECT_TRUE(pages[0].contains("Letiltási kötelezettségek darabszáma : | 0")) << pagesText;
     EXPECT_TRUE(pages[0].filter("P.1234").isEmpty());
     EXPECT_TRUE(pages[1].contains("Letiltási kötelezettségek darabszáma : | 2")) << pagesText;
-    EXPECT_TRUE(pages[1].contains("401")) << pagesText;
-    EXPECT_TRUE(pages[1].contains("402")) << pagesText;
+    // The beneficiary and the account on the obligation's own line.
+    EXPECT_TRUE(pages[1].contains("401 | Nagy Júlia | 11773016-11111111-00000000")) << pagesText;
+    EXPECT_TRUE(pages[1].contains("402 | NAV | 10032000-06056353-00000000")) << pagesText;
     EXPECT_TRUE(pages[1].filter("P.1234/2018").size() == 1) << pagesText;
     EXPECT_TRUE(testsupport::MatchesGolden("lists/occasional/golden/List_MunkigQR2", "two-employees",
                                            pagesText, testsupport::Encoding::Utf8, "pages.txt"));
