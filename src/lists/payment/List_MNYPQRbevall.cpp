@@ -35,6 +35,25 @@ void TList_MNYPQRbevallForm::Osszegek::Hozzaad(db::Dataset& sor) {
     }
 }
 
+void TList_MNYPQRbevallForm::Osszegek::Hozzaad(const Osszegek& tag) {
+    alap += tag.alap;
+    tagdij += tag.tagdij;
+    munkaltatoi += tag.munkaltatoi;
+    munkavallaloi += tag.munkavallaloi;
+}
+
+namespace {
+
+// A member's payroll rows: those of his employee, month and fund.
+std::string TagKulcs(db::Dataset& ds) { return FilterKey(ds, {"SF_DGTORZSSZAM", "SF_HONAP", "SF_DGMNYP"}); }
+
+}  // namespace
+
+const TList_MNYPQRbevallForm::Osszegek* TList_MNYPQRbevallForm::TagOsszegei() const {
+    const auto it = tagOsszegek_.find(TagKulcs(*DM1->Query1));
+    return it == tagOsszegek_.end() ? nullptr : &it->second;
+}
+
 TList_MNYPQRbevallForm::TList_MNYPQRbevallForm() : QuickRep1(QStringLiteral("List_MNYPQRbevallForm")) {
     db::Query& q = *DM1->Query1;
     QuickRep1.NeedData = [&q] { return !q.Eof(); };
@@ -274,6 +293,12 @@ void TList_MNYPQRbevallForm::QuickRep1BeforePrint() {
     Betetlap = 0;
     Nyomtatott = 0;
     BetetlapMod = false;
+    // One pass over the payroll rows: a pass per member made a fund of a
+    // thousand members take minutes.
+    tagOsszegek_.clear();
+    db::Table& szamfejt = *DM1->TableSzamfejt;
+    for (szamfejt.First(); !szamfejt.Eof(); szamfejt.Next())
+        tagOsszegek_[TagKulcs(szamfejt)].Hozzaad(szamfejt);
     LocateCompany();
 }
 
@@ -285,7 +310,6 @@ void TList_MNYPQRbevallForm::PageHeaderBeforePrint() {
 
 void TList_MNYPQRbevallForm::DetailBeforePrint() {
     db::Query& q = *DM1->Query1;
-    db::Table& szamfejt = *DM1->TableSzamfejt;
     Betetlap = 0;
     Penztar = Q(q.FieldByName("SF_DGMNYP").AsString());
     Nyomtatott = 0;
@@ -296,15 +320,14 @@ void TList_MNYPQRbevallForm::DetailBeforePrint() {
     for (q.First(); !q.Eof(); q.Next()) {
         if (Q(q.FieldByName("SF_DGMNYP").AsString()) != Penztar) continue;
         ++PenztarOssz.tagok;
-        for (szamfejt.First(); !szamfejt.Eof(); szamfejt.Next()) PenztarOssz.Hozzaad(szamfejt);
+        if (const Osszegek* tag = TagOsszegei()) PenztarOssz.Hozzaad(*tag);
     }
     if (hely) q.GotoBookmark(hely);
-    szamfejt.First();
 
     // The employer's supplement rate of the fund's first member.
     valkieg_ = QStringLiteral("-");
-    if (!szamfejt.Eof() &&
-        DM1->TableDolgozo->Locate("DG_TORZSSZAM", szamfejt.FieldByName("SF_DGTORZSSZAM").AsString())) {
+    if (TagOsszegei() &&
+        DM1->TableDolgozo->Locate("DG_TORZSSZAM", q.FieldByName("SF_DGTORZSSZAM").AsString())) {
         db::Field& f = DM1->TableDolgozo->FieldByName("DG_MNYPVALKIEG");
         if (!f.IsNull() && f.AsFloat() != 0) valkieg_ = Q(f.AsString());
     }
@@ -321,14 +344,12 @@ bool TList_MNYPQRbevallForm::TovabbiTag() {
 }
 
 void TList_MNYPQRbevallForm::TagBeforePrint() {
-    db::Table& szamfejt = *DM1->TableSzamfejt;
     db::Table& dolgozo = *DM1->TableDolgozo;
-    szamfejt.First();
+    const Osszegek* tag = TagOsszegei();
     nev_ = taj_ = utlevel_ = forgkod_ = jogvkod_ = QString();
     dolkieg_ = QStringLiteral("-");
     idoszak_ = {};
-    if (!szamfejt.Eof() &&
-        dolgozo.Locate("DG_TORZSSZAM", szamfejt.FieldByName("SF_DGTORZSSZAM").AsString())) {
+    if (tag && dolgozo.Locate("DG_TORZSSZAM", DM1->Query1->FieldByName("SF_DGTORZSSZAM").AsString())) {
         nev_ = Q(dolgozo.FieldByName("DG_NEV").AsString());
         if (dolgozo.FieldByName("DG_TAJSZ").IsNull())
             utlevel_ = Q(dolgozo.FieldByName("DG_UTLEVELSZ").AsString());
@@ -340,11 +361,7 @@ void TList_MNYPQRbevallForm::TagBeforePrint() {
         jogvkod_ = Q(dolgozo.FieldByName("DG_MNYPJOGVKOD").AsString());
         idoszak_ = MnypKezdeteVege(dolgozo, std::stoi(FeldolgozasiEv), Honap);
     }
-    Tag = {};
-    for (szamfejt.First(); !szamfejt.Eof(); szamfejt.Next()) Tag.Hozzaad(szamfejt);
+    Tag = tag ? *tag : Osszegek{};
 }
 
-void TList_MNYPQRbevallForm::TagAfterPrint() {
-    DM1->Query1->Next();
-    DM1->TableSzamfejt->First();
-}
+void TList_MNYPQRbevallForm::TagAfterPrint() { DM1->Query1->Next(); }

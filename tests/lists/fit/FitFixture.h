@@ -76,6 +76,20 @@ inline QString WidestPayItemName(Letters letters = Letters::Mixed) {
     return WidestPrinted(names);
 }
 
+// The type of a shipped pay item, which the payroll copies onto its rows
+// (SF_JCTIPUS: the private fund's member fee "A", its supplements "B" and
+// "C", ...); "" for an item not shipped.
+inline std::string ShippedItemType(const std::string& code) {
+    static const std::map<std::string, std::string> types = [] {
+        std::map<std::string, std::string> m;
+        for (const SeedRow& row : ShippedPayItems())
+            if (const std::string* type = row.Value("JC_TIPUS")) m[row.key] = *type;
+        return m;
+    }();
+    const auto it = types.find(code);
+    return it == types.end() ? std::string() : it->second;
+}
+
 // The shipped name of value-set type `type` printed widest.
 inline QString WidestValueSetName(const std::string& type, Letters letters = Letters::Mixed) {
     std::vector<QString> names;
@@ -667,16 +681,18 @@ inline void FitTest::AddWidestPayroll(const Fields& dolgozo, const std::string& 
                 if (month == 11 && (code == "301" || code == "302" || code == "333")) continue;
                 const double hours = month == kFirstPaidMonth ? kMonthlyHours - 0.01 : kMonthlyHours;
                 pay.push_back({id, person, month, QString::asprintf("2019.%02d.28", month).toStdString(),
-                               item, kMonthlyAmount, kMonthlyAmount, kMonthlyAmount, "99", jogcim, "999999",
-                               "999999", "999999", "9999", "999999", "999999", 31, hours});
+                               item, ShippedItemType(code), kMonthlyAmount, kMonthlyAmount, kMonthlyAmount,
+                               "99", jogcim, "999999", "999999", "999999", "9999", "999999", "999999", 31,
+                               hours});
             }
     // November's fund items of one member add up to the widest seven digits.
     for (const char* item : {"301", "302", "333"})
-        pay.push_back({kEmployee, person, 11, "2019.11.28", item, 3333333.0, 9999999.0, 9999999.0, "99",
-                       jogcim, "999999", "999999", "999999", "9999", "999999", "999999", 30, kMonthlyHours});
-    Payroll({"SF_DGTORZSSZAM", "SF_DGNEV", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG", "SF_JARALAP",
-             "SF_ADOALAP", "SF_SZHAKEDVKOD", "SF_JCNEV", "SF_MHKOD", "SF_DGMHKOD", "SF_DGKHKOD", "SF_DGMNYP",
-             "SF_MUNKSZAM", "SF_GYUJTO", "SF_NAP", "SF_ORA"},
+        pay.push_back({kEmployee, person, 11, "2019.11.28", item, ShippedItemType(item), 3333333.0, 9999999.0,
+                       9999999.0, "99", jogcim, "999999", "999999", "999999", "9999", "999999", "999999", 30,
+                       kMonthlyHours});
+    Payroll({"SF_DGTORZSSZAM", "SF_DGNEV", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_JCTIPUS", "SF_OSSZEG",
+             "SF_JARALAP", "SF_ADOALAP", "SF_SZHAKEDVKOD", "SF_JCNEV", "SF_MHKOD", "SF_DGMHKOD", "SF_DGKHKOD",
+             "SF_DGMNYP", "SF_MUNKSZAM", "SF_GYUJTO", "SF_NAP", "SF_ORA"},
             pay);
 }
 
@@ -759,6 +775,7 @@ inline void FitTest::AddThousandEmployees() {
                                    {"SF_HONAP", month},
                                    {"SF_KIFIZDAT", QString::asprintf("2019.%02d.28", month).toStdString()},
                                    {"SF_JCKOD", item},
+                                   {"SF_JCTIPUS", ShippedItemType(item)},
                                    {"SF_JCNEV", jogcim},
                                    {"SF_SORSZAM", ++sorszam},
                                    {"SF_RJSORSZAM", 0},

@@ -295,14 +295,15 @@ TEST_F(ListFitTest, EveryListPrintsNegativeAmountsWhole) {
 // A company of a thousand employees: the lists that add up a company's year
 // or month print its ten-digit sums, its hours of seven digits and two
 // decimals, and the labour statistics' every cell whole. (An employee's own
-// widest amounts are the main run's: the lists of a page or a walk of the
-// rows per employee are left out.)
+// widest amounts are the main run's: the lists of a page per employee are
+// left out.)
 TEST_F(ListFitTest, ACompanysYearOfAThousandEmployeesPrintsItsSumsWhole) {
     const os::FixedClock clock(os::EncodeDate(2019, 12, 31) + os::EncodeTime(23, 59, 59));
     AddThousandEmployees();
-    const std::set<std::string> company = {"Kifiz",      "KifizJarul", "Cimletjegyz",  "Jogcim", "MNYP",
-                                           "JogcimOssz", "JarulOssz",  "KoltsFeloszt", "Stat",   "UtalTetel",
-                                           "BevEll",     "BevalSeg",   "Fokfel"};
+    const std::set<std::string> company = {
+        "Kifiz",      "KifizJarul", "Cimletjegyz", "Jogcim",          "MNYP",
+        "MNYPbevall", "JogcimOssz", "JarulOssz",   "KoltsFeloszt",    "Stat",
+        "UtalTetel",  "BevEll",     "BevalSeg",    "MunkidoKedvOssz", "Fokfel"};
     int run = 0;
     for (const FitList& list : EveryList()) {
         if (!company.count(list.name)) continue;
