@@ -52,6 +52,21 @@ PayrollRowKey PayrollRow(db::Dataset& row) {
 
 }  // namespace
 
+std::string FilterKey(db::Dataset& dataset, std::initializer_list<const char*> fields) {
+    std::string key;
+    for (const char* f : fields) {
+        // As SameValue: a blank is empty, texts compare as texts, the rest
+        // by value.
+        const db::Variant v = dataset.FieldByName(f).Value();
+        if (v.kind() == db::Variant::Kind::Text && !v.IsBlank())
+            key += 'T' + v.Text();
+        else if (!v.IsBlank())
+            key += 'N' + QString::number(v.ToDouble(), 'g', 17).toStdString();
+        key += '\x1f';
+    }
+    return key;
+}
+
 TDM1::TDM1() {
     db::Table** members[] = {
         &TableCegek,     &TableErtekkeszlet, &TableKifhely,

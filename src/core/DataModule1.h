@@ -8,6 +8,7 @@
 // bottom.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -201,6 +202,13 @@ private:
     std::unique_ptr<db::Query> query1_;
     std::unique_ptr<TMemoryData> memoryData1_, memoryData2_;
 };
+
+// The values of `fields` of the current record of `dataset` as one key: two
+// records have the same key exactly when the record filters find the fields
+// the same (a blank matches only a blank). A list that needs the payroll rows
+// of each of many records reads the table once into a map under this key,
+// rather than walking it through a filter once per record.
+std::string FilterKey(db::Dataset& dataset, std::initializer_list<const char*> fields);
 
 // The single instance, created by the program block before the main window.
 extern TDM1* DM1;

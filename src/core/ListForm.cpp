@@ -529,14 +529,24 @@ void ListForm::done(int result) {
     QDialog::done(result);
 }
 
+void ListForm::ListaHiba(const std::exception& e) {
+    ui::MessageBox(QStringLiteral("Üzenetkezelő"),
+                   QStringLiteral("HIBA történt a lista megjelenítésekor! \r") + QString::fromUtf8(e.what()),
+                   ui::Icon::Error, ui::Ok);
+}
+
 void ListForm::RunQueryList(const std::function<void()>& run) {
     for (QPushButton* b : startButtons_) b->setEnabled(false);
-    // Query1 and the payroll table's filter are given back however the run ends.
-    TableLoan loan;
-    loan.Borrow(*DM1->Query1);
-    run_ = &loan;
-    os::ScopeGuard done([this] { run_ = nullptr; });
-    run();
+    try {
+        // Query1 and the payroll table's filter are given back however the run ends.
+        TableLoan loan;
+        loan.Borrow(*DM1->Query1);
+        run_ = &loan;
+        os::ScopeGuard done([this] { run_ = nullptr; });
+        run();
+    } catch (const std::exception& e) {
+        ListaHiba(e);
+    }
     for (QPushButton* b : startButtons_) b->setEnabled(true);
 }
 
@@ -567,10 +577,7 @@ void ListForm::RunWorkTableList(const std::function<bool()>& fill, const std::fu
         os::ScopeGuard done([this] { run_ = nullptr; });
         if (fill()) show();
     } catch (const std::exception& e) {
-        ui::MessageBox(
-            QStringLiteral("Üzenetkezelő"),
-            QStringLiteral("HIBA történt a lista megjelenítésekor! \r") + QString::fromUtf8(e.what()),
-            ui::Icon::Error, ui::Ok);
+        ListaHiba(e);
     }
     for (QPushButton* b : startButtons_) b->setEnabled(true);
     if (alsoExit) BitBtn2->setEnabled(true);

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -105,9 +106,12 @@ protected:
 
     // Query lists: disables the start buttons, runs `run` (SQL, open,
     // preview), always leaves Query1 closed without SQL and the payroll
-    // table without filter; enables the buttons again only on success (an
-    // error reaches the caller: the application's handler).
+    // table without filter; an error gives the "Üzenetkezelő" box (ListaHiba),
+    // and the buttons are enabled again however the run ends.
     void RunQueryList(const std::function<void()>& run);
+    // The error box of a list's run: "HIBA történt a lista megjelenítésekor! "
+    // and the error's text.
+    static void ListaHiba(const std::exception& e);
     // Filtered-detail lists, inside RunQueryList once Query1 is open: the
     // payroll table's filter handler (given back by the skeleton).
     void SetPayrollFilter(void (TDM1::*handler)(db::Dataset&, bool&));

@@ -6,6 +6,7 @@
 
 #include "core/ListForm.h"
 #include "core/StartValues.h"
+#include "core/TableLayouts.h"
 #include "core/helpers/ParameterCodes.h"
 #include "core/helpers/SegedUnit.h"
 #include "core/helpers/TypedDate.h"
@@ -16,9 +17,15 @@ QString SzamSzoveg(double value) {
     return QString::number(value, 'g', 15);
 }
 
-void Int32Total::Add(long long amount) {
-    const long long sum = static_cast<long long>(value_) + amount;
-    value_ = ToInt32(sum);
+QString SzamSzoveg(double value, int places) {
+    if (std::isnan(value)) return SzamSzoveg(value);
+    return SzamSzoveg(static_cast<double>(KerekitN(places, value)));
+}
+
+void AmountTotal::Add(long long amount) {
+    long long sum = 0;
+    if (__builtin_add_overflow(value_, amount, &sum)) throw std::overflow_error("Integer overflow");
+    value_ = sum;
 }
 
 int ToInt32(long long value) {
@@ -41,6 +48,18 @@ QString CimOsszefuz(db::Dataset& dataset, const std::vector<std::string>& fields
     QStringList parts;
     for (const std::string& f : fields) parts << Q(dataset.FieldByName(f).AsString()).trimmed();
     return parts.join(u' ');
+}
+
+int CimHossz(const std::string& table, const std::vector<std::string>& fields) {
+    const TableLayout* layout = FindTableLayout(table);
+    if (!layout) throw std::logic_error("no table layout " + table);
+    int size = fields.empty() ? 0 : int(fields.size()) - 1;
+    for (const std::string& f : fields) {
+        const FieldLayout* field = layout->Field(f);
+        if (!field) throw std::logic_error("no field " + table + "." + f);
+        size += field->size;
+    }
+    return size;
 }
 
 void ListHeader::DatumMutat(bool on) const {
@@ -71,7 +90,9 @@ ListHeader AddListHeader(report::Band& band, const QString& title, bool shortNam
 
 void ParamLines::Add(const QString& caption, std::function<QString()> value, double indent) const {
     band_.Label(indent, y_, captionWidth_, caption);
-    band_.Computed(indent + captionWidth_, y_, right_ - indent - captionWidth_, std::move(value));
+    // A long name or address shrinks, or takes more lines and moves the
+    // lines below.
+    band_.Computed(indent + captionWidth_, y_, right_ - indent - captionWidth_, std::move(value)).Shrink();
     y_ += 5;
 }
 
@@ -108,13 +129,20 @@ QString ColumnText(db::Dataset& dataset, const ListColumn& column) {
     return Q(f.AsString());
 }
 
+report::Control& AddColumnValue(report::Band& detail, double top, db::Dataset& dataset,
+                                const ListColumn& column) {
+    db::Dataset* ds = &dataset;
+    report::Control& value = detail.Computed(
+        column.left, top, column.width, [column, ds] { return ColumnText(*ds, column); }, column.align);
+    if (column.format == ColumnFormat::Text) value.Shrink();
+    return value;
+}
+
 void AddColumns(report::Band& header, double top, report::Band& detail, db::Dataset& dataset,
                 const std::vector<ListColumn>& columns) {
     for (const ListColumn& c : columns) {
         header.Label(c.left, top, c.width, c.caption, c.align).Bold();
-        db::Dataset* ds = &dataset;
-        detail.Computed(
-            c.left, 0, c.width, [c, ds] { return ColumnText(*ds, c); }, c.align);
+        AddColumnValue(detail, 0, dataset, c);
     }
 }
 

@@ -1,5 +1,5 @@
 // The layouts' side of the lists: the shared page header, the column table,
-// plain number text, checked 32-bit totals, the banknote split and the
+// plain number text, checked totals, the banknote split and the
 // parameter text of a range.
 #pragma once
 
@@ -18,17 +18,22 @@ class ListForm;
 // The plain decimal text of a number: shortest form up to 15 significant
 // digits, no grouping, "." as the decimal separator ("1234.5", "-7", "0").
 QString SzamSzoveg(double value);
+// The same rounded half away from zero to `places` decimals first: a sum of
+// hours or days is printed to the places they are entered in, not with the
+// error a long floating-point sum gathers ("1039980", not "1039979.99999989").
+QString SzamSzoveg(double value, int places);
 
-// A total kept as a signed 32-bit integer; an addition that leaves the range
-// raises std::overflow_error rather than printing a wrapped amount.
-class Int32Total {
+// A total of whole amounts in 64 bits: a company's year of any list fits many
+// times over. An addition that leaves the range raises std::overflow_error
+// rather than printing a wrapped amount.
+class AmountTotal {
 public:
     void Reset() { value_ = 0; }
     void Add(long long amount);
-    int Value() const { return value_; }
+    long long Value() const { return value_; }
 
 private:
-    int value_ = 0;
+    long long value_ = 0;
 };
 // A whole amount as a 32-bit integer; std::overflow_error when it does not fit.
 int ToInt32(long long value);
@@ -43,6 +48,9 @@ std::array<long long, 14> CimletBontas(long long amount);
 // The field texts of the current record joined by single blanks; an empty
 // part keeps its blank ("1111 Budapest  utca").
 QString CimOsszefuz(db::Dataset& dataset, const std::vector<std::string>& fields);
+// The longest text CimOsszefuz makes of those fields of the table: a work
+// field that holds it is this wide.
+int CimHossz(const std::string& table, const std::vector<std::string>& fields);
 
 // The page header every list shares, added to `band` from its top: program
 // and maker line, user, page number, company name (CG_NEV or, with
@@ -115,6 +123,10 @@ struct ListColumn {
 // values are read from `dataset`.
 void AddColumns(report::Band& header, double top, report::Band& detail, db::Dataset& dataset,
                 const std::vector<ListColumn>& columns);
+// The column's value on `detail` at `top`; a text (a long name or account)
+// shrinks, or takes two lines.
+report::Control& AddColumnValue(report::Band& detail, double top, db::Dataset& dataset,
+                                const ListColumn& column);
 // The text of a column's value for the current record of `dataset`.
 QString ColumnText(db::Dataset& dataset, const ListColumn& column);
 

@@ -8,6 +8,7 @@
 #include "core/TableLoan.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
+#include "platform/os/Text.h"
 
 std::string WorkTable::TableName() const { return name + (suffix ? *suffix : GepNevUtotag()); }
 
@@ -31,8 +32,18 @@ void WorkTable::Write(const std::vector<db::Record>& rows) const {
     t.Open();
     for (const db::Record& rec : rows) {
         t.Append();
-        for (int i = 0; i < t.FieldCount() && i < int(rec.size()); ++i)
-            if (!rec[i].IsNull()) t.Fields(i).SetValue(rec[i]);
+        for (int i = 0; i < t.FieldCount() && i < int(rec.size()); ++i) {
+            if (rec[i].IsNull()) continue;
+            db::Field& f = t.Fields(i);
+            // A text the field would cut prints wrong (a house number losing
+            // digits): a field too narrow for what the list builds is a fault.
+            if (f.DataType() == db::FieldType::String && f.Size() > 0 &&
+                rec[i].kind() == db::Variant::Kind::Text && os::Utf8Length(rec[i].Text()) > size_t(f.Size()))
+                throw std::length_error("A(z) " + TableName() + " munkatábla " + f.FieldName() + " mezője " +
+                                        std::to_string(f.Size()) +
+                                        " karakteres, nem fér el benne: " + rec[i].Text());
+            f.SetValue(rec[i]);
+        }
         t.Post();
     }
     tx.Commit();

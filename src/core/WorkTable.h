@@ -29,6 +29,7 @@ struct WorkTable {
     // Creates it anew (ParadoxTablaLetrehoz: false after its error box).
     bool Create() const;
     // Writes the rows (values by field position) in one transaction
-    // through DM1->Table1, which is given back as it was.
+    // through DM1->Table1, which is given back as it was. A text longer than
+    // its field raises std::length_error: nothing is written cut.
     void Write(const std::vector<db::Record>& rows) const;
 };

@@ -3,7 +3,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "core/ListLayout.h"
 #include "core/StartValues.h"
+#include "core/TableLayouts.h"
 #include "core/helpers/SegedUnit.h"
 #include "datasupply/List_PenztarAdatszQR.h"
 #include "platform/db/Query.h"
@@ -31,6 +33,10 @@ ListDecl PenztarDecl() {
     return s;
 }
 
+// The company's street line, and its work field as wide.
+const std::vector<std::string> kCegUtca = {"CG_KOZTER",    "CG_KOZTERJEL", "CG_HAZSZ", "CG_EPULET",
+                                           "CG_LEPCSOHAZ", "CG_EMELET",    "CG_AJTO"};
+
 struct Mezo {
     const char* name;
     int size;
@@ -38,13 +44,13 @@ struct Mezo {
 // clang-format off
 const Mezo kMezok[] = {
     {"DOLGOZO_KOD", 11},     {"01_CEGNEV", 60},        {"02_CEGADOAZON", 11},   {"03_CEGKSH", 20},
-    {"04_CEGIRSZ", 4},       {"04_CEGTELEPULES", 30},  {"04_CEGUTCA", 30},      {"05_CEGADATSZNEV", 30},
+    {"04_CEGIRSZ", 4},       {"04_CEGTELEPULES", 30},  {"04_CEGUTCA", 0},      {"05_CEGADATSZNEV", 30},
     {"06_CEGADATSZTEL", 20}, {"07_ADATSZTIP", 1},      {"08_DOLGNEV", 30},      {"09_ANYJANEV", 30},
     {"10_TAJSZ", 9},         {"11_UTLEVELSZ", 20},     {"12_SZULDAT", 10},      {"13_SZULHELY", 20},
     {"14_NEME", 1},          {"15_ALLAMP", 1},         {"16_IRSZ", 4},          {"16_TELEPULES", 30},
     {"16_KOZTER", 30},       {"16_KOZTERJEL", 20},     {"16_HAZSZ", 10},        {"16_EPULET", 10},
     {"16_LEPCSOHAZ", 10},    {"16_EMELET", 10},        {"16_AJTO", 10},         {"17_MNYPBEDAT", 10},
-    {"18_JOGCIMKOD", 2},     {"19_MNYPNEV", 40},       {"20_MNYP", 4},
+    {"18_JOGCIMKOD", 2},     {"19_MNYPNEV", 0},       {"20_MNYP", 4},
 };
 // clang-format on
 
@@ -56,11 +62,19 @@ QString Szoveg(db::Dataset& d, const char* field) {
     return QString::fromStdString(f.AsString()).trimmed();
 }
 
+// The size of a work field: the street line and the fund's name as wide as
+// what they hold.
+int Meret(const Mezo& m) {
+    if (m.size) return m.size;
+    if (std::string_view(m.name) == "04_CEGUTCA") return CimHossz("Cegek", kCegUtca);
+    return FindTableLayout("NyugP")->Field("NP_NEV")->size;
+}
+
 }  // namespace
 
 WorkTable PenztarValTabla(std::optional<std::string> suffix) {
     std::vector<WorkField> f;
-    for (const Mezo& m : kMezok) f.push_back({m.name, db::FieldType::String, m.size});
+    for (const Mezo& m : kMezok) f.push_back({m.name, db::FieldType::String, Meret(m)});
     return {"List_PenztarVal", f, "DOLGOZO_KOD", std::move(suffix)};
 }
 
@@ -98,8 +112,7 @@ bool TList_PenztarAdatszForm::TablaLetrehoz() {
                 Szoveg(ceg, "CG_KSH"),
                 Szoveg(ceg, "CG_IRSZ"),
                 Szoveg(ceg, "CG_VAROS"),
-                CimOsszefuz(ceg, {"CG_KOZTER", "CG_KOZTERJEL", "CG_HAZSZ", "CG_EPULET", "CG_LEPCSOHAZ",
-                                  "CG_EMELET", "CG_AJTO"}),
+                CimOsszefuz(ceg, kCegUtca),
                 Szoveg(ceg, "CG_ASZOLG"),
                 Szoveg(ceg, "CG_ASZOLGTEL"),
                 javito ? QStringLiteral("X") : QString(),
@@ -127,8 +140,7 @@ bool TList_PenztarAdatszForm::TablaLetrehoz() {
                 mnyp,
             };
             db::Record row;
-            for (size_t i = 0; i < std::size(kMezok); ++i)
-                row.push_back(values[i].left(kMezok[i].size).toStdString());
+            for (size_t i = 0; i < std::size(kMezok); ++i) row.push_back(values[i].toStdString());
             rows.push_back(std::move(row));
             ProgressBar1->setValue(ProgressBar1->value() + 1);
         }

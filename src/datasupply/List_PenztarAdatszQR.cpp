@@ -38,11 +38,11 @@ TList_PenztarAdatszQRForm::TList_PenztarAdatszQRForm()
     };
     auto sor = [&](const QString& caption, const char* field) {
         d.Label(5, y, kErtek - 5, caption);
-        d.Computed(kErtek, y, 190 - kErtek, [field] { return Mezo(field); });
+        d.Computed(kErtek, y, 190 - kErtek, [field] { return Mezo(field); }).Shrink();
         y += 6;
     };
     auto folytatas = [&](const char* field) {
-        d.Computed(kErtek, y, 190 - kErtek, [field] { return Mezo(field); });
+        d.Computed(kErtek, y, 190 - kErtek, [field] { return Mezo(field); }).Shrink();
         y += 6;
     };
     cim(QStringLiteral("Foglalkoztató"));
@@ -70,12 +70,12 @@ TList_PenztarAdatszQRForm::TList_PenztarAdatszQRForm()
     folytatas("16_TELEPULES");
     // The street line: the address parts joined by single blanks.
     d.Computed(kErtek, y, 190 - kErtek, [] {
-        QStringList parts;
-        for (const char* f :
-             {"16_KOZTER", "16_KOZTERJEL", "16_HAZSZ", "16_EPULET", "16_LEPCSOHAZ", "16_EMELET", "16_AJTO"})
-            parts << Mezo(f).trimmed();
-        return parts.join(u' ');
-    });
+         QStringList parts;
+         for (const char* f :
+              {"16_KOZTER", "16_KOZTERJEL", "16_HAZSZ", "16_EPULET", "16_LEPCSOHAZ", "16_EMELET", "16_AJTO"})
+             parts << Mezo(f).trimmed();
+         return parts.join(u' ');
+     }).Shrink();
     y += 6;
     sor(QStringLiteral("17. Pénztártagság kezdete :"), "17_MNYPBEDAT");
     d.Label(5, y, kErtek - 5, QStringLiteral("18. Jogcímkód :"));

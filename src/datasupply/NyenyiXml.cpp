@@ -301,7 +301,10 @@ void NyenyiXmlIr(const std::string& path, TMemoryData& md, bool tbKifHely, db::D
     x.Tag("szolgaltatandoAdatok");
     x.Tag("jogviszonyAlapu");
     for (const std::string& tsz : sorrend) {
-        Dolgozo(x, md, tsz, dolgozok[tsz], ceg);
+        std::string nev;
+        if (DM1->TableDolgozo->Locate("DG_TORZSSZAM", tsz))
+            nev = DM1->TableDolgozo->FieldByName("DG_NEV").AsString();
+        ForEmployee(os::TrimWhitespace(tsz + " " + nev), [&] { Dolgozo(x, md, tsz, dolgozok[tsz], ceg); });
         if (lepes) lepes();
     }
     x.Tag("/jogviszonyAlapu");

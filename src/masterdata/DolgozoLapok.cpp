@@ -50,7 +50,8 @@ void LapSorok::Sor(const QString& caption, const std::vector<Ertek>& lines) {
     rowValue_ = nullptr;
     band_.Label(captionLeft_, y_, valueLeft_ - captionLeft_, caption);
     for (const Ertek& line : lines) {
-        report::Control& c = band_.Computed(valueLeft_, y_, 190 - valueLeft_, line);
+        // A long name or address shrinks, or takes more lines and moves the rows below.
+        report::Control& c = band_.Computed(valueLeft_, y_, 190 - valueLeft_, line).Shrink();
         if (!rowValue_) rowValue_ = &c;
         y_ += kSor;
     }
@@ -66,7 +67,7 @@ void LapSorok::Pontozott(const QString& caption, double width) {
 void LapSorok::Mellette(double left, const QString& caption, const Ertek& value, double valueLeft) {
     if (rowValue_) rowValue_->Width = std::max(1.0, left - 2 - rowValue_->Left);
     band_.Label(left, rowTop_, valueLeft - left, caption);
-    band_.Computed(valueLeft, rowTop_, 190 - valueLeft, value);
+    band_.Computed(valueLeft, rowTop_, 190 - valueLeft, value).Shrink();
 }
 
 void LapSorok::Kihagy(double mm) {

@@ -70,9 +70,9 @@ TList_TorzslapQRForm::TList_TorzslapQRForm() : QuickRep1(QStringLiteral("List_To
     auto mezo = [&q](const char* field) { return [&q, field] { return LapMezo(q, field); }; };
     // A value wider than its box shrinks; the long texts (a job, the way the
     // employment ended, the address line) take two lines in a smaller size,
-    // and their row two rows' height.
+    // and their row two rows' height; in capitals more, moving the rows below.
     auto ketSoros = [&detail](double x, double y, std::function<QString()> value) {
-        report::Control& c = detail.Computed(x, y, kErtekSzeles, std::move(value)).Size(8).Wrap();
+        report::Control& c = detail.Computed(x, y, kErtekSzeles, std::move(value)).Size(8).Wrap(true);
         c.Height = report::LinesHeight(c.Font, 2);
     };
     auto hosszu = [](const char* field) {

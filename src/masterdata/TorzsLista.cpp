@@ -41,9 +41,7 @@ TorzsListaQR::TorzsListaQR(const TorzsListaTag& tag) : QuickRep1(QString::fromUt
     AddColumns(columns, 0, detail, *DM1->Query1, tag.line1);
     for (const ListColumn& c : tag.line2) {
         columns.Label(c.left, 5, c.width, c.caption, c.align).Bold();
-        db::Dataset* ds = DM1->Query1;
-        detail.Computed(
-            c.left, 5, c.width, [c, ds] { return ColumnText(*ds, c); }, c.align);
+        AddColumnValue(detail, 5, *DM1->Query1, c);
     }
     columns.HLine(0, 5 * lines + 0.5, 190);
 }

@@ -77,10 +77,14 @@ TEST_F(FormXmlTest, AFailedWriteLeavesTheTargetAsItWas) {
     try {
         FormXmlWriter xml(path);
         xml.Begin();
-        xml.Element("nev", "Ωmega");  // no such letter in CP1250
+        ForEmployee("00000000001 Kiss Anna", [&] { xml.Cell("0A0001C017A", "Ωmega"); });  // no Ω in CP1250
         xml.Finish();
         ADD_FAILURE() << "written";
-    } catch (const os::CodePageError&) {
+    } catch (const os::CodePageError& e) {
+        // The character, the field and its text, and whose data it is.
+        EXPECT_EQ(std::string(e.what()),
+                  "A(z) \"Ω\" (U+03A9) karakter nem ábrázolható a(z) 1250-es kódlapon. Mező: 0A0001C017A "
+                  "(\"Ωmega\"). Dolgozó: 00000000001 Kiss Anna.");
     }
     EXPECT_EQ(testsupport::ReadBytes(path), "old");
     // A folder in the target's place.

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <limits>
 
 #include "core/MainWindowLink.h"
 #include "core/Nyomtatas.h"
@@ -251,6 +252,7 @@ TEST_F(ListaKeretTest, WorkTableListWithHeaderPreviewAndPdf) {
 // --- The frame's helpers ------------------------------------------------------
 
 #include "core/ListaKeret.h"
+#include "core/WorkTable.h"
 #include "support/ListFixture.h"
 
 namespace {
@@ -280,13 +282,18 @@ TEST(ListaKeretHelpers, BanknoteSplit) {
     EXPECT_EQ(CimletBontas(0), Counts{});
 }
 
-TEST(ListaKeretHelpers, Int32TotalRefusesToWrap) {
-    Int32Total t;
-    t.Add(2147483647);
+// A company's year passes 32 bits; only the 64-bit range ends a total.
+TEST(ListaKeretHelpers, AmountTotalHoldsAYearAndRefusesToWrap) {
+    AmountTotal t;
+    for (int i = 0; i < 10; ++i) t.Add(999999999);
+    EXPECT_EQ(t.Value(), 9999999990LL);
+    t.Add(std::numeric_limits<long long>::max() - t.Value());
     EXPECT_THROW(t.Add(1), std::overflow_error);
-    EXPECT_EQ(t.Value(), 2147483647);
+    EXPECT_EQ(t.Value(), std::numeric_limits<long long>::max());
     t.Reset();
-    t.Add(-2147483648LL);
+    t.Add(-9999999999LL);
+    EXPECT_EQ(t.Value(), -9999999999LL);
+    t.Add(std::numeric_limits<long long>::min() - t.Value());
     EXPECT_THROW(t.Add(-1), std::overflow_error);
     EXPECT_THROW(ToInt32(3000000000LL), std::overflow_error);
 }
@@ -323,6 +330,33 @@ TEST_F(ListSqlTest, ValuesAreBoundAndMonthsCompareAsNumbers) {
     EXPECT_EQ(from().Range("SF_HONAP", 1, 2).Equal("SF_JCKOD", QString("100")).Text(),
               "Select * From \"Szamfejt_001\"\nWhere \"SF_HONAP\" >= :v1 And \"SF_HONAP\" <= :v2\nAnd "
               "\"SF_JCKOD\" = :v3");
+}
+
+// A work table holds what a list builds whole: a text longer than its field
+// is refused and nothing of the rows is written, rather than a house number
+// printing cut.
+class WorkTableTest : public testsupport::ListFixtureTest {};
+
+TEST_F(WorkTableTest, RefusesATextItsFieldWouldCut) {
+    const WorkTable t{"List_Proba",
+                      {{"KOD", db::FieldType::String, 6}, {"CIM", db::FieldType::String, 10}},
+                      "KOD",
+                      std::string("_PROBA")};
+    ASSERT_TRUE(t.Create());
+    t.Write({{std::string("000001"), std::string("112-114/BŐ")}});  // ten characters, one of two bytes
+    try {
+        t.Write({{std::string("000002"), std::string("112")},
+                 {std::string("000003"), std::string("112-114/BCD")}});
+        ADD_FAILURE() << "a text longer than its field was written";
+    } catch (const std::length_error& e) {
+        EXPECT_NE(std::string(e.what()).find("112-114/BCD"), std::string::npos) << e.what();
+    }
+    db::Table table;
+    table.DatabaseName = AktualisAlias;
+    table.TableName = t.TableName();
+    table.Open();
+    EXPECT_EQ(table.RecordCount(), 1);
+    EXPECT_EQ(table.FieldByName("CIM").AsString(), "112-114/BŐ");
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST_F(PenztarAdatszTest, APagePerMember) {
     t.TableName = PenztarValTabla().TableName();
     t.Open();
     EXPECT_EQ(t.FieldCount(), 31);
-    EXPECT_EQ(t.FieldByName("04_CEGUTCA").Size(), 30);
+    EXPECT_EQ(t.FieldByName("04_CEGUTCA").Size(), 106);  // the street line's parts and their blanks
     EXPECT_EQ(t.RecordCount(), 4);
     t.Close();
 }
@@ -97,6 +97,29 @@ TEST_F(PenztarAdatszTest, NoMemberGivesTheHeaderAloneAndOtherWorkstationsKeepThe
     t.Open();
     EXPECT_EQ(t.RecordCount(), 1);
     t.Close();
+}
+
+// The company's street line of every part at full length and a fund's name
+// of 60 characters print whole.
+TEST_F(PenztarAdatszTest, TheStreetLineAndTheFundsNameArePrintedWhole) {
+    const QString fund = "Hódmezővásárhelyi Önkéntes és Magánnyugdíjpénztár Egyesület";
+    AddRows("NyugP", {"NP_KOD", "NP_NEV"}, {{"0101", fund.toStdString()}});
+    AddRows("Cegek",
+            {"CG_KOD", "CG_KOZTER", "CG_KOZTERJEL", "CG_HAZSZ", "CG_EPULET", "CG_LEPCSOHAZ", "CG_EMELET",
+             "CG_AJTO"},
+            {{"001", "Bajcsy-Zsilinszky Endre Sétány", "lakótelepi főútvonal", "112-114/BC", "C. épület",
+              "II. lépcső", "12. emelet", "124. ajtó"}});
+    const QString street =
+        "Bajcsy-Zsilinszky Endre Sétány lakótelepi főútvonal 112-114/BC C. épület II. lépcső 12. emelet 124. "
+        "ajtó";
+    TList_PenztarAdatszForm form;
+    Show(form);
+    form.Edit("MaskEdit6")->setText("00000000001");
+    const std::vector<QStringList> pages = Run(form);
+    ASSERT_EQ(pages.size(), 1u);
+    const QString page = pages[0].join("\n");
+    EXPECT_TRUE(page.contains(street)) << page.toStdString();
+    EXPECT_EQ(After(pages[0], "19. Pénztár neve :"), fund);
 }
 
 TEST_F(PenztarAdatszTest, ThePreviewExportsASoundPdf) {

@@ -20,6 +20,7 @@
 #include "datasupply/NyenyiXml.h"
 #include "platform/db/Table.h"
 #include "platform/os/AtomicFile.h"
+#include "platform/os/CodePage.h"
 #include "platform/ui/DatasetGrid.h"
 #include "support/Golden.h"
 #include "support/ListFixture.h"
@@ -293,6 +294,7 @@ TEST_F(NyenyiTest, XmlOfAnEmptySetHasItsHeadAndTail) {
         std::string::npos);
 }
 
+// A character CP1250 lacks stops the file, naming the employee and the field.
 TEST_F(NyenyiTest, XmlWriteErrorLeavesNoFile) {
     Dolgozo("00000000001", "20", {{"DG_NEV", "Kiss \u6f22"}});
     Payroll({"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG"},
@@ -300,7 +302,14 @@ TEST_F(NyenyiTest, XmlWriteErrorLeavesNoFile) {
     Build();
     const std::string path = home.Path() + "/NY001.xml";
     ASSERT_TRUE(DM1->TableCegek->Locate("CG_KOD", "001"));
-    EXPECT_ANY_THROW(NyenyiXmlIr(path, set, false, *DM1->TableCegek));
+    try {
+        NyenyiXmlIr(path, set, false, *DM1->TableCegek);
+        ADD_FAILURE() << "written";
+    } catch (const os::CodePageError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "A(z) \"\u6f22\" (U+6F22) karakter nem ábrázolható a(z) 1250-es kódlapon. Mező: utoNev1 "
+                  "(\"\u6f22\"). Dolgozó: 00000000001 Kiss \u6f22.");
+    }
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 

@@ -57,7 +57,22 @@ void FormXmlWriter::XmlSorIr(const std::string& name, const std::string& text, c
     if (!eazon.empty()) line += " eazon=\"" + XmlEscape(eazon, true) + "\"";
     line += ">" + XmlEscape(text);
     if (flags.closed) line += "</" + name + ">";
-    file_->Write(os::Utf8ToCp1250(line) + "\r\n");
+    std::string bytes;
+    try {
+        bytes = os::Utf8ToCp1250(line);
+    } catch (const os::CodePageError& e) {
+        throw os::CodePageError(std::string(e.what()) + " Mező: " + (eazon.empty() ? name : eazon) + " (\"" +
+                                text + "\").");
+    }
+    file_->Write(bytes + "\r\n");
+}
+
+void ForEmployee(const std::string& employee, const std::function<void()>& write) {
+    try {
+        write();
+    } catch (const os::CodePageError& e) {
+        throw os::CodePageError(std::string(e.what()) + " Dolgozó: " + employee + ".");
+    }
 }
 
 void FormXmlWriter::Finish() { Finish("nyomtatvanyok"); }

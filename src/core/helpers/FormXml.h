@@ -7,6 +7,7 @@
 // keeps the document well formed.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,7 +45,8 @@ public:
     void Begin(const std::vector<std::string>& rootLines);
     // "<" + name [+ ' eazon="' + eazon + '"'] + ">" + text [+ "</" + name + ">"],
     // when `flags.always` is set or the skip rule keeps the text. Texts are UTF-8;
-    // throws os::CodePageError or os::FileError.
+    // throws os::FileError, or os::CodePageError naming the character, the
+    // field (its eazon, else its element) and the text.
     void XmlSorIr(const std::string& name, const std::string& text, const std::string& eazon, XmlLine flags);
     // An opening or closing tag alone on its line ("/mezok" closes mezok).
     void Tag(const std::string& name) { XmlSorIr(name, "", "", {.closed = false, .always = true}); }
@@ -64,6 +66,11 @@ private:
     std::unique_ptr<os::AtomicFileWriter> file_;
     SkipRule rule_;
 };
+
+// Runs `write`, the part of a file that holds one employee's data: a
+// character the code page lacks is reported naming the employee
+// (`employee`: registration or tax number and name) after the field.
+void ForEmployee(const std::string& employee, const std::function<void()>& write);
 
 // XML text with "&", "<" and ">" escaped; `attribute` also escapes '"'.
 std::string XmlEscape(const std::string& text, bool attribute = false);

@@ -38,6 +38,11 @@ ListDecl AdatlapDecl() {
 
 bool BroughtForward(const std::string& code) { return code >= "800"; }
 
+// The company's address as the sheet prints it, and its work field as wide.
+const std::vector<std::string> kCegCim = {"CG_IRSZ",      "CG_VAROS",  "CG_KOZTER",
+                                          "CG_KOZTERJEL", "CG_HAZSZ",  "CG_EPULET",
+                                          "CG_LEPCSOHAZ", "CG_EMELET", "CG_AJTO"};
+
 const std::vector<WorkField>& Mezok() {
     using T = db::FieldType;
     static const std::vector<WorkField> mezok = [] {
@@ -48,7 +53,7 @@ const std::vector<WorkField>& Mezok() {
             {"DOLGNYUGTORZSSZ", T::String, 10}, {"DOLGSZULDAT", T::Date},
             {"DOLGSZULHELY", T::String, 20},    {"DOLGCIM", T::String, 152},
             {"DOLGKILEPDAT", T::Date},          {"MNYP", T::String, 4},
-            {"CEGNEV", T::String, 60},          {"CEGCIM", T::String, 66},
+            {"CEGNEV", T::String, 60},          {"CEGCIM", T::String, CimHossz("Cegek", kCegCim)},
             {"CEGADOSZ", T::String, 11},        {"S0", T::String, 1},
         };
         auto add = [&](const std::string& name, T type, int size = 0) {
@@ -283,9 +288,7 @@ std::vector<db::Record> AdatlapSorok(const AdatlapParameterek& p, const std::fun
         }
         if (vanCeg) {
             lap.SetText("CEGNEV", Szoveg(cegek.FieldByName("CG_NEV")));
-            lap.SetText("CEGCIM",
-                        S(CimOsszefuz(cegek, {"CG_IRSZ", "CG_VAROS", "CG_KOZTER", "CG_KOZTERJEL", "CG_HAZSZ",
-                                              "CG_EPULET", "CG_LEPCSOHAZ", "CG_EMELET", "CG_AJTO"})));
+            lap.SetText("CEGCIM", S(CimOsszefuz(cegek, kCegCim)));
             lap.SetText("CEGADOSZ", Szoveg(cegek.FieldByName("CG_ADOSZAM")));
         }
         for (; !q.Eof() && q.FieldByName("SF_DGTORZSSZAM").AsString() == dolgozo; q.Next()) {

@@ -28,7 +28,8 @@ struct Lap {
     // A caption and its value at `valueX`.
     void Cimke(double x, const QString& caption, const char* field, double valueX, double width = 80) {
         band.Label(x, y, valueX - x, caption).Size(8);
-        band.Field(valueX, y, width, field).Size(8).Bold().From(*DM1->Table1);
+        // A long name or address shrinks, or takes two lines.
+        band.Field(valueX, y, width, field).Size(8).Bold().From(*DM1->Table1).Shrink();
     }
     void Fejek(const QStringList& heads) {
         band.HLine(0, y - 0.5, 190);

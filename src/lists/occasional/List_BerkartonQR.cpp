@@ -12,10 +12,11 @@ namespace {
 
 using report::Align;
 
-// Thirteen columns of nine-digit amounts in 7 pt on an upright page: the
-// page's side margins are narrower than the other lists'.
-constexpr double kMargo = 5, kSzelesseg = 200;  // mm
-constexpr double kSzeles = 12.7;                // mm: a month's column
+// Thirteen columns of an employee's amounts in 7 pt, his year's total of
+// nine digits and a sign a digit apart from the next: a page on its side,
+// with narrower side margins than the other lists'.
+constexpr double kMargo = 5, kSzelesseg = 287;  // mm
+constexpr double kSzeles = 17;                  // mm: a month's column
 
 // The left edge of month `i`'s column (12: the total), the last ending at the right margin.
 double X(int i) { return kSzelesseg - (13 - i) * kSzeles; }
@@ -31,6 +32,7 @@ QString Dolgozo(const char* field) {
 
 TList_BerkartonQRForm::TList_BerkartonQRForm() : QuickRep1(QStringLiteral("List_BerkartonQRForm")) {
     db::Table& t = *DM1->Table1;
+    QuickRep1.Page.orientation = report::Orientation::Landscape;
     QuickRep1.Page.leftMargin = QuickRep1.Page.rightMargin = kMargo;
     QuickRep1.DataSet = &t;
     QuickRep1.BeforePrint = [this](bool&) { QuickRep1BeforePrint(); };

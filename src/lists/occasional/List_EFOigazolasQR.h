@@ -14,7 +14,7 @@ public:
     report::Report QuickRep1;
     // The employee of the group, read by its header.
     QString Nev, Adoaz, Cim, Feor;
-    Int32Total NapOsszesen;
+    AmountTotal NapOsszesen;
     double OsszegOsszesen = 0;
     int Napok = 0;  // of the current line
 

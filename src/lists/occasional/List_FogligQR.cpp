@@ -42,7 +42,7 @@ TList_FogligQRForm::TList_FogligQRForm() : QuickRep1(QStringLiteral("List_Foglig
     y += 5;
     auto fej = [&](const QString& cim, std::function<QString()> ertek) {
         header.Label(0, y, 45, cim);
-        header.Computed(45, y, 145, std::move(ertek));
+        header.Computed(45, y, 145, std::move(ertek)).Shrink();  // a long name or address
         y += 6;
     };
     fej(QStringLiteral("A foglalkoztató neve:"), [] { return CegMezo("CG_NEV"); });
@@ -58,7 +58,7 @@ TList_FogligQRForm::TList_FogligQRForm() : QuickRep1(QStringLiteral("List_Foglig
     y = 2;
     auto sor = [&](const QString& cim, std::function<QString()> ertek) {
         band.Label(0, y, 50, cim);
-        band.Computed(50, y, 140, std::move(ertek));
+        band.Computed(50, y, 140, std::move(ertek)).Shrink();
         y += 6;
     };
     sor(QStringLiteral("A bizosított neve :"), [this] { return Adat.nev; });

@@ -30,7 +30,7 @@ TList_JovIgQRForm::TList_JovIgQRForm() : QuickRep1(QStringLiteral("List_JovIgQRF
     double y = 16;
     auto sor = [&](const QString& cim, std::function<QString()> ertek) {
         header.Label(5, y, 45, cim);
-        header.Computed(50, y, kSzeles - 50, std::move(ertek));
+        header.Computed(50, y, kSzeles - 50, std::move(ertek)).Shrink();  // a long name or address
         y += 5;
     };
     auto dolgozo = [](const char* field) {
@@ -70,6 +70,7 @@ TList_JovIgQRForm::TList_JovIgQRForm() : QuickRep1(QStringLiteral("List_JovIgQRF
     for (const auto& o : oszlopok) {
         report::Control& c = detail.Field(o.left, 0, o.width, o.field, o.align);
         if (!Oszlop1) Oszlop1 = &c;
+        if (std::string_view(o.field) == "M02") c.Shrink();  // the pay item's name
     }
     Vonal = &detail.HLine(0, 2.5, kSzeles);
 }

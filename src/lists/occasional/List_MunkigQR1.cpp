@@ -30,7 +30,7 @@ TList_MunkigQR1Form::TList_MunkigQR1Form() : QuickRep1(QStringLiteral("List_Munk
     double y = 0;
     auto sor = [&](double x, const QString& cim, std::function<QString()> ertek, double szeles = 60) {
         band.Label(x, y, szeles, cim);
-        band.Computed(x + szeles, y, 190 - x - szeles, std::move(ertek));
+        band.Computed(x + szeles, y, 190 - x - szeles, std::move(ertek)).Shrink();  // a long name or address
         y += 6;
     };
     band.Label(0, y, 190, QStringLiteral("1. A munkáltató adatai")).Bold();

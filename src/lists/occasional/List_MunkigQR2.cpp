@@ -10,16 +10,19 @@ namespace {
 
 using report::Align;
 
+// Each obligation on two lines: the beneficiary's name and account (a name
+// of 30 characters, an account of 24 digits) on the code's line, the amounts,
+// the decision and the start below them.
 // clang-format off
-struct Oszlop { const char* cim; const char* mezo; double x, szeles; Align igazitas; ColumnFormat forma; };
+struct Oszlop { const char* cim; const char* mezo; double x, y, szeles; Align igazitas; ColumnFormat forma; };
 const Oszlop kOszlopok[] = {
-    {"Teljes össz.",     "RJ_TELJOSSZ",     0,   22, Align::Right, ColumnFormat::Amount},
-    {"Eddig lev. össz.", "RJ_EDDIGLEVONT",  23,  24, Align::Right, ColumnFormat::Amount},
-    {"Határozat száma",  "RJ_HATAROZAT",    49,  28, Align::Left,  ColumnFormat::Text},
-    {"Hátralék",         "RJ_HATRALEK",     78,  20, Align::Right, ColumnFormat::Amount},
-    {"Kezdete",          "RJ_KEZD",         100, 20, Align::Left,  ColumnFormat::Text},
-    {"Kedvezményezett",  "RJ_KEDVNEV",      121, 34, Align::Left,  ColumnFormat::Text},
-    {"Bankszámlaszám",   "RJ_KEDVSZAMLASZ", 156, 34, Align::Left,  ColumnFormat::Text},
+    {"Kedvezményezett",  "RJ_KEDVNEV",      49,  0, 70, Align::Left,  ColumnFormat::Text},
+    {"Bankszámlaszám",   "RJ_KEDVSZAMLASZ", 121, 0, 69, Align::Left,  ColumnFormat::Text},
+    {"Teljes össz.",     "RJ_TELJOSSZ",     0,   5, 22, Align::Right, ColumnFormat::Amount},
+    {"Eddig lev. össz.", "RJ_EDDIGLEVONT",  23,  5, 24, Align::Right, ColumnFormat::Amount},
+    {"Határozat száma",  "RJ_HATAROZAT",    49,  5, 28, Align::Left,  ColumnFormat::Text},
+    {"Hátralék",         "RJ_HATRALEK",     78,  5, 20, Align::Right, ColumnFormat::Amount},
+    {"Kezdete",          "RJ_KEZD",         100, 5, 20, Align::Left,  ColumnFormat::Text},
 };
 // clang-format on
 
@@ -37,9 +40,9 @@ TList_MunkigQR2Form::TList_MunkigQR2Form() : QuickRep1(QStringLiteral("List_Munk
                Align::Center)
         .Bold();
     header.Label(0, 18, 45, QStringLiteral("A munkáltató neve :"));
-    header.Computed(45, 18, 145, [] { return MezoSzoveg(*DM1->TableCegek, "CG_NEV"); });
+    header.Computed(45, 18, 145, [] { return MezoSzoveg(*DM1->TableCegek, "CG_NEV"); }).Shrink();
     header.Label(0, 24, 45, QStringLiteral("Címe:"));
-    header.Computed(45, 24, 145, [] { return CegCime(); });
+    header.Computed(45, 24, 145, [] { return CegCime(); }).Shrink();  // a long address on two lines
 
     auto& detail = QuickRep1.AddDetail(50);
     detail.ForceNewPage = true;
@@ -47,7 +50,7 @@ TList_MunkigQR2Form::TList_MunkigQR2Form() : QuickRep1(QStringLiteral("List_Munk
     double y = 2;
     auto sor = [&](const QString& cim, const char* mezo) {
         detail.Label(0, y, 50, cim);
-        detail.Field(50, y, 140, mezo);
+        detail.Field(50, y, 140, mezo).Shrink();
         y += 6;
     };
     sor(QStringLiteral("A munkavállaló neve :"), "DG_NEV");
@@ -60,16 +63,14 @@ TList_MunkigQR2Form::TList_MunkigQR2Form() : QuickRep1(QStringLiteral("List_Munk
     y += 8;
     detail.Label(0, y, 20, QStringLiteral("Kód")).Bold();
     for (const Oszlop& o : kOszlopok)
-        detail.Label(o.x, y + 5, o.szeles, QString::fromUtf8(o.cim), o.igazitas).Bold().Size(9);
+        detail.Label(o.x, y + o.y, o.szeles, QString::fromUtf8(o.cim), o.igazitas).Bold().Size(9);
     detail.HLine(0, y + 10, 190);
     detail.Height = y + 11;
 
     auto& tetel = QuickRep1.AddSubDetail(11, Query2);
     tetel.Field(0, 0, 20, "RJ_JCKOD").From(Query2);
     for (const Oszlop& o : kOszlopok) {
-        const ListColumn oszlop{{}, o.mezo, o.x, o.szeles, o.igazitas, o.forma};
-        tetel.Computed(
-            o.x, 5, o.szeles, [this, oszlop] { return ColumnText(Query2, oszlop); }, o.igazitas);
+        AddColumnValue(tetel, o.y, Query2, {{}, o.mezo, o.x, o.szeles, o.igazitas, o.forma});
     }
 
     auto& lab = QuickRep1.AddSubDetail(30, std::function<bool()>());

@@ -62,7 +62,7 @@ TList_NYENYIQRForm::TList_NYENYIQRForm() : QuickRep1(QStringLiteral("List_NYENYI
     double y = 0;
     auto sor = [&](double x, double szeles, const QString& cim, std::function<QString()> ertek) {
         band.Label(x, y, szeles, cim);
-        band.Computed(x + szeles, y, 190 - x - szeles, std::move(ertek));
+        band.Computed(x + szeles, y, 190 - x - szeles, std::move(ertek)).Shrink();  // a long name or address
         y += 5.5;
     };
     band.Label(0, y, 100, QStringLiteral("Biztosított adatai :")).Bold();
@@ -163,8 +163,8 @@ TList_NYENYIQRForm::TList_NYENYIQRForm() : QuickRep1(QStringLiteral("List_NYENYI
     zaro.Label(170, y, 20, QStringLiteral("-ig"));
     y += 5;
     zaro.Computed(60, y, 14, [this] { return Adat.feor; });
-    // A job of 60 characters on two lines.
-    report::Control& munkakor = zaro.Computed(76, y, 70, [this] { return Adat.munkakor; }).Wrap();
+    // A job of 60 characters on two lines, in capitals on more.
+    report::Control& munkakor = zaro.Computed(76, y, 70, [this] { return Adat.munkakor; }).Wrap(true);
     munkakor.Height = report::LinesHeight(munkakor.Font, 2);
     zaro.Computed(148, y, 20, [this] { return Adat.tol; });
     zaro.Computed(170, y, 20, [this] { return Adat.ig; });

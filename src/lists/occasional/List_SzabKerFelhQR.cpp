@@ -34,7 +34,7 @@ TList_SzabKerFelhQRForm::TList_SzabKerFelhQRForm() : QuickRep1(QStringLiteral("L
     auto& detail = QuickRep1.AddDetail(6);
     detail.BeforePrint = [this](bool&) { QRBand2BeforePrint(); };
     detail.Field(0, 1, 24, "pDOLGOZO").From(Query1);
-    detail.Field(24, 1, 70, "DG_NEV").From(Query1);
+    detail.Field(24, 1, 70, "DG_NEV").From(Query1).Shrink();
     detail.Field(100, 1, 22, "DG_MHKOD").From(Query1);
     detail.Field(130, 1, 24, "DG_SZABKER", Align::Right).From(Query1);
     detail.Field(160, 1, 28, "DG_BETEGSZABKER", Align::Right).From(Query1);
@@ -43,7 +43,7 @@ TList_SzabKerFelhQRForm::TList_SzabKerFelhQRForm() : QuickRep1(QStringLiteral("L
     sor.BeforePrint = [this](bool&) { QRSubDetail1BeforePrint(); };
     sor.AfterPrint = [this] { Query2.Next(); };
     sor.Field(10, 0, 12, "SF_JCKOD").From(Query2);
-    sor.Field(22, 0, 58, "JC_NEV").From(Query2);
+    sor.Field(22, 0, 58, "JC_NEV").From(Query2).Shrink();
     sor.Field(82, 0, 22, "SF_TOL").From(Query2);
     sor.Field(106, 0, 22, "SF_IG").From(Query2);
     sor.Computed(

@@ -12,7 +12,7 @@ using report::Align;
 struct Oszlop { const char* cim; double x, szeles; Align igazitas; };
 const Oszlop kOszlopok[] = {
     {"Törzsszám", 0,   24, Align::Left},
-    {"Név",       24,  62, Align::Left},
+    {"Név",       24,  61, Align::Left},
     {"Munkahely", 86,  22, Align::Left},
     {"Szab.",     110, 18, Align::Right},
     {"B. szab.",  130, 18, Align::Right},
@@ -67,8 +67,11 @@ TList_SzabQRForm::TList_SzabQRForm() : QuickRep1(QStringLiteral("List_SzabQRForm
         [this] { return QString::number(Sor.szabadsag); },
         [this] { return QString::number(Sor.betegszabadsag); },
     };
-    for (size_t i = 0; i < ertekek.size(); ++i)
-        sor.Computed(kOszlopok[i].x, 0, kOszlopok[i].szeles, ertekek[i], kOszlopok[i].igazitas);
+    for (size_t i = 0; i < ertekek.size(); ++i) {
+        report::Control& c =
+            sor.Computed(kOszlopok[i].x, 0, kOszlopok[i].szeles, ertekek[i], kOszlopok[i].igazitas);
+        if (i == 1) c.Shrink();  // the name
+    }
 }
 
 void TList_SzabQRForm::QuickRep1BeforePrint() {

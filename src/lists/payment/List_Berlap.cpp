@@ -261,7 +261,7 @@ void TetelSorok(BerlapDolgozo& d, const BerlapMezok& f, const std::string& jc, c
     if (Egyik(jogcim.tipus, {"1", "2"})) {
         Sor s = tetel("B01");
         s.th[0] = std::to_string(Kerekit(f.nap.AsFloat()));
-        s.th[1] = SzamSzoveg(f.ora.AsFloat()).toStdString();
+        s.th[1] = SzamSzoveg(f.ora.AsFloat(), 2).toStdString();  // a sum of the month's hours
         s.th[3] = SzamSzoveg(osszeg).toStdString();
         s.th[5] = "0";
         d.juttatas += osszeg;

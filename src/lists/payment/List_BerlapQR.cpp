@@ -14,6 +14,9 @@ constexpr double kSzoveg = 233 * kPx;
 constexpr double kCim = 673 * kPx;
 constexpr double kOszlop = 73;  // left edge of the value columns
 constexpr double kOszlopSzel = 19.5;
+// A value's box leaves a 10 pt digit to the next column, so two amounts
+// never run together; a wider amount or head is printed smaller.
+constexpr double kErtekSzel = kOszlopSzel - 2;
 
 QString Mezo(const char* field) { return QString::fromStdString(DM1->Table1->FieldByName(field).AsString()); }
 
@@ -42,9 +45,9 @@ TList_BerlapQRForm::TList_BerlapQRForm() : QuickRep1(QStringLiteral("List_Berlap
 
     QRBand2 = &QuickRep1.AddDetail(kSor);
     ThJc = &QRBand2->Label(0, 0, 10, {});
-    ThMegn = &QRBand2->Label(11, 0, kSzoveg, {});
+    ThMegn = &QRBand2->Label(11, 0, kSzoveg, {}).Shrink();
     for (int i = 0; i < 6; ++i)
-        Th[i] = &QRBand2->Label(kOszlop + i * kOszlopSzel, 0, kOszlopSzel - 0.5, {}, Align::Right);
+        Th[i] = &QRBand2->Label(kOszlop + i * kOszlopSzel, 0, kErtekSzel, {}, Align::Right).Shrink();
     Vonal = &QRBand2->HLine(0, kSor / 2, 190);
     QRBand2->BeforePrint = [this](bool&) { QRBand2BeforePrint(); };
     QRBand2->AfterPrint = [this] { QRBand2AfterPrint(); };
@@ -125,7 +128,7 @@ void TList_BerlapQRForm::QRBand2BeforePrint() {
     ThMegn->Width = sor == "CIM" && !Mezo("TH_MEGN").isEmpty() ? kCim : kSzoveg;
     if (Mezo("TH_JC") == "KIF") {
         ThJc->Caption.clear();
-        Kifizetendo = ToInt32(Kerekit(Mezo("TH_6").toDouble()));
+        Kifizetendo = Kerekit(Mezo("TH_6").toDouble());
         Atvetel->Caption = Kifizetendo == 0 ? QStringLiteral("A bérlap 1 példányát átvettem.")
                                             : QStringLiteral("A fenti összeget és a bérlapot átvettem.");
         const auto darab = CimletBontas(Kifizetendo);

@@ -29,7 +29,7 @@ public:
     report::Control *Atvetel, *AtvetelDatumCimke, *AtvetelDatumVonal;
     std::array<report::Control*, 14> CimletCimke, CimletDarab;
 
-    int Kifizetendo = 0;  // the employee's payable, kept from its payable row to its end row
+    long long Kifizetendo = 0;  // the employee's payable, kept from its payable row to its end row
 
     void QuickRep1BeforePrint();
     void QRBand1BeforePrint();

@@ -51,9 +51,10 @@ TList_EVMNYPQRbevallForm::TList_EVMNYPQRbevallForm() : QuickRep1(QStringLiteral(
         detail.Label(0, y, 120, caption).Bold();
         y += 6;
     };
+    // A long value shrinks, or takes more lines and moves the lines below.
     auto sor = [&](double x, double w, const QString& caption, std::function<QString()> value, double vw) {
         detail.Label(x, y, w, caption);
-        detail.Computed(x + w, y, vw, std::move(value));
+        detail.Computed(x + w, y, vw, std::move(value)).Shrink();
     };
     auto tag = [this](const char* field) {
         return [this, field] { return Q(Query2.FieldByName(field).AsString()); };
@@ -74,9 +75,11 @@ TList_EVMNYPQRbevallForm::TList_EVMNYPQRbevallForm() : QuickRep1(QStringLiteral(
     sor(70, 55, QStringLiteral("10. Pénzforgalmi jelzőszáma :"), ceg("CG_BANKSZLA"), 65);
     y += 7;
     cim(QStringLiteral("Adatszolgáltató adatai"));
-    sor(0, 20, QStringLiteral("11. Név :"), ceg("CG_ASZOLG"), 70);
-    sor(90, 25, QStringLiteral("Telefonszám :"), ceg("CG_ASZOLGTEL"), 25);
-    sor(140, 25, QStringLiteral("12. Adószám :"), ceg("CG_ASZOLGADOSZ"), 25);
+    sor(0, 20, QStringLiteral("11. Név :"), ceg("CG_ASZOLG"), 100);
+    y += 5;
+    // A phone typed with separators: on a line of its own with the tax number.
+    sor(0, 25, QStringLiteral("Telefonszám :"), ceg("CG_ASZOLGTEL"), 40);
+    sor(70, 25, QStringLiteral("12. Adószám :"), ceg("CG_ASZOLGADOSZ"), 30);
     y += 7;
     cim(QStringLiteral("Pénztár adatai"));
     sor(

@@ -13,9 +13,14 @@ using report::Align;
 
 constexpr double kDatum = 24;   // mm: the payment date's column
 constexpr double kElso = 46;    // mm: the first amount column
-constexpr double kSzeles = 18;  // mm: an amount column, 999 999 999 and a blank
+constexpr double kSzeles = 18;  // mm: an amount column with its head
+// mm: an amount's box ends with its head and starts a 10 pt digit after the
+// column's left edge, so two amounts never run together; a company's total
+// of ten digits is printed smaller to fit it.
+constexpr double kOsszeg = kSzeles - 2;
 
 double OszlopX(size_t i) { return kElso + i * kSzeles; }
+double OsszegX(size_t i) { return OszlopX(i) + kSzeles - kOsszeg; }
 
 }  // namespace
 
@@ -70,14 +75,14 @@ TList_KifizJarulQRForm::TList_KifizJarulQRForm() : QuickRep1(QStringLiteral("Lis
     QRSubDetail1->Field(kDatum, 0, kElso - kDatum, "pKIFIZDAT").From(Query1);
     for (size_t i = 0; i < Sor.size(); ++i)
         QRSubDetail1->Computed(
-            OszlopX(i), 0, kSzeles, [this, i] { return QString::number(Sor[i]); }, Align::Right);
+            OsszegX(i), 0, kOsszeg, [this, i] { return QString::number(Sor[i]); }, Align::Right);
 
     // Printed once after the employee's payment dates.
     auto& footer = QuickRep1.AddSubDetail(6, std::function<bool()>());
     OsszesenCim = &footer.Label(kDatum, 0.5, kElso - kDatum, QStringLiteral("Összesen :"));
     for (size_t i = 0; i < Dolgozo.size(); ++i)
         footer.Computed(
-            OszlopX(i), 0.5, kSzeles, [this, i] { return QString::number(Dolgozo[i].Value()); },
+            OsszegX(i), 0.5, kOsszeg, [this, i] { return QString::number(Dolgozo[i].Value()); },
             Align::Right);
 
     auto& summary = QuickRep1.AddSummary(8);
@@ -86,7 +91,7 @@ TList_KifizJarulQRForm::TList_KifizJarulQRForm() : QuickRep1(QStringLiteral("Lis
     for (size_t i = 0; i < Mind.size(); ++i)
         summary
             .Computed(
-                OszlopX(i), 2, kSzeles, [this, i] { return QString::number(Mind[i].Value()); }, Align::Right)
+                OsszegX(i), 2, kOsszeg, [this, i] { return QString::number(Mind[i].Value()); }, Align::Right)
             .Bold();
 }
 
@@ -142,7 +147,7 @@ void TList_KifizJarulQRForm::QRSubDetail1BeforePrint() {
                 osszeg[i] += Query2.FieldByName("SF_OSSZEG").AsFloat();
         }
     }
-    // Each column is rounded once a line, then enters the 32-bit totals.
+    // Each column is rounded once a line, then enters the totals.
     for (size_t i = 0; i < Sor.size(); ++i) {
         Sor[i] = static_cast<long long>(Kerekit(osszeg[i]));
         Dolgozo[i].Add(Sor[i]);

@@ -39,7 +39,7 @@ public:
     report::Control* OsszesenCim = nullptr;
 
     std::array<long long, 8> Sor{};  // the payment date's rounded sums
-    std::array<Int32Total, 8> Dolgozo, Mind;
+    std::array<AmountTotal, 8> Dolgozo, Mind;
 
     void QuickRep1BeforePrint();
     void DetailBeforePrint();

@@ -32,10 +32,13 @@ TList_KifizQRForm::TList_KifizQRForm() : QuickRep1(QStringLiteral("List_KifizQRF
     const double y = Fejlec.bottom + 1;
     header.Label(0, y, 30, QStringLiteral("Kifizető hely :"));
     // A page belongs to the place whose detail band started it.
-    header.Computed(30, y, 160, [] {
-        return LookupText(*DM1->TableKifhely, "KH_KOD", DM1->Query1->FieldByName("SF_DGKHKOD").AsString(),
-                          "KH_NEV");
-    });
+    header
+        .Computed(30, y, 160,
+                  [] {
+                      return LookupText(*DM1->TableKifhely, "KH_KOD",
+                                        DM1->Query1->FieldByName("SF_DGKHKOD").AsString(), "KH_NEV");
+                  })
+        .Shrink();
     header.Height = y + 6;
 
     auto& columns = QuickRep1.AddColumnHeader(6);

@@ -114,14 +114,14 @@ std::vector<db::Record> MnypSorok(const MnypParameterek& p, const std::function<
             nev = dolgozo.FieldByName("DG_NEV").AsString();
             taj = dolgozo.FieldByName("DG_TAJSZ").AsString();
         }
-        int alap = 0, normal = 0, dolgozoi = 0, vallalati = 0;
-        Int32Total osszesen;
+        long long alap = 0, normal = 0, dolgozoi = 0, vallalati = 0;
+        AmountTotal osszesen;
         for (; !q.Eof() && fMnyp.AsString() == mnyp && fKod.AsString() == kod && fHonap.AsInteger() == honap;
              q.Next(), step ? step() : void()) {
             const std::string jc = fJc.AsString();
-            const int osszeg = ToInt32(RoundHalfEven(fOsszeg.AsFloat()));
+            const long long osszeg = RoundHalfEven(fOsszeg.AsFloat());
             if (jc == "301") {
-                alap = ToInt32(RoundHalfEven(fAlap.AsFloat()));
+                alap = RoundHalfEven(fAlap.AsFloat());
                 normal = osszeg;
             } else if (jc == "302") {
                 dolgozoi = osszeg;

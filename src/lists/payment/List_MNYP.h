@@ -28,7 +28,7 @@ struct MnypParameterek {
 
 // The work table's rows: one per fund, employee and month with items 301,
 // 302 or 333. Sums are whole numbers, halves to the even one; the row total
-// is a checked 32-bit sum (std::overflow_error).
+// is a checked 64-bit sum (std::overflow_error).
 std::vector<db::Record> MnypSorok(const MnypParameterek& p, const std::function<void(int)>& start,
                                   const std::function<void()>& step);
 

@@ -10,17 +10,20 @@ namespace {
 
 using report::Align;
 
+// The amounts 18 mm apart in boxes of 16 (the last as wide as its head):
+// two amounts stand at least a 10 pt digit apart, and a company's total of
+// ten digits is printed smaller.
 // clang-format off
 const std::vector<ListColumn> kOszlopok = {
     {"Dolgozó",   "DOLGOZO_KOD", 0,   23, Align::Left,  ColumnFormat::Text},
     {"",          "DOLGOZO_NEV", 23,  32, Align::Left,  ColumnFormat::Text},
     {"MNYP",      "MNYP",        55.5, 10.5, Align::Left, ColumnFormat::Text},
     {"TAJ",       "TAJ",         66.5, 19.5, Align::Left, ColumnFormat::Text},
-    {"Alap",      "ALAP",        86,  18, Align::Right, ColumnFormat::Amount},
-    {"Normál",    "NORMAL",      104, 18, Align::Right, ColumnFormat::Amount},
-    {"Dolgozói",  "DOLGOZOI",    122, 18, Align::Right, ColumnFormat::Amount},
-    {"Vállalati", "VALLALATI",   140, 18, Align::Right, ColumnFormat::Amount},
-    {"Összesen",  "OSSZESEN",    158, 18, Align::Right, ColumnFormat::Amount},
+    {"Alap",      "ALAP",        86.2, 15.8, Align::Right, ColumnFormat::Amount},  // 2 mm after a TAJ
+    {"Normál",    "NORMAL",      104, 16, Align::Right, ColumnFormat::Amount},
+    {"Dolgozói",  "DOLGOZOI",    122, 16, Align::Right, ColumnFormat::Amount},
+    {"Vállalati", "VALLALATI",   140, 16, Align::Right, ColumnFormat::Amount},
+    {"Összesen",  "OSSZESEN",    158, 17, Align::Right, ColumnFormat::Amount},
 };
 // clang-format on
 constexpr const char* kOsszegek[] = {"ALAP", "NORMAL", "DOLGOZOI", "VALLALATI", "OSSZESEN"};
@@ -51,7 +54,7 @@ TList_MNYPQRForm::TList_MNYPQRForm() : QuickRep1(QStringLiteral("List_MNYPQRForm
     detail.Computed(177, 0, 13, [ev, &t] { return ev + Q(t.FieldByName("HONAP").AsString()); });
     detail.BeforePrint = [this, &t](bool&) {
         for (size_t i = 0; i < Csoport.size(); ++i) {
-            const int v = t.FieldByName(kOsszegek[i]).AsInteger();
+            const long long v = t.FieldByName(kOsszegek[i]).AsInteger();
             Csoport[i].Add(v);
             Mind[i].Add(v);
         }
@@ -62,7 +65,7 @@ TList_MNYPQRForm::TList_MNYPQRForm() : QuickRep1(QStringLiteral("List_MNYPQRForm
     group.BeforePrint = [this](bool&) {
         for (auto& s : Csoport) s.Reset();
     };
-    auto sums = [](report::Band& band, const QString& caption, std::array<Int32Total, 5>& totals) {
+    auto sums = [](report::Band& band, const QString& caption, std::array<AmountTotal, 5>& totals) {
         band.HLine(0, 0.5, 190);
         band.Label(40, 1.5, 40, caption).Bold();
         for (size_t i = 0; i < totals.size(); ++i) {

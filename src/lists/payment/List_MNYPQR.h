@@ -16,7 +16,7 @@ public:
     report::Report QuickRep1;
     ListHeader Fejlec;
     // ALAP, NORMAL, DOLGOZOI, VALLALATI, OSSZESEN: of the fund and of all.
-    std::array<Int32Total, 5> Csoport, Mind;
+    std::array<AmountTotal, 5> Csoport, Mind;
 
     void QuickRep1BeforePrint();
 };

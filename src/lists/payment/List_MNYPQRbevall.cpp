@@ -35,6 +35,25 @@ void TList_MNYPQRbevallForm::Osszegek::Hozzaad(db::Dataset& sor) {
     }
 }
 
+void TList_MNYPQRbevallForm::Osszegek::Hozzaad(const Osszegek& tag) {
+    alap += tag.alap;
+    tagdij += tag.tagdij;
+    munkaltatoi += tag.munkaltatoi;
+    munkavallaloi += tag.munkavallaloi;
+}
+
+namespace {
+
+// A member's payroll rows: those of his employee, month and fund.
+std::string TagKulcs(db::Dataset& ds) { return FilterKey(ds, {"SF_DGTORZSSZAM", "SF_HONAP", "SF_DGMNYP"}); }
+
+}  // namespace
+
+const TList_MNYPQRbevallForm::Osszegek* TList_MNYPQRbevallForm::TagOsszegei() const {
+    const auto it = tagOsszegek_.find(TagKulcs(*DM1->Query1));
+    return it == tagOsszegek_.end() ? nullptr : &it->second;
+}
+
 TList_MNYPQRbevallForm::TList_MNYPQRbevallForm() : QuickRep1(QStringLiteral("List_MNYPQRbevallForm")) {
     db::Query& q = *DM1->Query1;
     QuickRep1.NeedData = [&q] { return !q.Eof(); };
@@ -116,10 +135,11 @@ TList_MNYPQRbevallForm::TList_MNYPQRbevallForm() : QuickRep1(QStringLiteral("Lis
     detail.ForceNewPage = true;
     detail.BeforePrint = [this](bool&) { DetailBeforePrint(); };
     y = 1;
+    // A long value shrinks, or takes more lines and moves the lines below.
     auto sor = [&](double x, double w, const QString& caption, std::function<QString()> value,
                    double valueX = -1, double valueW = 90) {
         detail.Label(x, y, w, caption);
-        if (value) detail.Computed(valueX < 0 ? x + w : valueX, y, valueW, std::move(value));
+        if (value) detail.Computed(valueX < 0 ? x + w : valueX, y, valueW, std::move(value)).Shrink();
     };
     auto cim = [&](const QString& caption) {
         detail.Label(0, y, 100, caption).Bold();
@@ -137,16 +157,18 @@ TList_MNYPQRbevallForm::TList_MNYPQRbevallForm() : QuickRep1(QStringLiteral("Lis
                                 "CG_LEPCSOHAZ", "CG_EMELET", "CG_AJTO"});
         },
         70, 120);
-    detail.Controls().back().Shrink();  // a long address
     y += 5;
     sor(0, 70, QStringLiteral("9. Külföldi munkáltató neve, címe:"), mezo("CG_KULFMNEV"), 70, 120);
     y += 5;
-    detail.Computed(70, y, 120, [] {
-        return CimOsszefuz(
-            *DM1->TableCegek,
-            {"CG_KULFMORSZAG", "CG_KULFMIRSZ", "CG_KULFMVAROS", "CG_KULFMKOZTER", "CG_KULFMKOZTERJEL",
-             "CG_KULFMHAZSZ", "CG_KULFMEPULET", "CG_KULFMLEPCSOHAZ", "CG_KULFMEMELET", "CG_KULFMAJTO"});
-    });
+    detail
+        .Computed(70, y, 120,
+                  [] {
+                      return CimOsszefuz(*DM1->TableCegek,
+                                         {"CG_KULFMORSZAG", "CG_KULFMIRSZ", "CG_KULFMVAROS", "CG_KULFMKOZTER",
+                                          "CG_KULFMKOZTERJEL", "CG_KULFMHAZSZ", "CG_KULFMEPULET",
+                                          "CG_KULFMLEPCSOHAZ", "CG_KULFMEMELET", "CG_KULFMAJTO"});
+                  })
+        .Shrink();
     y += 5;
     sor(
         0, 40, QStringLiteral("9. Adószáma :"),
@@ -159,14 +181,14 @@ TList_MNYPQRbevallForm::TList_MNYPQRbevallForm() : QuickRep1(QStringLiteral("Lis
     y += 5;
     sor(0, 70, QStringLiteral("12. Kapcsolattartó neve :"), mezo("CG_UGYINT"), 70, 55);
     y += 5;
-    // Room for an eleven-character phone number.
-    sor(0, 70, QStringLiteral(" Kapcsolattartó telefonszáma :"), mezo("CG_TEL"), 70, 22);
-    detail.Controls().back().Named("CG_TEL");
+    // Room for a phone typed with separators.
+    sor(0, 70, QStringLiteral(" Kapcsolattartó telefonszáma :"), mezo("CG_TEL"), 70, 40);
     y += 7;
     cim(QStringLiteral("Adatszolgáltató adatai"));
-    sor(0, 20, QStringLiteral("13. Neve :"), mezo("CG_ASZOLG"), 20, 70);
-    sor(90, 25, QStringLiteral("Telefonszáma :"), mezo("CG_ASZOLGTEL"), 115, 25);
-    sor(140, 20, QStringLiteral("Adószáma :"), mezo("CG_ASZOLGADOSZ"), 160, 30);
+    sor(0, 20, QStringLiteral("13. Neve :"), mezo("CG_ASZOLG"), 20, 100);
+    y += 5;
+    sor(0, 25, QStringLiteral("Telefonszáma :"), mezo("CG_ASZOLGTEL"), 25, 40);
+    sor(70, 20, QStringLiteral("Adószáma :"), mezo("CG_ASZOLGADOSZ"), 90, 30);
     y += 7;
     cim(QStringLiteral("Pénztár adatai"));
     sor(
@@ -219,7 +241,7 @@ TList_MNYPQRbevallForm::TList_MNYPQRbevallForm() : QuickRep1(QStringLiteral("Lis
     auto t = [&](double x, double w, const QString& caption, std::function<QString()> value, double vw = 40,
                  Align align = Align::Left) {
         tag.Label(x, y, w, caption);
-        tag.Computed(x + w, y, vw, std::move(value), align);
+        tag.Computed(x + w, y, vw, std::move(value), align).Shrink();
     };
     t(
         0, 20, QStringLiteral("8. Neve :"), [this] { return nev_; }, 100);
@@ -271,6 +293,12 @@ void TList_MNYPQRbevallForm::QuickRep1BeforePrint() {
     Betetlap = 0;
     Nyomtatott = 0;
     BetetlapMod = false;
+    // One pass over the payroll rows: a pass per member made a fund of a
+    // thousand members take minutes.
+    tagOsszegek_.clear();
+    db::Table& szamfejt = *DM1->TableSzamfejt;
+    for (szamfejt.First(); !szamfejt.Eof(); szamfejt.Next())
+        tagOsszegek_[TagKulcs(szamfejt)].Hozzaad(szamfejt);
     LocateCompany();
 }
 
@@ -282,7 +310,6 @@ void TList_MNYPQRbevallForm::PageHeaderBeforePrint() {
 
 void TList_MNYPQRbevallForm::DetailBeforePrint() {
     db::Query& q = *DM1->Query1;
-    db::Table& szamfejt = *DM1->TableSzamfejt;
     Betetlap = 0;
     Penztar = Q(q.FieldByName("SF_DGMNYP").AsString());
     Nyomtatott = 0;
@@ -293,15 +320,14 @@ void TList_MNYPQRbevallForm::DetailBeforePrint() {
     for (q.First(); !q.Eof(); q.Next()) {
         if (Q(q.FieldByName("SF_DGMNYP").AsString()) != Penztar) continue;
         ++PenztarOssz.tagok;
-        for (szamfejt.First(); !szamfejt.Eof(); szamfejt.Next()) PenztarOssz.Hozzaad(szamfejt);
+        if (const Osszegek* tag = TagOsszegei()) PenztarOssz.Hozzaad(*tag);
     }
     if (hely) q.GotoBookmark(hely);
-    szamfejt.First();
 
     // The employer's supplement rate of the fund's first member.
     valkieg_ = QStringLiteral("-");
-    if (!szamfejt.Eof() &&
-        DM1->TableDolgozo->Locate("DG_TORZSSZAM", szamfejt.FieldByName("SF_DGTORZSSZAM").AsString())) {
+    if (TagOsszegei() &&
+        DM1->TableDolgozo->Locate("DG_TORZSSZAM", q.FieldByName("SF_DGTORZSSZAM").AsString())) {
         db::Field& f = DM1->TableDolgozo->FieldByName("DG_MNYPVALKIEG");
         if (!f.IsNull() && f.AsFloat() != 0) valkieg_ = Q(f.AsString());
     }
@@ -318,14 +344,12 @@ bool TList_MNYPQRbevallForm::TovabbiTag() {
 }
 
 void TList_MNYPQRbevallForm::TagBeforePrint() {
-    db::Table& szamfejt = *DM1->TableSzamfejt;
     db::Table& dolgozo = *DM1->TableDolgozo;
-    szamfejt.First();
+    const Osszegek* tag = TagOsszegei();
     nev_ = taj_ = utlevel_ = forgkod_ = jogvkod_ = QString();
     dolkieg_ = QStringLiteral("-");
     idoszak_ = {};
-    if (!szamfejt.Eof() &&
-        dolgozo.Locate("DG_TORZSSZAM", szamfejt.FieldByName("SF_DGTORZSSZAM").AsString())) {
+    if (tag && dolgozo.Locate("DG_TORZSSZAM", DM1->Query1->FieldByName("SF_DGTORZSSZAM").AsString())) {
         nev_ = Q(dolgozo.FieldByName("DG_NEV").AsString());
         if (dolgozo.FieldByName("DG_TAJSZ").IsNull())
             utlevel_ = Q(dolgozo.FieldByName("DG_UTLEVELSZ").AsString());
@@ -337,11 +361,7 @@ void TList_MNYPQRbevallForm::TagBeforePrint() {
         jogvkod_ = Q(dolgozo.FieldByName("DG_MNYPJOGVKOD").AsString());
         idoszak_ = MnypKezdeteVege(dolgozo, std::stoi(FeldolgozasiEv), Honap);
     }
-    Tag = {};
-    for (szamfejt.First(); !szamfejt.Eof(); szamfejt.Next()) Tag.Hozzaad(szamfejt);
+    Tag = tag ? *tag : Osszegek{};
 }
 
-void TList_MNYPQRbevallForm::TagAfterPrint() {
-    DM1->Query1->Next();
-    DM1->TableSzamfejt->First();
-}
+void TList_MNYPQRbevallForm::TagAfterPrint() { DM1->Query1->Next(); }

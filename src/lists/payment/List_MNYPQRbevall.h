@@ -1,10 +1,13 @@
 // The layout of the employer's fund return: per fund a summary sheet with the
 // employer's, the data supplier's and the fund's data and the fund's totals,
 // then insert sheets of two members a page. Driven by DM1->Query1 (one row
-// per member) and the payroll table's filter (the member's rows).
+// per member); the payroll table is read once, before the pages, into each
+// member's totals.
 #pragma once
 
 #include <QString>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "core/ListaKeret.h"
@@ -32,6 +35,7 @@ public:
         double alap = 0, tagdij = 0, munkaltatoi = 0, munkavallaloi = 0;
         int tagok = 0;
         void Hozzaad(db::Dataset& sor);
+        void Hozzaad(const Osszegek& tag);
         double Befizetendo() const { return tagdij + munkaltatoi + munkavallaloi; }
     };
     Osszegek PenztarOssz, Tag;
@@ -44,6 +48,11 @@ public:
     void TagAfterPrint();
 
 private:
+    // The totals of Query1's current member; null when no row is his.
+    const Osszegek* TagOsszegei() const;
+
+    // Each member's totals by his payroll rows' employee, month and fund.
+    std::map<std::string, Osszegek> tagOsszegek_;
     QString valkieg_;  // "19." of the summary sheet
     QString nev_, taj_, utlevel_, dolkieg_, forgkod_, jogvkod_;
     MnypIdoszak idoszak_;

@@ -62,7 +62,6 @@ void TList_MNYPbevallForm::BitBtn1Click() {
         MnypFeltetel(sql, "SF_DGMNYP", Text("MaskEdit7"), Text("MaskEdit8"));
         sql.Line("Order By SF_DGMNYP, SF_DGTORZSSZAM");
         Query1Open(sql);
-        SetPayrollFilter(&TDM1::List_MNYPbevallFilter);
 
         TList_MNYPQRbevallForm& layout = *List_MNYPQRbevallForm;
         layout.Honap = Month("CurrencyEdit1");

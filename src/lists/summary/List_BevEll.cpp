@@ -156,17 +156,17 @@ WorkTable BevEllTabla(std::optional<std::string> suffix) {
     return {"List_BevEll", f, "BLOKK; SOR", std::move(suffix)};
 }
 
-std::array<int, 13> EzerForintok(const std::array<double, 12>& honapok) {
-    std::array<int, 13> v{};
+std::array<long long, 13> EzerForintok(const std::array<double, 12>& honapok) {
+    std::array<long long, 13> v{};
     long double halmozott = 0;
     long long eddig = 0;  // the thousands printed so far: the rounded amount to date
     for (int m = 0; m < 12; ++m) {
         halmozott += honapok[m];
         const long long idaig = Kerekit(halmozott / 1000.0L);
-        v[m] = ToInt32(idaig - eddig);
+        v[m] = idaig - eddig;
         eddig = idaig;
     }
-    v[12] = ToInt32(eddig);
+    v[12] = eddig;
     return v;
 }
 

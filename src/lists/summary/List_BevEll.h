@@ -33,7 +33,7 @@ WorkTable BevEllTabla(std::optional<std::string> suffix = std::nullopt);
 // v(1) - ... - v(m-1), C(m) the amount of months 1 to m; [12] the total.
 // Rounding the amount to date (not the month's remainder) keeps an amount
 // ending in 500 forints from swinging between +1 and -1 thousand.
-std::array<int, 13> EzerForintok(const std::array<double, 12>& honapok);
+std::array<long long, 13> EzerForintok(const std::array<double, 12>& honapok);
 
 class TList_BevEllForm : public ListForm {
     Q_OBJECT

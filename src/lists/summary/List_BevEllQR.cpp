@@ -9,10 +9,11 @@ namespace {
 
 using report::Align;
 
-// Thirteen columns of nine-digit amounts, negative ones too, in 7 pt on an
-// upright page: the page's side margins are narrower than the other lists'.
-constexpr double kMargo = 5, kSzelesseg = 200;  // mm
-constexpr double kNev = 0, kAnem = 17.5, kSzeles = 13.5;
+// Thirteen columns of a company's ten-digit amounts, negative ones too, in
+// 7 pt a digit apart: a page on its side, with narrower side margins than
+// the other lists'.
+constexpr double kMargo = 5, kSzelesseg = 287;  // mm
+constexpr double kNev = 0, kAnem = 17.5, kSzeles = 19.5;
 // The left edge of month `m`'s column (12: the total), the last ending at the right margin.
 double Oszlop(int m) { return kSzelesseg - (13 - m) * kSzeles; }
 
@@ -34,6 +35,7 @@ bool SzamlaSor() {
 }  // namespace
 
 TList_BevEllQRForm::TList_BevEllQRForm() : QuickRep1(QStringLiteral("List_BevEllQRForm")) {
+    QuickRep1.Page.orientation = report::Orientation::Landscape;
     QuickRep1.Page.leftMargin = QuickRep1.Page.rightMargin = kMargo;
     QuickRep1.DataSet = DM1->Table1;
     QuickRep1.BeforePrint = [](bool&) { LocateCompany(); };
@@ -60,7 +62,6 @@ TList_BevEllQRForm::TList_BevEllQRForm() : QuickRep1(QStringLiteral("List_BevEll
     detail.Computed(kAnem, 0, 9.5, [] { return Mezo("ANEM"); }).Size(7);
     for (int m = 0; m < 13; ++m) {
         const std::string field = m < 12 ? std::to_string(m + 1) + "_OSSZEG" : "SUM_OSSZEG";
-        // -999 999 999 leaves a third of a millimetre to the amount on its left.
         oszlopok_[m][1] = &detail
                                .Computed(
                                    Oszlop(m), 0, kSzeles, [field] { return Osszeg(field); }, Align::Right)

@@ -25,5 +25,5 @@ private:
     // Per month, then the total: the heading, the amount and the thousands.
     std::array<std::array<report::Control*, 3>, 13> oszlopok_{};
     report::Control* utalando_ = nullptr;
-    std::array<int, 13> ezrek_{};
+    std::array<long long, 13> ezrek_{};
 };

@@ -14,8 +14,13 @@ using report::Align;
 constexpr double kNev = 22;                   // mm
 constexpr double kSzeles = 16.25;             // mm: a column, its 7 pt bold head apart from the next
 constexpr double kElso = 277 - 13 * kSzeles;  // mm: the first column; the last ends at the right margin
+// mm: an amount's box ends with its head and starts an 8 pt digit after the
+// column's left edge, so two amounts never run together; a company's total
+// of ten digits is printed smaller to fit it.
+constexpr double kOsszeg = kSzeles - 1.6;
 
 double OszlopX(size_t i) { return kElso + i * kSzeles; }
+double OsszegX(size_t i) { return OszlopX(i) + kSzeles - kOsszeg; }
 
 // The kind's name of the value set; empty when the set has none.
 QString FajtaNev(const std::string& kod) {
@@ -50,7 +55,7 @@ TList_JarulOsszQRForm::TList_JarulOsszQRForm() : QuickRep1(QStringLiteral("List_
     QuickRep1.BeforePrint = [this](bool&) {
         for (auto* totals : {&fajta_, &mind_})
             for (auto& cell : *totals)
-                for (Int32Total& t : cell) t.Reset();
+                for (AmountTotal& t : cell) t.Reset();
         Query1.First();
         // Unticked, the employees are still summed but take no room.
         QRSubDetail1->Height = tetelesen_ ? 10 : 0;
@@ -86,11 +91,11 @@ TList_JarulOsszQRForm::TList_JarulOsszQRForm() : QuickRep1(QStringLiteral("List_
         for (size_t i = 0; i < Oszlopok.size(); ++i) {
             if (Oszlopok[i].alap)
                 band.Computed(
-                        OszlopX(i), top, kSzeles, [value, i] { return QString::number(value(i, 0)); },
+                        OsszegX(i), top, kOsszeg, [value, i] { return QString::number(value(i, 0)); },
                         Align::Right)
-                    .Size(8);  // 999 999 999 fits a column only at this size
+                    .Size(8);  // an employee's year fits a column only at this size
             band.Computed(
-                    OszlopX(i), top + 5, kSzeles, [value, i] { return QString::number(value(i, 1)); },
+                    OsszegX(i), top + 5, kOsszeg, [value, i] { return QString::number(value(i, 1)); },
                     Align::Right)
                 .Size(8);
         }
@@ -100,7 +105,7 @@ TList_JarulOsszQRForm::TList_JarulOsszQRForm() : QuickRep1(QStringLiteral("List_
     detail.BeforePrint = [this](bool&) {
         fajtaNev_ = FajtaNev(Query1.FieldByName("pALKMIN").AsString());
         for (auto& cell : fajta_)
-            for (Int32Total& t : cell) t.Reset();
+            for (AmountTotal& t : cell) t.Reset();
         ReopenChained(Query2, Query1);
     };
     detail.Label(0, 0.5, 40, QStringLiteral("Alkalmazási minőség :")).Bold();
@@ -136,7 +141,7 @@ void TList_JarulOsszQRForm::DolgozoBeforePrint() {
             osszeg[i][1] += Query3.FieldByName("SF_OSSZEG").AsFloat();
         }
     }
-    // Each cell is rounded per employee, then enters the 32-bit totals.
+    // Each cell is rounded per employee, then enters the totals.
     for (size_t i = 0; i < Oszlopok.size(); ++i)
         for (int s = 0; s < 2; ++s) {
             if (s == 0 && !Oszlopok[i].alap) {

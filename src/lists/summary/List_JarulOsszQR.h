@@ -42,7 +42,7 @@ public:
 private:
     // A cell of every column: [0] the base, [1] the amount.
     using Cellak = std::array<std::array<long long, 2>, 13>;
-    using Osszegek = std::array<std::array<Int32Total, 2>, 13>;
+    using Osszegek = std::array<std::array<AmountTotal, 2>, 13>;
     void DolgozoBeforePrint();
     bool tetelesen_ = false;
     QString fajtaNev_;

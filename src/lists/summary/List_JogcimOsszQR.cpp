@@ -7,10 +7,11 @@ namespace {
 
 using report::Align;
 
-// The field's text; "0" for an empty one.
+// The field's text; "0" for an empty one. Amounts, days and hours are
+// entered to two places, and their sums are printed so.
 QString Szam(db::Dataset& d, const char* field) {
     const db::Field& f = d.FieldByName(field);
-    return f.IsNull() ? QStringLiteral("0") : SzamSzoveg(f.AsFloat());
+    return f.IsNull() ? QStringLiteral("0") : SzamSzoveg(f.AsFloat(), 2);
 }
 
 }  // namespace
@@ -54,14 +55,16 @@ TList_JogcimOsszQRForm::TList_JogcimOsszQRForm() : QuickRep1(QStringLiteral("Lis
     QRSubDetail1->Computed(0, 0, 10, [this] {
         return tetelesen_ ? QString::fromStdString(Query2.FieldByName("SF_JCKOD").AsString()) : QString();
     });
-    // Wide enough for the widest shipped item name, "Nyugdíjjárulék-számítás (MNYP)".
+    // Wide enough for the widest shipped item name, "Nyugdíjjárulék-számítás (MNYP)"; a
+    // longer one (in capitals) shrinks.
     QRSubDetail1
         ->Computed(10, 0, 51.5,
                    [this] {
                        return tetelesen_ ? QString::fromStdString(Query2.FieldByName("SF_JCNEV").AsString())
                                          : QString();
                    })
-        .Named("SF_JCNEV");
+        .Named("SF_JCNEV")
+        .Shrink();
     QRSubDetail1->Computed(60, 0, 28, rowNumber("SF_OSSZEG"), Align::Right);
     QRSubDetail1->Computed(90, 0, 14, rowNumber("SF_NAP"), Align::Right);
     QRSubDetail1->Computed(106, 0, 14, rowNumber("SF_ORA"), Align::Right);

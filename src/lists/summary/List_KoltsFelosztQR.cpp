@@ -92,13 +92,14 @@ TList_KoltsFelosztQRForm::TList_KoltsFelosztQRForm() : QuickRep1(QStringLiteral(
     auto& lab = QuickRep1.AddGroupFooter(*QRGroup1, 6);
     lab.Computed(0, 0.5, 16, [] { return Szoveg("MUNKASZAM"); }).Size(8).Bold();
     lab.Label(16, 0.5, 30, QStringLiteral("Összesen:")).Size(8).Bold();
-    sorok(lab, [this](size_t i) { return SzamSzoveg(csoport_[i]); });
+    // Sums of shares, to the places of the amounts they add up.
+    sorok(lab, [this](size_t i) { return SzamSzoveg(csoport_[i], 2); });
     for (auto& c : lab.Controls()) c.Top = 0.5, c.Font.style |= report::Bold;
 
     auto& osszesen = QuickRep1.AddSummary(8);
     osszesen.HLine(0, 0.5, 277);
     osszesen.Label(0, 1.5, 40, QStringLiteral("Mindösszesen:")).Size(8).Bold();
-    sorok(osszesen, [this](size_t i) { return SzamSzoveg(mind_[i]); });
+    sorok(osszesen, [this](size_t i) { return SzamSzoveg(mind_[i], 2); });
     for (auto& c : osszesen.Controls())
         if (c.Kind != report::ControlKind::HLine) c.Top = 1.5, c.Font.style |= report::Bold;
 }

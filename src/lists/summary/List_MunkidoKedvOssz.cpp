@@ -32,7 +32,6 @@ void TList_MunkidoKedvOsszForm::BitBtn1Click() {
         sql.Equal("SF_JCKOD", QStringLiteral("108"));
         sql.Line("Order By SF_DGTORZSSZAM, SF_KIFIZDAT");
         Query1Open(sql);
-        SetPayrollFilter(&TDM1::List_MunkidoKedvOsszFilter);
 
         TList_MunkidoKedvOsszQRForm& layout = *List_MunkidoKedvOsszQRForm;
         layout.Idoszak = QString::fromStdString(FeldolgozasiEv) + ". " +

@@ -10,16 +10,16 @@ using report::Align;
 
 constexpr double kAlap = 90, kOsszeg = 125, kDatum = 160;  // mm
 
+// A line's payroll rows: those of its employee and payment date, whatever
+// their month.
+std::string Kulcs(db::Dataset& ds) { return FilterKey(ds, {"SF_DGTORZSSZAM", "SF_KIFIZDAT"}); }
+
 }  // namespace
 
 TList_MunkidoKedvOsszQRForm::TList_MunkidoKedvOsszQRForm()
     : QuickRep1(QStringLiteral("List_MunkidoKedvOsszQRForm")) {
     QuickRep1.DataSet = DM1->Query1;
-    QuickRep1.BeforePrint = [this](bool&) {
-        DM1->Query1->First();
-        AlapOssz = OsszegOssz = 0;
-        LocateCompany();
-    };
+    QuickRep1.BeforePrint = [this](bool&) { QuickRep1BeforePrint(); };
     QuickRep1.OnPreview = [this] {
         ShowReportPreview(QuickRep1, QStringLiteral("List_MunkidoKedvOsszQRForm"));
     };
@@ -42,14 +42,14 @@ TList_MunkidoKedvOsszQRForm::TList_MunkidoKedvOsszQRForm()
 
     auto& detail = QuickRep1.AddDetail(10);
     detail.BeforePrint = [this](bool&) { DetailBeforePrint(); };
-    detail.Computed(0, 0, 30, [this] { return torzsszam_; });
-    detail.Computed(30, 0, 100, [this] { return nev_; });
+    detail.Computed(0, 0, 30, [this] { return sor_.torzsszam; });
+    detail.Computed(30, 0, 100, [this] { return sor_.nev; });
     detail.Computed(
-        kDatum, 0, 30, [this] { return kifizDat_; }, Align::Right);
+        kDatum, 0, 30, [this] { return sor_.kifizDat; }, Align::Right);
     detail.Computed(
-        kAlap, 5, 30, [this] { return SzamSzoveg(alap_); }, Align::Right);
+        kAlap, 5, 30, [this] { return SzamSzoveg(sor_.alap); }, Align::Right);
     detail.Computed(
-        kOsszeg, 5, 30, [this] { return SzamSzoveg(osszeg_); }, Align::Right);
+        kOsszeg, 5, 30, [this] { return SzamSzoveg(sor_.osszeg); }, Align::Right);
 
     auto& summary = QuickRep1.AddSummary(9);
     summary.HLine(0, 0.5, 190);
@@ -65,19 +65,32 @@ TList_MunkidoKedvOsszQRForm::TList_MunkidoKedvOsszQRForm()
     summary.HLine(0, 8, 190);
 }
 
-void TList_MunkidoKedvOsszQRForm::DetailBeforePrint() {
-    // The employee's rows of the payment date, whatever their month.
+void TList_MunkidoKedvOsszQRForm::QuickRep1BeforePrint() {
+    DM1->Query1->First();
+    AlapOssz = OsszegOssz = 0;
+    // One pass over the payroll rows: a pass per line made a company of a
+    // thousand employees take minutes.
+    sorok_.clear();
     db::Table& sorok = *DM1->TableSzamfejt;
-    alap_ = osszeg_ = 0;
-    for (sorok.First(); !sorok.Eof(); sorok.Next())
-        if (sorok.FieldByName("SF_JCKOD").AsString() == "390") {
-            alap_ += sorok.FieldByName("SF_JARALAP").AsFloat();
-            osszeg_ += sorok.FieldByName("SF_OSSZEG").AsFloat();
+    for (sorok.First(); !sorok.Eof(); sorok.Next()) {
+        auto [it, first] = sorok_.try_emplace(Kulcs(sorok));
+        Sor& s = it->second;
+        if (first) {
+            s.torzsszam = QString::fromStdString(sorok.FieldByName("SF_DGTORZSSZAM").AsString());
+            s.nev = QString::fromStdString(sorok.FieldByName("SF_DGNEV").AsString());
+            s.kifizDat = QString::fromStdString(sorok.FieldByName("SF_KIFIZDAT").AsString());
         }
-    sorok.First();
-    torzsszam_ = QString::fromStdString(sorok.FieldByName("SF_DGTORZSSZAM").AsString());
-    nev_ = QString::fromStdString(sorok.FieldByName("SF_DGNEV").AsString());
-    kifizDat_ = QString::fromStdString(sorok.FieldByName("SF_KIFIZDAT").AsString());
-    AlapOssz += alap_;
-    OsszegOssz += osszeg_;
+        if (sorok.FieldByName("SF_JCKOD").AsString() == "390") {
+            s.alap += sorok.FieldByName("SF_JARALAP").AsFloat();
+            s.osszeg += sorok.FieldByName("SF_OSSZEG").AsFloat();
+        }
+    }
+    LocateCompany();
+}
+
+void TList_MunkidoKedvOsszQRForm::DetailBeforePrint() {
+    const auto it = sorok_.find(Kulcs(*DM1->Query1));
+    sor_ = it == sorok_.end() ? Sor{} : it->second;
+    AlapOssz += sor_.alap;
+    OsszegOssz += sor_.osszeg;
 }

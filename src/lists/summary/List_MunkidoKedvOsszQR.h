@@ -1,8 +1,11 @@
 // The layout of "Munkaidő kedvezmény összesítő": two lines per employee and
-// payment date of Query1 from the payroll rows the filter lets through.
+// payment date of Query1 from that employee's payroll rows of that date, read
+// in one pass before the pages.
 #pragma once
 
 #include <QString>
+#include <map>
+#include <string>
 
 #include "core/ListaKeret.h"
 #include "platform/report/Report.h"
@@ -18,7 +21,15 @@ public:
     double AlapOssz = 0, OsszegOssz = 0;
 
 private:
+    void QuickRep1BeforePrint();
     void DetailBeforePrint();
-    QString torzsszam_, nev_, kifizDat_;
-    double alap_ = 0, osszeg_ = 0;
+    // What a line prints: its first payroll row's texts and the sums of its
+    // rows of the employer's pension contribution (390).
+    struct Sor {
+        QString torzsszam, nev, kifizDat;
+        double alap = 0, osszeg = 0;
+    };
+    // By employee and payment date.
+    std::map<std::string, Sor> sorok_;
+    Sor sor_;
 };

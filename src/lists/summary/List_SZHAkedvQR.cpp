@@ -57,7 +57,7 @@ TList_SZHAkedvQRForm::TList_SZHAkedvQRForm() : QuickRep1(QStringLiteral("List_SZ
 
     auto& detail = QuickRep1.AddDetail(5);
     detail.Computed(15, 0, 25, [this] { return aktualis_->torzsszam; });
-    detail.Computed(40, 0, 60, [this] { return aktualis_->nev; });
+    detail.Computed(40, 0, 59, [this] { return aktualis_->nev; }).Shrink();  // clear of the item
     detail.Computed(100, 0, 12, [this] { return aktualis_->jogcim; });
     detail.Computed(112, 0, 48, [this] { return aktualis_->jogcimNev; }).Shrink();
     detail.Computed(

@@ -44,9 +44,10 @@ const Sor kMasodikResz[] = {
 };
 // clang-format on
 
+// Hours are sums of many rows: to the places they are entered in.
 QString Cella(const char* field) {
     db::Field& f = DM1->Table1->FieldByName(field);
-    return f.IsNull() ? QString() : SzamSzoveg(f.AsFloat());
+    return f.IsNull() ? QString() : SzamSzoveg(f.AsFloat(), 2);
 }
 
 }  // namespace

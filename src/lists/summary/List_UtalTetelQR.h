@@ -17,7 +17,7 @@ public:
     report::Report QuickRep1;
     ListHeader QRBand1;
     double CsoportOsszeg = 0;
-    Int32Total CsoportEgesz;
+    AmountTotal CsoportEgesz;
 
     void QuickRep1BeforePrint();
     // The fund's short name of a 301, 302 or 333 item, empty for others and

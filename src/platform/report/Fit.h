@@ -11,10 +11,12 @@ namespace report {
 
 class PagePrinter;
 
-// One finding per text: cut by its box (too wide or too high), printed
-// smaller than kMinTextSize, running off the paper, or touching or
-// overlapping another text of the page (texts closer than kMinGap mm side by
-// side read as one).
+// One finding per text: cut by its box (too wide or too high), a number
+// wider than its box (printed past it or not, it does not fit whole), printed
+// smaller than kMinTextSize, running off the paper, crossed by a ruled line
+// or a box's edge, or touching or overlapping another text of the page
+// (texts closer than kMinGap mm side by side read as one; two whose facing
+// ends are digits need a digit's width between them).
 inline constexpr double kMinGap = 0.3;
 std::vector<QString> FitProblems(const PagePrinter& printer);
 

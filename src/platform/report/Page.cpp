@@ -4,6 +4,8 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -146,10 +148,41 @@ double WrappedHeight(const Font& font, const QString& text, double width) {
     return r.height() / kUnit;
 }
 
+bool ReadsAsNumber(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^\\s*[-+]?\\d+(?:[ .,]\\d+)*\\s*$"));
+    return number.match(text).hasMatch();
+}
+
 double LinesHeight(const Font& font, int lines) {
     QStringList text;
     for (int i = 0; i < lines; ++i) text << QStringLiteral("X");
     return WrappedHeight(font, text.join(QLatin1Char('\n')), 1000);
+}
+
+QStringList WrappedLines(const Font& font, const QString& text, double width, bool breakWords) {
+    QStringList lines;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        const qsizetype before = lines.size();
+        QTextLayout layout(paragraph, MakeQFont(font));
+        QTextOption option;
+        option.setWrapMode(breakWords ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+            l.setLineWidth(std::max(0.0, width * kUnit));
+            lines << paragraph.mid(l.textStart(), l.textLength()).trimmed();
+        }
+        layout.endLayout();
+        if (lines.size() == before) lines << QString();
+    }
+    return lines;
+}
+
+bool WordsFit(const Font& font, const QString& text, double width) {
+    if (TextWidth(font, text) <= width) return true;
+    for (const QString& line : WrappedLines(font, text, width))
+        if (TextWidth(font, line) > width) return false;
+    return true;
 }
 
 QString TextRun::Resolved(int pageCount) const {

@@ -48,8 +48,18 @@ QFont MakeQFont(const Font& font);
 double LineHeight(const Font& font);
 double TextWidth(const Font& font, const QString& text);
 double WrappedHeight(const Font& font, const QString& text, double width);
+// Whether `text` reads as one number: digits after an optional sign, in
+// groups joined by single blanks, points or commas ("-1 234.5", "999999999",
+// "2019.12.31"). A report never cuts such a text (see Control::ShrinkToFit).
+bool ReadsAsNumber(const QString& text);
 // The height `lines` lines of text take, as wrapped text measures it.
 double LinesHeight(const Font& font, int lines);
+// The lines `text` wraps into at `width` mm, as wrapped text is drawn: at
+// blanks and hyphens, and with `breakWords` also inside a word wider than a
+// line, where the word fills it.
+QStringList WrappedLines(const Font& font, const QString& text, double width, bool breakWords = false);
+// Whether every line of `text` wrapped at `width` fits it: no word is wider.
+bool WordsFit(const Font& font, const QString& text, double width);
 
 enum class Align { Left, Right, Center };
 

@@ -1,6 +1,7 @@
 #include "platform/report/Report.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/db/Dataset.h"
 #include "platform/os/DayNumber.h"
@@ -156,30 +157,86 @@ double TextHeight(const Control& c) { return c.Height > 0 ? c.Height : LineHeigh
 // How a text control prints `text`: in its own font, or for a shrinking
 // control whose one line is wider than its box, in the largest size down to
 // kMinTextSize that fits; when not even that fits, the text wraps in the
-// control's own size rather than going smaller.
+// control's own size rather than going smaller. A wrapped text never cuts a
+// word: a shrinking control prints a word wider than its box in the largest
+// size at which it fits, and a word that fits no line even at kMinTextSize
+// (or in a control that does not shrink) breaks inside. A number is none of
+// this: see FitNumber.
 struct Fitted {
+    QString text;  // as printed: a word wider than a line broken inside
     Font font;
     bool wrap = false;
     bool stretch = false;  // the band grows to the wrapped lines
+    bool whole = false;    // printed past its box rather than cut
 };
 
-Fitted FitText(const Control& c, const QString& text) {
-    Fitted f{c.Font, c.WordWrap, c.WordWrap && c.AutoStretch};
-    if (!c.ShrinkToFit || c.WordWrap || text.contains('\n')) return f;
-    const double w = TextWidth(f.font, text);
-    if (w <= c.Width || w <= 0) return f;
-    Font smallest = f.font;
-    smallest.size = kMinTextSize;
-    if (f.font.size <= kMinTextSize || TextWidth(smallest, text) > c.Width) {
-        f.wrap = f.stretch = true;
-        return f;
-    }
-    f.font.size = std::max(kMinTextSize, f.font.size * c.Width / w);
+// `font` made smaller, from `guess` down by tenths, until `fits`; never
+// below kMinTextSize.
+Font Shrunk(Font font, double guess, const std::function<bool(const Font&)>& fits) {
+    font.size = std::max(kMinTextSize, std::min(font.size, guess));
     // Hinted metrics do not scale exactly with the size.
-    while (f.font.size > kMinTextSize && TextWidth(f.font, text) > c.Width)
-        f.font.size = std::max(kMinTextSize, f.font.size - 0.1);
+    while (font.size > kMinTextSize && !fits(font)) font.size = std::max(kMinTextSize, font.size - 0.1);
+    return font;
+}
+
+// `font` in the largest size down to kMinTextSize in which `text` takes no
+// more than `width` on one line; a font already that small stays as it is.
+Font OnOneLine(const Font& font, const QString& text, double width) {
+    const double w = TextWidth(font, text);
+    if (w <= width || w <= 0 || font.size <= kMinTextSize) return font;
+    return Shrunk(font, font.size * width / w, [&](const Font& f) { return TextWidth(f, text) <= width; });
+}
+
+// The widest line `text` takes wrapped at `width`: wider than `width` when a
+// word is.
+double WidestLine(const Font& font, const QString& text, double width) {
+    double widest = 0;
+    for (const QString& line : WrappedLines(font, text, width))
+        widest = std::max(widest, TextWidth(font, line));
+    return widest;
+}
+
+// A number is never cut, wrapped nor broken: one wider than its box is
+// printed in the largest size down to kMinTextSize that holds it, and one too
+// wide even then is printed whole past its box, where the fit check finds it.
+std::optional<Fitted> FitNumber(const Control& c, const QString& text) {
+    if (c.AutoSize || !ReadsAsNumber(text)) return std::nullopt;
+    const double w = TextWidth(c.Font, text);
+    if (w <= c.Width) return std::nullopt;
+    Fitted f{text, OnOneLine(c.Font, text, c.Width)};
+    f.whole = TextWidth(f.font, text) > c.Width;
     return f;
 }
+
+Fitted FitText(const Control& c, const QString& text) {
+    if (std::optional<Fitted> number = FitNumber(c, text)) return *number;
+    Fitted f{text, c.Font, c.WordWrap, c.WordWrap && c.AutoStretch};
+    if (!c.WordWrap) {
+        if (!c.ShrinkToFit || text.contains('\n')) return f;
+        const double w = TextWidth(f.font, text);
+        if (w <= c.Width || w <= 0) return f;
+        Font smallest = f.font;
+        smallest.size = kMinTextSize;
+        if (f.font.size > kMinTextSize && TextWidth(smallest, text) <= c.Width) {
+            f.font = OnOneLine(f.font, text, c.Width);
+            return f;
+        }
+        f.wrap = f.stretch = true;
+    }
+    if (WordsFit(f.font, text, c.Width)) return f;
+    if (c.ShrinkToFit && f.font.size > kMinTextSize) {
+        const double widest = WidestLine(f.font, text, c.Width);
+        f.font = Shrunk(f.font, f.font.size * c.Width / widest,
+                        [&](const Font& font) { return WordsFit(font, text, c.Width); });
+        if (WordsFit(f.font, text, c.Width)) return f;
+    }
+    f.text = WrappedLines(f.font, text, c.Width, true).join('\n');
+    return f;
+}
+
+// A control whose top lies less than this above a grown text's bottom still
+// stands below it (rows closer than a line, rules just above its foot).
+constexpr double kBelow = 0.8;
 
 bool IsText(ControlKind k) {
     return k == ControlKind::Label || k == ControlKind::Field || k == ControlKind::Computed ||
@@ -215,6 +272,10 @@ private:
 
     void Produce() {
         r_.printedAt_ = os::Now();
+        ForEachBand([](Band& band) {
+            band.Printed = 0;
+            for (Control& c : band.Controls()) c.Printed = 0;
+        });
         bool go = true;
         if (r_.BeforePrint) r_.BeforePrint(go);
         if (!go) return;
@@ -239,6 +300,15 @@ private:
         }
         if (r_.summary_) Print(*r_.summary_, r_.DataSet, true);
         EndPage(true);
+    }
+
+    void ForEachBand(const std::function<void(Band&)>& f) {
+        std::vector<Band*> bands = {r_.title_.get(),  r_.pageHeader_.get(), r_.columnHeader_.get(),
+                                    r_.detail_.get(), r_.summary_.get(),    r_.pageFooter_.get()};
+        for (auto* list : {&r_.subDetails_, &r_.groups_, &r_.footers_})
+            for (auto& b : *list) bands.push_back(b.get());
+        for (Band* b : bands)
+            for (; b; b = b->Child()) f(*b);
     }
 
     bool MoreRecords(bool first) {
@@ -324,14 +394,16 @@ private:
         if (band.BeforePrint) band.BeforePrint(print);
         if (!print) return false;
         std::vector<QString> texts = Texts(band, dataset);
-        double height = Stretched(band, texts);
+        const Arranged arranged = Arrange(band, texts);
+        const double height = arranged.bandHeight;
         if (body && bodyUsed_ && (band.ForceNewPage || y_ + height > bottom_ + 1e-6)) {
             EndPage(false);
             StartPage();
             // The page header's event may have moved shared state; the texts
             // stay those the band's own event prepared.
         }
-        Place(band, texts, height);
+        Place(band, texts, arranged);
+        ++band.Printed;
         y_ += height;
         if (body && band.Type != BandType::Title && height > 0) bodyUsed_ = true;
         if (band.AfterPrint) band.AfterPrint();
@@ -393,53 +465,108 @@ private:
 
     static bool Visible(const Band& band, const Control& c) { return c.Enabled && c.Top < band.Height; }
 
-    static double Stretched(const Band& band, const std::vector<QString>& texts) {
-        double h = std::max(0.0, band.Height);
-        size_t i = 0;
-        for (const Control& c : band.Controls()) {
-            const QString& t = i < texts.size() ? texts[i] : QString();
-            ++i;
-            if (!Visible(band, c) || !(c.WordWrap || c.ShrinkToFit)) continue;
-            if (!FitText(c, t).stretch) continue;
-            h = std::max(h, c.Top + std::max(TextHeight(c), WrappedHeight(c.Font, t, c.Width)));
+    // Where a band's controls print. A text that wraps to more lines than its
+    // box holds grows downwards, and what stands below it in the band moves
+    // down as far (lines and boxes beside it stretch), so nothing prints over
+    // it; the band grows to hold what moved.
+    struct Arranged {
+        std::vector<Fitted> fitted;  // text controls with a text
+        std::vector<double> top, height;
+        double bandHeight = 0;
+    };
+
+    static Arranged Arrange(const Band& band, const std::vector<QString>& texts) {
+        const size_t n = band.Controls().size();
+        Arranged a;
+        a.fitted.resize(n);
+        a.top.resize(n);
+        a.height.resize(n);
+        a.bandHeight = std::max(0.0, band.Height);
+        struct Growth {
+            double top, below, grow;  // what lies at `below` or lower moves
+            double reach = 0;         // how far it moves, with the moves above
+        };
+        std::vector<Growth> grown;
+        for (size_t i = 0; i < n; ++i) {
+            const Control& c = band.Controls()[i];
+            a.top[i] = c.Top;
+            a.height[i] = IsText(c.Kind) ? TextHeight(c) : c.Height;
+            if (!Visible(band, c) || i >= texts.size() || texts[i].isEmpty()) continue;
+            const Fitted& f = a.fitted[i] = FitText(c, texts[i]);
+            if (!f.stretch) continue;
+            const double needed = WrappedHeight(f.font, f.text, c.Width);
+            if (needed <= a.height[i] + 1e-6) continue;
+            // A control whose top lies inside the text's first line stands beside it.
+            const double bottom = c.Top + a.height[i];
+            grown.push_back(
+                {c.Top, std::max(c.Top + a.height[i] / 2, bottom - kBelow), needed - a.height[i]});
+            a.height[i] = needed;
         }
-        return h;
+        if (grown.empty()) {
+            for (size_t i = 0; i < n; ++i)
+                if (a.fitted[i].stretch) a.bandHeight = std::max(a.bandHeight, a.top[i] + a.height[i]);
+            return a;
+        }
+        std::sort(grown.begin(), grown.end(),
+                  [](const Growth& x, const Growth& y) { return x.below < y.below; });
+        auto shift = [&](double y, size_t upto) {
+            double moved = 0;
+            for (size_t j = 0; j < upto; ++j)
+                if (y >= grown[j].below - 1e-6) moved = std::max(moved, grown[j].reach);
+            return moved;
+        };
+        for (size_t j = 0; j < grown.size(); ++j) grown[j].reach = shift(grown[j].top, j) + grown[j].grow;
+        double moved = 0, lowest = a.bandHeight;
+        for (size_t i = 0; i < n; ++i) {
+            const Control& c = band.Controls()[i];
+            if (!Visible(band, c)) continue;
+            const double by = shift(c.Top, grown.size());
+            a.top[i] += by;
+            if (c.Kind == ControlKind::VLine || c.Kind == ControlKind::Rectangle) {
+                const double bottomBy = shift(c.Top + c.Height, grown.size());
+                a.height[i] += bottomBy - by;
+                moved = std::max(moved, bottomBy);
+            }
+            moved = std::max(moved, by);
+            if (by > 0 || a.fitted[i].stretch) lowest = std::max(lowest, a.top[i] + a.height[i]);
+        }
+        a.bandHeight = std::max(lowest, a.bandHeight + moved);
+        return a;
     }
 
-    void Place(const Band& band, const std::vector<QString>& texts, double height) {
+    void Place(Band& band, const std::vector<QString>& texts, const Arranged& a) {
         if (band.Height <= 0) return;
         double x0 = r_.Page.leftMargin, y0 = y_;
-        size_t i = 0;
-        for (const Control& c : band.Controls()) {
-            const QString& text = texts[i++];
+        for (size_t i = 0; i < band.Controls().size(); ++i) {
+            Control& c = band.Controls()[i];
             if (!Visible(band, c)) continue;
-            double x = x0 + c.Left, y = y0 + c.Top;
+            double x = x0 + c.Left, y = y0 + a.top[i], h = a.height[i];
             switch (c.Kind) {
                 case ControlKind::HLine:
                     page_->Add(LineShape{{x, y}, {x + c.Width, y}, c.PenWidth});
                     break;
                 case ControlKind::VLine:
-                    page_->Add(LineShape{{x, y}, {x, y + c.Height}, c.PenWidth});
+                    page_->Add(LineShape{{x, y}, {x, y + h}, c.PenWidth});
                     break;
                 case ControlKind::Rectangle:
-                    page_->Add(BoxShape{{x, y, c.Width, c.Height}, c.PenWidth, c.Fill});
+                    page_->Add(BoxShape{{x, y, c.Width, h}, c.PenWidth, c.Fill});
                     break;
                 case ControlKind::Image:
-                    page_->Add(ImageShape{{x, y, c.Width, c.Height}, c.Picture});
+                    page_->Add(ImageShape{{x, y, c.Width, h}, c.Picture});
                     break;
                 default: {
-                    if (text.isEmpty()) break;
-                    const Fitted fitted = FitText(c, text);
-                    TextRun run{
-                        {x, y, c.Width, TextHeight(c)}, text, fitted.font, c.Alignment, fitted.wrap, true};
+                    if (texts[i].isEmpty()) break;
+                    if (!texts[i].trimmed().isEmpty()) ++c.Printed;
+                    const Fitted& fitted = a.fitted[i];
+                    TextRun run{{x, y, c.Width, h}, fitted.text, fitted.font, c.Alignment, fitted.wrap, true};
                     if (c.AutoSize && !fitted.wrap) {
-                        double w = TextWidth(fitted.font, text);
+                        double w = TextWidth(fitted.font, fitted.text);
                         if (c.Alignment == Align::Right) run.rect.setLeft(x + c.Width - w);
                         if (c.Alignment == Align::Center) run.rect.setLeft(x + (c.Width - w) / 2);
                         run.rect.setWidth(w);
                         run.clip = false;
                     }
-                    if (fitted.stretch) run.rect.setHeight(std::max(TextHeight(c), height - c.Top));
+                    if (fitted.whole) run.clip = false;
                     page_->Add(std::move(run));
                 }
             }

@@ -61,8 +61,8 @@ public:
     report::Font Font;
     Align Alignment = Align::Left;
     bool AutoSize = false;                // width follows the text (the aligned edge stays)
-    bool WordWrap = false;                // text wraps inside Width
-    bool AutoStretch = false;             // with WordWrap or a memo: the band grows to the text
+    bool WordWrap = false;                // text wraps inside Width; a word wider breaks inside
+    bool AutoStretch = false;             // with WordWrap or a memo: grows down to the text's lines
     bool ShrinkToFit = false;             // one line wider than Width: smaller, or wrapped (Shrink())
     QString Caption;                      // Label: the text; SysData: the text before the value
     QString DataField;                    // Field: the field's name
@@ -73,6 +73,7 @@ public:
     double PenWidth = 0.25;               // lines and rectangles, mm
     QColor Fill;                          // Rectangle: invalid for no fill
     QImage Picture;                       // Image
+    int Printed = 0;                      // texts it placed in the last Prepare()
 
     // Chainable setters for short layout definitions.
     Control& Named(const QString& name) {
@@ -108,7 +109,13 @@ public:
     // For a field whose longest value does not fit at the layout's size (a
     // long name): such a value is printed whole in a smaller size, down to
     // kMinTextSize points, instead of being cut; one that does not fit even
-    // then wraps in the layout's size and its band grows to hold the lines.
+    // then wraps in the layout's size (a word wider than the box in the size
+    // it fits, or broken inside at kMinTextSize) and grows down to hold the
+    // lines. A text that grows moves what stands below it in its band down
+    // as far, stretches the lines and boxes beside it, and the band grows.
+    // A number (ReadsAsNumber) is shrunk so by every text control, and one
+    // too wide even at kMinTextSize is printed whole past its box, never cut,
+    // wrapped or broken.
     Control& Shrink() {
         ShrinkToFit = true;
         return *this;
@@ -148,6 +155,7 @@ public:
     bool Enabled = true;        // a disabled band neither prints nor runs its events
     bool ForceNewPage = false;  // starts on a new page (unless the page holds no body band yet)
     report::Font Font;          // the font of the controls added from now on
+    int Printed = 0;            // times it was placed in the last Prepare()
 
     // Runs before the band is placed; set `print` false to suppress it. The
     // event may change captions, control widths, Enabled and Height.

@@ -310,25 +310,27 @@ int WriteM29Xml(const std::string& path, const std::string& jelleg,
     db::Query gyermekek;
     gyermekek.DatabaseName = sorok.DatabaseName;
     for (sorok.First(); !sorok.Eof(); sorok.Next()) {
-        fejlec("16M29M");
         const std::string nev = Szoveg(sorok, "DG_NEV");
-        xml.Tag("munkavallalo");
-        xml.Element("nev", os::TrimWhitespace(Szoveg(sorok, "DG_TITULUS") + " " + SzovegBont(nev, 0) + " " +
-                                              SzovegBont(nev, 1)));
-        xml.Element("adoazonosito", Szoveg(sorok, "DG_ADOAZ"));
-        xml.Tag("/munkavallalo");
-        xml.Tag("/nyomtatvanyinformacio");
-        xml.Tag("mezok");
-        // The children in the order they were entered.
-        ListSql gy;
-        gy.Line("Select M292.* From " + ListSql::Table(*DM1->TableM292) + " As M292")
-            .Equal("M292_DGTORZSSZAM", Q(Szoveg(sorok, "DG_TORZSSZAM")));
-        gy.Apply(gyermekek);
-        gyermekek.Open();
-        M29Lapok(xml, ceg, sorok).Ir(gyermekek);
-        gyermekek.Close();
-        xml.Tag("/mezok");
-        xml.Tag("/nyomtatvany");
+        ForEmployee(os::TrimWhitespace(Szoveg(sorok, "DG_TORZSSZAM") + " " + nev), [&] {
+            fejlec("16M29M");
+            xml.Tag("munkavallalo");
+            xml.Element("nev", os::TrimWhitespace(Szoveg(sorok, "DG_TITULUS") + " " + SzovegBont(nev, 0) +
+                                                  " " + SzovegBont(nev, 1)));
+            xml.Element("adoazonosito", Szoveg(sorok, "DG_ADOAZ"));
+            xml.Tag("/munkavallalo");
+            xml.Tag("/nyomtatvanyinformacio");
+            xml.Tag("mezok");
+            // The children in the order they were entered.
+            ListSql gy;
+            gy.Line("Select M292.* From " + ListSql::Table(*DM1->TableM292) + " As M292")
+                .Equal("M292_DGTORZSSZAM", Q(Szoveg(sorok, "DG_TORZSSZAM")));
+            gy.Apply(gyermekek);
+            gyermekek.Open();
+            M29Lapok(xml, ceg, sorok).Ir(gyermekek);
+            gyermekek.Close();
+            xml.Tag("/mezok");
+            xml.Tag("/nyomtatvany");
+        });
         step(++irt, darab);
     }
     sorok.Close();

@@ -54,13 +54,18 @@ void TList_K30Form::BitBtnClick(QPushButton* sender) {
         .Range(kod, Text("MaskEdit5"), Text("MaskEdit6"))
         .Range("DG_MHKOD", Text("MaskEdit1"), Text("MaskEdit2"))
         .Line("Order By " + kod);
-    // The buttons stay as they are while the preview shows.
-    Query1Fill fill;
-    sql.Apply(*DM1->Query1);
-    DM1->Query1->Open();
-    DM1->Query1->First();
-    if (k30)
-        List_K30QRForm->QuickRep1.Preview();
-    else
-        List_K32QRForm->QuickRep1.Preview();
+    // The buttons stay as they are while the preview shows; an error is the
+    // frame's to show.
+    try {
+        Query1Fill fill;
+        sql.Apply(*DM1->Query1);
+        DM1->Query1->Open();
+        DM1->Query1->First();
+        if (k30)
+            List_K30QRForm->QuickRep1.Preview();
+        else
+            List_K32QRForm->QuickRep1.Preview();
+    } catch (const std::exception& e) {
+        ListaHiba(e);
+    }
 }

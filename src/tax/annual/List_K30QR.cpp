@@ -130,7 +130,8 @@ double Sorok(report::Band& band, double y, const Sor* sorok, size_t n, bool dHel
                 const double x = szoveg.Left + report::TextWidth(szoveg.Font, szoveg.Caption) + 1;
                 band.Computed(x, y, kOszlopX[col] + kOszlopSzel - x, [field] { return Mezo(field); })
                     .Size(7)
-                    .Named(Q(field));
+                    .Named(Q(field))
+                    .Shrink();  // in capitals on two lines
                 continue;
             }
             band.Computed(

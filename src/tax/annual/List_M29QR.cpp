@@ -45,7 +45,7 @@ db::Dataset& Dolgozo(const QString& code) {
 void Adat(report::Band& band, double x, double y, double w, const QString& caption,
           std::function<QString()> value, double vw) {
     band.Label(x, y, w, caption).Size(8);
-    band.Computed(x + w, y, vw, std::move(value)).Size(8).Bold();
+    band.Computed(x + w, y, vw, std::move(value)).Size(8).Bold().Shrink();  // a long name or address
 }
 
 // The employer's lines; returns the next line's position.
@@ -281,11 +281,11 @@ TList_M29QRForm::TList_M29QRForm() : QuickRep1(QStringLiteral("List_M29QRForm"))
         band.Label(0, 7, 45, QStringLiteral("A munkáltató adószáma:")).Size(8);
         band.Computed(45, 7, 30, [] { return Ceg("CG_ADOSZAM"); }).Size(8).Bold();
         band.Label(80, 7, 15, QStringLiteral("neve:")).Size(8);
-        band.Computed(95, 7, 95, [] { return Ceg("CG_NEV"); }).Size(8).Bold();
+        band.Computed(95, 7, 95, [] { return Ceg("CG_NEV"); }).Size(8).Bold().Shrink();
         band.Label(0, 12, 45, QStringLiteral("A dolgozó adóazonosító jele:")).Size(8);
         band.Computed(45, 12, 30, [&q] { return Mezo(q, "DG_ADOAZ"); }).Size(8).Bold();
         band.Label(80, 12, 15, QStringLiteral("neve:")).Size(8);
-        band.Computed(95, 12, 60, [&q] { return Mezo(q, "DG_NEV"); }).Size(8).Bold();
+        band.Computed(95, 12, 60, [&q] { return Mezo(q, "DG_NEV"); }).Size(8).Bold().Shrink();
         band.Label(160, 12, 15, QStringLiteral("Sorszám:")).Size(8);
         band.Computed(175, 12, 15, [] { return Cella("M29_SORSZAM"); }).Size(8).Bold();
         return 18.0;
@@ -425,10 +425,11 @@ TList_M293QRForm::TList_M293QRForm() : QuickRep1(QStringLiteral("List_M293QRForm
         Adat(
             c, (i % 2) * 95, 19 + (i / 2) * 4.5, 45, QString::fromUtf8(jogcimek[i].first),
             [gy, f = std::string(jogcimek[i].second)] { return gy(f); }, 10);
+    // The pregnancy's period under its mark, clear of it.
     Adat(
-        c, 120, 23.5, 10, QStringLiteral("tól:"), [gy] { return gy("M292_VARKEZD"); }, 25);
+        c, 95, 28, 10, QStringLiteral("tól:"), [gy] { return gy("M292_VARKEZD"); }, 25);
     Adat(
-        c, 158, 23.5, 8, QStringLiteral("ig:"), [gy] { return gy("M292_VARVEG"); }, 25);
+        c, 135, 28, 8, QStringLiteral("ig:"), [gy] { return gy("M292_VARVEG"); }, 25);
 
     // After the children: the allowance shared or claimed together.
     auto& f = QuickRep1.AddSubDetail(60, std::function<bool()>());

@@ -133,7 +133,7 @@ TList_M30QRForm::TList_M30QRForm() : QuickRep1(QStringLiteral("List_M30QRForm"))
     double y = 20;
     auto adat = [&](double x, double w, const QString& caption, std::function<QString()> value, double vw) {
         p1.Label(x, y, w, caption).Size(8);
-        p1.Computed(x + w, y, vw, std::move(value)).Size(8).Bold();
+        p1.Computed(x + w, y, vw, std::move(value)).Size(8).Bold().Shrink();  // a long name or address
     };
     adat(
         0, 35, QStringLiteral("A munkáltató neve:"), [this] { return cegNev_; }, 150);

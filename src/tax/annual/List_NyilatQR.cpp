@@ -38,7 +38,7 @@ TList_NyilatQRForm::TList_NyilatQRForm() : QuickRep1(QStringLiteral("List_Nyilat
     y += 5;
     auto dolgozo = [&](const QString& caption, std::function<QString()> value) {
         header.Label(5, y, 40, caption);
-        header.Computed(45, y, w - 45, std::move(value));
+        header.Computed(45, y, w - 45, std::move(value)).Shrink();  // a long name or address
         y += 4.5;
     };
     auto mezo = [this](const char* field) {

@@ -393,10 +393,12 @@ MABadatszEredmeny AdatszolgaltatasIras(const MABadatszKellekek& k) {
         const Dolgozo d{Szoveg(mab00, "DOLGADOAZ"), Szoveg(mab00, "DOLGADOSZAM"),
                         Trim(Szoveg(mab00, "DOLGTITULUS")), Trim(Szoveg(mab00, "DOLGNEV")),
                         Trim(Szoveg(mab00, "DOLGUTONEV"))};
-        Azonositas(xml, "1908M", nullptr, m, &d, fej.tol, fej.ig);
-        FejMezok(xml, mab00, m);
-        for (const LapTabla& lt : LapTablak()) LapIras(xml, lt, fej, m, d);
-        Zaras(xml);
+        ForEmployee(Trim(d.adoaz + " " + d.nev + " " + d.utonev), [&] {
+            Azonositas(xml, "1908M", nullptr, m, &d, fej.tol, fej.ig);
+            FejMezok(xml, mab00, m);
+            for (const LapTabla& lt : LapTablak()) LapIras(xml, lt, fej, m, d);
+            Zaras(xml);
+        });
         if (k.halad) k.halad(++kesz, -1);
     }
     xml.Finish();

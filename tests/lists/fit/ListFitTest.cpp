@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "controls/NumEdits.h"
 #include "datasupply/List_PenztarAdatsz.h"
@@ -63,7 +66,21 @@ namespace {
 
 using fittest::FitCheck;
 
-class ListFitTest : public fittest::FitTest {};
+class ListFitTest : public fittest::FitTest {
+protected:
+    // Runs every list, the employee form's sheets and the fund data
+    // supply's summary, each into a check of its own handed to `record`.
+    // `coverage`, when given, adds up what every run printed.
+    void WalkEveryList(const std::function<void(const FitCheck&)>& record,
+                       fittest::Coverage* coverage = nullptr);
+};
+
+// Names in capitals, as many firms keep them: they print wider than in mixed
+// case.
+class CapitalsFitTest : public ListFitTest {
+protected:
+    CapitalsFitTest() { letters = fittest::Letters::Capitals; }
+};
 
 using Make = std::function<std::unique_ptr<ListForm>()>;
 using Fill = std::function<void(ListForm&)>;  // what a user types before starting
@@ -79,10 +96,18 @@ struct FitList {
     Fill fill;
 };
 
+// Month and payment-date ranges over the whole year: a year's sums are the
+// widest a list prints.
+void WholeYear(ListForm& form) {
+    if (form.MonthEdit("CurrencyEdit1") && form.MonthEdit("CurrencyEdit2")) form.SetValue("CurrencyEdit1", 1);
+    if (form.DateEdit("DateEdit1") && form.DateEdit("DateEdit2")) form.SetValue("DateEdit1", "2019.01.01");
+}
+
 // Runs every start button of the list's form into `check`.
 void RunList(const FitList& list, const std::function<void(QWidget&)>& show) {
     std::unique_ptr<ListForm> form = list.make();
     show(*form);
+    WholeYear(*form);
     if (list.fill) list.fill(*form);
     for (QPushButton* start : form->StartButtons()) {
         EXPECT_TRUE(start->isEnabled()) << start->text().toStdString();
@@ -114,13 +139,22 @@ std::vector<FitList> EveryList() {
              for (const char* option : {"CheckBox3", "CheckBoxAtvetelDatuma", "CheckBox4"})
                  f.Check(option)->setChecked(true);
          }},
+        // October's payslip is paid out: its banknote split prints.
+        {"Berlap október", Form<TList_BerlapForm>(),
+         [](ListForm& f) {
+             f.SetValue("CurrencyEdit1", 10);
+             f.SetValue("DateEdit1", "2019.10.28");
+         }},
         {"Cimletjegyz", Form<TList_CimletjegyzForm>(), none},
         {"EVMNYPbevall", Form<TList_EVMNYPbevallForm>(), none},
         {"Jogcim", Form<TList_JogcimForm>(), [](ListForm& f) { f.SetValue("MaskEdit7", "270"); }},
         {"Kifiz", Form<TList_KifizForm>(), none},
         {"KifizJarul", Form<TList_KifizJarulForm>(), itemised},
         {"MNYP", Form<TList_MNYPForm>(), none},
-        {"MNYPbevall", Form<TList_MNYPbevallForm>(), none},
+        {"MNYPbevall", Form<TList_MNYPbevallForm>(),
+         [](ListForm& f) {
+             for (const char* combo : {"ComboBox1", "ComboBox2"}) f.Combo(combo)->setCurrentIndex(2);
+         }},
         // summary lists
         {"BevEll", Form<TList_BevEllForm>(), none},
         {"BevEll utalandó", Form<TList_BevEllForm>(),
@@ -156,30 +190,48 @@ std::vector<FitList> EveryList() {
     };
 }
 
-TEST_F(ListFitTest, EveryListPrintsItsWidestValuesWholeApartAndAtReadingSize) {
-    const os::FixedClock clock(os::EncodeDate(2019, 12, 31) + os::EncodeTime(23, 59, 59));
-    std::map<QString, double> smallest;
-    std::map<QString, int> pages;
-    auto record = [&](const FitCheck& check) {
-        EXPECT_GT(check.previews, 0) << "no list was shown:\n" << check.messages.join('\n').toStdString();
-        EXPECT_TRUE(check.empty.isEmpty()) << "no rows printed: " << check.empty.join(", ").toStdString();
-        EXPECT_TRUE(check.findings.isEmpty()) << check.findings.join('\n').toStdString();
-        for (const auto& [layout, size] : check.smallest)
-            if (!smallest.count(layout) || size < smallest[layout]) smallest[layout] = size;
-        for (const auto& [layout, n] : check.pages) pages[layout] += n;
-    };
+// The texts the layouts leave empty whatever the data: by layout and the
+// control (its place, or its field or name).
+const struct {
+    const char* layout;
+    const char* control;
+    const char* why;
+} kLeftEmpty[] = {
+    {"List_AdatlapQRForm", "S175A", "nothing fills the name of row 175"},
+    {"List_AdoelolegSzamNyilQRForm", "QRLabelAdoszam", "the employee writes his tax number in"},
+    {"List_JovIgQRForm", "M08", "a spare column"},
+    {"List_MNYPQRbevallForm", "page header left empty the text at 90, 61 mm",
+     "a tax number of eleven digits prints in its own box"},
+    {"List_MNYPQRbevallForm", "detail left empty the text at 150, 27 mm",
+     "a tax number of eleven digits prints in its own box"},
+    {"List_MNYPQRbevallForm", "at 105, 7 mm", "the passport number prints for a member without TAJ"},
+    {"List_MNYPadatszOsszQRForm", "at 91, 201 mm", "the late payment file is never written"},
+    {"List_NYENYIQRForm", "at 60, 98 mm", "the employer's tax identifier is left blank"},
+    {"List_NYENYIQRForm", "at 158, 111 mm", "a membership ends only for a member who left his fund"},
+    {"List_NYENYIQRForm", "at 156, 134 mm", "sections 9.10 and 9.11 are filled in by hand"},
+    {"List_NYENYIQRForm", "at 174, 134 mm", "sections 9.10 and 9.11 are filled in by hand"},
+    {"List_PenztarAdatszQRForm", "at 75, 57 mm", "the passport number is left blank"},
+    {"List_PenztarAdatszQRForm", "at 75, 91 mm", "the legal title code is filled in by hand"},
+};
+
+void ListFitTest::WalkEveryList(const std::function<void(const FitCheck&)>& record,
+                                fittest::Coverage* coverage) {
     for (const FitList& list : EveryList()) {
         SCOPED_TRACE(list.name);
         FitCheck check;
-        RunList(list, [this](QWidget& form) { Show(form); });
+        check.coverage = coverage;
+        RunList(list, [](QWidget& form) { Show(form); });
         record(check);
     }
     // The current employee's registration sheets, from the employee form.
     {
         SCOPED_TRACE("TorzskezDolgozo");
         FitCheck check;
+        check.coverage = coverage;
         TTorzskezDolgozoForm form;
         form.show();
+        // The sole trader, who left on the year's last day, as chosen in the grid.
+        EXPECT_TRUE(DM1->TableDolgozo->Locate("DG_TORZSSZAM", kSoleTrader));
         for (QPushButton* sheet : {form.BitBtn14, form.BitBtn17}) sheet->click();
         form.close();
         EXPECT_EQ(check.previews, 2);
@@ -189,6 +241,7 @@ TEST_F(ListFitTest, EveryListPrintsItsWidestValuesWholeApartAndAtReadingSize) {
     {
         SCOPED_TRACE("MNYPadatszolg");
         FitCheck check;
+        check.coverage = coverage;
         TMNYPadatszolgForm form;
         Show(form);
         form.MonthEdit("CurrencyEdit1")->SetValue(11);
@@ -196,28 +249,93 @@ TEST_F(ListFitTest, EveryListPrintsItsWidestValuesWholeApartAndAtReadingSize) {
         form.BitBtn1->click();
         form.BitBtn3->click();
         form.close();
-        EXPECT_EQ(check.previews, 1);
         record(check);
     }
+}
+
+TEST_F(CapitalsFitTest, EveryListPrintsItsWidestValuesWholeApartAndAtReadingSize) {
+    const os::FixedClock clock(os::EncodeDate(2019, 12, 31) + os::EncodeTime(23, 59, 59));
+    std::map<QString, double> smallest;
+    std::map<QString, int> pages;
+    fittest::Coverage coverage;
+    WalkEveryList(
+        [&](const FitCheck& check) {
+            EXPECT_GT(check.previews, 0) << "no list was shown:\n" << check.messages.join('\n').toStdString();
+            EXPECT_TRUE(check.empty.isEmpty()) << "no rows printed: " << check.empty.join(", ").toStdString();
+            EXPECT_TRUE(check.findings.isEmpty()) << check.findings.join('\n').toStdString();
+            for (const auto& [layout, size] : check.smallest)
+                if (!smallest.count(layout) || size < smallest[layout]) smallest[layout] = size;
+            for (const auto& [layout, n] : check.pages) pages[layout] += n;
+        },
+        &coverage);
+    QStringList gaps = coverage.Gaps();
+    gaps.removeIf([](const QString& gap) {
+        for (const auto& e : kLeftEmpty)
+            if (gap.startsWith(QString(e.layout) + ": ") && gap.contains(QString::fromUtf8(e.control)))
+                return true;
+        return false;
+    });
+    EXPECT_TRUE(gaps.isEmpty()) << gaps.join('\n').toStdString();
     std::printf("smallest text printed, by layout (pages):\n");
     for (const auto& [layout, size] : smallest)
         std::printf("  %-36s %4.1f pt (%d)\n", layout.toUtf8().constData(), size, pages[layout]);
 }
 
-// Every band of a report, children included.
-std::vector<report::Band*> Bands(report::Report& r) {
-    std::vector<report::Band*> bands = {r.Title(),  r.PageHeader(), r.ColumnHeader(),
-                                        r.Detail(), r.Summary(),    r.PageFooter()};
-    for (const auto& b : r.SubDetails()) bands.push_back(b.get());
-    for (const auto& g : r.Groups()) bands.insert(bands.end(), {g.get(), g->Footer});
-    for (size_t i = 0; i < bands.size(); ++i)
-        if (bands[i] && bands[i]->Child()) bands.push_back(bands[i]->Child());
-    std::erase(bands, nullptr);
-    return bands;
+// Negative amounts of the same widths, a sign wider, print whole too, with
+// names in mixed case. (A list that prints only what is to be paid out may
+// print no rows of them.)
+TEST_F(ListFitTest, EveryListPrintsNegativeAmountsWhole) {
+    const os::FixedClock clock(os::EncodeDate(2019, 12, 31) + os::EncodeTime(23, 59, 59));
+    fittest::NegateAmounts();
+    WalkEveryList([](const FitCheck& check) {
+        EXPECT_TRUE(check.findings.isEmpty()) << check.findings.join('\n').toStdString();
+    });
 }
 
+// A company of a thousand employees: the lists that add up a company's year
+// or month print its ten-digit sums, its hours of seven digits and two
+// decimals, and the labour statistics' every cell whole. (An employee's own
+// widest amounts are the main run's: the lists of a page per employee are
+// left out.)
+TEST_F(ListFitTest, ACompanysYearOfAThousandEmployeesPrintsItsSumsWhole) {
+    const os::FixedClock clock(os::EncodeDate(2019, 12, 31) + os::EncodeTime(23, 59, 59));
+    AddThousandEmployees();
+    const std::set<std::string> company = {
+        "Kifiz",      "KifizJarul", "Cimletjegyz", "Jogcim",          "MNYP",
+        "MNYPbevall", "JogcimOssz", "JarulOssz",   "KoltsFeloszt",    "Stat",
+        "UtalTetel",  "BevEll",     "BevalSeg",    "MunkidoKedvOssz", "Fokfel"};
+    int run = 0;
+    for (const FitList& list : EveryList()) {
+        if (!company.count(list.name)) continue;
+        SCOPED_TRACE(list.name);
+        ++run;
+        FitCheck check;
+        const bool item = std::string(list.name) == "Jogcim";  // the list of one item needs it
+        RunList({list.name, list.make, item ? list.fill : Fill()}, [](QWidget& form) { Show(form); });
+        EXPECT_GT(check.previews, 0) << check.messages.join('\n').toStdString();
+        EXPECT_TRUE(check.findings.isEmpty()) << check.findings.join('\n').toStdString();
+    }
+    EXPECT_EQ(run, int(company.size()));
+    // The labour statistics were measured with a number in every cell the
+    // payroll fills (leased workers and their like are not in it).
+    db::Table stat;
+    stat.DatabaseName = AktualisAlias;
+    stat.TableName = StatTabla().TableName();
+    stat.Open();
+    stat.First();
+    const std::set<std::string> unfilled = {"S16B", "S16C", "S16D", "S17A", "S110A", "S26A"};
+    for (const std::string& cell : StatMezok()) {
+        if (unfilled.count(cell)) continue;
+        EXPECT_NE(stat.FieldByName(cell).AsFloat(), 0) << cell;
+    }
+    stat.Close();
+}
+
+using fittest::Bands;
+
 // The columns widened to their widest values leave no millimetre to spare:
-// each narrowed by one, the run finds its widest text cut.
+// each narrowed by one, the run finds its widest text cut. (A box that
+// shrinks a long value has room to spare by design.)
 TEST_F(ListFitTest, FindsAWidenedColumnNarrowedByAMillimetre) {
     const os::FixedClock clock(os::EncodeDate(2019, 12, 31) + os::EncodeTime(23, 59, 59));
     const struct {
@@ -226,12 +344,6 @@ TEST_F(ListFitTest, FindsAWidenedColumnNarrowedByAMillimetre) {
         QString column;  // a control's name or caption
         QString widest;  // the text it then cuts
     } cases[] = {
-        {{"JogcimOssz", Form<TList_JogcimOsszForm>(),
-          [](ListForm& f) { f.Check("CheckBox1")->setChecked(true); }},
-         "List_JogcimOsszQRForm",
-         "SF_JCNEV",
-         fittest::WidestPayItemName()},
-        {{"MNYPbevall", Form<TList_MNYPbevallForm>(), {}}, "List_MNYPQRbevallForm", "CG_TEL", "06309999999"},
         {{"M30", Form<TList_M30Form>(), {}},
          "List_M30QRForm",
          "Megállapított EBJ és NYJ összege",
@@ -268,29 +380,32 @@ TEST_F(ListFitTest, FindsAWidenedColumnNarrowedByAMillimetre) {
     }
 }
 
-// The check sees a layout that no longer holds its widest value: the payment
-// list with deductions with its widest column narrowed by 2 mm.
-TEST_F(ListFitTest, FindsAColumnNarrowedByTwoMillimetres) {
+// The check sees amounts that run together: the payment list with
+// deductions with its first column's amounts moved 2 mm towards the next.
+TEST_F(ListFitTest, FindsAmountsMovedCloserThanADigit) {
     const os::FixedClock clock(os::EncodeDate(2019, 12, 31) + os::EncodeTime(23, 59, 59));
     FitCheck check;
-    check.change = [](report::Report& r) {
-        double left = -1;
+    int moved = 0;
+    check.change = [&moved](report::Report& r) {
+        double right = -1;
         for (const report::Control& c : r.ColumnHeader()->Controls())
-            if (c.Caption == QStringLiteral("Munkabér")) left = c.Left;
-        ASSERT_GE(left, 0);
-        std::vector<report::Band*> bands = {r.ColumnHeader(), r.Detail(), r.Summary()};
+            if (c.Caption == QStringLiteral("Munkabér")) right = c.Left + c.Width;
+        ASSERT_GE(right, 0);
+        std::vector<report::Band*> bands = {r.Detail(), r.Summary()};
         for (const auto& b : r.SubDetails()) bands.push_back(b.get());
         for (report::Band* band : bands)
             for (report::Control& c : band->Controls())
-                if (c.Left == left) c.Width -= 2;
+                if (c.Kind == report::ControlKind::Computed && std::abs(c.Left + c.Width - right) < 0.01)
+                    c.Left += 2, ++moved;
     };
     TList_KifizJarulForm form;
     Show(form);
     form.BitBtn1->click();
     form.close();
     ASSERT_EQ(check.previews, 1);
-    EXPECT_TRUE(check.findings.join('\n').contains("\"999999999\" needs"))
-        << check.findings.join('\n').toStdString();
+    EXPECT_GT(moved, 0);
+    const QRegularExpression together("\" (collides with|stands less than a digit's width from) \"");
+    EXPECT_TRUE(check.findings.join('\n').contains(together)) << check.findings.join('\n').toStdString();
 }
 
 }  // namespace

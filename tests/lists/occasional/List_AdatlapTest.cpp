@@ -133,6 +133,36 @@ TEST_F(ListAdatlapTest, CellsAddUpThePayrollRowsWithTheExtraRulesAndTheDerivedCe
     for (auto [row, field, value] : cells) EXPECT_EQ((*row)[field], value) << field;
 }
 
+// The company's and the employee's addresses with every part as long as its
+// field holds are kept whole: "112-114/B" does not print as "112-11".
+TEST_F(ListAdatlapTest, AnAddressOfEveryPartAtFullLengthIsKeptWhole) {
+    const std::vector<std::pair<std::string, std::string>> parts = {
+        {"IRSZ", "9999"},
+        {"VAROS", "Jászfelsőszentgyörgy-Alsóváros"},
+        {"KOZTER", "Bajcsy-Zsilinszky Endre Sétány"},
+        {"KOZTERJEL", "lakótelepi főútvonal"},
+        {"HAZSZ", "112-114/BC"},
+        {"EPULET", "C. épület"},
+        {"LEPCSOHAZ", "II. lépcső"},
+        {"EMELET", "12. emelet"},
+        {"AJTO", "124. ajtó"}};
+    QStringList joined;
+    for (const char* prefix : {"CG_", "DG_"}) {
+        std::vector<std::string> header = {prefix == std::string("CG_") ? "CG_KOD" : "DG_TORZSSZAM"};
+        std::vector<db::Variant> row = {prefix == std::string("CG_") ? "001" : "00000000001"};
+        for (const auto& [part, value] : parts) header.push_back(prefix + part), row.push_back(value);
+        AddRows(prefix == std::string("CG_") ? "Cegek" : "Dolgozo_001", header, {row});
+    }
+    for (const auto& [part, value] : parts) joined << QString::fromStdString(value);
+    TList_AdatlapForm form;
+    Show(form);
+    dialogs.Answer(ui::Ok);  // the misplaced item
+    ASSERT_TRUE(form.TablaLetrehoz());
+    auto rows = WorkTableRows();
+    EXPECT_EQ(rows["00000000001"]["CEGCIM"], joined.join(' ').toStdString());
+    EXPECT_EQ(rows["00000000001"]["DOLGCIM"], joined.join(' ').toStdString());
+}
+
 TEST_F(ListAdatlapTest, ThreePagesPerEmployee) {
     os::FixedClock clock(os::EncodeDate(2019, 8, 10));
     TList_AdatlapForm form;

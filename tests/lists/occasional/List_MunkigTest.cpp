@@ -137,26 +137,30 @@ TEST_F(ListMunkigTest, MaintenanceSheetListsTheDeductionsOfCategory3) {
     EXPECT_TRUE(pages[0].contains("Letiltási kötelezettségek darabszáma : | 0")) << pagesText;
     EXPECT_TRUE(pages[0].filter("P.1234").isEmpty());
     EXPECT_TRUE(pages[1].contains("Letiltási kötelezettségek darabszáma : | 2")) << pagesText;
-    EXPECT_TRUE(pages[1].contains("401")) << pagesText;
-    EXPECT_TRUE(pages[1].contains("402")) << pagesText;
+    // The beneficiary and the account on the obligation's own line.
+    EXPECT_TRUE(pages[1].contains("401 | Nagy Júlia | 11773016-11111111-00000000")) << pagesText;
+    EXPECT_TRUE(pages[1].contains("402 | NAV | 10032000-06056353-00000000")) << pagesText;
     EXPECT_TRUE(pages[1].filter("P.1234/2018").size() == 1) << pagesText;
     EXPECT_TRUE(testsupport::MatchesGolden("lists/occasional/golden/List_MunkigQR2", "two-employees",
                                            pagesText, testsupport::Encoding::Utf8, "pages.txt"));
 }
 
-TEST_F(ListMunkigTest, AFailingQueryLeavesTheButtonsDisabled) {
+TEST_F(ListMunkigTest, AFailingQueryIsShownAndTheButtonsAreEnabledAgain) {
     TList_MunkigForm form;
     Start(form);
+    size_t shown = 0;
     for (QPushButton* button : {form.BitBtn11, form.BitBtn12}) {
         DM1->TableSzamfejt->TableName = "Szamfejt_999";  // no such table
-        EXPECT_THROW(button->click(), std::exception);
+        dialogs.Answer(ui::Ok);
+        button->click();
         DM1->TableSzamfejt->TableName = "Szamfejt_001";
-        EXPECT_FALSE(form.BitBtn2->isEnabled());
-        EXPECT_FALSE(form.BitBtn11->isEnabled());
-        EXPECT_FALSE(form.BitBtn12->isEnabled());
+        ASSERT_EQ(dialogs.Shown().size(), ++shown);
+        EXPECT_EQ(dialogs.Caption(shown - 1), "Üzenetkezelő");
+        EXPECT_EQ(dialogs.Text(shown - 1).rfind("HIBA történt a lista megjelenítésekor! \r", 0), 0u);
+        EXPECT_TRUE(form.BitBtn2->isEnabled());
+        EXPECT_TRUE(form.BitBtn11->isEnabled());
+        EXPECT_TRUE(form.BitBtn12->isEnabled());
         EXPECT_EQ(DM1->Query1->SQL(), "");
-        form.BitBtn2->setEnabled(true);
-        form.NyomtatasMehet();
     }
 }
 

@@ -144,16 +144,20 @@ TEST_F(ListJogcimTest, NoRowsPrintTheHeadersAndAZeroTotal) {
     EXPECT_EQ(lines.back(), "összesen : | 0");
 }
 
-TEST_F(ListJogcimTest, AFailingQueryReachesTheCallerAndLeavesQuery1Clean) {
+TEST_F(ListJogcimTest, AFailingQueryIsShownAndLeavesQuery1CleanAndTheButtonEnabled) {
     TList_JogcimForm form;
     Start(form);
     form.Edit("MaskEdit7")->setText("100");
     DM1->TableSzamfejt->TableName = "Szamfejt_999";  // no such table
-    EXPECT_THROW(form.BitBtn1->click(), std::exception);
-    EXPECT_FALSE(form.BitBtn1->isEnabled());
+    dialogs.Answer(ui::Ok);
+    form.BitBtn1->click();
+    DM1->TableSzamfejt->TableName = "Szamfejt_001";
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Caption(0), "Üzenetkezelő");
+    EXPECT_EQ(dialogs.Text(0).rfind("HIBA történt a lista megjelenítésekor! \r", 0), 0u);
+    EXPECT_TRUE(form.BitBtn1->isEnabled());
     EXPECT_FALSE(DM1->Query1->Active());
     EXPECT_EQ(DM1->Query1->SQL(), "");
-    DM1->TableSzamfejt->TableName = "Szamfejt_001";
 }
 
 TEST_F(ListJogcimTest, ClosingRestoresTheTables) {

@@ -1,6 +1,6 @@
 // The payment list with deductions: employees, their payment dates and the
 // rows of each date chained; eight columns each rounded once a line, employee
-// and grand totals in 32 bits, and the "Tételes :" option.
+// and grand totals in 64 bits, and the "Tételes :" option.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -115,20 +115,25 @@ TEST_F(ListKifizJarulTest, UnticedTheDatesTakeNoRoomButStillCount) {
     EXPECT_EQ(p.last(), "Összesen : | 350000 | 0 | 10600 | 3000 | 4000 | 0 | 0 | 150000");
 }
 
-TEST_F(ListKifizJarulTest, AGrandTotalBeyond32BitsIsAnErrorNotAWrappedNumber) {
+// A company's year passes 32 bits: its totals print whole.
+TEST_F(ListKifizJarulTest, TotalsBeyond32BitsPrintWhole) {
     // clang-format off
     Payroll({"SF_DGTORZSSZAM", "SF_DGNEV",  "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG",  "SF_MHKOD"},
-            {{"00000000001",   "Kiss Anna", 3,          "2019.03.06",  "271",      2000000000.0, "000001"},
-             {"00000000002",   "Nagy Béla", 3,          "2019.03.06",  "271",      2000000000.0, "000002"}});
+            {{"00000000001",   "Kiss Anna", 3,          "2019.03.06",  "271",      2220000000.0, "000001"},
+             {"00000000001",   "Kiss Anna", 3,          "2019.03.07",  "271",      2220000000.0, "000001"},
+             {"00000000002",   "Nagy Béla", 3,          "2019.03.06",  "271",      -2220000000.0, "000002"}});
     // clang-format on
     TList_KifizJarulForm form;
     Start(form);
-    // The error reaches the application's handler, as every query list's.
-    testsupport::AnswerPreview(dialogs, [](TNyomtatasForm&) {});
-    EXPECT_THROW(form.BitBtn1->click(), std::overflow_error);
-    EXPECT_FALSE(form.BitBtn1->isEnabled());
-    EXPECT_EQ(DM1->Query1->SQL(), "");
-    EXPECT_EQ(form.List_KifizJarulQRForm->Query3.SQL(), "");
+    form.SetValue("MaskEdit2", "000002");
+    const std::vector<QStringList> pages = Run(form);
+    ASSERT_EQ(pages.size(), 1u);
+    const QStringList& p = pages[0];
+    const int anna = p.indexOf("00000000001 | Kiss Anna");
+    ASSERT_GE(anna, 0) << p.join("\n").toStdString();
+    EXPECT_EQ(p[anna + 1], "250000 | 4440000000 | 10600 | 3000 | 0 | 0 | 0 | 150000");
+    EXPECT_EQ(p.last(), "Összesen : | 350000 | 2220000000 | 10600 | 3000 | 4000 | 0 | 0 | 150000");
+    EXPECT_TRUE(form.BitBtn1->isEnabled());
 }
 
 TEST_F(ListKifizJarulTest, ExportsToPdf) {

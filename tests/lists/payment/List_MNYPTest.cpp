@@ -147,20 +147,23 @@ TEST_F(ListMnypTest, FundBoundOnOneSideAlone) {
     EXPECT_EQ(Sorok()[0].substr(0, 4), "0202");
 }
 
-TEST_F(ListMnypTest, OverflowingTotalStopsBeforeThePreview) {
+// A fund's totals pass 32 bits in a big company's year: they print whole.
+TEST_F(ListMnypTest, TotalsBeyond32BitsPrintWhole) {
     Payroll({"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG", "SF_DGMNYP", "SF_DGMHKOD",
              "SF_DGKHKOD"},
-            {{"00000000002", 3, "2019.04.05", "333", 2147483000.0, "0202", "000001", "000001"}});
+            {{"00000000002", 3, "2019.04.05", "333", 2147483000.0, "0202", "000001", "000001"},
+             {"00000000001", 3, "2019.04.05", "333", 2147483000.0, "0202", "000001", "000001"}});
     TList_MNYPForm form;
     Show(form);
-    dialogs.Answer(ui::Ok);
-    form.BitBtn1->click();
-    ASSERT_EQ(dialogs.Shown().size(), 1u);
-    EXPECT_EQ(dialogs.Caption(0), "Üzenetkezelő");
-    EXPECT_EQ(dialogs.Text(0).rfind("HIBA történt a lista táblájának feltöltésekor! \r", 0), 0u);
+    const std::vector<QStringList> pages = Run(form);
+    ASSERT_EQ(pages.size(), 2u) << pagesText;
+    EXPECT_TRUE(
+        pages[1].contains("00000000002 | Nagy Béla | 0202 | 444555666 | 10000 | 800 | 100 | 2147483000 | "
+                          "2147483900 | 2019/3"))
+        << pagesText;
+    EXPECT_TRUE(pages[1].contains("Mindösszesen : | 10002 | 802 | 104 | 4294966050 | 4294966956"))
+        << pagesText;
     EXPECT_TRUE(form.BitBtn1->isEnabled());
-    EXPECT_EQ(form.ProgressBar1->value(), 0);
-    EXPECT_EQ(DM1->Table1->TableName, "");
 }
 
 TEST_F(ListMnypTest, ExportsToPdf) {

@@ -198,7 +198,7 @@ TEST_F(ListBevEllTest, NoSoleTraderInThePayroll) {
 
 TEST(BevEllThousands, AddUpToTheYearToDate) {
     // clang-format off
-    const struct { std::array<double, 12> months; std::array<int, 13> expected; } cases[] = {
+    const struct { std::array<double, 12> months; std::array<long long, 13> expected; } cases[] = {
         {{1400, 1400, 1400}, {1, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4}},
         // 0.5, 0.5, 1.5 thousand to date: no swing to -1 in February
         {{500, 0, 1000},     {1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2}},

@@ -115,6 +115,27 @@ TEST_F(ListJogcimOsszTest, OneJobNumberBoundAlsoTakesRowsWithoutOne) {
     }
 }
 
+// Hours are entered to two places: their sum over many rows prints so, not
+// with the error a floating-point sum gathers (127 rows of 173.33 add up to
+// 22012.9100000001 in doubles).
+TEST_F(ListJogcimOsszTest, ASumOfHoursPrintsToTheTwoPlacesTheyAreEnteredIn) {
+    testsupport::RowTable rows;
+    for (int i = 0; i < 127; ++i)
+        rows.push_back({"00000000001", 3, "2019.03.06", "200", 1.0, 173.33, "000001", "000001"});
+    Payroll({"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG", "SF_ORA", "SF_MHKOD",
+             "SF_DGKHKOD"},
+            rows);
+    TList_JogcimOsszForm form;
+    Show(form);
+    form.Edit("MaskEdit7")->setText("200");
+    form.Edit("MaskEdit9")->clear();
+    form.Edit("MaskEdit10")->clear();
+    form.DateEdit("DateEdit2")->SetDateValue(os::EncodeDate(2019, 3, 20));
+    const QStringList lines = Preview(form);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.back().toStdString(), "200 | Prémium | összesen : | 127 | 0 | 22012.91");
+}
+
 TEST_F(ListJogcimOsszTest, ThePreviewExportsASoundPdf) {
     TList_JogcimOsszForm form;
     Show(form);

@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "platform/db/ListDataset.h"
+#include "platform/report/Fit.h"
 #include "platform/report/Page.h"
 #include "platform/report/PagePrinter.h"
 #include "platform/report/PageText.h"
@@ -273,6 +274,47 @@ TEST(Report, WrappedTextStretchesItsBand) {
     auto texts = r.PagePrinter().GetPage(1)->Texts(1);
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_GT(texts[1].y - texts[0].y, 2.5 * LineHeight(Font{}));
+}
+
+// A text that takes more lines than its box holds grows down: what stands
+// below it in its band moves down as far, whatever column it stands in, a
+// rule beside it stretches, what stands beside it stays, and the next band
+// follows the band's new end.
+TEST(Report, GrownTextMovesWhatStandsBelowItInItsBand) {
+    const QString name = "HEGEDŰS-SZENTMÁRTONI ÁGNES ÉVA MÁRIA";
+    Report r;
+    auto& band = r.AddPageHeader(14);
+    band.Label(0, 0, 40, name).Shrink();
+    band.Label(50, 0, 40, "Törzsszám :");
+    band.Label(50, 5, 40, "Születési név :");
+    band.Label(0, 5, 40, "Anyja neve :");
+    band.VLine(45, 0, 10);
+    band.HLine(0, 10, 190);
+    r.AddTitle(5).Label(0, 0, 30, "Összesen");
+    r.Prepare();
+    const Page& page = *r.PagePrinter().GetPage(1);
+    std::vector<TextRun> runs;
+    std::vector<LineShape> lines;
+    for (const PageItem& item : page.Items()) {
+        if (const auto* t = std::get_if<TextRun>(&item)) runs.push_back(*t);
+        if (const auto* l = std::get_if<LineShape>(&item)) lines.push_back(*l);
+    }
+    ASSERT_EQ(runs.size(), 5u);
+    ASSERT_EQ(lines.size(), 2u);
+    const TextRun& grown = runs[0];
+    ASSERT_TRUE(grown.wrap);
+    const double lines2 = WrappedHeight(grown.font, grown.text, 40);
+    const double grow = lines2 - LineHeight(Font{});
+    ASSERT_GT(grow, 2);
+    EXPECT_NEAR(runs[1].rect.top(), 10, 1e-9);  // beside: stays
+    EXPECT_NEAR(runs[2].rect.top(), 15 + grow, 1e-9);
+    EXPECT_NEAR(runs[3].rect.top(), 15 + grow, 1e-9);
+    EXPECT_GE(runs[3].rect.top(), grown.rect.top() + lines2 - 1e-9);
+    EXPECT_NEAR(lines[0].from.y(), 10, 1e-9);  // the rule beside stretches
+    EXPECT_NEAR(lines[0].to.y(), 20 + grow, 1e-9);
+    EXPECT_NEAR(lines[1].from.y(), 20 + grow, 1e-9);
+    EXPECT_NEAR(runs[4].rect.top(), 24 + grow, 1e-9);  // the next band
+    EXPECT_TRUE(FitProblems(r.PagePrinter()).empty());
 }
 
 TEST(Report, AutoSizeKeepsTheAlignedEdge) {

@@ -136,6 +136,21 @@ TEST_F(AdatszolgTest, TwoAssessmentsOfNatureE) {
     EXPECT_NE(second.find("<mezo eazon=\"0G0001B001A\">01</mezo>"), std::string::npos);
 }
 
+// A character the file's code page lacks names the employee and the field.
+TEST_F(AdatszolgTest, ACharacterOutsideTheCodePageNamesTheEmployeeAndTheField) {
+    AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_SZULHELY"}, {{"00000000001", "Київ"}});
+    auto form = Open("E");
+    AnswerSave();
+    dialogs.Answer(ui::Ok);
+    form->findChild<QPushButton*>("BitBtn1")->click();
+    const std::string text = dialogs.Text(1);
+    EXPECT_NE(text.find("\"К\" (U+041A) karakter nem ábrázolható a(z) 1250-es kódlapon. Mező: "),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(" (\"Київ\"). Dolgozó: 00000000001 Kovács Éva Mária."), std::string::npos) << text;
+    EXPECT_FALSE(QFileInfo::exists(Q(Folder() + "16M29_001_E.xml")));
+}
+
 TEST_F(AdatszolgTest, ALetterNatureNoRowsAndCancel) {
     auto form = Open("H1");
     AnswerSave();

@@ -116,4 +116,20 @@ TEST_F(ListK30Test, K30ThreeSheetsPerEmployeeOfTheCurrentWorkplaceAndK32OnePage)
     form.close();
 }
 
+// A query that fails is shown as every list's error, Query1 left clean.
+TEST_F(ListK30Test, AFailingQueryIsShownAsTheListsError) {
+    TList_K30Form form;
+    Show(form);
+    DM1->TableK30->TableName = "K30_999";  // no such table
+    dialogs.Answer(ui::Ok);
+    form.BitBtn1->click();
+    DM1->TableK30->TableName = "K30_001";
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Caption(0), "Üzenetkezelő");
+    EXPECT_EQ(dialogs.Text(0).rfind("HIBA történt a lista megjelenítésekor! \r", 0), 0u);
+    EXPECT_TRUE(form.BitBtn1->isEnabled());
+    EXPECT_EQ(DM1->Query1->SQL(), "");
+    form.close();
+}
+
 }  // namespace

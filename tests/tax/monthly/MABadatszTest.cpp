@@ -180,6 +180,24 @@ TEST_F(DeclarationFileTest, NoSummaryOrAFolderInThePlaceOfTheFileWritesNothing) 
     EXPECT_FALSE(form->BitBtn1->isEnabled());
 }
 
+// A character the file's code page lacks names the employee and the field
+// it stands in, and no file is written.
+TEST_F(DeclarationFileTest, ACharacterOutsideTheCodePageNamesTheEmployeeAndTheField) {
+    Declaration();
+    testsupport::RunCommand("sqlite3 '" + EvKonyvtar() +
+                            "/MAB00_001.DB' \"UPDATE MAB00_001 SET DOLGSZULHELY = 'Київ' WHERE TORZSSZAM = "
+                            "'00000000002'\"");
+    testsupport::ScriptedDialogs dialogs;
+    auto form = Form();
+    dialogs.Answer(ui::Ok);
+    form->BitBtn1->click();
+    const std::string text = dialogs.Text(0);
+    EXPECT_NE(text.find("\"К\" (U+041A) karakter nem ábrázolható"), std::string::npos) << text;
+    EXPECT_NE(text.find("Mező: 0A0001C026A (\"Київ\")"), std::string::npos) << text;
+    EXPECT_NE(text.find("Dolgozó: 8000000002 Nagy Béla."), std::string::npos) << text;
+    EXPECT_FALSE(QFileInfo::exists(Q(Folder() + "001_03_O3.xml")));
+}
+
 // A summary that counts other declarations than the month's 1908M (built
 // before the 1908M run changed them) writes no file.
 TEST_F(DeclarationFileTest, ASummaryOlderThanTheDeclarationsIsRefused) {
