@@ -532,7 +532,14 @@ void Prepare() {
     SavePayroll();
     fs::create_directories(Home() + "/backup");
     TZipper zipper;
-    BackupDataFolder(zipper, Data(), Archive());
+    // The restore trials start from this archive: one that lacks or names a
+    // table would make every one of them fail for the preparation's sake.
+    std::vector<std::string> damaged;
+    const int archived = BackupDataFolder(zipper, Data(), Archive(), &damaged);
+    if (archived == 0 || !damaged.empty())
+        throw std::runtime_error("the backup of the prepared data folder is not whole (" +
+                                 std::to_string(archived) + " files, " + std::to_string(damaged.size()) +
+                                 " damaged)");
     SetStanding(30000);
     SavePayroll();
     SetStanding(35000);
