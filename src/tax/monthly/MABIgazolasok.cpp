@@ -105,9 +105,8 @@ std::string MABIgazolasOka(MABHiany mi) {
                    "rögzítve a \"Hozzátartozók\" között:";
         case MABHiany::BeszamitoEltartottak:
             return csaladi +
-                   "nem minden beszámító eltartottja szerepel az 1908-05 lapján, mert nincsenek mind "
-                   "rögzítve "
-                   "a \"Hozzátartozók\" között:";
+                   "nem minden beszámító eltartottja szerepel az 1908-05 lapján, "
+                   "mert nincsenek mind rögzítve a \"Hozzátartozók\" között:";
         case MABHiany::Tarsigenylo:
             return "%1 dolgozó a családi kedvezményt megosztva érvényesíti, de házastársa vagy élettársa nem "
                    "szerepel az 1908-05 lapján, mert nincs rögzítve a \"Hozzátartozók\" között a hónap "
@@ -127,8 +126,8 @@ std::string MABIgazolasOka(MABHiany mi) {
             return fogyatekos + DolgozoMezoje("DG_FOGYKEZD", true) + " és " +
                    DolgozoMezoje("DG_FOGYVEG", true) + " szerint a hónapban nem fogyatékos:";
         case MABHiany::SzhaKedvKod:
-            return "%1 dolgozó 1908-12 lapján jogcím nélkül szerepel szociális hozzájárulási adó kedvezmény, "
-                   "mert " +
+            return "%1 dolgozó 1908-12 lapján jogcím nélkül szerepel "
+                   "szociális hozzájárulási adó kedvezmény, mert " +
                    DolgozoMezoje("DG_SZHAKEDVKOD", true) + " nincs kitöltve:";
         default:
             throw std::logic_error("Not a kind of a missing proof");
