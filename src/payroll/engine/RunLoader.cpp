@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "payroll/engine/AbsenceFee.h"
+#include "payroll/engine/EmployeeVersions.h"
 #include "platform/db/Engine.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -83,8 +84,8 @@ std::vector<SzamfejtRow> SavedRows(db::Query& q, const std::string& employee) {
 // once, not for every employee.
 struct RunLoader::EmployeeQueries {
     db::Session session;
-    db::Query standing, saved;
-    FieldValuesReader standingReader;
+    db::Query standing, saved, history;
+    FieldValuesReader standingReader, historyReader;
 
     EmployeeQueries(const std::string& alias, const std::string& suffix) {
         standing.DatabaseName = alias;
@@ -94,6 +95,10 @@ struct RunLoader::EmployeeQueries {
         saved.DatabaseName = alias;
         saved.SetSession(&session);
         saved.SetSQL("SELECT * FROM " + db::SqlName("Szamfejt" + suffix) + " WHERE SF_DGTORZSSZAM = :e");
+        history.DatabaseName = alias;
+        history.SetSession(&session);
+        history.SetSQL("SELECT * FROM " + db::SqlName("DolgRegi" + suffix) +
+                       " WHERE DG_TORZSSZAM = :e ORDER BY DG_SORSZAM");
     }
 };
 
@@ -149,6 +154,8 @@ RunContext RunLoader::Load(const std::string& employee, int month, double paymen
     if (!employees_->Locate("DG_TORZSSZAM", db::Variant(employee)))
         throw CalculationError("Nem található a(z) " + employee + " törzsszámú dolgozó!");
     ctx.employee = employeeReader_.Read(*employees_);
+    // The month is run with the version of the record valid in it.
+    SetEmployeeVersions(ctx, EmployeeRecords(queries_->history, queries_->historyReader, employee));
     ctx.standingItems = EmployeeRecords(queries_->standing, queries_->standingReader, employee);
     ctx.savedRows = SavedRows(queries_->saved, employee);
 

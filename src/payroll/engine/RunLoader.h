@@ -1,7 +1,7 @@
 // Fills run contexts from a company's tables, for a group of employees: the
 // company-wide data (company, workplaces, pay items, calendar, value set) is
-// read once, each employee's row, standing items and saved payroll rows when
-// the employee's context is made. Tests and benchmarks run the engine on a
+// read once, each employee's row, its earlier versions, standing items and
+// saved payroll rows when the employee's context is made. Tests and benchmarks run the engine on a
 // year folder through it; the payroll form hands in its own components.
 #pragma once
 
