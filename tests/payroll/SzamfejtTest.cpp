@@ -725,6 +725,100 @@ TEST_F(UjJogcimTest, ChangedRowAndItsRecalculationShowInTheGridAsSaved) {
     EXPECT_EQ(shown, saved);
 }
 
+// A leave through the row dialog: the dialog says what the base-wage row
+// becomes, and the row follows the leave as it is added, shortened and
+// deleted. February has 20 working days: 15 000 a day of 300 000.
+TEST_F(UjJogcimTest, ALeaveTakesItsDaysOffTheBaseWageRowAndGivesThemBack) {
+    const auto days = [](TUjJogcimForm& d, const char* n) {
+        d.DBEdit3->setFocus();
+        d.DBEdit3->selectAll();
+        QTest::keyClicks(d.DBEdit3, n);
+        d.DBEdit4->setFocus();
+    };
+    Add([&](TUjJogcimForm& d) {
+        Code(d, "109");
+        days(d, "3");
+        EXPECT_EQ(d.Label17->text().toStdString(),
+                  "Az alapbér sora a távollét munkanapjaival módosul: 100 jogcím 20 helyett 17 nap, 300 000 "
+                  "helyett 255 000.");
+        d.BitBtn1->click();
+        return d.result();
+    });
+    std::vector<std::string> rows = Shown(*form);
+    EXPECT_TRUE(Has(rows, "100 255 000"));
+    EXPECT_TRUE(Has(rows, "109 45 000"));
+    EXPECT_TRUE(Has(rows, "748 199 500"));
+
+    ASSERT_TRUE(DM1->MemoryData1->Locate("SF_JCKOD", db::Variant("109")));
+    dialogs.AnswerModal([&](QDialog& dialog) {
+        auto& d = static_cast<TUjJogcimForm&>(dialog);
+        testsupport::Activate(d);
+        EXPECT_TRUE(d.Label17->text().isEmpty());
+        days(d, "1");
+        EXPECT_EQ(d.Label17->text().toStdString(),
+                  "Az alapbér sora a távollét munkanapjaival módosul: 100 jogcím 17 helyett 19 nap, 255 000 "
+                  "helyett 285 000.");
+        d.BitBtn1->click();
+        return d.result();
+    });
+    form->BitBtn6->click();
+    rows = Shown(*form);
+    EXPECT_TRUE(Has(rows, "100 285 000"));
+    EXPECT_TRUE(Has(rows, "109 15 000"));
+
+    ASSERT_TRUE(DM1->MemoryData1->Locate("SF_JCKOD", db::Variant("109")));
+    dialogs.Answer(ui::Yes);  // "Valóban törölni szeretné a rekordot?"
+    form->BitBtn7->click();
+    rows = Shown(*form);
+    EXPECT_TRUE(Has(rows, "100 300 000"));
+    EXPECT_FALSE(HasCode(rows, "109"));
+}
+
+// A base-wage row whose days were set by hand is left to the user: the
+// dialog and then the save say which days the month pays twice, and "No"
+// keeps the run open, unsaved.
+TEST_F(UjJogcimTest, TheSaveAsksBeforeAMonthPaysADayTwice) {
+    ASSERT_TRUE(DM1->MemoryData1->Locate("SF_JCKOD", db::Variant("100")));
+    dialogs.AnswerModal([](QDialog& dialog) {
+        auto& d = static_cast<TUjJogcimForm&>(dialog);
+        testsupport::Activate(d);
+        d.DBEdit3->setFocus();
+        d.DBEdit3->selectAll();
+        QTest::keyClicks(d.DBEdit3, "19");
+        d.DBEdit4->setFocus();
+        d.BitBtn1->click();
+        return d.result();
+    });
+    form->BitBtn6->click();
+    const char* twice =
+        "Kétszer fizetett munkanapok, 2019.02.01 - 2019.02.28: a 20 munkanapra 22 nap jut (100 jogcím: 19 "
+        "nap, "
+        "109 jogcím: 3 nap).";
+    Add([&](TUjJogcimForm& d) {
+        Code(d, "109");
+        d.DBEdit3->setFocus();
+        QTest::keyClicks(d.DBEdit3, "3");
+        d.DBEdit4->setFocus();
+        EXPECT_EQ(d.Label17->text().toStdString(), std::string(twice) + "\nRögzítéskor a program rákérdez.");
+        d.BitBtn1->click();
+        return d.result();
+    });
+    EXPECT_TRUE(Has(Shown(*form), "100 285 000"));
+    const size_t asked = dialogs.Shown().size();
+    dialogs.Answer(ui::No);
+    form->BitBtn11->click();
+    ASSERT_EQ(dialogs.Shown().size(), asked + 1);
+    EXPECT_EQ(dialogs.Text(asked),
+              "Figyelem!\n" + std::string(twice) + "\n\nValóban rögzíteni szeretné a számfejtést?");
+    EXPECT_EQ(dialogs.Shown()[asked].icon, ui::Icon::Warning);
+    EXPECT_TRUE(form->SzamfejtesFolyamatban);
+    EXPECT_TRUE(Saved("00001").empty());
+    dialogs.Answer(ui::Yes);
+    form->BitBtn11->click();
+    EXPECT_FALSE(form->SzamfejtesFolyamatban);
+    EXPECT_FALSE(Saved("00001").empty());
+}
+
 // Kilépés asks only while no run is open; with one open, leaving asks
 // whether to drop it, and No keeps the run.
 TEST_F(SzamfejtTest, LeavingAsksAsTheRunStands) {

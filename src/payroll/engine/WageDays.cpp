@@ -308,7 +308,8 @@ std::string AbsenceNote(const PayrollRun& run, const std::vector<SzamfejtRow>& b
     std::string note;
     if (!FollowAbsences(w, before).empty()) {
         const std::vector<SzamfejtRow>& rows = w.rows.Rows();
-        const std::vector<size_t> was = RowsLike(before, rows), is = RowsLike(rows, before);
+        const std::vector<SzamfejtRow> planned = PlannedRows(w, rows, VersionsOfMonth(w.Context()));
+        const std::vector<size_t> was = RowsLike(before, planned), is = RowsLike(rows, planned);
         std::string changes;
         for (size_t i = 0; i < was.size() && i < is.size(); ++i) {
             const SzamfejtRow &a = before[was[i]], &b = rows[is[i]];
