@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "payroll/engine/RunContext.h"
@@ -36,11 +37,18 @@ public:
 
 private:
     struct EmployeeQueries;
+    // The earlier versions of the employee records (DolgRegi), by employee
+    // in filing order.
+    const std::unordered_map<std::string, std::vector<FieldValues>>& History() const;
+
     RunLoaderSettings settings_;
     RunContext shared_;
     std::unique_ptr<db::Table> employees_;
     mutable FieldValuesReader employeeReader_;
     std::shared_ptr<db::Table> valueSet_;
+    std::unique_ptr<db::Table> history_;
+    mutable long long historyVersion_ = -1;
+    mutable std::unordered_map<std::string, std::vector<FieldValues>> historyByEmployee_;
     std::unique_ptr<EmployeeQueries> queries_;
 };
 

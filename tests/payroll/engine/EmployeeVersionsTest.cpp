@@ -198,6 +198,24 @@ TEST_F(EmployeeVersionsTest, TheRaiseMonthIsPaidAndDeclaredAtBothWages) {
     EXPECT_EQ(Amount("750"), 166250);
 }
 
+// A group run keeps its loader open while another workstation files the
+// raise: the next run of the employee reads the history as it is then.
+TEST_F(EmployeeVersionsTest, AnOpenLoaderReadsARaiseFiledMeanwhile) {
+    Employee({"1", "250000", "8", "", ""}, {});
+    RunLoader loader({"TR19", "TR18", "001", 2019});
+    const auto june = [&] {
+        ctx = loader.Load("00001", 6, os::EncodeDate(2019, 7, 10));
+        ctx.message = [](MessageKind, const std::string&) {};
+        run = std::make_unique<PayrollRun>(ctx);
+        Szamf(*run);
+        return WageRows();
+    };
+    EXPECT_EQ(june(), std::vector<std::string>{"100 19 152 250000"});
+    Employee({"1", "300000", "8", "2019.06.17", ""}, {{"1", "250000", "8", "", "2019.06.16"}});
+    EXPECT_EQ(june(), (std::vector<std::string>{"100 9 72 118421 2019.06.01-2019.06.16",
+                                                "100 10 80 157895 2019.06.17-2019.06.30"}));
+}
+
 // An absence in a month with a raise takes its working days off the row of
 // the wage its days fall in: two days of leave from the 18th off the new
 // wage's row (8 days, 126 315.79), sick pay from the 13th to the 18th two
