@@ -559,6 +559,23 @@ protected:
         for (int i = 0; i < messages; ++i) dialogs.Answer(ui::Ok);
         form->BitBtn5->click();
     }
+    // "Módosít" on the grid's row of the code, the dialog driven as by Add.
+    void Change(const char* code, const std::function<int(TUjJogcimForm&)>& drive) {
+        ASSERT_TRUE(DM1->MemoryData1->Locate("SF_JCKOD", db::Variant(code)));
+        dialogs.AnswerModal([drive](QDialog& d) {
+            auto& dialog = static_cast<TUjJogcimForm&>(d);
+            testsupport::Activate(dialog);
+            return drive(dialog);
+        });
+        form->BitBtn6->click();
+    }
+    // Days typed over and left for the hours.
+    static void Days(TUjJogcimForm& d, const char* days) {
+        d.DBEdit3->setFocus();
+        d.DBEdit3->selectAll();
+        QTest::keyClicks(d.DBEdit3, days);
+        d.DBEdit4->setFocus();
+    }
     static void Code(TUjJogcimForm& d, const char* code) {
         d.Edit1->setFocus();
         QTest::keyClicks(d.Edit1, code);
@@ -729,15 +746,9 @@ TEST_F(UjJogcimTest, ChangedRowAndItsRecalculationShowInTheGridAsSaved) {
 // becomes, and the row follows the leave as it is added, shortened and
 // deleted. February has 20 working days: 15 000 a day of 300 000.
 TEST_F(UjJogcimTest, ALeaveTakesItsDaysOffTheBaseWageRowAndGivesThemBack) {
-    const auto days = [](TUjJogcimForm& d, const char* n) {
-        d.DBEdit3->setFocus();
-        d.DBEdit3->selectAll();
-        QTest::keyClicks(d.DBEdit3, n);
-        d.DBEdit4->setFocus();
-    };
     Add([&](TUjJogcimForm& d) {
         Code(d, "109");
-        days(d, "3");
+        Days(d, "3");
         EXPECT_EQ(d.Label17->text().toStdString(),
                   "Az alapbér sora a távollét munkanapjaival módosul: 100 jogcím 20 helyett 17 nap, 300 000 "
                   "helyett 255 000.");
@@ -749,19 +760,15 @@ TEST_F(UjJogcimTest, ALeaveTakesItsDaysOffTheBaseWageRowAndGivesThemBack) {
     EXPECT_TRUE(Has(rows, "109 45 000"));
     EXPECT_TRUE(Has(rows, "748 199 500"));
 
-    ASSERT_TRUE(DM1->MemoryData1->Locate("SF_JCKOD", db::Variant("109")));
-    dialogs.AnswerModal([&](QDialog& dialog) {
-        auto& d = static_cast<TUjJogcimForm&>(dialog);
-        testsupport::Activate(d);
+    Change("109", [&](TUjJogcimForm& d) {
         EXPECT_TRUE(d.Label17->text().isEmpty());
-        days(d, "1");
+        Days(d, "1");
         EXPECT_EQ(d.Label17->text().toStdString(),
                   "Az alapbér sora a távollét munkanapjaival módosul: 100 jogcím 17 helyett 19 nap, 255 000 "
                   "helyett 285 000.");
         d.BitBtn1->click();
         return d.result();
     });
-    form->BitBtn6->click();
     rows = Shown(*form);
     EXPECT_TRUE(Has(rows, "100 285 000"));
     EXPECT_TRUE(Has(rows, "109 15 000"));
@@ -778,28 +785,19 @@ TEST_F(UjJogcimTest, ALeaveTakesItsDaysOffTheBaseWageRowAndGivesThemBack) {
 // dialog and then the save say which days the month pays twice, and "No"
 // keeps the run open, unsaved.
 TEST_F(UjJogcimTest, TheSaveAsksBeforeAMonthPaysADayTwice) {
-    ASSERT_TRUE(DM1->MemoryData1->Locate("SF_JCKOD", db::Variant("100")));
-    dialogs.AnswerModal([](QDialog& dialog) {
-        auto& d = static_cast<TUjJogcimForm&>(dialog);
-        testsupport::Activate(d);
-        d.DBEdit3->setFocus();
-        d.DBEdit3->selectAll();
-        QTest::keyClicks(d.DBEdit3, "19");
-        d.DBEdit4->setFocus();
+    Change("100", [](TUjJogcimForm& d) {
+        Days(d, "19");
         d.BitBtn1->click();
         return d.result();
     });
-    form->BitBtn6->click();
-    const char* twice =
+    const std::string twice =
         "Kétszer fizetett munkanapok, 2019.02.01 - 2019.02.28: a 20 munkanapra 22 nap jut (100 jogcím: 19 "
         "nap, "
         "109 jogcím: 3 nap).";
     Add([&](TUjJogcimForm& d) {
         Code(d, "109");
-        d.DBEdit3->setFocus();
-        QTest::keyClicks(d.DBEdit3, "3");
-        d.DBEdit4->setFocus();
-        EXPECT_EQ(d.Label17->text().toStdString(), std::string(twice) + "\nRögzítéskor a program rákérdez.");
+        Days(d, "3");
+        EXPECT_EQ(d.Label17->text().toStdString(), twice + "\nRögzítéskor a program rákérdez.");
         d.BitBtn1->click();
         return d.result();
     });
@@ -808,8 +806,7 @@ TEST_F(UjJogcimTest, TheSaveAsksBeforeAMonthPaysADayTwice) {
     dialogs.Answer(ui::No);
     form->BitBtn11->click();
     ASSERT_EQ(dialogs.Shown().size(), asked + 1);
-    EXPECT_EQ(dialogs.Text(asked),
-              "Figyelem!\n" + std::string(twice) + "\n\nValóban rögzíteni szeretné a számfejtést?");
+    EXPECT_EQ(dialogs.Text(asked), "Figyelem!\n" + twice + "\n\nValóban rögzíteni szeretné a számfejtést?");
     EXPECT_EQ(dialogs.Shown()[asked].icon, ui::Icon::Warning);
     EXPECT_TRUE(form->SzamfejtesFolyamatban);
     EXPECT_TRUE(Saved("00001").empty());

@@ -5,8 +5,6 @@
 // catalogue; the figures are worked out by hand.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "payroll/engine/EmployeeVersions.h"
 #include "payroll/engine/ItemAmounts.h"
 #include "payroll/engine/WageDays.h"
@@ -32,14 +30,7 @@ struct Version {
 // May 22 working days, July 23.
 class EmployeeVersionsTest : public testsupport::HomeTest {
 protected:
-    void SetUp() override {
-        const std::string folder = home.Path() + "/Tavrina/2019";
-        std::filesystem::create_directories(folder);
-        db::Engine::AddStandardAlias("TR19", folder);
-        PrepareYearFolder("TR19");
-        testsupport::MakeCompany("001", "Próba Kft", "Próba");
-        WriteRows("TR19", "MHely_001", {{"MH_KOD", "MH_NEV", "MH_KHKOD"}, {"000001", "Iroda", "000100"}});
-    }
+    void SetUp() override { MakeShippedCompany(home.Path()); }
 
     // Employee 00001 with the current version and the earlier ones filed in
     // order; the company pays a monthly wage for the working days alone

@@ -5,8 +5,6 @@
 // the figures are worked out by hand.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "payroll/engine/ItemAmounts.h"
 #include "payroll/engine/WageDays.h"
 #include "platform/os/DayNumber.h"
@@ -32,13 +30,8 @@ double Date(const char* text) {
 class WageDaysTest : public testsupport::HomeTest {
 protected:
     void SetUp() override {
-        const std::string folder = home.Path() + "/Tavrina/2019";
-        std::filesystem::create_directories(folder);
-        db::Engine::AddStandardAlias("TR19", folder);
-        PrepareYearFolder("TR19");
-        testsupport::MakeCompany("001", "Próba Kft", "Próba");
+        MakeShippedCompany(home.Path());
         WriteRows("TR19", "Cegek", {{"CG_KOD", "CG_TAVDIJ"}, {"001", "I"}});
-        WriteRows("TR19", "MHely_001", {{"MH_KOD", "MH_NEV", "MH_KHKOD"}, {"000001", "Iroda", "000100"}});
         // An unpaid leave of the company's own: a time without contribution
         // that pays nothing.
         WriteRows("TR19", "Jogcim_001",
@@ -235,22 +228,22 @@ TEST_F(WageDaysTest, TheAuditedMonthsPayEachDayOnce) {
 // absences hold more working days than the month, and when the base wage of
 // the days was paid under another payment date of the month.
 TEST_F(WageDaysTest, WhatTheRunCannotSettleTheSaveAsksNamingTheDays) {
+    // The days of the base-wage row typed over, its amount by the day.
+    const auto byHand = [this](int days) {
+        SzamfejtRow hand = run->rows[run->rows.FindFirst("100")];
+        hand.SF_NAP = days;
+        hand.SF_ORA = days * 8.0;
+        hand.SF_OSSZEG = hand.SF_ADOALAP = hand.SF_JARALAP = days * 12000.0;
+        Change(hand);
+    };
     Run("00001");
-    SzamfejtRow hand = run->rows[run->rows.FindFirst("100")];
-    hand.SF_NAP = 17;
-    hand.SF_ORA = 136;
-    hand.SF_OSSZEG = hand.SF_ADOALAP = hand.SF_JARALAP = 204000;
-    Change(hand);
+    byHand(17);
     Add(Absence("109", 5, "", ""));
     EXPECT_EQ(Rows("100"), Paying(17));
     EXPECT_TRUE(DaysToConfirm(*run).empty());
 
     Run("00001");
-    hand = run->rows[run->rows.FindFirst("100")];
-    hand.SF_NAP = 20;
-    hand.SF_ORA = 160;
-    hand.SF_OSSZEG = hand.SF_ADOALAP = hand.SF_JARALAP = 240000;
-    Change(hand);
+    byHand(20);
     Add(Absence("109", 5, "", ""));
     EXPECT_EQ(Rows("100"), Paying(20));
     EXPECT_EQ(
