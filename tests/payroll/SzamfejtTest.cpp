@@ -750,7 +750,7 @@ TEST_F(UjJogcimTest, ALeaveTakesItsDaysOffTheBaseWageRowAndGivesThemBack) {
         Code(d, "109");
         Days(d, "3");
         EXPECT_EQ(d.Label17->text().toStdString(),
-                  "Az alapbér sora a távollét munkanapjaival módosul: 100 jogcím 20 helyett 17 nap, 300 000 "
+                  "Az alapbér sora a távollét napjaival módosul: 100 jogcím 20 helyett 17 nap, 300 000 "
                   "helyett 255 000.");
         d.BitBtn1->click();
         return d.result();
@@ -764,7 +764,7 @@ TEST_F(UjJogcimTest, ALeaveTakesItsDaysOffTheBaseWageRowAndGivesThemBack) {
         EXPECT_TRUE(d.Label17->text().isEmpty());
         Days(d, "1");
         EXPECT_EQ(d.Label17->text().toStdString(),
-                  "Az alapbér sora a távollét munkanapjaival módosul: 100 jogcím 17 helyett 19 nap, 255 000 "
+                  "Az alapbér sora a távollét napjaival módosul: 100 jogcím 17 helyett 19 nap, 255 000 "
                   "helyett 285 000.");
         d.BitBtn1->click();
         return d.result();
@@ -791,7 +791,7 @@ TEST_F(UjJogcimTest, TheSaveAsksBeforeAMonthPaysADayTwice) {
         return d.result();
     });
     const std::string twice =
-        "Kétszer fizetett munkanapok, 2019.02.01 - 2019.02.28: a 20 munkanapra 22 nap jut (100 jogcím: 19 "
+        "Kétszer fizetett munkanapok, 2019.02.01 - 2019.02.28: 20 munkanapra 22 nap jut (100 jogcím: 19 "
         "nap, "
         "109 jogcím: 3 nap).";
     Add([&](TUjJogcimForm& d) {

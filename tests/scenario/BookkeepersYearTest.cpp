@@ -824,10 +824,9 @@ TEST_F(BookkeepersYear, ASickLeaveAndARaiseWithinTheMonth) {
             QTest::keyClick(d.Edit1, Qt::Key_Return);
             EXPECT_EQ(d.Label1->text().toStdString(), "Betegszabadság");
             TypeInto(d.DBEdit3, "3", d.DBEdit4);
-            EXPECT_EQ(
-                d.Label17->text().toStdString(),
-                "Az alapbér sora a távollét munkanapjaival módosul: 100 jogcím 20 helyett 17 nap, 300 000 "
-                "helyett 255 000.");
+            EXPECT_EQ(d.Label17->text().toStdString(),
+                      "Az alapbér sora a távollét napjaival módosul: 100 jogcím 20 helyett 17 nap, 300 000 "
+                      "helyett 255 000.");
         });
         EXPECT_EQ(f.Osszesen[0]->text(), "286500");
         EXPECT_EQ(f.Osszesen[8]->text(), "190520");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "core/helpers/SegedUnit.h"
 #include "payroll/engine/EmployeeVersions.h"
@@ -36,14 +37,21 @@ const WageRows* WageRowsOf(const FieldValues& employee) {
     return nullptr;
 }
 
-bool WorkingDaysCode(const std::string& code) {
+// The two kinds of day a base wage pays, each on rows of its own: working
+// days, and paid holidays where the wage pays them apart.
+enum class Day { Working, Holiday };
+constexpr Day kDays[] = {Day::Working, Day::Holiday};
+
+const char* CodeOf(const WageRows& w, Day day) { return day == Day::Working ? w.workingDays : w.paidHoliday; }
+
+bool BaseWageCode(const std::string& code, Day day) {
     return std::any_of(std::begin(kWageRows), std::end(kWageRows),
-                       [&code](const WageRows& w) { return code == w.workingDays; });
+                       [&](const WageRows& w) { return code == CodeOf(w, day); });
 }
 
-bool BaseWageCode(const std::string& code) {
-    return std::any_of(std::begin(kWageRows), std::end(kWageRows),
-                       [&code](const WageRows& w) { return code == w.workingDays || code == w.paidHoliday; });
+int DaysBetween(const PayrollRun& run, Day day, int first, int last) {
+    return day == Day::Working ? WorkingDaysBetween(run, first, last)
+                               : PaidHolidayDaysBetween(run, first, last);
 }
 
 double DateOfDay(const RunContext& ctx, int day) { return os::EncodeDate(ctx.year, ctx.month, day); }
@@ -62,36 +70,41 @@ struct Share {
     int days = 0;
 };
 
-// The working days of the month employed, and those the base-wage rows and
-// the absences pay, by the periods of the month's wage.
-struct MonthDays {
-    explicit MonthDays(const MonthVersions& v) : mv(v), working(v.periods.size()), paid(v.periods.size()) {}
-    const MonthVersions& mv;
-    std::vector<int> working;
-    std::vector<std::vector<Share>> paid;
-    std::vector<Share> unplaced;  // rows whose days no period can be told
-};
-
 int Total(const std::vector<Share>& shares) {
     int n = 0;
     for (const Share& s : shares) n += s.days;
     return n;
 }
 
-std::string DaysText(const SzamfejtRow& r, int days, const char* unit, const PayrollRun& run) {
+// The days of one kind the month employs, and those its base-wage rows and
+// absences pay, by the periods of the month's wage.
+struct MonthDays {
+    MonthDays(const MonthVersions& v, Day d)
+        : mv(v), day(d), available(v.periods.size()), paid(v.periods.size()) {}
+    const MonthVersions& mv;
+    Day day;
+    std::vector<int> available;
+    std::vector<std::vector<Share>> paid;
+    std::vector<Share> unplaced;  // rows whose days no period can be told
+};
+
+std::string DaysText(const PayrollRun& run, const SzamfejtRow& r, int days, const std::string& unit) {
     std::string text = r.SF_JCKOD + " jogcím: " + std::to_string(days) + " " + unit;
     if (r.SF_KIFIZDAT != run.Context().paymentDate)
         text += " (kifizetés: " + DatumSzoveg(r.SF_KIFIZDAT) + ")";
     return text;
 }
 
-// The working days an absence row covers in each period: by its dates when
-// the item counts calendar days; a leave counts its days, which its dates
-// (when they cover as many working days) place.
+// The days of the kind an absence row covers in each period. An item that
+// counts calendar days covers the working days and paid holidays of its
+// dates; a leave counts working days, which its dates place when they cover
+// as many.
 void PlaceAbsence(const PayrollRun& run, const SzamfejtRow& r, MonthDays& md) {
     const RunContext& ctx = run.Context();
     const MonthVersions& mv = md.mv;
     const bool calendarDays = ctx.PayItem(r.SF_JCKOD)->Text("JC_JARULKOD") > "00";
+    if (!calendarDays && md.day == Day::Holiday) return;
+    const std::string unit = md.day == Day::Working ? "munkanap" : "munkaszüneti nap";
     const int days = static_cast<int>(r.SF_NAP.value_or(0));
     if (r.SF_TOL != 0 && r.SF_IG != 0) {
         const double from = std::max(r.SF_TOL, DateOfDay(ctx, 1));
@@ -102,45 +115,44 @@ void PlaceAbsence(const PayrollRun& run, const SzamfejtRow& r, MonthDays& md) {
             const int a = os::DecodeDate(from).day, b = os::DecodeDate(to).day;
             for (size_t p = 0; p < mv.periods.size(); ++p) {
                 const int lo = std::max(a, mv.periods[p].firstDay), hi = std::min(b, mv.periods[p].lastDay);
-                if (lo <= hi) total += inPeriod[p] = WorkingDaysBetween(run, lo, hi);
+                if (lo <= hi) total += inPeriod[p] = DaysBetween(run, md.day, lo, hi);
             }
         }
         if (calendarDays || total == days) {
             for (size_t p = 0; p < inPeriod.size(); ++p)
-                if (inPeriod[p])
-                    md.paid[p].push_back({DaysText(r, inPeriod[p], "munkanap", run), inPeriod[p]});
+                if (inPeriod[p]) md.paid[p].push_back({DaysText(run, r, inPeriod[p], unit), inPeriod[p]});
             return;
         }
         if (days > 0 && from <= to) {
             md.paid[PeriodOfDay(mv, os::DecodeDate(from).day)].push_back(
-                {DaysText(r, days, "nap", run), days});
+                {DaysText(run, r, days, "nap"), days});
             return;
         }
     }
-    if (days <= 0) return;
+    // Without dates only the working days can be told, at most.
+    if (days <= 0 || md.day == Day::Holiday) return;
     if (calendarDays) {
-        // Calendar days without their dates: at most as many working days.
         int working = 0;
-        for (int w : md.working) working += w;
-        md.unplaced.push_back({DaysText(r, days, "nap, dátum nélkül", run), std::min(days, working)});
+        for (int w : md.available) working += w;
+        md.unplaced.push_back({DaysText(run, r, days, "nap, dátum nélkül"), std::min(days, working)});
     } else if (mv.Split()) {
-        md.unplaced.push_back({DaysText(r, days, "nap, dátum nélkül", run), days});
+        md.unplaced.push_back({DaysText(run, r, days, "nap, dátum nélkül"), days});
     } else {
-        md.paid[0].push_back({DaysText(r, days, "nap", run), days});
+        md.paid[0].push_back({DaysText(run, r, days, "nap"), days});
     }
 }
 
 MonthDays CountDays(const PayrollRun& run, const std::vector<SzamfejtRow>& rows, const MonthVersions& mv,
-                    bool absencesOnly) {
+                    Day day, bool absencesOnly) {
     const RunContext& ctx = run.Context();
-    MonthDays md(mv);
+    MonthDays md(mv, day);
     for (size_t p = 0; p < mv.periods.size(); ++p)
-        md.working[p] = WorkingDaysBetween(run, mv.periods[p].firstDay, mv.periods[p].lastDay);
+        md.available[p] = DaysBetween(run, day, mv.periods[p].firstDay, mv.periods[p].lastDay);
     for (const SzamfejtRow& r : rows) {
-        if (WorkingDaysCode(r.SF_JCKOD)) {
+        if (BaseWageCode(r.SF_JCKOD, day)) {
             if (absencesOnly) continue;
             const int days = static_cast<int>(r.SF_NAP.value_or(0));
-            const Share share{DaysText(r, days, "nap", run), days};
+            const Share share{DaysText(run, r, days, "nap"), days};
             if (!mv.Split())
                 md.paid[0].push_back(share);
             else if (r.SF_TOL != 0)
@@ -155,30 +167,40 @@ MonthDays CountDays(const PayrollRun& run, const std::vector<SzamfejtRow>& rows,
     return md;
 }
 
-// The working-days rows the run computes for `rows`: one for each period of
-// the month's wage, its days those the absences leave.
+// Rows in the order of their codes, then of their periods.
+bool CodeAndPeriodLess(const SzamfejtRow& a, const SzamfejtRow& b) {
+    return std::tie(a.SF_JCKOD, a.SF_TOL) < std::tie(b.SF_JCKOD, b.SF_TOL);
+}
+
+// The base-wage rows the run computes for `rows`: for each period of the
+// month's wage a working-days row, and a paid-holiday row where the period
+// has paid holidays, their days those the absences leave; in the order of
+// CodeAndPeriodLess.
 std::vector<SzamfejtRow> PlannedRows(const PayrollRun& run, const std::vector<SzamfejtRow>& rows,
                                      const MonthVersions& mv) {
     const RunContext& ctx = run.Context();
-    const MonthDays md = CountDays(run, rows, mv, true);
     std::vector<SzamfejtRow> planned;
-    for (size_t p = 0; p < mv.periods.size(); ++p) {
-        const WagePeriod& period = mv.periods[p];
-        const WageRows* codes = WageRowsOf(*period.version);
-        if (!codes) continue;
-        SzamfejtRow row;
-        const int days = std::max(0, md.working[p] - Total(md.paid[p]));
-        if (mv.Split())
-            FillWageRow(run, row, codes->workingDays, days, DateOfDay(ctx, period.firstDay),
-                        DateOfDay(ctx, period.lastDay));
-        else
-            FillWageRow(run, row, codes->workingDays, days);
-        planned.push_back(std::move(row));
+    for (Day day : kDays) {
+        const MonthDays md = CountDays(run, rows, mv, day, true);
+        for (size_t p = 0; p < mv.periods.size(); ++p) {
+            const WagePeriod& period = mv.periods[p];
+            const WageRows* codes = WageRowsOf(*period.version);
+            if (!codes || (day == Day::Holiday && md.available[p] == 0)) continue;
+            SzamfejtRow row;
+            const int days = std::max(0, md.available[p] - Total(md.paid[p]));
+            if (mv.Split())
+                FillWageRow(run, row, CodeOf(*codes, day), days, DateOfDay(ctx, period.firstDay),
+                            DateOfDay(ctx, period.lastDay));
+            else
+                FillWageRow(run, row, CodeOf(*codes, day), days);
+            planned.push_back(std::move(row));
+        }
     }
+    std::stable_sort(planned.begin(), planned.end(), CodeAndPeriodLess);
     return planned;
 }
 
-// The rows of the codes in `like`, in the order of their periods.
+// The rows of the codes in `like`, in the order of CodeAndPeriodLess.
 std::vector<size_t> RowsLike(const std::vector<SzamfejtRow>& rows, const std::vector<SzamfejtRow>& like) {
     std::vector<size_t> at;
     for (size_t i = 0; i < rows.size(); ++i)
@@ -186,17 +208,16 @@ std::vector<size_t> RowsLike(const std::vector<SzamfejtRow>& rows, const std::ve
                         [&](const SzamfejtRow& l) { return l.SF_JCKOD == rows[i].SF_JCKOD; }))
             at.push_back(i);
     std::stable_sort(at.begin(), at.end(),
-                     [&rows](size_t a, size_t b) { return rows[a].SF_TOL < rows[b].SF_TOL; });
+                     [&rows](size_t a, size_t b) { return CodeAndPeriodLess(rows[a], rows[b]); });
     return at;
 }
 
 // The fields a base-wage row's days decide.
 bool SameDays(const SzamfejtRow& a, const SzamfejtRow& b) {
-    return a.SF_NAP.value_or(0) == b.SF_NAP.value_or(0) &&
+    return a.SF_JCKOD == b.SF_JCKOD && a.SF_NAP.value_or(0) == b.SF_NAP.value_or(0) &&
            std::fabs(a.SF_ORA.value_or(0) - b.SF_ORA.value_or(0)) < 1e-6 && a.Osszeg() == b.Osszeg() &&
            a.SF_ADOALAP.value_or(0) == b.SF_ADOALAP.value_or(0) &&
-           a.SF_JARALAP.value_or(0) == b.SF_JARALAP.value_or(0) && a.SF_TOL == b.SF_TOL &&
-           a.SF_IG == b.SF_IG && a.SF_JCKOD == b.SF_JCKOD;
+           a.SF_JARALAP.value_or(0) == b.SF_JARALAP.value_or(0) && a.SF_TOL == b.SF_TOL && a.SF_IG == b.SF_IG;
 }
 
 bool SameDays(const std::vector<SzamfejtRow>& rows, const std::vector<size_t>& at,
@@ -216,26 +237,32 @@ std::string Period(const RunContext& ctx, int first, int last) {
 std::vector<std::string> PaidTwice(const PayrollRun& run, const std::vector<SzamfejtRow>& rows) {
     const RunContext& ctx = run.Context();
     const MonthVersions mv = VersionsOfMonth(ctx);
-    const MonthDays md = CountDays(run, rows, mv, false);
-    const auto line = [](const std::string& period, int working, const std::vector<Share>& shares) {
-        std::string text = "Kétszer fizetett munkanapok, " + period + ": a " + std::to_string(working) +
-                           " munkanapra " + std::to_string(Total(shares)) + " nap jut (";
-        for (size_t i = 0; i < shares.size(); ++i) text += (i ? ", " : "") + shares[i].text;
-        return text + ").";
-    };
     std::vector<std::string> lines;
-    std::vector<Share> all = md.unplaced;
-    int working = 0;
-    for (size_t p = 0; p < mv.periods.size(); ++p) {
-        if (Total(md.paid[p]) > md.working[p])
+    for (Day day : kDays) {
+        const MonthDays md = CountDays(run, rows, mv, day, false);
+        const std::string kind = day == Day::Working ? "munkanap" : "munkaszüneti nap";
+        const auto line = [&](const std::string& period, int available, const std::vector<Share>& shares) {
+            std::string text = "Kétszer fizetett " +
+                               std::string(day == Day::Working ? "munkanapok" : "munkaszüneti napok") + ", " +
+                               period + ": " + std::to_string(available) + " " + kind + "ra " +
+                               std::to_string(Total(shares)) + " nap jut (";
+            for (size_t i = 0; i < shares.size(); ++i) text += (i ? ", " : "") + shares[i].text;
+            return text + ").";
+        };
+        const size_t before = lines.size();
+        std::vector<Share> all = md.unplaced;
+        int available = 0;
+        for (size_t p = 0; p < mv.periods.size(); ++p) {
+            if (Total(md.paid[p]) > md.available[p])
+                lines.push_back(line(Period(ctx, mv.periods[p].firstDay, mv.periods[p].lastDay),
+                                     md.available[p], md.paid[p]));
+            all.insert(all.end(), md.paid[p].begin(), md.paid[p].end());
+            available += md.available[p];
+        }
+        if (lines.size() == before && Total(all) > available)
             lines.push_back(
-                line(Period(ctx, mv.periods[p].firstDay, mv.periods[p].lastDay), md.working[p], md.paid[p]));
-        all.insert(all.end(), md.paid[p].begin(), md.paid[p].end());
-        working += md.working[p];
+                line(Period(ctx, mv.periods.front().firstDay, mv.periods.back().lastDay), available, all));
     }
-    if (lines.empty() && Total(all) > working)
-        lines.push_back(
-            line(Period(ctx, mv.periods.front().firstDay, mv.periods.back().lastDay), working, all));
     return lines;
 }
 
@@ -256,21 +283,7 @@ void AddBaseWageRows(PayrollRun& run) {
     const RunContext& ctx = run.Context();
     const MonthVersions mv = VersionsOfMonth(ctx);
     const std::vector<SzamfejtRow> planned = PlannedRows(run, run.rows.Rows(), mv);
-    for (size_t p = 0, i = 0; p < mv.periods.size(); ++p) {
-        const WagePeriod& period = mv.periods[p];
-        const WageRows* codes = WageRowsOf(*period.version);
-        if (!codes) continue;
-        run.rows.Post(-1, planned[i++]);
-        const int holidays = PaidHolidayDaysBetween(run, period.firstDay, period.lastDay);
-        if (holidays == 0) continue;
-        SzamfejtRow holiday;
-        if (mv.Split())
-            FillWageRow(run, holiday, codes->paidHoliday, holidays, DateOfDay(ctx, period.firstDay),
-                        DateOfDay(ctx, period.lastDay));
-        else
-            FillWageRow(run, holiday, codes->paidHoliday, holidays);
-        run.rows.Post(-1, std::move(holiday));
-    }
+    for (const SzamfejtRow& row : planned) run.rows.Post(-1, row);
     const std::string said = WageChangeMessage(ctx, mv);
     if (!planned.empty() && !said.empty()) ctx.Message(MessageKind::Info, said);
 }
@@ -320,7 +333,7 @@ std::string AbsenceNote(const PayrollRun& run, const std::vector<SzamfejtRow>& b
                        std::to_string(b.SF_NAP.value_or(0)) + " nap, " + Amount(a.Osszeg()) + " helyett " +
                        Amount(b.Osszeg());
         }
-        if (!changes.empty()) note = "Az alapbér sora a távollét munkanapjaival módosul:" + changes + ".";
+        if (!changes.empty()) note = "Az alapbér sora a távollét napjaival módosul:" + changes + ".";
     }
     const std::vector<std::string> twice = PaidTwice(w, w.rows.Rows());
     for (const std::string& line : twice) note += (note.empty() ? "" : "\n") + line;
@@ -337,8 +350,10 @@ std::vector<std::string> DaysToConfirm(const PayrollRun& run) {
             r.SF_JCKOD < "800")
             rows.push_back(r);
     std::vector<std::string> lines = PaidTwice(run, rows);
-    const bool baseWage = std::any_of(run.rows.Rows().begin(), run.rows.Rows().end(),
-                                      [](const SzamfejtRow& r) { return BaseWageCode(r.SF_JCKOD); });
+    const bool baseWage =
+        std::any_of(run.rows.Rows().begin(), run.rows.Rows().end(), [](const SzamfejtRow& r) {
+            return BaseWageCode(r.SF_JCKOD, Day::Working) || BaseWageCode(r.SF_JCKOD, Day::Holiday);
+        });
     const MonthVersions mv = VersionsOfMonth(ctx);
     if (baseWage && (mv.uncoveredBefore != 0 || mv.unsplittableFrom != 0))
         lines.push_back("A dolgozó alapbére a hónapban megváltozhatott (érvényesség kezdete: " +

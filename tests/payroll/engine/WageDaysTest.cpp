@@ -248,11 +248,11 @@ TEST_F(WageDaysTest, WhatTheRunCannotSettleTheSaveAsksNamingTheDays) {
     EXPECT_EQ(Rows("100"), Paying(20));
     EXPECT_EQ(
         DaysToConfirm(*run),
-        std::vector<std::string>{"Kétszer fizetett munkanapok, 2019.05.01 - 2019.05.31: a 22 munkanapra 25 "
+        std::vector<std::string>{"Kétszer fizetett munkanapok, 2019.05.01 - 2019.05.31: 22 munkanapra 25 "
                                  "nap jut (100 jogcím: 20 nap, 109 jogcím: 5 nap)."});
     EXPECT_EQ(
         AbsenceNote(*run, run->rows.Rows(), run->rows.Rows()),
-        "Kétszer fizetett munkanapok, 2019.05.01 - 2019.05.31: a 22 munkanapra 25 nap jut (100 jogcím: 20 "
+        "Kétszer fizetett munkanapok, 2019.05.01 - 2019.05.31: 22 munkanapra 25 nap jut (100 jogcím: 20 "
         "nap, 109 jogcím: 5 nap).\nRögzítéskor a program rákérdez.");
 
     // Sick the whole month, and two days of leave on top.
@@ -263,7 +263,7 @@ TEST_F(WageDaysTest, WhatTheRunCannotSettleTheSaveAsksNamingTheDays) {
     EXPECT_EQ(Rows("100"), Paying(0));
     EXPECT_EQ(
         DaysToConfirm(*run),
-        std::vector<std::string>{"Kétszer fizetett munkanapok, 2019.05.01 - 2019.05.31: a 22 munkanapra 24 "
+        std::vector<std::string>{"Kétszer fizetett munkanapok, 2019.05.01 - 2019.05.31: 22 munkanapra 24 "
                                  "nap jut (100 jogcím: 0 nap, 109 jogcím: 2 nap, 200 jogcím: 22 munkanap)."});
     Delete("109");
     EXPECT_TRUE(DaysToConfirm(*run).empty());
@@ -279,8 +279,25 @@ TEST_F(WageDaysTest, WhatTheRunCannotSettleTheSaveAsksNamingTheDays) {
     Add(Absence("109", 5, "", ""));
     EXPECT_EQ(
         DaysToConfirm(*run),
-        std::vector<std::string>{"Kétszer fizetett munkanapok, 2019.05.01 - 2019.05.31: a 22 munkanapra 27 "
+        std::vector<std::string>{"Kétszer fizetett munkanapok, 2019.05.01 - 2019.05.31: 22 munkanapra 27 "
                                  "nap jut (109 jogcím: 5 nap, 100 jogcím: 22 nap (kifizetés: 2019.06.10))."});
+}
+
+// Sick pay over the 1 May holiday: an hourly wage pays the holiday on a row
+// of its own (102F), which gives the day up as the working-days row gives up
+// 2 and 3 May; the leave of a working day leaves it alone.
+TEST_F(WageDaysTest, SickPayOverAHolidayTakesItOffThePaidHolidayRow) {
+    Run("00002");
+    ASSERT_EQ(Rows("102F"), Paying(1));
+    Add(Absence("200", 3, "2019.05.01", "2019.05.03"));
+    EXPECT_EQ(Rows("101"), Paying(20));
+    EXPECT_EQ(Rows("102F"), Paying(0));
+    EXPECT_TRUE(DaysToConfirm(*run).empty());
+    Delete("200");
+    EXPECT_EQ(Rows("102F"), Paying(1));
+    Add(Absence("109", 1, "2019.05.02", "2019.05.02"));
+    EXPECT_EQ(Rows("101"), Paying(21));
+    EXPECT_EQ(Rows("102F"), Paying(1));
 }
 
 // A row that is no absence, and a child-care benefit drawn beside work,
