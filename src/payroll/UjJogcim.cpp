@@ -17,6 +17,7 @@
 #include "core/helpers/SegedUnit.h"
 #include "core/helpers/TypedDate.h"
 #include "payroll/PayrollForms.h"
+#include "payroll/engine/EmployeeVersions.h"
 #include "payroll/engine/InsuredDays.h"
 #include "payroll/engine/WageDays.h"
 #include "platform/ui/ControlKinds.h"
@@ -399,7 +400,14 @@ void TUjJogcimForm::AlapSzamitas() {
 
 void TUjJogcimForm::DateExit(TDBDateEdit* edit) {
     DateEditExitCheck(edit);
-    Guarded([this] { Napok(); });
+    Guarded([this] {
+        // In a month whose wage changes the dates say at which wage.
+        if (payroll::VersionsOfMonth(run_.Context()).Split()) {
+            Osszeg();
+            AlapSzamitas();
+        }
+        Napok();
+    });
 }
 
 bool TUjJogcimForm::FormCloseQuery() {

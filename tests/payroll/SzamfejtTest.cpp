@@ -816,6 +816,48 @@ TEST_F(UjJogcimTest, TheSaveAsksBeforeAMonthPaysADayTwice) {
     EXPECT_FALSE(Saved("00001").empty());
 }
 
+// A raise from 15 February filed in the history (200 000 before it): the
+// run says so and pays the 10 working days before at the old wage and the
+// 10 from it at the new one. A leave typed with its dates in the first half
+// is paid at the old wage and leaves the days of the old wage's row.
+TEST_F(UjJogcimTest, ALeaveInARaiseMonthIsPaidAtTheWageOfItsDays) {
+    WriteRows(AktualisAlias, "Dolgozo_001", {{"DG_TORZSSZAM", "DG_ERVENYKEZD"}, {"00003", "2019.02.15"}});
+    WriteRows(AktualisAlias, "DolgRegi_001",
+              {{"DG_SORSZAM", "DG_TORZSSZAM", "DG_NEV", "DG_BERFORM", "DG_ALKMIN", "DG_ALAPBER",
+                "DG_NAPIKOTORA", "DG_MUNKAREND", "DG_ERVENYVEG"},
+               {"1", "00003", "Harmadik Cili", "1", "1", "200000", "8", "1", "2019.02.14"}});
+    form->BitBtn9->click();  // Mégsem
+    dialogs.Answer(ui::Ok);
+    Start(form->MaskEdit4, "00003");
+    EXPECT_EQ(dialogs.Shown().back().text.toStdString(),
+              "A dolgozó alapbére a hónapban megváltozott (2019.02.01 - 2019.02.14: 200 000; 2019.02.15 - "
+              "2019.02.28: 250 000), az alapbér sorai a változás napjától külön sorban, az akkor érvényes "
+              "alapbérrel készültek.");
+    EXPECT_TRUE(Has(Shown(*form), "100 100 000"));
+    EXPECT_TRUE(Has(Shown(*form), "100 125 000"));
+    Add([&](TUjJogcimForm& d) {
+        Code(d, "109");
+        Days(d, "2");
+        EXPECT_EQ(DM1->MemoryData1->FieldByName("SF_OSSZEG").AsFloat(), 25000);
+        for (auto [edit, date] :
+             {std::pair(d.DBDateEdit1, "20190204"), std::pair(d.DBDateEdit2, "20190205")}) {
+            edit->setFocus();
+            testsupport::Erase(edit);
+            QTest::keyClicks(edit, date);
+            d.DBEdit8->setFocus();
+        }
+        EXPECT_EQ(DM1->MemoryData1->FieldByName("SF_OSSZEG").AsFloat(), 20000);
+        EXPECT_EQ(
+            d.Label17->text().toStdString(),
+            "Az alapbér sora a távollét napjaival módosul: 100 jogcím (2019.02.01 - 2019.02.14) 10 helyett 8 "
+            "nap, 100 000 helyett 80 000.");
+        d.BitBtn1->click();
+        return d.result();
+    });
+    const std::vector<std::string> rows = Shown(*form);
+    for (const char* row : {"100 80 000", "100 125 000", "109 20 000"}) EXPECT_TRUE(Has(rows, row)) << row;
+}
+
 // Kilépés asks only while no run is open; with one open, leaving asks
 // whether to drop it, and No keeps the run.
 TEST_F(SzamfejtTest, LeavingAsksAsTheRunStands) {

@@ -109,25 +109,21 @@ void PlaceAbsence(const PayrollRun& run, const SzamfejtRow& r, MonthDays& md) {
     if (r.SF_TOL != 0 && r.SF_IG != 0) {
         const double from = std::max(r.SF_TOL, DateOfDay(ctx, 1));
         const double to = std::min(r.SF_IG, DateOfDay(ctx, os::DaysInMonth(ctx.year, ctx.month)));
+        if (from > to) return;  // days of another month
+        const int a = os::DecodeDate(from).day, b = os::DecodeDate(to).day;
         std::vector<int> inPeriod(mv.periods.size());
         int total = 0;
-        if (from <= to) {
-            const int a = os::DecodeDate(from).day, b = os::DecodeDate(to).day;
-            for (size_t p = 0; p < mv.periods.size(); ++p) {
-                const int lo = std::max(a, mv.periods[p].firstDay), hi = std::min(b, mv.periods[p].lastDay);
-                if (lo <= hi) total += inPeriod[p] = DaysBetween(run, md.day, lo, hi);
-            }
+        for (size_t p = 0; p < mv.periods.size(); ++p) {
+            const int lo = std::max(a, mv.periods[p].firstDay), hi = std::min(b, mv.periods[p].lastDay);
+            if (lo <= hi) total += inPeriod[p] = DaysBetween(run, md.day, lo, hi);
         }
         if (calendarDays || total == days) {
             for (size_t p = 0; p < inPeriod.size(); ++p)
                 if (inPeriod[p]) md.paid[p].push_back({DaysText(run, r, inPeriod[p], unit), inPeriod[p]});
-            return;
+        } else if (days > 0) {
+            md.paid[PeriodOfDay(mv, a)].push_back({DaysText(run, r, days, "nap"), days});
         }
-        if (days > 0 && from <= to) {
-            md.paid[PeriodOfDay(mv, os::DecodeDate(from).day)].push_back(
-                {DaysText(run, r, days, "nap"), days});
-            return;
-        }
+        return;
     }
     // Without dates only the working days can be told, at most.
     if (days <= 0 || md.day == Day::Holiday) return;

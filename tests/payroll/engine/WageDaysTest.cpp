@@ -285,7 +285,8 @@ TEST_F(WageDaysTest, WhatTheRunCannotSettleTheSaveAsksNamingTheDays) {
 
 // Sick pay over the 1 May holiday: an hourly wage pays the holiday on a row
 // of its own (102F), which gives the day up as the working-days row gives up
-// 2 and 3 May; the leave of a working day leaves it alone.
+// 2 and 3 May; the leave of a working day leaves it alone, and absences
+// dated in April leave May alone.
 TEST_F(WageDaysTest, SickPayOverAHolidayTakesItOffThePaidHolidayRow) {
     Run("00002");
     ASSERT_EQ(Rows("102F"), Paying(1));
@@ -298,6 +299,11 @@ TEST_F(WageDaysTest, SickPayOverAHolidayTakesItOffThePaidHolidayRow) {
     Add(Absence("109", 1, "2019.05.02", "2019.05.02"));
     EXPECT_EQ(Rows("101"), Paying(21));
     EXPECT_EQ(Rows("102F"), Paying(1));
+    // Days of April paid in May leave May's days alone.
+    Add(Absence("103", 2, "2019.04.29", "2019.04.30"));
+    Add(Absence("200", 5, "2019.04.26", "2019.04.30"));
+    EXPECT_EQ(Rows("101"), Paying(21));
+    EXPECT_TRUE(DaysToConfirm(*run).empty());
 }
 
 // A row that is no absence, and a child-care benefit drawn beside work,
