@@ -154,8 +154,9 @@ RunContext RunLoader::Load(const std::string& employee, int month, double paymen
         throw CalculationError("Nem található a(z) " + employee + " törzsszámú dolgozó!");
     ctx.employee = employeeReader_.Read(*employees_);
     // The month is run with the version of the record valid in it.
-    const auto versions = History().find(employee);
-    SetEmployeeVersions(ctx, versions == History().end() ? std::vector<FieldValues>() : versions->second);
+    const auto& history = History();
+    const auto versions = history.find(employee);
+    SetEmployeeVersions(ctx, versions == history.end() ? std::vector<FieldValues>() : versions->second);
     ctx.standingItems = EmployeeRecords(queries_->standing, queries_->standingReader, employee);
     ctx.savedRows = SavedRows(queries_->saved, employee);
 

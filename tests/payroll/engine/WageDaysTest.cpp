@@ -242,6 +242,16 @@ TEST_F(WageDaysTest, WhatTheRunCannotSettleTheSaveAsksNamingTheDays) {
     EXPECT_EQ(Rows("100"), Paying(17));
     EXPECT_TRUE(DaysToConfirm(*run).empty());
 
+    // The other order: the leave first, then the whole month typed back.
+    Run("00001");
+    Add(Absence("109", 5, "", ""));
+    EXPECT_EQ(Rows("100"), Paying(17));
+    byHand(22);
+    EXPECT_EQ(DaysToConfirm(*run).size(), 1u);
+    Delete("109");
+    EXPECT_EQ(Rows("100"), Paying(22));
+    EXPECT_TRUE(DaysToConfirm(*run).empty());
+
     Run("00001");
     byHand(20);
     Add(Absence("109", 5, "", ""));
