@@ -500,6 +500,37 @@ TEST_F(SzamfejtTest, GroupRunWalksTheWorkplaceAndSkipsWhoLeft) {
     EXPECT_FALSE(Saved("00003").empty());
 }
 
+// The group run pays each employee's month at the wages of its days: the
+// raise of 00003 from 15 February (200 000 before it) is said as the walk
+// reaches her, and her month is paid at both wages.
+TEST_F(SzamfejtTest, GroupRunPaysARaiseWithinTheMonthAtBothWages) {
+    WriteRows(AktualisAlias, "Dolgozo_001", {{"DG_TORZSSZAM", "DG_ERVENYKEZD"}, {"00003", "2019.02.15"}});
+    WriteRows(AktualisAlias, "DolgRegi_001",
+              {{"DG_SORSZAM", "DG_TORZSSZAM", "DG_NEV", "DG_BERFORM", "DG_ALKMIN", "DG_ALAPBER",
+                "DG_NAPIKOTORA", "DG_MUNKAREND", "DG_ERVENYVEG"},
+               {"1", "00003", "Harmadik Cili", "1", "1", "200000", "8", "1", "2019.02.14"}});
+    auto form = Open(1);
+    Start(form->MaskEdit3, "000001");
+    ASSERT_EQ(form->MaskEdit4->text().trimmed().toStdString(), "00001");
+    EXPECT_TRUE(Has(Shown(*form), "100 300 000"));
+    dialogs.Answer(ui::Ok);  // 00002 left
+    dialogs.Answer(ui::Ok);  // the raise of 00003
+    form->BitBtn11->click();
+    EXPECT_EQ(form->MaskEdit4->text().trimmed().toStdString(), "00003");
+    EXPECT_EQ(dialogs.Text(1).rfind("A dolgozó alapbére a hónapban megváltozott (2019.02.01 - 2019.02.14: "
+                                    "200 000; 2019.02.15 - 2019.02.28: 250 000)",
+                                    0),
+              0u)
+        << dialogs.Text(1);
+    const std::vector<std::string> rows = Shown(*form);
+    EXPECT_TRUE(Has(rows, "100 100 000"));
+    EXPECT_TRUE(Has(rows, "100 125 000"));
+    dialogs.Answer(ui::Ok);  // "Nincs több dolgozó!"
+    form->BitBtn11->click();
+    EXPECT_EQ(dialogs.Text(2), "Nincs több dolgozó!");
+    EXPECT_EQ(Saved("00003").size(), rows.size());
+}
+
 // A pick starts the run by itself. The list answers with the form left
 // inactive, as a window manager leaves it when the list closes: a focus
 // change then sends no focus-out, so nothing may wait for one.
