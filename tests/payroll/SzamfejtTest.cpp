@@ -142,6 +142,16 @@ protected:
                    {employee, "2", date, code, std::to_string(number), std::to_string(amount)}});
     }
 
+    // 00003's raise to 250 000 from 15 February, as the employee form files
+    // it: the earlier version, 200 000, in the history.
+    void RaiseOfCili() {
+        WriteRows(AktualisAlias, "Dolgozo_001", {{"DG_TORZSSZAM", "DG_ERVENYKEZD"}, {"00003", "2019.02.15"}});
+        WriteRows(AktualisAlias, "DolgRegi_001",
+                  {{"DG_SORSZAM", "DG_TORZSSZAM", "DG_NEV", "DG_BERFORM", "DG_ALKMIN", "DG_ALAPBER",
+                    "DG_NAPIKOTORA", "DG_MUNKAREND", "DG_ERVENYVEG"},
+                   {"1", "00003", "Harmadik Cili", "1", "1", "200000", "8", "1", "2019.02.14"}});
+    }
+
     os::FixedClock clock{os::EncodeDate(2019, 2, 15)};
     testsupport::ScriptedDialogs dialogs;
 };
@@ -504,11 +514,7 @@ TEST_F(SzamfejtTest, GroupRunWalksTheWorkplaceAndSkipsWhoLeft) {
 // raise of 00003 from 15 February (200 000 before it) is said as the walk
 // reaches her, and her month is paid at both wages.
 TEST_F(SzamfejtTest, GroupRunPaysARaiseWithinTheMonthAtBothWages) {
-    WriteRows(AktualisAlias, "Dolgozo_001", {{"DG_TORZSSZAM", "DG_ERVENYKEZD"}, {"00003", "2019.02.15"}});
-    WriteRows(AktualisAlias, "DolgRegi_001",
-              {{"DG_SORSZAM", "DG_TORZSSZAM", "DG_NEV", "DG_BERFORM", "DG_ALKMIN", "DG_ALAPBER",
-                "DG_NAPIKOTORA", "DG_MUNKAREND", "DG_ERVENYVEG"},
-               {"1", "00003", "Harmadik Cili", "1", "1", "200000", "8", "1", "2019.02.14"}});
+    RaiseOfCili();
     auto form = Open(1);
     Start(form->MaskEdit3, "000001");
     ASSERT_EQ(form->MaskEdit4->text().trimmed().toStdString(), "00001");
@@ -852,11 +858,7 @@ TEST_F(UjJogcimTest, TheSaveAsksBeforeAMonthPaysADayTwice) {
 // 10 from it at the new one. A leave typed with its dates in the first half
 // is paid at the old wage and leaves the days of the old wage's row.
 TEST_F(UjJogcimTest, ALeaveInARaiseMonthIsPaidAtTheWageOfItsDays) {
-    WriteRows(AktualisAlias, "Dolgozo_001", {{"DG_TORZSSZAM", "DG_ERVENYKEZD"}, {"00003", "2019.02.15"}});
-    WriteRows(AktualisAlias, "DolgRegi_001",
-              {{"DG_SORSZAM", "DG_TORZSSZAM", "DG_NEV", "DG_BERFORM", "DG_ALKMIN", "DG_ALAPBER",
-                "DG_NAPIKOTORA", "DG_MUNKAREND", "DG_ERVENYVEG"},
-               {"1", "00003", "Harmadik Cili", "1", "1", "200000", "8", "1", "2019.02.14"}});
+    RaiseOfCili();
     form->BitBtn9->click();  // Mégsem
     dialogs.Answer(ui::Ok);
     Start(form->MaskEdit4, "00003");
