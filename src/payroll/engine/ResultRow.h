@@ -52,6 +52,7 @@ struct SzamfejtRow {
     void Set(const std::string& field, const db::Variant& value);
 
     double Osszeg() const { return SF_OSSZEG.value_or(0); }
+    bool operator==(const SzamfejtRow&) const = default;
 };
 
 // The key order of the working set and the table: employee, month, payment
