@@ -35,14 +35,24 @@ constexpr bool Kept(char16_t c) { return c >= kFirstKept && c < kEndKept && (c <
 // 1/64 of a unit before its lines are broken.
 constexpr double kSure = 1.0 / 32;
 
+// A font's size in drawing units, as Qt is given it: sizes that round alike
+// measure alike.
+int PixelSize(double points) { return std::max(1, int(std::lround(points * 25.4 / 72.0 * kUnit))); }
+
 // A font's metrics, made once for all the texts printed in it: Qt's, and
 // the advance of each kept letter, measured when first asked.
 class Measures {
 public:
-    explicit Measures(const Font& font) : font_(font), qt_(MakeQFont(font)), metrics_(qt_) {
-        advances_.fill(kUnmeasured);
+    explicit Measures(const Font& font)
+        : name_(font.name),
+          pixels_(PixelSize(font.size)),
+          style_(font.style),
+          qt_(MakeQFont(font)),
+          metrics_(qt_) {}
+    bool Is(const Font& font, int pixels) const {
+        return pixels == pixels_ && font.style == style_ && font.name == name_;
     }
-    const Font& font() const { return font_; }
+    const QFont& qt() const { return qt_; }
     const QFontMetricsF& metrics() const { return metrics_; }
 
     double LineHeight() {
@@ -65,11 +75,15 @@ public:
     // of the font's own face.
     bool SurelyWithin(const QString& text, double width) {
         if (text.isEmpty()) return false;
+        if (!advances_) {
+            advances_ = std::make_unique<Advances>();
+            advances_->fill(kUnmeasured);
+        }
         double sum = kSure;
         for (const QChar c : text) {
             const char16_t u = c.unicode();
             if (!Kept(u)) return false;
-            double& a = advances_[u - kFirstKept];
+            double& a = (*advances_)[u - kFirstKept];
             if (a == kUnmeasured) a = Measure(c);
             if (a < 0) return false;
             sum += a;
@@ -80,32 +94,41 @@ public:
     static constexpr int kWrap = Qt::TextWordWrap | Qt::AlignLeft;
 
 private:
+    using Advances = std::array<double, kEndKept - kFirstKept>;  // drawing units
     static constexpr double kUnmeasured = -2, kOther = -1;
     double Measure(QChar c) {
         if (!raw_.isValid()) raw_ = QRawFont::fromFont(qt_);
         return raw_.supportsCharacter(c) ? metrics_.horizontalAdvance(c) : kOther;
     }
 
-    Font font_;
+    QString name_;
+    int pixels_, style_;
     QFont qt_;
     QFontMetricsF metrics_;
     QRawFont raw_;
     double lineHeight_ = -1, oneLine_ = -1;
-    std::array<double, kEndKept - kFirstKept> advances_;
+    std::unique_ptr<Advances> advances_;
 };
 
-struct FontHash {
-    size_t operator()(const Font& f) const { return qHashMulti(0, f.name, f.size, f.style); }
+struct MeasuresKey {
+    QString name;
+    int pixels, style;
+    bool operator==(const MeasuresKey&) const = default;
+};
+
+struct MeasuresHash {
+    size_t operator()(const MeasuresKey& k) const { return qHashMulti(0, k.name, k.pixels, k.style); }
 };
 
 // The measures of `font`. A report prints in a few fonts, so the last one
 // asked for is most often the one asked again.
 Measures& MeasuresOf(const Font& font) {
     // Never freed: the metrics must not outlive the application's font database.
-    static auto* cache = new std::unordered_map<Font, std::unique_ptr<Measures>, FontHash>;
+    static auto* cache = new std::unordered_map<MeasuresKey, std::unique_ptr<Measures>, MeasuresHash>;
     static Measures* last = nullptr;
-    if (last && last->font() == font) return *last;
-    auto& m = (*cache)[font];
+    const int pixels = PixelSize(font.size);
+    if (last && last->Is(font, pixels)) return *last;
+    auto& m = (*cache)[MeasuresKey{font.name, pixels, font.style}];
     if (!m) m = std::make_unique<Measures>(font);
     last = m.get();
     return *m;
@@ -200,7 +223,7 @@ QString FontFamily(const QString& name) {
 
 QFont MakeQFont(const Font& font) {
     QFont f(FontFamily(font.name));
-    f.setPixelSize(std::max(1, int(std::lround(font.size * 25.4 / 72.0 * kUnit))));
+    f.setPixelSize(PixelSize(font.size));
     f.setBold(font.style & Bold);
     f.setItalic(font.style & Italic);
     f.setUnderline(font.style & Underline);
@@ -259,7 +282,7 @@ QStringList WrappedLines(const Font& font, const QString& text, double width, bo
     QStringList lines;
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
         const qsizetype before = lines.size();
-        QTextLayout layout(paragraph, MakeQFont(font));
+        QTextLayout layout(paragraph, MeasuresOf(font).qt());
         QTextOption option;
         option.setWrapMode(breakWords ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::WordWrap);
         layout.setTextOption(option);
