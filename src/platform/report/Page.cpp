@@ -91,6 +91,16 @@ public:
         return sum <= width;
     }
 
+    // The width, mm, of the text laid out last in this font.
+    std::optional<double> Remembered(const QString& text) const {
+        if (text != lastText_) return std::nullopt;
+        return lastWidth_;
+    }
+    double Remember(const QString& text, double width) {
+        lastText_ = text;
+        return lastWidth_ = width;
+    }
+
     static constexpr int kWrap = Qt::TextWordWrap | Qt::AlignLeft;
 
 private:
@@ -108,6 +118,8 @@ private:
     QRawFont raw_;
     double lineHeight_ = -1, oneLine_ = -1;
     std::unique_ptr<Advances> advances_;
+    QString lastText_;
+    double lastWidth_ = 0;
 };
 
 struct MeasuresKey {
@@ -235,11 +247,16 @@ QFont MakeQFont(const Font& font) {
 double LineHeight(const Font& font) { return MeasuresOf(font).LineHeight(); }
 
 double TextWidth(const Font& font, const QString& text) {
-    const QFontMetricsF& m = MeasuresOf(font).metrics();
-    if (!text.contains(QLatin1Char('\n'))) return m.horizontalAdvance(text) / kUnit;
+    Measures& m = MeasuresOf(font);
+    // A text that does not fit is asked for again as its size is chosen.
+    if (const std::optional<double> w = m.Remembered(text)) return *w;
     double w = 0;
-    for (const QString& line : text.split(QLatin1Char('\n'))) w = std::max(w, m.horizontalAdvance(line));
-    return w / kUnit;
+    if (!text.contains(QLatin1Char('\n')))
+        w = m.metrics().horizontalAdvance(text);
+    else
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            w = std::max(w, m.metrics().horizontalAdvance(line));
+    return m.Remember(text, w / kUnit);
 }
 
 bool FitsWidth(const Font& font, const QString& text, double width) {
