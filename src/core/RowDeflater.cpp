@@ -182,7 +182,8 @@ unsigned long Adler32(unsigned long adler, const uint8_t* p, size_t n) {
 void RowDeflater::Match(size_t length, bool up) {
     // Deflate has no code for a shorter match: one sent anyway would be
     // read as other symbols, and the stream would end before its end.
-    if (length < kMinLength) throw std::logic_error("A deflate match is shorter than 3 bytes");
+    if (length < kMinLength)
+        throw std::logic_error("Az oldal képe nem tömöríthető (belső hiba: 3 bájtnál rövidebb ismétlés).");
     const Code& d = distance_[up];
     const auto& lengths = LengthCodes();
     while (length > 0) {
