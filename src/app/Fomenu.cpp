@@ -700,7 +700,8 @@ void OpenTemplatesOnce() {
 const QString kReducedMode = QStringLiteral("A program csökkentett módban fog elindulni!");
 
 // What the start-up says of a company it removed because its creation was
-// cut short: which one, as far as its row told, and how it was being made.
+// cut short: which one, as far as its row told, how it was being made, and
+// whether an error or the program's stopping cut it short.
 QString FelbeszakadtCegSzoveg(const FelbeszakadtCeg& c) {
     QString ceg = QStringLiteral("A(z) %1 kódú cég").arg(Q(c.code));
     if (!c.name.empty() || !c.taxNumber.empty()) {
@@ -710,10 +711,9 @@ QString FelbeszakadtCegSzoveg(const FelbeszakadtCeg& c) {
     const QString munka = c.openedAs == "E"   ? QStringLiteral("előző évi adatainak átvétele")
                           : c.openedAs == "D" ? QStringLiteral("átvétele a Dravik programból")
                                               : QStringLiteral("létrehozása");
-    return ceg + " " + munka +
-           QStringLiteral(
-               " a program leállása miatt nem fejeződött be, ezért a cég törlésre került. Kérem, "
-               "ismételje meg!");
+    const QString ok = c.hiba ? QStringLiteral(" hiba miatt") : QStringLiteral(" a program leállása miatt");
+    return ceg + " " + munka + ok +
+           QStringLiteral(" nem fejeződött be, ezért a cég törlésre került. Kérem, ismételje meg!");
 }
 
 }  // namespace

@@ -684,6 +684,38 @@ TEST_F(StartupTest, ACreationKilledPartWayIsGoneOrCompleteAtTheNextStart) {
     }
 }
 
+// A creation the program stopped on an error it could not clean up after (it
+// noted so in the mark) and that the user left: the next start removes the
+// company and names the error, not a stopped program.
+TEST_F(StartupTest, ACreationAnErrorCutShortIsNamedForTheError) {
+    FirstStart();
+    testsupport::MakeCompany("001", "Első Kft", "Első");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        try {
+            testsupport::RegisterNewCompany("002", "Félbe", [] {
+                CegLetrehozasJelHiba("002");
+                _exit(0);  // the user quits the program
+            });
+        } catch (...) {
+        }
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.Answer(ui::Ok);
+    TFomenuForm form;
+    EXPECT_EQ(form.FormShow(), StartState::CompanySelected);
+    EXPECT_EQ(dialogs.Text(0),
+              "A(z) 002 kódú cég (Félbe, adószám: 1_______-_-__) létrehozása hiba miatt nem fejeződött be, "
+              "ezért a cég törlésre került. Kérem, ismételje meg!");
+    EXPECT_FALSE(CegLetrehozasJelVan("002"));
+}
+
 }  // namespace
 
 namespace {
