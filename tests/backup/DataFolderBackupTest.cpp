@@ -368,18 +368,10 @@ void KilledRestore(const std::string& data, const std::string& archive, const st
 // the next start the old or the new complete set, and nothing of its own;
 // what the start-up says of it is what the tables hold.
 TEST_F(BackupTest, InterruptedRestoreEndsWithTheOldOrTheNewSet) {
-    const std::string archive = Backup();
-    const auto archived = ArchivedTables(archive);
-    AddEmployee("001", "33333333333", "Új Ede");
-    AddEmployee("002", "44444444444", "Új Feri");
-    const auto oldSet = Tables(data);
-    // Every company's tables from the archive, the shared ones as they are.
-    auto newSet = oldSet;
-    for (const auto& [name, digest] : archived)
-        if (name.size() > 7 && name[name.size() - 7] == '_') newSet[name] = digest;
+    const ChangedSinceBackup sets = ChangeAfterBackup();
+    const std::string& archive = sets.archive;
+    const auto &oldSet = sets.oldSet, &newSet = sets.newSet;
     const auto oldFolder = Folder(data);
-    std::map<std::string, std::string> oldTables;
-    for (const auto& [name, digest] : oldSet) oldTables[name] = Get(data + "/" + name);
     const std::string done =
         "A program leállása miatt félbeszakadt visszatöltés befejeződött: a táblák a mentés szerinti "
         "állapotukban vannak.";
@@ -407,8 +399,7 @@ TEST_F(BackupTest, InterruptedRestoreEndsWithTheOldOrTheNewSet) {
         EXPECT_EQ(InterruptedRestoreText(found[0]), c.completes ? done : notDone);
         EXPECT_EQ(Tables(data), c.completes ? newSet : oldSet);
         EXPECT_TRUE(CompleteInterruptedRestore(data).empty());  // said once
-        // Back to the old state for the next case.
-        for (const auto& [name, bytes] : oldTables) Put(data + "/" + name, bytes);
+        sets.PutBack(data);                                     // the old state for the next case
         EXPECT_EQ(Folder(data), oldFolder);
     }
 
@@ -438,17 +429,8 @@ TEST_F(BackupTest, InterruptedRestoreEndsWithTheOldOrTheNewSet) {
 // table it staged. Held while it extracts, after it recorded its swap, and
 // part-way through the swap.
 TEST_F(BackupTest, ARestoreAtWorkIsLeftAloneAndASecondOneIsRefused) {
-    const std::string archive = Backup();
-    const auto archived = ArchivedTables(archive);
-    AddEmployee("001", "33333333333", "Új Ede");
-    AddEmployee("002", "44444444444", "Új Feri");
-    const auto oldSet = Tables(data);
-    auto newSet = oldSet;
-    int companyTables = 0;
-    for (const auto& [name, digest] : archived)
-        if (name.size() > 7 && name[name.size() - 7] == '_') newSet[name] = digest, ++companyTables;
-    std::map<std::string, std::string> oldTables;
-    for (const auto& [name, digest] : oldSet) oldTables[name] = Get(data + "/" + name);
+    const ChangedSinceBackup sets = ChangeAfterBackup();
+    const std::string& archive = sets.archive;
     struct Case {
         const char* step;
         int at;
@@ -484,11 +466,11 @@ TEST_F(BackupTest, ARestoreAtWorkIsLeftAloneAndASecondOneIsRefused) {
         }
         EXPECT_EQ(Folder(data), atWork);
 
-        EXPECT_EQ(other.Go(), std::to_string(companyTables));
-        EXPECT_EQ(Tables(data), newSet);
+        EXPECT_EQ(other.Go(), std::to_string(sets.companyTables));
+        EXPECT_EQ(Tables(data), sets.newSet);
         EXPECT_TRUE(CompleteInterruptedRestore(data).empty());
         for (const auto& [name, digest] : Folder(data)) EXPECT_NE(name[0], '.') << name;
-        for (const auto& [name, bytes] : oldTables) Put(data + "/" + name, bytes);
+        sets.PutBack(data);
     }
 }
 
