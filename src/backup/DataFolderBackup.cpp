@@ -45,7 +45,8 @@ bool EndsWithNoCase(const std::string& s, const std::string& tail) {
 
 // Files beside a table that belong to the engine's own bookkeeping.
 bool EngineSideFile(const std::string& name) {
-    return EndsWithNoCase(name, "-journal") || EndsWithNoCase(name, "-wal") || EndsWithNoCase(name, "-shm");
+    return EndsWithNoCase(name, "-journal") || EndsWithNoCase(name, "-wal") || EndsWithNoCase(name, "-shm") ||
+           db::IsSuperJournal(name);
 }
 
 bool IsTableFile(const std::string& path) {
