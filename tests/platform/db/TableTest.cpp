@@ -1529,6 +1529,40 @@ TEST_F(TwelveTablesTest, MadeOrUndoneTogether) {
     EXPECT_EQ(Shell(folder + "/Lap0_001.DB", "PRAGMA integrity_check"), "ok\n");
 }
 
+// A commit over attached files killed once they had committed leaves
+// SQLite's super-journal, which SQLite never removes: the next start's
+// recovery does, but not while a file it names is held for writing by a live
+// process (a commit may be on its way), nor when a file it names is not there.
+TEST_F(TableTest, ASuperJournalNoFileNeedsGoesAtTheNextStart) {
+    for (const char* name : {"Lap1_001", "Lap2_001"})
+        db::CreateTable("TR19", name, {{"K", FieldType::String, 6}}, "K");
+    // As SQLite writes it: the journals of its files, each ending in a NUL.
+    const auto journals = [&](std::initializer_list<const char*> tables) {
+        std::string text;
+        for (const char* t : tables) text += folder + "/" + t + ".DB-journal" + '\0';
+        return text;
+    };
+    const std::string stale = folder + "/Lap1_001.DB-mj26738A9E0";
+    const std::string lost = folder + "/Lap1_001.DB-mj0A1B2C9D3";
+    testsupport::WriteBytes(stale, journals({"Lap1_001", "Lap2_001"}));
+    testsupport::WriteBytes(lost, journals({"Lap1_001", "Nincs_001"}));
+    {
+        testsupport::OtherProcess writer([&](const std::function<void()>& ready) {
+            sqlite3* db = nullptr;
+            sqlite3_open((folder + "/Lap2_001.DB").c_str(), &db);
+            if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) ready();
+        });
+        ASSERT_TRUE(writer.Ready());
+        EXPECT_TRUE(db::RecoverTransactions(folder).empty());
+        EXPECT_TRUE(fs::exists(stale));
+    }
+    EXPECT_TRUE(db::RecoverTransactions(folder).empty());
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(lost));
+    for (const char* name : {"Lap1_001", "Lap2_001"})
+        EXPECT_EQ(Shell(folder + "/" + name + ".DB", "PRAGMA integrity_check"), "ok\n") << name;
+}
+
 // A recovery folder without its mark is one whose removal broke off, unless
 // a live transaction holds it: made, its mark not yet. That one stays.
 TEST_F(TableTest, ARecoveryFolderWithoutItsMarkIsLeftWhileATransactionHoldsIt) {
