@@ -216,7 +216,7 @@ void TEvgyONYPadatszolgForm::BitBtn1Click() {
             if (mdONYP.Locate("ON_DGTORZSSZAM", torzsszam)) {
                 mdONYP.Edit();
                 db::Field& munkj = mdONYP.FieldByName("ON_MUNKJ");
-                munkj.SetAsInteger(static_cast<int>(munkj.AsInteger() + osszeg));
+                munkj.SetAsInteger(munkj.AsInteger() + osszeg);
             } else {
                 mdONYP.Append();
                 mdONYP.FieldByName("ON_DGTORZSSZAM").SetAsString(torzsszam);
@@ -224,7 +224,7 @@ void TEvgyONYPadatszolgForm::BitBtn1Click() {
                     .SetAsString(Q(q.FieldByName("DG_NEV").AsString()).left(30).toStdString());
                 mdONYP.FieldByName("ON_ADOAZ").SetAsString(q.FieldByName("DG_ADOAZ").AsString());
                 mdONYP.FieldByName("ON_TAGDIJ").SetAsInteger(0);
-                mdONYP.FieldByName("ON_MUNKJ").SetAsInteger(static_cast<int>(osszeg));
+                mdONYP.FieldByName("ON_MUNKJ").SetAsInteger(osszeg);
                 mdONYP.FieldByName("ON_04").SetAsInteger(0);
                 mdONYP.FieldByName("ON_MUNKRTAM").SetAsInteger(0);
             }

@@ -91,6 +91,18 @@ TEST_F(OnypTest, CollectedRowsMakeTheFundsFile) {
     EXPECT_EQ(OnypFajlTartalom(form.mdONYP), " ,,500,0,0\r\n12345678901,0,3001,0,0\r\n\x1a");
 }
 
+// An employee's sum is kept whole past 32 bits, as every amount is.
+TEST_F(OnypTest, AMembersSumPast32BitsIsKeptWhole) {
+    Payroll({"SF_DGTORZSSZAM", "SF_DGNEV", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG"},
+            {{"00000000002", "Ács Éva", 1, "2019.02.05", "500", 2147483000.0},
+             {"00000000002", "Ács Éva", 1, "2019.02.05", "500", 1000.0}});
+    TEvgyONYPadatszolgForm form;
+    Collect(form);
+    form.mdONYP.First();
+    ASSERT_EQ(form.mdONYP.FieldByName("ON_DGNEV").AsString(), "Ács Éva");
+    EXPECT_EQ(form.mdONYP.FieldByName("ON_MUNKJ").AsInteger(), 2147484500LL);
+}
+
 // A month without a row of the item is nothing to report: no file (an
 // earlier one stays as it was, unasked), and the box says so.
 TEST_F(OnypTest, NoRowsWriteNoFile) {
