@@ -169,11 +169,15 @@ RunContext RunLoader::Load(const std::string& employee, int month, double paymen
 
 std::vector<SzamfejtRow> ReadPayrollRows(const std::string& databaseName, const std::string& tableName,
                                          const std::string& employee) {
-    auto t = OpenTable(databaseName, tableName);
+    // Through the key: the employee's rows, not the year's of the company.
+    db::Table t;
+    t.DatabaseName = databaseName;
+    t.TableName = tableName;
+    t.ReadOnly = true;
+    t.SetRange({db::Variant(employee)});
+    t.Open();
     std::vector<SzamfejtRow> rows;
-    if (!t->Locate("SF_DGTORZSSZAM", db::Variant(employee))) return rows;
-    for (; !t->Eof() && t->FieldByName("SF_DGTORZSSZAM").AsString() == employee; t->Next())
-        rows.push_back(ReadRow(*t));
+    for (; !t.Eof(); t.Next()) rows.push_back(ReadRow(t));
     return rows;
 }
 
