@@ -38,6 +38,7 @@ const std::array<TList_KifizJarulQRForm::Oszlop, 8> TList_KifizJarulQRForm::Oszl
 // clang-format on
 
 TList_KifizJarulQRForm::TList_KifizJarulQRForm() : QuickRep1(QStringLiteral("List_KifizJarulQRForm")) {
+    for (db::Query* q : {&Query1, &Query2, &Query3}) q->SetSession(&Kapcsolat);
     QuickRep1.DataSet = &Query3;
     QuickRep1.BeforePrint = [this](bool&) { QuickRep1BeforePrint(); };
     QuickRep1.OnPreview = [this] { ShowReportPreview(QuickRep1, QStringLiteral("List_KifizJarulQRForm")); };

@@ -17,11 +17,14 @@ QString Szam(db::Dataset& d, const char* field) {
 }  // namespace
 
 TList_JogcimOsszQRForm::TList_JogcimOsszQRForm() : QuickRep1(QStringLiteral("List_JogcimOsszQRForm")) {
+    for (db::Query* q : {&Query1, &Query2, &Query3}) q->SetSession(&Kapcsolat);
     QuickRep1.DataSet = &Query1;
     QuickRep1.BeforePrint = [this](bool&) {
         Query1.First();
-        // Unticked, the rows are still walked but take no room.
+        // Unticked, the rows would print nothing and take no room: they are
+        // not read (the month's rows of a large company are many).
         QRSubDetail1->Height = tetelesen_ ? 5 : 0;
+        QRSubDetail1->Enabled = tetelesen_;
         LocateCompany();
     };
     QuickRep1.OnPreview = [this] { ShowReportPreview(QuickRep1, QStringLiteral("List_JogcimOsszQRForm")); };
@@ -44,7 +47,7 @@ TList_JogcimOsszQRForm::TList_JogcimOsszQRForm() : QuickRep1(QStringLiteral("Lis
     // The item itself prints nothing; its rows and sums follow it.
     auto& detail = QuickRep1.AddDetail(0);
     detail.BeforePrint = [this](bool&) {
-        ReopenChained(Query2, Query1);
+        if (tetelesen_) ReopenChained(Query2, Query1);
         ReopenChained(Query3, Query1);
     };
 
