@@ -54,6 +54,9 @@ struct SzamfejtRow {
     double Osszeg() const { return SF_OSSZEG.value_or(0); }
 };
 
+// Whether the row holds `field` by a member of its own, not carried along.
+bool IsRowMember(const std::string& field);
+
 // The key order of the working set and the table: employee, month, payment
 // date, code, running number, standing-item number; null before any value,
 // texts byte by byte.
@@ -64,6 +67,22 @@ bool KeyLess(const SzamfejtRow& a, const SzamfejtRow& b);
 // in edit or insert state (fields the dataset lacks are left out).
 SzamfejtRow ReadRow(const db::Dataset& ds);
 void WriteRow(const SzamfejtRow& row, db::Dataset& ds);
+
+// ReadRow for many rows of one dataset: its fields are matched to the row's
+// members once, while it stays open (an employee's year of saved rows is
+// read for each run).
+class RowReader {
+public:
+    explicit RowReader(const db::Dataset& ds);
+    SzamfejtRow Read() const;
+
+private:
+    struct Column {
+        const db::Field* field;
+        int known;  // the row's member, -1: a carried field
+    };
+    std::vector<Column> columns_;
+};
 
 // WriteRow for many rows into one dataset: its fields are matched to the
 // row's members once, while it stays open.
