@@ -57,12 +57,13 @@ void TList_KifizJarulForm::BitBtn1Click() {
         datumok.Line("Order By SF_DGTORZSSZAM, SF_KIFIZDAT");
 
         // No workplace condition: once an employee's payment date is chosen
-        // through a row of the range, all his rows of that date count.
+        // through a row of the range, all his rows of that date count. The
+        // employee's rows of the months are read once and summed by date.
         ListSql sorok;
-        sorok.Line("Select * From " + szamfejt);
-        sorok.Condition("SF_DGTORZSSZAM = :pDOLGOZO2");
+        sorok.Line("Select SF_KIFIZDAT, SF_JCKOD, SF_OSSZEG From " + szamfejt);
+        sorok.Condition("SF_DGTORZSSZAM = :pDOLGOZO");
         sorok.Range("SF_HONAP", Month("CurrencyEdit1"), Month("CurrencyEdit2"));
-        sorok.Condition("SF_KIFIZDAT = :pKIFIZDAT");
+        sorok.Line("Order By " + PayrollOrder());
 
         layout.Beallit(dolgozok, datumok, sorok, Checked("CheckBox1"), Checked("CheckBoxListaDatum"));
         layout.Parameterek = {RangeText(*this, "CurrencyEdit1", "CurrencyEdit2"),
