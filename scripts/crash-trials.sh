@@ -2,7 +2,10 @@
 # Kills the program's save paths with SIGKILL at random moments and checks
 # what each kill left after the start-up's recovery: every table file sound,
 # each employee's month of a payroll save old or new whole, every table of a
-# backup or restore old or new, a new company whole or absent, a company
+# backup old or new, a restore (of a company, or of the whole folder while
+# another copy of the program starts up) all old or all new with every
+# message about it true (the start-ups' and the restore's own success, which
+# counts every table), a new company whole or absent, a company
 # taken over whole or absent (every table as before or every one as after),
 # the twelve tables of a 1908M run all old or all new (never half-done), a
 # company carried over from last year (lastyear) whole or absent, as the
@@ -53,7 +56,7 @@ mkdir -p "$work/pristine"
 in_home "$work/pristine" prepare all >"$work/prepare.log" 2>&1 || { cat "$work/prepare.log" >&2; exit 1; }
 
 total=0
-for kind in ${CRASH_KINDS:-payroll backup restore company takeover mab lastyear switch}; do
+for kind in ${CRASH_KINDS:-payroll backup restore fullrestore company takeover mab lastyear switch}; do
   # One run to its end: how long it takes and what it leaves.
   copy_home "$work/pristine" "$work/whole"
   start=$(now_ms)
@@ -80,18 +83,29 @@ for kind in ${CRASH_KINDS:-payroll backup restore company takeover mab lastyear 
     HOME=$home XDG_CONFIG_HOME=$home/.config TMPDIR=$home/tmp XDG_RUNTIME_DIR=$home/run "$driver" run "$kind" \
       >/dev/null 2>&1 &
     pid=$!
+    second=
+    if [ "$kind" = fullrestore ]; then
+      # Another copy of the program starts up at another moment of the run,
+      # on the same data folder and computer, and says what it recovered.
+      in_home "$home" startup "$kind" $(( RANDOM % (span + span / 5 + 1) )) >"$home/started-copy" 2>&1 &
+      second=$!
+    fi
     # The kill falls anywhere in the save path, or just after it.
     while [ ! -e "$home/started" ] && kill -0 "$pid" 2>/dev/null; do sleep 0.005; done
     delay=$(( RANDOM % (span + span / 5 + 1) ))
     sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
     kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
-    if ! result=$(in_home "$home" check "$kind" "$work/before" "$work/after" 2>&1); then
+    [ -z "$second" ] || wait "$second" || true
+    if ! result=$(in_home "$home" check "$kind" "$work/before" "$work/after" "$work/whole/outcome" \
+      "$home/started-copy" 2>&1); then
       echo "$kind trial $i: $result"
       if [[ $result == HALF-DONE* ]]; then
         echo "$((total + i)) trials, 0 lost, 1 half-done"
       elif [[ $result == LEFT\ OVER* ]]; then
         echo "$((total + i)) trials, 0 lost, 0 half-done, 1 left over"
+      elif [[ $result == UNTRUE* ]]; then
+        echo "$((total + i)) trials, 0 lost, 0 half-done, 0 left over, 1 untrue message"
       else
         echo "$((total + i)) trials, 1 lost"
       fi
@@ -111,10 +125,11 @@ for kind in ${CRASH_KINDS:-payroll backup restore company takeover mab lastyear 
     fi
   done
   total=$((total + trials))
-  if [ "$kind" = mab ] || [ "$kind" = lastyear ]; then
-    echo "$kind: $trials trials (a run takes about $span ms), 0 lost, 0 half-done, 0 left over"
-  else
-    echo "$kind: $trials trials (a run takes about $span ms), 0 lost, $partly left partly done, 0 left over"
-  fi
+  case $kind in
+    mab | lastyear | restore | fullrestore)
+      echo "$kind: $trials trials (a run takes about $span ms), 0 lost, 0 half-done, 0 left over" ;;
+    *)
+      echo "$kind: $trials trials (a run takes about $span ms), 0 lost, $partly left partly done, 0 left over" ;;
+  esac
 done
-echo "$total trials, 0 lost, 0 half-done, 0 left over"
+echo "$total trials, 0 lost, 0 half-done, 0 left over, 0 untrue start-up messages"

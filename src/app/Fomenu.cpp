@@ -27,12 +27,14 @@
 #include "core/StartValues.h"
 #include "core/TableLayouts.h"
 #include "core/TableLoan.h"
+#include "core/helpers/KimenetiMappa.h"
 #include "core/helpers/ParameterCodes.h"
 #include "core/helpers/SegedUnit.h"
 #include "masterdata/TblSearch.h"
 #include "payroll/Szamfejt.h"
 #include "platform/db/Engine.h"
 #include "platform/db/Transaction.h"
+#include "platform/os/AtomicFile.h"
 #include "platform/os/System.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtString.h"
@@ -698,7 +700,8 @@ void OpenTemplatesOnce() {
 const QString kReducedMode = QStringLiteral("A program csökkentett módban fog elindulni!");
 
 // What the start-up says of a company it removed because its creation was
-// cut short: which one, as far as its row told, and how it was being made.
+// cut short: which one, as far as its row told, how it was being made, and
+// whether an error or the program's stopping cut it short.
 QString FelbeszakadtCegSzoveg(const FelbeszakadtCeg& c) {
     QString ceg = QStringLiteral("A(z) %1 kódú cég").arg(Q(c.code));
     if (!c.name.empty() || !c.taxNumber.empty()) {
@@ -708,35 +711,25 @@ QString FelbeszakadtCegSzoveg(const FelbeszakadtCeg& c) {
     const QString munka = c.openedAs == "E"   ? QStringLiteral("előző évi adatainak átvétele")
                           : c.openedAs == "D" ? QStringLiteral("átvétele a Dravik programból")
                                               : QStringLiteral("létrehozása");
-    return ceg + " " + munka +
-           QStringLiteral(
-               " a program leállása miatt nem fejeződött be, ezért a cég törlésre került. Kérem, "
-               "ismételje meg!");
+    const QString ok = c.hiba ? QStringLiteral(" hiba miatt") : QStringLiteral(" a program leállása miatt");
+    return ceg + " " + munka + ok +
+           QStringLiteral(" nem fejeződött be, ezért a cég törlésre került. Kérem, ismételje meg!");
 }
 
 }  // namespace
 
 // A restore broken off by a killed or failed program is finished before any
-// table opens, so the tables are the old set or the new one, never a mix.
+// table opens, so the tables are the old set or the new one, never a mix. A
+// restore still at work (another copy of the program) is left alone.
 void TFomenuForm::VisszatoltesBefejezese() {
     try {
-        const std::string folder = AliasUtvonal(AktualisAlias);
-        const LeftRestore left = RestoreLeftBehind(folder);
-        for (const std::string& name : CompleteInterruptedRestore(folder))
-            ui::ShowMessage(QStringLiteral("Nem törölhető: ") + QString::fromStdString(name));
-        if (left == LeftRestore::Recorded)
-            ui::MessageBox(
-                QStringLiteral("Üzenetkezelő"),
-                QStringLiteral("A program leállása miatt félbeszakadt visszatöltés befejeződött: a "
-                               "táblák a mentés szerinti állapotukban vannak."),
-                ui::Icon::Information, ui::Ok);
-        else if (left == LeftRestore::Staged)
-            ui::MessageBox(
-                QStringLiteral("Üzenetkezelő"),
-                QStringLiteral("A visszatöltés a program leállása miatt nem fejeződött be, ezért nem "
-                               "történt meg: a táblák a korábbi állapotukban vannak. Kérem, "
-                               "ismételje meg!"),
-                ui::Icon::Warning, ui::Ok);
+        for (const InterruptedRestore& r : CompleteInterruptedRestore(AliasUtvonal(AktualisAlias))) {
+            for (const std::string& name : r.undeletable)
+                ui::ShowMessage(QStringLiteral("Nem törölhető: ") + QString::fromStdString(name));
+            ui::MessageBox(QStringLiteral("Üzenetkezelő"), QString::fromStdString(InterruptedRestoreText(r)),
+                           r.completed && r.skipped.empty() ? ui::Icon::Information : ui::Icon::Warning,
+                           ui::Ok);
+        }
     } catch (const std::exception& e) {
         ui::MessageBox(
             QStringLiteral("Üzenetkezelő"),
@@ -807,9 +800,12 @@ StartState TFomenuForm::FormShow() {
         ui::ShowMessage(QString::fromStdString(e.what()));
     }
 
-    // What killed backups, table copies, PDF exports and searches left,
-    // unless a live process (another workstation's) still owns it.
+    // What killed backups, table copies, file writes, PDF exports and
+    // searches left, unless a live process (another workstation's) still
+    // owns it.
     RemoveLeftovers(AliasUtvonal(AktualisAlias));
+    RemoveAbandonedOutputs();
+    os::RemoveAbandonedWrites(os::ConfigFolder());
     RemoveAbandonedPdfSpill();
     RemoveAbandonedSearchFolders();
 

@@ -21,6 +21,7 @@
 #include "platform/db/Table.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/os/DayNumber.h"
+#include "platform/os/Ownership.h"
 #include "platform/os/System.h"
 #include "platform/os/SystemError.h"
 #include "platform/os/TempDir.h"
@@ -44,7 +45,8 @@ bool EndsWithNoCase(const std::string& s, const std::string& tail) {
 
 // Files beside a table that belong to the engine's own bookkeeping.
 bool EngineSideFile(const std::string& name) {
-    return EndsWithNoCase(name, "-journal") || EndsWithNoCase(name, "-wal") || EndsWithNoCase(name, "-shm");
+    return EndsWithNoCase(name, "-journal") || EndsWithNoCase(name, "-wal") || EndsWithNoCase(name, "-shm") ||
+           db::IsSuperJournal(name);
 }
 
 bool IsTableFile(const std::string& path) {
@@ -58,8 +60,10 @@ bool IsTableFile(const std::string& path) {
 }
 
 // Files that are no data of the folder: a table being copied or created, an
-// archive being written.
-bool TemporaryFile(const std::string& name) { return db::IsTempTableFile(name) || IsTempFileName(name); }
+// archive being written, a file being written whole.
+bool TemporaryFile(const std::string& name) {
+    return db::IsTempTableFile(name) || IsTempFileName(name) || os::IsWriteTemporary(name);
+}
 
 // Visible entries directly in a folder, by name: its plain files, or (not
 // `plain`) the entries that are no plain file (a folder, a link to nothing).
@@ -110,29 +114,45 @@ std::string SyncFiles(const std::string& folder, const std::vector<std::string>&
     return {};
 }
 
-// Where a restore of this workstation keeps its extracted files and its
-// record of the swap; hidden, so neither a backup nor a listing takes them.
-std::string StagingFolder(const std::string& dataFolder) {
-    return dataFolder + "/.visszatoltes-" + os::ComputerName();
-}
-std::string SwapRecord(const std::string& dataFolder) { return StagingFolder(dataFolder) + ".lst"; }
+// A restore stages its extracted tables in a folder of its own in the data
+// folder, ".visszatoltes-<computer>-" + six characters, hidden so neither a
+// backup nor a listing takes it. The restore holds it (Ownership.h) from its
+// making to its removal, so a start-up or another restore, on this computer
+// or another, leaves it alone. Once every table is staged, the record of the
+// swap is written into it; once the swap is done, the folder is renamed with
+// kDone appended and removed. So what a kill leaves tells its state: a folder
+// without a record did not touch the tables, one with a record is swapped
+// part-way, a done one was swapped whole.
+constexpr char kStagingPrefix[] = ".visszatoltes-";
+constexpr char kDone[] = ".kesz";
+constexpr char kRecord[] = "csere.lst";
+// Put beside the record when the restore's own swap failed: the start-up
+// that completes it then says so, not that the program stopped.
+constexpr char kFailed[] = "hiba";
 
 // One line per step: "R\t<staged name>\t<target name>" renames a staged file
-// over its target, "D\t<target name>" removes a table the archive lacks.
+// over its target, "D\t<target name>" removes a table the archive lacks,
+// "S\t<table>" names a damaged table left as it was.
 struct SwapStep {
     char kind;
     std::string staged, target;
 };
 
-std::string FormatSwap(const std::vector<SwapStep>& steps) {
+struct SwapRecord {
+    std::vector<SwapStep> steps;
+    std::vector<std::string> skipped;
+};
+
+std::string FormatSwap(const SwapRecord& record) {
     std::string text;
-    for (const SwapStep& s : steps)
+    for (const SwapStep& s : record.steps)
         text += s.kind == 'R' ? "R\t" + s.staged + "\t" + s.target + "\n" : "D\t" + s.target + "\n";
+    for (const std::string& name : record.skipped) text += "S\t" + name + "\n";
     return text;
 }
 
-std::vector<SwapStep> ParseSwap(const std::string& text) {
-    std::vector<SwapStep> steps;
+SwapRecord ParseSwap(const std::string& text) {
+    SwapRecord record;
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
@@ -141,24 +161,34 @@ std::vector<SwapStep> ParseSwap(const std::string& text) {
         for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
             parts.push_back(line.substr(start, tab - start));
         parts.push_back(line.substr(start));
-        if (parts.size() == 3 && parts[0] == "R") steps.push_back({'R', parts[1], parts[2]});
-        if (parts.size() == 2 && parts[0] == "D") steps.push_back({'D', {}, parts[1]});
+        if (parts.size() == 3 && parts[0] == "R") record.steps.push_back({'R', parts[1], parts[2]});
+        if (parts.size() == 2 && parts[0] == "D") record.steps.push_back({'D', {}, parts[1]});
+        if (parts.size() == 2 && parts[0] == "S") record.skipped.push_back(parts[1]);
     }
-    return steps;
+    return record;
 }
 
-// Carries out a recorded swap; a step already done is passed over, so a
-// swap broken off anywhere can be run again. The record goes last.
-std::vector<std::string> RunSwap(const std::string& dataFolder, const std::vector<SwapStep>& steps,
-                                 int* renamed) {
-    const std::string staging = StagingFolder(dataFolder);
+// Who runs a swap: the restore itself, or a completion after it was killed
+// or failed, which finds the files it swapped in before already gone.
+enum class SwapRun { Own, Completion };
+
+// Carries out a recorded swap; a completion passes over a step already done,
+// so a swap broken off anywhere can be run again. In the restore's own run
+// nothing but itself takes a staged file from the folder it holds: one that
+// is missing is an error, never a shorter success.
+std::vector<std::string> RunSwap(const std::string& dataFolder, const std::string& staging,
+                                 const std::vector<SwapStep>& steps, SwapRun run, int* renamed) {
     std::vector<std::string> undeletable;
     std::error_code ec;
     for (const SwapStep& s : steps) {
         const std::string target = dataFolder + "/" + s.target;
         if (s.kind == 'R') {
             const std::string staged = staging + "/" + s.staged;
-            if (!fs::exists(staged, ec)) continue;
+            if (!fs::exists(staged, ec)) {
+                if (run == SwapRun::Completion) continue;
+                SyncPath(dataFolder, true);
+                throw RestoreError(s.target + ": a kicsomagolt tábla eltűnt a visszatöltés mappájából!");
+            }
             // The old file's rollback journal would be replayed into the new one.
             fs::remove(target + "-journal", ec);
             if (::rename(staged.c_str(), target.c_str()) != 0) {
@@ -174,10 +204,86 @@ std::vector<std::string> RunSwap(const std::string& dataFolder, const std::vecto
         }
     }
     SyncPath(dataFolder, true);
-    fs::remove(SwapRecord(dataFolder), ec);
-    fs::remove_all(staging, ec);
-    SyncPath(dataFolder, true);
     return undeletable;
+}
+
+// A staging folder this process holds; removed when the object goes, while
+// still held, unless kept for the start-up to complete (its swap recorded).
+class HeldStaging {
+public:
+    HeldStaging(std::string dataFolder, std::string path, int fd)
+        : dataFolder_(std::move(dataFolder)), path_(std::move(path)), fd_(fd) {}
+    ~HeldStaging() {
+        std::error_code ec;
+        if (!keep_) fs::remove_all(path_, ec);
+        ::close(fd_);
+    }
+    HeldStaging(const HeldStaging&) = delete;
+    HeldStaging& operator=(const HeldStaging&) = delete;
+
+    const std::string& Path() const { return path_; }
+    void Keep() { keep_ = true; }
+    // The swap is done: marked so by the folder's new name before anything
+    // of it goes, so a kill during the removal leaves a done restore.
+    void Done() {
+        if (!path_.ends_with(kDone)) {
+            const std::string done = path_ + kDone;
+            if (::rename(path_.c_str(), done.c_str()) == 0) path_ = done;
+            SyncPath(dataFolder_, true);
+            if (RestoreCheckpoint) RestoreCheckpoint("swapped");
+        }
+        keep_ = false;
+    }
+
+private:
+    std::string dataFolder_, path_;
+    int fd_;
+    bool keep_ = false;
+};
+
+// The staging folders in the data folder but the one named `own`, by name.
+std::vector<std::string> StagingFolders(const std::string& dataFolder, const std::string& own) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(dataFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(kStagingPrefix, 0) == 0 && name != own && it->is_directory(ec) && !it->is_symlink(ec))
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Completes or drops each restore no live process holds but the one whose
+// folder is named `own`; `busy` tells whether another one is at work.
+std::vector<InterruptedRestore> Recover(const std::string& dataFolder, const std::string& own, bool& busy) {
+    std::vector<InterruptedRestore> found;
+    for (const std::string& name : StagingFolders(dataFolder, own)) {
+        const std::string path = dataFolder + "/" + name;
+        const int fd = os::HoldFolder(path);
+        if (fd == os::kHeldElsewhere) busy = true;
+        if (fd < 0) continue;
+        HeldStaging staging(dataFolder, path, fd);
+        InterruptedRestore r;
+        std::error_code ec;
+        const std::string record = path + "/" + kRecord;
+        r.failed = fs::exists(path + "/" + kFailed, ec);
+        r.completed = name.ends_with(kDone) || fs::exists(record, ec);
+        if (r.completed) {
+            if (fs::exists(record, ec)) {
+                // A record that cannot be read, or a rename still refused,
+                // keeps the folder for the next start.
+                staging.Keep();
+                const SwapRecord swap = ParseSwap(os::ReadFile(record));
+                r.skipped = swap.skipped;
+                if (!name.ends_with(kDone))
+                    r.undeletable = RunSwap(dataFolder, path, swap.steps, SwapRun::Completion, nullptr);
+            }
+            staging.Done();
+        }
+        found.push_back(std::move(r));
+    }
+    return found;
 }
 
 // Whether each table file of a folder is a table and passes the engine's
@@ -200,16 +306,6 @@ std::vector<char> CheckTables(const std::string& folder, const std::vector<std::
     for (std::thread& w : workers) w.join();
     return sound;
 }
-
-// Removes the staging folder whatever way the restore leaves.
-struct StagingGuard {
-    std::string folder;
-    bool keep = false;
-    ~StagingGuard() {
-        std::error_code ec;
-        if (!keep) fs::remove_all(folder, ec);
-    }
-};
 
 }  // namespace
 
@@ -267,6 +363,8 @@ std::vector<std::string> RemoveLeftovers(const std::string& dataFolder) {
     // An archive written into the data folder itself.
     for (const std::string& name : RemoveAbandonedTempFiles(dataFolder))
         removed.push_back(dataFolder + "/" + name);
+    // A file written whole into it (a list exported there).
+    for (std::string& path : os::RemoveAbandonedWrites(dataFolder)) removed.push_back(std::move(path));
     return removed;
 }
 
@@ -296,7 +394,9 @@ int BackupDataFolder(TZipper& zipper, const std::string& dataFolder, const std::
     // flushed with the archive.
     os::TempDir snapshots(kSnapshotPrefix, SnapshotParent(BackupMemoryFolder, bytes));
     const std::string folder = snapshots.Path() + "/" + StoredDataFolder(dataFolder);
-    if (!os::ForceDirectories(folder)) throw os::FileError(folder + ": cannot create the folder");
+    if (std::error_code made; !fs::create_directories(folder, made) && made)
+        throw os::FileError(folder + " mappa nem hozható létre: " + os::ErrorText(made.value()),
+                            made.value());
     // A year folder holds thousands of small tables: the copies are made on a
     // few threads, each table on its own connection. The first failing file
     // in name order is the error reported, as a copy one by one would.
@@ -370,13 +470,28 @@ int BackupDataFolder(TZipper& zipper, const std::string& dataFolder, const std::
 RestoreResult RestoreDataFolder(TUnZipper& unzipper, const std::string& dataFolder,
                                 const std::string& zipName, RestoreScope scope,
                                 const std::string& companyCode, const GoOnWithout& goOnWithout) {
-    const std::string staging = StagingFolder(dataFolder);
+    std::string path;
+    int fd = -1;
+    try {
+        fd = os::MakeHeldFolder(dataFolder + "/" + kStagingPrefix + os::ComputerName() + "-", path);
+    } catch (const os::FileError& e) {
+        throw RestoreError("A visszatöltés mappája nem hozható létre a(z) " + dataFolder +
+                           " mappában: " + os::ErrorText(e.SystemError()));
+    }
+    HeldStaging held(dataFolder, path, fd);
+    // Another workstation completes it should this program die.
+    ::fchmod(fd, os::DefaultFolderMode());
+    const std::string& staging = held.Path();
+    // Two swaps at once would mix their tables: another restore at work on
+    // the folder refuses this one. One a killed or failed program left is
+    // completed first, so that it is never completed over this one later.
+    bool busy = false;
+    Recover(dataFolder, fs::path(staging).filename().string(), busy);
+    if (busy)
+        throw RestoreError(
+            "Egy másik visszatöltés folyamatban van ebben az adatkönyvtárban (ezen vagy egy másik "
+            "munkaállomáson)! Kérem, várja meg a végét, és ismételje meg!");
     std::error_code ec;
-    // A leftover of an earlier run of this workstation must not join this one.
-    if (fs::exists(SwapRecord(dataFolder), ec)) CompleteInterruptedRestore(dataFolder);
-    fs::remove_all(staging, ec);
-    if (!os::ForceDirectories(staging)) throw RestoreError(staging + ": cannot create the folder");
-    StagingGuard guard{staging};
 
     std::string stored = StoredDataFolder(dataFolder);
     UnixToDosSlashes(stored);
@@ -443,39 +558,49 @@ RestoreResult RestoreDataFolder(TUnZipper& unzipper, const std::string& dataFold
         if (EndsWithNoCase(name, ".DB")) existing.emplace(os::LowerAscii(name), name);
     // A damaged table left out keeps the folder's own, also in a full restore.
     for (const std::string& name : result.skipped) existing.erase(os::LowerAscii(name + ".DB"));
-    std::vector<SwapStep> steps;
+    SwapRecord record;
+    record.skipped = result.skipped;
     for (const std::string& name : staged) {
         auto it = existing.find(os::LowerAscii(name));
-        steps.push_back({'R', name, it != existing.end() ? it->second : name});
+        record.steps.push_back({'R', name, it != existing.end() ? it->second : name});
         if (it != existing.end()) existing.erase(it);
     }
     if (scope == RestoreScope::Full)
-        for (const auto& [lower, name] : existing) steps.push_back({'D', {}, name});
+        for (const auto& [lower, name] : existing) record.steps.push_back({'D', {}, name});
     // A table not known to be on the disk is never swapped in.
     if (const std::string failure = SyncFiles(staging, staged); !failure.empty()) throw RestoreError(failure);
     SyncPath(staging, true);
 
-    os::WriteFileAtomic(SwapRecord(dataFolder), FormatSwap(steps));
-    guard.keep = true;  // from here the record owns the staging folder
+    os::WriteFileAtomic(staging + "/" + kRecord, FormatSwap(record));
+    held.Keep();  // from here the record owns the staging folder
     if (RestoreCheckpoint) RestoreCheckpoint("recorded");
-    result.undeletable = RunSwap(dataFolder, steps, &result.files);
+    try {
+        result.undeletable = RunSwap(dataFolder, staging, record.steps, SwapRun::Own, &result.files);
+    } catch (...) {
+        // Left for the start-up, which completes it and names the failure.
+        if (std::FILE* f = std::fopen((staging + "/" + kFailed).c_str(), "wb")) std::fclose(f);
+        SyncPath(staging, true);
+        throw;
+    }
+    held.Done();
     return result;
 }
 
-std::vector<std::string> CompleteInterruptedRestore(const std::string& dataFolder) {
-    const std::string record = SwapRecord(dataFolder);
-    std::error_code ec;
-    if (!fs::exists(record, ec)) {
-        fs::remove_all(StagingFolder(dataFolder), ec);
-        return {};
-    }
-    return RunSwap(dataFolder, ParseSwap(os::ReadFile(record)), nullptr);
+std::vector<InterruptedRestore> CompleteInterruptedRestore(const std::string& dataFolder) {
+    bool busy = false;
+    return Recover(dataFolder, {}, busy);
 }
 
-LeftRestore RestoreLeftBehind(const std::string& dataFolder) {
-    std::error_code ec;
-    if (fs::exists(SwapRecord(dataFolder), ec)) return LeftRestore::Recorded;
-    return fs::exists(StagingFolder(dataFolder), ec) ? LeftRestore::Staged : LeftRestore::None;
+std::string InterruptedRestoreText(const InterruptedRestore& r) {
+    if (!r.completed)
+        return "A visszatöltés a program leállása miatt nem fejeződött be, ezért nem történt meg: a táblák a "
+               "korábbi állapotukban vannak. Kérem, ismételje meg!";
+    std::string text = r.failed ? "A hiba miatt félbeszakadt visszatöltés befejeződött: a táblák a mentés "
+                                  "szerinti állapotukban vannak."
+                                : "A program leállása miatt félbeszakadt visszatöltés befejeződött: a táblák "
+                                  "a mentés szerinti állapotukban vannak.";
+    for (const std::string& name : r.skipped) text += "\rKimaradt sérült tábla: " + name;
+    return text;
 }
 
 std::string ArchiveErrorText(const std::exception& e) {

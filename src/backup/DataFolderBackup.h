@@ -1,8 +1,9 @@
 // The work behind the backup form: the data folder into one zip archive, and
 // back from it. A backup archives consistent copies of the tables while they
-// stay open; a restore extracts into a staging folder first and then swaps
-// the files in one recorded step, so a damaged archive or a process killed
-// halfway never leaves a half-restored folder.
+// stay open; a restore extracts into a staging folder of its own, held while
+// it works, and then swaps the files in one recorded step, so a damaged
+// archive, a process killed halfway or another copy of the program starting
+// meanwhile never leaves a half-restored folder.
 #pragma once
 
 #include <cstdint>
@@ -54,9 +55,9 @@ std::string SnapshotParent(const std::string& memoryRoot, std::uintmax_t bytes);
 // the paths removed.
 std::vector<std::string> RemoveBackupLeftovers(const std::string& archiveFolder);
 
-// At start-up: what killed backups and table copies left in the data folder,
-// its backup folder ("Ment") and the temporary folders, unless a live
-// process still owns it. Returns the paths removed.
+// At start-up: what killed backups, table copies and file writes left in the
+// data folder, its backup folder ("Ment") and the temporary folders, unless
+// a live process still owns it. Returns the paths removed.
 std::vector<std::string> RemoveLeftovers(const std::string& dataFolder);
 
 // The user's cause of an archive error, in Hungarian: the component's own
@@ -88,26 +89,36 @@ public:
 // Every extracted table is checked before anything is swapped: damaged ones
 // (entries that are no table too) are put to `goOnWithout`; going on leaves
 // their tables as they are (also in a full restore), stopping (or no
-// question) throws RestoreError naming them.
+// question) throws RestoreError naming them. Another restore at work on the
+// folder (another copy of the program, here or on another workstation)
+// refuses this one with RestoreError; one a killed program left is completed
+// or dropped first. A staged table missing at the swap is a RestoreError.
 // The data module's tables must be closed. Throws RestoreError, or the zip
 // component's exceptions (the folder is then unchanged).
 RestoreResult RestoreDataFolder(TUnZipper& unzipper, const std::string& dataFolder,
                                 const std::string& zipName, RestoreScope scope,
                                 const std::string& companyCode = {}, const GoOnWithout& goOnWithout = {});
 
-// At start-up, before any table opens: finishes a swap a killed or failed
-// restore left recorded, or drops a staging folder it left without a record.
-// Returns the files that could not be removed; throws RestoreError when a
-// recorded rename is still refused (the record stays for the next start).
-std::vector<std::string> CompleteInterruptedRestore(const std::string& dataFolder);
+// A restore a killed or failed program left, as the start-up found it.
+struct InterruptedRestore {
+    bool completed = false;                // its swap is finished; else dropped: the tables are as before
+    bool failed = false;                   // its swap stopped on an error, not with the program
+    std::vector<std::string> undeletable;  // full restore: tables that could not be removed
+    std::vector<std::string> skipped;      // damaged in the archive, left as they were (no ".DB")
+};
 
-// What a restore of this workstation killed part-way left for the start-up,
-// before CompleteInterruptedRestore: nothing, its swap recorded (to be
-// completed), or tables staged without a record (to be dropped: the restore
-// did not take place).
-enum class LeftRestore { None, Recorded, Staged };
-LeftRestore RestoreLeftBehind(const std::string& dataFolder);
+// At start-up, before any table opens: finishes the swap of every restore a
+// killed or failed program left recorded, drops the tables one staged
+// before its record, and leaves alone one a live process holds (a restore at
+// work, also of another copy of the program on this computer). Throws
+// RestoreError when a recorded rename is still refused (the record stays for
+// the next start), os::FileError when a staging folder cannot be read.
+std::vector<InterruptedRestore> CompleteInterruptedRestore(const std::string& dataFolder);
 
-// Called by a restore after the swap record is written ("recorded") and after
-// each file swapped in ("renamed"), so tests can stop a restore there.
+// What the start-up says of one.
+std::string InterruptedRestoreText(const InterruptedRestore& restore);
+
+// Called by a restore after the swap record is written ("recorded"), after
+// each file swapped in ("renamed") and once the swap is marked done, before
+// the staging folder goes ("swapped"), so tests can stop a restore there.
 extern std::function<void(const char* step)> RestoreCheckpoint;

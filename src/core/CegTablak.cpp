@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <string_view>
 
 #include "core/SegedUnitDb.h"
 #include "core/StartValues.h"
@@ -200,6 +201,16 @@ void CegLetrehozasJelTorol(const std::string& code) {
     JelElenged(path);
 }
 
+// The note CegLetrehozasJelHiba adds after the code.
+constexpr char kHibaJel[] = "\nhiba";
+
+void CegLetrehozasJelHiba(const std::string& code) {
+    const int fd = TartottJel(JelFajl(code));
+    if (fd < 0) return;
+    // Within the mark's first block: written also on a full disk.
+    if (::pwrite(fd, kHibaJel, sizeof kHibaJel - 1, static_cast<off_t>(code.size())) > 0) ::fsync(fd);
+}
+
 bool CegLetrehozasJelVan(const std::string& code) {
     std::error_code ec;
     return fs::exists(JelFajl(code), ec);
@@ -238,6 +249,9 @@ std::vector<FelbeszakadtCeg> FelbeszakadtCegekTorlese() {
         // A removal that fails lets the mark go for the next start.
         os::ScopeGuard release([&path] { JelElenged(path); });
         FelbeszakadtCeg ceg{code, {}, {}, {}};
+        char text[32] = {};
+        const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+        ceg.hiba = n > 0 && std::string_view(text, static_cast<size_t>(n)).ends_with(kHibaJel);
         if (!cegek.Active() && cegek.Exists()) cegek.Open();
         if (cegek.Active()) {
             if (cegek.Locate("CG_KOD", code)) {

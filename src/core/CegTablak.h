@@ -49,6 +49,10 @@ struct CegLetrehozasFolyamatban : std::runtime_error {
 void CegLetrehozasJelIr(const std::string& code);
 void CegLetrehozasJelTorol(const std::string& code);
 bool CegLetrehozasJelVan(const std::string& code);
+// Notes in the mark this process holds that the creation stopped on an error
+// the program could not clean up after (a full disk): the next start-up,
+// which removes the rest, then names the error, not a stopped program.
+void CegLetrehozasJelHiba(const std::string& code);
 
 // Removes company `code` as its mark says: its table files with whatever
 // temporary copy or journal of them was left, its row of `cegek` (open),
@@ -56,9 +60,11 @@ bool CegLetrehozasJelVan(const std::string& code);
 void FelbeszakadtCegTorlese(const std::string& code, db::Table& cegek);
 
 // A company removed because its creation was cut short, as its row read
-// (name, tax number and how it was opened, CG_NYITMOD, empty without a row).
+// (name, tax number and how it was opened, CG_NYITMOD, empty without a row);
+// `hiba`: cut short by an error the program noted, not by its stopping.
 struct FelbeszakadtCeg {
     std::string code, name, taxNumber, openedAs;
+    bool hiba = false;
 };
 
 // Removes every company whose creation was cut short: its mark is still

@@ -15,6 +15,11 @@
 
 QString SzamSzoveg(double value) {
     if (value == 0 || std::isnan(value)) return QStringLiteral("0");
+    // A whole amount below 10^15 prints as its integer does; the 15-digit
+    // form would work its digits out in big-number arithmetic, for every
+    // amount of a list.
+    if (std::abs(value) < 1e15 && value == std::trunc(value))
+        return QString::number(static_cast<long long>(value));
     return QString::number(value, 'g', 15);
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -16,6 +17,7 @@ namespace {
 // it copies from a row up rather than from the byte before.
 constexpr uint32_t kMatch = 0x80000000u;
 constexpr uint32_t kUp = 0x40000000u;
+constexpr uint32_t kMinLength = 3;
 constexpr uint32_t kMaxLength = 258;
 constexpr uint32_t kMaxDistance = 32768;
 
@@ -178,6 +180,10 @@ unsigned long Adler32(unsigned long adler, const uint8_t* p, size_t n) {
 }  // namespace
 
 void RowDeflater::Match(size_t length, bool up) {
+    // Deflate has no code for a shorter match: one sent anyway would be
+    // read as other symbols, and the stream would end before its end.
+    if (length < kMinLength)
+        throw std::logic_error("Az oldal képe nem tömöríthető (belső hiba: 3 bájtnál rövidebb ismétlés).");
     const Code& d = distance_[up];
     const auto& lengths = LengthCodes();
     while (length > 0) {
@@ -198,7 +204,9 @@ void RowDeflater::Begin(int width) {
     std::fill(std::begin(distFreq_), std::end(distFreq_), 0);
     extraBits_ = 0;
     width_ = uint32_t(std::max(width, 0));
-    up_ = width_ > 0 && width_ <= kMaxDistance;
+    // A repeated row goes as one match a row up: a row shorter than the
+    // shortest match goes byte by byte instead.
+    up_ = width_ >= kMinLength && width_ <= kMaxDistance;
     distance_[0] = DistanceCode(1);
     distance_[1] = up_ ? DistanceCode(width_) : Code{};
     pending_ = 0;

@@ -47,8 +47,8 @@ public:
 private:
     // How many bytes from a equal those from b, at most max; b may overlap a.
     static uint32_t Same(const uint8_t* a, const uint8_t* b, uint32_t max);
-    // Tokens for `length` bytes copied from a row up or from the byte before,
-    // in pieces deflate can carry.
+    // Tokens for `length` bytes (at least 3) copied from a row up or from
+    // the byte before, in pieces deflate can carry.
     void Match(size_t length, bool up);
     void Literal(uint8_t byte) {
         tokens_.push_back(byte);

@@ -5,9 +5,12 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <filesystem>
+#include <memory>
 
 #include "controls/NumEdits.h"
 #include "core/DataModule1.h"
+#include "core/Feluliras.h"
 #include "core/ListForm.h"
 #include "core/ListLayout.h"
 #include "core/helpers/FormXml.h"
@@ -19,20 +22,88 @@
 
 void MuveletNemLehet() { ui::ShowMessage(QStringLiteral("A műveletet nem lehet végrehajtani...")); }
 
-bool AdatszolgFajlIr(const QString& caption, const std::string& path, QProgressBar* bar,
-                     const std::function<std::string()>& build) {
+namespace {
+
+// What a file holds before it is replaced; none when it is not there.
+std::optional<std::string> RegiTartalom(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    return os::ReadFile(path);
+}
+
+// Puts back what a file held before the batch replaced it; the words of a
+// failure to do so, else nothing.
+std::string Visszaallit(const std::string& path, const std::optional<std::string>& regi) {
     try {
-        const std::string bytes = build();
-        os::AtomicFileWriter file(path);
-        file.Write(bytes);
-        file.Commit();
-        return true;
+        if (regi) {
+            os::WriteFileAtomic(path, *regi);
+        } else {
+            std::filesystem::remove(path);
+        }
+        return {};
     } catch (const std::exception& e) {
-        if (bar) bar->setValue(0);
-        ui::MessageBox(caption, QString::fromStdString(XmlWriteError(path, e.what())), ui::Icon::Error,
-                       ui::Ok);
-        return false;
+        return "\rA(z) " + path + " fájl korábbi állapota nem állítható vissza: " + e.what();
     }
+}
+
+}  // namespace
+
+AdatszolgIras AdatszolgFajlokIr(const QString& caption, QProgressBar* bar,
+                                const std::vector<AdatszolgFajl>& fajlok) {
+    std::string fajl;  // the file at work: a failure names it
+    const auto hiba = [&](const std::string& reason) {
+        if (bar) bar->setValue(0);
+        ui::MessageBox(caption, QString::fromStdString(XmlWriteError(fajl, reason)), ui::Icon::Error, ui::Ok);
+        return AdatszolgIras::Hiba;
+    };
+    std::vector<std::string> utak, tartalmak;
+    try {
+        for (const AdatszolgFajl& f : fajlok) {
+            fajl = f.path;
+            std::optional<std::string> bytes = f.build();
+            if (!bytes) {
+                if (bar) bar->setValue(0);
+                return AdatszolgIras::Ures;
+            }
+            utak.push_back(f.path);
+            tartalmak.push_back(std::move(*bytes));
+        }
+    } catch (const std::exception& e) {
+        return hiba(e.what());
+    }
+    if (bar) bar->setValue(0);
+    if (!FelulirasJovahagyva(utak)) return AdatszolgIras::Megtartva;
+    // Every file is written beside its target before any takes its target's
+    // place, and a replacement that fails puts back what the earlier ones
+    // replaced: a fund never gets an item file without its header.
+    std::vector<std::unique_ptr<os::AtomicFileWriter>> irok;
+    std::vector<std::optional<std::string>> regiek;
+    size_t csereltek = 0;
+    try {
+        for (size_t i = 0; i < utak.size(); ++i) {
+            fajl = utak[i];
+            irok.push_back(std::make_unique<os::AtomicFileWriter>(fajl));
+            irok.back()->Write(tartalmak[i]);
+            regiek.push_back(RegiTartalom(fajl));
+        }
+        for (; csereltek < irok.size(); ++csereltek) {
+            fajl = utak[csereltek];
+            irok[csereltek]->Commit();
+        }
+    } catch (const std::exception& e) {
+        std::string reason = e.what();
+        for (size_t i = 0; i < csereltek; ++i) reason += Visszaallit(utak[i], regiek[i]);
+        return hiba(reason);
+    }
+    if (bar) bar->setValue(bar->maximum());
+    return AdatszolgIras::Kesz;
+}
+
+void AdatszolgZaroSzo(AdatszolgIras iras, const QString& caption, const QString& kesz, const QString& ures) {
+    if (iras == AdatszolgIras::Kesz)
+        ui::ShowMessage(kesz);
+    else if (iras == AdatszolgIras::Ures)
+        ui::MessageBox(caption, ures, ui::Icon::Warning, ui::Ok);
 }
 
 QString AdatszolgCegKod() {

@@ -4,7 +4,9 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 class ListForm;
 class QLabel;
@@ -14,12 +16,34 @@ class QPushButton;
 // "A műveletet nem lehet végrehajtani...": no company, or nothing collected.
 void MuveletNemLehet();
 
-// Writes the file that `build` gives, whole or not at all. A failure, in
-// building or writing, shows "Hiba történt a(z) <file> fájl írása során..."
-// CR and the reason in a box titled `caption` and gives false; the progress
-// bar of the writing (may be none) is back at 0 before the box shows.
-bool AdatszolgFajlIr(const QString& caption, const std::string& path, QProgressBar* bar,
-                     const std::function<std::string()>& build);
+// A file of a data supply: where it goes, and its bytes, or nothing when
+// there is nothing to send.
+struct AdatszolgFajl {
+    std::string path;
+    std::function<std::optional<std::string>()> build;
+};
+
+// How a data supply's writing ended.
+enum class AdatszolgIras {
+    Kesz,       // every file written
+    Ures,       // a file had nothing to send: nothing written, the caller says why
+    Megtartva,  // the user kept the files already there (and was told)
+    Hiba,       // a failure, shown: nothing written
+};
+
+// Writes the files of one data supply whole or not at all: every file is
+// built first, then, after the user agrees to replace those already there
+// (FelulirasJovahagyva), all are written. A failure, in building or writing,
+// shows "Hiba történt a(z) <file> fájl írása során..." CR and the reason in a
+// box titled `caption`, and leaves every file as it was; the progress bar
+// (may be none) is back at 0 before any box shows.
+AdatszolgIras AdatszolgFajlokIr(const QString& caption, QProgressBar* bar,
+                                const std::vector<AdatszolgFajl>& fajlok);
+
+// The closing word of a data supply: `kesz` (a plain message) when it was
+// written, `ures` in a warning box titled `caption` when there was nothing to
+// send; nothing more after a failure or a kept file, which were said.
+void AdatszolgZaroSzo(AdatszolgIras iras, const QString& caption, const QString& kesz, const QString& ures);
 
 // The company of the open tables when the company table is open and holds
 // it; empty otherwise, and then nothing may be collected or written.

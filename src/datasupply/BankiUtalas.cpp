@@ -146,26 +146,31 @@ void TBankiUtalasForm::BitBtn1Click() {
     const QString path = ChooseOutputFile(FajlNev(ceg));
     if (path.isEmpty()) return;
     std::vector<UtalasTetel> kimaradt;
-    const bool kesz = AdatszolgFajlIr(QStringLiteral("Üzenet"), path.toStdString(), ProgressBar1, [&] {
-        std::vector<UtalasTetel> tetelek =
-            UtalasTetelek(Text("MaskEdit7"), Date("DateEdit3"), Kedvezmenyezett());
-        kimaradt = SzamlaNelkuliek(tetelek);
-        ProgressBar1->setMaximum(std::max<int>(1, static_cast<int>(tetelek.size())));
-        std::string bytes = Fajl(ceg, tetelek);
-        ProgressBar1->setValue(ProgressBar1->maximum());
-        return bytes;
-    });
-    if (!kesz) return;
-    QString text = QStringLiteral("A küldés befejeződött!");
+    const AdatszolgIras iras =
+        AdatszolgFajlokIr(QStringLiteral("Üzenet"), ProgressBar1,
+                          {{path.toStdString(), [&]() -> std::optional<std::string> {
+                                std::vector<UtalasTetel> tetelek =
+                                    UtalasTetelek(Text("MaskEdit7"), Date("DateEdit3"), Kedvezmenyezett());
+                                kimaradt = SzamlaNelkuliek(tetelek);
+                                // A batch of no transfer is no batch: the bank would take it for one sent.
+                                if (tetelek.empty()) return std::nullopt;
+                                ProgressBar1->setMaximum(std::max<int>(1, static_cast<int>(tetelek.size())));
+                                std::string bytes = Fajl(ceg, tetelek);
+                                ProgressBar1->setValue(ProgressBar1->maximum());
+                                return bytes;
+                            }}});
+    // Those left out are named whether a file was written or not.
+    QString kimaradtak;
     for (const UtalasTetel& t : kimaradt) {
         const QString nev = QString::fromStdString(t.nev).trimmed();
         const long long osszeg = Kerekit(static_cast<long double>(t.osszeg));
-        text += "\r" + (SzamlaszamUres(t.szamla)
-                            ? QStringLiteral("Számlaszám nélkül kimaradt: %1 %2").arg(nev).arg(osszeg)
-                            : QStringLiteral("Hibás számlaszámmal kimaradt: %1 %2 (%3)")
-                                  .arg(nev)
-                                  .arg(osszeg)
-                                  .arg(QString::fromStdString(t.szamla).trimmed()));
+        kimaradtak += "\r" + (SzamlaszamUres(t.szamla)
+                                  ? QStringLiteral("Számlaszám nélkül kimaradt: %1 %2").arg(nev).arg(osszeg)
+                                  : QStringLiteral("Hibás számlaszámmal kimaradt: %1 %2 (%3)")
+                                        .arg(nev)
+                                        .arg(osszeg)
+                                        .arg(QString::fromStdString(t.szamla).trimmed()));
     }
-    ui::ShowMessage(text);
+    AdatszolgZaroSzo(iras, QStringLiteral("Üzenet"), QStringLiteral("A küldés befejeződött!") + kimaradtak,
+                     QStringLiteral("Nincs utalható tétel, a fájl nem készült el!") + kimaradtak);
 }

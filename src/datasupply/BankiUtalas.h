@@ -1,7 +1,8 @@
 // What the wage transfer files of the banks share: the payees (one transfer
 // per saved payroll row of a pay item and payment date with a positive
 // amount and an account), the output folder and its save dialog, and writing
-// the file whole or not at all with the run's messages.
+// the file whole or not at all with the run's messages: no file when no row
+// can be sent, and one already there replaced only when the user agrees.
 #pragma once
 
 #include <QString>
@@ -49,7 +50,8 @@ public:
     // its missing or wrong account (every layout carries the payer's account),
     // or a 24-digit one the layout's 16 digits cannot carry whole.
     bool CegKeres(UtalasCeg& ceg);
-    // The save dialog in the bank's folder (made when missing); the path
+    // The save dialog in the bank's folder (made when missing; it asks
+    // nothing about a file already there: the writer does); the path
     // chosen, or empty (cancelled, or the folder's error shown).
     QString ChooseOutputFile(const QString& proposed);
 

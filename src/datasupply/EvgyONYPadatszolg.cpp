@@ -251,23 +251,29 @@ void TEvgyONYPadatszolgForm::OnypFajlIras() {
         MuveletNemLehet();
         return;
     }
-    bool kesz = false;
+    AdatszolgIras iras = AdatszolgIras::Hiba;
     {
         ui::Hourglass hourglass;
         os::ScopeGuard vissza([this] {
             ProgressBar1->setValue(0);
             Label5->clear();
         });
-        kesz = AdatszolgFajlIr(QStringLiteral("Üzenetkezelő"), fajl.toStdString(), ProgressBar1, [this] {
+        const auto tartalom = [this]() -> std::optional<std::string> {
             if (mdONYP.State() != db::DatasetState::Browse) mdONYP.Cancel();
+            // A month without a payment to the fund is nothing to report.
+            if (mdONYP.RecordCount() == 0) return std::nullopt;
             Label5->setText(QStringLiteral("Fájl létrehozása"));
             ProgressBar1->setMaximum(std::max(1, mdONYP.RecordCount()));
             const db::Bookmark hely = mdONYP.GetBookmark();
-            std::string tartalom = OnypFajlTartalom(mdONYP);
+            std::string bytes = OnypFajlTartalom(mdONYP);
             ProgressBar1->setValue(ProgressBar1->maximum());
             if (mdONYP.BookmarkValid(hely)) mdONYP.GotoBookmark(hely);
-            return tartalom;
-        });
+            return bytes;
+        };
+        iras =
+            AdatszolgFajlokIr(QStringLiteral("Üzenetkezelő"), ProgressBar1, {{fajl.toStdString(), tartalom}});
     }
-    if (kesz) ui::ShowMessage(QStringLiteral("Az adatszolgáltatás fájl elkészült."));
+    AdatszolgZaroSzo(iras, QStringLiteral("Üzenetkezelő"),
+                     QStringLiteral("Az adatszolgáltatás fájl elkészült."),
+                     QStringLiteral("Nincs jelenthető tétel, az adatszolgáltatás fájl nem készült el!"));
 }

@@ -642,7 +642,7 @@ void TMNYPadatszolgForm::WriteMnypFiles() {
     const std::string fej = Text("Edit2").toStdString(), tetel = Text("Edit3").toStdString();
     const std::string kontrol = Text("Edit4").toStdString();
     const MnypGyujtes p = Gyujtes();
-    bool tetelKesz = false, fejKesz = false, kontrolKesz = false;
+    AdatszolgIras iras = AdatszolgIras::Hiba;
     {
         ui::Hourglass hourglass;
         for (TMemoryData* md : {&mdHaviForg, &mdFoglOssz}) {
@@ -650,23 +650,21 @@ void TMNYPadatszolgForm::WriteMnypFiles() {
             md->First();
         }
         // The proposed folder is the program's own; a chosen one must exist.
-        // (A failure shows in the stages: their folder cannot be made.)
-        if (valasztottAlap_.isEmpty()) os::ForceDirectories(alap);
-        auto szakasz = [this](const QString& fazis, const std::string& fajl, bool alkonyvtarKell,
-                              const std::string& alk, const std::function<std::string()> tartalom) {
-            Label3->setText(fazis);
-            const bool kesz = AdatszolgFajlIr(QStringLiteral("Üzenet"), fajl, ProgressBar1, [&] {
-                if (alkonyvtarKell && !std::filesystem::is_directory(alk)) {
-                    std::error_code ec;
-                    if (!std::filesystem::create_directory(alk, ec) || ec)
-                        throw std::runtime_error(alk + " mappa nem hozható létre.");
-                }
-                return tartalom();
-            });
-            ProgressBar1->setValue(0);
-            return kesz;
+        // (A failure shows at the item file: its folder cannot be made.)
+        const auto alkonyvtarKell = [this, &alap, &alkonyvtar] {
+            if (valasztottAlap_.isEmpty()) os::ForceDirectories(alap);
+            if (std::filesystem::is_directory(alkonyvtar)) return;
+            std::error_code ec;
+            if (!std::filesystem::create_directory(alkonyvtar, ec) || ec)
+                throw std::runtime_error(alkonyvtar + " mappa nem hozható létre.");
         };
-        tetelKesz = szakasz(QStringLiteral("Tétel"), tetel, true, alkonyvtar, [this] {
+        // The three files go together or not at all: the control line names
+        // this company's header file, the header counts the item file's lines.
+        const auto tetelSorok = [this, &alkonyvtarKell]() -> std::optional<std::string> {
+            Label3->setText(QStringLiteral("Tétel"));
+            // A month without a member is nothing to report.
+            if (mdHaviForg.RecordCount() == 0) return std::nullopt;
+            alkonyvtarKell();
             ProgressBar1->setMaximum(std::max(1, mdHaviForg.RecordCount()));
             std::string out;
             for (mdHaviForg.First(); !mdHaviForg.Eof(); mdHaviForg.Next()) {
@@ -675,38 +673,43 @@ void TMNYPadatszolgForm::WriteMnypFiles() {
             }
             mdHaviForg.First();
             return out;
-        });
-        fejKesz = szakasz(QStringLiteral("Fej"), fej, true, alkonyvtar, [this] {
+        };
+        const auto fejSor = [this]() -> std::optional<std::string> {
+            Label3->setText(QStringLiteral("Fej"));
             ProgressBar1->setMaximum(std::max(1, mdFoglOssz.RecordCount()));
             mdFoglOssz.First();
             std::string out = MnypFejSor(mdFoglOssz);
             ProgressBar1->setValue(1);
             return out;
-        });
-        kontrolKesz = szakasz(QStringLiteral("Kontrol"), kontrol, false, {}, [&] {
+        };
+        const auto kontrolSor = [&]() -> std::optional<std::string> {
+            Label3->setText(QStringLiteral("Kontrol"));
             ProgressBar1->setMaximum(100);
             ProgressBar1->setValue(20);
             // Every company whose two files of the month are in this folder,
-            // in register order; this one only when both were written now.
+            // in register order; this one with the files written now.
             std::vector<std::string> fejek;
             db::Table& cegek = *DM1->TableCegek;
             for (cegek.First(); !cegek.Eof(); cegek.Next()) {
                 const std::string kod = TrimText(cegek.FieldByName("CG_KOD").AsString());
                 const MnypFajlNevek n = ::ProposeMnypFileNames(alap, kod, p.ev, p.honap, p.penztarKod);
-                const bool van = kod == cegKod ? tetelKesz && fejKesz
-                                               : std::filesystem::is_regular_file(n.fej) &&
-                                                     std::filesystem::is_regular_file(n.tetel);
-                if (van) fejek.push_back(std::filesystem::path(n.fej).filename().string());
+                if (kod == cegKod ||
+                    (std::filesystem::is_regular_file(n.fej) && std::filesystem::is_regular_file(n.tetel)))
+                    fejek.push_back(std::filesystem::path(n.fej).filename().string());
             }
             cegek.Locate("CG_KOD", cegKod);
             std::string out = MnypKontrolSor(cegek, p, fejek);
             ProgressBar1->setValue(100);
             return out;
-        });
+        };
+        iras = AdatszolgFajlokIr(QStringLiteral("Üzenet"), ProgressBar1,
+                                 {{tetel, tetelSorok}, {fej, fejSor}, {kontrol, kontrolSor}});
+        ProgressBar1->setValue(0);
         Label3->clear();
     }
-    if (tetelKesz && fejKesz && kontrolKesz)
-        ui::ShowMessage(QStringLiteral("Az adatszolgáltatás fájlok elkészültek."));
+    AdatszolgZaroSzo(iras, QStringLiteral("Üzenet"),
+                     QStringLiteral("Az adatszolgáltatás fájlok elkészültek."),
+                     QStringLiteral("Nincs jelenthető tag, az adatszolgáltatás fájlok nem készültek el!"));
 }
 
 void TMNYPadatszolgForm::Osszesito() {

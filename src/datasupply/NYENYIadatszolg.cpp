@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/Feluliras.h"
 #include "core/StartValues.h"
 #include "core/helpers/FormXml.h"
 #include "core/helpers/KimenetiMappa.h"
@@ -57,6 +58,17 @@ int OszlopSzelesseg(const db::Field& f, const QFontMetrics& fm) {
         ertek = fm.horizontalAdvance(QString(std::max(f.Size(), 2), u'W')) * 3 / 4;
     if (db::IsDateType(f.DataType())) ertek = fm.horizontalAdvance(QStringLiteral("0000.00.00")) + 12;
     return std::clamp(std::max(cim, ertek), 40, 260);
+}
+
+// The set holds a record of an employee: the file has someone to report.
+bool VanDolgozo(TMemoryData& md) {
+    db::ControlsOff off(md);
+    const db::Bookmark hely = md.GetBookmark();
+    bool van = false;
+    for (md.First(); !md.Eof() && !van; md.Next())
+        van = !os::TrimWhitespace(md.FieldByName("Torzsszam").AsString()).empty();
+    if (md.BookmarkValid(hely)) md.GotoBookmark(hely);
+    return van;
 }
 
 }  // namespace
@@ -332,12 +344,22 @@ void TNYENYIadatszolgForm::NyenyiXmlIras() {
         if (RX_TableNYENYIadatsz.Active()) RX_TableNYENYIadatsz.First();
     });
     if (!RX_TableNYENYIadatsz.Active() || !LocateCompany()) return;
+    if (!VanDolgozo(RX_TableNYENYIadatsz)) {
+        // A file of no employee reports nobody: the authority would take it for done.
+        const QString kimaradtak = KimaradasSzoveg(Hianyok());
+        ui::MessageBox(kUzenet,
+                       QStringLiteral("Nincs jelenthető dolgozó, a fájl nem készült el!") +
+                           (kimaradtak.isEmpty() ? QString() : QStringLiteral("\n\n") + kimaradtak),
+                       ui::Icon::Warning, ui::Ok);
+        return;
+    }
     const QString mappa = NyenyiMappaValaszt();
     if (mappa.isEmpty()) return;
     db::Table& ceg = *DM1->TableCegek;
     const QString path =
         mappa + QString::fromStdString(NyenyiFajlNev(
                     QString::fromStdString(ceg.FieldByName("CG_KOD").AsString()).trimmed().toStdString()));
+    if (!FelulirasJovahagyva({path.toStdString()})) return;
     ProgressBar1->setMaximum(std::max(1, RX_TableNYENYIadatsz.RecordCount()));
     ProgressBar1->setValue(0);
     try {

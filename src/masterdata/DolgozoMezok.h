@@ -1,6 +1,7 @@
-// How a message of any subsystem names a field of the employee record: as the
-// employee form labels it and with the tab it stands on, so the user finds
-// it there. Read from the form's own page tables (TorzskezDolgozo.cpp).
+// How a message of any subsystem names a field of the employee record or of
+// a dependant: as its form labels it and with where it stands, so the user
+// finds it there. Read from the forms' own page tables
+// (TorzskezDolgozo.cpp, TorzskezDolgozoHozzatartozo.cpp).
 #pragma once
 
 #include <string>
@@ -10,3 +11,14 @@
 // the tabs). With `nevelo` the Hungarian article ("a" or "az") leads.
 // std::out_of_range for a field the form does not show.
 std::string DolgozoMezoje(const std::string& field, bool nevelo = false);
+
+// "\"Adóazonosító jel\" mezője (\"Hozzátartozók\", \"Adatok\" fül)": a field
+// of the dependants form, which the employee form's "Hozzátartozók" opens.
+// std::out_of_range for a field the form does not show.
+std::string HozzatartozoMezoje(const std::string& field, bool nevelo = false);
+
+// The two parts of both: a field's caption in `table`'s layout without
+// "(F2)" and the colon, and "\"caption\" mezője (where)", led by the
+// article when `nevelo` (no parenthesis when `hely` is empty).
+std::string MezoCime(const char* table, const std::string& field);
+std::string MezoMegnevezese(const std::string& cim, const std::string& hely, bool nevelo);

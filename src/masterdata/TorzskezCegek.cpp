@@ -279,12 +279,21 @@ void TTorzskezCegekForm::BeforePost() {
 
 void TTorzskezCegekForm::Postazas() {
     jelIrva_ = false;
+    sorMentve_ = false;
     try {
         MaintenanceForm::Postazas();
     } catch (const CegLetrehozasFolyamatban& e) {
         // The code is being made on another workstation: the row stays typed.
         ui::MessageBox(QStringLiteral("Üzenet"), QString::fromStdString(e.what()), ui::Icon::Error, ui::Ok);
         return;
+    } catch (...) {
+        // The program goes on: a row the table could not take (a full disk)
+        // leaves no mark, which the next start-up would take for a company a
+        // stopped program left. One saved, whose removal failed, is left to
+        // the start-up, with the error noted.
+        if (jelIrva_ && !sorMentve_) CegLetrehozasJelTorol(ujKod_);
+        if (sorMentve_) CegLetrehozasJelHiba(ujKod_);
+        throw;
     }
     // A refused row (its code saved meanwhile on another workstation) must
     // leave no mark: the next start-up would remove that company.
@@ -292,6 +301,7 @@ void TTorzskezCegekForm::Postazas() {
 }
 
 void TTorzskezCegekForm::AfterInsertPost() {
+    sorMentve_ = true;
     const std::string code = Table().FieldByName("CG_KOD").AsString();
     try {
         CegTablakLetrehozasa(code);
@@ -303,7 +313,8 @@ void TTorzskezCegekForm::AfterInsertPost() {
                                QStringLiteral(" létrehozásakor! ") + "\r" + QString::fromStdString(e.what()),
                            ui::Icon::Error, ui::Ok);
         else
-            ui::ShowMessage(QStringLiteral("Nem hozható létre a tábla! #01"));
+            ui::ShowMessage(QStringLiteral("Nem hozható létre a tábla! #01") + "\r" +
+                            QString::fromStdString(e.what()));
         // No half-made company: its row goes with the tables already made.
         if (Table().Locate("CG_KOD", code)) Table().Delete();
         Table().First();
@@ -413,6 +424,7 @@ bool TTorzskezCegekForm::ElozoEviCegMasol(const std::string& oldCode) {
             FelbeszakadtCegTorlese(code, cegek);
         } catch (const std::exception&) {
             // The mark stays: the next start-up removes the rest.
+            CegLetrehozasJelHiba(code);
         }
         if (cegek.Active()) cegek.First();
         Uzen(QStringLiteral("HIBA történt! #03") + "\r" + QString::fromStdString(e.what()) + "\r" +
@@ -593,6 +605,7 @@ void TTorzskezCegekForm::BitBtnDravikAdatmasolasClick() {
                 FelbeszakadtCegTorlese(code, cegek);
             } catch (const std::exception&) {
                 // The mark stays: the next start-up removes the rest.
+                CegLetrehozasJelHiba(code);
             }
             if (cegek.Active()) cegek.First();
             Uzen(QStringLiteral("HIBA történt! #06") + "\r" + QString::fromStdString(e.what()) + "\r" +

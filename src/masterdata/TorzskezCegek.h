@@ -89,5 +89,6 @@ private:
     // The creation mark outlives a complete insert: the caller fills the
     // new tables and removes it when they are done.
     bool jelMarad_ = false;
-    bool jelIrva_ = false;  // this post wrote the mark (none was there)
+    bool jelIrva_ = false;    // this post wrote the mark (none was there)
+    bool sorMentve_ = false;  // this post saved the row
 };

@@ -552,14 +552,7 @@ const KeresoOszlop kElozmenyOszlopok[] = {
     {"DG_UTMUNKNAP"},
 };
 
-std::string CaptionTitle(const char* field) {
-    const FieldLayout* f = FindTableLayout("Dolgozo")->Field(field);
-    QString title = QString::fromStdString(f->caption.empty() ? f->label : f->caption);
-    title.remove(QStringLiteral("(F2)"));
-    title = title.trimmed();
-    if (title.endsWith(':')) title.chop(1);
-    return title.trimmed().toStdString();
-}
+std::string CaptionTitle(const char* field) { return MezoCime("Dolgozo", field); }
 
 // Shows a table search window over `table` with `columns`, each sized from
 // its field. A look-up only: the chosen row is not used.
@@ -587,9 +580,21 @@ std::string DolgozoMezoje(const std::string& field, bool nevelo) {
     for (size_t i = 0; !ful && i < std::size(kLapok); ++i)
         if (std::ranges::any_of(kLapok[i], shown)) ful = fulek.at(i);
     if (!ful) throw std::out_of_range("The employee form shows no field " + field);
-    const std::string cim = CaptionTitle(field.c_str());
+    return MezoMegnevezese(CaptionTitle(field.c_str()), ful->empty() ? "" : "\"" + *ful + "\" fül", nevelo);
+}
+
+std::string MezoCime(const char* table, const std::string& field) {
+    const FieldLayout* f = FindTableLayout(table)->Field(field);
+    QString title = QString::fromStdString(f->caption.empty() ? f->label : f->caption);
+    title.remove(QStringLiteral("(F2)"));
+    title = title.trimmed();
+    if (title.endsWith(':')) title.chop(1);
+    return title.trimmed().toStdString();
+}
+
+std::string MezoMegnevezese(const std::string& cim, const std::string& hely, bool nevelo) {
     std::string nev = "\"" + cim + "\" mezője";
-    if (!ful->empty()) nev += " (\"" + *ful + "\" fül)";
+    if (!hely.empty()) nev += " (" + hely + ")";
     if (!nevelo) return nev;
     // "az" before a vowel; the titles begin with a letter read as written.
     static const QString kMaganhangzok = QStringLiteral("aáeéiíoóöőuúüű");

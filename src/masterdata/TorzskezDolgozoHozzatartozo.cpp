@@ -3,6 +3,10 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QTabWidget>
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "controls/DBControls.h"
 #include "controls/DBDateEdits.h"
@@ -10,6 +14,7 @@
 #include "core/DataModule1.h"
 #include "core/DateEditCheck.h"
 #include "core/FormTables.h"
+#include "masterdata/DolgozoMezok.h"
 #include "masterdata/TblSearch.h"
 #include "platform/ui/ControlKinds.h"
 
@@ -68,6 +73,17 @@ const ui::ControlRow<F> kLakcim[] = {
 std::string CurrentEmployee() { return DM1->TableDolgozo->FieldByName("DG_TORZSSZAM").AsString(); }
 
 }  // namespace
+
+std::string HozzatartozoMezoje(const std::string& field, bool nevelo) {
+    const auto shown = [&field](const ui::ControlRow<F>& r) { return r.kind.bound && field == r.text; };
+    std::vector<std::string> fulek;  // "Adatok", "Lakcím"
+    for (const ui::ControlRow<F>& r : kHead)
+        if (r.kind.place == ui::ControlKind::Place::Tab) fulek.push_back(r.text);
+    const int lap = std::ranges::any_of(kAdatok, shown) ? 0 : std::ranges::any_of(kLakcim, shown) ? 1 : -1;
+    if (lap < 0) throw std::out_of_range("The dependants form shows no field " + field);
+    return MezoMegnevezese(MezoCime("Hozzatartozo", field),
+                           "\"Hozzátartozók\", \"" + fulek.at(size_t(lap)) + "\" fül", nevelo);
+}
 
 TTorzskezDolgozoHozzatartozoForm::TTorzskezDolgozoHozzatartozoForm(QWidget* parent)
     : MaintenanceForm(DM1->TableHozzatartozo, parent) {

@@ -23,6 +23,7 @@
 #include "payroll/PayrollForms.h"
 #include "payroll/UjJogcim.h"
 #include "payroll/engine/Totals.h"
+#include "payroll/engine/WageDays.h"
 #include "platform/db/ControlsOff.h"
 #include "platform/db/Query.h"
 #include "platform/os/DayNumber.h"
@@ -821,6 +822,15 @@ void TSzamfejtForm::EndRun() {
         Kovetkezo();
 }
 
+bool TSzamfejtForm::MentesMehet() {
+    const std::vector<std::string> lines = payroll::DaysToConfirm(*run_);
+    if (lines.empty()) return true;
+    QString text = QStringLiteral("Figyelem!");
+    for (const std::string& line : lines) text += "\n" + Q(line);
+    text += QStringLiteral("\n\nValóban rögzíteni szeretné a számfejtést?");
+    return ui::MessageBox(kUzenet, text, ui::Icon::Warning, ui::Yes | ui::No, ui::No) == ui::Yes;
+}
+
 void TSzamfejtForm::BitBtnClick(int tag) {
     Guarded([&] {
         switch (tag) {
@@ -832,6 +842,7 @@ void TSzamfejtForm::BitBtnClick(int tag) {
                                        "nincs rögzítve!\nValóban rögzíteni szeretné a számfejtést?"),
                         ui::Icon::Warning, ui::Yes | ui::No, ui::No) != ui::Yes)
                     break;
+                if (!MentesMehet()) break;
                 // Numbered 1, 2, ... in the working set's order, saved in one
                 // transaction: a failure leaves the saved rows as they were.
                 try {

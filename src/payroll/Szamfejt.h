@@ -151,6 +151,9 @@ private:
     bool FirstOfWorkplace();
     void UnfilterEmployees();
     void ButtonsAfterChange();
+    // Before the save: days the month pays twice, or a wage change the run
+    // could not follow, are asked about; false when the user says no.
+    bool MentesMehet();
 
     std::unique_ptr<payroll::RunLoader> loader_;
     std::unique_ptr<payroll::RunContext> ctx_;

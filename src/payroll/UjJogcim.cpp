@@ -17,7 +17,9 @@
 #include "core/helpers/SegedUnit.h"
 #include "core/helpers/TypedDate.h"
 #include "payroll/PayrollForms.h"
+#include "payroll/engine/EmployeeVersions.h"
 #include "payroll/engine/InsuredDays.h"
+#include "payroll/engine/WageDays.h"
 #include "platform/ui/ControlKinds.h"
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
@@ -66,6 +68,7 @@ const ui::ControlRow<Form> kSor[] = {
     {&Form::DBEdit13,     UnboundDBEdit,     "DBEdit13",    "SF_JARALAP",           {12, 1}, 13},
     {{},                  Label,             "Label16",     "Számla :",             {13, 0}},
     {&Form::DBEdit12,     UnboundDBEdit,     "DBEdit12",    "SF_SZAMLA",            {13, 1}, 12},
+    {&Form::Label17,      Label,             "Label17",     "",                     {14, 0, 1, 3}},
 };
 
 const ui::ControlRow<Form> kGombok[] = {
@@ -92,7 +95,7 @@ TUjJogcimForm::TUjJogcimForm(const payroll::PayrollRun& run, QWidget* parent) : 
 
     ui::ControlBuilder b;
     b.Build(*this, this, kSor);
-    QWidget* buttons = InnerPage(this, {14, 0, 1, 3});
+    QWidget* buttons = InnerPage(this, {15, 0, 1, 3});
     ui::PageGrid(buttons)->setColumnStretch(0, 1);
     b.events.OnClick = [this](QWidget* w) {
         if (w == BitBtn1)
@@ -104,6 +107,7 @@ TUjJogcimForm::TUjJogcimForm(const payroll::PayrollRun& run, QWidget* parent) : 
     ui::PageGrid(this)->setColumnStretch(2, 1);
     for (QPushButton* b : {BitBtn1, BitBtn2}) b->setAutoDefault(false);
     BitBtn1->setEnabled(false);
+    Label17->setWordWrap(true);
 
     edits_ = {DBEdit3, DBEdit4,  DBEdit7,  DBEdit2,  DBEdit5, DBEdit8,
               DBEdit9, DBEdit10, DBEdit11, DBEdit13, DBEdit12};
@@ -173,6 +177,8 @@ void TUjJogcimForm::UjJogcimBeallit(int mode) {
     }
     if (mode == 1) {
         const std::string code = F("SF_JCKOD").AsString();
+        for (size_t i = 0; i < run_.rows.size(); ++i)
+            if (run_.rows[i].SF_JCKOD == code && run_.rows[i].SF_SORSZAM == n) edited_ = static_cast<int>(i);
         Edit1->setText(Q(code));
         if (const payroll::FieldValues* item = Item()) {
             const std::optional<long long> standing =
@@ -184,6 +190,7 @@ void TUjJogcimForm::UjJogcimBeallit(int mode) {
         md.Edit();
         Bind();
         SetEditsEnabled(true);
+        Napok();
     } else {
         Edit1->setEnabled(true);
         SetEditsEnabled(false);
@@ -290,6 +297,14 @@ void TUjJogcimForm::KodKilepes() {
     SetEditsEnabled(true);
     DBEdit3->setFocus();
     Frissit();
+    Napok();
+}
+
+void TUjJogcimForm::Napok() {
+    if (!Editing()) return;
+    payroll::WorkingSet after = run_.rows;
+    after.Post(edited_, payroll::ReadRow(*DM1->MemoryData1));
+    Label17->setText(Q(payroll::AbsenceNote(run_, run_.rows.Rows(), after.Rows())));
 }
 
 void TUjJogcimForm::Osszeg() {
@@ -310,6 +325,7 @@ void TUjJogcimForm::SzerkesztesExit(QWidget* sender) {
             F("SF_ORA").SetAsFloat(F("SF_NAP").AsFloat() * run_.Context().employee.Num("DG_NAPIKOTORA"));
             Osszeg();
             AlapSzamitas();
+            Napok();
             break;
         case 4:
         case 7:
@@ -382,7 +398,17 @@ void TUjJogcimForm::AlapSzamitas() {
     }
 }
 
-void TUjJogcimForm::DateExit(TDBDateEdit* edit) { DateEditExitCheck(edit); }
+void TUjJogcimForm::DateExit(TDBDateEdit* edit) {
+    DateEditExitCheck(edit);
+    Guarded([this] {
+        // In a month whose wage changes the dates say at which wage.
+        if (payroll::VersionsOfMonth(run_.Context()).Split()) {
+            Osszeg();
+            AlapSzamitas();
+        }
+        Napok();
+    });
+}
 
 bool TUjJogcimForm::FormCloseQuery() {
     const QString tol = DBDateEdit1->HasDateContent() ? DBDateEdit1->Text() : QString();

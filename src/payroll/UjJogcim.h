@@ -53,6 +53,7 @@ public:
     TDBEdit* DBEdit11 = nullptr;         // SF_ADOALAP
     TDBEdit* DBEdit13 = nullptr;         // SF_JARALAP
     TDBEdit* DBEdit12 = nullptr;         // SF_SZAMLA
+    QLabel* Label17 = nullptr;           // what the row does to the base-wage row
     QPushButton* BitBtn1 = nullptr;      // OK
     QPushButton* BitBtn2 = nullptr;      // Mégsem
 
@@ -73,9 +74,13 @@ private:
     void SetEditsEnabled(bool on);
     void Bind();
     void DateExit(TDBDateEdit* edit);
+    // Label17: how the base-wage rows follow the row as it stands, and the
+    // working days the month would still pay twice.
+    void Napok();
 
     payroll::PayrollRun run_;
     payroll::ItemBases bases_;
+    int edited_ = -1;  // the changed row of run_'s working set; -1 for a new one
     std::vector<TDBEdit*> edits_;
     bool shown_ = false;
 };

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -15,6 +16,7 @@
 
 #include "app/Fomenu.h"
 #include "backup/DataFolderBackup.h"
+#include "backup/zip/UnZipper.h"
 #include "backup/zip/Zipper.h"
 #include "controls/DBControls.h"
 #include "core/CegTablak.h"
@@ -28,8 +30,11 @@
 #include "platform/db/Sqlite.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
+#include "platform/os/AtomicFile.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/Ownership.h"
+#include "platform/os/ScopeGuard.h"
+#include "platform/os/System.h"
 #include "platform/os/TempDir.h"
 #include "support/CompanyFixture.h"
 #include "support/DialogTest.h"
@@ -241,10 +246,11 @@ TEST_F(StartupTest, UnwritableLogStillShowsTheOriginalError) {
 
 }  // namespace
 
-// A restore stopped after it recorded its swap is finished by the next start
-// before any table opens, so the company's tables come back whole; one killed
-// while it extracts is dropped, leaving the tables as they were. The start-up
-// says which.
+// A restore stopped after it recorded its swap, or killed once its swap was
+// done, is finished by the next start before any table opens, so the
+// company's tables come back whole; one killed while it extracts is dropped,
+// leaving the tables as they were. The start-up says which, and nothing of a
+// restore another copy of the program is still at work on, which ends whole.
 TEST_F(StartupTest, AnInterruptedRestoreIsFinishedOrDroppedAndNamedAtTheNextStart) {
     FirstStart();
     testsupport::MakeCompany("001", "Minta Kft", "Minta");
@@ -252,45 +258,67 @@ TEST_F(StartupTest, AnInterruptedRestoreIsFinishedOrDroppedAndNamedAtTheNextStar
     const std::string archive = data + "/TR19_19-05-02_14-30-05.zip";
     TZipper z;
     ASSERT_GT(BackupDataFolder(z, data, archive), 0);
-    {
-        db::Table employees;
-        employees.DatabaseName = AktualisAlias;
-        employees.TableName = "Dolgozo_001";
-        employees.Open();
-        testsupport::AddEmployees(employees, {{"11111111111", "Új Ede"}});
-    }
+    int tables = 0;
+    for (const auto& e : std::filesystem::directory_iterator(data))
+        tables += e.path().filename().string().ends_with("_001.DB");
+    const auto employees = [] {
+        db::Table t;
+        t.DatabaseName = AktualisAlias;
+        t.TableName = "Dolgozo_001";
+        t.Open();
+        return t.RecordCount();
+    };
+    // A restore of company 001 that runs `at` when it reaches `step`
+    // ("extracting": its first table extracted).
+    const auto restore = [&](const std::string& step, const std::function<void()>& at) {
+        RestoreCheckpoint = [&](const char* s) {
+            if (step == s) at();
+        };
+        TUnZipper u;
+        u.OnEndUnZip = [&](TUnZipper*, int, const std::string&) {
+            if (step == "extracting") at();
+        };
+        const os::ScopeGuard reset([] { RestoreCheckpoint = nullptr; });
+        return std::to_string(RestoreDataFolder(u, data, archive, RestoreScope::Company, "001").files);
+    };
+    const std::string notDone =
+        "A visszatöltés a program leállása miatt nem fejeződött be, ezért nem történt meg: a táblák a "
+        "korábbi állapotukban vannak. Kérem, ismételje meg!";
+    const std::string done =
+        "A program leállása miatt félbeszakadt visszatöltés befejeződött: a táblák a mentés szerinti "
+        "állapotukban vannak.";
+    enum class Stop { Thrown, Killed, AtWork };
     struct Case {
-        bool recorded;  // stopped after the swap was recorded, else killed while extracting
+        const char* step;
+        Stop stop;
         int employees;  // afterwards: as archived (none) or as before (one)
-        const char* message;
+        const std::string* message;
     };
     const Case cases[] = {
-        {false, 1,
-         "A visszatöltés a program leállása miatt nem fejeződött be, ezért nem történt meg: a táblák a "
-         "korábbi "
-         "állapotukban vannak. Kérem, ismételje meg!"},
-        {true, 0,
-         "A program leállása miatt félbeszakadt visszatöltés befejeződött: a táblák a mentés szerinti "
-         "állapotukban vannak."},
+        {"extracting", Stop::Killed, 1, &notDone},
+        {"recorded", Stop::Thrown, 0, &done},
+        {"swapped", Stop::Killed, 0, &done},
+        {"recorded", Stop::AtWork, 0, nullptr},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.message);
-        if (c.recorded) {
-            struct Stop {};
-            RestoreCheckpoint = [](const char* step) {
-                if (std::string(step) == "recorded") throw Stop{};
-            };
-            TUnZipper u;
-            EXPECT_THROW(RestoreDataFolder(u, data, archive, RestoreScope::Company, "001"), Stop);
-            RestoreCheckpoint = nullptr;
-        } else {
+        SCOPED_TRACE(c.step + std::string(c.stop == Stop::AtWork ? " at work" : ""));
+        if (employees() == 0) {
+            db::Table t;
+            t.DatabaseName = AktualisAlias;
+            t.TableName = "Dolgozo_001";
+            t.Open();
+            testsupport::AddEmployees(t, {{"11111111111", "Új Ede"}});
+        }
+        std::unique_ptr<testsupport::PausedProcess> atWork;
+        if (c.stop == Stop::Thrown) {
+            struct Stopped {};
+            EXPECT_THROW(restore(c.step, [] { throw Stopped{}; }), Stopped);
+        } else if (c.stop == Stop::Killed) {
             const pid_t child = fork();
             ASSERT_GE(child, 0);
             if (child == 0) {
-                TUnZipper u;
-                u.OnEndUnZip = [](TUnZipper*, int, const std::string&) { raise(SIGKILL); };
                 try {
-                    RestoreDataFolder(u, data, archive, RestoreScope::Company, "001");
+                    restore(c.step, [] { raise(SIGKILL); });
                 } catch (...) {
                 }
                 _exit(0);  // never back into the test runner
@@ -298,24 +326,30 @@ TEST_F(StartupTest, AnInterruptedRestoreIsFinishedOrDroppedAndNamedAtTheNextStar
             int status = 0;
             ASSERT_EQ(waitpid(child, &status, 0), child);
             ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        } else {
+            atWork = std::make_unique<testsupport::PausedProcess>(
+                [&](const std::function<void()>& pause) { return restore(c.step, pause); });
+            ASSERT_TRUE(atWork->Paused());
         }
 
         TDM1 run;  // a program run of its own
         DM1 = &run;
         {
             testsupport::ScriptedDialogs dialogs;
-            dialogs.Answer(ui::Ok);
+            if (c.message) dialogs.Answer(ui::Ok);
             TFomenuForm form;
             EXPECT_EQ(form.FormShow(), StartState::CompanySelected);
-            EXPECT_EQ(dialogs.Text(0), c.message);
-            EXPECT_EQ(dialogs.Caption(0), "Üzenetkezelő");
+            if (c.message) {
+                EXPECT_EQ(dialogs.Text(0), *c.message);
+                EXPECT_EQ(dialogs.Caption(0), "Üzenetkezelő");
+            }
         }
         DM1 = dm.get();
-        db::Table employees;
-        employees.DatabaseName = AktualisAlias;
-        employees.TableName = "Dolgozo_001";
-        employees.Open();
-        EXPECT_EQ(employees.RecordCount(), c.employees);
+        // The restore at work was left alone: it swaps in every table it staged.
+        if (atWork) {
+            EXPECT_EQ(atWork->Go(), std::to_string(tables));
+        }
+        EXPECT_EQ(employees(), c.employees);
         for (const auto& e : std::filesystem::directory_iterator(data))
             EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
     }
@@ -324,8 +358,11 @@ TEST_F(StartupTest, AnInterruptedRestoreIsFinishedOrDroppedAndNamedAtTheNextStar
 // What killed runs left and no live process owns is gone after the next
 // start: a switch's temporary table and its journal, a backup's copies of the
 // tables (in the memory folder and the temporary folder) and its unfinished
-// archive, an export's page pictures, a search's copy of a dBASE file. A
-// table another workstation is making, and a live export's pictures, stay.
+// archive, an export's page pictures, a search's copy of a dBASE file, the
+// temporaries of files written whole (a restore's record, a 1908 file, a
+// bank or fund file, a PDF, the engine's configuration). A table another
+// workstation is making, a live export's pictures and a bank file being
+// written stay.
 TEST_F(StartupTest, TheStartRemovesWhatKilledRunsLeft) {
     FirstStart();
     testsupport::MakeCompany("001", "Minta Kft", "Minta");
@@ -334,16 +371,25 @@ TEST_F(StartupTest, TheStartRemovesWhatKilledRunsLeft) {
     const std::string savedMemory = BackupMemoryFolder;
     BackupMemoryFolder = memory;
     const std::string temp = os::TempFolder();
+    const std::string base = os::BaseFolder();
     const std::vector<std::string> left = {data + "/Nyilat_001.DB.tmp55",
                                            data + "/Nyilat_001.DB.tmp55-journal",
                                            data + "/Ment/QJZx8Tq2a",
+                                           data + "/.visszatoltes-gep.lst.tmpQr90St",
                                            memory + "/tavrina-mentes-Ab12Cd/Tavrina/2019/Cegek.DB",
                                            temp + "/tavrina-mentes-Ef34Gh/Tavrina/2019/Cegek.DB",
                                            temp + "/tavrina-pdf-Ij56Kl/~tmpim1",
-                                           temp + "/tblsearch-Mn78Op/cegek.DB"};
+                                           temp + "/tblsearch-Mn78Op/cegek.DB",
+                                           base + "/ADATSZLG/2019/MAB/MAB_1903_E.xml.tmpUv12Wx",
+                                           base + "/ADATSZLG/2019/BankiUtOTP/Ut190410.txt.tmpYz34Ab",
+                                           base + "/ADATSZLG/2019/MNYP_0001/03/Tetel.txt.tmpCd56Ef",
+                                           base + "/PDF/2019/001/Berlap.PDF.tmpGh78Ij",
+                                           os::ConfigFolder() + "/engine.cfg.tmpKl90Mn"};
     for (const std::string& path : left) testsupport::WriteBytes(path, "left");
     const os::OwnedFile making(data + "/M30_002.DB.tmp", os::OwnedFile::Naming::Digits);
     const os::TempDir exporting("tavrina-pdf");
+    // Another copy of the program writing a bank file.
+    const os::AtomicFileWriter sending(base + "/ADATSZLG/2019/BankiUtOTP/Ut190411.txt");
 
     testsupport::ScriptedDialogs dialogs;
     TFomenuForm form;
@@ -355,6 +401,7 @@ TEST_F(StartupTest, TheStartRemovesWhatKilledRunsLeft) {
         EXPECT_FALSE(std::filesystem::exists(folder)) << folder;
     EXPECT_TRUE(std::filesystem::exists(making.Path()));
     EXPECT_TRUE(std::filesystem::exists(exporting.Path()));
+    EXPECT_TRUE(std::filesystem::exists(sending.TempPath()));
 }
 
 // A save over twelve tables (two connections) killed between its two
@@ -635,6 +682,38 @@ TEST_F(StartupTest, ACreationKilledPartWayIsGoneOrCompleteAtTheNextStart) {
             }
         }
     }
+}
+
+// A creation the program stopped on an error it could not clean up after (it
+// noted so in the mark) and that the user left: the next start removes the
+// company and names the error, not a stopped program.
+TEST_F(StartupTest, ACreationAnErrorCutShortIsNamedForTheError) {
+    FirstStart();
+    testsupport::MakeCompany("001", "Első Kft", "Első");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        try {
+            testsupport::RegisterNewCompany("002", "Félbe", [] {
+                CegLetrehozasJelHiba("002");
+                _exit(0);  // the user quits the program
+            });
+        } catch (...) {
+        }
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.Answer(ui::Ok);
+    TFomenuForm form;
+    EXPECT_EQ(form.FormShow(), StartState::CompanySelected);
+    EXPECT_EQ(dialogs.Text(0),
+              "A(z) 002 kódú cég (Félbe, adószám: 1_______-_-__) létrehozása hiba miatt nem fejeződött be, "
+              "ezért a cég törlésre került. Kérem, ismételje meg!");
+    EXPECT_FALSE(CegLetrehozasJelVan("002"));
 }
 
 }  // namespace

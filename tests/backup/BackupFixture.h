@@ -127,6 +127,19 @@ inline void AddBigTable(const std::string& path, int bytes) {
     sqlite3_close(db);
 }
 
+// The tables of the folder after a backup and a new employee in each
+// company: as they are now (`oldSet`, their bytes in `oldTables`), and as a
+// restore of every company from the backup makes them (`newSet`, of which
+// `companyTables` come from the archive; the shared ones stay as they are).
+struct ChangedSinceBackup {
+    std::string archive;
+    std::map<std::string, std::string> oldSet, newSet, oldTables;
+    int companyTables = 0;
+    void PutBack(const std::string& data) const {
+        for (const auto& [name, bytes] : oldTables) Put(data + "/" + name, bytes);
+    }
+};
+
 // A prepared year folder with companies 001 and 002, each with an employee;
 // the backup's copies go into a memory folder of the test's own.
 class BackupTest : public testsupport::YearFolderTest {
@@ -162,6 +175,21 @@ protected:
         std::string out;
         EXPECT_EQ(testsupport::RunCommand("unzip -q -d '" + dir + "' '" + archive + "'", &out), 0) << out;
         return Tables(dir + "/" + StoredDataFolder(data));
+    }
+
+    // A backup, then a new employee in each company.
+    ChangedSinceBackup ChangeAfterBackup() {
+        ChangedSinceBackup sets;
+        sets.archive = Backup();
+        const auto archived = ArchivedTables(sets.archive);
+        AddEmployee("001", "33333333333", "Új Ede");
+        AddEmployee("002", "44444444444", "Új Feri");
+        sets.oldSet = sets.newSet = Tables(data);
+        for (const auto& [name, digest] : archived)
+            if (name.size() > 7 && name[name.size() - 7] == '_')
+                sets.newSet[name] = digest, ++sets.companyTables;
+        for (const auto& [name, digest] : sets.oldSet) sets.oldTables[name] = Get(data + "/" + name);
+        return sets;
     }
 
     void TearDown() override {

@@ -365,49 +365,150 @@ void KilledRestore(const std::string& data, const std::string& archive, const st
 }  // namespace
 
 // A restore killed anywhere, or whose swap is refused halfway, leaves after
-// the next start the old or the new complete set, and nothing of its own.
+// the next start the old or the new complete set, and nothing of its own;
+// what the start-up says of it is what the tables hold.
 TEST_F(BackupTest, InterruptedRestoreEndsWithTheOldOrTheNewSet) {
-    const std::string archive = Backup();
-    const auto archived = ArchivedTables(archive);
-    AddEmployee("001", "33333333333", "Új Ede");
-    AddEmployee("002", "44444444444", "Új Feri");
-    const auto oldSet = Tables(data);
-    // Every company's tables from the archive, the shared ones as they are.
-    auto newSet = oldSet;
-    for (const auto& [name, digest] : archived)
-        if (name.size() > 7 && name[name.size() - 7] == '_') newSet[name] = digest;
+    const ChangedSinceBackup sets = ChangeAfterBackup();
+    const std::string& archive = sets.archive;
+    const auto &oldSet = sets.oldSet, &newSet = sets.newSet;
     const auto oldFolder = Folder(data);
-    std::map<std::string, std::string> oldTables;
-    for (const auto& [name, digest] : oldSet) oldTables[name] = Get(data + "/" + name);
+    const std::string done =
+        "A program leállása miatt félbeszakadt visszatöltés befejeződött: a táblák a mentés szerinti "
+        "állapotukban vannak.";
+    const std::string notDone =
+        "A visszatöltés a program leállása miatt nem fejeződött be, ezért nem történt meg: a táblák a "
+        "korábbi állapotukban vannak. Kérem, ismételje meg!";
     struct Case {
         const char* step;
         int at;
         bool completes;
     };
-    const Case cases[] = {
-        {"extracting", 1, false}, {"recorded", 1, true}, {"renamed", 1, true}, {"renamed", 3, true}};
+    // "swapped": every table swapped in, the staging folder not yet gone.
+    const Case cases[] = {{"extracting", 1, false},
+                          {"recorded", 1, true},
+                          {"renamed", 1, true},
+                          {"renamed", 3, true},
+                          {"swapped", 1, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.step) + " " + std::to_string(c.at));
         KilledRestore(data, archive, c.step, c.at);
-        EXPECT_TRUE(CompleteInterruptedRestore(data).empty());
+        const std::vector<InterruptedRestore> found = CompleteInterruptedRestore(data);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].completed, c.completes);
+        EXPECT_TRUE(found[0].undeletable.empty());
+        EXPECT_EQ(InterruptedRestoreText(found[0]), c.completes ? done : notDone);
         EXPECT_EQ(Tables(data), c.completes ? newSet : oldSet);
-        // Back to the old state for the next case.
-        for (const auto& [name, bytes] : oldTables) Put(data + "/" + name, bytes);
+        EXPECT_TRUE(CompleteInterruptedRestore(data).empty());  // said once
+        sets.PutBack(data);                                     // the old state for the next case
         EXPECT_EQ(Folder(data), oldFolder);
     }
 
-    // A rename refused halfway keeps the record; the next start finishes it.
+    // A rename refused halfway keeps the record; the next start finishes it
+    // and names the error, not a stopped program.
     fs::remove(data + "/Dolgozo_002.DB");
     fs::create_directories(data + "/Dolgozo_002.DB/in-the-way");
     TUnZipper u;
     EXPECT_THROW(RestoreDataFolder(u, data, archive, RestoreScope::AllCompanies), RestoreError);
     EXPECT_THROW(CompleteInterruptedRestore(data), RestoreError);
     fs::remove_all(data + "/Dolgozo_002.DB");
-    EXPECT_TRUE(CompleteInterruptedRestore(data).empty());
+    const std::vector<InterruptedRestore> found = CompleteInterruptedRestore(data);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(InterruptedRestoreText(found[0]),
+              "A hiba miatt félbeszakadt visszatöltés befejeződött: a táblák a mentés szerinti állapotukban "
+              "vannak.");
     EXPECT_EQ(Tables(data), newSet);
     for (const auto& [name, bytes] : Folder(data)) {
         EXPECT_EQ(name.find("-journal"), std::string::npos) << name;
         EXPECT_NE(name[0], '.') << name;
+    }
+}
+
+// A restore at work in another copy of the program on this computer (one
+// computer name) is left alone by a start-up, which says nothing of it, and
+// refuses a second restore, which changes nothing; it then swaps in every
+// table it staged. Held while it extracts, after it recorded its swap, and
+// part-way through the swap.
+TEST_F(BackupTest, ARestoreAtWorkIsLeftAloneAndASecondOneIsRefused) {
+    const ChangedSinceBackup sets = ChangeAfterBackup();
+    const std::string& archive = sets.archive;
+    struct Case {
+        const char* step;
+        int at;
+    };
+    const Case cases[] = {{"extracting", 2}, {"recorded", 1}, {"renamed", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.step) + " " + std::to_string(c.at));
+        testsupport::PausedProcess other([&](const std::function<void()>& pause) {
+            int count = 0;
+            const auto reached = [&](const char* step) {
+                if (c.step == std::string(step) && ++count == c.at) pause();
+            };
+            RestoreCheckpoint = reached;
+            TUnZipper u;
+            u.OnEndUnZip = [&](TUnZipper*, int, const std::string&) { reached("extracting"); };
+            return std::to_string(RestoreDataFolder(u, data, archive, RestoreScope::AllCompanies).files);
+        });
+        ASSERT_TRUE(other.Paused());
+        const auto atWork = Folder(data);
+
+        // The start-up of another copy of the program.
+        EXPECT_TRUE(CompleteInterruptedRestore(data).empty());
+        RemoveLeftovers(data);
+        EXPECT_EQ(Folder(data), atWork);
+        TUnZipper u;
+        try {
+            RestoreDataFolder(u, data, archive, RestoreScope::Company, "001");
+            ADD_FAILURE() << "restored";
+        } catch (const RestoreError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Egy másik visszatöltés folyamatban van ebben az adatkönyvtárban (ezen vagy egy másik "
+                      "munkaállomáson)! Kérem, várja meg a végét, és ismételje meg!");
+        }
+        EXPECT_EQ(Folder(data), atWork);
+
+        EXPECT_EQ(other.Go(), std::to_string(sets.companyTables));
+        EXPECT_EQ(Tables(data), sets.newSet);
+        EXPECT_TRUE(CompleteInterruptedRestore(data).empty());
+        for (const auto& [name, digest] : Folder(data)) EXPECT_NE(name[0], '.') << name;
+        sets.PutBack(data);
+    }
+}
+
+// A data folder the restore cannot make its staging folder in names the
+// cause in Hungarian, and nothing changes.
+TEST_F(BackupTest, AFolderTheRestoreCannotWriteNamesItsCause) {
+    const std::string archive = Backup();
+    struct Case {
+        const char* what;
+        std::string folder;
+        std::function<void()> make, undo;
+        const char* cause;
+    };
+    const std::string file = home.Path() + "/fajl";
+    const Case cases[] = {
+        {"a file in the folder's place", file, [&] { Put(file, "x"); }, [&] { fs::remove(file); },
+         "az útvonal egyik tagja nem mappa"},
+        // The superuser writes into a read-only folder all the same.
+        {"read-only data folder", data,
+         [&] { fs::permissions(data, fs::perms::owner_write, fs::perm_options::remove); },
+         [&] { fs::permissions(data, fs::perms::owner_write, fs::perm_options::add); },
+         "nincs jogosultság a fájlhoz vagy a mappához"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.folder == data && geteuid() == 0) continue;
+        c.make();
+        const auto before = Folder(data);
+        TUnZipper u;
+        try {
+            RestoreDataFolder(u, c.folder, archive, RestoreScope::Full);
+            ADD_FAILURE() << "restored";
+        } catch (const RestoreError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "A visszatöltés mappája nem hozható létre a(z) " + c.folder + " mappában: " + c.cause);
+        }
+        c.undo();
+        EXPECT_EQ(Folder(data), before);
     }
 }
 
@@ -564,13 +665,20 @@ TEST_F(BackupTest, WhatAKilledBackupLeftGoesAtTheNextBackupOrStart) {
     }
 }
 
-// A table being copied (a killed company switch's), its journal and an
-// archive being written are no data of the folder: never archived, and
-// removed at the next start unless a live process owns them.
+// A table being copied (a killed company switch's), its journal, an archive
+// being written and a file being written whole are no data of the folder:
+// never archived, and removed at the next start unless a live process owns
+// them.
 TEST_F(BackupTest, TemporaryFilesAreNeverArchivedAndGoAtTheNextStart) {
     const std::string table = Get(data + "/Dolgozo_001.DB");
-    const char* const temporary[] = {"Nyilat_001.DB.tmp40213", "Nyilat_001.DB.tmp40213-journal",
-                                     "M30_002.DB.tmp7", "QJZa1B2c3"};
+    // A restore's swap record and a list exported into the folder, both
+    // killed while written, are among them.
+    const char* const temporary[] = {"Nyilat_001.DB.tmp40213",
+                                     "Nyilat_001.DB.tmp40213-journal",
+                                     "M30_002.DB.tmp7",
+                                     "QJZa1B2c3",
+                                     ".visszatoltes-gep.lst.tmpAb12Cd",
+                                     "Lista.PDF.tmpEf34Gh"};
     for (const char* name : temporary) Put(data + "/" + name, table);
     const std::string archive = Backup();
     std::string listing;

@@ -9,10 +9,12 @@
 #include <QImage>
 #include <algorithm>
 #include <regex>
+#include <vector>
 
 #include <zlib.h>
 
 #include "core/ExportQR.h"
+#include "core/ListLayout.h"
 #include "core/PrintPDF.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/os/DayNumber.h"
@@ -54,6 +56,71 @@ void ExpectConsistentXref(const std::string& pdf) {
     }
 }
 
+// Every stream of the file ends as its reader expects: its /Length bytes
+// (given, or in the object it names) are followed by "endstream", and a
+// Flate stream inflates within them to its end, checksum and all, leaving no
+// byte over; a picture's to its width times its height. qpdf checks less: it
+// forgives a wrong checksum, and warns ("input stream is complete but output
+// may still be valid") only where the data ends early.
+void ExpectEveryStreamWhole(const std::string& pdf) {
+    // Where each object's body starts, from the cross-reference table.
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(pdf.end() - 40, pdf.end(), m, std::regex("startxref\r\n(\\d+)")));
+    const size_t xref = std::stoul(m[1]);
+    std::vector<size_t> bodies(std::stoul(pdf.substr(xref + 8, 12)));  // "xref\r\n0 " + count
+    for (size_t n = 1, entry = pdf.find("65535 f\r\n", xref) + 9; n < bodies.size(); ++n, entry += 20) {
+        const std::string head = std::to_string(n) + " 0 obj\r\n";
+        const size_t at = std::stoul(pdf.substr(entry, 10));
+        ASSERT_EQ(pdf.compare(at, head.size(), head), 0);
+        bodies[n] = at + head.size();
+    }
+    int streams = 0;
+    for (size_t n = 1; n < bodies.size(); ++n) {
+        const size_t end = pdf.find(">>", bodies[n]);
+        const size_t start = pdf.find_first_not_of(" \r\n", end + 2);
+        if (pdf.compare(bodies[n], 2, "<<") != 0 || pdf.compare(start, 8, "stream\r\n") != 0) continue;
+        SCOPED_TRACE("object " + std::to_string(n));
+        ++streams;
+        const std::string dict = pdf.substr(bodies[n], end - bodies[n]);
+        ASSERT_TRUE(std::regex_search(dict, m, std::regex("/Length (\\d+)( 0 R)?")));
+        // An indirect length is the number its object holds.
+        const size_t length =
+            std::stoul(m[2].matched ? pdf.substr(bodies.at(std::stoul(m[1])), 20) : m[1].str());
+        const size_t data = start + 8;
+        ASSERT_LE(data + length, pdf.size());
+        EXPECT_EQ(pdf.compare(pdf.find_first_not_of("\r\n", data + length), 9, "endstream"), 0);
+        if (dict.find("/FlateDecode") == std::string::npos) continue;
+        std::smatch w, h;
+        const bool picture = std::regex_search(dict, w, std::regex("/Width (\\d+)")) &&
+                             std::regex_search(dict, h, std::regex("/Height (\\d+)"));
+        // A page's drawing commands are a few lines.
+        const size_t expected = picture ? std::stoul(w[1]) * std::stoul(h[1]) : 1000;
+        std::string out(expected + 1, '\0');
+        z_stream z{};
+        ASSERT_EQ(inflateInit(&z), Z_OK);
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(pdf.data() + data));
+        z.avail_in = uInt(length);
+        z.next_out = reinterpret_cast<Bytef*>(out.data());
+        z.avail_out = uInt(out.size());
+        const int rc = inflate(&z, Z_FINISH);
+        EXPECT_EQ(rc, Z_STREAM_END) << (z.msg ? z.msg : "the data ends early");
+        EXPECT_EQ(z.avail_in, 0u) << "bytes past the stream's end";
+        if (picture) {
+            EXPECT_EQ(out.size() - z.avail_out, expected);
+        }
+        inflateEnd(&z);
+    }
+    EXPECT_GT(streams, 0);
+}
+
+// qpdf finds the file sound, without a warning.
+void ExpectQpdfFindsNoFault(const std::string& path) {
+    int rc;
+    const std::string out = Shell("qpdf --check " + path, &rc);
+    EXPECT_EQ(rc, 0) << out;
+    EXPECT_NE(out.find("No syntax or stream encoding errors"), std::string::npos) << out;
+}
+
 std::string WriteOnePage(const std::string& path, bool compress) {
     TPrintPDF pdf;
     pdf.FileName = path;
@@ -85,6 +152,7 @@ TEST(PrintPDF, OnePageOneImageHasTheFixedObjectsAndPassesQpdf) {
             std::string::npos);
         EXPECT_EQ(pdf.find("/Filter") != std::string::npos, compress);
         ExpectConsistentXref(pdf);
+        ExpectEveryStreamWhole(pdf);
 
         // The image's /Length counts the bytes between "stream" and the line
         // break before "endstream".
@@ -155,12 +223,38 @@ TEST(PrintPDF, JpegPagesAndSeveralPagesPassQpdf) {
     EXPECT_NE(bytes.find("/Filter [/DCTDecode]"), std::string::npos);
     EXPECT_NE(bytes.find("/Title (Bérlap \\(május\\))"), std::string::npos);
     ExpectConsistentXref(bytes);
+    ExpectEveryStreamWhole(bytes);
     int rc;
     std::string out = Shell("qpdf --check " + pdf.FileName, &rc);
     EXPECT_EQ(rc, 0) << out;
     EXPECT_NE(Shell("pdfinfo " + pdf.FileName).find("Pages:           3"), std::string::npos);
     // The temporary image files went with the document.
     EXPECT_EQ(QDir(QDir::tempPath()).entryList({"tavrina-pdf-*"}, QDir::Dirs).size(), 0);
+}
+
+// qpdf decodes every picture, and warns ("input stream is complete but
+// output may still be valid") at one whose data ends before its stream
+// does. Pictures of the widths where the packing changes its way (narrower
+// than deflate's shortest match of 3, around its longest of 258), rows
+// repeated one or two at a time, in each way the writer indexes them.
+TEST(PrintPDF, PicturesOfEveryWidthAroundTheDeflateLimitsPassQpdf) {
+    os::TempDir dir;
+    TPrintPDF pdf;
+    pdf.FileName = dir.File("w.pdf");
+    pdf.BeginDoc();
+    bool first = true;
+    for (int width : {1, 2, 3, 4, 257, 258, 259, 260})
+        for (QImage::Format format : {QImage::Format_RGB888, QImage::Format_RGB32, QImage::Format_Indexed8}) {
+            QImage image(width, 3, QImage::Format_RGB888);
+            image.fill(Qt::white);
+            for (int y = 1; y < 3; ++y) image.setPixelColor(0, y, Qt::black);  // the last row repeats
+            if (!first) pdf.NewPage();
+            first = false;
+            pdf.DrawPageImage(0, 0, image.convertToFormat(format));
+        }
+    pdf.EndDoc();
+    ExpectEveryStreamWhole(os::ReadFile(pdf.FileName));
+    ExpectQpdfFindsNoFault(pdf.FileName);
 }
 
 // Uncompressed A4 pictures make a file of several megabytes, written out in
@@ -186,6 +280,7 @@ TEST(PrintPDF, LargeFileKeepsItsOffsets) {
         const std::string bytes = os::ReadFile(pdf.FileName);
         EXPECT_GT(bytes.size(), 3u * 794 * 1123);
         ExpectConsistentXref(bytes);
+        ExpectEveryStreamWhole(bytes);
         int rc;
         std::string out = Shell("qpdf --check " + pdf.FileName, &rc);
         EXPECT_EQ(rc, 0) << out;
@@ -249,7 +344,46 @@ struct ListFixture {
     }
 };
 
+// A payment list of a real company's size: a row of 5 mm for each
+// employee (code, name, payment date, amount), a hundred pages.
+struct PaymentList {
+    report::Report r{QStringLiteral("List_KifizQRForm")};
+    int row = 0;
+    explicit PaymentList(int rows) {
+        static const char* const kNames[] = {"Kovács Ödön",           "Nagy Őrs Ürsula", "Szűcs Ágnes",
+                                             "Hódmezővásárhelyi Éva", "Tóth Béla",       "Kis Ilona Mária"};
+        auto& header = r.AddPageHeader(16);
+        header.Label(0, 0, 120, "Kifizetési lista").SetFont("Arial", 14, report::Bold);
+        header.SysData(100, 0, 90, report::SysKind::PageOfPages, report::Align::Right, "Lapszám : ");
+        header.HLine(0, 14, 190);
+        auto& detail = r.AddDetail(5);
+        detail.Computed(0, 0, 24,
+                        [this] { return QString("%1").arg(row * 7919 % 100000, 11, 10, QChar('0')); });
+        detail.Computed(24, 0, 60, [this] { return QString::fromUtf8(kNames[row * 5 % 6]); });
+        detail.Computed(86, 0, 22,
+                        [this] { return QString("2019.12.%1").arg(5 + row % 3 * 5, 2, 10, QChar('0')); });
+        detail.Computed(
+            110, 0, 28, [this] { return SzamSzoveg(double(row * 104729LL % 99999999)); },
+            report::Align::Right);
+        detail.Label(140, 0, 50, "...................................");
+        r.NeedData = [this, rows] { return ++row <= rows; };
+        r.Prepare();
+    }
+};
+
 }  // namespace
+
+// Every page of a real company's list reaches the reader whole.
+TEST(ExportQR, PaymentListOfARealCompanyPassesQpdf) {
+    PaymentList list(5190);
+    const report::PagePrinter& pages = list.r.PagePrinter();
+    ASSERT_GE(pages.PageCount(), 100);
+    os::TempDir dir;
+    const std::string path = dir.File("kifiz.PDF");
+    ExportPagesToPdf(pages, false, path, 1, true, 96);
+    ExpectEveryStreamWhole(os::ReadFile(path));
+    ExpectQpdfFindsNoFault(path);
+}
 
 TEST(ExportQR, ThreePageListRendersWithItsHeader) {
     ListFixture list(80);

@@ -72,6 +72,26 @@ Picture Wide() {
     return p;
 }
 
+// What PDF readers ask of a Flate stream (qpdf warns "input stream is
+// complete but output may still be valid" otherwise): it runs to its end
+// within its bytes, and no byte follows. The bytes it gives, or empty when
+// it does not end.
+std::vector<uint8_t> Inflated(const std::string& packed, size_t expected) {
+    z_stream z{};
+    EXPECT_EQ(inflateInit(&z), Z_OK);
+    std::vector<uint8_t> out(expected + 1);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+    z.avail_in = uInt(packed.size());
+    z.next_out = out.data();
+    z.avail_out = uInt(out.size());
+    const int rc = inflate(&z, Z_FINISH);
+    out.resize(out.size() - z.avail_out);
+    const bool whole = rc == Z_STREAM_END && z.avail_in == 0;
+    inflateEnd(&z);
+    EXPECT_TRUE(whole) << "inflate: " << rc << ", " << z.avail_in << " bytes left";
+    return whole ? out : std::vector<uint8_t>();
+}
+
 TEST(RowDeflater, InflatesToThePicture) {
     const struct {
         const char* name;
@@ -98,14 +118,41 @@ TEST(RowDeflater, InflatesToThePicture) {
         const std::string packed = deflater.Compress(p.pixels.data(), p.width, p.height);
         ASSERT_GE(packed.size(), 6u);
         EXPECT_EQ(uint8_t(packed[0]), 0x78);
-        std::vector<uint8_t> back(p.pixels.size() + 1);
-        uLongf size = uLongf(back.size());
-        ASSERT_EQ(uncompress(back.data(), &size, reinterpret_cast<const Bytef*>(packed.data()),
-                             uLong(packed.size())),
-                  Z_OK);
-        back.resize(size);
-        EXPECT_TRUE(back == p.pixels);
+        EXPECT_TRUE(Inflated(packed, p.pixels.size()) == p.pixels);
     }
+}
+
+// Around every size where the packing changes its way: rows narrower than
+// deflate's shortest match (3 bytes), runs split at its longest (258), a
+// row's checksum summed 16 bytes at a time and reduced every 5 552, and
+// deflate's window (32 768) that a row up must lie within. Rows repeat one
+// or two at a time, before a new row or at the end; a new row is runs of 1
+// to 5 bytes.
+TEST(RowDeflater, EverySizeAroundItsLimitsEndsWhole) {
+    constexpr char kRows[] = "NRNRRNRR";  // a new row or a repeat of the one above
+    std::vector<int> widths;
+    for (int w = 1; w <= 40; ++w) widths.push_back(w);
+    for (int edge : {258, 516, 5552, 32768})
+        for (int w = edge - 3; w <= edge + 3; ++w) widths.push_back(w);
+    RowDeflater deflater;
+    for (int width : widths)
+        for (int height = 1; height <= int(sizeof kRows) - 1; ++height) {
+            SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+            Picture p = Blank(width, height);
+            for (int y = 0; y < height; ++y) {
+                if (kRows[y] == 'R') {
+                    std::copy(p.Row(y - 1), p.Row(y), p.Row(y));
+                    continue;
+                }
+                uint8_t shade = uint8_t(y * 40);
+                for (int x = 0, runs = 0, left = 1; x < width; ++x) {
+                    if (--left == 0) left = 1 + runs++ % 5, ++shade;
+                    p.Row(y)[x] = shade;
+                }
+            }
+            const std::string& packed = deflater.Compress(p.pixels.data(), p.width, p.height);
+            ASSERT_TRUE(Inflated(packed, p.pixels.size()) == p.pixels);
+        }
 }
 
 // A page, mostly blank, packs to a small part of its size.

@@ -6,8 +6,14 @@
 //   crash_trial check <kind> <before> <after>
 //                                the start-up's recovery, then every table file
 //                                sound and every unit as before or as after
+//   crash_trial startup <kind> [ms]
+//                                the start-up's recovery of another copy of
+//                                the program, `ms` after the run's start:
+//                                what it says of restores, one line each
 // Kinds: payroll (the month of 50 employees saved one by one), backup,
-// restore (company 001 from an archive), company (a new company 002),
+// restore (company 001 from an archive), fullrestore (the whole folder from
+// it, while the script starts another copy of the program), company (a new
+// company 002),
 // takeover (company 002 taken over from the other program's files by the
 // company register, whole or not at all), mab (company 003's 1908M totals of
 // March built again after a payroll change that alters every sheet: whole or
@@ -15,6 +21,9 @@
 // its optional and declaration tables made from their templates).
 // lastyear: company 006 of last year's folder carried over by the company
 // register ("Egy cégre"), whole or not at all.
+// A restore ends whole or not at all, and what is said of it is true: the
+// start-up's message (of the check's recovery and of the copy started
+// meanwhile) and the restore's own success, which counts every table.
 // After the recovery no temporary table or journal of a gone table is left,
 // and nothing of the run in the temporary folder ($TMPDIR), the memory file
 // system the backup copies into ($CRASH_SHM, a folder of the trials' own),
@@ -24,6 +33,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +42,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "backup/DataFolderBackup.h"
@@ -48,6 +59,7 @@
 #include "masterdata/TorzskezCegek.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
+#include "platform/os/AtomicFile.h"
 #include "platform/os/DayNumber.h"
 #include "platform/os/TempDir.h"
 #include "platform/ui/DialogScript.h"
@@ -559,6 +571,34 @@ void SwitchTo001(void (*started)()) {
     if (!selected) throw std::runtime_error("company 001 cannot be selected");
 }
 
+// What a restore of the run reported, for the check: "ok <tables swapped
+// in>" or "error <message>"; nothing when it was killed.
+std::string Outcome() { return Home() + "/outcome"; }
+
+void Restore(RestoreScope scope) {
+    TUnZipper unzipper;
+    Started();
+    std::string outcome;
+    try {
+        outcome = "ok " + std::to_string(RestoreDataFolder(unzipper, Data(), Archive(), scope, "001").files);
+    } catch (const std::exception& e) {
+        outcome = std::string("error ") + e.what();
+    }
+    os::WriteFileAtomic(Outcome(), outcome);
+}
+
+// The start-up's recovery, before any table opens, as the program runs it;
+// what it says of each restore it completed or dropped, in its words.
+std::vector<std::string> StartupRecovery() {
+    db::RecoverTransactions(Data());
+    std::vector<std::string> said;
+    for (const InterruptedRestore& r : CompleteInterruptedRestore(Data()))
+        said.push_back(InterruptedRestoreText(r));
+    FelbeszakadtCegekTorlese();
+    RemoveLeftovers(Data());
+    return said;
+}
+
 void Run(const std::string& kind) {
     if (kind == "payroll") {
         Started();
@@ -569,9 +609,9 @@ void Run(const std::string& kind) {
         Started();
         BackupDataFolder(zipper, Data(), Data() + "/Ment/TR19_19-04-10_12-00-00.zip");
     } else if (kind == "restore") {
-        TUnZipper unzipper;
-        Started();
-        RestoreDataFolder(unzipper, Data(), Archive(), RestoreScope::Company, "001");
+        Restore(RestoreScope::Company);
+    } else if (kind == "fullrestore") {
+        Restore(RestoreScope::Full);
     } else if (kind == "company") {
         Started();
         testsupport::RegisterNewCompany("002", "Második Kft.");
@@ -595,7 +635,51 @@ void Run(const std::string& kind) {
 // Paths whose units must all be as before or all as after the run.
 // The 1908M totals change every sheet: all of them or none.
 bool WholeOrAbsent(const std::string& kind) {
-    return kind == "takeover" || kind == "mab" || kind == "lastyear";
+    return kind == "takeover" || kind == "mab" || kind == "lastyear" || kind == "restore" ||
+           kind == "fullrestore";
+}
+
+// The lines of a text file; none when there is none.
+std::vector<std::string> Lines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+// What a message says the tables hold: "after" (the restore took place),
+// "before" (it did not), or "" (neither).
+std::string Claim(const std::string& message) {
+    if (message.find("befejeződött: a táblák a mentés szerinti állapotukban vannak") != std::string::npos)
+        return "after";
+    if (message.find("nem történt meg: a táblák a korábbi állapotukban vannak") != std::string::npos)
+        return "before";
+    return "";
+}
+
+// Whether what was said of a restore is true of the tables, `old` and
+// `renewed` units being as before and as after it: the start-up's messages
+// (`said`), and the restore's own success, whose count must be the whole
+// run's (`wholeOutcome`). Prints the first untruth.
+bool TrueMessages(const std::vector<std::string>& said, const std::string& wholeOutcome, int old,
+                  int renewed) {
+    for (const std::string& message : said) {
+        const std::string claim = Claim(message);
+        if ((claim == "after" && old > 0) || (claim == "before" && renewed > 0) || claim.empty()) {
+            std::cout << "UNTRUE: the start-up said \"" << message << "\" with " << old
+                      << " units as before, " << renewed << " as after\n";
+            return false;
+        }
+    }
+    const std::vector<std::string> outcome = Lines(Outcome()), whole = Lines(wholeOutcome);
+    if (!outcome.empty() && outcome[0].rfind("ok ", 0) == 0 &&
+        (old > 0 || whole.empty() || outcome[0] != whole[0])) {
+        std::cout << "UNTRUE: the restore said \"" << outcome[0] << "\" (a whole run: \""
+                  << (whole.empty() ? "" : whole[0]) << "\") with " << old << " units as before\n";
+        return false;
+    }
+    return true;
 }
 
 // A temporary table or its journal, or the journal of a table that is gone:
@@ -672,12 +756,12 @@ std::string CompanyWholeOrAbsent() {
     return "";
 }
 
-// The start-up's recovery, then the checks; prints the outcome.
-int Check(const std::string& kind, const std::string& beforePath, const std::string& afterPath) {
-    db::RecoverTransactions(Data());
-    CompleteInterruptedRestore(Data());
-    FelbeszakadtCegekTorlese();
-    RemoveLeftovers(Data());
+// The start-up's recovery, then the checks; prints the outcome. For a
+// restore, `wholeOutcome` is what a whole run reported, and `startedPath`
+// what the copy of the program started meanwhile said (may be none).
+int Check(const std::string& kind, const std::string& beforePath, const std::string& afterPath,
+          const std::string& wholeOutcome, const std::string& startedPath) {
+    std::vector<std::string> said = StartupRecovery();
     if (const std::string left = LeftoverFile(); !left.empty()) {
         std::cout << "LOST: " << left << " is left in the data folder\n";
         return 1;
@@ -734,6 +818,10 @@ int Check(const std::string& kind, const std::string& beforePath, const std::str
         std::cout << "HALF-DONE: " << old << " units as before, " << renewed << " as after\n";
         return 1;
     }
+    if (kind == "restore" || kind == "fullrestore") {
+        for (const std::string& line : Lines(startedPath)) said.push_back(line);
+        if (!TrueMessages(said, wholeOutcome, old, renewed)) return 1;
+    }
     std::cout << "sound: " << old << " units as before, " << renewed << " as after\n";
     return 0;
 }
@@ -742,7 +830,8 @@ int Check(const std::string& kind, const std::string& beforePath, const std::str
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::cerr << "usage: crash_trial prepare|run|snapshot|check <kind> [before after]\n";
+        std::cerr << "usage: crash_trial prepare|run|snapshot|startup|check <kind> [before after "
+                     "[outcome [started]]]\n";
         return 2;
     }
     const std::string mode = argv[1], kind = argv[2];
@@ -759,7 +848,17 @@ int main(int argc, char** argv) {
         if (mode == "prepare") Prepare();
         if (mode == "run") Run(kind);
         if (mode == "snapshot") WriteSnapshot(Snapshot(kind));
-        if (mode == "check" && argc == 5) return Check(kind, argv[3], argv[4]);
+        if (mode == "startup") {
+            // Started with the run, it waits for the run's start and then
+            // `argv[3]` milliseconds: the moment does not hang on how long
+            // a process takes to start.
+            for (int waited = 0; !fs::exists(Home() + "/started") && waited < 60000; ++waited)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (argc > 3) std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(argv[3])));
+            for (const std::string& message : StartupRecovery()) std::cout << message << '\n';
+        }
+        if (mode == "check" && argc >= 5)
+            return Check(kind, argv[3], argv[4], argc > 5 ? argv[5] : "", argc > 6 ? argv[6] : "");
     } catch (const std::exception& e) {
         std::cerr << mode << " " << kind << ": " << e.what() << '\n';
         return 1;

@@ -220,6 +220,106 @@ TEST_F(BankiUtTest, RowsWithoutAUsableAccountAreLeftOutAndNamed) {
     }
 }
 
+// A batch of no transfer is no file: nothing matched the pay item and date,
+// or every row lacks a usable account (one faulty, the others missing). The
+// closing box says nothing was sent and names those left out; a file of the
+// same name already there stays as it was, and nobody is asked about it.
+TEST_F(BankiUtTest, NothingToSendWritesNoFile) {
+    AddRows("Jogcim_001", {"JC_KOD", "JC_NEV"}, {{"750", "Kifizetendő"}});
+    // clang-format off
+    AddRows("Szamfejt_001",
+            {"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_SORSZAM", "SF_OSSZEG", "SF_SZAMLA"},
+            {{"00000000001",   5,          "2019.05.31",  "750",      1,            5000.0,      "11111111-222"},
+             {"00000000002",   5,          "2019.05.31",  "750",      1,            98765.0,     db::Variant()},
+             {"00000000003",   5,          "2019.05.31",  "750",      1,            4321.5,      "        -        -        "}});
+    // clang-format on
+    const struct {
+        const char* what;
+        double kifizetes;
+        const char* kimaradtak;
+    } esetek[] = {
+        {"no row", Day(2019, 6, 28), ""},
+        {"every row left out", Day(2019, 5, 31),
+         "\rHibás számlaszámmal kimaradt: Árvíztűrő Tükörfúrógép 5000 (11111111-222)"
+         "\rSzámlaszám nélkül kimaradt: Kiss Béla 98765"
+         "\rSzámlaszám nélkül kimaradt: Nagy Éva 4322"},
+    };
+    for (const auto& e : esetek) {
+        for (const bool regi : {false, true}) {
+            for (int bank = 0; bank < 3; ++bank) {
+                std::unique_ptr<TBankiUtalasForm> form = BankForm(bank);
+                SCOPED_TRACE(form->objectName().toStdString() + ", " + e.what +
+                             (regi ? ", a file there" : ""));
+                Fill(*form, "750", e.kifizetes);
+                std::string path;
+                dialogs.Then([&](const ui::DialogRequest& r) {
+                    path = r.value.toStdString();
+                    if (regi) os::WriteFileAtomic(path, "earlier file");
+                    return ui::DialogAnswer{ui::Ok, r.value, 0};
+                });
+                dialogs.Answer(ui::Ok);
+                const size_t before = dialogs.Shown().size();
+                form->BitBtn1->click();
+                ASSERT_EQ(dialogs.Shown().size(), before + 2);  // the save dialog and the closing box
+                EXPECT_EQ(dialogs.Caption(before + 1), "Üzenet");
+                EXPECT_EQ(dialogs.Shown().back().icon, ui::Icon::Warning);
+                EXPECT_EQ(dialogs.Text(before + 1),
+                          std::string("Nincs utalható tétel, a fájl nem készült el!") + e.kimaradtak);
+                if (regi) {
+                    EXPECT_EQ(os::ReadFile(path), "earlier file");
+                    std::filesystem::remove(path);
+                }
+                EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(path).parent_path()));
+                EXPECT_TRUE(form->BitBtn1->isEnabled());
+                EXPECT_EQ(form->ProgressBar1->value(), 0);
+            }
+        }
+    }
+}
+
+// A file of the name chosen that is already there is replaced only when the
+// user agrees: No leaves it byte for byte and says nothing was written, Yes
+// writes the batch as a first run does.
+TEST_F(BankiUtTest, AFileAlreadyThereIsReplacedOnlyWhenTheUserAgrees) {
+    const char* const golden[] = {"otp", "mkb", "bpb"};
+    for (int bank = 0; bank < 3; ++bank) {
+        std::unique_ptr<TBankiUtalasForm> form = BankForm(bank);
+        SCOPED_TRACE(form->objectName().toStdString());
+        const std::string path = Send(*form);
+        os::WriteFileAtomic(path, "earlier file\r\n");
+        for (const int valasz : {ui::No, ui::Yes}) {
+            SCOPED_TRACE(valasz == ui::Yes ? "Yes" : "No");
+            Fill(*form);
+            dialogs.Then([](const ui::DialogRequest& r) { return ui::DialogAnswer{ui::Ok, r.value, 0}; });
+            dialogs.Answer(valasz).Answer(ui::Ok);
+            const size_t before = dialogs.Shown().size();
+            form->BitBtn1->click();
+            ASSERT_EQ(dialogs.Shown().size(), before + 3);
+            const ui::DialogRequest& kerdes = dialogs.Shown()[before + 1];
+            EXPECT_EQ(kerdes.caption, "Üzenet");
+            EXPECT_EQ(kerdes.icon, ui::Icon::Question);
+            EXPECT_EQ(kerdes.buttons, ui::Yes | ui::No);
+            EXPECT_EQ(kerdes.defaultButton, ui::No);
+            EXPECT_EQ(kerdes.text.toStdString(), "A(z) " + path + " fájl már létezik.\rFelülírja?");
+            if (valasz == ui::No) {
+                EXPECT_EQ(dialogs.Text(before + 2),
+                          "A(z) " + path + " fájl változatlan maradt, új fájl nem készült.");
+                EXPECT_EQ(os::ReadFile(path), "earlier file\r\n");
+            } else {
+                EXPECT_EQ(dialogs.Text(before + 2), "A küldés befejeződött!");
+                EXPECT_TRUE(testsupport::MatchesGolden("datasupply/golden/BankiUt", golden[bank],
+                                                       os::ReadFile(path), testsupport::Encoding::Cp852));
+            }
+            EXPECT_EQ(
+                std::distance(std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()),
+                              std::filesystem::directory_iterator()),
+                1);  // no temporary left beside it
+            EXPECT_TRUE(form->BitBtn1->isEnabled());
+            EXPECT_EQ(form->ProgressBar1->value(), 0);
+        }
+    }
+}
+
 // Every layout carries the payer's account as typed: its digits whole,
 // however grouped (a 24-digit account whose third group is zeros is the same
 // 16-digit one), and the first bank's file is named from them. A company
@@ -270,6 +370,7 @@ TEST_F(BankiUtTest, TheCompanysAccountAsTyped) {
             if (!vart.hiba) {
                 const std::string path = Send(*form);
                 const std::vector<std::string> r = Records(os::ReadFile(path));
+                std::filesystem::remove(path);  // the next account's run finds no file there
                 ASSERT_GE(r.size(), 2u);
                 if (bank == 0) {
                     EXPECT_EQ(std::filesystem::path(path).filename(), e.otpNev);

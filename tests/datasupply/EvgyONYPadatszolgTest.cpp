@@ -91,15 +91,56 @@ TEST_F(OnypTest, CollectedRowsMakeTheFundsFile) {
     EXPECT_EQ(OnypFajlTartalom(form.mdONYP), " ,,500,0,0\r\n12345678901,0,3001,0,0\r\n\x1a");
 }
 
-TEST_F(OnypTest, NoRowsGiveTheEndByteAlone) {
+// A month without a row of the item is nothing to report: no file (an
+// earlier one stays as it was, unasked), and the box says so.
+TEST_F(OnypTest, NoRowsWriteNoFile) {
+    const std::string path = AdatszolgMappa(FeldolgozasiEv, "ONYP") + "001.903";
+    for (const bool regi : {false, true}) {
+        SCOPED_TRACE(regi ? "a file there" : "no file");
+        if (regi) os::WriteFileAtomic(path, "earlier file");
+        TEvgyONYPadatszolgForm form;
+        Show(form);
+        form.MonthEdit("CurrencyEdit1")->SetValue(3);
+        form.Edit("MaskEdit1")->setText("500");
+        dialogs.Answer(ui::Ok).Answer(ui::Ok);
+        form.BitBtn1->click();
+        ASSERT_EQ(form.mdONYP.RecordCount(), 0);
+        form.BitBtn4->click();
+        ASSERT_EQ(dialogs.Shown().size(), regi ? 4u : 2u);
+        EXPECT_EQ(dialogs.Shown().back().text,
+                  "Nincs jelenthető tétel, az adatszolgáltatás fájl nem készült el!");
+        EXPECT_EQ(dialogs.Caption(dialogs.Shown().size() - 1), "Üzenetkezelő");
+        EXPECT_EQ(dialogs.Shown().back().icon, ui::Icon::Warning);
+        EXPECT_EQ(std::filesystem::exists(path) ? os::ReadFile(path) : "(none)",
+                  regi ? "earlier file" : "(none)");
+        EXPECT_EQ(form.ProgressBar1->value(), 0);
+    }
+}
+
+// The month's file already there is replaced only when the user agrees.
+TEST_F(OnypTest, AFileAlreadyThereIsReplacedOnlyWhenTheUserAgrees) {
+    os::WriteFileAtomic(File(), "earlier file");
     TEvgyONYPadatszolgForm form;
-    Show(form);
-    form.MonthEdit("CurrencyEdit1")->SetValue(3);
-    form.Edit("MaskEdit1")->setText("500");
-    dialogs.Answer(ui::Ok).Answer(ui::Ok);
-    form.BitBtn1->click();
-    form.BitBtn4->click();
-    EXPECT_EQ(os::ReadFile(AdatszolgMappa(FeldolgozasiEv, "ONYP") + "001.903"), "\x1a");
+    Collect(form);
+    for (const int valasz : {ui::No, ui::Yes}) {
+        SCOPED_TRACE(valasz == ui::Yes ? "Yes" : "No");
+        dialogs.Answer(valasz).Answer(ui::Ok);
+        const size_t before = dialogs.Shown().size();
+        form.BitBtn4->click();
+        ASSERT_EQ(dialogs.Shown().size(), before + 2);
+        EXPECT_EQ(dialogs.Text(before), "A(z) " + File() + " fájl már létezik.\rFelülírja?");
+        EXPECT_EQ(dialogs.Shown()[before].icon, ui::Icon::Question);
+        if (valasz == ui::No) {
+            EXPECT_EQ(dialogs.Text(before + 1),
+                      "A(z) " + File() + " fájl változatlan maradt, új fájl nem készült.");
+            EXPECT_EQ(os::ReadFile(File()), "earlier file");
+        } else {
+            EXPECT_EQ(dialogs.Text(before + 1), "Az adatszolgáltatás fájl elkészült.");
+            EXPECT_TRUE(testsupport::MatchesGolden("datasupply/golden/EvgyONYPadatszolg", "januar",
+                                                   os::ReadFile(File()), testsupport::Encoding::Cp852));
+        }
+        EXPECT_EQ(form.ProgressBar1->value(), 0);
+    }
 }
 
 TEST_F(OnypTest, AnotherMonthOrNoCollectionWritesNothing) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <filesystem>
 
@@ -202,13 +203,6 @@ TEST_F(MnypTest, FilesMatchTheirLayouts) {
     form.mdHaviForg.FieldByName("HF_MUNKVALLKIEGSZAZ").Clear();
     form.mdHaviForg.Post();
     EXPECT_EQ(MnypTetelSor(form.mdHaviForg).substr(91, 6), "000000");
-
-    // No member: an empty item file, 0 members.
-    Collect(form, 4);
-    Write(form);
-    const std::string base4 = MnypAlapMappa("2019", "0125", 4);
-    EXPECT_EQ(os::ReadFile(base4 + "F00001/B00001T9.apr"), "");
-    EXPECT_EQ(os::ReadFile(base4 + "F00001/B00001F9.apr").substr(407, 5), "    0");
 }
 
 // Both accounts go into the fund's files as typed, their digits whole,
@@ -245,6 +239,7 @@ TEST_F(MnypTest, AccountsGoIntoTheFilesAsTyped) {
                 if (t->Active()) t->Refresh();
             TMNYPadatszolgForm form;
             if (!e.hiba) {
+                fs::remove_all(Base());
                 Collect(form);
                 Write(form);
                 EXPECT_EQ(Last(), "Az adatszolgáltatás fájlok elkészültek.");
@@ -272,8 +267,8 @@ TEST_F(MnypTest, AccountsGoIntoTheFilesAsTyped) {
         }
     }
 
-    // Typed faulty into the grid: the header stage refuses it, naming it,
-    // and the control line leaves the company out.
+    // Typed faulty into the grid: the header file refuses it, naming it, and
+    // none of the three is written.
     fs::remove_all(Base());
     AddRows("NyugP", {"NP_KOD", "NP_BANKSZLA"}, {{"0125", "11111111-22222222-33333333"}});
     TMNYPadatszolgForm form;
@@ -289,8 +284,8 @@ TEST_F(MnypTest, AccountsGoIntoTheFilesAsTyped) {
     EXPECT_EQ(Last().toStdString(), "Hiba történt a(z) " + fejFajl +
                                         " fájl írása során...\rA számlaszám (1234567l87654321) " + betu +
                                         " (MNYP fej, FO_PENZFJELZ)");
-    EXPECT_FALSE(fs::exists(fejFajl));
-    EXPECT_EQ(os::ReadFile(kontrolFajl).substr(269), "   0\r\n");
+    for (const auto& e : fs::recursive_directory_iterator(Base()))
+        EXPECT_FALSE(e.is_regular_file()) << e.path();
 }
 
 TEST_F(MnypTest, ControlLineListsEveryCompanyOfTheFolder) {
@@ -305,21 +300,142 @@ TEST_F(MnypTest, ControlLineListsEveryCompanyOfTheFolder) {
     EXPECT_EQ(kontrol.substr(269, 4), "   2");
     EXPECT_EQ(kontrol.substr(273), "B00001F9.marB00002F9.mar\r\n");
 
-    // A failed item stage: its box, no file, no completion, this company left out.
+    // A failed item file: its box, no completion, and the header and control
+    // files as they were (the control line still names this company's header).
+    const std::string fej = os::ReadFile(Base() + "F00001/B00001F9.mar");
     fs::remove(Base() + "F00001/B00001T9.mar");
     fs::create_directories(Base() + "F00001/B00001T9.mar");
     const size_t before = dialogs.Shown().size();
+    dialogs.Answer(ui::Yes);  // the header and control files are there
     Write(form);
-    ASSERT_EQ(dialogs.Shown().size(), before + 1);
-    EXPECT_EQ(dialogs.Caption(before), "Üzenet");
+    ASSERT_EQ(dialogs.Shown().size(), before + 2);
+    EXPECT_EQ(dialogs.Caption(before + 1), "Üzenet");
     EXPECT_TRUE(Last().startsWith(
         QString::fromStdString("Hiba történt a(z) " + Base() + "F00001/B00001T9.mar fájl írása során...\r")));
     EXPECT_TRUE(fs::is_directory(Base() + "F00001/B00001T9.mar"));
-    const std::string utana = os::ReadFile(Base() + "BEVA1903.125");
-    EXPECT_EQ(utana.substr(269), "   1B00002F9.mar\r\n");
+    EXPECT_EQ(os::ReadFile(Base() + "BEVA1903.125"), kontrol);
+    EXPECT_EQ(os::ReadFile(Base() + "F00001/B00001F9.mar"), fej);
     for (const auto& e : fs::directory_iterator(Base() + "F00001"))
         EXPECT_TRUE(e.path().filename() == "B00001T9.mar" || e.path().filename() == "B00001F9.mar")
             << e.path();
+}
+
+// The item, header and control files of a month go together or not at all.
+// A month without a member writes none of them and says so; files already
+// there are replaced only when the user agrees, all or none; a file that
+// cannot be written leaves the other two as they were.
+TEST_F(MnypTest, TheThreeFilesGoTogether) {
+    const std::string tetel = Base() + "F00001/B00001T9.mar", fej = Base() + "F00001/B00001F9.mar",
+                      kontrol = Base() + "BEVA1903.125";
+    const std::string fajlok[] = {tetel, fej, kontrol};
+    const char* const golden[] = {"tetel", "fej", "kontrol"};
+    const auto regi = [](const std::string& path) { return "earlier " + fs::path(path).filename().string(); };
+    const auto ultet = [&](const std::vector<int>& melyek) {
+        fs::remove_all(Base());
+        fs::create_directories(Base() + "F00001");
+        for (int i : melyek) os::WriteFileAtomic(fajlok[i], regi(fajlok[i]));
+    };
+    TMNYPadatszolgForm form;
+
+    // No member in April: nothing written, also over the files of an earlier run.
+    const std::string april = MnypAlapMappa("2019", "0125", 4);
+    for (const bool voltak : {false, true}) {
+        SCOPED_TRACE(voltak ? "April's files there" : "no file");
+        fs::remove_all(april);
+        const std::string aprilis[] = {april + "F00001/B00001T9.apr", april + "F00001/B00001F9.apr",
+                                       april + "BEVA1904.125"};
+        if (voltak) {
+            fs::create_directories(april + "F00001");
+            for (const std::string& f : aprilis) os::WriteFileAtomic(f, regi(f));
+        }
+        Collect(form, 4);
+        const size_t before = dialogs.Shown().size();
+        Write(form);
+        ASSERT_EQ(dialogs.Shown().size(), before + 1);  // no question
+        EXPECT_EQ(Last(), "Nincs jelenthető tag, az adatszolgáltatás fájlok nem készültek el!");
+        EXPECT_EQ(dialogs.Shown().back().icon, ui::Icon::Warning);
+        for (const std::string& f : aprilis)
+            EXPECT_EQ(fs::exists(f) ? os::ReadFile(f) : "(none)", voltak ? regi(f) : "(none)") << f;
+        if (!voltak) {
+            EXPECT_FALSE(fs::exists(april + "F00001"));
+        }
+    }
+
+    // Files of March already there, answered No and Yes.
+    Collect(form);
+    const std::vector<std::vector<int>> meglevok = {{0}, {1}, {2}, {0, 1, 2}};
+    for (const std::vector<int>& melyek : meglevok) {
+        for (const int valasz : {ui::No, ui::Yes}) {
+            SCOPED_TRACE(std::to_string(melyek.size()) + " there, first " + golden[melyek[0]] +
+                         (valasz == ui::Yes ? ", Yes" : ", No"));
+            ultet(melyek);
+            dialogs.Answer(valasz);
+            const size_t before = dialogs.Shown().size();
+            Write(form);
+            ASSERT_EQ(dialogs.Shown().size(), before + 2);
+            std::string kerdes = melyek.size() == 1
+                                     ? "A(z) " + fajlok[melyek[0]] + " fájl már létezik.\rFelülírja?"
+                                     : "A következő fájlok már léteznek:";
+            if (melyek.size() > 1) {
+                for (int i : melyek) kerdes += "\r" + fajlok[i];
+                kerdes += "\rFelülírja őket?";
+            }
+            EXPECT_EQ(dialogs.Text(before), kerdes);
+            EXPECT_EQ(dialogs.Shown()[before].defaultButton, ui::No);
+            for (int i = 0; i < 3; ++i) {
+                const bool volt = std::find(melyek.begin(), melyek.end(), i) != melyek.end();
+                if (valasz == ui::No) {
+                    EXPECT_EQ(fs::exists(fajlok[i]) ? os::ReadFile(fajlok[i]) : "(none)",
+                              volt ? regi(fajlok[i]) : "(none)")
+                        << golden[i];
+                } else {
+                    EXPECT_TRUE(testsupport::MatchesGolden("datasupply/golden/MNYPadatszolg", golden[i],
+                                                           os::ReadFile(fajlok[i]),
+                                                           testsupport::Encoding::Cp852))
+                        << golden[i];
+                }
+            }
+            EXPECT_EQ(Last(),
+                      valasz == ui::Yes ? "Az adatszolgáltatás fájlok elkészültek."
+                      : melyek.size() == 1
+                          ? QString::fromStdString("A(z) " + fajlok[melyek[0]] +
+                                                   " fájl változatlan maradt, új fájl nem készült.")
+                          : QStringLiteral("A meglévő fájlok változatlanok maradtak, új fájl nem készült."));
+        }
+    }
+
+    // One file that cannot be written (a folder holds its name): the other
+    // two are as they were, those written before it put back or taken away.
+    for (int hibas = 0; hibas < 3; ++hibas) {
+        for (const bool voltak : {true, false}) {
+            SCOPED_TRACE(std::string("failing ") + golden[hibas] + (voltak ? ", the others there" : ""));
+            std::vector<int> tobbi;
+            for (int i = 0; i < 3; ++i)
+                if (i != hibas) tobbi.push_back(i);
+            ultet(voltak ? tobbi : std::vector<int>{});
+            fs::create_directories(fajlok[hibas]);
+            if (voltak) dialogs.Answer(ui::Yes);
+            const size_t before = dialogs.Shown().size();
+            Write(form);
+            ASSERT_EQ(dialogs.Shown().size(), before + (voltak ? 2 : 1));
+            EXPECT_EQ(dialogs.Caption(dialogs.Shown().size() - 1), "Üzenet");
+            EXPECT_TRUE(Last().startsWith(
+                QString::fromStdString("Hiba történt a(z) " + fajlok[hibas] + " fájl írása során...\r")))
+                << Last().toStdString();
+            EXPECT_FALSE(Last().contains("nem állítható vissza")) << Last().toStdString();
+            for (int i : tobbi)
+                EXPECT_EQ(fs::exists(fajlok[i]) ? os::ReadFile(fajlok[i]) : "(none)",
+                          voltak ? regi(fajlok[i]) : "(none)")
+                    << golden[i];
+            EXPECT_TRUE(fs::is_directory(fajlok[hibas]));
+            // Nothing else beside them: no temporary left.
+            size_t n = 0;
+            for (const auto& e : fs::recursive_directory_iterator(Base()))
+                if (e.is_regular_file()) ++n;
+            EXPECT_EQ(n, voltak ? 2u : 0u);
+            EXPECT_EQ(form.ProgressBar1->value(), 0);
+        }
+    }
 }
 
 TEST_F(MnypTest, StaleOrStoppedCollectionsAreRefused) {
@@ -335,7 +451,8 @@ TEST_F(MnypTest, StaleOrStoppedCollectionsAreRefused) {
     Write(form);
     EXPECT_EQ(Last(), "Az adatszolgáltatás fájlok elkészültek.");
     dialogs.Then([](const ui::DialogRequest&) { return ui::DialogAnswer{ui::Cancel, {}, 0}; });
-    form.BitBtn5->click();  // "..." keeps the collection
+    form.BitBtn5->click();    // "..." keeps the collection
+    dialogs.Answer(ui::Yes);  // the files of the first write are there
     Write(form);
     EXPECT_EQ(Last(), "Az adatszolgáltatás fájlok elkészültek.");
     form.Edit("MaskEdit7")->setText("0126");

@@ -489,6 +489,59 @@ TEST_F(NyenyiFormTest, ALeftOutOrIncompleteEmployeeIsNamed) {
     EXPECT_EQ(dialogs.Shown().back().icon, ui::Icon::Warning);
 }
 
+// A set without an employee's record reports nobody: every employee was
+// left out for his missing insurance-relation code. No folder is asked for,
+// no file written (an earlier one stays), and the box names those left out.
+TEST_F(NyenyiFormTest, NoEmployeeToReportWritesNoFile) {
+    Dolgozo("00000000001", "");
+    Dolgozo("00000000002", "");
+    const std::string path = AdatszolgMappa(FeldolgozasiEv, "NYENYI") + "NY001.xml";
+    for (const bool regi : {false, true}) {
+        SCOPED_TRACE(regi ? "a file there" : "no file");
+        if (regi) os::WriteFileAtomic(path, "earlier file");
+        TNYENYIadatszolgForm form;
+        Open(form);
+        dialogs.Answer(ui::Ok);  // the build names those left out
+        form.BitBtn1->click();
+        ASSERT_TRUE(form.BitBtn3->isEnabled());
+        const size_t before = dialogs.Shown().size();
+        dialogs.Answer(ui::Ok);
+        form.BitBtn3->click();
+        ASSERT_EQ(dialogs.Shown().size(), before + 1);
+        EXPECT_EQ(dialogs.Caption(before), "Üzenet");
+        EXPECT_EQ(dialogs.Shown()[before].icon, ui::Icon::Warning);
+        EXPECT_EQ(dialogs.Text(before),
+                  "Nincs jelenthető dolgozó, a fájl nem készült el!\n\n"
+                  "2 dolgozó kimaradt, mert a \"NYENYI jogv. kód\" mezője (\"Kötelezettségek\" fül) nincs "
+                  "kitöltve:\n00000000001 Minta Dolgozó 01\n00000000002 Minta Dolgozó 02");
+        EXPECT_EQ(std::filesystem::exists(path) ? os::ReadFile(path) : "(none)",
+                  regi ? "earlier file" : "(none)");
+    }
+}
+
+// The company's file already there is replaced only when the user agrees.
+TEST_F(NyenyiFormTest, AFileAlreadyThereIsReplacedOnlyWhenTheUserAgrees) {
+    TNYENYIadatszolgForm form;
+    Open(form);
+    form.BitBtn1->click();
+    const std::string elso = Write(form);
+    const std::string path = AdatszolgMappa(FeldolgozasiEv, "NYENYI") + "NY001.xml";
+    os::WriteFileAtomic(path, "earlier file");
+    for (const int valasz : {ui::No, ui::Yes}) {
+        SCOPED_TRACE(valasz == ui::Yes ? "Yes" : "No");
+        dialogs.Then([](const ui::DialogRequest& r) { return ui::DialogAnswer{ui::Ok, r.value, 0}; });
+        dialogs.Answer(valasz).Answer(ui::Ok);
+        const size_t before = dialogs.Shown().size();
+        form.BitBtn3->click();
+        ASSERT_EQ(dialogs.Shown().size(), before + 3);  // the folder, the question, the closing box
+        EXPECT_EQ(dialogs.Text(before + 1), "A(z) " + path + " fájl már létezik.\rFelülírja?");
+        EXPECT_EQ(dialogs.Text(before + 2),
+                  valasz == ui::Yes ? "A művelet befejeződött!"
+                                    : "A(z) " + path + " fájl változatlan maradt, új fájl nem készült.");
+        EXPECT_EQ(os::ReadFile(path), valasz == ui::Yes ? elso : "earlier file");
+    }
+}
+
 TEST_F(NyenyiFormTest, AWriteErrorIsShownAndLeavesNoFile) {
     TNYENYIadatszolgForm form;
     Open(form);

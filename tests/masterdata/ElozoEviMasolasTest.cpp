@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <cerrno>
 #include <filesystem>
 
 #include <signal.h>
@@ -21,9 +22,13 @@
 #include "masterdata/TorzskezCegek.h"
 #include "platform/db/Table.h"
 #include "platform/os/DayNumber.h"
+#include "platform/os/SystemError.h"
 #include "support/ActiveWindow.h"
 #include "support/CompanyFixture.h"
 #include "support/DialogTest.h"
+#include "support/TestSupport.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -337,6 +342,64 @@ TEST_F(ElozoEviCegTest, AFailedCopyLeavesNoCompanyAndARetryMakesItAgain) {
     EXPECT_TRUE(FelbeszakadtCegekTorlese().empty());  // the mark went with the last table
 }
 
+// A copy that fails and whose undo fails too (here a folder with a file in a
+// temporary table's place) is left to the next start-up, which removes the
+// rest and knows an error cut it short, not the program's stopping.
+TEST_F(ElozoEviCegTest, AFailureTheCopyCannotUndoIsLeftToTheStartUpWithItsError) {
+    const std::string dependants = db::TableFilePath(ElozoEviAlias, "Hozzatartozo_005");
+    testsupport::WriteBytes(dependants, "this is no table");
+    const std::string stuck = AliasUtvonal(AktualisAlias) + "/Jogcim_001.DB.tmp7";
+    testsupport::WriteBytes(stuck + "/x", "x");
+    // The program that fails, told so, and then left by the user.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TTorzskezCegekForm form;
+        dialogs.Answer(ui::Yes);  // "Valóban végrehajtja a rögzítést?"
+        dialogs.Answer(ui::Ok);
+        const bool made = form.ElozoEviCegMasol("005");
+        _exit(!made && dialogs.Text(1).rfind("HIBA történt! #03\r", 0) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(CegLetrehozasJelVan("001"));
+
+    fs::remove_all(stuck);
+    const std::vector<FelbeszakadtCeg> removed = FelbeszakadtCegekTorlese();
+    ASSERT_EQ(removed.size(), 1u);
+    EXPECT_EQ(removed[0].code, "001");
+    EXPECT_TRUE(removed[0].hiba);
+    EXPECT_FALSE(db::TableExists(AktualisAlias, "KifHely_001"));
+    EXPECT_FALSE(CegLetrehozasJelVan("001"));
+}
+
+// Last year's copy on a full disk: the row is saved, its tables cannot be
+// made. The register's message names the table and the cause, and nothing of
+// the company is left, for the user or for the next start-up.
+TEST_F(ElozoEviCegTest, AFullDiskNamesItsCauseAndLeavesNoCompany) {
+    const std::string data = AliasUtvonal(AktualisAlias);
+    const auto size = [&](const char* table) { return fs::file_size(data + "/" + table + ".DB"); };
+    // Room for the register's row, none for the value sets copied first.
+    const auto room = size("Ertekkeszlet") - 1;
+    ASSERT_GT(room, size("Cegek") + 8192);
+    auto form = Open();
+    dialogs.Answer(ui::Yes);  // "Valóban végrehajtja a rögzítést?"
+    dialogs.Answer(ui::Ok);
+    {
+        const testsupport::FileSizeLimit full(room);
+        EXPECT_FALSE(form->ElozoEviCegMasol("005"));
+    }
+    const std::string text = dialogs.Text(1);
+    EXPECT_EQ(text.rfind("Nem hozható létre a tábla! #01\r", 0), 0u) << text;
+    EXPECT_NE(text.find("Ertekkeszlet_001"), std::string::npos) << text;
+    EXPECT_NE(text.find(os::ErrorText(EFBIG)), std::string::npos) << text;
+    EXPECT_EQ(dm->TableCegek->RecordCount(), 0);
+    EXPECT_FALSE(db::TableExists(AktualisAlias, "Ertekkeszlet_001"));
+    EXPECT_FALSE(CegLetrehozasJelVan("001"));
+    EXPECT_TRUE(FelbeszakadtCegekTorlese().empty());
+}
+
 // A program killed while it copies the employees leaves the company marked:
 // the start-up's recovery removes it whole and names it, and the copy can be
 // done again.
@@ -363,6 +426,7 @@ TEST_F(ElozoEviCegTest, ACopyKilledPartWayIsRemovedAtTheNextStartAndCanBeRedone)
     EXPECT_EQ(removed[0].name, "Regi Kft");
     EXPECT_EQ(removed[0].taxNumber, "11111111142");
     EXPECT_EQ(removed[0].openedAs, "E");
+    EXPECT_FALSE(removed[0].hiba);
     EXPECT_FALSE(db::TableExists(AktualisAlias, "KifHely_001"));
 
     auto form = Open();

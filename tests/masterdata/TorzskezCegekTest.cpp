@@ -18,6 +18,7 @@
 #include "support/ActiveWindow.h"
 #include "support/CompanyFixture.h"
 #include "support/DialogTest.h"
+#include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -142,7 +143,7 @@ TEST_F(CegekTest, AFailedTableLeavesNoPartOfTheCompany) {
     db::CopyTable(AktualisAlias, "RJogcim", "RJogcim_002");
     auto form = Open();
     NewCompany(*form, "Masodik Kft", 1);
-    EXPECT_EQ(dialogs.Text(1), "Nem hozható létre a tábla! #01");
+    EXPECT_EQ(dialogs.Text(1), "Nem hozható létre a tábla! #01\rA tábla már létezik: RJogcim_002.DB");
     EXPECT_FALSE(form->UjCegKesz);
     EXPECT_EQ(Codes(), std::vector<std::string>{"001"});
     EXPECT_EQ(CompanyFiles("002"), std::vector<std::string>{"RJogcim_002.DB"});
@@ -260,4 +261,35 @@ TEST_F(CegekTest, ACodeAnotherWorkstationIsMakingIsRefusedBeforeItsRowIsSaved) {
     EXPECT_EQ(Codes(), (std::vector<std::string>{"001", "002"}));
     EXPECT_EQ(CompanyFiles("002").size(), kKeszlet.size());
     EXPECT_TRUE(FelbeszakadtCegekTorlese().empty());  // the mark went with the company made
+}
+
+// A company row the register cannot save (a full disk) is an error the
+// program shows and goes on from: it leaves no creation mark, so the next
+// start-up removes no company "because the program stopped"; once there is
+// room the same save goes through.
+TEST_F(CegekTest, ARowTheDiskCannotTakeLeavesNothingForTheNextStart) {
+    testsupport::MakeCompany("001", "Első", "Első");
+    auto form = Open();
+    form->BitBtn5->click();
+    QTest::keyClicks(form->CG_NEV, "Masodik Kft");
+    QTest::keyClicks(form->CG_RNEV, "Rovid");
+    QTest::keyClicks(form->CG_ADOSZAM, "12345678142");
+    dialogs.Answer(ui::Yes);  // "Valóban végrehajtja a rögzítést?"
+    {
+        // Room for the mark, none for the table's rollback journal.
+        const testsupport::FileSizeLimit full(64);
+        EXPECT_THROW(form->BitBtn11->click(), std::exception);
+    }
+    EXPECT_FALSE(form->UjCegKesz);
+    EXPECT_FALSE(CegLetrehozasJelVan("002"));
+    EXPECT_TRUE(FelbeszakadtCegekTorlese().empty());
+    EXPECT_EQ(Codes(), std::vector<std::string>{"001"});
+    EXPECT_TRUE(CompanyFiles("002").empty());
+
+    dialogs.Answer(ui::Yes);
+    form->BitBtn11->click();
+    EXPECT_TRUE(form->UjCegKesz);
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"001", "002"}));
+    EXPECT_EQ(CompanyFiles("002").size(), kKeszlet.size());
+    EXPECT_TRUE(FelbeszakadtCegekTorlese().empty());
 }

@@ -142,6 +142,16 @@ protected:
                    {employee, "2", date, code, std::to_string(number), std::to_string(amount)}});
     }
 
+    // 00003's raise to 250 000 from 15 February, as the employee form files
+    // it: the earlier version, 200 000, in the history.
+    void RaiseOfCili() {
+        WriteRows(AktualisAlias, "Dolgozo_001", {{"DG_TORZSSZAM", "DG_ERVENYKEZD"}, {"00003", "2019.02.15"}});
+        WriteRows(AktualisAlias, "DolgRegi_001",
+                  {{"DG_SORSZAM", "DG_TORZSSZAM", "DG_NEV", "DG_BERFORM", "DG_ALKMIN", "DG_ALAPBER",
+                    "DG_NAPIKOTORA", "DG_MUNKAREND", "DG_ERVENYVEG"},
+                   {"1", "00003", "Harmadik Cili", "1", "1", "200000", "8", "1", "2019.02.14"}});
+    }
+
     os::FixedClock clock{os::EncodeDate(2019, 2, 15)};
     testsupport::ScriptedDialogs dialogs;
 };
@@ -500,6 +510,33 @@ TEST_F(SzamfejtTest, GroupRunWalksTheWorkplaceAndSkipsWhoLeft) {
     EXPECT_FALSE(Saved("00003").empty());
 }
 
+// The group run pays each employee's month at the wages of its days: the
+// raise of 00003 from 15 February (200 000 before it) is said as the walk
+// reaches her, and her month is paid at both wages.
+TEST_F(SzamfejtTest, GroupRunPaysARaiseWithinTheMonthAtBothWages) {
+    RaiseOfCili();
+    auto form = Open(1);
+    Start(form->MaskEdit3, "000001");
+    ASSERT_EQ(form->MaskEdit4->text().trimmed().toStdString(), "00001");
+    EXPECT_TRUE(Has(Shown(*form), "100 300 000"));
+    dialogs.Answer(ui::Ok);  // 00002 left
+    dialogs.Answer(ui::Ok);  // the raise of 00003
+    form->BitBtn11->click();
+    EXPECT_EQ(form->MaskEdit4->text().trimmed().toStdString(), "00003");
+    EXPECT_EQ(dialogs.Text(1).rfind("A dolgozó alapbére a hónapban megváltozott (2019.02.01 - 2019.02.14: "
+                                    "200 000; 2019.02.15 - 2019.02.28: 250 000)",
+                                    0),
+              0u)
+        << dialogs.Text(1);
+    const std::vector<std::string> rows = Shown(*form);
+    EXPECT_TRUE(Has(rows, "100 100 000"));
+    EXPECT_TRUE(Has(rows, "100 125 000"));
+    dialogs.Answer(ui::Ok);  // "Nincs több dolgozó!"
+    form->BitBtn11->click();
+    EXPECT_EQ(dialogs.Text(2), "Nincs több dolgozó!");
+    EXPECT_EQ(Saved("00003").size(), rows.size());
+}
+
 // A pick starts the run by itself. The list answers with the form left
 // inactive, as a window manager leaves it when the list closes: a focus
 // change then sends no focus-out, so nothing may wait for one.
@@ -558,6 +595,23 @@ protected:
         });
         for (int i = 0; i < messages; ++i) dialogs.Answer(ui::Ok);
         form->BitBtn5->click();
+    }
+    // "Módosít" on the grid's row of the code, the dialog driven as by Add.
+    void Change(const char* code, const std::function<int(TUjJogcimForm&)>& drive) {
+        ASSERT_TRUE(DM1->MemoryData1->Locate("SF_JCKOD", db::Variant(code)));
+        dialogs.AnswerModal([drive](QDialog& d) {
+            auto& dialog = static_cast<TUjJogcimForm&>(d);
+            testsupport::Activate(dialog);
+            return drive(dialog);
+        });
+        form->BitBtn6->click();
+    }
+    // Days typed over and left for the hours.
+    static void Days(TUjJogcimForm& d, const char* days) {
+        d.DBEdit3->setFocus();
+        d.DBEdit3->selectAll();
+        QTest::keyClicks(d.DBEdit3, days);
+        d.DBEdit4->setFocus();
     }
     static void Code(TUjJogcimForm& d, const char* code) {
         d.Edit1->setFocus();
@@ -723,6 +777,118 @@ TEST_F(UjJogcimTest, ChangedRowAndItsRecalculationShowInTheGridAsSaved) {
                         db::Field::Format(db::FieldType::Float, db::Variant(amount), "## ### ##0"));
     }
     EXPECT_EQ(shown, saved);
+}
+
+// A leave through the row dialog: the dialog says what the base-wage row
+// becomes, and the row follows the leave as it is added, shortened and
+// deleted. February has 20 working days: 15 000 a day of 300 000.
+TEST_F(UjJogcimTest, ALeaveTakesItsDaysOffTheBaseWageRowAndGivesThemBack) {
+    Add([&](TUjJogcimForm& d) {
+        Code(d, "109");
+        Days(d, "3");
+        EXPECT_EQ(d.Label17->text().toStdString(),
+                  "Az alapbér sora a távollét napjaival módosul: 100 jogcím 20 helyett 17 nap, 300 000 "
+                  "helyett 255 000.");
+        d.BitBtn1->click();
+        return d.result();
+    });
+    std::vector<std::string> rows = Shown(*form);
+    EXPECT_TRUE(Has(rows, "100 255 000"));
+    EXPECT_TRUE(Has(rows, "109 45 000"));
+    EXPECT_TRUE(Has(rows, "748 199 500"));
+
+    Change("109", [&](TUjJogcimForm& d) {
+        EXPECT_TRUE(d.Label17->text().isEmpty());
+        Days(d, "1");
+        EXPECT_EQ(d.Label17->text().toStdString(),
+                  "Az alapbér sora a távollét napjaival módosul: 100 jogcím 17 helyett 19 nap, 255 000 "
+                  "helyett 285 000.");
+        d.BitBtn1->click();
+        return d.result();
+    });
+    rows = Shown(*form);
+    EXPECT_TRUE(Has(rows, "100 285 000"));
+    EXPECT_TRUE(Has(rows, "109 15 000"));
+
+    ASSERT_TRUE(DM1->MemoryData1->Locate("SF_JCKOD", db::Variant("109")));
+    dialogs.Answer(ui::Yes);  // "Valóban törölni szeretné a rekordot?"
+    form->BitBtn7->click();
+    rows = Shown(*form);
+    EXPECT_TRUE(Has(rows, "100 300 000"));
+    EXPECT_FALSE(HasCode(rows, "109"));
+}
+
+// A base-wage row whose days were set by hand is left to the user: the
+// dialog and then the save say which days the month pays twice, and "No"
+// keeps the run open, unsaved.
+TEST_F(UjJogcimTest, TheSaveAsksBeforeAMonthPaysADayTwice) {
+    Change("100", [](TUjJogcimForm& d) {
+        Days(d, "19");
+        d.BitBtn1->click();
+        return d.result();
+    });
+    const std::string twice =
+        "Kétszer fizetett munkanapok, 2019.02.01 - 2019.02.28: 20 munkanapra 22 nap jut (100 jogcím: 19 "
+        "nap, "
+        "109 jogcím: 3 nap).";
+    Add([&](TUjJogcimForm& d) {
+        Code(d, "109");
+        Days(d, "3");
+        EXPECT_EQ(d.Label17->text().toStdString(), twice + "\nRögzítéskor a program rákérdez.");
+        d.BitBtn1->click();
+        return d.result();
+    });
+    EXPECT_TRUE(Has(Shown(*form), "100 285 000"));
+    const size_t asked = dialogs.Shown().size();
+    dialogs.Answer(ui::No);
+    form->BitBtn11->click();
+    ASSERT_EQ(dialogs.Shown().size(), asked + 1);
+    EXPECT_EQ(dialogs.Text(asked), "Figyelem!\n" + twice + "\n\nValóban rögzíteni szeretné a számfejtést?");
+    EXPECT_EQ(dialogs.Shown()[asked].icon, ui::Icon::Warning);
+    EXPECT_TRUE(form->SzamfejtesFolyamatban);
+    EXPECT_TRUE(Saved("00001").empty());
+    dialogs.Answer(ui::Yes);
+    form->BitBtn11->click();
+    EXPECT_FALSE(form->SzamfejtesFolyamatban);
+    EXPECT_FALSE(Saved("00001").empty());
+}
+
+// A raise from 15 February filed in the history (200 000 before it): the
+// run says so and pays the 10 working days before at the old wage and the
+// 10 from it at the new one. A leave typed with its dates in the first half
+// is paid at the old wage and leaves the days of the old wage's row.
+TEST_F(UjJogcimTest, ALeaveInARaiseMonthIsPaidAtTheWageOfItsDays) {
+    RaiseOfCili();
+    form->BitBtn9->click();  // Mégsem
+    dialogs.Answer(ui::Ok);
+    Start(form->MaskEdit4, "00003");
+    EXPECT_EQ(dialogs.Shown().back().text.toStdString(),
+              "A dolgozó alapbére a hónapban megváltozott (2019.02.01 - 2019.02.14: 200 000; 2019.02.15 - "
+              "2019.02.28: 250 000), az alapbér sorai a változás napjától külön sorban, az akkor érvényes "
+              "alapbérrel készültek.");
+    EXPECT_TRUE(Has(Shown(*form), "100 100 000"));
+    EXPECT_TRUE(Has(Shown(*form), "100 125 000"));
+    Add([&](TUjJogcimForm& d) {
+        Code(d, "109");
+        Days(d, "2");
+        EXPECT_EQ(DM1->MemoryData1->FieldByName("SF_OSSZEG").AsFloat(), 25000);
+        for (auto [edit, date] :
+             {std::pair(d.DBDateEdit1, "20190204"), std::pair(d.DBDateEdit2, "20190205")}) {
+            edit->setFocus();
+            testsupport::Erase(edit);
+            QTest::keyClicks(edit, date);
+            d.DBEdit8->setFocus();
+        }
+        EXPECT_EQ(DM1->MemoryData1->FieldByName("SF_OSSZEG").AsFloat(), 20000);
+        EXPECT_EQ(
+            d.Label17->text().toStdString(),
+            "Az alapbér sora a távollét napjaival módosul: 100 jogcím (2019.02.01 - 2019.02.14) 10 helyett 8 "
+            "nap, 100 000 helyett 80 000.");
+        d.BitBtn1->click();
+        return d.result();
+    });
+    const std::vector<std::string> rows = Shown(*form);
+    for (const char* row : {"100 80 000", "100 125 000", "109 20 000"}) EXPECT_TRUE(Has(rows, row)) << row;
 }
 
 // Kilépés asks only while no run is open; with one open, leaving asks

@@ -442,6 +442,79 @@ TEST_F(BookkeepersMonth, FromAnEmptyHomeToARestoredCompany) {
     EXPECT_TRUE(notes.text[0].contains("59 | 5 | 4 | 8 | 1 | 4 | 4 | 2 | 4 | 1 | 1 | 3"))
         << notes.text[0].toStdString();
 
+    // --- Kétgyermekes Kálmán's allowance rests on two children the payroll
+    // reminded of and nobody typed: the 1908M run declares him with his
+    // claim, as the payroll withheld the tax, and its closing box names him
+    // and what is missing. The bookkeeper types the two through the
+    // dependants form, and the run below closes plainly.
+    {
+        Through<TMABosszesitesForm>("MNU_MAdo_MABosszesites", [&](TMABosszesitesForm& f) {
+            dialogs.Answer(ui::Ok);
+            f.BitBtn2->click();
+            EXPECT_EQ(dialogs.Shown().back().icon, ui::Icon::Warning);
+            EXPECT_EQ(
+                dialogs.Shown().back().text.toStdString(),
+                "Az összesítés befejeződött, de hiányzó törzsadatok miatt nem minden bevallás teljes!\n\n"
+                "1 dolgozó családi kedvezményt érvényesít, de nem minden kedvezményezett eltartottja "
+                "szerepel az 1908-05 lapján, mert nincsenek mind rögzítve a \"Hozzátartozók\" között:\n"
+                "00000000003 Kétgyermekes Kálmán");
+            ASSERT_EQ(f.ListBox1->count(), 1);
+            EXPECT_EQ(
+                f.ListBox1->item(0)->text().toStdString(),
+                "A \"00000000003\" törzsszámú dolgozó családi kedvezményt érvényesít, de az 1908-05 lapon 0 "
+                "kedvezményezett eltartottja szerepel, a \"Gyermekek száma\" mezője (\"Kedvezmények\" "
+                "fül) szerint 2: a hiányzókat rögzítse a \"Hozzátartozók\" között!");
+        });
+        struct Child {
+            const char* name;
+            const char* taxId;
+            const char* born;
+        };
+        const Child children[] = {{"Kétgyermekes Kata", "8456789012", "20120514"},
+                                  {"Kétgyermekes Kristóf", "8456789020", "20150902"}};
+        Through<TTorzskezDolgozoForm>("MNU_Torzsk_DG", [&](TTorzskezDolgozoForm& f) {
+            ASSERT_TRUE(DM1->TableDolgozo->Locate("DG_TORZSSZAM", db::Variant("00000000003")));
+            dialogs.AnswerModal([&](QDialog& d) {
+                EXPECT_EQ(d.objectName(), "TorzskezDolgozoHozzatartozoForm");
+                Activate(d);
+                auto* pages = d.findChild<QTabWidget*>("PageControl1");
+                auto type = [&](const char* field, const char* text) {
+                    QWidget* w = d.findChild<QWidget*>(field);
+                    Type(pages, w, QString::fromUtf8(text),
+                         d.findChild<QWidget*>(std::string(field) == "HT_NEV" ? "HT_ADOAZ" : "HT_NEV"));
+                };
+                for (const Child& c : children) {
+                    d.findChild<QPushButton*>("BitBtn5")->click();  // Felvitel
+                    type("HT_KAPCSOLAT", "3");
+                    type("HT_NEV", c.name);
+                    type("HT_ADOAZ", c.taxId);
+                    type("HT_SZULDAT", c.born);
+                    type("HT_ELTMIN", "1");        // a beneficiary dependant
+                    type("HT_JOGOSULTJOGC", "1");  // code 4 of the declaration
+                    dialogs.Answer(ui::Yes);       // "Valóban hozzá szeretné adni a rekordot?"
+                    d.findChild<QPushButton*>("BitBtn11")->click();  // Rögzítés
+                }
+                EXPECT_EQ(DM1->TableHozzatartozo->RecordCount(), 2);
+                return 0;
+            });
+            f.BitBtn16->click();  // "Hozzátartozók"
+        });
+        // Each under Kálmán's number, as the form files it.
+        db::Query q;
+        q.DatabaseName = AktualisAlias;
+        q.SetSQL(
+            "SELECT HT_NEV, HT_ADOAZ FROM \"Hozzatartozo_001\" WHERE HT_DGTORZSSZAM = '00000000003'"
+            " AND HT_KAPCSOLAT = '3' AND HT_ELTMIN = '1' AND HT_JOGOSULTJOGC = '1' ORDER BY HT_NEV");
+        q.Open();
+        for (const Child& c : children) {
+            ASSERT_FALSE(q.Eof());
+            EXPECT_EQ(q.FieldByName("HT_NEV").AsString(), c.name);
+            EXPECT_EQ(q.FieldByName("HT_ADOAZ").AsString(), c.taxId);
+            q.Next();
+        }
+        EXPECT_TRUE(q.Eof());
+    }
+
     // --- The monthly declaration: the 1908M totals, the 1908A summary, the
     // file, from the pay items' cells as the catalogue ships them.
     Through<TMABosszesitesForm>("MNU_MAdo_MABosszesites", [&](TMABosszesitesForm& f) {

@@ -21,6 +21,8 @@
 #include "controls/DBControls.h"
 #include "controls/DBDateEdits.h"
 #include "controls/NumEdits.h"
+#include "core/Nyomtatas.h"
+#include "lists/payment/List_Berlap.h"
 #include "masterdata/TorzskezCegek.h"
 #include "masterdata/TorzskezDolgozo.h"
 #include "payroll/Szamfejt.h"
@@ -773,6 +775,134 @@ TEST_F(BookkeepersYear, TwoPaymentsOfAMonthDeclareTheFamilyAllowanceOnce) {
         const bool summary = std::string(sheet).rfind("MABOSZ", 0) == 0;
         EXPECT_EQ(Cell(sheet, summary ? "" : "00000000021", 4, cell), value) << sheet << " " << cell;
     }
+    main->close();
+}
+
+// A sick leave typed into a laid-out month, and a raise from the middle of
+// June typed into the employee form, as a newcomer types them: the month pays
+// each working day once, at the wage valid that day, on the payslip and in
+// the monthly declaration. March has 20 working days, June 19 (and Whit
+// Monday); the new company's monthly wage pays the working days alone.
+TEST_F(BookkeepersYear, ASickLeaveAndARaiseWithinTheMonth) {
+    MonthEnd(3);
+    NewCompany("Rábai Asztalos Kft.", "Rábai");
+    Through<TTorzskezDolgozoForm>("MNU_Torzsk_DG", [&](TTorzskezDolgozoForm& f) {
+        auto type = [&f](const char* control, const char* text) {
+            Type(f.PageControl1, f.findChild<QWidget*>(control), QString::fromUtf8(text), f.DG_NEV);
+        };
+        const std::vector<std::vector<const char*>> employees = {
+            {"00000000001", "Beteg Béla", "8123456786", "20170201", "300000", "7511"},
+            {"00000000002", "Emelt Emma", "8123456794", "20160101", "250000", "4121"},
+        };
+        for (const auto& e : employees) {
+            f.BitBtn5->click();
+            type("DG_TORZSSZAM", e[0]);
+            type("DG_NEV", e[1]);
+            type("DG_BELEPDAT", e[3]);
+            type("DG_ADOAZ", e[2]);
+            type("DG_TAJSZ", "123456788");
+            type("DG_SZULDAT", "19800101");
+            type("DG_MHKOD", "000001");
+            type("DG_BERFORM", "1");
+            type("DG_FEOR", e[5]);
+            type("DG_ALKMIN", "1");
+            type("DG_ALAPBER", e[4]);
+            dialogs.Answer(ui::Yes);  // "Valóban hozzá szeretné adni a rekordot?"
+            f.BitBtn11->click();
+            ASSERT_EQ(f.Mode(), 0) << e[0];
+        }
+    });
+
+    // --- Three days of sick leave at 70 %: 17 days of wage, 17 × 15 000 =
+    // 255 000, and 3 × 15 000 × 0.7 = 31 500; 286 500 in all. Pension
+    // 28 650, labour 4 298 (4 297.5), health 11 460 + 8 595, tax 42 975: net
+    // 190 522, payable 190 520. SZHA 19.5 %: 55 868 (55 867.5).
+    Pay(3, "00000000001", [&](TSzamfejtForm& f) {
+        RowDialog(f.BitBtn5, [](TUjJogcimForm& d) {
+            d.Edit1->setFocus();
+            QTest::keyClicks(d.Edit1, "103");
+            QTest::keyClick(d.Edit1, Qt::Key_Return);
+            EXPECT_EQ(d.Label1->text().toStdString(), "Betegszabadság");
+            TypeInto(d.DBEdit3, "3", d.DBEdit4);
+            EXPECT_EQ(d.Label17->text().toStdString(),
+                      "Az alapbér sora a távollét napjaival módosul: 100 jogcím 20 helyett 17 nap, 300 000 "
+                      "helyett 255 000.");
+        });
+        EXPECT_EQ(f.Osszesen[0]->text(), "286500");
+        EXPECT_EQ(f.Osszesen[8]->text(), "190520");
+    });
+    Pay(3, "00000000002");
+    const Amounts march = SavedPayroll(3).at("00000000001");
+    for (const auto& [code, amount] : Amounts{{"100", 255000},
+                                              {"103", 31500},
+                                              {"300", 28650},
+                                              {"304", 4298},
+                                              {"306", 11460},
+                                              {"307", 8595},
+                                              {"320", 42975},
+                                              {"750", 190520},
+                                              {"330", 55868}})
+        EXPECT_EQ(march.at(code), amount) << code;
+
+    // The payslip: the wage of 17 days beside the sick leave.
+    QStringList payslip;
+    Through<TList_BerlapForm>("MNU_LIST_Kifiz_Berlap", [&](TList_BerlapForm& f) {
+        testsupport::AnswerPreview(dialogs, [&payslip](TNyomtatasForm& preview) {
+            payslip = testsupport::PageLines(preview.QuickRep->PagePrinter(), 1);
+        });
+        f.BitBtn1->click();
+    });
+    const QString page = payslip.join("\n");
+    EXPECT_TRUE(page.contains("00000000001 | Beteg Béla")) << page.toStdString();
+    EXPECT_TRUE(page.contains("100 | Munkanapok bére (havibér) | 17 | 136 | 255000")) << page.toStdString();
+    EXPECT_TRUE(page.contains("103 | Betegszabadság | 3 | 24 | 31500")) << page.toStdString();
+    EXPECT_TRUE(page.contains("Kifizetendő | 190520")) << page.toStdString();
+
+    // The monthly declaration: both rows are wages.
+    const std::string file = Declare(3);
+    scenario::CheckXml(file);
+    // clang-format off
+    const std::tuple<const char*, const char*, const char*> cells[] = {
+        {"MAB04", "S300D", "286500"}, {"MAB04", "S331B", "42975"}, {"MAB09", "S574C", "286500"},
+        {"MAB09", "S579C", "28650"},  {"MAB09", "S567C", "11460"}, {"MAB09", "S571C", "8595"},
+        {"MAB09", "S573C", "4298"},   {"MAB06", "S386C", "55868"},
+    };
+    // clang-format on
+    for (const auto& [sheet, cell, value] : cells)
+        EXPECT_EQ(Cell(sheet, "00000000001", 3, cell), value) << sheet << " " << cell;
+
+    // --- Emma's raise to 300 000 from 17 June, typed in May: the form files
+    // her 250 000 as the earlier version.
+    MonthEnd(5);
+    Through<TTorzskezDolgozoForm>("MNU_Torzsk_DG", [&](TTorzskezDolgozoForm& f) {
+        ASSERT_TRUE(DM1->TableDolgozo->Locate("DG_TORZSSZAM", db::Variant("00000000002")));
+        f.BitBtn6->click();  // Módosít
+        Type(f.PageControl1, f.findChild<QWidget*>("DG_ALAPBER"), "300000", f.DG_NEV);
+        Type(f.PageControl1, f.DG_ERVENYKEZD, "20190617", f.DG_NEV);
+        dialogs.Answer(ui::Yes);  // "Valóban módosítani szeretné a rekordot?"
+        f.BitBtn11->click();
+        ASSERT_EQ(f.Mode(), 0);
+    });
+    // May at the wage of May.
+    Pay(5, "00000000002");
+    EXPECT_EQ(SavedPayroll(5).at("00000000002").at("100"), 250000);
+    // June: 9 days at 250 000 and 10 at 300 000, 118 421 + 157 895 =
+    // 276 316; net 183 750 (pension 27 632, labour 4 145, health 11 053 +
+    // 8 289, tax 41 447). The run says so.
+    dialogs.Answer(ui::Ok);
+    Pay(6, "00000000002", [&](TSzamfejtForm& f) {
+        EXPECT_EQ(
+            dialogs.Shown().back().text.toStdString(),
+            "A dolgozó alapbére a hónapban megváltozott (2019.06.01 - 2019.06.16: 250 000; 2019.06.17 - "
+            "2019.06.30: 300 000), az alapbér sorai a változás napjától külön sorban, az akkor érvényes "
+            "alapbérrel készültek.");
+        EXPECT_EQ(f.Osszesen[0]->text(), "276316");
+        EXPECT_EQ(f.Osszesen[8]->text(), "183750");
+    });
+    EXPECT_EQ(SavedPayroll(6).at("00000000002").at("100"), 276316);
+    Declare(6);
+    EXPECT_EQ(Cell("MAB04", "00000000002", 6, "S300D"), "276316");
+    EXPECT_EQ(Cell("MAB04", "00000000002", 6, "S331B"), "41447");
     main->close();
 }
 

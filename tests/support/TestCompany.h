@@ -4,6 +4,7 @@
 // written from compact tables. Used by the golden run and the benchmark.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,18 @@ inline void MakeTestCompany(const std::string& alias) {
     WriteCatalogue(alias, "Jogcim_001");
     WriteParameters(alias, "Ertekkeszlet_001");
     WriteRows(alias, "MHely_001", {{"MH_KOD", "MH_NEV", "MH_KHKOD"}, {"000001", "Iroda", "000100"}});
+}
+
+// The year folder "<home>/Tavrina/2019" under alias TR19 with company 001
+// made by the register's own code (the shipped catalogue and parameters) and
+// its workplace 000001.
+inline void MakeShippedCompany(const std::string& home) {
+    const std::string folder = home + "/Tavrina/2019";
+    std::filesystem::create_directories(folder);
+    db::Engine::AddStandardAlias("TR19", folder);
+    PrepareYearFolder("TR19");
+    testsupport::MakeCompany("001", "Próba Kft", "Próba");
+    WriteRows("TR19", "MHely_001", {{"MH_KOD", "MH_NEV", "MH_KHKOD"}, {"000001", "Iroda", "000100"}});
 }
 
 // Computes and saves one employee's run: a month already computed under

@@ -1,10 +1,12 @@
 #include "support/TestSupport.h"
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -98,6 +100,81 @@ OtherProcess::OtherProcess(const Work& work) {
     char byte = 0;
     ready_ = pid_ > 0 && read(made[0], &byte, 1) == 1;
     close(made[0]);
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long long bytes) {
+    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    oldCurrent_ = old.rlim_cur;
+    oldMax_ = old.rlim_max;
+    const rlimit small{std::min<rlim_t>(bytes, old.rlim_max), old.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &small);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    const rlimit old{oldCurrent_, oldMax_};
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler_);
+}
+
+PausedProcess::PausedProcess(const Work& work) {
+    int go[2], from[2];
+    if (pipe(go) != 0) return;
+    if (pipe(from) != 0) {
+        close(go[0]);
+        close(go[1]);
+        return;
+    }
+    pid_ = fork();
+    if (pid_ == 0) {
+        close(go[1]);
+        close(from[0]);
+        std::string result;
+        try {
+            result = work([&go, &from] {
+                (void)!write(from[1], "p", 1);
+                char c;
+                (void)!read(go[0], &c, 1);
+            });
+        } catch (const std::exception& e) {
+            result = std::string("error: ") + e.what();
+        } catch (...) {
+            result = "error";
+        }
+        (void)!write(from[1], "r", 1);
+        (void)!write(from[1], result.data(), result.size());
+        _exit(0);  // never back into the test runner
+    }
+    close(go[0]);
+    close(from[1]);
+    go_ = go[1];
+    from_ = from[0];
+    char c = 0;
+    if (pid_ > 0 && read(from_, &c, 1) == 1) {
+        paused_ = c == 'p';
+        ended_ = c == 'r';
+    }
+}
+
+PausedProcess::~PausedProcess() {
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (go_ >= 0) close(go_);
+    if (from_ >= 0) close(from_);
+}
+
+std::string PausedProcess::Go() {
+    if (pid_ <= 0) return "error: no process";
+    if (!ended_) (void)!write(go_, "g", 1);
+    std::string out = ended_ ? "r" : "";
+    char buf[4096];
+    for (ssize_t n; (n = read(from_, buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+    waitpid(pid_, nullptr, 0);
+    pid_ = 0;
+    return !out.empty() && out[0] == 'r' ? out.substr(1) : "error: ended without a result";
 }
 
 void OtherProcess::Kill() {

@@ -53,6 +53,21 @@ std::string SourceDir();
 // it printed (stdout and stderr).
 int RunCommand(const std::string& command, std::string* output = nullptr);
 
+// A full disk for the scope: the process may not make any file larger than
+// `bytes` (a write past it fails with "a fájl túl nagy", as one on a full
+// disk fails), and the signal such a write raises is ignored meanwhile.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(unsigned long long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long long oldCurrent_ = 0, oldMax_ = 0;
+    void (*oldHandler_)(int) = nullptr;
+};
+
 // Another process at work, as on another workstation: a child that runs
 // `work`, which makes and holds what the test needs and then calls `ready`.
 // That call returns no more, so all `work` holds stays held until Kill() or
@@ -71,6 +86,28 @@ public:
 private:
     pid_t pid_ = 0;
     bool ready_ = false;
+};
+
+// Another process at work that stops part-way and goes on when told: a child
+// that runs `work`, which calls `pause` at the moment the test needs; `pause`
+// returns once Go() is called. Killed at the object's end if still at work.
+class PausedProcess {
+public:
+    using Work = std::function<std::string(const std::function<void()>& pause)>;
+    explicit PausedProcess(const Work& work);
+    ~PausedProcess();
+    PausedProcess(const PausedProcess&) = delete;
+    PausedProcess& operator=(const PausedProcess&) = delete;
+    // True once `work` called `pause`; false when it ended or failed before.
+    bool Paused() const { return paused_; }
+    // Lets it go on and waits for its end: what `work` returned, or
+    // "error: " and the message of what it threw.
+    std::string Go();
+
+private:
+    pid_t pid_ = 0;
+    int go_ = -1, from_ = -1;
+    bool paused_ = false, ended_ = false;
 };
 
 }  // namespace testsupport

@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 // Creates `levels` below os::BaseFolder() one after the other and returns the
 // last with a closing "/". Throws std::runtime_error "<path> mappa nem hozható
@@ -12,3 +13,10 @@ std::string KimenetiMappa(std::initializer_list<std::string> levels);
 
 // The data-supply folder of one kind of file: "<base>/ADATSZLG/<year>/<kind>/".
 std::string AdatszolgMappa(const std::string& year, const std::string& kind);
+
+// At start-up: the temporaries that killed writes of outside files left
+// beside their targets (an atomic file writer's, Ownership.h) in every
+// output folder (every year and kind below "ADATSZLG" and "PDF"), unless a
+// live process still writes them. A folder the user chose elsewhere is swept
+// at its next write. Returns the paths removed.
+std::vector<std::string> RemoveAbandonedOutputs();

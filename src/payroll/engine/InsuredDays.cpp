@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "payroll/engine/EmployeeVersions.h"
 #include "payroll/engine/Parameters.h"
 #include "platform/os/DayNumber.h"
 
@@ -14,15 +15,10 @@ bool Entrepreneur(const RunContext& ctx) {
 
 bool WithoutContribution(const FieldValues* item) { return item && item->Text("JC_JARULKOD") > "00"; }
 
-// First and last day of the month the employment covers.
+// The days of the month the employment covers.
 int EmployedDays(const PayrollRun& run) {
-    const RunContext& ctx = run.Context();
-    const int daysInMonth = os::DaysInMonth(ctx.year, ctx.month);
-    int first = 1, last = daysInMonth;
-    const double entry = ctx.employee.Num("DG_BELEPDAT"), leaving = ctx.employee.Num("DG_KILEPDAT");
-    if (InPayrollMonth(run, entry)) first = os::DecodeDate(entry).day;
-    if (InPayrollMonth(run, leaving)) last = os::DecodeDate(leaving).day;
-    return last >= first ? last - first + 1 : daysInMonth;
+    const auto [first, last] = EmployedDaysOfMonth(run.Context());
+    return last - first + 1;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "payroll/engine/AbsenceFee.h"
+#include "payroll/engine/EmployeeVersions.h"
 #include "payroll/engine/InsuredDays.h"
 #include "payroll/engine/Parameters.h"
 #include "platform/os/DayNumber.h"
@@ -33,12 +34,7 @@ int CountDays(const PayrollRun& run, const char* mark, int firstDay = 0, int las
 // the whole month. Dates that cross leave the whole month, as the insured
 // days do.
 int CountEmployedDays(const PayrollRun& run, const char* mark) {
-    const RunContext& ctx = run.Context();
-    int first = 0, last = 31;
-    const double entry = ctx.employee.Num("DG_BELEPDAT"), leaving = ctx.employee.Num("DG_KILEPDAT");
-    if (InPayrollMonth(run, entry)) first = os::DecodeDate(entry).day;
-    if (InPayrollMonth(run, leaving)) last = os::DecodeDate(leaving).day;
-    if (last < first) first = 0, last = 31;
+    const auto [first, last] = EmployedDaysOfMonth(run.Context());
     return CountDays(run, mark, first, last);
 }
 
@@ -92,6 +88,14 @@ int WorkingDaysEmployed(const PayrollRun& run) { return CountEmployedDays(run, "
 
 int PaidHolidayDaysEmployed(const PayrollRun& run) {
     return HolidaysInWage(run.Context()) ? CountEmployedDays(run, "2") : 0;
+}
+
+int WorkingDaysBetween(const PayrollRun& run, int firstDay, int lastDay) {
+    return CountDays(run, "1", firstDay, lastDay);
+}
+
+int PaidHolidayDaysBetween(const PayrollRun& run, int firstDay, int lastDay) {
+    return HolidaysInWage(run.Context()) ? CountDays(run, "2", firstDay, lastDay) : 0;
 }
 
 ItemBases SumItemsAndBases(const PayrollRun& run, const FieldValues& item, const std::string& code,
@@ -153,7 +157,8 @@ ItemBases SumItemsAndBases(const PayrollRun& run, const FieldValues& item, const
 double ItemAmountByFormula(const PayrollRun& run, const SzamfejtRow& row, const FieldValues& item,
                            const ItemBases& bases) {
     const RunContext& ctx = run.Context();
-    const FieldValues& e = ctx.employee;
+    // In a month whose wage changes, the wage of the row's own days.
+    const FieldValues& e = EmployeeForRow(ctx, row);
     const std::string berform = e.Text("DG_BERFORM");
     const bool monthly = berform == "1";
     const bool hourly = berform == "2";
@@ -239,16 +244,18 @@ double ItemAmountByFormula(const PayrollRun& run, const SzamfejtRow& row, const 
     }
 }
 
-namespace {
-
-void FillWageRow(const PayrollRun& run, SzamfejtRow& row, const std::string& code, int days) {
+void FillWageRow(const PayrollRun& run, SzamfejtRow& row, const std::string& code, int days, double from,
+                 double to) {
     const RunContext& ctx = run.Context();
     SetResultRowHeader(run, row);
     row.SF_MHKOD = ctx.employee.Text("DG_MHKOD");
     row.SF_MUNKSZAM = ctx.employee.Text("DG_MUNKSZAM");
     row.SF_GYUJTO = ctx.employee.Text("DG_GYUJTO");
+    row.SF_TOL = from;
+    row.SF_IG = to;
     row.SF_NAP = days;
-    row.SF_ORA = static_cast<double>((Money(days) * Money(ctx.employee.Num("DG_NAPIKOTORA"))).Value());
+    const double dailyHours = EmployeeForRow(ctx, row).Num("DG_NAPIKOTORA");
+    row.SF_ORA = static_cast<double>((Money(days) * Money(dailyHours)).Value());
     row.SF_JCKOD = code;
     const FieldValues* item = ctx.PayItem(code);
     double amount = 0;
@@ -264,8 +271,6 @@ void FillWageRow(const PayrollRun& run, SzamfejtRow& row, const std::string& cod
     row.SF_JCTIPUS = item ? item->Text("JC_TIPUS") : std::string();
     row.SF_JCNEV = item ? item->Text("JC_NEV") : std::string();
 }
-
-}  // namespace
 
 void AddWorkingDaysWageRow(const PayrollRun& run, SzamfejtRow& row, const std::string& code) {
     FillWageRow(run, row, code, WorkingDaysEmployed(run));

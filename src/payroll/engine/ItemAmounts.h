@@ -21,6 +21,9 @@ int PaidHolidayDaysInMonth(const PayrollRun& run);
 // (the days the base-wage rows pay; the daily rate stays the whole month's).
 int WorkingDaysEmployed(const PayrollRun& run);
 int PaidHolidayDaysEmployed(const PayrollRun& run);
+// The same days from one day of the month to another.
+int WorkingDaysBetween(const PayrollRun& run, int firstDay, int lastDay);
+int PaidHolidayDaysBetween(const PayrollRun& run, int firstDay, int lastDay);
 
 // The base totals the percentage kinds apply to. Only the one the pay
 // item's kind needs is summed; the others stay 0.
@@ -49,5 +52,9 @@ double ItemAmountByFormula(const PayrollRun& run, const SzamfejtRow& row, const 
 // the amount. The caller posts it.
 void AddWorkingDaysWageRow(const PayrollRun& run, SzamfejtRow& row, const std::string& code);
 void AddPaidHolidayWageRow(const PayrollRun& run, SzamfejtRow& row, const std::string& code);
+// The same for `days` days; in a month whose wage changes `from` and `to`
+// (its "Tól" and "Ig") say which days the row pays, and so at which wage.
+void FillWageRow(const PayrollRun& run, SzamfejtRow& row, const std::string& code, int days, double from = 0,
+                 double to = 0);
 
 }  // namespace payroll

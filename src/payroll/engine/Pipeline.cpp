@@ -6,48 +6,15 @@
 #include "payroll/engine/Contributions.h"
 #include "payroll/engine/EmployerCharges.h"
 #include "payroll/engine/IncomeTax.h"
-#include "payroll/engine/ItemAmounts.h"
 #include "payroll/engine/SecondStage.h"
 #include "payroll/engine/StandingItems.h"
 #include "payroll/engine/SzhaAllowances.h"
 #include "payroll/engine/Totals.h"
+#include "payroll/engine/WageDays.h"
 #include "platform/db/Transaction.h"
 
 namespace payroll {
 namespace {
-
-struct WageRows {
-    const char* alkmin;
-    const char* berform;
-    const char* workingDays;
-    const char* paidHoliday;
-};
-
-// clang-format off
-const WageRows kWageRows[] = {
-    {"1", "1", "100", "102"},
-    {"2", "1", "100", "102"},
-    {"1", "2", "101", "102F"},
-    {"2", "2", "101", "102F"},
-    {"5", "1", "105", "107"},
-    {"5", "2", "106", "107F"},
-};
-// clang-format on
-
-void AddBaseWageRows(PayrollRun& run) {
-    const FieldValues& e = run.Context().employee;
-    for (const WageRows& w : kWageRows) {
-        if (e.Text("DG_ALKMIN") != w.alkmin || e.Text("DG_BERFORM") != w.berform) continue;
-        SzamfejtRow row;
-        AddWorkingDaysWageRow(run, row, w.workingDays);
-        run.rows.Post(-1, std::move(row));
-        if (PaidHolidayDaysEmployed(run) != 0) {
-            SzamfejtRow holiday;
-            AddPaidHolidayWageRow(run, holiday, w.paidHoliday);
-            run.rows.Post(-1, std::move(holiday));
-        }
-    }
-}
 
 class Progress {
 public:
@@ -180,10 +147,9 @@ const Step kSteps[] = {
 };
 // clang-format on
 
-// Runs the steps on `w`: every one in the first run, in the rerun those its
+// Runs the steps on `w`: every one in the first run, in the rerun those the
 // changed code calls for.
-void RunSteps(PayrollRun& w, bool rerun) {
-    const std::string changed = rerun ? w.Context().ModositottKod : std::string();
+void RunSteps(PayrollRun& w, bool rerun, const std::string& changed) {
     const Advance own = rerun ? kRerunOnly : kFirstRunOnly;
     Progress progress(w.Context());
     for (const Step& s : kSteps) {
@@ -197,7 +163,7 @@ void RunSteps(PayrollRun& w, bool rerun) {
 
 void Szamf(PayrollRun& run) {
     PayrollRun w = run;
-    RunSteps(w, false);
+    RunSteps(w, false, std::string());
     run = std::move(w);
 }
 
@@ -207,8 +173,14 @@ void UjraSzamol(PayrollRun& run) {
 
 void UjraSzamol(PayrollRun& run, const std::function<void(WorkingSet&)>& handChange) {
     PayrollRun w = run;
+    const std::vector<SzamfejtRow> before = w.rows.Rows();
     handChange(w.rows);
-    RunSteps(w, true);
+    // Base-wage rows that followed an absence changed too: the rerun starts
+    // from the lower code.
+    std::string changed = w.Context().ModositottKod;
+    const std::string wage = FollowAbsences(w, before);
+    if (!wage.empty()) changed = std::min(changed, wage);
+    RunSteps(w, true, changed);
     run = std::move(w);
 }
 

@@ -25,7 +25,8 @@ void Szamf(PayrollRun& run);
 // rerun leaves the working set as it was.
 void UjraSzamol(PayrollRun& run);
 // Applies a hand change to a copy of the working set and reruns on it; the
-// run keeps either both or neither.
+// run keeps either both or neither. Base-wage rows the run computed follow
+// an absence the change adds, changes or deletes (FollowAbsences).
 void UjraSzamol(PayrollRun& run, const std::function<void(WorkingSet&)>& handChange);
 
 // The employee already has saved payroll rows (codes below "800") in the

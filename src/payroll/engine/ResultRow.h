@@ -52,6 +52,7 @@ struct SzamfejtRow {
     void Set(const std::string& field, const db::Variant& value);
 
     double Osszeg() const { return SF_OSSZEG.value_or(0); }
+    bool operator==(const SzamfejtRow&) const = default;
 };
 
 // Whether the row holds `field` by a member of its own, not carried along.

@@ -53,7 +53,7 @@ private:
 };
 
 struct RunContext {
-    FieldValues employee;                           // the Dolgozo row
+    FieldValues employee;                           // the Dolgozo row (the version the month is run with)
     FieldValues company;                            // the Cegek row; empty when the company is not there
     std::map<std::string, std::string> workplaces;  // MH_KOD -> MH_KHKOD
     int year = 0;
@@ -66,6 +66,10 @@ struct RunContext {
     // JC_KOD -> the pay item; looked up by code for nearly every row of a run.
     CopyOnWrite<std::unordered_map<std::string, FieldValues>> catalogue;
     std::vector<FieldValues> standingItems;  // the employee's, in key order
+    // The employee record's versions: the earlier ones (DolgRegi rows, in
+    // filing order), last the current Dolgozo row. Empty: the record is
+    // valid on every day (see EmployeeVersions).
+    std::vector<FieldValues> employeeVersions;
     CopyOnWrite<std::vector<CalendarDay>> calendar;
     std::shared_ptr<const ParameterSource> parameters;
     // The employee's saved rows of the year, every month and payment date.

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "payroll/engine/AbsenceFee.h"
+#include "payroll/engine/EmployeeVersions.h"
 #include "platform/db/Engine.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -154,6 +155,7 @@ RunLoader::RunLoader(RunLoaderSettings settings) : settings_(std::move(settings)
     valueSet_ = OpenTable(alias, "Ertekkeszlet" + suffix);
     shared_.parameters = std::make_shared<TableParameters>(valueSet_);
     employees_ = OpenTable(alias, "Dolgozo" + suffix);
+    history_ = OpenTable(alias, "DolgRegi" + suffix);
     queries_ = std::make_unique<EmployeeQueries>(alias, suffix);
 }
 
@@ -161,13 +163,19 @@ RunLoader::~RunLoader() = default;
 
 RunContext RunLoader::Load(const std::string& employee, int month, double paymentDate) const {
     RunContext ctx = shared_;
-    // Parameters as the value set holds them when the run starts.
+    // Parameters and the employee record as the tables hold them when the
+    // run starts (another workstation may have changed them).
     valueSet_->Refresh();
+    employees_->Refresh();
     ctx.month = month;
     ctx.paymentDate = paymentDate;
     if (!employees_->Locate("DG_TORZSSZAM", db::Variant(employee)))
         throw CalculationError("Nem található a(z) " + employee + " törzsszámú dolgozó!");
     ctx.employee = employeeReader_.Read(*employees_);
+    // The month is run with the version of the record valid in it.
+    const auto& history = History();
+    const auto versions = history.find(employee);
+    SetEmployeeVersions(ctx, versions == history.end() ? std::vector<FieldValues>() : versions->second);
     ctx.standingItems = EmployeeRecords(queries_->standing, queries_->standingReader, employee);
     // One list in the key's order, as the table holds them.
     std::vector<SzamfejtRow> own = SavedRows(queries_->month, employee, month);
@@ -190,6 +198,21 @@ RunContext RunLoader::Load(const std::string& employee, int month, double paymen
         };
     }
     return ctx;
+}
+
+const std::unordered_map<std::string, std::vector<FieldValues>>& RunLoader::History() const {
+    // Read again only when the file changed: its key leads with the running
+    // number, so no employee's rows can be found without reading them all.
+    history_->Refresh();
+    if (history_->ContentVersion() != historyVersion_) {
+        historyVersion_ = history_->ContentVersion();
+        historyByEmployee_.clear();
+        FieldValuesReader reader;
+        for (history_->First(); !history_->Eof(); history_->Next())
+            historyByEmployee_[history_->FieldByName("DG_TORZSSZAM").AsString()].push_back(
+                reader.Read(*history_));
+    }
+    return historyByEmployee_;
 }
 
 std::vector<SzamfejtRow> ReadPayrollRows(const std::string& databaseName, const std::string& tableName,

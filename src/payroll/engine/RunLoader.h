@@ -1,12 +1,13 @@
 // Fills run contexts from a company's tables, for a group of employees: the
 // company-wide data (company, workplaces, pay items, calendar, value set) is
-// read once, each employee's row, standing items and saved payroll rows when
-// the employee's context is made. Tests and benchmarks run the engine on a
+// read once, each employee's row, its earlier versions, standing items and
+// saved payroll rows when the employee's context is made. Tests and benchmarks run the engine on a
 // year folder through it; the payroll form hands in its own components.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "payroll/engine/RunContext.h"
@@ -36,11 +37,18 @@ public:
 
 private:
     struct EmployeeQueries;
+    // The earlier versions of the employee records (DolgRegi), by employee
+    // in filing order.
+    const std::unordered_map<std::string, std::vector<FieldValues>>& History() const;
+
     RunLoaderSettings settings_;
     RunContext shared_;
     std::unique_ptr<db::Table> employees_;
     mutable FieldValuesReader employeeReader_;
     std::shared_ptr<db::Table> valueSet_;
+    std::unique_ptr<db::Table> history_;
+    mutable long long historyVersion_ = -1;
+    mutable std::unordered_map<std::string, std::vector<FieldValues>> historyByEmployee_;
     std::unique_ptr<EmployeeQueries> queries_;
 };
 

@@ -419,6 +419,14 @@ bool IsTempTableFile(const std::string& name) {
            std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
+bool IsSuperJournal(const std::string& name) {
+    constexpr std::string_view kMark = "-mj";
+    const size_t at = name.rfind(kMark);
+    if (at == std::string::npos || at == 0 || name.size() != at + kMark.size() + 9) return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(at + kMark.size()), name.end(),
+                       [](unsigned char c) { return std::isxdigit(c); });
+}
+
 std::vector<std::string> RemoveAbandonedTempTables(const std::string& folder) {
     std::vector<std::string> removed = os::RemoveAbandoned(folder, [](std::string_view name) {
         return !name.ends_with(kJournal) && IsTempTableFile(std::string(name));

@@ -63,6 +63,10 @@ bool TableFileSound(const std::string& path);
 // which a copy or creation writes before it takes the table's place, or of
 // such a file's journal.
 bool IsTempTableFile(const std::string& name);
+// Whether a file name is that of the super-journal SQLite writes beside a
+// table file while it commits over several attached ones ("<table>.DB-mj" and
+// nine characters).
+bool IsSuperJournal(const std::string& name);
 // Removes the temporary tables (and their journals) of a folder that a killed
 // copy or creation left; those a live process still writes stay. Returns the
 // names removed.

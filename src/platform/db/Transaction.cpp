@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <sstream>
+#include <string_view>
 
 #include "platform/db/Engine.h"
 #include "platform/db/Sqlite.h"
@@ -469,6 +471,62 @@ MarkFile ParseMark(const std::string& text) {
     return m;
 }
 
+// Removes the super-journals of `folder` that no commit needs any more.
+// SQLite removes one only while it rolls back a file whose journal names it,
+// so a commit killed once its files had committed (or before they named it)
+// leaves it for good. One is taken only with every file it names, found in
+// `folder` by name, held for writing: no commit of a live process is then on
+// its way over them, and their journals are replayed; a file that cannot be
+// held or found keeps it.
+void RemoveStaleSuperJournals(const std::string& folder) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (IsSuperJournal(it->path().filename().string()) && it->is_regular_file(ec))
+            found.push_back(it->path().string());
+    constexpr std::string_view kJournal = "-journal";
+    for (const std::string& path : found) {
+        std::string text;
+        try {
+            text = os::ReadFile(path);
+        } catch (const os::FileError&) {
+            continue;
+        }
+        std::vector<std::unique_ptr<sql::Connection>> held;
+        bool free = true;
+        for (size_t at = 0; free && at < text.size();) {
+            const size_t nul = std::min(text.find('\0', at), text.size());
+            const std::string journal = text.substr(at, nul - at);
+            at = nul + 1;
+            if (journal.size() <= kJournal.size() || !journal.ends_with(kJournal)) continue;
+            const std::string name = fs::path(journal.substr(0, journal.size() - kJournal.size())).filename();
+            const std::string file = folder + "/" + name;
+            try {
+                if (!fs::is_regular_file(file, ec)) throw EngineError(SQLITE_CANTOPEN, name);
+                auto c = std::make_unique<sql::Connection>(file, false, false, name);
+                sqlite3_busy_timeout(c->get(), 0);
+                c->Exec("BEGIN IMMEDIATE", name);
+                held.push_back(std::move(c));
+            } catch (const std::exception&) {
+                free = false;
+            }
+        }
+        if (free && ::unlink(path.c_str()) == 0) {
+            try {
+                Sync(folder, true);
+            } catch (const EngineError&) {
+                // Gone all the same; at worst it comes back for the next start.
+            }
+        }
+        for (const auto& c : held) {
+            try {
+                c->Exec("ROLLBACK", "");
+            } catch (const std::exception&) {
+            }
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<RecoveredTransaction> RecoverTransactions(const std::string& folder) {
@@ -532,6 +590,7 @@ std::vector<RecoveredTransaction> RecoverTransactions(const std::string& folder)
         out.push_back(std::move(mark.report));
         RemoveRecoveryFolder(dir);
     }
+    RemoveStaleSuperJournals(folder);
     return out;
 }
 

@@ -69,8 +69,10 @@ struct RecoveredTransaction {
 // process that died (a live process's are left alone), and removes their
 // recovery folders; a transaction that had committed nothing leaves no trace
 // and is not reported. A file another process wrote since is left as it is.
-// Throws EngineError when a file cannot be put back: its mark stays for the
-// next try.
+// Also removes the super-journals of commits over several attached files
+// that no file needs any more (a process killed at the end of such a
+// commit leaves one). Throws EngineError when a file cannot be put back: its
+// mark stays for the next try.
 std::vector<RecoveredTransaction> RecoverTransactions(const std::string& folder);
 
 }  // namespace db

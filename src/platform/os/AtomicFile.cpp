@@ -9,8 +9,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+namespace fs = std::filesystem;
 
 namespace os {
 namespace {
@@ -29,9 +32,7 @@ std::string FolderOf(const std::string& path) {
 }  // namespace
 
 AtomicFileWriter::AtomicFileWriter(std::string target) : target_(std::move(target)) {
-    const std::string folder = FolderOf(target_);
-    const std::string prefix = target_.substr(target_.find_last_of('/') + 1) + ".tmp";
-    RemoveAbandoned(folder, [&prefix](std::string_view name) { return HasUniqueSuffix(name, prefix); });
+    RemoveAbandonedWrites(FolderOf(target_));
     try {
         temp_ = std::make_unique<OwnedFile>(target_ + ".tmp");
     } catch (const FileError& e) {
@@ -92,6 +93,30 @@ void WriteFileAtomic(const std::string& target, std::string_view bytes) {
     AtomicFileWriter w(target);
     w.Write(bytes);
     w.Commit();
+}
+
+bool IsWriteTemporary(std::string_view name) {
+    constexpr std::string_view kMark = ".tmp";
+    return name.size() > kMark.size() + 6 &&
+           HasUniqueSuffix(name.substr(name.size() - kMark.size() - 6), kMark);
+}
+
+std::vector<std::string> RemoveAbandonedWrites(const std::string& folder, bool recursive) {
+    std::vector<std::string> folders = {folder}, removed;
+    std::error_code ec;
+    if (recursive)
+        for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+            if (it->is_directory(ec) && !it->is_symlink(ec)) folders.push_back(it->path().string());
+    for (const std::string& f : folders) {
+        // Files only: a folder of that name is none of a writer's.
+        const auto leftover = [&f](std::string_view name) {
+            struct stat st {};
+            return IsWriteTemporary(name) && ::lstat((f + "/" + std::string(name)).c_str(), &st) == 0 &&
+                   S_ISREG(st.st_mode);
+        };
+        for (const std::string& name : RemoveAbandoned(f, leftover)) removed.push_back(f + "/" + name);
+    }
+    return removed;
 }
 
 std::string ReadFile(const std::string& path) {

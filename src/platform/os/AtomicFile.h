@@ -1,13 +1,15 @@
 // Writing a file whole or not at all: the bytes go to a temporary file in the
 // target's folder, are flushed to disk, and only then renamed over the target.
 // A failure at any point leaves the old file as it was and no temporary behind;
-// the temporary a killed process left goes with the next write of the target.
+// the temporaries killed processes left go with the next write into that
+// folder, and at start-up from the folders the program writes into.
 #pragma once
 
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace os {
 
@@ -29,7 +31,7 @@ class AtomicFileWriter {
 public:
     // Opens the temporary file beside `target`, "<target>.tmp" + six
     // characters, held while the object lives (Ownership.h), after removing
-    // those of the target no live process holds; throws FileError.
+    // those of the folder no live process holds; throws FileError.
     explicit AtomicFileWriter(std::string target);
     // Without Commit() the temporary file is removed and the target untouched.
     ~AtomicFileWriter();
@@ -58,6 +60,14 @@ private:
 
 // The whole file in one call.
 void WriteFileAtomic(const std::string& target, std::string_view bytes);
+
+// Whether a file name is that of a temporary an AtomicFileWriter writes
+// ("<target>.tmp" + six letters and digits).
+bool IsWriteTemporary(std::string_view name);
+// Removes the temporaries of `folder` (and, `recursive`, of every folder
+// below it, links not followed) that no live process holds: what killed
+// writes left. Returns their paths.
+std::vector<std::string> RemoveAbandonedWrites(const std::string& folder, bool recursive = false);
 
 // Reads a whole file; throws FileError.
 std::string ReadFile(const std::string& path);

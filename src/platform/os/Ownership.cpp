@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 
@@ -71,8 +72,9 @@ int Hold(const std::string& path, int flags, bool folder) {
         if (fd == kNotThere && create) continue;  // made again under its name
         if (fd != kNotOpened) return fd;
         if (errno == EINTR) continue;
-        if (errno == ENOENT && !create) return kNotThere;
-        throw FileError(what + path + " (" + ErrorText(errno) + ")");
+        const int err = errno;
+        if (err == ENOENT && !create) return kNotThere;
+        throw FileError(what + path + " (" + ErrorText(err) + ")", err);
     }
     throw FileError(what + path);
 }
@@ -105,6 +107,31 @@ int HoldFile(const std::string& path, bool create) {
 }
 
 int HoldFolder(const std::string& path) { return Hold(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW, true); }
+
+int MakeHeldFolder(const std::string& prefix, std::string& path) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string pattern = prefix + "XXXXXX";
+        if (!::mkdtemp(pattern.data())) {
+            const int err = errno;
+            throw FileError("A mappa nem hozható létre: " + pattern + " (" + ErrorText(err) + ")", err);
+        }
+        // A sweep may have taken the new folder before its lock: it removes
+        // it, and another is made.
+        int fd = kNotThere;
+        try {
+            fd = HoldFolder(pattern);
+        } catch (const FileError&) {
+            ::rmdir(pattern.c_str());
+            throw;
+        }
+        if (fd >= 0) {
+            path = pattern;
+            return fd;
+        }
+        if (fd == kHeldElsewhere) ::rmdir(pattern.c_str());
+    }
+    throw FileError("A mappa nem hozható létre: " + prefix + "XXXXXX", EEXIST);
+}
 
 OwnedFile::OwnedFile(const std::string& prefix, Naming naming) {
     std::random_device rd;

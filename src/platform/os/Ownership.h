@@ -28,6 +28,10 @@ constexpr int kHeldElsewhere = -2;  // a live opening holds it
 int HoldFile(const std::string& path, bool create);
 // The same for an existing folder (open for reading).
 int HoldFolder(const std::string& path);
+// Makes a new folder named `prefix` + six random characters (mode 0700) and
+// holds it; returns the descriptor and sets `path`. Throws FileError carrying
+// the system's error.
+int MakeHeldFolder(const std::string& prefix, std::string& path);
 
 // A new file of a unique name, owned while the object lives: created with the
 // user's default permissions and held at once. The object closes it (the

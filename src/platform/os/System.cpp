@@ -29,12 +29,18 @@ std::string ConfigFolder() {
     return HomeFolder() + "/.config/tavrina";
 }
 
-unsigned DefaultFileMode() {
+namespace {
+mode_t Umask() {
     // umask can only be read by setting it; put it straight back.
     const mode_t mask = umask(0);
     umask(mask);
-    return 0666 & ~mask;
+    return mask;
 }
+}  // namespace
+
+unsigned DefaultFileMode() { return 0666 & ~Umask(); }
+
+unsigned DefaultFolderMode() { return 0777 & ~Umask(); }
 
 bool ForceDirectories(const std::string& path) {
     std::error_code ec;

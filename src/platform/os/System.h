@@ -23,6 +23,8 @@ std::string ConfigFolder();
 // Files made through mkstemp (0600) are set to this before they take a
 // target's place.
 unsigned DefaultFileMode();
+// The same for a new folder: 0777 less the umask.
+unsigned DefaultFolderMode();
 
 // Creates the folder and its parents; false when it cannot be created.
 bool ForceDirectories(const std::string& path);

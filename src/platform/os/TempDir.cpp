@@ -38,29 +38,14 @@ std::string Parent(const std::string& parent) { return parent.empty() ? TempFold
 }  // namespace
 
 TempDir::TempDir(const std::string& prefix, const std::string& parent) {
-    const std::string base = Parent(parent) + "/" + prefix + "-XXXXXX";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string pattern = base;
-        if (!mkdtemp(pattern.data()))
-            throw FileError("Az ideiglenes mappa nem hozható létre: " + pattern + " (" + ErrorText(errno) +
-                            ")");
-        // A sweep may have taken the new folder before its lock: it removes
-        // it, and another is made.
-        int fd = kNotThere;
-        try {
-            fd = HoldFolder(pattern);
-        } catch (const FileError& e) {
-            ::rmdir(pattern.c_str());
-            throw FileError(std::string("Az ideiglenes mappa nem hozható létre: ") + e.what());
-        }
-        if (fd >= 0) {
-            path_ = pattern;
-            fd_ = fd;
-            return;
-        }
-        if (fd == kHeldElsewhere) ::rmdir(pattern.c_str());
+    const std::string base = Parent(parent) + "/" + prefix + "-";
+    try {
+        fd_ = MakeHeldFolder(base, path_);
+    } catch (const FileError& e) {
+        throw FileError(
+            "Az ideiglenes mappa nem hozható létre: " + base + "XXXXXX (" + ErrorText(e.SystemError()) + ")",
+            e.SystemError());
     }
-    throw FileError("Az ideiglenes mappa nem hozható létre: " + base);
 }
 
 std::vector<std::string> RemoveAbandonedTempDirs(const std::string& prefix, const std::string& parent) {

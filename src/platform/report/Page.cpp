@@ -4,13 +4,15 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
-#include <QRegularExpression>
+#include <QRawFont>
 #include <QTextLayout>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -23,15 +25,124 @@ namespace {
 // in Qt) keeps its point size to 0.3 % and text lands alike at every dpi.
 constexpr double kUnit = 100.0;
 
-QString FontKey(const Font& f) {
-    return f.name + QLatin1Char('|') + QString::number(f.size) + QLatin1Char('|') + QString::number(f.style);
-}
+// The letters whose advances a font keeps: printable Latin-1 and Latin
+// Extended-A, every letter of a Hungarian text.
+constexpr char16_t kFirstKept = 0x20, kEndKept = 0x180;
+constexpr bool Kept(char16_t c) { return c >= kFirstKept && c < kEndKept && (c < 0x7F || c > 0x9F); }
 
-const QFontMetricsF& Metrics(const Font& font) {
+// Where a text is told by its letters to fit, it stands at least this far
+// (drawing units) inside its width: a wrapped text's width is rounded to
+// 1/64 of a unit before its lines are broken.
+constexpr double kSure = 1.0 / 32;
+
+// A font's size in drawing units, as Qt is given it: sizes that round alike
+// measure alike.
+int PixelSize(double points) { return std::max(1, int(std::lround(points * 25.4 / 72.0 * kUnit))); }
+
+// A font's metrics, made once for all the texts printed in it: Qt's, and
+// the advance of each kept letter, measured when first asked.
+class Measures {
+public:
+    explicit Measures(const Font& font)
+        : name_(font.name),
+          pixels_(PixelSize(font.size)),
+          style_(font.style),
+          qt_(MakeQFont(font)),
+          metrics_(qt_) {}
+    bool Is(const Font& font, int pixels) const {
+        return pixels == pixels_ && font.style == style_ && font.name == name_;
+    }
+    const QFont& qt() const { return qt_; }
+    const QFontMetricsF& metrics() const { return metrics_; }
+
+    double LineHeight() {
+        if (lineHeight_ < 0) lineHeight_ = metrics_.height() / kUnit;
+        return lineHeight_;
+    }
+    // The height of a wrapped text that takes one line, in mm: the font's
+    // ascent and descent, whatever its letters (all of them the font's own).
+    double OneLine() {
+        if (oneLine_ < 0)
+            oneLine_ =
+                metrics_.boundingRect(QRectF(0, 0, 1e6, 1e9), kWrap, QStringLiteral("X")).height() / kUnit;
+        return oneLine_;
+    }
+    // Whether `text` takes less than `width` units on one line, told from
+    // the sum of its letters' advances without laying it out: with kerning
+    // off, the fonts shape a text no wider than its letters (a ligature is
+    // no wider than they are, a soft hyphen takes nothing). False where the
+    // sum does not tell: too wide, a line break, a letter not kept or not
+    // of the font's own face.
+    bool SurelyWithin(const QString& text, double width) {
+        if (text.isEmpty()) return false;
+        if (!advances_) {
+            advances_ = std::make_unique<Advances>();
+            advances_->fill(kUnmeasured);
+        }
+        double sum = kSure;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (!Kept(u)) return false;
+            double& a = (*advances_)[u - kFirstKept];
+            if (a == kUnmeasured) a = Measure(c);
+            if (a < 0) return false;
+            sum += a;
+        }
+        return sum <= width;
+    }
+
+    // The width, mm, of the text laid out last in this font.
+    std::optional<double> Remembered(const QString& text) const {
+        if (text != lastText_) return std::nullopt;
+        return lastWidth_;
+    }
+    double Remember(const QString& text, double width) {
+        lastText_ = text;
+        return lastWidth_ = width;
+    }
+
+    static constexpr int kWrap = Qt::TextWordWrap | Qt::AlignLeft;
+
+private:
+    using Advances = std::array<double, kEndKept - kFirstKept>;  // drawing units
+    static constexpr double kUnmeasured = -2, kOther = -1;
+    double Measure(QChar c) {
+        if (!raw_.isValid()) raw_ = QRawFont::fromFont(qt_);
+        return raw_.supportsCharacter(c) ? metrics_.horizontalAdvance(c) : kOther;
+    }
+
+    QString name_;
+    int pixels_, style_;
+    QFont qt_;
+    QFontMetricsF metrics_;
+    QRawFont raw_;
+    double lineHeight_ = -1, oneLine_ = -1;
+    std::unique_ptr<Advances> advances_;
+    QString lastText_;
+    double lastWidth_ = 0;
+};
+
+struct MeasuresKey {
+    QString name;
+    int pixels, style;
+    bool operator==(const MeasuresKey&) const = default;
+};
+
+struct MeasuresHash {
+    size_t operator()(const MeasuresKey& k) const { return qHashMulti(0, k.name, k.pixels, k.style); }
+};
+
+// The measures of `font`. A report prints in a few fonts, so the last one
+// asked for is most often the one asked again.
+Measures& MeasuresOf(const Font& font) {
     // Never freed: the metrics must not outlive the application's font database.
-    static auto* cache = new QHash<QString, std::shared_ptr<QFontMetricsF>>;
-    auto& m = (*cache)[FontKey(font)];
-    if (!m) m = std::make_shared<QFontMetricsF>(MakeQFont(font));
+    static auto* cache = new std::unordered_map<MeasuresKey, std::unique_ptr<Measures>, MeasuresHash>;
+    static Measures* last = nullptr;
+    const int pixels = PixelSize(font.size);
+    if (last && last->Is(font, pixels)) return *last;
+    auto& m = (*cache)[MeasuresKey{font.name, pixels, font.style}];
+    if (!m) m = std::make_unique<Measures>(font);
+    last = m.get();
     return *m;
 }
 
@@ -124,7 +235,7 @@ QString FontFamily(const QString& name) {
 
 QFont MakeQFont(const Font& font) {
     QFont f(FontFamily(font.name));
-    f.setPixelSize(std::max(1, int(std::lround(font.size * 25.4 / 72.0 * kUnit))));
+    f.setPixelSize(PixelSize(font.size));
     f.setBold(font.style & Bold);
     f.setItalic(font.style & Italic);
     f.setUnderline(font.style & Underline);
@@ -133,24 +244,49 @@ QFont MakeQFont(const Font& font) {
     return f;
 }
 
-double LineHeight(const Font& font) { return Metrics(font).height() / kUnit; }
+double LineHeight(const Font& font) { return MeasuresOf(font).LineHeight(); }
 
 double TextWidth(const Font& font, const QString& text) {
-    const QFontMetricsF& m = Metrics(font);
+    Measures& m = MeasuresOf(font);
+    // A text that does not fit is asked for again as its size is chosen.
+    if (const std::optional<double> w = m.Remembered(text)) return *w;
     double w = 0;
-    for (const QString& line : text.split(QLatin1Char('\n'))) w = std::max(w, m.horizontalAdvance(line));
-    return w / kUnit;
+    if (!text.contains(QLatin1Char('\n')))
+        w = m.metrics().horizontalAdvance(text);
+    else
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            w = std::max(w, m.metrics().horizontalAdvance(line));
+    return m.Remember(text, w / kUnit);
+}
+
+bool FitsWidth(const Font& font, const QString& text, double width) {
+    return MeasuresOf(font).SurelyWithin(text, width * kUnit) || TextWidth(font, text) <= width;
 }
 
 double WrappedHeight(const Font& font, const QString& text, double width) {
-    QRectF r =
-        Metrics(font).boundingRect(QRectF(0, 0, width * kUnit, 1e9), Qt::TextWordWrap | Qt::AlignLeft, text);
-    return r.height() / kUnit;
+    Measures& m = MeasuresOf(font);
+    if (m.SurelyWithin(text, width * kUnit)) return m.OneLine();
+    return m.metrics().boundingRect(QRectF(0, 0, width * kUnit, 1e9), Measures::kWrap, text).height() / kUnit;
 }
 
 bool ReadsAsNumber(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^\\s*[-+]?\\d+(?:[ .,]\\d+)*\\s*$"));
-    return number.match(text).hasMatch();
+    // As /^\s*[-+]?\d+(?:[ .,]\d+)*\s*$/ reads, ASCII blanks and digits only,
+    // without a match object for every text printed.
+    const auto blank = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    const auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* const end = p + text.size();
+    while (p < end && blank(*p)) ++p;
+    if (p < end && (*p == u'-' || *p == u'+')) ++p;
+    if (p == end || !digit(*p)) return false;
+    for (;;) {
+        while (p < end && digit(*p)) ++p;
+        // A separator joins only where a digit follows it.
+        if (end - p < 2 || (*p != u' ' && *p != u'.' && *p != u',') || !digit(p[1])) break;
+        ++p;
+    }
+    while (p < end && blank(*p)) ++p;
+    return p == end;
 }
 
 double LinesHeight(const Font& font, int lines) {
@@ -163,7 +299,7 @@ QStringList WrappedLines(const Font& font, const QString& text, double width, bo
     QStringList lines;
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
         const qsizetype before = lines.size();
-        QTextLayout layout(paragraph, MakeQFont(font));
+        QTextLayout layout(paragraph, MeasuresOf(font).qt());
         QTextOption option;
         option.setWrapMode(breakWords ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::WordWrap);
         layout.setTextOption(option);
@@ -179,7 +315,7 @@ QStringList WrappedLines(const Font& font, const QString& text, double width, bo
 }
 
 bool WordsFit(const Font& font, const QString& text, double width) {
-    if (TextWidth(font, text) <= width) return true;
+    if (FitsWidth(font, text, width)) return true;
     for (const QString& line : WrappedLines(font, text, width))
         if (TextWidth(font, line) > width) return false;
     return true;

@@ -47,6 +47,9 @@ QFont MakeQFont(const Font& font);
 // Text measurements in millimetres, the same at every resolution.
 double LineHeight(const Font& font);
 double TextWidth(const Font& font, const QString& text);
+// Whether TextWidth(font, text) <= width, most often told without laying the
+// text out.
+bool FitsWidth(const Font& font, const QString& text, double width);
 double WrappedHeight(const Font& font, const QString& text, double width);
 // Whether `text` reads as one number: digits after an optional sign, in
 // groups joined by single blanks, points or commas ("-1 234.5", "999999999",

@@ -182,9 +182,10 @@ Font Shrunk(Font font, double guess, const std::function<bool(const Font&)>& fit
 // `font` in the largest size down to kMinTextSize in which `text` takes no
 // more than `width` on one line; a font already that small stays as it is.
 Font OnOneLine(const Font& font, const QString& text, double width) {
+    if (font.size <= kMinTextSize || FitsWidth(font, text, width)) return font;
     const double w = TextWidth(font, text);
-    if (w <= width || w <= 0 || font.size <= kMinTextSize) return font;
-    return Shrunk(font, font.size * width / w, [&](const Font& f) { return TextWidth(f, text) <= width; });
+    if (w <= 0) return font;
+    return Shrunk(font, font.size * width / w, [&](const Font& f) { return FitsWidth(f, text, width); });
 }
 
 // The widest line `text` takes wrapped at `width`: wider than `width` when a
@@ -200,11 +201,9 @@ double WidestLine(const Font& font, const QString& text, double width) {
 // printed in the largest size down to kMinTextSize that holds it, and one too
 // wide even then is printed whole past its box, where the fit check finds it.
 std::optional<Fitted> FitNumber(const Control& c, const QString& text) {
-    if (c.AutoSize || !ReadsAsNumber(text)) return std::nullopt;
-    const double w = TextWidth(c.Font, text);
-    if (w <= c.Width) return std::nullopt;
+    if (c.AutoSize || !ReadsAsNumber(text) || FitsWidth(c.Font, text, c.Width)) return std::nullopt;
     Fitted f{text, OnOneLine(c.Font, text, c.Width)};
-    f.whole = TextWidth(f.font, text) > c.Width;
+    f.whole = !FitsWidth(f.font, text, c.Width);
     return f;
 }
 
@@ -212,12 +211,11 @@ Fitted FitText(const Control& c, const QString& text) {
     if (std::optional<Fitted> number = FitNumber(c, text)) return *number;
     Fitted f{text, c.Font, c.WordWrap, c.WordWrap && c.AutoStretch};
     if (!c.WordWrap) {
-        if (!c.ShrinkToFit || text.contains('\n')) return f;
-        const double w = TextWidth(f.font, text);
-        if (w <= c.Width || w <= 0) return f;
+        if (!c.ShrinkToFit || text.contains('\n') || FitsWidth(f.font, text, c.Width)) return f;
+        if (TextWidth(f.font, text) <= 0) return f;
         Font smallest = f.font;
         smallest.size = kMinTextSize;
-        if (f.font.size > kMinTextSize && TextWidth(smallest, text) <= c.Width) {
+        if (f.font.size > kMinTextSize && FitsWidth(smallest, text, c.Width)) {
             f.font = OnOneLine(f.font, text, c.Width);
             return f;
         }

@@ -247,9 +247,8 @@ private:
     std::string csalad_, uto_;
 };
 
-// The whole file; the number of assessments written. Throws on any error,
-// a faulty bank account of a declaration too (the target then stays as it
-// was).
+}  // namespace
+
 int WriteM29Xml(const std::string& path, const std::string& jelleg,
                 const std::function<void(int done, int total)>& step) {
     db::Dataset& ceg = *DM1->TableCegek;
@@ -337,6 +336,8 @@ int WriteM29Xml(const std::string& path, const std::string& jelleg,
     xml.Finish();
     return darab;
 }
+
+namespace {
 
 ListDecl AdatszolgDecl() {
     ParamField jelleg = params::Combo("ComboBox1", QStringLiteral("Jelleg (E/P/H)"),

@@ -5,8 +5,17 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <string>
 
 #include "core/ListaKeret.h"
+
+// The whole file of the assessments of nature `jelleg` (the company located
+// in the register); the number of assessments written. Throws on any error,
+// a faulty bank account of a declaration too (the target then stays as it
+// was).
+int WriteM29Xml(const std::string& path, const std::string& jelleg,
+                const std::function<void(int done, int total)>& step);
 
 class TAdo_AdatszolgForm : public ListForm {
     Q_OBJECT

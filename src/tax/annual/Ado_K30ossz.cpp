@@ -19,6 +19,18 @@
 
 // --- Adding into a cell -------------------------------------------------------------
 
+namespace {
+
+// A value for a cell of a K30 or K32 record: whole forints its form's cell
+// holds; a refusal names the cell, the employee and the run to repeat.
+long long Ertek(const db::Field& cell, __int128 v) {
+    return CellaErtek(v, [&cell] {
+        return EvesCellaHelye(cell, EvesFutasTeendo(cell.FieldName().substr(0, 3) + " összesítést"));
+    });
+}
+
+}  // namespace
+
 void K30MezoNovel(db::Dataset& row, db::Dataset& record, const std::string& field, char sign, char source,
                   double factor) {
     if (field.empty() || (sign != '+' && sign != '-')) return;
@@ -33,7 +45,8 @@ void K30MezoNovel(db::Dataset& row, db::Dataset& record, const std::string& fiel
     long double x = static_cast<long double>(from.AsFloat()) * static_cast<long double>(factor);
     if (sign == '-') x = -x;
     db::Field& cell = record.FieldByName(field);
-    const long long v = cell.IsNull() ? ToInt32(Kerekit(x)) : ToInt32(cell.AsInteger() + Kerekit(x));
+    const long long v =
+        Ertek(cell, cell.IsNull() ? __int128(Kerekit(x)) : __int128(cell.AsInteger()) + Kerekit(x));
     if (db::IsTextType(cell.DataType()))
         cell.SetAsString(std::to_string(v));
     else
@@ -172,14 +185,15 @@ void K30Sor29Szamit(db::Dataset& k30) {
     auto cell = [&k30](int row, char col) {
         return k30.FieldByName("K30_S" + std::to_string(row) + col).AsInteger();
     };
-    long long b = 0, c = 0, d = 0;
-    for (int row = 16; row <= 28; ++row) b = ToInt32(b + cell(row, 'B'));
+    __int128 b = 0, c = 0, d = 0;
+    for (int row = 16; row <= 28; ++row) b += cell(row, 'B');
     for (int row = 20; row <= 28; ++row)
-        if (row != 27) c = ToInt32(c + cell(row, 'C'));
-    for (int row = 20; row <= 26; ++row) d = ToInt32(d + cell(row, 'D'));
-    k30.FieldByName("K30_S29B").SetAsInteger(b);
-    k30.FieldByName("K30_S29C").SetAsInteger(c);
-    k30.FieldByName("K30_S29D").SetAsInteger(d);
+        if (row != 27) c += cell(row, 'C');
+    for (int row = 20; row <= 26; ++row) d += cell(row, 'D');
+    for (const auto& [name, v] : {std::pair{"K30_S29B", b}, {"K30_S29C", c}, {"K30_S29D", d}}) {
+        db::Field& f = k30.FieldByName(name);
+        f.SetAsInteger(Ertek(f, v));
+    }
 }
 
 // --- The K32 rules ------------------------------------------------------------------
@@ -197,7 +211,7 @@ void K32MezoHozzarendeles(db::Dataset& row, db::Dataset& k32, int year) {
         const int napok =
             tol.IsNull() || ig.IsNull() ? 1 : K30NapTabla(year).Jelol(tol.AsDateTime(), ig.AsDateTime(), 'N');
         db::Field& kieso = k32.FieldByName("K32_KIESOIDO");
-        kieso.SetAsInteger(ToInt32(kieso.AsInteger() + napok));
+        kieso.SetAsInteger(kieso.AsInteger() + napok);
     }
     if (jckod == "300") K30MezoNovel(row, k32, "K32_NYJ1", '+', 'O', 1);
     if (is("JC_EBJKOT", "I") && !is("DG_NYUGDIJAS", "I")) K30MezoNovel(row, k32, "K32_EBJALAP1", '+', 'J', 1);
@@ -475,7 +489,7 @@ void K30osszesit(db::Table& k30, const K30Ranges& ranges, bool hozottTappenz, co
             if (b.IsNull() || d.IsNull())
                 c.Clear();
             else
-                c.SetAsInteger(ToInt32(b.AsInteger() - d.AsInteger()));
+                c.SetAsInteger(Ertek(c, __int128(b.AsInteger()) - d.AsInteger()));
         }
         K30Sor29Szamit(k30);
         const auto h = honapok.find(code);
@@ -541,15 +555,18 @@ void K32osszesit(db::Table& k32, const K30Ranges& ranges, const std::string& yea
         long long hatar = 366 - cell("KIESOIDO").AsInteger();
         if (AzEvben(belepes, ev)) hatar -= Kerekit(static_cast<long double>(belepes) - jan1);
         if (AzEvben(kilepes, ev)) hatar -= Kerekit(static_cast<long double>(dec31) - kilepes);
-        hatar = ToInt32(hatar * 14500);
-        cell("FELSOHATAR").SetAsInteger(hatar);
+        const auto beir = [&cell](const char* name, __int128 v) {
+            cell(name).SetAsInteger(Ertek(cell(name), v));
+        };
+        hatar *= 14500;
+        beir("FELSOHATAR", hatar);
         cell("NYJALAP1").SetAsInteger(std::min(hatar, cell("JARKOTJOV").AsInteger()));
         const bool tag = !row.Text("DG_MNYP").empty();
         cell("MNYPTAG1").SetAsString(tag ? "I" : "N");
         const long long gyAlap = cell("GYNYALAP1").AsInteger();
-        cell("GYNYJ1").SetAsInteger(ToInt32(RoundProduct(static_cast<double>(gyAlap), tag ? 0.015 : 0.085)));
-        cell("NYJALAP1").SetAsInteger(ToInt32(cell("NYJALAP1").AsInteger() - gyAlap));
-        cell("NYJ1").SetAsInteger(ToInt32(cell("NYJ1").AsInteger() - cell("GYNYJ1").AsInteger()));
+        beir("GYNYJ1", RoundProduct(static_cast<double>(gyAlap), tag ? 0.015 : 0.085));
+        beir("NYJALAP1", __int128(cell("NYJALAP1").AsInteger()) - gyAlap);
+        beir("NYJ1", __int128(cell("NYJ1").AsInteger()) - cell("GYNYJ1").AsInteger());
 
         // The reason of a missing or deviating contribution; a later rule wins.
         std::string ok = cell("ELMARAD1").AsString();

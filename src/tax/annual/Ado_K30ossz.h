@@ -19,7 +19,8 @@ class QPushButton;
 // SF_JARALAP of `row`, times the binary double `factor`, the exact product
 // rounded half away from zero (10 x 0.35 gives 3: the stored 0.35 lies just
 // below it); sign '-' subtracts. An empty cell takes the value, a filled one
-// gets it added, checked 32-bit (std::overflow_error); a text cell holds the
+// gets it added in 64 bits; a value the form's cell cannot hold raises
+// CellaTulcsordulas naming the cell and the employee; a text cell holds the
 // sum as its digits. An empty field name, an empty source or another sign
 // changes nothing.
 void K30MezoNovel(db::Dataset& row, db::Dataset& record, const std::string& field, char sign, char source,
@@ -36,7 +37,7 @@ void K30MezoHozzarendeles(db::Dataset& row, db::Dataset& k30);
 void K32MezoHozzarendeles(db::Dataset& row, db::Dataset& k32, int year);
 
 // Row 29 of the current K30 record: the sums of rows 16 to 28 (B), 20 to 26
-// and 28 (C), 20 to 26 (D); empty cells count 0, checked 32-bit.
+// and 28 (C), 20 to 26 (D); empty cells count 0, summed in 64 bits.
 void K30Sor29Szamit(db::Dataset& k30);
 
 // One flag per day of a year: 'I' insured, 'N' absent, 'X' outside the

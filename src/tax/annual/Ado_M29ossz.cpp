@@ -2,7 +2,6 @@
 
 #include <QPushButton>
 #include <algorithm>
-#include <climits>
 #include <set>
 
 #include "core/StartValues.h"
@@ -20,30 +19,38 @@ namespace {
 const char* const kHonapok[] = {"JANUAR", "FEBRUAR",   "MARCIUS",    "APRILIS", "MAJUS",    "JUNIUS",
                                 "JULIUS", "AUGUSZTUS", "SZEPTEMBER", "OKTOBER", "NOVEMBER", "DECEMBER"};
 
-long long Checked32(long long v) {
-    if (v < INT_MIN || v > INT_MAX) throw std::overflow_error("Integer overflow");
-    return v;
+const std::string& FutasTeendo() {
+    static const std::string t = EvesFutasTeendo("M30 és az M29 összesítést");
+    return t;
 }
 
-// The cells of one M29 record; an empty cell reads as 0, every write is a
-// checked 32-bit number.
+// A value for an M29 cell: whole forints the form's cell holds.
+long long Ertek(db::Field& f, __int128 v, const std::string& teendo) {
+    return CellaErtek(v, [&] { return EvesCellaHelye(f, teendo); });
+}
+
+// The cells of one M29 record; an empty cell reads as 0, a value is written
+// when the form's cell holds it.
 class Cells {
 public:
-    explicit Cells(db::Dataset& m29) : m29_(m29) {}
+    Cells(db::Dataset& m29, const std::string& teendo) : m29_(m29), teendo_(teendo) {}
     long long operator()(const std::string& cell) const {
         return m29_.FieldByName("M29_S" + cell).AsInteger();
     }
-    void Set(const std::string& cell, long long v) {
-        m29_.FieldByName("M29_S" + cell).SetAsInteger(Checked32(v));
+    void Set(const std::string& cell, __int128 v) {
+        db::Field& f = m29_.FieldByName("M29_S" + cell);
+        f.SetAsInteger(Ertek(f, v, teendo_));
     }
 
 private:
     db::Dataset& m29_;
+    const std::string& teendo_;
 };
 
-long long Sum(std::initializer_list<long long> values) {
-    long long s = 0;
-    for (long long v : values) s = Checked32(s + v);
+// Sums and differences of cells in 64 bits and more: no cell wraps.
+__int128 Sum(std::initializer_list<__int128> values) {
+    __int128 s = 0;
+    for (__int128 v : values) s += v;
     return s;
 }
 
@@ -51,26 +58,26 @@ long long K15(long long amount) { return RoundProduct(static_cast<double>(amount
 
 }  // namespace
 
-void M29SorSzamitas(db::Dataset& m29) {
-    Cells s(m29);
+void M29SorSzamitas(db::Dataset& m29, const std::string& teendo) {
+    Cells s(m29, teendo);
     for (const char* row : {"165", "167", "173"})
         s.Set(std::string(row) + "E", K15(s(std::string(row) + "D")));
     for (const char* row : {"2", "3", "6"})
         s.Set(std::string(row) + "B", Sum({s(std::string(row) + "C"), s(std::string(row) + "D")}));
     s.Set("18D", Sum({s("1D"), s("2D"), s("3D"), s("4D"), s("5D"), s("6D"), s("7D"), s("14D")}));
-    s.Set("21B", Sum({s("18D"), -s("20B")}));
+    s.Set("21B", Sum({s("18D"), -__int128(s("20B"))}));
     s.Set("22B", s("22A"));
     s.Set("23B", RoundProduct(static_cast<double>(s("23A")), 6.67));
     s.Set("24B", RoundProduct(static_cast<double>(s("24A")), 6.67));
-    s.Set("25B", Sum({s("22B"), -s("23B"), -s("24B")}));
+    s.Set("25B", Sum({s("22B"), -__int128(s("23B")), -__int128(s("24B"))}));
     // The limit of the allowance claimed: the base the withheld contributions
     // stand for, plus the consolidated base (64 bits).
-    const long long limit = RoundQuotient(static_cast<double>(s("30B")), kIncomeTaxRate) + s("18D");
+    const __int128 limit = __int128(RoundQuotient(static_cast<double>(s("30B")), kIncomeTaxRate)) + s("18D");
     const long long claimed = s("26B");
-    if (!(claimed > 0 && claimed <= limit)) s.Set("26B", std::min(limit, s("25B")));
+    if (!(claimed > 0 && claimed <= limit)) s.Set("26B", std::min(limit, __int128(s("25B"))));
     s.Set("27B", std::min(s("26B"), s("21B")));
-    s.Set("28B", std::max(Sum({s("26B"), -s("27B")}), 0LL));
-    s.Set("29B", std::max(Sum({s("21B"), -s("27B")}), 0LL));
+    s.Set("28B", std::max(Sum({s("26B"), -__int128(s("27B"))}), __int128(0)));
+    s.Set("29B", std::max(Sum({s("21B"), -__int128(s("27B"))}), __int128(0)));
     if (s("28B") == 0) {
         s.Set("30B", 0);
         s.Set("31B", 0);
@@ -83,21 +90,21 @@ void M29SorSzamitas(db::Dataset& m29) {
     s.Set("178D", Sum({s("165D"), s("167D"), s("173D")}));
     s.Set("178E", Sum({s("165E"), s("167E"), s("173E")}));
     s.Set("47C", s("45C"));
-    s.Set("48C", std::max(Sum({s("44C"), -s("47C")}), 0LL));
+    s.Set("48C", std::max(Sum({s("44C"), -__int128(s("47C"))}), __int128(0)));
     s.Set("61C", Sum({s("48C"), s("178E")}));
     s.Set("69B", Sum({s("65B"), s("66B"), s("67B")}));
     s.Set("76C", Sum({s("32B"), s("69B")}));
-    s.Set("79C", std::max(Sum({s("61C"), -s("76C")}), 0LL));
-    s.Set("80C", std::max(Sum({s("76C"), -s("61C")}), 0LL));
+    s.Set("79C", std::max(Sum({s("61C"), -__int128(s("76C"))}), __int128(0)));
+    s.Set("80C", std::max(Sum({s("76C"), -__int128(s("61C"))}), __int128(0)));
 }
 
-void M29Sorszamozas(db::Table& m29) {
+void M29Sorszamozas(db::Table& m29, const std::string& teendo) {
     static const std::set<std::string> natures = {"E",  "P",  "H",  "H1", "H2", "H3",
                                                   "H4", "H5", "H6", "H7", "H8", "H9"};
     std::map<std::string, long long> counters;
     for (m29.First(); !m29.Eof(); m29.Next()) {
         m29.Edit();
-        M29SorSzamitas(m29);
+        M29SorSzamitas(m29, teendo);
         const std::string jelleg = m29.FieldByName("M29_JELLEG").AsString();
         if (natures.count(jelleg)) m29.FieldByName("M29_SORSZAM").SetAsInteger(++counters[jelleg]);
         m29.Post();
@@ -108,7 +115,7 @@ void M29Sorszamozas(db::Table& m29) {
 void M30AdatAtvetel(db::Dataset& m30, db::Dataset& m29) {
     auto add = [&](const std::string& target, long long amount) {
         db::Field& f = m29.FieldByName(target);
-        f.SetAsInteger(Checked32(f.AsInteger() + amount));
+        f.SetAsInteger(Ertek(f, __int128(f.AsInteger()) + amount, FutasTeendo()));
     };
     auto source = [&](const std::string& field) { return m30.FieldByName(field).AsInteger(); };
     for (const char* cell :
@@ -150,7 +157,7 @@ void CsalkedvHonapok(db::Dataset& m29) {
                 const std::string mark = children.FieldByName("M292_" + std::string(month)).AsString();
                 if (mark == "1" || mark == "2" || mark == "3") {
                     db::Field& count = m29.FieldByName("M29_" + std::string(month) + mark);
-                    count.SetAsInteger(Checked32(count.AsInteger() + 1));
+                    count.SetAsInteger(count.AsInteger() + 1);
                 }
             }
         children.Close();
@@ -164,7 +171,7 @@ void CsalkedvHonapok(db::Dataset& m29) {
             const long long amount = n >= 3 ? 220000 : n == 2 ? 83330 : 66670;
             // Half the amount for a child cared for alternately.
             const long long half = (c * amount + 1) / 2;
-            s22a.SetAsInteger(Checked32(s22a.AsInteger() + a * amount + half));
+            s22a.SetAsInteger(Ertek(s22a, __int128(s22a.AsInteger()) + a * amount + half, FutasTeendo()));
         }
     } catch (const std::exception& e) {
         ui::MessageBox(
@@ -244,7 +251,7 @@ void M29osszesit(const M29Ranges& r) {
     }
     rows.Close();
     // 4. Every record renumbered and recomputed.
-    M29Sorszamozas(m29);
+    M29Sorszamozas(m29, FutasTeendo());
     tx.Commit();
 }
 

@@ -8,19 +8,20 @@
 #include <string>
 
 #include "core/ListaKeret.h"
+#include "tax/annual/EvesRekordok.h"
 
 // The derived cells of the current M29 record (in edit or insert state):
 // the income sums, the family allowance chain with its limits, the 15 %
-// taxes and the balance. Every cell is a checked 32-bit integer
-// (std::overflow_error stops at the step that overflows); the limit of the
-// family allowance is computed in 64 bits. Reads and writes fields only.
-void M29SorSzamitas(db::Dataset& m29);
+// taxes and the balance. Sums are 64-bit; a cell the form cannot hold
+// raises CellaTulcsordulas at that step, naming the cell, the employee and
+// `teendo` (what the user does about it). Reads and writes fields only.
+void M29SorSzamitas(db::Dataset& m29, const std::string& teendo = kSzerkesztoTeendo);
 
 // Every record of the table in its key order is recomputed and numbered
 // within its nature ("E", "P", "H", "H1" ... "H9" each from 1; a record of
 // any other nature keeps its number) and posted; the table is left on its
 // first record.
-void M29Sorszamozas(db::Table& m29);
+void M29Sorszamozas(db::Table& m29, const std::string& teendo = kSzerkesztoTeendo);
 
 // Adds the M30 cells of the current row of `m30` into the current M29
 // record (edit or insert state).

@@ -3,7 +3,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
-#include <climits>
 #include <set>
 
 #include "core/JogcimHelyek.h"
@@ -29,15 +28,16 @@ db::Field& Cell(db::Dataset& m30, const std::string& row, const std::string& col
     return *f;
 }
 
-long long Checked32(long long v) {
-    if (v < INT_MIN || v > INT_MAX) throw std::overflow_error("Integer overflow");
-    return v;
+const std::string& FutasTeendo() {
+    static const std::string t = EvesFutasTeendo("M30 összesítést");
+    return t;
 }
 
-// An empty cell takes x, a filled one gets x added; the cell is a whole number.
+// An empty cell takes x, a filled one gets x added; the cell is a whole
+// number of forints that the certificate's cell holds.
 void AddTo(db::Field& cell, long double x) {
     const long long sum = Kerekit(static_cast<long double>(cell.AsInteger()) + x);
-    cell.SetAsInteger(Checked32(sum));
+    cell.SetAsInteger(CellaErtek(sum, [&] { return EvesCellaHelye(cell, FutasTeendo()); }));
 }
 
 std::string Upper(const std::string& s) { return os::UpperAscii(s); }
@@ -107,21 +107,23 @@ void MapRowsToM30Cells(db::Dataset& row, db::Dataset& m30) {
 
 namespace {
 
-// The cells of one record as checked 32-bit integers; an empty cell is 0.
+// The cells of one record, summed in 64 bits; an empty cell is 0, and a
+// value is written when the certificate's cell holds it (`teendo`: what the
+// user does about one it does not).
 class Cells {
 public:
-    explicit Cells(db::Dataset& m30) : m30_(m30) {}
+    Cells(db::Dataset& m30, std::string teendo) : m30_(m30), teendo_(std::move(teendo)) {}
     long long operator()(const std::string& name) const {
         return m30_.FieldByName("M30_S" + name).AsInteger();
     }
-    void Set(const std::string& name, long long v) {
-        m30_.FieldByName("M30_S" + name).SetAsInteger(Checked32(v));
+    void Set(const std::string& name, __int128 v) {
+        db::Field& f = m30_.FieldByName("M30_S" + name);
+        f.SetAsInteger(CellaErtek(v, [&] { return EvesCellaHelye(f, teendo_); }));
     }
-    static long long Plus(long long a, long long b) { return Checked32(a + b); }
-    static long long Minus(long long a, long long b) { return Checked32(a - b); }
 
 private:
     db::Dataset& m30_;
+    std::string teendo_;
 };
 
 const char* const kSeparateRows[] = {"165", "167", "168", "173", "175"};
@@ -129,13 +131,13 @@ const char* const kSeparateRows[] = {"165", "167", "168", "173", "175"};
 }  // namespace
 
 void ComputeM30Totals(db::Dataset& m30, const M30TotalsOptions& options) {
-    Cells s(m30);
-    if (options.inPlaceCorrections) s.Set("1D", Cells::Minus(s("1D"), s("55B")));
+    // The run makes the record afresh; the editor saves what the user typed.
+    Cells s(m30, options.inPlaceCorrections ? FutasTeendo() : std::string(kSzerkesztoTeendo));
+    if (options.inPlaceCorrections) s.Set("1D", __int128(s("1D")) - s("55B"));
     for (const char* row : {"2", "3", "6", "7", "8", "14", "16", "17"})
-        s.Set(std::string(row) + "D", Cells::Minus(s(std::string(row) + "B"), s(std::string(row) + "C")));
-    long long s18 = 0;
-    for (const char* cell : {"1D", "2D", "3D", "4D", "5D", "6D", "7D", "14D", "16D", "17D"})
-        s18 = Cells::Plus(s18, s(cell));
+        s.Set(std::string(row) + "D", __int128(s(std::string(row) + "B")) - s(std::string(row) + "C"));
+    __int128 s18 = 0;
+    for (const char* cell : {"1D", "2D", "3D", "4D", "5D", "6D", "7D", "14D", "16D", "17D"}) s18 += s(cell);
     s.Set("18D", s18);
     for (const char* row : kSeparateRows) {
         const std::string r = row;
@@ -144,28 +146,27 @@ void ComputeM30Totals(db::Dataset& m30, const M30TotalsOptions& options) {
         s.Set(r + "E", s(r + "D"));
     }
     for (const char* col : {"B", "C", "D", "E"}) {
-        long long sum = 0;
-        for (const char* row : kSeparateRows) sum = Cells::Plus(sum, s(std::string(row) + col));
+        __int128 sum = 0;
+        for (const char* row : kSeparateRows) sum += s(std::string(row) + col);
         s.Set(std::string("176") + col, sum);
     }
-    long long s67 = 0;
-    for (const char* row : kSeparateRows) s67 = Cells::Plus(s67, s(std::string(row) + "E"));
+    __int128 s67 = 0;
+    for (const char* row : kSeparateRows) s67 += s(std::string(row) + "E");
     s.Set("67E", s67);
     for (int month = 901; month <= 912; ++month) {
         const std::string r = std::to_string(month);
-        s.Set(r + "D", Cells::Minus(s(r + "B"), s(r + "C")));
+        s.Set(r + "D", __int128(s(r + "B")) - s(r + "C"));
     }
     for (const char* col : {"A", "B", "C", "D"}) {
-        long long sum = 0;
-        for (int month = 901; month <= 912; ++month) sum = Cells::Plus(sum, s(std::to_string(month) + col));
+        __int128 sum = 0;
+        for (int month = 901; month <= 912; ++month) sum += s(std::to_string(month) + col);
         s.Set(std::string("913") + col, sum);
     }
     if (options.inPlaceCorrections)
-        s.Set("610B", Cells::Minus(s("610B"),
-                                   Checked32(RoundQuotient(static_cast<double>(s("913C")), kIncomeTaxRate))));
+        s.Set("610B", __int128(s("610B")) - RoundQuotient(static_cast<double>(s("913C")), kIncomeTaxRate));
     s.Set("56A", RoundProduct(static_cast<double>(s("56B")), kIncomeTaxRate));
     if (options.s45Cap && s("45B") > *options.s45Cap) s.Set("45B", *options.s45Cap);
-    s.Set("286G", Cells::Plus(s("18D"), s("55B")));
+    s.Set("286G", __int128(s("18D")) + s("55B"));
     s.Set("287G", s("176C"));
 }
 

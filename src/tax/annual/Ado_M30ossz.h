@@ -36,7 +36,8 @@ struct M30TotalsOptions {
 };
 
 // The derived cells of the current M30 record (in edit or insert state).
-// Every sum and difference is checked 32-bit (std::overflow_error).
+// Sums and differences are 64-bit; a cell the certificate cannot hold
+// raises CellaTulcsordulas naming the cell and the employee.
 void ComputeM30Totals(db::Dataset& m30, const M30TotalsOptions& options);
 
 // Twelve times the monthly disability allowance (value set "0"/"31") of the

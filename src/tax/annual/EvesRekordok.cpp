@@ -1,8 +1,10 @@
 #include "tax/annual/EvesRekordok.h"
 
+#include <map>
 #include <set>
 
 #include "core/ListaKeret.h"
+#include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 
@@ -38,4 +40,50 @@ void TartomanyRekordjaiTorol(db::Table& table, const std::string& codeField, con
         else
             table.Next();
     }
+}
+
+namespace {
+
+// The K32 amounts that are no row-and-column cell, as the printout labels them.
+std::string K32Cimke(const std::string& mezo) {
+    // clang-format off
+    static const std::map<std::string, std::string> cimkek = {
+        {"JARKOTJOV",  "I. rész 1. sor"},
+        {"FELSOHATAR", "I. rész 2. sor"},
+        {"NYJALAP1",   "II. rész 1. sor NYJ alap oszlop"},
+        {"NYJ1",       "II. rész 1. sor NYJ oszlop"},
+        {"EBJALAP1",   "II. rész 1. sor EBJ alap oszlop"},
+        {"EBJ1",       "II. rész 1. sor EBJ oszlop"},
+        {"GYNYALAP1",  "IV. rész 1. sor NYJ alap oszlop"},
+        {"GYNYJ1",     "IV. rész 1. sor NYJ oszlop"},
+    };
+    // clang-format on
+    const auto it = cimkek.find(mezo);
+    return it == cimkek.end() ? mezo : it->second;
+}
+
+}  // namespace
+
+NyomtatvanyCella EvesCellaHelye(const db::Field& cell, const std::string& teendo) {
+    const std::string& nev = cell.FieldName();
+    const std::string elotag = nev.substr(0, nev.find('_'));
+    NyomtatvanyCella h;
+    h.teendo = teendo;
+    h.nyomtatvany = elotag == "M30"   ? "M30 igazolás"
+                    : elotag == "M29" ? "M29 bevallás"
+                                      : elotag + " adatszolgáltatás";
+    h.cella = elotag == "K32" ? K32Cimke(nev.substr(4)) : SorOszlop(nev);
+    if (const db::Field* t = cell.DataSet()->FindField(elotag + "_DGTORZSSZAM")) {
+        h.dolgozo = t->AsString();
+        db::Table& dg = *DM1->TableDolgozo;
+        const db::Variant dgNev =
+            dg.Active() ? dg.Lookup("DG_TORZSSZAM", db::Variant(h.dolgozo), "DG_NEV") : db::Variant();
+        if (!dgNev.IsBlank()) h.dolgozo += " " + dgNev.ToString();
+    }
+    return h;
+}
+
+std::string EvesFutasTeendo(const std::string& futas) {
+    return "Keresse meg és javítsa az elírt összeget a dolgozó számfejtésében, majd futtassa újra a(z) " +
+           futas + "!";
 }

@@ -7,12 +7,24 @@
 #include <QString>
 #include <string>
 
+#include "core/helpers/NyomtatvanyCella.h"
+
 namespace db {
+class Field;
 class Table;
-}
+}  // namespace db
 
 // Deletes the records of `table` whose employee code (`codeField`) lies in
 // the trimmed employee range, but those of employees who have payroll rows
 // in the employee range and none with SF_DGMHKOD in the workplace range.
 void TartomanyRekordjaiTorol(db::Table& table, const std::string& codeField, const QString& dgTol,
                              const QString& dgIg, const QString& mhTol, const QString& mhIg);
+
+// Where a cell of an annual form's record (M30, M29, K30, K32, by the
+// prefix of its field name) stands, for the refusal of a value its form
+// cannot hold: the form, the cell as the printed form labels it, and the
+// record's employee. `teendo` is what the user does about it.
+NyomtatvanyCella EvesCellaHelye(const db::Field& cell, const std::string& teendo);
+// What to do about such a value met by a totals run and by an editor's save.
+std::string EvesFutasTeendo(const std::string& futas);
+inline constexpr const char* kSzerkesztoTeendo = "Javítsa az elírt összeget a rekordban, majd rögzítse újra!";

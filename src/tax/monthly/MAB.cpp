@@ -65,21 +65,6 @@ const std::vector<TMABModKeret::FejMezo> kFejMezok = {
     {"TVADOSZAM",             "Társas vállalkozás adószáma :"},
     {"TVNEV",                 "Társas vállalkozás neve :"},
 };
-
-// The sheets in the order of their pages and counters.
-const struct { const char* felirat; const char* szamlalo; const char* komponens; } kLapok[] = {
-    {"1908-04",    "04",    "TableMAB04"},
-    {"1908-05",    "05",    "TableMAB05"},
-    {"1908-06",    "06",    "TableMAB06"},
-    {"1908-07",    "07",    "TableMAB07"},
-    {"1908-08",    "08",    "TableMAB08"},
-    {"1908-09",    "09",    "TableMAB09"},
-    {"1908-09-01", "09-01", "TableMAB09a"},
-    {"1908-10",    "10",    "TableMAB10"},
-    {"1908-11",    "11",    "TableMAB11"},
-    {"1908-12",    "12",    "TableMAB12"},
-    {"1908-13",    "13",    "TableMAB13"},
-};
 // clang-format on
 
 // Fields of the header the employee's data fill, emptied when the employee
@@ -111,7 +96,7 @@ const char* const kDolgozoMezok[] = {
 
 std::vector<db::Table*> LapTablak() {
     std::vector<db::Table*> t;
-    for (const auto& l : kLapok) t.push_back(DM1->Component(l.komponens));
+    for (const MABMLap& l : MABMLapok()) t.push_back(DM1->Component(l.komponens));
     return t;
 }
 
@@ -182,10 +167,12 @@ TMABForm::TMABForm(QWidget* parent) : TMABModKeret(parent) {
     DBComboBox1 = static_cast<TDBComboBox*>(KulcsBemenet(g, 3, 0, "Jelleg :", mab00, "JELLEG"));
     Kulcsok({DBEditTorzsszam, DBEditHonap, TolEdit, IgEdit, DBComboBox1});
     auto* szamlalok = new QHBoxLayout;
-    for (const auto& l : kLapok) {
-        szamlalok->addWidget(new QLabel(QString::fromUtf8(l.szamlalo), GroupBox1));
+    for (const MABMLap& l : MABMLapok()) {
+        // The counter of a sheet is its caption without "1908-".
+        const QString szamlalo = QString::fromUtf8(l.felirat).mid(5);
+        szamlalok->addWidget(new QLabel(szamlalo, GroupBox1));
         auto* db = new QLabel(QStringLiteral("0"), GroupBox1);
-        db->setObjectName(QStringLiteral("Darab") + QString::fromUtf8(l.szamlalo));
+        db->setObjectName(QStringLiteral("Darab") + szamlalo);
         db->setFrameShape(QFrame::Panel);
         db->setMinimumWidth(24);
         szamlalok->addWidget(db);
@@ -197,7 +184,7 @@ TMABForm::TMABForm(QWidget* parent) : TMABModKeret(parent) {
 
     const int fej = UjLap(QStringLiteral("1908M (fej)"), mab00, "TableMAB00");
     FejMezok(fej, kFejMezok);
-    for (const auto& l : kLapok) {
+    for (const MABMLap& l : MABMLapok()) {
         db::Table* t = DM1->Component(l.komponens);
         CellaMezok(UjLap(QString::fromUtf8(l.felirat), t, l.komponens), true);
     }

@@ -1,5 +1,7 @@
 #include "tax/monthly/MABLap05.h"
 
+#include <utility>
+
 #include "core/DataModule1.h"
 #include "core/StartValues.h"
 #include "core/helpers/SegedUnit.h"
@@ -14,31 +16,53 @@ bool Egyike(const std::string& v, std::initializer_list<const char*> kodok) {
     return false;
 }
 
-// A dependant counts for the month when the relation lasts the whole month.
+// The current dependant's relation: from, to (0 when open).
+std::pair<double, double> Kapcsolat() {
+    return {DM1->TableHozzatartozo->FieldByName("HT_KAPCSTOL").AsDateTime(),
+            DM1->TableHozzatartozo->FieldByName("HT_KAPCSIG").AsDateTime()};
+}
+
+// A spouse or partner counts for the month when the relation lasts the whole month.
 bool EgeszHonap(const MABHonap& ho) {
-    const double tol = DM1->TableHozzatartozo->FieldByName("HT_KAPCSTOL").AsDateTime();
-    const double ig = DM1->TableHozzatartozo->FieldByName("HT_KAPCSIG").AsDateTime();
+    const auto [tol, ig] = Kapcsolat();
     return (tol == 0 || tol <= ho.elsoNap) && (ig == 0 || ig >= ho.utolsoNap);
+}
+
+// A dependant counts when the relation holds on a day of the month: the
+// allowance of the month a child is born or comes of age rests on him too,
+// and column E dates a change within the month.
+bool HonapNapjan(const MABHonap& ho) {
+    const auto [tol, ig] = Kapcsolat();
+    return (tol == 0 || tol <= ho.utolsoNap) && (ig == 0 || ig >= ho.elsoNap);
 }
 
 long long ElsoLapOsszeg(db::Table& lap, const MABKulcs& fej, const char* cella) {
     return ElsoLap(lap, fej) ? Osszeg(lap, cella) : 0;
 }
 
+// The first spouse or partner who counts shares the family allowance; the
+// first spouse who counts is the one of the first-marriage allowance, also
+// behind a partner.
 void Hazastars(const MABFejMunka& m) {
     db::Table& ht = *DM1->TableHozzatartozo;
     db::Table& dg = *DM1->TableDolgozo;
     db::Table& mab04 = *DM1->TableMAB04;
     db::Table& mab05 = *DM1->TableMAB05;
-    for (ht.First(); !ht.Eof(); ht.Next()) {
+    bool tars = false, hazastars = false;
+    for (ht.First(); !ht.Eof() && !(tars && hazastars); ht.Next()) {
         const std::string kapcsolat = Ht("HT_KAPCSOLAT");
         if (!EgeszHonap(m.futas.ho) || !Egyike(kapcsolat, {"1", "2"})) continue;
-        if (kapcsolat == "1" && ElsoLapOsszeg(mab04, m.fej, "S313D") > 0)
-            ElsoLapModosit(mab04, m.fej, [&ht](db::Table& p) {
-                p.FieldByName("S338A").SetValue(ht.FieldByName("HT_ADOAZ").Value());
-                p.FieldByName("S338B").SetValue(ht.FieldByName("HT_NEV").Value());
-                p.FieldByName("S339A").SetValue(ht.FieldByName("HT_KAPCSTOL").Value());
-            });
+        if (kapcsolat == "1" && !hazastars) {
+            hazastars = true;
+            if (ElsoLapOsszeg(mab04, m.fej, "S313D") > 0)
+                ElsoLapModosit(mab04, m.fej, [&ht](db::Table& p) {
+                    p.FieldByName("S338A").SetValue(ht.FieldByName("HT_ADOAZ").Value());
+                    p.FieldByName("S338B").SetValue(ht.FieldByName("HT_NEV").Value());
+                    p.FieldByName("S339A").SetValue(ht.FieldByName("HT_KAPCSTOL").Value());
+                });
+        }
+        if (tars) continue;
+        tars = true;
         if (ElsoLapOsszeg(mab04, m.fej, "S314D") > 0)
             ElsoLapModosit(mab05, m.fej, [&](db::Table& p) {
                 // The allowance computed is more than the employee claims:
@@ -49,7 +73,6 @@ void Hazastars(const MABFejMunka& m) {
                     p.FieldByName("S346B").SetValue(ht.FieldByName("HT_NEV").Value());
                 }
             });
-        return;
     }
 }
 
@@ -69,7 +92,7 @@ void Eltartottak(const MABFejMunka& m) {
     int sor = 0;  // the row of the next dependant on the current page; 0 before the first
     for (ht.First(); !ht.Eof(); ht.Next()) {
         const std::string eltmin = Ht("HT_ELTMIN");
-        if (!EgeszHonap(m.futas.ho) || !Egyike(Ht("HT_KAPCSOLAT"), {"3", "4", "5"}) ||
+        if (!HonapNapjan(m.futas.ho) || !Egyike(Ht("HT_KAPCSOLAT"), {"3", "4", "5"}) ||
             !Egyike(eltmin, {"1", "2", "3"}))
             continue;
         // Five dependants a page.

@@ -1,7 +1,6 @@
 #include "tax/monthly/MABLapok.h"
 
 #include <algorithm>
-#include <climits>
 #include <map>
 #include <stdexcept>
 
@@ -68,11 +67,8 @@ bool Kitoltott(db::Dataset& lap, const std::string* elotag) {
 
 }  // namespace
 
-int Int32Cella(long long value, const std::string& mezo) {
-    if (value < INT_MIN || value > INT_MAX)
-        throw std::overflow_error("A(z) " + mezo +
-                                  " mező értéke nem fér el 32 biten: " + std::to_string(value));
-    return int(value);
+long long CellaErtek(const db::Dataset& lap, const std::string& mezo, __int128 ertek) {
+    return CellaErtek(ertek, [&] { return MABCellaHelye(lap, mezo); });
 }
 
 void MezoFeltolt(const std::string& mezo, db::Table& lap, const db::Variant& ertek, db::FieldType tipus,
@@ -94,14 +90,14 @@ void MezoFeltolt(const std::string& mezo, db::Table& lap, const db::Variant& ert
     }
     try {
         if (Szamszeru(tipus)) {
-            const long long n = Kerekit(static_cast<long double>(ertek.ToDouble()) * szorzo);
-            const long long regi = cell->IsNull() ? 0 : cell->AsInteger();
+            const __int128 n = Kerekit(static_cast<long double>(ertek.ToDouble()) * szorzo);
+            const __int128 regi = cell->IsNull() ? 0 : cell->AsInteger();
             if (muvelet == "+")
-                cell->SetAsInteger(Int32Cella(regi + n, mezo));
+                cell->SetAsInteger(CellaErtek(lap, mezo, regi + n));
             else if (muvelet == "-")
-                cell->SetAsInteger(Int32Cella(regi - n, mezo));
+                cell->SetAsInteger(CellaErtek(lap, mezo, regi - n));
             else if (muvelet.empty())
-                cell->SetAsInteger(Int32Cella(n, mezo));
+                cell->SetAsInteger(CellaErtek(lap, mezo, n));
         } else {
             cell->SetValue(ertek);
         }
@@ -264,7 +260,7 @@ void LapokOsszevonasa(db::Table& lap) {
     if (LapokSzama(lap, fej) <= 1) return;
     const int n = lap.FieldCount();
     std::vector<db::Variant> ertek(n);
-    std::vector<long long> osszeg(n, 0);
+    std::vector<__int128> osszeg(n, 0);
     std::vector<bool> van(n, false);
     std::vector<db::Bookmark> tobbi;
     bool elso = true;
@@ -288,7 +284,7 @@ void LapokOsszevonasa(db::Table& lap) {
         for (int i = 0; i < n; ++i) {
             db::Field& f = lap.Fields(i);
             if (van[i])
-                f.SetAsInteger(Int32Cella(osszeg[i], f.FieldName()));
+                f.SetAsInteger(CellaErtek(lap, f.FieldName(), osszeg[i]));
             else if (!ertek[i].IsNull())
                 f.SetValue(ertek[i]);
         }

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "core/helpers/NyomtatvanyCella.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Table.h"
 
@@ -18,15 +19,16 @@ struct MABHonap {
     double elsoNap = 0, utolsoNap = 0;
 };
 
-// A whole-forint cell holds 32 bits: the value, or std::overflow_error
-// naming the cell.
-int Int32Cella(long long value, const std::string& mezo);
+// The value a cell of the sheet `lap` stores: whole forints, summed in 64
+// bits; CellaTulcsordulas naming the sheet, the cell and the employee when
+// the form's cell cannot hold it.
+long long CellaErtek(const db::Dataset& lap, const std::string& mezo, __int128 ertek);
 
 // Adds (operation "+"), subtracts ("-") or sets ("") a value in the cell of
 // the current header's first page, or with `lapJelzo` of the first page whose
 // cell is empty; a new page when none is taken. A number (a value of an
-// integer, real or date field) is Kerekit(value × factor) and the cell a
-// 32-bit whole number: a result beyond it raises std::overflow_error. A value
+// integer, real or date field) is Kerekit(value × factor), the cell a whole
+// number the form's cell holds (CellaErtek). A value
 // of any other type is stored as it is. A null value or a cell the sheet
 // lacks writes nothing.
 void MezoFeltolt(const std::string& mezo, db::Table& lap, const db::Variant& ertek, db::FieldType tipus,
@@ -62,7 +64,7 @@ void AdoszamraOsszevon(db::Table& table, const MABHonap& ho, const AdoszamCel& c
                        const std::function<void(int, int)>& halad = {});
 
 // Merges the current header's pages of a single-page sheet into its first:
-// amounts summed (32-bit), the first value found of every other cell.
+// amounts summed (CellaErtek), the first value found of every other cell.
 void LapokOsszevonasa(db::Table& lap);
 
 // Whether a pay item may be placed in the cell: the bare "S" (no placement)

@@ -26,8 +26,12 @@ long long Osszeg(db::Dataset& lap, const std::string& cella) {
     return f.IsNull() ? 0 : f.AsInteger();
 }
 
-void OsszegBeir(db::Dataset& lap, const std::string& cella, long long ertek) {
-    lap.FieldByName(cella).SetAsInteger(Int32Cella(ertek, cella));
+void OsszegBeir(db::Dataset& lap, const std::string& cella, __int128 ertek) {
+    lap.FieldByName(cella).SetAsInteger(CellaErtek(lap, cella, ertek));
+}
+
+void EzerBeir(db::Dataset& lap, const std::string& cella, __int128 forint) {
+    lap.FieldByName(cella).SetAsInteger(EzerCellaErtek(forint, [&] { return MABCellaHelye(lap, cella); }));
 }
 
 void Urit(db::Dataset& lap, const std::string& cella) { lap.FieldByName(cella).Clear(); }

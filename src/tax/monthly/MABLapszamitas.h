@@ -54,10 +54,13 @@ struct MABLepesek {
 const MABLepesek& MABSzamitasiLepesek();
 
 // The idioms of the sheet steps on a page in edit state: an empty amount
-// reads as 0; an amount written must fit 32 bits (std::overflow_error
-// otherwise); emptying a cell sets it to null, which is not 0.
+// reads as 0; amounts are summed in 64 bits and an amount written must fit
+// the form's cell (CellaErtek); emptying a cell sets it to null, which is
+// not 0. EzerBeir writes the thousands of an amount in forints, half away
+// from zero, to a cell the form keeps in thousands.
 long long Osszeg(db::Dataset& lap, const std::string& cella);
-void OsszegBeir(db::Dataset& lap, const std::string& cella, long long ertek);
+void OsszegBeir(db::Dataset& lap, const std::string& cella, __int128 ertek);
+void EzerBeir(db::Dataset& lap, const std::string& cella, __int128 forint);
 void Urit(db::Dataset& lap, const std::string& cella);
 // The name of a cell: "S" + row + column.
 std::string Cella(int sor, char oszlop);

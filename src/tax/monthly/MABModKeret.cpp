@@ -23,6 +23,7 @@
 #include "core/DateEditCheck.h"
 #include "core/StartValues.h"
 #include "core/TableLayouts.h"
+#include "core/helpers/NyomtatvanyCella.h"
 #include "platform/db/Table.h"
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
@@ -294,7 +295,8 @@ QWidget* TMABModKeret::MezoBemenet(QWidget* parent, db::Table* table, const std:
         e->SetDataSource(source);
         e->SetDataField(name);
         const bool szoveg = f->type == db::FieldType::String;
-        const int hossz = szoveg ? f->size : 10;
+        // An amount as wide as the form's cell, with its sign.
+        const int hossz = szoveg ? f->size : kCellaJegyek + 1;
         e->setMaxLength(hossz);
         ui::FitToChars(e, std::min(std::max(hossz, 2), 40));
         if (szoveg && Nagybetus(table, field)) e->setValidator(new Nagybetu(e));

@@ -161,9 +161,6 @@ long long LapokOsszege(const MABKulcs& fej, const std::string& cella,
     return osszeg;
 }
 
-// K(x): forints into thousands, half away from zero.
-long long Ezer(long long x) { return Kerekit(static_cast<long double>(x) / 1000); }
-
 db::Query& Lekerdezes(const std::string& sql) {
     db::Query& q = *DM1->Query1;
     q.Close();
@@ -245,15 +242,16 @@ bool RegiTorlese(const MABOSZKellekek& k) {
 
 // The finishing conversions of the sheets, each row edited and posted once.
 void Befejezes(const std::vector<db::Dataset*>& lapok, int honap, const std::string& jelleg) {
+    // K(x): a cell's forints in thousands, half away from zero, when not 0.
     const auto K = [](db::Dataset& l, const char* c) {
-        if (Osszeg(l, c) != 0) OsszegBeir(l, c, Ezer(Osszeg(l, c)));
+        if (Osszeg(l, c) != 0) EzerBeir(l, c, Osszeg(l, c));
     };
     // The D cell of a row (or `cel`) in thousands when the C cell is not 0.
     const auto KD = [](db::Dataset& l, const std::string& c, const std::string& cel) {
-        if (Osszeg(l, c) != 0) OsszegBeir(l, cel, Ezer(Osszeg(l, c)));
+        if (Osszeg(l, c) != 0) EzerBeir(l, cel, Osszeg(l, c));
     };
     const auto Sum = [](db::Dataset& l, std::initializer_list<const char*> cellak) {
-        long long s = 0;
+        __int128 s = 0;
         for (const char* c : cellak) s += Osszeg(l, c);
         return s;
     };
@@ -268,7 +266,7 @@ void Befejezes(const std::vector<db::Dataset*>& lapok, int honap, const std::str
         KD(l, "S74C", "S74D");
     });
     szerkeszt(*lapok[L02b], [&](db::Dataset& l) {
-        long long s = 0;
+        __int128 s = 0;
         for (int sor = 86; sor <= 96; ++sor) s += Osszeg(l02, "S" + std::to_string(sor) + "C");
         for (int sor = 97; sor <= 108; ++sor) s += Osszeg(l, "S" + std::to_string(sor) + "C");
         OsszegBeir(l, "S109C", s);
@@ -289,24 +287,30 @@ void Befejezes(const std::vector<db::Dataset*>& lapok, int honap, const std::str
         KD(l, "S173B", "S173C");
     });
     szerkeszt(*lapok[L01b], [&](db::Dataset& l) {
+        // The month's sums in forints; in December the year's of the nature.
+        __int128 s30 = Osszeg(l, "S30C"), s31 = Osszeg(l, "S31C"), s33 = Osszeg(l, "S33C");
         if (honap == 12) {
             const std::string t04 = Nev(DM1->TableMAB04), t09 = Nev(DM1->TableMAB09),
                               t12 = Nev(DM1->TableMAB12);
-            const long long s674 = EvesOsszeg(t12, "S674A", jelleg);
-            OsszegBeir(l, "S30C",
-                       EvesOsszeg(t09, "L09_SZAKKEPZESIALAP", jelleg) +
-                           EvesOsszeg(t04, "L04_SZAKKEPZESIALAP", jelleg) + s674);
-            OsszegBeir(l, "S31C", s674);
-            OsszegBeir(
-                l, "S33C",
-                EvesOsszeg(t09, "L09_SZAKKEPZESI", jelleg) + EvesOsszeg(t04, "L04_SZAKKEPZESI", jelleg));
+            s31 = EvesOsszeg(t12, "S674A", jelleg);
+            s30 = __int128(EvesOsszeg(t09, "L09_SZAKKEPZESIALAP", jelleg)) +
+                  EvesOsszeg(t04, "L04_SZAKKEPZESIALAP", jelleg) + s31;
+            s33 = __int128(EvesOsszeg(t09, "L09_SZAKKEPZESI", jelleg)) +
+                  EvesOsszeg(t04, "L04_SZAKKEPZESI", jelleg);
         }
-        K(l, "S30C");
-        K(l, "S31C");
-        OsszegBeir(l, "S32C", Osszeg(l, "S30C") - Osszeg(l, "S31C"));
-        K(l, "S33C");
+        // Written once, in thousands: the forints of a year need not fit the cell.
+        const auto ezerben = [&l](const char* c, __int128 forint) {
+            if (forint != 0)
+                EzerBeir(l, c, forint);
+            else
+                OsszegBeir(l, c, 0);
+        };
+        ezerben("S30C", s30);
+        ezerben("S31C", s31);
+        OsszegBeir(l, "S32C", __int128(Osszeg(l, "S30C")) - Osszeg(l, "S31C"));
+        ezerben("S33C", s33);
         K(l, "S34C");
-        OsszegBeir(l, "S43C", Osszeg(l, "S33C") - Osszeg(l, "S34C"));
+        OsszegBeir(l, "S43C", __int128(Osszeg(l, "S33C")) - Osszeg(l, "S34C"));
         const db::Variant p44 = DM1->TableErtekkeszlet->Lookup(
             "EK_TIPUS;EK_ERTEK", {db::Variant("0"), db::Variant(param::kVocationalRate)}, "EK_ERTEKNUM");
         if (p44.IsNull() || p44.ToDouble() != 0) {
@@ -320,12 +324,12 @@ void Befejezes(const std::vector<db::Dataset*>& lapok, int honap, const std::str
     szerkeszt(*lapok[L01], [&](db::Dataset& l) {
         const auto KU = [&l](const char* c) {
             if (Osszeg(l, c) != 0)
-                OsszegBeir(l, c, Ezer(Osszeg(l, c)));
+                EzerBeir(l, c, Osszeg(l, c));
             else
                 Urit(l, c);
         };
         const auto SumU = [&](const char* cel, std::initializer_list<const char*> cellak) {
-            const long long s = Sum(l, cellak);
+            const __int128 s = Sum(l, cellak);
             if (s != 0)
                 OsszegBeir(l, cel, s);
             else
@@ -386,7 +390,7 @@ void FejekHozzaadasa(const std::vector<db::Dataset*>& lapok, int honap, const st
             lap.Edit();
             for (const Hozzaadas& h : Hozzaadasok()) {
                 if (h.lap != i) continue;
-                long long s = Osszeg(lap, h.cel);
+                __int128 s = Osszeg(lap, h.cel);
                 for (const Tag& t : h.tagok) {
                     switch (t.feltetel) {
                         case Feltetel::Nincs:
@@ -586,6 +590,7 @@ std::vector<MABOSZElteres> MABOSZElteresek(int honap, const std::string& jelleg)
     std::vector<db::Dataset*> lapok;
     for (const MABOSZLap& l : tablak) {
         auto uj = std::make_unique<TMemoryData>();
+        uj->Name = l.tabla->Name;  // its cells named as the stored sheet's
         uj->CopyFieldLayout(*l.tabla);
         uj->Open();
         uj->Append();

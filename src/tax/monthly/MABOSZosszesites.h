@@ -63,7 +63,7 @@ struct MABOSZElteres {
 // totals and thousands, the counts) with it; an empty cell, a missing row or
 // header counts as 0. Empty when the summary adds up to the sheets. Needs
 // the tables of MABOSZTablakNyitasa; the stored rows are only read. Raises
-// as the run does (a count that fails, a sum beyond 32 bits).
+// as the run does (a count that fails, a sum its cell cannot hold).
 std::vector<MABOSZElteres> MABOSZElteresek(int honap, const std::string& jelleg);
 
 class TMABOSZosszesitesForm : public TMABKeretForm {

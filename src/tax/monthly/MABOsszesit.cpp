@@ -16,6 +16,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/os/DayNumber.h"
 #include "platform/os/Text.h"
+#include "tax/monthly/MABIgazolasok.h"
 #include "tax/monthly/MABLapok.h"
 #include "tax/monthly/MABSzamfejtes.h"
 #include "tax/monthly/MABTablak.h"
@@ -45,6 +46,7 @@ public:
     void Ellenorzes();
     void Szetosztas();
     void Lapszamitas();
+    void Igazolasok();
     void Osszevonas();
     // The employees the rows were distributed for.
     int Bevallasok() const { return bevallasok_; }
@@ -282,6 +284,20 @@ void Futas::Lapszamitas() {
     Halad(2, ++fazis_);
 }
 
+void Futas::Igazolasok() {
+    // Each employee's own claims against his own relatives, before the
+    // headers of one tax id are merged.
+    db::Table& mab00 = *DM1->TableMAB00;
+    for (const db::Bookmark& hely : HonapJeloltjei(mab00, k_.honap)) {
+        mab00.GotoBookmark(hely);
+        const MABKulcs fej = KulcsOlvas(mab00);
+        if (fej.honap != k_.honap || fej.jelleg != k_.jelleg || fej.torzsszam < k_.tol ||
+            fej.torzsszam > k_.ig)
+            continue;
+        for (const MABIgazolasHiany& h : MABIgazolasHianyok(fej)) Hiany(h.mi, fej.torzsszam, h.sor);
+    }
+}
+
 void Futas::Osszevonas() {
     // The employees read once for the header and every sheet.
     const AdoszamCel cel = AdoszamCelok(futas_.ho);
@@ -395,6 +411,7 @@ int MABOsszesit(const MABOsszesitKellekek& k) {
         f.Ellenorzes();
         f.Szetosztas();
         f.Lapszamitas();
+        f.Igazolasok();
         f.Osszevonas();
         tx.Commit();
         bevallasok = f.Bevallasok();

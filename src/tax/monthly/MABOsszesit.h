@@ -11,8 +11,25 @@
 
 // What the run's checks found wanting in an employee's master record: the
 // first three leave him without a declaration, the others leave his pages
-// wrong or a cell of them empty.
-enum class MABHiany { Adoazonosito, AlkMin, JogvSorsz, NyugdijasKod, NemNyugdijas, Feor };
+// wrong or a cell of them empty. From Eltartottak on, an allowance his sheets
+// claim lacks the records it rests on (MABIgazolasok.h).
+enum class MABHiany {
+    Adoazonosito,
+    AlkMin,
+    JogvSorsz,
+    NyugdijasKod,
+    NemNyugdijas,
+    Feor,
+    Eltartottak,               // fewer beneficiary dependants on 1908-05 than claimed
+    BeszamitoEltartottak,      // fewer dependants counted only
+    Tarsigenylo,               // a shared family allowance without the spouse or partner
+    ElsoHazasHazastars,        // a first-marriage allowance without the spouse
+    HozzatartozoAdoazonosito,  // a relative declared without tax id
+    EltartottJogosultsag,      // a dependant declared without entitlement
+    FogyatekossagKezdete,      // a disability allowance without the start of the disability
+    FogyatekossagIdoszaka,     // a disability allowance in a month the disability does not touch
+    SzhaKedvKod,               // a social contribution tax allowance without its legal title
+};
 
 // The fields of the master record without which an employee gets no
 // declaration (an empty text counts as missing); messages name them with

@@ -38,6 +38,55 @@ std::vector<MABOSZLap> MABOSZLapok() {
     // clang-format on
 }
 
+const std::vector<MABMLap>& MABMLapok() {
+    // clang-format off
+    static const std::vector<MABMLap> lapok = {
+        {"1908-04",    "TableMAB04"},
+        {"1908-05",    "TableMAB05"},
+        {"1908-06",    "TableMAB06"},
+        {"1908-07",    "TableMAB07"},
+        {"1908-08",    "TableMAB08"},
+        {"1908-09",    "TableMAB09"},
+        {"1908-09-01", "TableMAB09a"},
+        {"1908-10",    "TableMAB10"},
+        {"1908-11",    "TableMAB11"},
+        {"1908-12",    "TableMAB12"},
+        {"1908-13",    "TableMAB13"},
+    };
+    // clang-format on
+    return lapok;
+}
+
+NyomtatvanyCella MABCellaHelye(const db::Dataset& lap, const std::string& cella, const std::string& teendo) {
+    NyomtatvanyCella h;
+    h.cella = SorOszlop(cella);
+    h.teendo = teendo;
+    for (const MABMLap& l : MABMLapok())
+        if (lap.Name == l.komponens) {
+            h.nyomtatvany = "1908M bevallás";
+            h.lap = l.felirat;
+        }
+    for (const MABOSZLap& l : MABOSZLapok())
+        if (l.tabla && lap.Name == l.tabla->Name) {
+            h.nyomtatvany = "1908A bevallás";
+            h.lap = l.felirat;
+        }
+    if (h.nyomtatvany.empty()) h.nyomtatvany = "1908 bevallás";
+    if (h.teendo.empty() && h.nyomtatvany == "1908A bevallás")
+        h.teendo =
+            "Keresse meg és javítsa az elírt összeget a hónap 1908M bevallásaiban vagy a számfejtésben, majd "
+            "futtassa újra az 1908M és az 1908A összesítést!";
+    if (const db::Field* t = lap.FindField("TORZSSZAM")) {
+        h.dolgozo = t->AsString();
+        const db::Variant nev =
+            DM1->TableDolgozo->Active()
+                ? DM1->TableDolgozo->Lookup("DG_TORZSSZAM", {db::Variant(h.dolgozo)}, "DG_NEV")
+                : db::Variant();
+        if (!nev.IsBlank()) h.dolgozo += " " + nev.ToString();
+    }
+    return h;
+}
+
 void MABKolcsonzes(TableLoan& loan, const std::function<void(TableLoan&)>& borrow) {
     try {
         borrow(loan);

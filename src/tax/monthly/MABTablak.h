@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/helpers/NyomtatvanyCella.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Table.h"
 
@@ -33,6 +34,21 @@ struct MABOSZLap {
     bool sorFeliratok;
 };
 std::vector<MABOSZLap> MABOSZLapok();
+// The eleven 1908M sheets in the editor's tab order, each with the caption
+// of its tab ("1908-04" ... "1908-13") and its data-module component.
+struct MABMLap {
+    const char* felirat;
+    const char* komponens;
+};
+const std::vector<MABMLap>& MABMLapok();
+
+// Where a cell of a sheet stands, for the message that refuses its value:
+// the form (1908M or 1908A), the sheet's caption by its component
+// (`lap.Name`), the cell by row and column, and on a 1908M page its
+// employee. `teendo` is what the user does about it; empty: the payroll
+// corrected and the totals run again.
+NyomtatvanyCella MABCellaHelye(const db::Dataset& lap, const std::string& cella,
+                               const std::string& teendo = {});
 
 // The tables a run of the declaration keeps open between its form's opening
 // and closing: a loan of the unit's own that `borrow` fills. When a borrowing

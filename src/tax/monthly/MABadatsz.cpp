@@ -18,6 +18,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/QtString.h"
+#include "tax/monthly/MABIgazolasok.h"
 #include "tax/monthly/MABOSZosszesites.h"
 #include "tax/monthly/MABTablak.h"
 
@@ -403,6 +404,14 @@ MABadatszEredmeny AdatszolgaltatasIras(const MABadatszKellekek& k) {
     }
     xml.Finish();
     if (k.kimaradt && k.jelleg == "E") Kimaradtak(k, fejek);
+    // Whatever the nature, a form of the file that claims an allowance
+    // without its proof is named.
+    if (k.hianyos)
+        for (const db::Bookmark& b : fejek) {
+            mab00.GotoBookmark(b);
+            const MABKulcs fej = KulcsOlvas(mab00);
+            for (const MABIgazolasHiany& h : MABIgazolasHianyok(fej)) k.hianyos(h.mi, fej.torzsszam);
+        }
     return MABadatszEredmeny::Kesz;
 }
 
@@ -441,8 +450,14 @@ void TMABadatszForm::Inditas() {
                               {}});
     kimaradtak.push_back(
         {QStringLiteral("%1 dolgozónak van a hónapban kifizetése, de nincs 1908M bevallása:"), {}});
-    k.kimaradt = [&kimaradtak](std::optional<MABHiany> mi, const std::string& torzsszam) {
-        kimaradtak[mi ? static_cast<size_t>(*mi) : kimaradtak.size() - 1].Dolgozo(torzsszam);
+    const size_t elso = kimaradtak.size();
+    k.kimaradt = [&kimaradtak, elso](std::optional<MABHiany> mi, const std::string& torzsszam) {
+        kimaradtak[mi ? static_cast<size_t>(*mi) : elso - 1].Dolgozo(torzsszam);
+    };
+    // Then the employees in it whose claims lack their proof.
+    for (MABHiany mi : MABIgazolasFajtak()) kimaradtak.push_back({Q(MABIgazolasOka(mi)), {}});
+    k.hianyos = [&kimaradtak, elso](MABHiany mi, const std::string& torzsszam) {
+        kimaradtak[elso + size_t(mi) - size_t(MABHiany::Eltartottak)].Dolgozo(torzsszam);
     };
     FajlIras(
         k.fajl,
@@ -456,11 +471,23 @@ void TMABadatszForm::Inditas() {
                     return ElteresSzoveg(elteresek);
             }
         },
-        [&kimaradtak] {
-            return KimaradasJelzes(
-                QStringLiteral("Üzenet"),
-                QStringLiteral("Az adatszolgáltatás fájl elkészült, de a hónapban kifizetést "
-                               "kapott dolgozók közül nem mindenki szerepel benne!"),
-                kimaradtak);
+        [&kimaradtak, elso] {
+            const auto van = [&kimaradtak](size_t tol, size_t ig) {
+                return std::any_of(kimaradtak.begin() + long(tol), kimaradtak.begin() + long(ig),
+                                   [](const Kimaradas& ok) { return !ok.dolgozok.empty(); });
+            };
+            const bool kimaradt = van(0, elso), hianyos = van(elso, kimaradtak.size());
+            QString kesz = QStringLiteral("Az adatszolgáltatás fájl elkészült, de ");
+            if (kimaradt)
+                kesz +=
+                    QStringLiteral("a hónapban kifizetést kapott dolgozók közül nem mindenki szerepel benne");
+            if (kimaradt && hianyos) kesz += QStringLiteral(", és ");
+            // The file goes out incomplete only until the records are typed
+            // and the declaration built again.
+            if (hianyos)
+                kesz += QStringLiteral(
+                    "hiányzó törzsadatok miatt nem minden bevallás teljes benne: rögzítse a hiányzó "
+                    "adatokat, majd futtassa újra az 1908M és az 1908A összesítést");
+            return KimaradasJelzes(QStringLiteral("Üzenet"), kesz + QStringLiteral("!"), kimaradtak);
         });
 }

@@ -34,6 +34,9 @@ struct MABadatszKellekek {
     // without one (the run left him out of its range, or his header was
     // deleted). Called once for each missing field.
     std::function<void(std::optional<MABHiany>, const std::string& torzsszam)> kimaradt;
+    // An employee whose 1908M in the file claims an allowance without the
+    // master records it rests on (MABIgazolasHianyok), once for each kind.
+    std::function<void(MABHiany, const std::string& torzsszam)> hianyos;
 };
 
 // "<company>_<mm>_<nature>.xml".

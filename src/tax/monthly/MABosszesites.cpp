@@ -24,6 +24,7 @@
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtString.h"
+#include "tax/monthly/MABIgazolasok.h"
 #include "tax/monthly/MABLapok.h"
 #include "tax/monthly/MABOsszesit.h"
 #include "tax/monthly/MABTablak.h"
@@ -59,8 +60,9 @@ const char* const kFigyelem[] = {
 
 std::string Trim(const QLineEdit* e) { return os::TrimUpToBlank(S(e->text())); }
 
-// The closing box's reasons, in the order of MABHiany (the fields first); the
-// fields as the employee form labels them, with their tabs.
+// The closing box's reasons, in the order of MABHiany (the fields first, the
+// claims without their proof last); the fields as the employee form labels
+// them, with their tabs.
 std::vector<Kimaradas> Hianyok() {
     std::vector<std::string> miert;
     for (const MABKotelezoMezo& m : MABKotelezoMezok())
@@ -71,6 +73,7 @@ std::vector<Kimaradas> Hianyok() {
     miert.push_back("%1 nem nyugdíjas dolgozó " + DolgozoMezoje("DG_NYUGALKMIN2") + " ki van töltve:");
     miert.push_back("%1 dolgozó 1908-08 lapjának 520. sora üres maradt, mert " +
                     DolgozoMezoje("DG_FEOR", true) + " nincs kitöltve:");
+    for (MABHiany mi : MABIgazolasFajtak()) miert.push_back(MABIgazolasOka(mi));
     std::vector<Kimaradas> okok;
     for (const std::string& m : miert) okok.push_back({QString::fromStdString(m), {}});
     return okok;

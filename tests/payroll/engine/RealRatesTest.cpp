@@ -2,8 +2,6 @@
 // figure below is worked out by hand from the 2019 law, never copied from a run.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "platform/os/DayNumber.h"
 #include "support/TestCompany.h"
 
@@ -20,12 +18,7 @@ namespace {
 class RealRatesTest : public testsupport::HomeTest {
 protected:
     void SetUp() override {
-        const std::string folder = home.Path() + "/Tavrina/2019";
-        std::filesystem::create_directories(folder);
-        db::Engine::AddStandardAlias("TR19", folder);
-        PrepareYearFolder("TR19");
-        testsupport::MakeCompany("001", "Próba Kft", "Próba");
-        WriteRows("TR19", "MHely_001", {{"MH_KOD", "MH_NEV", "MH_KHKOD"}, {"000001", "Iroda", "000100"}});
+        MakeShippedCompany(home.Path());
         // clang-format off
         WriteRows("TR19", "Dolgozo_001", {
             {"DG_TORZSSZAM", "DG_NEV",          "DG_MHKOD", "DG_BELEPDAT", "DG_BERFORM", "DG_ALKMIN", "DG_ALAPBER", "DG_NAPIKOTORA", "DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG", "DG_SZHA", "DG_CSALKEDV", "DG_SZABKER", "DG_BETEGSZABKER"},

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <string_view>
 
 #include "platform/db/Engine.h"
 #include "platform/db/Query.h"
@@ -1645,6 +1646,40 @@ TEST_F(TwelveTablesTest, MadeOrUndoneTogether) {
     EXPECT_EQ(Shell(folder + "/Lap0_001.DB", "PRAGMA integrity_check"), "ok\n");
 }
 
+// A commit over attached files killed once they had committed leaves
+// SQLite's super-journal, which SQLite never removes: the next start's
+// recovery does, but not while a file it names is held for writing by a live
+// process (a commit may be on its way), nor when a file it names is not there.
+TEST_F(TableTest, ASuperJournalNoFileNeedsGoesAtTheNextStart) {
+    for (const char* name : {"Lap1_001", "Lap2_001"})
+        db::CreateTable("TR19", name, {{"K", FieldType::String, 6}}, "K");
+    // As SQLite writes it: the journals of its files, each ending in a NUL.
+    const auto journals = [&](std::initializer_list<const char*> tables) {
+        std::string text;
+        for (const char* t : tables) text += folder + "/" + t + ".DB-journal" + '\0';
+        return text;
+    };
+    const std::string stale = folder + "/Lap1_001.DB-mj26738A9E0";
+    const std::string lost = folder + "/Lap1_001.DB-mj0A1B2C9D3";
+    testsupport::WriteBytes(stale, journals({"Lap1_001", "Lap2_001"}));
+    testsupport::WriteBytes(lost, journals({"Lap1_001", "Nincs_001"}));
+    {
+        testsupport::OtherProcess writer([&](const std::function<void()>& ready) {
+            sqlite3* db = nullptr;
+            sqlite3_open((folder + "/Lap2_001.DB").c_str(), &db);
+            if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) ready();
+        });
+        ASSERT_TRUE(writer.Ready());
+        EXPECT_TRUE(db::RecoverTransactions(folder).empty());
+        EXPECT_TRUE(fs::exists(stale));
+    }
+    EXPECT_TRUE(db::RecoverTransactions(folder).empty());
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(lost));
+    for (const char* name : {"Lap1_001", "Lap2_001"})
+        EXPECT_EQ(Shell(folder + "/" + name + ".DB", "PRAGMA integrity_check"), "ok\n") << name;
+}
+
 // A recovery folder without its mark is one whose removal broke off, unless
 // a live transaction holds it: made, its mark not yet. That one stays.
 TEST_F(TableTest, ARecoveryFolderWithoutItsMarkIsLeftWhileATransactionHoldsIt) {
@@ -1720,6 +1755,181 @@ TEST_F(TwelveTablesTest, KilledBetweenItsCommitsWholeOrAbsentAfterTheRecovery) {
         EXPECT_EQ(RecoveryFolders(), 0);
         EXPECT_TRUE(db::RecoverTransactions(folder).empty());
     }
+}
+
+// SQLite's file system with the super-journal's steps made visible: a
+// transaction over several files of one connection writes and syncs the
+// super-journal, names it in each file's journal, and commits by removing it.
+// `superStep` is called after its sync and around its removal.
+enum class SuperStep { Synced, Removing, Removed };
+void (*superStep)(SuperStep) = nullptr;
+sqlite3_vfs* realVfs = nullptr;
+
+struct ShimFile {
+    sqlite3_file base;
+    sqlite3_file* real;
+};
+sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f)->real; }
+// A file method passed on to the real file.
+template <auto Method, typename... Args>
+int Forward(sqlite3_file* f, Args... args) {
+    return (Real(f)->pMethods->*Method)(Real(f), args...);
+}
+int ShimClose(sqlite3_file* f) {
+    sqlite3_file* real = Real(f);
+    const int rc = real->pMethods->xClose(real);
+    sqlite3_free(real);
+    return rc;
+}
+int SuperSync(sqlite3_file* f, int flags) {
+    const int rc = Forward<&sqlite3_io_methods::xSync>(f, flags);
+    if (superStep) superStep(SuperStep::Synced);
+    return rc;
+}
+sqlite3_io_methods Methods(bool super) {
+    using M = sqlite3_io_methods;
+    M m{};
+    m.iVersion = 1;
+    m.xClose = ShimClose;
+    m.xRead = Forward<&M::xRead, void*, int, sqlite3_int64>;
+    m.xWrite = Forward<&M::xWrite, const void*, int, sqlite3_int64>;
+    m.xTruncate = Forward<&M::xTruncate, sqlite3_int64>;
+    m.xSync = super ? SuperSync : Forward<&M::xSync, int>;
+    m.xFileSize = Forward<&M::xFileSize, sqlite3_int64*>;
+    m.xLock = Forward<&M::xLock, int>;
+    m.xUnlock = Forward<&M::xUnlock, int>;
+    m.xCheckReservedLock = Forward<&M::xCheckReservedLock, int*>;
+    m.xFileControl = Forward<&M::xFileControl, int, void*>;
+    m.xSectorSize = Forward<&M::xSectorSize>;
+    m.xDeviceCharacteristics = Forward<&M::xDeviceCharacteristics>;
+    return m;
+}
+const sqlite3_io_methods kShimMethods = Methods(false);
+const sqlite3_io_methods kSuperMethods = Methods(true);
+
+int ShimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* out) {
+    auto* s = reinterpret_cast<ShimFile*>(f);
+    s->base.pMethods = nullptr;
+    s->real = static_cast<sqlite3_file*>(sqlite3_malloc(realVfs->szOsFile));
+    if (!s->real) return SQLITE_NOMEM;
+    const int rc = realVfs->xOpen(realVfs, name, s->real, flags, out);
+    if (rc != SQLITE_OK || !s->real->pMethods) {
+        sqlite3_free(s->real);
+        return rc;
+    }
+    s->base.pMethods = (flags & SQLITE_OPEN_SUPER_JOURNAL) ? &kSuperMethods : &kShimMethods;
+    return SQLITE_OK;
+}
+int ShimDelete(sqlite3_vfs*, const char* name, int syncDir) {
+    const bool super = std::string_view(name).find("-mj") != std::string_view::npos;
+    if (super && superStep) superStep(SuperStep::Removing);
+    const int rc = realVfs->xDelete(realVfs, name, syncDir);
+    if (super && superStep) superStep(SuperStep::Removed);
+    return rc;
+}
+
+// Makes the shim the default file system of this (child) process.
+void UseSuperJournalShim() {
+    static sqlite3_vfs shim;
+    realVfs = sqlite3_vfs_find(nullptr);
+    shim = *realVfs;
+    shim.szOsFile = sizeof(ShimFile);
+    shim.zName = "tavrina-test-superjournal";
+    shim.xOpen = ShimOpen;
+    shim.xDelete = ShimDelete;
+    sqlite3_vfs_register(&shim, 1);
+}
+
+SuperStep stopAt = SuperStep::Synced;
+
+// The super-journals in the folder.
+int SuperJournals(const std::string& folder) {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(folder))
+        n += e.path().filename().string().find("-mj") != std::string::npos;
+    return n;
+}
+
+// A process killed at any step of a commit over three files of one
+// connection: the recovery leaves no super-journal, and the files all as
+// before or all as after.
+TEST_F(TwelveTablesTest, KilledAtTheSuperJournalNothingLeftAndWholeOrAbsent) {
+    AddRow("a");
+    const std::string before = Counts();
+    struct Case {
+        SuperStep stop;
+        const char* rows;  // of the three tables written, after the recovery
+    };
+    const Case cases[] = {
+        {SuperStep::Synced, "1\n"},    // no journal names it yet: nothing leads to it
+        {SuperStep::Removing, "1\n"},  // the journals name it: rolled back
+        {SuperStep::Removed, "2\n"},   // committed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.stop));
+        for (int i = 0; i < 12; ++i)
+            Shell(folder + "/" + Name(i) + ".DB", "DELETE FROM " + Name(i) + " WHERE K > 'a'");
+        ASSERT_EQ(Counts(), before);
+        stopAt = c.stop;
+        EXPECT_EQ(InChild([] {
+                      UseSuperJournalShim();
+                      superStep = [](SuperStep s) {
+                          if (s == stopAt) kill(getpid(), SIGKILL);
+                      };
+                      auto own = Open();
+                      std::vector<db::Table*> three = {own[0].get(), own[1].get(), own[2].get()};
+                      db::Transaction tx(three, "Próba");
+                      AddRow(three, "b");
+                      tx.Commit();
+                      return 0;
+                  }),
+                  -1);
+        EXPECT_TRUE(db::RecoverTransactions(folder).empty());
+        EXPECT_EQ(SuperJournals(folder), 0);
+        std::string expected;
+        for (int i = 0; i < 12; ++i) expected += i < 3 ? c.rows : "1\n";
+        EXPECT_EQ(Counts(), expected);
+    }
+}
+
+// Another process's commit in progress keeps its super-journal: the recovery
+// of a start-up meanwhile leaves it, and removes it once that process died.
+TEST_F(TwelveTablesTest, ALiveCommitsSuperJournalIsLeftAlone) {
+    int ready[2], go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        static int readyFd, goFd;
+        readyFd = ready[1];
+        goFd = go[0];
+        UseSuperJournalShim();
+        superStep = [](SuperStep s) {
+            if (s != SuperStep::Synced) return;
+            char b = 1;
+            (void)!write(readyFd, &b, 1);
+            (void)!read(goFd, &b, 1);  // until killed
+        };
+        auto own = Open();
+        std::vector<db::Table*> three = {own[0].get(), own[1].get(), own[2].get()};
+        db::Transaction tx(three, "Próba");
+        AddRow(three, "b");
+        tx.Commit();
+        _exit(0);
+    }
+    char b = 0;
+    ASSERT_EQ(read(ready[0], &b, 1), 1);
+    const int wait = db::Engine::LockWait();
+    db::Engine::SetLockWait(100);  // the files stay locked: no use waiting
+    EXPECT_TRUE(db::RecoverTransactions(folder).empty());
+    db::Engine::SetLockWait(wait);
+    EXPECT_EQ(SuperJournals(folder), 1);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    EXPECT_TRUE(db::RecoverTransactions(folder).empty());
+    EXPECT_EQ(SuperJournals(folder), 0);
+    EXPECT_EQ(Counts(), Same("0\n"));
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
 }
 
 }  // namespace

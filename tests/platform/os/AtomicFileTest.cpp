@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/os/AtomicFile.h"
@@ -61,23 +62,55 @@ TEST(AtomicFile, FailuresAreReportedWithTheirReasonAndLeaveNothing) {
 }
 
 // A write killed before its rename leaves its temporary, held by nobody: the
-// next write of the same file removes it. A live writer's stays, and so do
-// another file's and a file of the user's named like one.
-TEST(AtomicFile, TheNextWriteRemovesTheTemporaryAKilledOneLeft) {
+// next write into that folder removes it, whichever file it writes (a 1908
+// file killed, a bank file written next). A live writer's stays, and so do
+// files of the user's that only look alike, and a folder of such a name.
+TEST(AtomicFile, TheNextWriteIntoTheFolderRemovesWhatKilledWritesLeft) {
     TempDir dir;
     const std::string target = dir.File("bérlap.PDF");
-    const std::string killed = target + ".tmpAb12Cd";
-    testsupport::WriteBytes(killed, "half");
-    const std::vector<std::string> others = {target + ".backup", dir.File("más.PDF.tmpEf34Gh")};
+    const std::vector<std::string> killed = {target + ".tmpAb12Cd", dir.File("MAB_1903.xml.tmpEf34Gh"),
+                                             dir.File("Ut190410.txt.tmp012345")};
+    for (const std::string& f : killed) testsupport::WriteBytes(f, "half");
+    const std::vector<std::string> others = {target + ".backup",     target + ".tmp",
+                                             target + ".tmpAb12C",   target + ".tmpAb12Cde",
+                                             dir.File(".tmpAb12Cd"), dir.File("jegyzet.txt.tmp-b12Cd")};
     for (const std::string& f : others) testsupport::WriteBytes(f, "keep");
-    AtomicFileWriter live(target);
+    const std::string folderAlike = dir.File("mappa.tmpQw12Er");
+    fs::create_directories(folderAlike);
+    AtomicFileWriter live(dir.File("M30.xml"));
     ASSERT_TRUE(fs::exists(live.TempPath()));
 
     WriteFileAtomic(target, "whole");
     EXPECT_EQ(ReadFile(target), "whole");
-    EXPECT_FALSE(fs::exists(killed));
+    for (const std::string& f : killed) EXPECT_FALSE(fs::exists(f)) << f;
     EXPECT_TRUE(fs::exists(live.TempPath()));
     for (const std::string& f : others) EXPECT_TRUE(fs::exists(f)) << f;
+    EXPECT_TRUE(fs::is_directory(folderAlike));
+}
+
+// At start-up the folders the program writes into are swept with every
+// folder below them: a killed write's temporary goes, a live one's stays.
+TEST(AtomicFile, TheSweepOfAFolderTreeTakesOnlyWhatKilledWritesLeft) {
+    TempDir dir;
+    const std::vector<std::string> killed = {dir.File("ADATSZLG/2019/MAB/MAB_1903.xml.tmpAb12Cd"),
+                                             dir.File("ADATSZLG/2019/MNYP_0001/03/Tetel.txt.tmpEf34Gh"),
+                                             dir.File("PDF/2019/001/Berlap.PDF.tmpIj56Kl")};
+    for (const std::string& f : killed) testsupport::WriteBytes(f, "half");
+    testsupport::WriteBytes(dir.File("ADATSZLG/2019/BankiUtOTP/Ut190410.txt"), "sent");
+    AtomicFileWriter live(dir.File("ADATSZLG/2019/BankiUtOTP/Ut190411.txt"));
+    // A link out of the tree is not followed.
+    TempDir elsewhere;
+    testsupport::WriteBytes(elsewhere.File("x.txt.tmpMn78Op"), "not ours to sweep");
+    fs::create_directory_symlink(elsewhere.Path(), dir.File("ADATSZLG/link"));
+
+    std::vector<std::string> removed = RemoveAbandonedWrites(dir.Path(), true);
+    std::sort(removed.begin(), removed.end());
+    std::vector<std::string> expected = killed;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(removed, expected);
+    EXPECT_TRUE(fs::exists(live.TempPath()));
+    EXPECT_TRUE(fs::exists(dir.File("ADATSZLG/2019/BankiUtOTP/Ut190410.txt")));
+    EXPECT_TRUE(fs::exists(elsewhere.File("x.txt.tmpMn78Op")));
 }
 
 TEST(System, FoldersFollowHome) {

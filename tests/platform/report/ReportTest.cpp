@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <regex>
 
@@ -383,6 +385,54 @@ TEST(Page, TextsReadLineByLineLeftToRight) {
     std::vector<QString> read;
     for (const PlacedText& t : page.Texts(1)) read.push_back(t.text);
     EXPECT_EQ(read, (std::vector<QString>{"a", "b", "c", "e", "d"}));
+}
+
+// A text is told to fit its box without being laid out where it surely
+// does; the answer and a wrapped text's height are those of the laid out
+// text, at the box's very edge too. Hungarian names and amounts in every
+// style; a soft hyphen (it takes no room), letters that join ("ffi"), a
+// letter from beyond the Latin pages and a line break (laid out always).
+TEST(Page, MeasuresAreThoseOfTheLaidOutText) {
+    const QStringList texts = {"999 999 999",
+                               "-1 234,56",
+                               "Hódmezővásárhelyi Őrs Ödön",
+                               "ŐRSZENTMIKLÓSI ÜGYVÉD",
+                               "szoftverfejlesztés affinitás",
+                               "Kifi\u00adzetendő",
+                               "Fő utca 112-114/B €",
+                               "Bérlap\nmájus",
+                               " 7 "};
+    for (QString name : {"Arial", "Times New Roman", "Courier New"})
+        for (int style : {0, 1, 2, 3})  // regular, bold, italic, both
+            for (const QString& text : texts) {
+                const Font font{name, 9.7, style};
+                SCOPED_TRACE((name + " " + QString::number(style) + ": " + text).toStdString());
+                const double w = TextWidth(font, text);
+                const QFontMetricsF qt(MakeQFont(font));
+                for (double box : {w + 1, w, w - 0.001, w / 2}) {
+                    EXPECT_EQ(FitsWidth(font, text, box), w <= box) << box;
+                    const QRectF laid = qt.boundingRect(QRectF(0, 0, box * 100, 1e9), Qt::TextWordWrap, text);
+                    EXPECT_EQ(WrappedHeight(font, text, box), laid.height() / 100) << box;
+                }
+            }
+}
+
+// A number is digits after an optional sign, in groups joined by a blank, a
+// point or a comma, with blanks around: read as the pattern reads it, over
+// every text of up to four of the characters that decide.
+TEST(Page, ReadsAsNumberAsItsPatternReads) {
+    const QRegularExpression number(QStringLiteral("^\\s*[-+]?\\d+(?:[ .,]\\d+)*\\s*$"));
+    const QString alphabet = QStringLiteral("1 .,-+\t\r\na\u00a0");
+    QStringList texts = {"2019.12.31", "99 999 999", "1  2", "12a", "０"}, shorter = {""};
+    for (int length = 1; length <= 4; ++length) {
+        QStringList longer;
+        for (const QString& text : shorter)
+            for (QChar c : alphabet) longer << text + c;
+        texts << longer;
+        shorter = longer;
+    }
+    for (const QString& text : texts)
+        EXPECT_EQ(ReadsAsNumber(text), number.match(text).hasMatch()) << text.toStdString();
 }
 
 TEST(Page, FontNamesMapToLiberation) {

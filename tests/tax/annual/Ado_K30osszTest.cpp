@@ -9,6 +9,7 @@
 #include <map>
 
 #include "core/CegKival.h"
+#include "core/helpers/NyomtatvanyCella.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "support/ListFixture.h"
@@ -120,14 +121,14 @@ TEST_F(K30Test, AddingIntoACellRoundsTheExactProductOfTheStoredFactor) {
         }
         k30.Cancel();
     }
-    // A sum past 32 bits stops.
+    // A sum no cell of the form holds stops.
     db::Query row;
     row.DatabaseName = AktualisAlias;
     row.SetSQL("Select 2000000000 AS SF_OSSZEG");
     row.Open();
     k30.Append();
-    k30.FieldByName("K30_S1D").SetAsInteger(200000000);
-    EXPECT_THROW(K30MezoNovel(row, k30, "K30_S1D", '+', 'O', 1), std::overflow_error);
+    k30.FieldByName("K30_S1D").SetAsInteger(999999000000000LL);
+    EXPECT_THROW(K30MezoNovel(row, k30, "K30_S1D", '+', 'O', 1), CellaTulcsordulas);
     k30.Cancel();
     k30.Close();
 }
@@ -337,8 +338,8 @@ TEST_F(K30Test, APlacementErrorIsNamedPerRowAndAFailedRunKeepsTheTablesAsTheyWer
     const std::string d = "2019.05.10";
     Employees({{"00000000001", "Kő Anna", "000001", "1", "2010.01.01", "", "", "", ""},
                {"00000000002", "Fa Béla", "000001", "1", "2010.01.01", "", "", "", ""}});
-    Rows({{"00000000001", 5, d, "100", 2000000000, 0, 0, N(), N(), "000001"},
-          {"00000000001", 6, d, "100", 2000000000, 0, 0, N(), N(), "000001"},
+    Rows({{"00000000001", 5, d, "100", 600000000000000.0, 0, 0, N(), N(), "000001"},
+          {"00000000001", 6, d, "100", 600000000000000.0, 0, 0, N(), N(), "000001"},
           {"00000000001", 7, d, "101", 1000, 600, 0, N(), N(), "000001"}});
     dialogs.Answer(ui::Ok);
     Run("K30");
@@ -347,15 +348,18 @@ TEST_F(K30Test, APlacementErrorIsNamedPerRowAndAFailedRunKeepsTheTablesAsTheyWer
     EXPECT_EQ(
         dialogs.Text(0),
         "A 00000000001 Törzsszámú dolgozónak a 100 kódú jogcím Adóelsz. sor és Adóelsz. oszl. mezők értékeit "
-        "ellenőrizze le!\rInteger overflow");
+        "ellenőrizze le!\rA(z) K30 adatszolgáltatás 1. sor d oszlopába kerülő 1 200 000 000 000 000 Ft nem "
+        "fér "
+        "el a nyomtatvány mezőjében (legfeljebb 15 számjegy).\nDolgozó: 00000000001 Kő Anna\nKeresse meg és "
+        "javítsa az elírt összeget a dolgozó számfejtésében, majd futtassa újra a(z) K30 összesítést!");
     auto r = Records("K30");
-    EXPECT_EQ(r["00000000001"]["K30_S1D"], "2000000000");
+    EXPECT_EQ(r["00000000001"]["K30_S1D"], "600000000000000");
     EXPECT_EQ(r["00000000001"]["K30_S2B"], "1000");  // the run went on
 
-    // Row 29 past 32 bits ends the run from the form: nothing changed, the
-    // buttons are back.
-    Rows({{"00000000002", 5, d, "106", 2000000000, 0, 0, N(), N(), "000001"},
-          {"00000000002", 5, d, "105", 2000000000, 0, 0, N(), N(), "000001"}});
+    // Row 29 past the form's cell ends the run from the form: nothing
+    // changed, the buttons are back.
+    Rows({{"00000000002", 5, d, "106", 600000000000000.0, 0, 0, N(), N(), "000001"},
+          {"00000000002", 5, d, "105", 600000000000000.0, 0, 0, N(), N(), "000001"}});
     AddRows("K30_001", {"K30_DGTORZSSZAM", "K30_S1D"}, {{"00000000002", 7}});
     std::vector<std::string> errors;
     testsupport::CollectApplicationErrors(errors);

@@ -147,8 +147,8 @@ TEST_F(M29Test, ComputationOfARecord) {
         for (const auto& [cell, value] : c.expected) outputs.push_back(cell);
         EXPECT_EQ(Compute(*dm->TableM29, c.inputs, outputs), c.expected) << c.name;
     }
-    // A sum beyond 32 bits stops the computation.
-    EXPECT_THROW(Compute(*dm->TableM29, {{"1D", INT_MAX}, {"2D", 1}}, {}), std::overflow_error);
+    // A sum that no cell of the form holds stops the computation.
+    EXPECT_THROW(Compute(*dm->TableM29, {{"1D", 999999999999999LL}, {"2D", 1}}, {}), CellaTulcsordulas);
 }
 
 TEST_F(M29Test, RenumberingWithinEachNature) {
@@ -262,12 +262,12 @@ TEST_F(M29Test, AFailingRunLeavesTheTableAsItWas) {
     Employees({{"00000000001", "Kő Anna", "1000000001", "000001"}});
     Declarations({{"00000000001", "N"}});
     Certificates({{"00000000001", "N", 1000, 0, 0, 0}});
-    // An old "E" record, and a hand-made one whose incomes overflow 32 bits.
+    // An old "E" record, and a hand-made one whose incomes no cell holds.
     AddRows("M29_001", {"M29_DGADOAZ", "M29_JELLEG", "M29_S1D", "M29_S2D"},
-            {{"1000000001", "E", 5, 0}, {"1000000002", "P", INT_MAX, 1}});
+            {{"1000000001", "E", 5, 0}, {"1000000002", "P", 999999999999999LL, 1}});
     dm->TableM29->Refresh();
     const auto before = Records();
-    EXPECT_THROW(Run(), std::overflow_error);
+    EXPECT_THROW(Run(), CellaTulcsordulas);
     EXPECT_EQ(Records(), before);
 }
 
@@ -280,9 +280,9 @@ TEST_F(M29Test, TheFormsRangesAndAFailedRunGivesTheButtonBack) {
     Payroll({"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG", "SF_DGMHKOD"},
             {{"00000000001", 1, "2019.01.10", "100", 1000, "000001"},
              {"00000000002", 1, "2019.01.10", "100", 2000, "000001"}});
-    // A hand-made record whose incomes overflow 32 bits.
+    // A hand-made record whose incomes no cell holds.
     AddRows("M29_001", {"M29_DGADOAZ", "M29_JELLEG", "M29_S1D", "M29_S2D"},
-            {{"1000000009", "P", INT_MAX, 1}});
+            {{"1000000009", "P", 999999999999999LL, 1}});
     std::vector<std::string> errors;
     testsupport::CollectApplicationErrors(errors);
     {

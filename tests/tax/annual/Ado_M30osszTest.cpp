@@ -8,6 +8,7 @@
 #include <map>
 
 #include "core/CegKival.h"
+#include "core/helpers/NyomtatvanyCella.h"
 #include "platform/db/Table.h"
 #include "support/ListFixture.h"
 
@@ -185,10 +186,10 @@ TEST_F(M30Test, DerivedCellsOfARecord) {
     ComputeM30Totals(m30, {.inPlaceCorrections = false, .s45Cap = std::nullopt});
     EXPECT_EQ(m30.FieldByName("M30_S1D").AsInteger(), 198000);
     EXPECT_EQ(m30.FieldByName("M30_S610B").AsInteger(), 10000);
-    // A sum past 32 bits stops.
-    m30.FieldByName("M30_S2B").SetAsInteger(2147483647);
+    // A sum no cell of the certificate holds stops.
+    m30.FieldByName("M30_S2B").SetAsInteger(999999999999999LL);
     m30.FieldByName("M30_S2C").SetAsInteger(-1);
-    EXPECT_THROW(ComputeM30Totals(m30, {}), std::overflow_error);
+    EXPECT_THROW(ComputeM30Totals(m30, {}), CellaTulcsordulas);
     m30.Cancel();
     m30.Close();
 }
@@ -199,7 +200,7 @@ TEST_F(M30Test, TheFormLoadsAMissingPlacementAndAFailedRunGivesTheButtonBack) {
             {{"100", "Alapbér", 1, "D", ""}});
     Employees({{"00000000001", "Kő Anna", "1", "000001", ""}, {"00000000002", "Fa Béla", "1", "000001", ""}});
     Rows({{"00000000001", 1, "2019.01.10", "100", 100000, 0, 0, "000001"},
-          {"00000000002", 1, "2019.01.10", "100", 3000000000.0, 0, 0, "000001"}});
+          {"00000000002", 1, "2019.01.10", "100", 3e15, 0, 0, "000001"}});
     AddRows("M30_001", {"M30_DGTORZSSZAM", "M30_S1D"}, {{"00000000001", 5}});
     std::vector<std::string> errors;
     testsupport::CollectApplicationErrors(errors);
@@ -213,7 +214,7 @@ TEST_F(M30Test, TheFormLoadsAMissingPlacementAndAFailedRunGivesTheButtonBack) {
         EXPECT_EQ(form.Text("MaskEdit6"), "00000000002");
         auto* osszesit = form.findChild<QPushButton*>("BitBtn1");
         ASSERT_TRUE(osszesit->isEnabled());
-        osszesit->click();  // three thousand million does not fit a cell
+        osszesit->click();  // 16 digits do not fit a cell
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(osszesit->text(), "Összesít");
         EXPECT_TRUE(osszesit->isEnabled());

@@ -1,6 +1,7 @@
 // The spouse and the dependants through the sheet pass: which relations
-// count for the month, the spouse on 1908-04, the co-claimant and five
-// dependants a 1908-05 page.
+// count for the month (a spouse's for the whole month, a dependant's on a
+// day of it), the spouse on 1908-04 also behind a partner, the co-claimant
+// and five dependants a 1908-05 page.
 #include <gtest/gtest.h>
 
 #include "tax/monthly/MABLepesFixture.h"
@@ -55,7 +56,10 @@ TEST_F(Lap05Test, SpouseCoClaimantAndDependants) {
     Dependants("00000000002", {{"Társ Hitves", "1"}});
     Dependants("00000000003", {{"Első Hitves", "1", V(), V(), "2019.02.14"}, {"Egy Gyerek", "3", "1", "1"}});
     Dependants("00000000004", {{"Élet Társ", "2"}, {"Hitves Utóbb", "1"}});
-    Dependants("00000000005", {{"Egy Gyerek", "3", "1", "1"}});
+    Dependants("00000000005", {{"Egy Gyerek", "3", "1", "1"},
+                               {"Februári Gyerek", "3", "1", "1", V(), "2019.02.28"},
+                               {"Áprilisi Gyerek", "3", "1", "1", "2019.04.01"},
+                               {"Márciusi Baba", "3", "1", "1", "2019.03.10"}});
     TaxPage(Header("00000000001"), 5000, 500);
     TaxPage(Header("00000000002"), 0, 800);
     TaxPage(Header("00000000003"), 5000, 0);
@@ -76,13 +80,20 @@ TEST_F(Lap05Test, SpouseCoClaimantAndDependants) {
                                 {"S352D", "6"},
                                 {"S353B", "Négy Gyerek"},
                                 {"S353D", "7"},
-                                {"S354B", "Öt Gyerek"},
-                                {"S354D", ""}};
+                                {"S354B", "Kilépett Gyerek"},
+                                {"S354D", "4"}};
     PageCells elso = gyerekek;
     elso.insert({{"S345A", "2"}, {"S346A", "8100000011"}, {"S346B", "Első Hitves"}, {"S350A", "8100000013"}});
+    // The one whose relation ended on the 30th counts for March.
     ExpectPages("MAB05", "00000000001",
-                {elso, {{"S345A", ""}, {"S350B", "Hat Gyerek"}, {"S350D", "5"}, {"S351B", ""}}},
-                "the first spouse from the 1st, six dependants");
+                {elso,
+                 {{"S345A", ""},
+                  {"S350B", "Öt Gyerek"},
+                  {"S350D", ""},
+                  {"S351B", "Hat Gyerek"},
+                  {"S351D", "5"},
+                  {"S352B", ""}}},
+                "the first spouse from the 1st, seven dependants");
     ExpectPages("MAB04", "00000000001",
                 {{{"S338A", "8100000011"}, {"S338B", "Első Hitves"}, {"S339A", "2018.05.01"}}}, "spouse");
 
@@ -95,10 +106,21 @@ TEST_F(Lap05Test, SpouseCoClaimantAndDependants) {
     ExpectPages("MAB05", "00000000003", {{{"S345A", ""}, {"S350B", "Egy Gyerek"}, {"S350E", ""}}},
                 "a page made for the dependants");
 
-    ExpectPages("MAB04", "00000000004", {{{"S338A", ""}, {"S338B", ""}}}, "a partner");
+    // The partner shares the family allowance; the spouse behind her is
+    // the first-marriage allowance's.
+    ExpectPages("MAB04", "00000000004", {{{"S338B", "Hitves Utóbb"}, {"S339A", ""}}},
+                "a spouse behind a partner");
     ExpectPages("MAB05", "00000000004", {{{"S345A", "2"}, {"S346B", "Élet Társ"}}}, "a partner");
 
-    ExpectPages("MAB05", "00000000005", {{{"S345A", ""}, {"S350B", "Egy Gyerek"}}}, "no 1908-04 page");
+    // A child born on the 10th is the month's, with the day of the change.
+    ExpectPages("MAB05", "00000000005",
+                {{{"S345A", ""},
+                  {"S350B", "Egy Gyerek"},
+                  {"S350E", ""},
+                  {"S351B", "Márciusi Baba"},
+                  {"S351E", "2019.03.10"},
+                  {"S352B", ""}}},
+                "no 1908-04 page");
 }
 
 TEST_F(Lap05Test, NothingWithoutAnAllowance) {

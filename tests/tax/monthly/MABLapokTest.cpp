@@ -64,12 +64,18 @@ TEST_F(MABTest, MezoFeltoltCases) {
              put("S999Z", V(1), FieldType::Integer, "+", false);
          },
          {}},
-        {"beyond 32 bits raises",
+        {"a year of a company's wages fits",
          [&] {
              put("S301D", V(2147483647), FieldType::Integer, "", false);
+             put("S301D", V(120000000000.0), FieldType::Float, "+", false);
+         },
+         {"S301D=122147483647"}},
+        {"beyond the form cell's 15 digits raises",
+         [&] {
+             put("S301D", V(999999999999999LL), FieldType::Integer, "", false);
              put("S301D", V(1), FieldType::Integer, "+", false);
          },
-         {"S301D=2147483647"},
+         {"S301D=999999999999999"},
          true},
     };
     int n = 0;
@@ -77,7 +83,7 @@ TEST_F(MABTest, MezoFeltoltCases) {
         const std::string id = "0000000010" + std::to_string(n++);
         Header(id);
         if (c.raises)
-            EXPECT_THROW(c.writes(), std::overflow_error) << c.why;
+            EXPECT_THROW(c.writes(), CellaTulcsordulas) << c.why;
         else
             c.writes();
         EXPECT_EQ(Pages("MAB04", id), c.pages) << c.why;

@@ -195,5 +195,15 @@ TEST_F(MABOSZEditTest, TheSheetsFollowTheHeaderAndEnterLeadsThroughThePages) {
     EXPECT_EQ(DM1->TableMABOSZ02b->FieldByName("S97C").AsString(), "301");
 }
 
+// An amount as wide as the form's cell shows whole: the input held ten
+// characters and cut a month's total of a large company.
+TEST_F(MABOSZEditTest, AnAmountAsWideAsTheCellShowsWhole) {
+    Declarations({{3, "E", -999'999'999'999'999LL}});
+    auto form = OpenForm();
+    const int lap = Lap(*form, "1908-02-02");
+    form->PageControl1->setCurrentIndex(lap);
+    EXPECT_EQ(qobject_cast<TDBEdit*>(form->Bemenet(lap, "S97C"))->text(), "-999999999999999");
+}
+
 }  // namespace
 }  // namespace mabtest

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -268,16 +269,19 @@ protected:
     // Each form as the menu opens it, its start button clicked and its
     // closing box answered; the box's text.
     template <class Form>
-    std::string Start(QPushButton* Form::*start, const std::function<void(Form&)>& before = {}) {
+    std::string Start(QPushButton* Form::*start, const std::function<void(Form&)>& before = {},
+                      const std::function<void(Form&)>& after = {}) {
         Form form;
         Show(form);
         if (before) before(form);
         dialogs.Answer(ui::Ok);
         (form.*start)->click();
+        if (after) after(form);
         return dialogs.Shown().empty() ? "" : dialogs.Shown().back().text.toStdString();
     }
-    std::string Totals(const std::function<void(TMABosszesitesForm&)>& before = {}) {
-        return Start<TMABosszesitesForm>(&TMABosszesitesForm::BitBtn2, before);
+    std::string Totals(const std::function<void(TMABosszesitesForm&)>& before = {},
+                       const std::function<void(TMABosszesitesForm&)>& after = {}) {
+        return Start<TMABosszesitesForm>(&TMABosszesitesForm::BitBtn2, before, after);
     }
     std::string Summary() { return Start<TMABOSZosszesitesForm>(&TMABOSZosszesitesForm::BitBtn1); }
     std::string Supply(const std::function<void(TMABadatszForm&)>& before = {}) {
@@ -439,6 +443,188 @@ TEST_F(MonthTest, TheClosingBoxNamesWhoPaidInTheMonthIsNotInTheFile) {
     EXPECT_EQ(Totals(), "Az összesítés befejeződött!");
     ASSERT_EQ(Summary(), "Az összesítés befejeződött!");
     EXPECT_EQ(Supply(), "Az adatszolgáltatás fájl elkészült.");
+}
+
+// Every allowance whose sheet needs records typed elsewhere, claimed
+// without them: the 1908M run and the file declare the employee with his
+// claim, as the payroll paid it, and their closing boxes name him and what
+// is missing, until the records are typed and the declaration built again.
+TEST_F(MonthTest, AClaimWithoutItsProofIsNamedByTheRunAndByTheFile) {
+    // clang-format off
+    Employees({{"00000000003", "Család Csaba", "8000000003"}, {"00000000004", "Egygyerek Emma", "8000000004"},
+               {"00000000005", "Beszámító Berta", "8000000005"}, {"00000000006", "Megosztó Márta", "8000000006"},
+               {"00000000007", "Ifjú Imre", "8000000007"}, {"00000000008", "Fogyatékos Ferenc", "8000000008"},
+               {"00000000009", "Gyógyult Gyula", "8000000009"}, {"00000000010", "Kedvezményes Kata", "8000000010"}});
+    Feor({"00000000003", "00000000004", "00000000005", "00000000006", "00000000007", "00000000008",
+          "00000000009", "00000000010"});
+    AddRows("Dolgozo_001",
+            {"DG_TORZSSZAM", "DG_GYERMSZAM", "DG_BESZAMGYERM", "DG_CSALKEDV", "DG_CSALKEDVSZAM",
+             "DG_ELSOHAZASOSSZ", "DG_FOGYKEDV", "DG_FOGYKEZD", "DG_FOGYVEG"},
+            {// two children, none typed
+             {"00000000003", 2, V(), 266660, 266660},
+             // two children, one typed without tax id and entitlement
+             {"00000000004", 2, V(), 266660, 266660},
+             // a child and one counted only, the one counted not typed
+             {"00000000005", 1, 1, 133330, 133330},
+             // half of the allowance: the rest is the spouse's, not typed
+             {"00000000006", 1, V(), 33335, 66670},
+             // the first-marriage allowance without the spouse
+             {"00000000007", V(), V(), V(), V(), 33335},
+             // disabled: since when not typed; no longer disabled in March
+             {"00000000008", V(), V(), V(), V(), V(), "I"},
+             {"00000000009", V(), V(), V(), V(), V(), "I", "2015.01.01", "2019.02.28"}});
+    // Name, relation, status, entitlement, tax id, from.
+    const auto dependants = [](const std::string& id, const RowTable& rows) {
+        RowTable full;
+        for (const auto& r : rows) {
+            std::vector<V> row = {V(id)};
+            row.insert(row.end(), r.begin(), r.end());
+            full.push_back(row);
+        }
+        AddRows("Hozzatartozo_001",
+                {"HT_DGTORZSSZAM", "HT_NEV", "HT_KAPCSOLAT", "HT_ELTMIN", "HT_JOGOSULTJOGC", "HT_ADOAZ",
+                 "HT_KAPCSTOL"},
+                full);
+    };
+    dependants("00000000004", {{"Egy Ede", "3", "1"}});
+    dependants("00000000005", {{"Első Bori", "3", "1", "1", "8456789039"}});
+    dependants("00000000006", {{"Márta Mari", "3", "1", "1", "8456789047"}});
+    PayItems({{"T13", "Első házasok kedvezménye", "00", 313, "D"},
+              {"T14", "Családi kedvezmény", "00", 314, "D"},
+              {"T74", "Szociális hozzájárulási adó kedvezmény", "00", 674, "C"}});
+    RowTable wages;
+    for (const char* id : {"00000000003", "00000000004", "00000000005", "00000000006", "00000000007",
+                           "00000000008", "00000000009", "00000000010"})
+        wages.push_back({id, "T01", 300000, 300000, 300000});
+    March(wages);
+    March({{"00000000003", "T14", 266660}, {"00000000004", "T14", 266660}, {"00000000005", "T14", 133330},
+           {"00000000006", "T14", 33335},  {"00000000007", "T13", 33335},  {"00000000010", "T74", 50000}});
+    // clang-format on
+
+    // The closing boxes' reasons, each with its employees.
+    std::vector<std::string> reasons = {
+        "2 dolgozó családi kedvezményt érvényesít, de nem minden kedvezményezett eltartottja szerepel az "
+        "1908-05 lapján, mert nincsenek mind rögzítve a \"Hozzátartozók\" között:\n"
+        "00000000003 Család Csaba\n00000000004 Egygyerek Emma",
+        "1 dolgozó családi kedvezményt érvényesít, de nem minden beszámító eltartottja szerepel az 1908-05 "
+        "lapján, mert nincsenek mind rögzítve a \"Hozzátartozók\" között:\n"
+        "00000000005 Beszámító Berta",
+        "1 dolgozó a családi kedvezményt megosztva érvényesíti, de házastársa vagy élettársa nem szerepel az "
+        "1908-05 lapján, mert nincs rögzítve a \"Hozzátartozók\" között a hónap egészére:\n"
+        "00000000006 Megosztó Márta",
+        "1 dolgozó első házasok kedvezményét érvényesíti, de házastársa nem szerepel az 1908-04 lapján, mert "
+        "nincs rögzítve a \"Hozzátartozók\" között a hónap egészére:\n"
+        "00000000007 Ifjú Imre",
+        "1 dolgozó hozzátartozója adóazonosító jel nélkül szerepel a bevallásban, mert az \"Adóazonosító "
+        "jel\" "
+        "mezője (\"Hozzátartozók\", \"Adatok\" fül) nincs kitöltve:\n"
+        "00000000004 Egygyerek Emma",
+        "1 dolgozó eltartottja jogosultság nélkül szerepel az 1908-05 lapján, mert a \"Jogosultság\" mezője "
+        "(\"Hozzátartozók\", \"Adatok\" fül) nincs kitöltve:\n"
+        "00000000004 Egygyerek Emma",
+        "1 dolgozó fogyatékossági kedvezményt érvényesít, de a \"Fogyatékosság kezd.\" mezője "
+        "(\"Kedvezmények\" fül) nincs kitöltve:\n"
+        "00000000008 Fogyatékos Ferenc",
+        "1 dolgozó fogyatékossági kedvezményt érvényesít, de a \"Fogyatékosság kezd.\" mezője "
+        "(\"Kedvezmények\" fül) és a \"Fogyatékosság vége\" mezője (\"Kedvezmények\" fül) szerint a hónapban "
+        "nem fogyatékos:\n"
+        "00000000009 Gyógyult Gyula",
+        "1 dolgozó 1908-12 lapján jogcím nélkül szerepel szociális hozzájárulási adó kedvezmény, mert a "
+        "\"SZHA kedv. kód\" mezője (\"SZHA kedv.\" fül) nincs kitöltve:\n"
+        "00000000010 Kedvezményes Kata",
+    };
+    const auto box = [&reasons](const std::string& heading, const std::string& before = "") {
+        std::string text = heading + before;
+        for (const std::string& r : reasons) text += "\n\n" + r;
+        return text;
+    };
+    const std::string incomplete =
+        "Az adatszolgáltatás fájl elkészült, de hiányzó törzsadatok miatt nem minden bevallás teljes benne: "
+        "rögzítse a hiányzó adatokat, majd futtassa újra az 1908M és az 1908A összesítést!";
+    QStringList listed;
+    const auto list = [&listed](TMABosszesitesForm& f) {
+        listed.clear();
+        for (int i = 0; i < f.ListBox1->count(); ++i) listed << f.ListBox1->item(i)->text();
+    };
+    EXPECT_EQ(Totals({}, list),
+              box("Az összesítés befejeződött, de hiányzó törzsadatok miatt nem minden bevallás teljes!"));
+    // The list says how many are on the sheet and what the record claims.
+    ASSERT_EQ(listed.size(), 10);
+    EXPECT_EQ(
+        listed[1].toStdString(),
+        "A \"00000000004\" törzsszámú dolgozó családi kedvezményt érvényesít, de az 1908-05 lapon 1 "
+        "kedvezményezett eltartottja szerepel, a \"Gyermekek száma\" mezője (\"Kedvezmények\" fül) szerint "
+        "2: a hiányzókat rögzítse a \"Hozzátartozók\" között!");
+    EXPECT_EQ(listed[2].toStdString(),
+              "A \"00000000004\" törzsszámú dolgozó hozzátartozója adóazonosító jel nélkül szerepel a "
+              "bevallásban, mert az \"Adóazonosító jel\" mezője (\"Hozzátartozók\", \"Adatok\" fül) nincs "
+              "kitöltve: Egy Ede");
+    EXPECT_EQ(listed[8].toStdString(),
+              "A \"00000000009\" törzsszámú dolgozó fogyatékossági kedvezményt érvényesít, de a "
+              "\"Fogyatékosság kezd.\" mezője (\"Kedvezmények\" fül) és a \"Fogyatékosság vége\" mezője "
+              "(\"Kedvezmények\" fül) szerint (2015.01.01 - 2019.02.28) a hónapban nem fogyatékos!");
+    ASSERT_EQ(Summary(), "Az összesítés befejeződött!");
+    // The file declares each of them with his claim, as the payroll paid it,
+    // and says whom it leaves incomplete.
+    const size_t shown = dialogs.Shown().size();
+    EXPECT_EQ(Supply(), box(incomplete));
+    EXPECT_EQ(dialogs.Shown()[shown].icon, ui::Icon::Warning);
+    const std::string first = File();
+    size_t forms = 0;
+    for (size_t at = first.find(">1908M<"); at != std::string::npos; at = first.find(">1908M<", at + 1))
+        ++forms;
+    EXPECT_EQ(forms, 10u);
+    EXPECT_EQ(FormXmlSum(first, "1908M", "0314DA"), 266660 + 266660 + 133330 + 33335);
+
+    // The records typed: the children (one born on the 10th), the entitlement
+    // and tax id, the one counted only, the spouses (one behind a former
+    // partner), the disability's dates and the allowance's title.
+    dependants("00000000003", {{"Család Cili", "3", "1", "1", "8456789012"},
+                               {"Család Csongor", "3", "1", "1", "8456789020", "2019.03.10"}});
+    {
+        db::Table h;
+        h.DatabaseName = AktualisAlias;
+        h.TableName = "Hozzatartozo_001";
+        h.Open();
+        ASSERT_TRUE(h.Locate("HT_NEV", V("Egy Ede")));
+        h.Edit();
+        h.FieldByName("HT_ADOAZ").SetAsString("8456789055");
+        h.FieldByName("HT_JOGOSULTJOGC").SetAsString("1");
+        h.Post();
+    }
+    dependants("00000000004", {{"Egy Eszter", "3", "1", "2", "8456789063"}});
+    dependants("00000000005", {{"Beszámító Bence", "3", "2", V(), "8456789071"}});
+    dependants("00000000006", {{"Megosztó Miklós", "1", V(), V(), "8456789089", "2010.06.01"}});
+    dependants("00000000007", {{"Volt Vera", "2", V(), V(), "8456789097", "2015.01.01"},
+                               {"Ifjú Ilona", "1", V(), V(), "8456789101", "2018.06.01"}});
+    AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_FOGYKEZD", "DG_FOGYVEG", "DG_SZHAKEDVKOD"},
+            {{"00000000008", "2010.05.01"},
+             {"00000000009", "2015.01.01", "2019.03.15"},
+             {"00000000010", V(), V(), "06"}});
+    // And one more paid in March, whom no 1908M carries yet. The file of
+    // the declaration as it was built still lacks the records (the
+    // disability's dates are the record's, not the file's), and leaves him out.
+    Employees({{"00000000011", "Új Ödön", "8000000011"}});
+    Feor({"00000000011"});
+    March({{"00000000011", "T01", 100000, 100000, 100000}});
+    reasons.erase(reasons.begin() + 6, reasons.begin() + 8);
+    EXPECT_EQ(
+        Supply(),
+        box("Az adatszolgáltatás fájl elkészült, de a hónapban kifizetést kapott dolgozók közül nem "
+            "mindenki szerepel benne, és hiányzó törzsadatok miatt nem minden bevallás teljes benne: "
+            "rögzítse a hiányzó adatokat, majd futtassa újra az 1908M és az 1908A összesítést!",
+            "\n\n1 dolgozónak van a hónapban kifizetése, de nincs 1908M bevallása:\n00000000011 Új Ödön"));
+    EXPECT_EQ(Totals({}, list), "Az összesítés befejeződött!");
+    EXPECT_TRUE(listed.isEmpty()) << listed.join("\n").toStdString();
+    ASSERT_EQ(Summary(), "Az összesítés befejeződött!");
+    EXPECT_EQ(Supply(), "Az adatszolgáltatás fájl elkészült.");
+    const std::string file = File();
+    for (const char* adoaz :
+         {"8456789012", "8456789020", "8456789055", "8456789063", "8456789071", "8456789089", "8456789101"})
+        EXPECT_NE(file.find(std::string(">") + adoaz + "<"), std::string::npos) << adoaz;
+    EXPECT_EQ(file.find(">8456789097<"), std::string::npos);  // the former partner
+    EXPECT_NE(file.find(">20190310<"), std::string::npos);    // the child born in the month
+    EXPECT_EQ(FormXmlSum(file, "1908M", "0314DA"), FormXmlSum(first, "1908M", "0314DA"));
 }
 
 }  // namespace

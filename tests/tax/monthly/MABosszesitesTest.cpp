@@ -127,10 +127,10 @@ TEST_F(RunTest, ARepeatedRunGivesTheSameTablesAndAFailedOneLeavesThemAsTheyWere)
     const std::string first = Dump();
     Run();
     EXPECT_EQ(Dump(), first);
-    // An amount beyond 32 bits for the second employee, after the first
-    // employee's header was rebuilt.
-    March({{"00000000002", "T01", 3000000000.0, 0}});
-    EXPECT_THROW(Run(), std::overflow_error);
+    // An amount no cell of the form holds (a typing error of 16 digits) for
+    // the second employee, after the first employee's header was rebuilt.
+    March({{"00000000002", "T01", 2e15, 0}});
+    EXPECT_THROW(Run(), CellaTulcsordulas);
     EXPECT_EQ(Dump(), first);
     EXPECT_EQ(DM1->TableMAB00->RecordCount(), 2);
 }
@@ -211,11 +211,18 @@ TEST_F(FormTest, MonthFieldAndAFailedRunShownInItsBox) {
     QTest::keyClick(form.MaskEdit1, Qt::Key_Return);
     EXPECT_EQ(form.MaskEdit1->text(), "3");
 
-    March({{"00000000002", "T01", 3000000000.0, 0}});
+    March({{"00000000002", "T01", 2e15, 0}});
     dialogs.Answer(ui::Ok);
     form.BitBtn2->click();
     EXPECT_EQ(dialogs.Caption(1), "Üzenetkezelő");
     EXPECT_EQ(dialogs.Text(1).rfind("HIBA történt az összesítéskor! \r", 0), 0u) << dialogs.Text(1);
+    // The form, the sheet, the cell as the form labels it, the value, the employee and what to do.
+    EXPECT_EQ(
+        dialogs.Text(1),
+        "HIBA történt az összesítéskor! \rA(z) 1908M bevallás \"1908-04\" lapjának 301. sor b oszlopába "
+        "kerülő 2 000 000 000 200 000 Ft nem fér el a nyomtatvány mezőjében (legfeljebb 15 számjegy).\n"
+        "Dolgozó: 00000000002 Kovács\nKeresse meg és javítsa az elírt összeget a számfejtésben, majd "
+        "futtassa újra az összesítést!");
     EXPECT_EQ(DM1->TableMAB00->RecordCount(), 0);
     EXPECT_TRUE(form.BitBtn2->isEnabled());
 }

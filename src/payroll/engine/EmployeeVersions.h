@@ -1,0 +1,58 @@
+// The versions of an employee record that a month's days fall in: the
+// current record is valid from its DG_ERVENYKEZD, each earlier one filed into
+// the history (DolgRegi) from its DG_ERVENYKEZD to its DG_ERVENYVEG. A month's
+// base wage follows the version valid on each of its days.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "payroll/engine/ResultRows.h"
+
+namespace payroll {
+
+// First and last day of the month the employment covers (entry and leaving
+// when they fall in the month; dates that cross give the whole month).
+std::pair<int, int> EmployedDaysOfMonth(const RunContext& ctx);
+
+// Keeps the employee's versions in the context: the history rows (in filing
+// order) and the current record, ctx.employee. The run's record becomes the
+// version valid on the month's last day employed, so a month wholly before
+// the current record's start is computed with the version valid in it; the
+// dates of entry and leaving stay the current record's. A day the history
+// does not cover keeps the current record.
+void SetEmployeeVersions(RunContext& ctx, const std::vector<FieldValues>& history);
+
+// Days of the month employed that one wage pays.
+struct WagePeriod {
+    int firstDay = 1;
+    int lastDay = 31;
+    const FieldValues* version = nullptr;  // the record valid on them
+};
+
+struct MonthVersions {
+    // In day order; one period for a month with one wage, and for a month
+    // whose change the run cannot split (below), which the run's record pays.
+    std::vector<WagePeriod> periods;
+    // The current record's start, when days employed before it in the month
+    // have no version in the history: the earlier wage is not known.
+    double uncoveredBefore = 0;
+    // The day from which the wage form, the employment kind or the work
+    // schedule differ from the day before: the base-wage rows cannot be split.
+    double unsplittableFrom = 0;
+    bool Split() const { return periods.size() > 1; }
+};
+
+MonthVersions VersionsOfMonth(const RunContext& ctx);
+
+// The record a row's formula reads: in a split month the version of the
+// row's first day in the month (its "Tól"), else the run's record.
+const FieldValues& EmployeeForRow(const RunContext& ctx, const SzamfejtRow& row);
+
+// What the run says when it opens a month whose wage changes: how the
+// base-wage rows were split, or why they were not; "" for a month with one
+// wage.
+std::string WageChangeMessage(const RunContext& ctx, const MonthVersions& versions);
+
+}  // namespace payroll

@@ -1,0 +1,48 @@
+// The whole days a month pays: the base-wage rows that open it (split where
+// the wage changes within the month) and the absences, the items that pay or
+// excuse days the base wage also pays. A month's rows pay a working day once:
+// an absence takes its working days off the base-wage row the run computed,
+// and the save asks before it keeps a day paid twice.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "payroll/engine/ResultRows.h"
+
+namespace payroll {
+
+// The item pays or excuses whole days the base wage pays: a leave
+// (JC_SZABTIP "1" leave, "2" sick leave; its days are working days) or a time
+// without contribution (JC_JARULKOD above "00"; its days are calendar days,
+// which its dates name). A child-care benefit drawn beside work
+// (DG_GYEDGYESMELLETTI, as the monthly declaration reads it) excuses none.
+bool IsAbsence(const RunContext& ctx, const std::string& code);
+
+// The base-wage rows of a new month by the employment kind and wage form:
+// the working days and the paid holidays employed, for each stretch of days
+// one wage pays (dated by "Tól" and "Ig" when there are several); the working
+// days of absences already in the working set are left off. A month whose
+// wage changes is said.
+void AddBaseWageRows(PayrollRun& run);
+
+// After a hand change of the rows `before` into run.rows: when the working
+// days rows were those the run computes and the change left them alone, they
+// follow the absences again (days, hours, amount and bases by their formula).
+// Returns their code when they changed (the recalculation starts from it),
+// else "". Rows set by hand stay as they are.
+std::string FollowAbsences(PayrollRun& run, const std::vector<SzamfejtRow>& before);
+
+// What the row dialog says of changing the rows `before` into `after`: how the
+// base-wage rows follow the absence, and the days the month would still pay
+// twice; "" when neither.
+std::string AbsenceNote(const PayrollRun& run, const std::vector<SzamfejtRow>& before,
+                        const std::vector<SzamfejtRow>& after);
+
+// What the save asks about, one sentence each: working days the run's rows,
+// with the month's rows saved under other payment dates, pay twice, and a
+// change of the wage within the month the run could not follow. Empty for a
+// month that pays each day once.
+std::vector<std::string> DaysToConfirm(const PayrollRun& run);
+
+}  // namespace payroll

@@ -1,0 +1,245 @@
+// A month's base wage follows the version of the employee record valid on
+// each of its days: the employee form files the earlier version into the
+// history (DolgRegi) when a change moves "Rekord érvényesség kezdete" later.
+// On a company made by the register's own code with the shipped 2019
+// catalogue; the figures are worked out by hand.
+#include <gtest/gtest.h>
+
+#include "payroll/engine/EmployeeVersions.h"
+#include "payroll/engine/ItemAmounts.h"
+#include "payroll/engine/WageDays.h"
+#include "platform/os/DayNumber.h"
+#include "support/TestCompany.h"
+
+using namespace payroll;
+using namespace enginetest;
+
+namespace {
+
+// A version of the employee record: wage form, base wage, daily hours and
+// its validity ("" for an open end).
+struct Version {
+    const char* berform;
+    const char* wage;
+    const char* hours;
+    const char* start;
+    const char* end;
+};
+
+// June 2019 has 19 working days and Whit Monday, the 10th, a paid holiday;
+// May 22 working days, July 23.
+class EmployeeVersionsTest : public testsupport::HomeTest {
+protected:
+    void SetUp() override { MakeShippedCompany(home.Path()); }
+
+    // Employee 00001 with the current version and the earlier ones filed in
+    // order; the company pays a monthly wage for the working days alone
+    // ("I") or for the paid holidays too ("N").
+    void Employee(const Version& current, const std::vector<Version>& history, const char* tavdij = "I") {
+        WriteRows("TR19", "Cegek", {{"CG_KOD", "CG_TAVDIJ"}, {"001", tavdij}});
+        const std::vector<std::string> fields = {
+            "DG_TORZSSZAM", "DG_NEV",        "DG_MHKOD",        "DG_BELEPDAT",
+            "DG_ALKMIN",    "DG_NYUGJAR",    "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ",
+            "DG_MPJDOLG",   "DG_SZHA",       "DG_MUNKAREND",    "DG_BERFORM",
+            "DG_ALAPBER",   "DG_NAPIKOTORA", "DG_ERVENYKEZD",   "DG_ERVENYVEG"};
+        auto line = [](const Version& v) {
+            return std::vector<std::string>{"00001", "Emelt Emma", "000001", "2015.01.01", "1", "I",
+                                            "I",     "I",          "I",      "I",          "1", v.berform,
+                                            v.wage,  v.hours,      v.start,  v.end};
+        };
+        Lines dolgozo = {fields, line(current)};
+        dolgozo[0].pop_back();
+        dolgozo[1].pop_back();
+        WriteRows("TR19", "Dolgozo_001", dolgozo);
+        Lines regi = {fields};
+        regi[0].insert(regi[0].begin(), "DG_SORSZAM");
+        for (size_t i = 0; i < history.size(); ++i) {
+            regi.push_back(line(history[i]));
+            regi.back().insert(regi.back().begin(), std::to_string(i + 1));
+        }
+        if (!history.empty()) WriteRows("TR19", "DolgRegi_001", regi);
+    }
+
+    PayrollRun& Run(int month) {
+        RunLoader loader({"TR19", "TR18", "001", 2019});
+        ctx = loader.Load("00001", month, os::EncodeDate(2019, month + 1, 10));
+        said.clear();
+        ctx.message = [this](MessageKind, const std::string& text) { said.push_back(text); };
+        run = std::make_unique<PayrollRun>(ctx);
+        Szamf(*run);
+        return *run;
+    }
+
+    // "code days hours amount from-to" of the base-wage rows.
+    std::vector<std::string> WageRows() const {
+        std::vector<std::string> out;
+        for (const SzamfejtRow& r : run->rows.Rows()) {
+            if (r.SF_JCKOD != "100" && r.SF_JCKOD != "101" && r.SF_JCKOD != "102" && r.SF_JCKOD != "102F")
+                continue;
+            std::string line = r.SF_JCKOD + " " + std::to_string(r.SF_NAP.value_or(-1)) + " " +
+                               db::Variant(r.SF_ORA.value_or(-1)).ToString() + " " +
+                               db::Variant(r.Osszeg()).ToString();
+            if (r.SF_TOL != 0) line += " " + os::DateToText(r.SF_TOL) + "-" + os::DateToText(r.SF_IG);
+            out.push_back(line);
+        }
+        return out;
+    }
+    double Amount(const std::string& code) const {
+        const int at = run->rows.FindFirst(code);
+        return at < 0 ? -1 : run->rows[at].Osszeg();
+    }
+
+    RunContext ctx;
+    std::unique_ptr<PayrollRun> run;
+    std::vector<std::string> said;
+};
+
+// clang-format off
+struct Case {
+    const char* name;
+    Version current;
+    std::vector<Version> history;
+    const char* tavdij;
+    int month;
+    std::vector<std::string> rows;
+    const char* said;  // the start of what the run says, "" for nothing
+};
+// The raise of the audit: 250 000 to 300 000 from 17 June, 9 working days
+// before it and 10 from it: 250 000 × 9 / 19 = 118 421.05 and 300 000 × 10 /
+// 19 = 157 894.74. A cut the other way: 300 000 × 9 / 19 = 142 105.26 and
+// 250 000 × 10 / 19 = 131 578.95. Two changes, 300 000 from the 10th and
+// 320 000 from the 24th, with the holiday in the wage (P = 20): 5 days at
+// 250 000 (62 500), 9 days and the holiday at 300 000 (135 000 and 15 000),
+// 5 days at 320 000 (80 000). An hourly raise, 1 500 to 1 800 an hour:
+// 72 hours (108 000) and 80 hours (144 000), and the holiday at the rate of
+// its day (12 000).
+const Case kCases[] = {
+    {"raise", {"1", "300000", "8", "2019.06.17", ""}, {{"1", "250000", "8", "", "2019.06.16"}}, "I", 6,
+     {"100 9 72 118421 2019.06.01-2019.06.16", "100 10 80 157895 2019.06.17-2019.06.30"},
+     "A dolgozó alapbére a hónapban megváltozott (2019.06.01 - 2019.06.16: 250 000; 2019.06.17 - 2019.06.30: 300 000)"},
+    {"cut", {"1", "250000", "8", "2019.06.17", ""}, {{"1", "300000", "8", "", "2019.06.16"}}, "I", 6,
+     {"100 9 72 142105 2019.06.01-2019.06.16", "100 10 80 131579 2019.06.17-2019.06.30"},
+     "A dolgozó alapbére a hónapban megváltozott"},
+    {"two changes", {"1", "320000", "8", "2019.06.24", ""},
+     {{"1", "250000", "8", "2018.01.01", "2019.06.09"}, {"1", "300000", "8", "2019.06.10", "2019.06.23"}}, "N", 6,
+     {"100 5 40 62500 2019.06.01-2019.06.09", "100 9 72 135000 2019.06.10-2019.06.23",
+      "100 5 40 80000 2019.06.24-2019.06.30", "102 1 8 15000 2019.06.10-2019.06.23"},
+     "A dolgozó alapbére a hónapban megváltozott (2019.06.01 - 2019.06.09: 250 000; 2019.06.10 - 2019.06.23: 300 000; 2019.06.24 - 2019.06.30: 320 000)"},
+    {"hourly raise", {"2", "1800", "8", "2019.06.17", ""}, {{"2", "1500", "8", "", "2019.06.16"}}, "I", 6,
+     {"101 9 72 108000 2019.06.01-2019.06.16", "101 10 80 144000 2019.06.17-2019.06.30",
+      "102F 1 8 12000 2019.06.01-2019.06.16"},
+     "A dolgozó alapbére a hónapban megváltozott"},
+    {"half days from the change", {"1", "300000", "4", "2019.06.17", ""}, {{"1", "300000", "8", "", "2019.06.16"}}, "I", 6,
+     {"100 9 72 142105 2019.06.01-2019.06.16", "100 10 40 157895 2019.06.17-2019.06.30"},
+     "A dolgozó alapbére a hónapban megváltozott (2019.06.01 - 2019.06.16: 300 000, napi 8 óra; 2019.06.17 - 2019.06.30: 300 000, napi 4 óra)"},
+    // May run late, after the raise was entered: the wage of May. July: the new one.
+    {"month before", {"1", "300000", "8", "2019.06.17", ""}, {{"1", "250000", "8", "", "2019.06.16"}}, "I", 5,
+     {"100 22 176 250000"}, ""},
+    {"month after", {"1", "300000", "8", "2019.06.17", ""}, {{"1", "250000", "8", "", "2019.06.16"}}, "I", 7,
+     {"100 23 184 300000"}, ""},
+    // A version that changed no wage (an address, say) splits nothing.
+    {"same wage", {"1", "300000", "8", "2019.06.17", ""}, {{"1", "300000", "8", "", "2019.06.16"}}, "I", 6,
+     {"100 19 152 300000"}, ""},
+    // What the history cannot give: the current wage, and the run says so.
+    {"no history", {"1", "300000", "8", "2019.06.17", ""}, {}, "I", 6,
+     {"100 19 152 300000"},
+     "A dolgozó törzsadatai a hónap egyes napjain még nem érvényesek (érvényesség kezdete: 2019.06.17)"},
+    {"wage form changed", {"1", "300000", "8", "2019.06.17", ""}, {{"2", "1500", "8", "", "2019.06.16"}}, "I", 6,
+     {"100 19 152 300000"},
+     "A dolgozó bérformája, alkalmazási minősége vagy munkarendje a hónapban megváltozik (érvényesség kezdete: 2019.06.17)"},
+};
+// clang-format on
+
+TEST_F(EmployeeVersionsTest, TheBaseWageFollowsTheVersionOfEachDay) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Employee(c.current, c.history, c.tavdij);
+        Run(c.month);
+        EXPECT_EQ(WageRows(), c.rows);
+        if (*c.said) {
+            ASSERT_EQ(said.size(), 1u);
+            EXPECT_EQ(said[0].rfind(c.said, 0), 0u) << said[0];
+        } else {
+            EXPECT_TRUE(said.empty()) << said[0];
+        }
+        // The save asks only where the run could not follow the change.
+        const bool asks = std::string(c.name) == "no history" || std::string(c.name) == "wage form changed";
+        EXPECT_EQ(DaysToConfirm(*run).size(), asks ? 1u : 0u);
+        db::Table regi;
+        regi.DatabaseName = "TR19";
+        regi.TableName = "DolgRegi_001";
+        regi.Open();
+        while (!regi.IsEmpty()) regi.Delete();
+    }
+}
+
+// The audit's June: 276 316 of wage, pension 27 632, labour 4 145, health
+// 11 053 + 8 289, tax 41 447; net 183 750 (not 199 500). A month wholly
+// before the change is run with the version valid in it, the whole of it.
+TEST_F(EmployeeVersionsTest, TheRaiseMonthIsPaidAndDeclaredAtBothWages) {
+    Employee({"1", "300000", "8", "2019.06.17", ""}, {{"1", "250000", "8", "", "2019.06.16"}});
+    Run(6);
+    EXPECT_EQ(Amount("270"), 276316);
+    EXPECT_EQ(Amount("300"), 27632);
+    EXPECT_EQ(Amount("320"), 41447);
+    EXPECT_EQ(Amount("750"), 183750);
+    Run(5);
+    EXPECT_EQ(ctx.employee.Num("DG_ALAPBER"), 250000);
+    EXPECT_EQ(ctx.employee.Num("DG_BELEPDAT"), os::EncodeDate(2015, 1, 1));
+    EXPECT_EQ(Amount("750"), 166250);
+}
+
+// A group run keeps its loader open while another workstation files the
+// raise: the next run of the employee reads the history as it is then.
+TEST_F(EmployeeVersionsTest, AnOpenLoaderReadsARaiseFiledMeanwhile) {
+    Employee({"1", "250000", "8", "", ""}, {});
+    RunLoader loader({"TR19", "TR18", "001", 2019});
+    const auto june = [&] {
+        ctx = loader.Load("00001", 6, os::EncodeDate(2019, 7, 10));
+        ctx.message = [](MessageKind, const std::string&) {};
+        run = std::make_unique<PayrollRun>(ctx);
+        Szamf(*run);
+        return WageRows();
+    };
+    EXPECT_EQ(june(), std::vector<std::string>{"100 19 152 250000"});
+    Employee({"1", "300000", "8", "2019.06.17", ""}, {{"1", "250000", "8", "", "2019.06.16"}});
+    EXPECT_EQ(june(), (std::vector<std::string>{"100 9 72 118421 2019.06.01-2019.06.16",
+                                                "100 10 80 157895 2019.06.17-2019.06.30"}));
+}
+
+// An absence in a month with a raise takes its working days off the row of
+// the wage its days fall in: two days of leave from the 18th off the new
+// wage's row (8 days, 126 315.79), sick pay from the 13th to the 18th two
+// days off each (7 days at 250 000: 92 105.26; 8 at 300 000: 126 315.79).
+TEST_F(EmployeeVersionsTest, AnAbsenceInARaiseMonthLeavesTheDaysOfItsOwnWage) {
+    Employee({"1", "300000", "8", "2019.06.17", ""}, {{"1", "250000", "8", "", "2019.06.16"}});
+    Run(6);
+    const auto absence = [this](const std::string& code, int days, double from, double to) {
+        SzamfejtRow row = NewResultRow(*run);
+        const FieldValues* item = ctx.PayItem(code);
+        row.SF_JCKOD = code;
+        row.SF_JCTIPUS = item->Text("JC_TIPUS");
+        row.SF_NAP = days;
+        row.SF_ORA = days * 8.0;
+        row.SF_TOL = from;
+        row.SF_IG = to;
+        row.SF_OSSZEG = 10000;
+        row.SF_OSSZEG =
+            ItemAmountByFormula(*run, row, *item, SumItemsAndBases(*run, *item, code, std::nullopt));
+        ctx.ModositottKod = code;
+        UjraSzamol(*run, [&row](WorkingSet& ws) { ws.Post(-1, row); });
+        return row.Osszeg();
+    };
+    // The leave at the new wage's daily rate: 2 × 300 000 / 19.
+    EXPECT_EQ(absence("109", 2, os::EncodeDate(2019, 6, 18), os::EncodeDate(2019, 6, 19)), 31579);
+    EXPECT_EQ(WageRows(), (std::vector<std::string>{"100 9 72 118421 2019.06.01-2019.06.16",
+                                                    "100 8 64 126316 2019.06.17-2019.06.30"}));
+    ctx.ModositottKod = "109";
+    UjraSzamol(*run, [](WorkingSet& ws) { ws.Delete(ws.FindFirst("109")); });
+    absence("200", 6, os::EncodeDate(2019, 6, 13), os::EncodeDate(2019, 6, 18));
+    EXPECT_EQ(WageRows(), (std::vector<std::string>{"100 7 56 92105 2019.06.01-2019.06.16",
+                                                    "100 8 64 126316 2019.06.17-2019.06.30"}));
+    EXPECT_TRUE(DaysToConfirm(*run).empty());
+}
+
+}  // namespace
