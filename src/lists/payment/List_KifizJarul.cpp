@@ -1,5 +1,7 @@
 #include "lists/payment/List_KifizJarul.h"
 
+#include <string>
+
 #include "lists/payment/List_KifizJarulQR.h"
 #include "platform/db/Query.h"
 #include "platform/os/ScopeGuard.h"
@@ -59,10 +61,21 @@ void TList_KifizJarulForm::BitBtn1Click() {
         // No workplace condition: once an employee's payment date is chosen
         // through a row of the range, all his rows of that date count. The
         // employee's rows of the months are read once and summed by date.
+        // Only the items the columns sum: the others' rows are passed over
+        // in the key, never read.
         ListSql sorok;
         sorok.Line("Select SF_KIFIZDAT, SF_JCKOD, SF_OSSZEG From " + szamfejt);
         sorok.Condition("SF_DGTORZSSZAM = :pDOLGOZO");
         sorok.Range("SF_HONAP", Month("CurrencyEdit1"), Month("CurrencyEdit2"));
+        std::string kodok;
+        int n = 0;
+        for (const auto& oszlop : TList_KifizJarulQRForm::Oszlopok)
+            for (const std::string& kod : oszlop.kodok) {
+                const std::string nev = "kod" + std::to_string(n++);
+                kodok += (kodok.empty() ? ":" : ", :") + nev;
+                sorok.Bind(nev, db::Variant(kod), db::FieldType::String);
+            }
+        sorok.Condition("SF_JCKOD In (" + kodok + ")");
         sorok.Line("Order By " + PayrollOrder());
 
         layout.Beallit(dolgozok, datumok, sorok, Checked("CheckBox1"), Checked("CheckBoxListaDatum"));
