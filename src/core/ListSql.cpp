@@ -47,6 +47,9 @@ ListSql& ListSql::Range(const std::string& field, const QString& from, const QSt
 }
 
 ListSql& ListSql::Range(const std::string& field, int from, int to) {
+    // One month is asked for as one, as one text is: a range of unknown
+    // width lets the planner walk a whole index of the year for the month.
+    if (from == to) return Equal(field, from);
     const std::string f = Ident(field);
     const std::string a = NewParam(from, db::FieldType::Integer);
     const std::string b = NewParam(to, db::FieldType::Integer);

@@ -22,7 +22,8 @@ public:
     // field >= from And field <= to, compared as texts (codes are trimmed);
     // bounds alike: field = from.
     ListSql& Range(const std::string& field, const QString& from, const QString& to);
-    // field >= from And field <= to, compared as integers (months).
+    // field >= from And field <= to, compared as integers (months); bounds
+    // alike: field = from.
     ListSql& Range(const std::string& field, int from, int to);
     // field >= from And field <= to, compared as dates (day numbers).
     ListSql& DateRange(const std::string& field, double from, double to);

@@ -336,6 +336,8 @@ TEST_F(ListSqlTest, ValuesAreBoundAndMonthsCompareAsNumbers) {
     // One value asked for as one: the planner seeks it by the key.
     EXPECT_EQ(from().Range("SF_DGTORZSSZAM", QString("00000000002"), QString(" 00000000002")).Text(),
               "Select * From \"Szamfejt_001\"\nWhere \"SF_DGTORZSSZAM\" = :v1 Collate Binary");
+    EXPECT_EQ(from().Range("SF_HONAP", 12, 12).Text(),
+              "Select * From \"Szamfejt_001\"\nWhere \"SF_HONAP\" = :v1");
 }
 
 // A work table holds what a list builds whole: a text longer than its field
