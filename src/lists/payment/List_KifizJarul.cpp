@@ -43,12 +43,15 @@ void TList_KifizJarulForm::BitBtn1Click() {
         const std::string szamfejt = ListSql::Table(*DM1->TableSzamfejt);
         const std::string dolgozo = ListSql::Table(*DM1->TableDolgozo);
 
+        // The employees with a row of the range: each one's first such row
+        // found by the key answers, his others are not read.
         ListSql dolgozok;
-        dolgozok.Line("Select Distinct SF_DGTORZSSZAM As pDOLGOZO, DG_NEV From " + szamfejt);
-        dolgozok.Line("Join " + dolgozo + " On SF_DGTORZSSZAM=DG_TORZSSZAM");
-        dolgozok.Range("SF_DGTORZSSZAM", Text("MaskEdit5"), Text("MaskEdit6"));
+        dolgozok.Line("Select DG_TORZSSZAM As pDOLGOZO, DG_NEV From " + dolgozo);
+        dolgozok.Range("DG_TORZSSZAM", Text("MaskEdit5"), Text("MaskEdit6"));
+        dolgozok.Condition("Exists (Select 1 From " + szamfejt + " Where SF_DGTORZSSZAM = DG_TORZSSZAM");
         szures(dolgozok);
-        dolgozok.Line("Order By SF_DGTORZSSZAM");
+        dolgozok.Line(")");
+        dolgozok.Line("Order By DG_TORZSSZAM");
 
         ListSql datumok;
         datumok.Line("Select Distinct SF_DGTORZSSZAM As pDOLGOZO2, SF_KIFIZDAT As pKIFIZDAT From " +
