@@ -147,17 +147,27 @@ RowReader::RowReader(const db::Dataset& ds) {
 
 SzamfejtRow RowReader::Read() const {
     SzamfejtRow row;
+    for (const Column& c : columns_) Take(row, c, c.field->Value());
+    return row;
+}
+
+SzamfejtRow RowReader::Read(const db::Record& values) const {
+    SzamfejtRow row;
     for (const Column& c : columns_) {
-        db::Variant v = c.field->Value();
-        // An empty field is what a new row holds (and a carried one that is
-        // not there reads empty): most of a saved row's fields are empty.
-        if (v.IsBlank()) continue;
-        if (c.known >= 0)
-            SetKnown(row, kFields[c.known], v);
-        else
-            row.carried.emplace(c.field->FieldName(), std::move(v));
+        const int slot = c.field->FieldNo();
+        if (slot >= 0 && slot < static_cast<int>(values.size())) Take(row, c, values[slot]);
     }
     return row;
+}
+
+void RowReader::Take(SzamfejtRow& row, const Column& c, const db::Variant& v) {
+    // An empty field is what a new row holds (and a carried one that is
+    // not there reads empty): most of a saved row's fields are empty.
+    if (v.IsBlank()) return;
+    if (c.known >= 0)
+        SetKnown(row, kFields[c.known], v);
+    else
+        row.carried.emplace(c.field->FieldName(), v);
 }
 
 void WriteRow(const SzamfejtRow& row, db::Dataset& ds) { RowWriter(ds).Write(row); }

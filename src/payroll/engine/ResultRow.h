@@ -75,13 +75,18 @@ void WriteRow(const SzamfejtRow& row, db::Dataset& ds);
 class RowReader {
 public:
     explicit RowReader(const db::Dataset& ds);
+    // The dataset's current record.
     SzamfejtRow Read() const;
+    // A record of the dataset's as stored (a query's rows read without
+    // moving its cursor, which would copy each one).
+    SzamfejtRow Read(const db::Record& values) const;
 
 private:
     struct Column {
         const db::Field* field;
         int known;  // the row's member, -1: a carried field
     };
+    static void Take(SzamfejtRow& row, const Column& c, const db::Variant& v);
     std::vector<Column> columns_;
 };
 

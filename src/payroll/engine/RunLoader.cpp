@@ -76,7 +76,8 @@ std::vector<SzamfejtRow> SavedRows(db::Query& q, const std::string& employee, in
     q.Open();
     std::vector<SzamfejtRow> rows;
     const RowReader reader(q);
-    for (q.First(); !q.Eof(); q.Next()) rows.push_back(reader.Read());
+    rows.reserve(static_cast<size_t>(q.StoredRecords()));
+    for (int i = 0; i < q.StoredRecords(); ++i) rows.push_back(reader.Read(*q.StoredValuesAt(i)));
     q.Close();
     return rows;
 }
