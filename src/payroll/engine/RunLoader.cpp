@@ -104,7 +104,10 @@ struct RunLoader::EmployeeQueries {
         const std::string table = "Szamfejt" + suffix;
         std::string primary, own, key;
         for (const db::FieldDef& f : db::ReadTableStructure(alias, table, &primary))
-            if (IsRowMember(f.name)) own += (own.empty() ? "" : ", ") + db::SqlName(f.name);
+            // The names are the rows' captions: a run reads them from the
+            // master data, never from another month's rows.
+            if (IsRowMember(f.name) && f.name != "SF_DGNEV" && f.name != "SF_JCNEV")
+                own += (own.empty() ? "" : ", ") + db::SqlName(f.name);
         for (const std::string& k : db::Dataset::SplitFieldNames(primary))
             key += (key.empty() ? "" : ", ") + db::SqlName(k);
         for (db::Query* q : {&month, &others}) {
