@@ -816,6 +816,7 @@ StartState TFomenuForm::FormShow() {
         AddNewerSheetFields(AktualisAlias, "MAB04");
         AddNewerSheetFields(AktualisAlias, "MAB12");
         for (const std::string& table : TablesWithNewerKeys()) AddNewerTableKey(AktualisAlias, table);
+        for (const TableLayout& layout : TableLayouts()) AddTableIndexes(AktualisAlias, layout.name);
         OpenTemplatesOnce();
         AlapertekFeltolt();
         DM1->ClearCompanyTableNames();

@@ -100,6 +100,7 @@ bool CegAtallas(const std::string& ccc) {
             t.Close();
             t.TableName = CompanyTableName(c.baseName, ccc);
             AddNewerTableKey(AktualisAlias, t.TableName);
+            AddTableIndexes(AktualisAlias, t.TableName);
             DM1->TestOpen(t);
         }
 

@@ -439,6 +439,7 @@ std::vector<std::string> PrepareYearFolder(const std::string& databaseName) {
         if (layout.name == "Cegek" && companies) continue;
         db::CreateTable(databaseName, layout.name, layout.FieldDefs(),
                         layout.primaryIndex ? Join(layout.key) : "");
+        AddTableIndexes(databaseName, layout.name);
         created.push_back(layout.name);
         if (layout.name == "Ertekkeszlet") AddParameterRows(databaseName);
         if (layout.name == "Naptar") AddCalendarYear(databaseName);
@@ -559,6 +560,16 @@ void AddNewerTableKey(const std::string& alias, const std::string& tableName) {
         throw;
     }
     db::DeleteTable(alias, scratch);
+}
+
+void AddTableIndexes(const std::string& alias, const std::string& tableName) {
+    const TableLayout* layout = FindTableLayout(tableName);
+    if (!layout || layout->indexes.empty() || !db::TableExists(alias, tableName)) return;
+    try {
+        db::EnsureIndexes(alias, tableName, layout->indexes, layout->keyFigures);
+    } catch (const db::DatabaseError&) {
+        // Tried again at the next start or switch.
+    }
 }
 
 // --- Standard data -------------------------------------------------------------

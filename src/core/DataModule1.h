@@ -234,6 +234,12 @@ void AddNewerSheetFields(const std::string& alias, const std::string& tableName)
 // did not change and missing tables are left alone. Engine errors reach the caller.
 void AddNewerTableKey(const std::string& alias, const std::string& tableName);
 
+// Gives `tableName` (a template or a company's copy) the secondary indexes of
+// its layout that it lacks. One that cannot be made now (the table locked by
+// another workstation, a folder without write access) is tried again at the
+// next start or company switch: the table works without it, only slower.
+void AddTableIndexes(const std::string& alias, const std::string& tableName);
+
 // Ensures the standard value-set row and pay-item codes in the tables DM1's
 // components name at the moment (the templates at start-up, the company's
 // tables at company selection) and opens and closes the company's other

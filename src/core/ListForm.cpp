@@ -559,6 +559,8 @@ void ListForm::SetPayrollFilter(void (TDM1::*handler)(db::Dataset&, bool&)) {
     RunLoan().Filter(*DM1->TableSzamfejt, DM1->FilterHandler(handler));
 }
 
+void ListForm::PayrollByEmployee() { RunLoan().Range(*DM1->TableSzamfejt, {}); }
+
 void ListForm::OpenWorkTable(const WorkTable& table, const std::string& indexFieldNames) {
     db::Table& t = RunLoan().Borrow(
         *DM1->Table1,

@@ -115,6 +115,11 @@ protected:
     // Filtered-detail lists, inside RunQueryList once Query1 is open: the
     // payroll table's filter handler (given back by the skeleton).
     void SetPayrollFilter(void (TDM1::*handler)(db::Dataset&, bool&));
+    // Lists whose layout reads one employee's payroll rows at a time (in
+    // place of a filter on the employee, which read the whole year's table
+    // for each): the layout shows each employee's rows (PayrollRowsOf), and
+    // the skeleton gives the table back as it was.
+    void PayrollByEmployee();
     // Inside a run: opens Table1 on the work table (in `indexFieldNames`
     // order when given) at its first record, for the layout to walk; the
     // skeleton gives it back closed and unnamed.

@@ -10,6 +10,7 @@
 #include "core/helpers/ParameterCodes.h"
 #include "core/helpers/SegedUnit.h"
 #include "core/helpers/TypedDate.h"
+#include "platform/db/Table.h"
 #include "platform/ui/QtString.h"
 
 QString SzamSzoveg(double value) {
@@ -119,6 +120,8 @@ bool LocateCompany() {
     const std::string kod = CegKod();
     return !kod.empty() && DM1->TableCegek->Locate("CG_KOD", kod);
 }
+
+void PayrollRowsOf(const std::string& employee) { DM1->TableSzamfejt->SetRange({db::Variant(employee)}); }
 
 QString ColumnText(db::Dataset& dataset, const ListColumn& column) {
     db::Field& f = dataset.FieldByName(column.field);

@@ -108,6 +108,9 @@ std::string CegKod();
 // The report's start: locates the selected company in the company table;
 // false when it is not there.
 bool LocateCompany();
+// The payroll table shows the employee's rows, read through its key, from
+// the first (a list's run given ListForm::PayrollByEmployee).
+void PayrollRowsOf(const std::string& employee);
 
 // A column of a list: caption, field, position and width (mm), alignment,
 // how the value is written and whether the summary totals it.

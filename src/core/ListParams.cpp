@@ -126,7 +126,9 @@ db::Variant Extreme(const std::string& field, DefaultSource source, bool last) {
     if (source == DefaultSource::ValueSet9) sql.Equal("EK_TIPUS", QStringLiteral("9"));
     // An empty value is never a bound of a range: it would select nothing.
     sql.Condition(f + " Is Not Null");
-    sql.Line("Order By " + f + (last ? " Desc" : "") + " Limit 1");
+    // Codes in byte order, as codes compare: the order of the payroll table's
+    // indexes, which give the first and last value of a year's rows at once.
+    sql.Line("Order By " + f + " Collate Binary" + (last ? " Desc" : "") + " Limit 1");
     return FirstValue(sql);
 }
 

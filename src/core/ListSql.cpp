@@ -1,5 +1,6 @@
 #include "core/ListSql.h"
 
+#include "core/TableLayouts.h"
 #include "core/helpers/ParameterCodes.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -36,6 +37,9 @@ std::string ListSql::NewParam(const db::Variant& value, db::FieldType type) {
 }
 
 ListSql& ListSql::Range(const std::string& field, const QString& from, const QString& to) {
+    // One value (one employee's documents) is asked for as one: the planner
+    // then seeks it by the key instead of weighing a range of unknown width.
+    if (from.trimmed() == to.trimmed()) return Equal(field, from);
     const std::string f = Ident(field);
     const std::string a = NewParam(from.trimmed().toStdString(), db::FieldType::String);
     const std::string b = NewParam(to.trimmed().toStdString(), db::FieldType::String);
@@ -43,6 +47,9 @@ ListSql& ListSql::Range(const std::string& field, const QString& from, const QSt
 }
 
 ListSql& ListSql::Range(const std::string& field, int from, int to) {
+    // One month is asked for as one, as one text is: a range of unknown
+    // width lets the planner walk a whole index of the year for the month.
+    if (from == to) return Equal(field, from);
     const std::string f = Ident(field);
     const std::string a = NewParam(from, db::FieldType::Integer);
     const std::string b = NewParam(to, db::FieldType::Integer);
@@ -66,8 +73,10 @@ ListSql& ListSql::OptionalRange(const std::string& field, const QString& from, c
 }
 
 ListSql& ListSql::Equal(const std::string& field, const QString& value) {
+    // The Hungarian collation holds only equal bytes equal, so the byte
+    // order changes no answer; it lets the payroll table's indexes serve.
     return Line(Prefix() + Ident(field) + " = " +
-                NewParam(value.trimmed().toStdString(), db::FieldType::String));
+                NewParam(value.trimmed().toStdString(), db::FieldType::String) + " Collate Binary");
 }
 
 ListSql& ListSql::Equal(const std::string& field, int value) {
@@ -111,6 +120,12 @@ void ListSql::Apply(db::Query& query) const {
                 break;
         }
     }
+}
+
+std::string PayrollOrder() {
+    std::string order;
+    for (const std::string& f : FindTableLayout("Szamfejt")->key) order += (order.empty() ? "" : ", ") + f;
+    return order;
 }
 
 void Query1Prepare() {

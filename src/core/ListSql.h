@@ -19,9 +19,11 @@ public:
     ListSql& Line(const std::string& text);
     // "From <table>" of a data-module table (its current name, quoted).
     static std::string Table(const db::Table& table);
-    // field >= from And field <= to, compared as texts (codes are trimmed).
+    // field >= from And field <= to, compared as texts (codes are trimmed);
+    // bounds alike: field = from.
     ListSql& Range(const std::string& field, const QString& from, const QString& to);
-    // field >= from And field <= to, compared as integers (months).
+    // field >= from And field <= to, compared as integers (months); bounds
+    // alike: field = from.
     ListSql& Range(const std::string& field, int from, int to);
     // field >= from And field <= to, compared as dates (day numbers).
     ListSql& DateRange(const std::string& field, double from, double to);
@@ -53,6 +55,10 @@ private:
     std::vector<Bound> params_;
     bool where_ = false;
 };
+
+// The fields of the payroll table's key, ", " between them: its rows in
+// the table's own order ("Order By " + PayrollOrder()).
+std::string PayrollOrder();
 
 // Query1 ready for a new statement: closed, without SQL, on the payroll
 // table's database. The caller has borrowed it (a list's run, Query1Fill).

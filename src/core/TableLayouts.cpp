@@ -1252,6 +1252,26 @@ std::vector<TableLayout> BuildLayouts() {
     t.push_back(Table("Szamfejt", C,
                       {"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_SORSZAM", "SF_RJSORSZAM"},
                       true, SzamfejtFields()));
+    // A year's payroll rows are sought besides by employee (the key): by
+    // month, by payment date and by pay item (the lists and declarations of
+    // a month or date, an item's totals), and the parameter forms take the
+    // first and last workplace, payment place, fund, job number and
+    // collector of the rows. The planner's figures are a large company's
+    // year, so an employee's rows are always sought by the key.
+    // clang-format off
+    t.back().indexes = {
+        {"IX_SF_DGMNYP",   {"SF_DGMNYP"},               true,  "1000 500"},
+        {"IX_SF_MUNKSZAM", {"SF_MUNKSZAM"},             true,  "1000 100"},
+        {"IX_SF_GYUJTO",   {"SF_GYUJTO"},               true,  "1000 100"},
+        {"IX_SF_DGMHKOD",  {"SF_DGMHKOD"},              false, "1000000 50000"},
+        {"IX_SF_MHKOD",    {"SF_MHKOD"},                false, "1000000 50000"},
+        {"IX_SF_DGKHKOD",  {"SF_DGKHKOD"},              false, "1000000 100000"},
+        {"IX_SF_JCKOD",    {"SF_JCKOD", "SF_HONAP"},    false, "1000000 15000 1300"},
+        {"IX_SF_KIFIZDAT", {"SF_KIFIZDAT", "SF_JCKOD"}, false, "1000000 40000 800"},
+        {"IX_SF_HONAP",    {"SF_HONAP", "SF_KIFIZDAT"}, false, "1000000 80000 40000"},
+    };
+    // clang-format on
+    t.back().keyFigures = "1000000 300 25 25 2 1 1";
     t.push_back(Table("Utal", C, {"UT_JCKOD", "UT_AZON"}, true, UtalFields(),
                       {{"UT_szarmJCNEV", "UT_JCKOD", "TableJogcim", "JC_KOD", "JC_NEV", 30, "Jogcím név"}}));
     t.push_back(Table("Hozzatartozo", C, {"HT_DGTORZSSZAM"}, false, HozzatartozoFields(),

@@ -11,6 +11,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
+#include "platform/db/Table.h"
 
 // A stored field with the settings its persistent field carries.
 struct FieldLayout : db::FieldDef {
@@ -54,6 +55,10 @@ struct TableLayout {
     bool hasTemplate = true;
     std::vector<FieldLayout> fields;
     std::vector<LookupLayout> lookups;
+    // Secondary indexes, where the key cannot serve what forms and lists ask
+    // of a large table, and the planner's figures of the key beside them.
+    std::vector<db::IndexSpec> indexes;
+    std::string keyFigures;
 
     const FieldLayout* Field(std::string_view fieldName) const;  // case-insensitive
     // The stored structure, for creating the table.

@@ -16,6 +16,7 @@ struct TableLoan::Entry {
     bool handlerChanged = false;
     bool closedByLoan = false;  // the loan closed it to change a setting
     std::string tableName, databaseName, order, sql;
+    std::vector<db::Variant> range;  // of a table
     // Fields whose read-only flag the loan changed, with the flag they had.
     std::vector<std::pair<std::string, bool>> fieldFlags;
 };
@@ -57,6 +58,7 @@ void GiveBackOne(Entry& e) {
     // Found open, closed since by another: that one has given it back
     // already (a pick list freed after its form's tables).
     if (e.active && !s.Active() && !e.closedByLoan) return;
+    if (e.table && e.table->Range() != e.range) e.table->SetRange(e.range);
     if (!NeedsReopen(e)) {
         RestoreFilter(e);
         return;
@@ -109,6 +111,7 @@ TableLoan::Entry& TableLoan::Record(db::Dataset& set) {
     e->filtered = set.Filtered();
     e->onFilter = set.OnFilterRecord;
     if (e->table) {
+        e->range = e->table->Range();
         e->tableName = e->table->TableName;
         e->databaseName = e->table->DatabaseName;
         e->order = e->table->IndexFieldNames;
@@ -222,6 +225,11 @@ void TableLoan::Unfilter(db::Dataset& set) {
         set.OnFilterRecord = nullptr;
         e.handlerChanged = true;
     }
+}
+
+void TableLoan::Range(db::Table& table, std::vector<db::Variant> values) {
+    Record(table);
+    table.SetRange(std::move(values));
 }
 
 void TableLoan::Refilter(db::Dataset& set) {

@@ -2,7 +2,7 @@
 // family's base) declares which tables, the shared query, the work table and
 // the scratch sets it borrows, and how; the loan opens them in that order and
 // gives each back exactly as it found it: open or closed, read-only or not,
-// its filter text, filter handler and Filtered, its order, its table name
+// its filter text, filter handler and Filtered, its range, its order, its table name
 // and database, its fields' read-only flags, and its current record when it
 // had to be reopened. Nothing else changes these on a component of DM1, so
 // one form can never leave a filter or a read-only flag to the next.
@@ -84,6 +84,9 @@ public:
     void Filter(db::Dataset& set, const std::string& text);
     void Filter(db::Dataset& set, db::Dataset::FilterHandler handler);
     void Unfilter(db::Dataset& set);
+    // A borrowed table's range (Table::SetRange) while the loan lasts; the
+    // borrower may set others, the table is given back with the one it had.
+    void Range(db::Table& table, std::vector<db::Variant> values);
     // Runs the set's filter again (what a handler compares with changed).
     static void Refilter(db::Dataset& set);
     // The read-only flag of some of a borrowed set's fields.

@@ -15,6 +15,7 @@
 #include "core/Kivalaszt.h"
 #include "core/KivalasztSQL.h"
 #include "core/TableLayouts.h"
+#include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/ScopeGuard.h"
 #include "platform/ui/ControlTable.h"
@@ -331,9 +332,17 @@ bool MaintenanceForm::InUse() {
     for (const Member::Reference& ref : member_.references) {
         const std::vector<std::string> key = db::Dataset::SplitFieldNames(Table().KeyFieldNames());
         const db::Variant code = Table().FieldByName(key.front()).Value();
-        TableLoan look;
-        db::Table& other = look.Borrow(*ref.table, {TableLoan::Access::ReadOnly});
-        if (other.Locate(ref.field, code)) return true;
+        // One row is sought, through the table's key or index (a year's
+        // payroll rows of a large company are many), and compared as a
+        // Locate compares: texts as they are, an empty value with an empty one.
+        db::Query q;
+        q.DatabaseName = ref.table->DatabaseName;
+        const std::string field = db::SqlName(ref.field);
+        q.SetSQL("Select 1 From " + db::SqlName(ref.table->TableName) + " Where " + field +
+                 (code.IsBlank() ? " Is Null" : " = :kod Collate Binary") + " Limit 1");
+        if (!code.IsBlank()) q.ParamByName("kod").SetAsString(code.ToString());
+        q.Open();
+        if (!q.Eof()) return true;
     }
     return false;
 }

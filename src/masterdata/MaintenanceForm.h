@@ -77,7 +77,7 @@ protected:
         QWidget* insertFocus = nullptr;
         QWidget* editFocus = nullptr;
         // Tables whose rows name this table's key: a delete is refused while
-        // one does. Each is opened read-only for the look and closed again.
+        // one does.
         struct Reference {
             db::Table* table;
             std::string field;

@@ -64,25 +64,12 @@ const RecordFrame::RecordKey kKeys[] = {
 
 // Moves the payroll table to the first brought-forward row of the employee,
 // month and date; false when there is none.
-bool FirstBroughtForward(db::Table& t, const std::string& employee, int month, double date) {
-    t.First();
-    if (!t.Locate("SF_DGTORZSSZAM;SF_HONAP;SF_KIFIZDAT",
-                  {db::Variant(employee), db::Variant(static_cast<long long>(month)), db::Variant(date)}))
-        return false;
-    for (; !t.Eof(); t.Next()) {
-        if (t.FieldByName("SF_DGTORZSSZAM").AsString() != employee ||
-            t.FieldByName("SF_HONAP").AsInteger() != month ||
-            t.FieldByName("SF_KIFIZDAT").AsDateTime() != date)
-            return false;
+// The first brought-forward row among those the table shows (the
+// employee's rows of the month and payment date, its range).
+bool FirstBroughtForward(db::Table& t) {
+    for (t.First(); !t.Eof(); t.Next())
         if (t.FieldByName("SF_JCKOD").AsString() >= "800") return true;
-    }
     return false;
-}
-
-bool SameSet(db::Table& t, const std::string& employee, int month, double date) {
-    return !t.Eof() && t.FieldByName("SF_DGTORZSSZAM").AsString() == employee &&
-           t.FieldByName("SF_HONAP").AsInteger() == month &&
-           t.FieldByName("SF_KIFIZDAT").AsDateTime() == date;
 }
 
 }  // namespace
@@ -313,16 +300,19 @@ void THozottAdatokForm::Rogzites() {
     const std::string employee = DM1->TableDolgozo->FieldByName("DG_TORZSSZAM").AsString();
     const int month = static_cast<int>(CurrencyEdit1->Value());
     const double date = DateEdit1->DateValue();
+    // The set's rows only, through the table's key.
+    const db::ScopedRange range(
+        t, {db::Variant(employee), db::Variant(static_cast<long long>(month)), db::Variant(date)});
     bool remove = false;
-    if (FirstBroughtForward(t, employee, month, date))
+    if (FirstBroughtForward(t))
         remove = ui::MessageBox(kUzenet, QStringLiteral("Törölni szeretné a tárgyhavi hozott adatokat?"),
                                 ui::Icon::Question, ui::Yes | ui::No, ui::No) == ui::Yes;
     // One transaction: the removed rows and the new ones reach the disk
     // together or not at all. New rows are numbered after every kept one.
     db::Transaction tx({&t});
     long long counter = 8000;
-    if (FirstBroughtForward(t, employee, month, date)) {
-        while (SameSet(t, employee, month, date)) {
+    if (FirstBroughtForward(t)) {
+        while (!t.Eof()) {
             if (t.FieldByName("SF_JCKOD").AsString() < "800") {
                 t.Next();
             } else if (remove) {

@@ -632,11 +632,12 @@ void TSzamfejtForm::SzamfejtesBetolt() {
         md.FieldByName(f).EditFormat = "########";
     }
     run_.reset();
-    if (!loader_)
-        loader_ = std::make_unique<payroll::RunLoader>(
-            payroll::RunLoaderSettings{DM1->TableSzamfejt->DatabaseName, ElozoEviAlias, CompanyCode(), year});
     const std::string employee = DM1->TableDolgozo->FieldByName("DG_TORZSSZAM").AsString();
     try {
+        // The loader reads the payroll table's layout when made.
+        if (!loader_)
+            loader_ = std::make_unique<payroll::RunLoader>(payroll::RunLoaderSettings{
+                DM1->TableSzamfejt->DatabaseName, ElozoEviAlias, CompanyCode(), year});
         ctx_ = std::make_unique<payroll::RunContext>(loader_->Load(employee, Honap(), payDate));
     } catch (...) {
         // A table that cannot be read (a damaged one): there is no run whose

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/ReferenceData.h"
 #include "core/TableLayouts.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "support/DialogTest.h"
 #include "support/TestSupport.h"
@@ -189,6 +192,64 @@ TEST_F(DataModuleTest, OlderSheetTablesGetTheNewerFields) {
     EXPECT_EQ(now[now.size() - 14].type, db::FieldType::Date);
     EXPECT_EQ(now.back().name, "S696C");
     EXPECT_EQ(now.back().type, db::FieldType::Integer);
+}
+
+// A company's payroll table, copied from its template or an older one given
+// the indexes at the switch, is sought by the key for an employee whatever
+// else a statement asks, and by its indexes for a month, a date, an item and
+// the first or last code; the sqlite3 shell can still write and check it,
+// and a table that has them all is not written again.
+TEST_F(DataModuleTest, PayrollTablesAreSoughtByKeyOrIndexAsTheStatementNarrows) {
+    db::CopyTable(folder, "Szamfejt", "Szamfejt_001");
+    const TableLayout& layout = *FindTableLayout("Szamfejt");
+    db::CreateTable(folder, "Szamfejt_002", layout.FieldDefs(), Join(layout.key));  // an older one
+    AddTableIndexes(folder, "Szamfejt_002");
+    const std::string file = db::TableFilePath(folder, "Szamfejt_002");
+    const auto stamp = std::filesystem::last_write_time(file);
+    AddTableIndexes(folder, "Szamfejt_002");
+    EXPECT_EQ(std::filesystem::last_write_time(file), stamp);
+
+    struct Case {
+        const char* where;
+        const char* index;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"SF_DGTORZSSZAM = :e AND SF_JCKOD = :j COLLATE BINARY",                   "sqlite_autoindex_"},
+        {"SF_DGTORZSSZAM = :e AND SF_HONAP >= :m AND SF_HONAP <= :m AND SF_JCKOD = :j", "sqlite_autoindex_"},
+        {"SF_DGTORZSSZAM = :e AND SF_KIFIZDAT = :d",                                "sqlite_autoindex_"},
+        {"SF_HONAP = :m AND SF_DGMHKOD >= :j AND SF_DGMHKOD <= :j",                 "IX_SF_HONAP"},
+        {"SF_KIFIZDAT = :d AND SF_JCKOD = :j COLLATE BINARY AND SF_DGKHKOD = :e COLLATE BINARY", "IX_SF_KIFIZDAT"},
+        {"SF_JCKOD = :j AND SF_HONAP >= :m AND SF_HONAP <= :m",                     "IX_SF_JCKOD"},
+        {"SF_DGMHKOD = :j COLLATE BINARY",                                          "IX_SF_DGMHKOD"},
+        {"SF_GYUJTO IS NOT NULL ORDER BY SF_GYUJTO COLLATE BINARY LIMIT 1",          "IX_SF_GYUJTO"},
+    };
+    // clang-format on
+    for (const char* table : {"Szamfejt_001", "Szamfejt_002"})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(table) + ": " + c.where);
+            db::Query q;
+            q.DatabaseName = folder;
+            const std::string where = c.where;
+            q.SetSQL(std::string("EXPLAIN QUERY PLAN SELECT * FROM ") + table + " WHERE " + where);
+            for (const char* p : {"e", "j", "m", "d"})
+                if (where.find(std::string(":") + p) != std::string::npos) q.ParamByName(p).SetAsString("1");
+            q.Open();
+            std::string plan;
+            for (; !q.Eof(); q.Next()) plan += q.FieldByName("detail").AsString() + "\n";
+            EXPECT_NE(plan.find(c.index), std::string::npos) << plan;
+        }
+
+    std::string out;
+    EXPECT_EQ(testsupport::RunCommand(
+                  "sqlite3 '" + file +
+                      "' \"INSERT INTO Szamfejt_002 (SF_DGTORZSSZAM, SF_HONAP, SF_KIFIZDAT, "
+                      "SF_JCKOD, SF_SORSZAM, SF_DGMHKOD) VALUES ('1', 1, '2019-01-10', '100', 1, "
+                      "'000001'); PRAGMA integrity_check\"",
+                  &out),
+              0)
+        << out;
+    EXPECT_EQ(out, "ok\n");
 }
 
 TEST_F(DataModuleTest, NewValueSetTemplateAsksForTheUserName) {

@@ -332,7 +332,12 @@ TEST_F(ListSqlTest, ValuesAreBoundAndMonthsCompareAsNumbers) {
     EXPECT_EQ(sum(from().Equal("SF_JCKOD", QString("1' Or '1'='1"))), 0.0);
     EXPECT_EQ(from().Range("SF_HONAP", 1, 2).Equal("SF_JCKOD", QString("100")).Text(),
               "Select * From \"Szamfejt_001\"\nWhere \"SF_HONAP\" >= :v1 And \"SF_HONAP\" <= :v2\nAnd "
-              "\"SF_JCKOD\" = :v3");
+              "\"SF_JCKOD\" = :v3 Collate Binary");
+    // One value asked for as one: the planner seeks it by the key.
+    EXPECT_EQ(from().Range("SF_DGTORZSSZAM", QString("00000000002"), QString(" 00000000002")).Text(),
+              "Select * From \"Szamfejt_001\"\nWhere \"SF_DGTORZSSZAM\" = :v1 Collate Binary");
+    EXPECT_EQ(from().Range("SF_HONAP", 12, 12).Text(),
+              "Select * From \"Szamfejt_001\"\nWhere \"SF_HONAP\" = :v1");
 }
 
 // A work table holds what a list builds whole: a text longer than its field

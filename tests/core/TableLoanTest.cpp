@@ -64,6 +64,26 @@ TEST_F(TableLoanTest, EachTermIsGivenBackWhetherTheTableWasOpenOrNot) {
     }
 }
 
+// A range set through the loan or by its borrower (a layout showing one
+// employee's rows after another's) is given back with the rest.
+TEST_F(TableLoanTest, ARangeIsGivenBackWithTheRest) {
+    db::Table& t = Jogcim();
+    for (bool open : {false, true}) {
+        if (open) t.Open();
+        const auto before = StateOf(*dm);
+        {
+            TableLoan loan;
+            loan.Borrow(t, {Access::ReadOnly});
+            loan.Range(t, {db::Variant("100")});
+            EXPECT_EQ(t.RecordCount(), 1);
+            t.SetRange({db::Variant("300")});
+        }
+        EXPECT_EQ(StateChanges(before, StateOf(*dm)), Changes{}) << (open ? "open" : "closed");
+        EXPECT_TRUE(t.Range().empty());
+        t.Close();
+    }
+}
+
 TEST_F(TableLoanTest, ATableFoundOpenShowsWhatWasWrittenSince) {
     Jogcim().Open();
     const int rows = Jogcim().RecordCount();

@@ -16,7 +16,7 @@ namespace testsupport {
 using DataModuleState = std::map<std::string, std::string>;
 
 // A dataset's state: open or closed, read-only, filter, and for a table its
-// name, database, order and read-only fields; for a query its SQL.
+// name, database, order, range and read-only fields; for a query its SQL.
 inline std::string SetState(const db::Dataset& s) {
     std::string text = s.Active() ? "open" : "closed";
     if (s.ReadOnly) text += ", read-only";
@@ -26,6 +26,10 @@ inline std::string SetState(const db::Dataset& s) {
     if (const auto* t = dynamic_cast<const db::Table*>(&s)) {
         text += ", table \"" + t->TableName + "\" in \"" + t->DatabaseName + "\"";
         if (!t->IndexFieldNames.empty()) text += ", order " + t->IndexFieldNames;
+        if (!t->Range().empty()) {
+            text += ", range";
+            for (const db::Variant& v : t->Range()) text += " \"" + v.ToString() + "\"";
+        }
         // Lookup fields are read-only by make; only data fields tell.
         for (int i = 0; i < t->FieldCount(); ++i)
             if (t->Fields(i).Kind() == db::FieldKind::Data && t->Fields(i).ReadOnly)

@@ -210,7 +210,7 @@ protected:
     // answers the preview (`during` sees it first) and returns its pages line
     // by line, their whole text in `pagesText`. Afterwards the frame has
     // enabled the buttons again, left Query1 without SQL, the payroll table
-    // unfiltered and the work table closed.
+    // unfiltered and without a range, and the work table closed.
     std::vector<QStringList> Run(ListForm& form, QPushButton* start = nullptr,
                                  const std::function<void(TNyomtatasForm&)>& during = {}) {
         std::vector<QStringList> pages;
@@ -226,6 +226,7 @@ protected:
         EXPECT_TRUE(form.BitBtn2->isEnabled());
         EXPECT_EQ(DM1->Query1->SQL(), "");
         EXPECT_FALSE(DM1->TableSzamfejt->Filtered());
+        EXPECT_TRUE(DM1->TableSzamfejt->Range().empty());
         EXPECT_EQ(DM1->Table1->TableName, "");
         return pages;
     }

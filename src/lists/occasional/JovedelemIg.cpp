@@ -208,16 +208,21 @@ void JovedelemIgElozoEvSorai(const std::string& elozoKod, JovedelemIgSorok& soro
     db::Query& q = *DM1->Query1;
     // A row belongs to this year's employee of the same tax id; a blank tax id
     // is no tax id, so employees without one never take each other's rows.
-    q.SetSQL("Select regiSzamf.*, ujDolg.DG_TORZSSZAM as ujDG_TORZSSZAM From " + elozo +
-             db::SqlName("Szamfejt_" + elozoKod) + " regiSzamf\nInner Join " + elozo +
-             db::SqlName("Dolgozo_" + elozoKod) +
-             " regiDolg\nOn regiSzamf.SF_DGTORZSSZAM=regiDolg.DG_TORZSSZAM\nInner Join " +
-             ListSql::Table(*DM1->TableDolgozo) +
-             " ujDolg\nOn regiDolg.DG_ADOAZ=ujDolg.DG_ADOAZ\nWhere Trim(ujDolg.DG_ADOAZ) <> '' And "
-             "ujDolg.DG_TORZSSZAM In (Select Distinct "
-             "DOLGOZO_KOD From " +
-             db::SqlName(JovedelemIgTabla().TableName()) +
-             ")\nOrder By ujDG_TORZSSZAM, SF_KIFIZDAT, SF_JCKOD");
+    // The certificates' employees, then theirs of last year, then those
+    // one's rows by the payroll table's key (Cross Join keeps that order):
+    // last year's table is not read whole for each. Rows alike in the order
+    // asked for follow last year's key.
+    q.SetSQL(
+        "Select regiSzamf.*, ujDolg.DG_TORZSSZAM as ujDG_TORZSSZAM From " +
+        ListSql::Table(*DM1->TableDolgozo) + " ujDolg\nCross Join " + elozo +
+        db::SqlName("Dolgozo_" + elozoKod) + " regiDolg\nCross Join " + elozo +
+        db::SqlName("Szamfejt_" + elozoKod) +
+        " regiSzamf\nWhere ujDolg.DG_TORZSSZAM In (Select Distinct DOLGOZO_KOD From " +
+        db::SqlName(JovedelemIgTabla().TableName()) +
+        ")\nAnd Trim(ujDolg.DG_ADOAZ) <> ''\nAnd regiDolg.DG_ADOAZ = ujDolg.DG_ADOAZ\n"
+        "And regiSzamf.SF_DGTORZSSZAM = regiDolg.DG_TORZSSZAM\n"
+        "Order By ujDG_TORZSSZAM, SF_KIFIZDAT, SF_JCKOD, regiSzamf.SF_DGTORZSSZAM, SF_HONAP, SF_SORSZAM, "
+        "SF_RJSORSZAM");
     q.AddSchema(kElozoEv, ElozoEviAlias);
     q.Open();
     Dolgozonkent("ujDG_TORZSSZAM", kElozo, sorok, h, {});

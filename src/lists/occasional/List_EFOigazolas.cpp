@@ -47,8 +47,8 @@ void TList_EFOigazolasForm::BitBtn1Click() {
         sql.DateRange("SF_KIFIZDAT", Date("DateEdit1"), Date("DateEdit2"));
         if (Checked("CheckBox1")) sql.Condition("DG_KILEPDAT Is Null");
         // The registration number after the name keeps each employee's rows
-        // together when two share a name.
-        sql.Line("Order By SF_DGNEV, SF_DGTORZSSZAM, SF_HONAP, SF_KIFIZDAT");
+        // together when two share a name; then the payroll table's order.
+        sql.Line("Order By SF_DGNEV, " + PayrollOrder());
         Query1Open(sql);
         List_EFOigazolasQRForm->QuickRep1.Preview();
     });

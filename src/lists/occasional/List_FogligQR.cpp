@@ -132,6 +132,7 @@ void TList_FogligQRForm::QRBand3BeforePrint() {
         Adat.idotartam = QString::fromStdString(DatumSzoveg(tol) + "-" + DatumSzoveg(ig));
     }
     double g = 0, kedvezmeny = 0;
+    PayrollRowsOf(DM1->Query1->FieldByName("SF_DGTORZSSZAM").AsString());
     db::Table& sorok = *DM1->TableSzamfejt;
     for (sorok.First(); !sorok.Eof(); sorok.Next()) {
         const std::string jogcim = MezoSzoveg(sorok, "SF_JCKOD").toStdString();

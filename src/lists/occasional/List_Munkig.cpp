@@ -79,7 +79,7 @@ void TList_MunkigForm::Futtat(const std::function<void()>& run) {
 void TList_MunkigForm::BitBtn11Click() {
     Futtat([this] {
         DolgozokLekerdezese(*this);
-        SetPayrollFilter(&TDM1::List_AdatlFilter);
+        PayrollByEmployee();
         List_MunkigQR1Form->QuickRep1.Preview();
     });
 }

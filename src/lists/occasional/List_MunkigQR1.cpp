@@ -111,6 +111,7 @@ void TList_MunkigQR1Form::QuickRep1BeforePrint() {
 
 void TList_MunkigQR1Form::QRBand3BeforePrint() {
     Adat = {};
+    PayrollRowsOf(DM1->Query1->FieldByName("SF_DGTORZSSZAM").AsString());
     db::Table& szamfejt = *DM1->TableSzamfejt;
     for (szamfejt.First(); !szamfejt.Eof(); szamfejt.Next())
         if (MezoSzoveg(szamfejt, "SF_JCKOD") == "103")

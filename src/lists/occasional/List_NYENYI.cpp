@@ -53,7 +53,7 @@ void TList_NYENYIForm::BitBtn1Click() {
             sql.Bind("jogviszony", db::Variant("00"), db::FieldType::String);
         });
         KimaradtakJelzese();
-        SetPayrollFilter(&TDM1::List_AdatlFilter);
+        PayrollByEmployee();
         List_NYENYIQRForm->QuickRep1.Preview();
     });
 }

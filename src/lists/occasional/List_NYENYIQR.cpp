@@ -225,6 +225,7 @@ void TList_NYENYIQRForm::QRBand3BeforePrint() {
     Adat.ig = kilepes == 0 || DatumResz(0, kilepes) != ev ? QStringLiteral("12/31") : HonapNap(kilepes);
 
     long long mentes = 0;
+    PayrollRowsOf(DM1->Query1->FieldByName("SF_DGTORZSSZAM").AsString());
     db::Table& sorok = *DM1->TableSzamfejt;
     for (sorok.First(); !sorok.Eof(); sorok.Next()) {
         const QString jogcim = MezoSzoveg(sorok, "SF_JCKOD");

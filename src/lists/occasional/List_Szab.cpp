@@ -2,6 +2,7 @@
 
 #include "lists/occasional/List_SzabQR.h"
 #include "platform/db/Query.h"
+#include "platform/os/ScopeGuard.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ void TList_SzabForm::BitBtn1Click() {
         sql.Range("SF_DGMHKOD", Text("MaskEdit1"), Text("MaskEdit2"));
         sql.Line("Order By SF_DGMHKOD");
         Query1Open(sql);
-        SetPayrollFilter(&TDM1::List_SzabFilter);
+        const os::ScopeGuard bezar([this] { List_SzabQRForm->Sorok.Close(); });
         List_SzabQRForm->QuickRep1.Preview();
     });
 }

@@ -11,6 +11,7 @@ using report::Align;
 }  // namespace
 
 TList_SzabKerFelhQRForm::TList_SzabKerFelhQRForm() : QuickRep1(QStringLiteral("List_SzabKerFelhQRForm")) {
+    for (db::Query* q : {&Query1, &Query2}) q->SetSession(&Kapcsolat);
     QuickRep1.DataSet = &Query1;
     QuickRep1.BeforePrint = [this](bool&) { QuickRep1BeforePrint(); };
     QuickRep1.OnPreview = [this] { ShowReportPreview(QuickRep1, QStringLiteral("List_SzabKerFelhQRForm")); };

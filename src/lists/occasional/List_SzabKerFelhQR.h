@@ -15,6 +15,9 @@ public:
     // Closes the queries and clears their statements.
     void Bezar();
 
+    // One connection for the chained queries: the files are attached and
+    // the statements prepared once, not for each row of the outer query.
+    db::Session Kapcsolat{2048};
     db::Query Query1, Query2;
     report::Report QuickRep1;
     ListHeader Fejlec;

@@ -23,8 +23,7 @@ const Oszlop kOszlopok[] = {
 
 }  // namespace
 
-void SzabadsagNapok(long long& szabadsag, long long& betegszabadsag) {
-    db::Table& szamfejt = *DM1->TableSzamfejt;
+void SzabadsagNapok(db::Dataset& szamfejt, long long& szabadsag, long long& betegszabadsag) {
     const std::string dolgozo = szamfejt.FieldByName("SF_DGTORZSSZAM").AsString();
     for (; !szamfejt.Eof() && szamfejt.FieldByName("SF_DGTORZSSZAM").AsString() == dolgozo; szamfejt.Next()) {
         const QString tipus =
@@ -54,9 +53,19 @@ TList_SzabQRForm::TList_SzabQRForm() : QuickRep1(QStringLiteral("List_SzabQRForm
     // One per workplace: it only starts the page and its rows.
     auto& detail = QuickRep1.AddDetail(0);
     detail.ForceNewPage = true;
-    detail.BeforePrint = [](bool&) { DM1->TableSzamfejt->First(); };
+    // Through the payroll table's index of workplaces: the workplace's rows,
+    // not the year's rows of every workplace for each.
+    detail.BeforePrint = [this](bool&) {
+        ListSql sql;
+        sql.Line("Select * From " + ListSql::Table(*DM1->TableSzamfejt));
+        sql.Equal("SF_DGMHKOD", QString::fromStdString(DM1->Query1->FieldByName("SF_DGMHKOD").AsString()));
+        sql.Line("Order By " + PayrollOrder());
+        Sorok.DatabaseName = DM1->TableSzamfejt->DatabaseName;
+        sql.Apply(Sorok);
+        Sorok.Open();
+    };
 
-    auto& sor = QuickRep1.AddSubDetail(5, [] { return !DM1->TableSzamfejt->Eof(); });
+    auto& sor = QuickRep1.AddSubDetail(5, [this] { return !Sorok.Eof(); });
     sor.BeforePrint = [this](bool&) { QRSubDetail1BeforePrint(); };
     const std::vector<std::function<QString()>> ertekek = {
         [this] { return Sor.torzsszam; },
@@ -80,13 +89,13 @@ void TList_SzabQRForm::QuickRep1BeforePrint() {
 }
 
 void TList_SzabQRForm::QRSubDetail1BeforePrint() {
-    db::Table& szamfejt = *DM1->TableSzamfejt;
+    db::Query& szamfejt = Sorok;
     Sor = {};
     Sor.torzsszam = QString::fromStdString(szamfejt.FieldByName("SF_DGTORZSSZAM").AsString());
     Sor.nev = QString::fromStdString(szamfejt.FieldByName("SF_DGNEV").AsString());
     Sor.munkahely = QString::fromStdString(szamfejt.FieldByName("SF_DGMHKOD").AsString());
     const std::string kod = szamfejt.FieldByName("SF_DGTORZSSZAM").AsString();
-    SzabadsagNapok(Sor.szabadsag, Sor.betegszabadsag);
+    SzabadsagNapok(szamfejt, Sor.szabadsag, Sor.betegszabadsag);
     Sor.szabKeret = LookupText(*DM1->TableDolgozo, "DG_TORZSSZAM", kod, "DG_SZABKER");
     Sor.betegKeret = LookupText(*DM1->TableDolgozo, "DG_TORZSSZAM", kod, "DG_BETEGSZABKER");
 }

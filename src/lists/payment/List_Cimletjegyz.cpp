@@ -15,7 +15,6 @@ TList_CimletjegyzForm::~TList_CimletjegyzForm() = default;
 void TList_CimletjegyzForm::BitBtn1Click() {
     RunQueryList([this] {
         KifizetesiHelyekNyitas(*this, "SF_DGKHKOD");
-        SetPayrollFilter(&TDM1::List_CimletjegyzFilter);
 
         TList_CimletjegyzQRForm& layout = *List_CimletjegyzQRForm;
         layout.KifizDat = Text("DateEdit1");

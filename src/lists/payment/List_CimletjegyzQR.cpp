@@ -3,6 +3,7 @@
 #include "core/DataModule1.h"
 #include "core/Nyomtatas.h"
 #include "core/helpers/SegedUnit.h"
+#include "lists/payment/List_Kifiz.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 
@@ -84,8 +85,8 @@ void TList_CimletjegyzQRForm::QRBand2BeforePrint() {
     // Each employee's payable is split by itself: the counts fill the pay
     // envelopes, they are not the split of the place's total.
     Hely = {};
-    db::Table& t = *DM1->TableSzamfejt;
-    for (t.First(); !t.Eof(); t.Next())
-        if (t.FieldByName("SF_JCKOD").AsString() == "750") Hely.Hozzaad(t.FieldByName("SF_OSSZEG").AsFloat());
+    db::Query sorok;
+    KifizetendoSorokNyitas(sorok);
+    for (; !sorok.Eof(); sorok.Next()) Hely.Hozzaad(sorok.FieldByName("SF_OSSZEG").AsFloat());
     Mindosszes.Hozzaad(Hely);
 }

@@ -16,6 +16,7 @@ QString Egesz(double x) { return QString::number(Kerekit(x)); }
 }  // namespace
 
 TList_EVMNYPQRbevallForm::TList_EVMNYPQRbevallForm() : QuickRep1(QStringLiteral("List_EVMNYPQRbevallForm")) {
+    for (db::Query* q : {&Query1, &Query2}) q->SetSession(&Kapcsolat);
     QuickRep1.DataSet = &Query1;
     QuickRep1.BeforePrint = [this](bool&) { QuickRep1BeforePrint(); };
     QuickRep1.OnPreview = [this] { ShowReportPreview(QuickRep1, QStringLiteral("List_EVMNYPQRbevallForm")); };

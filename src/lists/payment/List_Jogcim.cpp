@@ -33,7 +33,9 @@ void TList_JogcimForm::BitBtn1Click() {
         sql.Range("SF_DGKHKOD", Text("MaskEdit3"), Text("MaskEdit4"));
         sql.Equal("SF_JCKOD", Text("MaskEdit7"));
         sql.DateRange("SF_KIFIZDAT", Date("DateEdit1"), Date("DateEdit2"));
-        sql.Line("Order By SF_DGNEV, SF_KIFIZDAT");
+        // Rows alike in name and date in the payroll table's order, whichever
+        // index the statement is read through.
+        sql.Line("Order By SF_DGNEV, SF_KIFIZDAT, " + PayrollOrder());
         Query1Open(sql);
 
         TList_JogcimQRForm& layout = *List_JogcimQRForm;

@@ -2,6 +2,8 @@
 
 #include "lists/payment/List_KifizQR.h"
 #include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/os/ScopeGuard.h"
 
 ListDecl KifizetesiParameterek(const char* objectName, const QString& caption) {
     ListDecl s;
@@ -24,6 +26,19 @@ void KifizetesiHelyekNyitas(const ListForm& form, const std::string& columns) {
     Query1Open(sql);
 }
 
+void KifizetendoSorokNyitas(db::Query& rows) {
+    db::Query& helyek = *DM1->Query1;
+    ListSql sql;
+    sql.Line("Select * From " + ListSql::Table(*DM1->TableSzamfejt));
+    sql.EqualDate("SF_KIFIZDAT", helyek.ParamByName("datum").Value().ToDouble());
+    sql.Equal("SF_JCKOD", QStringLiteral("750"));
+    sql.Equal("SF_DGKHKOD", QString::fromStdString(helyek.FieldByName("SF_DGKHKOD").AsString()));
+    sql.Line("Order By " + PayrollOrder());
+    rows.DatabaseName = DM1->TableSzamfejt->DatabaseName;
+    sql.Apply(rows);
+    rows.Open();
+}
+
 TList_KifizForm::TList_KifizForm(QWidget* parent)
     : ListForm(KifizetesiParameterek("List_KifizForm", QStringLiteral("Kifizetési listák/Kifizetési lista")),
                parent),
@@ -34,9 +49,9 @@ TList_KifizForm::~TList_KifizForm() = default;
 void TList_KifizForm::BitBtn1Click() {
     RunQueryList([this] {
         KifizetesiHelyekNyitas(*this, "SF_KIFIZDAT, SF_DGKHKOD");
-        SetPayrollFilter(&TDM1::List_KifizFilter);
 
         TList_KifizQRForm& layout = *List_KifizQRForm;
+        const os::ScopeGuard bezar([&layout] { layout.Sorok.Close(); });
         layout.Fejlec.DatumMutat(true);
         layout.QuickRep1.Preview();
     });

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/ListaKeret.h"
+#include "platform/db/Query.h"
 
 class TList_KifizQRForm;
 
@@ -15,6 +16,11 @@ ListDecl KifizetesiParameterek(const char* objectName, const QString& caption);
 // rows on its payment date (parameter "datum"), in code order; `columns`
 // are the selected ones.
 void KifizetesiHelyekNyitas(const ListForm& form, const std::string& columns);
+// Opens `rows` on the rows of item "750" (the payable) of Query1's current
+// payment place on its payment date (parameter "datum"), in the payroll
+// table's order: what the place prints, sought through the payroll table's
+// index of payment dates and items, not found among the year's rows.
+void KifizetendoSorokNyitas(db::Query& rows);
 
 class TList_KifizForm : public ListForm {
     Q_OBJECT

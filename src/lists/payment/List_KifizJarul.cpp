@@ -1,5 +1,7 @@
 #include "lists/payment/List_KifizJarul.h"
 
+#include <string>
+
 #include "lists/payment/List_KifizJarulQR.h"
 #include "platform/db/Query.h"
 #include "platform/os/ScopeGuard.h"
@@ -41,12 +43,15 @@ void TList_KifizJarulForm::BitBtn1Click() {
         const std::string szamfejt = ListSql::Table(*DM1->TableSzamfejt);
         const std::string dolgozo = ListSql::Table(*DM1->TableDolgozo);
 
+        // The employees with a row of the range: each one's first such row
+        // found by the key answers, his others are not read.
         ListSql dolgozok;
-        dolgozok.Line("Select Distinct SF_DGTORZSSZAM As pDOLGOZO, DG_NEV From " + szamfejt);
-        dolgozok.Line("Join " + dolgozo + " On SF_DGTORZSSZAM=DG_TORZSSZAM");
-        dolgozok.Range("SF_DGTORZSSZAM", Text("MaskEdit5"), Text("MaskEdit6"));
+        dolgozok.Line("Select DG_TORZSSZAM As pDOLGOZO, DG_NEV From " + dolgozo);
+        dolgozok.Range("DG_TORZSSZAM", Text("MaskEdit5"), Text("MaskEdit6"));
+        dolgozok.Condition("Exists (Select 1 From " + szamfejt + " Where SF_DGTORZSSZAM = DG_TORZSSZAM");
         szures(dolgozok);
-        dolgozok.Line("Order By SF_DGTORZSSZAM");
+        dolgozok.Line(")");
+        dolgozok.Line("Order By DG_TORZSSZAM");
 
         ListSql datumok;
         datumok.Line("Select Distinct SF_DGTORZSSZAM As pDOLGOZO2, SF_KIFIZDAT As pKIFIZDAT From " +
@@ -57,12 +62,24 @@ void TList_KifizJarulForm::BitBtn1Click() {
         datumok.Line("Order By SF_DGTORZSSZAM, SF_KIFIZDAT");
 
         // No workplace condition: once an employee's payment date is chosen
-        // through a row of the range, all his rows of that date count.
+        // through a row of the range, all his rows of that date count. The
+        // employee's rows of the months are read once and summed by date.
+        // Only the items the columns sum: the others' rows are passed over
+        // in the key, never read.
         ListSql sorok;
-        sorok.Line("Select * From " + szamfejt);
-        sorok.Condition("SF_DGTORZSSZAM = :pDOLGOZO2");
+        sorok.Line("Select SF_KIFIZDAT, SF_JCKOD, SF_OSSZEG From " + szamfejt);
+        sorok.Condition("SF_DGTORZSSZAM = :pDOLGOZO");
         sorok.Range("SF_HONAP", Month("CurrencyEdit1"), Month("CurrencyEdit2"));
-        sorok.Condition("SF_KIFIZDAT = :pKIFIZDAT");
+        std::string kodok;
+        int n = 0;
+        for (const auto& oszlop : TList_KifizJarulQRForm::Oszlopok)
+            for (const std::string& kod : oszlop.kodok) {
+                const std::string nev = "kod" + std::to_string(n++);
+                kodok += (kodok.empty() ? ":" : ", :") + nev;
+                sorok.Bind(nev, db::Variant(kod), db::FieldType::String);
+            }
+        sorok.Condition("SF_JCKOD In (" + kodok + ")");
+        sorok.Line("Order By " + PayrollOrder());
 
         layout.Beallit(dolgozok, datumok, sorok, Checked("CheckBox1"), Checked("CheckBoxListaDatum"));
         layout.Parameterek = {RangeText(*this, "CurrencyEdit1", "CurrencyEdit2"),

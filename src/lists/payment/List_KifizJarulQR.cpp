@@ -38,6 +38,7 @@ const std::array<TList_KifizJarulQRForm::Oszlop, 8> TList_KifizJarulQRForm::Oszl
 // clang-format on
 
 TList_KifizJarulQRForm::TList_KifizJarulQRForm() : QuickRep1(QStringLiteral("List_KifizJarulQRForm")) {
+    for (db::Query* q : {&Query1, &Query2, &Query3}) q->SetSession(&Kapcsolat);
     QuickRep1.DataSet = &Query3;
     QuickRep1.BeforePrint = [this](bool&) { QuickRep1BeforePrint(); };
     QuickRep1.OnPreview = [this] { ShowReportPreview(QuickRep1, QStringLiteral("List_KifizJarulQRForm")); };
@@ -134,18 +135,28 @@ void TList_KifizJarulQRForm::QuickRep1BeforePrint() {
 void TList_KifizJarulQRForm::DetailBeforePrint() {
     ReopenChained(Query1, Query3);
     for (auto& t : Dolgozo) t.Reset();
-}
-
-void TList_KifizJarulQRForm::QRSubDetail1BeforePrint() {
-    ReopenChained(Query2, Query1);
-    std::array<double, 8> osszeg{};
+    Datumonkent.clear();
+    ReopenChained(Query2, Query3);
     for (Query2.First(); !Query2.Eof(); Query2.Next()) {
+        // A row without a payment date belongs to no line.
+        const db::Field& datum = Query2.FieldByName("SF_KIFIZDAT");
+        if (datum.IsNull()) continue;
         const std::string kod = Query2.FieldByName("SF_JCKOD").AsString();
+        std::array<double, 8>& osszeg = Datumonkent[datum.AsDateTime()];
         for (size_t i = 0; i < Oszlopok.size(); ++i) {
             const auto& kodok = Oszlopok[i].kodok;
             if (std::find(kodok.begin(), kodok.end(), kod) != kodok.end())
                 osszeg[i] += Query2.FieldByName("SF_OSSZEG").AsFloat();
         }
+    }
+}
+
+void TList_KifizJarulQRForm::QRSubDetail1BeforePrint() {
+    std::array<double, 8> osszeg{};
+    const db::Field& datum = Query1.FieldByName("pKIFIZDAT");
+    if (!datum.IsNull()) {
+        const auto it = Datumonkent.find(datum.AsDateTime());
+        if (it != Datumonkent.end()) osszeg = it->second;
     }
     // Each column is rounded once a line, then enters the totals.
     for (size_t i = 0; i < Sor.size(); ++i) {

@@ -1,9 +1,11 @@
 // The layout of the payment list with deductions: employees (Query3), their
-// payment dates (Query1) and the rows of one date (Query2), chained; a line
-// per payment date with the eight column sums, employee and grand totals.
+// payment dates (Query1) and the employee's rows of the months (Query2),
+// chained; a line per payment date with the eight column sums, employee and
+// grand totals.
 #pragma once
 
 #include <array>
+#include <map>
 
 #include "core/ListaKeret.h"
 #include "platform/db/Query.h"
@@ -31,6 +33,9 @@ public:
     };
     Parameterek Parameterek;
 
+    // One connection for the chained queries: the files are attached and
+    // the statements prepared once, not for each row of the outer query.
+    db::Session Kapcsolat{2048};
     db::Query Query1, Query2, Query3;
     report::Report QuickRep1;
     ListHeader Fejlec;
@@ -40,6 +45,9 @@ public:
 
     std::array<long long, 8> Sor{};  // the payment date's rounded sums
     std::array<AmountTotal, 8> Dolgozo, Mind;
+    // The employee's column sums by payment date, read once for all his
+    // dates: a date's own query would walk his whole range of months again.
+    std::map<double, std::array<double, 8>> Datumonkent;
 
     void QuickRep1BeforePrint();
     void DetailBeforePrint();

@@ -2,6 +2,7 @@
 
 #include "core/DataModule1.h"
 #include "core/Nyomtatas.h"
+#include "lists/payment/List_Kifiz.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 
@@ -47,12 +48,11 @@ TList_KifizQRForm::TList_KifizQRForm() : QuickRep1(QStringLiteral("List_KifizQRF
     detail.ForceNewPage = true;
     detail.BeforePrint = [this](bool&) { DetailBeforePrint(); };
 
-    db::Table& szamfejt = *DM1->TableSzamfejt;
-    auto& rows = QuickRep1.AddSubDetail(5, szamfejt);
-    AddColumns(columns, 0, rows, szamfejt, kOszlopok);
+    auto& rows = QuickRep1.AddSubDetail(5, Sorok);
+    AddColumns(columns, 0, rows, Sorok, kOszlopok);
     columns.HLine(0, 5.5, 190);
     rows.Label(140, 0, 50, QString::fromLatin1(kAlairas));
-    rows.BeforePrint = [this, &szamfejt](bool&) { Osszesen += szamfejt.FieldByName("SF_OSSZEG").AsFloat(); };
+    rows.BeforePrint = [this](bool&) { Osszesen += Sorok.FieldByName("SF_OSSZEG").AsFloat(); };
 
     // Printed once after the place's rows.
     auto& footer = QuickRep1.AddSubDetail(8, std::function<bool()>());
@@ -72,6 +72,6 @@ void TList_KifizQRForm::QuickRep1BeforePrint() {
 }
 
 void TList_KifizQRForm::DetailBeforePrint() {
-    DM1->TableSzamfejt->First();
+    KifizetendoSorokNyitas(Sorok);
     Osszesen = 0;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/ListaKeret.h"
+#include "platform/db/Query.h"
 #include "platform/report/Report.h"
 
 class TList_KifizQRForm {
@@ -12,6 +13,7 @@ public:
     report::Report QuickRep1;
     ListHeader Fejlec;
     double Osszesen = 0;  // the current place's total
+    db::Query Sorok;      // the current place's payables
 
     void QuickRep1BeforePrint();
     void DetailBeforePrint();

@@ -293,12 +293,20 @@ void TList_MNYPQRbevallForm::QuickRep1BeforePrint() {
     Betetlap = 0;
     Nyomtatott = 0;
     BetetlapMod = false;
-    // One pass over the payroll rows: a pass per member made a fund of a
-    // thousand members take minutes.
+    // One pass over the month's payroll rows (every member's key holds the
+    // month), through the table's index of months: a pass per member made a
+    // fund of a thousand members take minutes, and the year's rows are not
+    // the month's.
     tagOsszegek_.clear();
-    db::Table& szamfejt = *DM1->TableSzamfejt;
-    for (szamfejt.First(); !szamfejt.Eof(); szamfejt.Next())
-        tagOsszegek_[TagKulcs(szamfejt)].Hozzaad(szamfejt);
+    ListSql sql;
+    sql.Line("Select * From " + ListSql::Table(*DM1->TableSzamfejt));
+    sql.Equal("SF_HONAP", Honap);
+    sql.Line("Order By " + PayrollOrder());
+    db::Query szamfejt;
+    szamfejt.DatabaseName = DM1->TableSzamfejt->DatabaseName;
+    sql.Apply(szamfejt);
+    szamfejt.Open();
+    for (; !szamfejt.Eof(); szamfejt.Next()) tagOsszegek_[TagKulcs(szamfejt)].Hozzaad(szamfejt);
     LocateCompany();
 }
 

@@ -50,6 +50,7 @@ const std::array<TList_JarulOsszQRForm::Oszlop, 13> TList_JarulOsszQRForm::Oszlo
 // clang-format on
 
 TList_JarulOsszQRForm::TList_JarulOsszQRForm() : QuickRep1(QStringLiteral("List_JarulOsszQRForm")) {
+    for (db::Query* q : {&Query1, &Query2, &Query3}) q->SetSession(&Kapcsolat);
     QuickRep1.Page.orientation = report::Orientation::Landscape;
     QuickRep1.DataSet = &Query1;
     QuickRep1.BeforePrint = [this](bool&) {

@@ -34,6 +34,9 @@ public:
     };
     Parameterek Parameterek;
 
+    // One connection for the chained queries: the files are attached and
+    // the statements prepared once, not for each row of the outer query.
+    db::Session Kapcsolat{2048};
     db::Query Query1, Query2, Query3;
     report::Report QuickRep1;
     ListHeader QRBand1;

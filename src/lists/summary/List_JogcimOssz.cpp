@@ -35,7 +35,7 @@ TList_JogcimOsszForm::~TList_JogcimOsszForm() = default;
 
 void TList_JogcimOsszForm::BitBtn1Click() {
     RunQueryList([this] {
-        // The conditions the three statements share.
+        // The conditions the two statements share.
         auto szures = [this](ListSql& sql) {
             sql.Range("SF_DGTORZSSZAM", Text("MaskEdit5"), Text("MaskEdit6"));
             sql.Range("SF_HONAP", Month("CurrencyEdit1"), Month("CurrencyEdit2"));
@@ -49,12 +49,17 @@ void TList_JogcimOsszForm::BitBtn1Click() {
         };
         const std::string szamfejt = ListSql::Table(*DM1->TableSzamfejt);
 
+        // The items with their sums, in one pass over the rows: a statement
+        // per item would walk the month's rows again for each of them.
         ListSql jogcimek;
-        jogcimek.Line("Select Distinct SF_JCKOD As pJOGCIM From " + szamfejt);
+        jogcimek.Line(
+            "Select SF_JCKOD As pJOGCIM, SF_JCKOD, SUM(SF_OSSZEG) As Osszeg, SUM(SF_NAP) As Nap, SUM(SF_ORA) "
+            "As Ora From " +
+            szamfejt);
         szures(jogcimek);
         jogcimek.Range("SF_JCKOD", Text("MaskEdit7"), Text("MaskEdit8"));
         vege(jogcimek);
-        jogcimek.Line("Order By SF_JCKOD");
+        jogcimek.Line("Group By SF_JCKOD Order By SF_JCKOD");
 
         ListSql sorok;
         sorok.Line("Select SF_DGTORZSSZAM, SF_DGNEV, SF_JCKOD, SF_JCNEV, SF_OSSZEG, SF_NAP, SF_ORA From " +
@@ -64,17 +69,8 @@ void TList_JogcimOsszForm::BitBtn1Click() {
         vege(sorok);
         sorok.Line("Order By SF_DGTORZSSZAM, SF_KIFIZDAT, SF_SORSZAM");
 
-        ListSql osszegek;
-        osszegek.Line(
-            "Select SF_JCKOD, SUM(SF_OSSZEG) As Osszeg, SUM(SF_NAP) As Nap, SUM(SF_ORA) As Ora From " +
-            szamfejt);
-        osszegek.Condition("SF_JCKOD = :pJOGCIM");
-        szures(osszegek);
-        vege(osszegek);
-        osszegek.Line("Group By SF_JCKOD");
-
         TList_JogcimOsszQRForm& layout = *List_JogcimOsszQRForm;
-        layout.Beallit(jogcimek, sorok, osszegek, Checked("CheckBox1"), Checked("CheckBoxListaDatum"));
+        layout.Beallit(jogcimek, sorok, Checked("CheckBox1"), Checked("CheckBoxListaDatum"));
         layout.Parameterek = {
             RangeText(*this, "CurrencyEdit1", "CurrencyEdit2"), RangeText(*this, "DateEdit1", "DateEdit2"),
             RangeText(*this, "MaskEdit1", "MaskEdit2"), RangeText(*this, "MaskEdit5", "MaskEdit6"),

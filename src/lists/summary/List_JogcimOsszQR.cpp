@@ -17,11 +17,14 @@ QString Szam(db::Dataset& d, const char* field) {
 }  // namespace
 
 TList_JogcimOsszQRForm::TList_JogcimOsszQRForm() : QuickRep1(QStringLiteral("List_JogcimOsszQRForm")) {
+    for (db::Query* q : {&Query1, &Query2}) q->SetSession(&Kapcsolat);
     QuickRep1.DataSet = &Query1;
     QuickRep1.BeforePrint = [this](bool&) {
         Query1.First();
-        // Unticked, the rows are still walked but take no room.
+        // Unticked, the rows would print nothing and take no room: they are
+        // not read (the month's rows of a large company are many).
         QRSubDetail1->Height = tetelesen_ ? 5 : 0;
+        QRSubDetail1->Enabled = tetelesen_;
         LocateCompany();
     };
     QuickRep1.OnPreview = [this] { ShowReportPreview(QuickRep1, QStringLiteral("List_JogcimOsszQRForm")); };
@@ -44,8 +47,7 @@ TList_JogcimOsszQRForm::TList_JogcimOsszQRForm() : QuickRep1(QStringLiteral("Lis
     // The item itself prints nothing; its rows and sums follow it.
     auto& detail = QuickRep1.AddDetail(0);
     detail.BeforePrint = [this](bool&) {
-        ReopenChained(Query2, Query1);
-        ReopenChained(Query3, Query1);
+        if (tetelesen_) ReopenChained(Query2, Query1);
     };
 
     QRSubDetail1 = &QuickRep1.AddSubDetail(5, Query2);
@@ -84,48 +86,47 @@ TList_JogcimOsszQRForm::TList_JogcimOsszQRForm() : QuickRep1(QStringLiteral("Lis
     auto& total = QuickRep1.AddSubDetail(6, std::function<bool()>());
     total
         .Computed(0, 0.5, 10,
-                  [this] { return QString::fromStdString(Query3.FieldByName("SF_JCKOD").AsString()); })
+                  [this] { return QString::fromStdString(Query1.FieldByName("SF_JCKOD").AsString()); })
         .Bold();
     // A long name shrinks, and goes onto a second line rather than below reading size.
     total
         .Computed(10, 0.5, 35.5,
                   [this] {
                       return LookupText(*DM1->TableJogcim, "JC_KOD",
-                                        Query3.FieldByName("SF_JCKOD").AsString(), "JC_NEV");
+                                        Query1.FieldByName("SF_JCKOD").AsString(), "JC_NEV");
                   })
         .Bold()
         .Shrink();
     total.Label(46, 0.5, 19, QStringLiteral("összesen :")).Bold();  // ends before the widest amount
     total
         .Computed(
-            60, 0.5, 28, [this] { return Szam(Query3, "Osszeg"); }, Align::Right)
+            60, 0.5, 28, [this] { return Szam(Query1, "Osszeg"); }, Align::Right)
         .Bold();
     total
         .Computed(
-            90, 0.5, 14, [this] { return Szam(Query3, "Nap"); }, Align::Right)
+            90, 0.5, 14, [this] { return Szam(Query1, "Nap"); }, Align::Right)
         .Bold();
     total
         .Computed(
-            106, 0.5, 14, [this] { return Szam(Query3, "Ora"); }, Align::Right)
+            106, 0.5, 14, [this] { return Szam(Query1, "Ora"); }, Align::Right)
         .Bold();
 }
 
-void TList_JogcimOsszQRForm::Beallit(const ListSql& jogcimek, const ListSql& sorok, const ListSql& osszegek,
-                                     bool tetelesen, bool listaDatum) {
+void TList_JogcimOsszQRForm::Beallit(const ListSql& jogcimek, const ListSql& sorok, bool tetelesen,
+                                     bool listaDatum) {
     tetelesen_ = tetelesen;
-    for (db::Query* q : {&Query1, &Query2, &Query3}) {
+    for (db::Query* q : {&Query1, &Query2}) {
         q->Close();
         q->DatabaseName = DM1->TableSzamfejt->DatabaseName;
     }
     jogcimek.Apply(Query1);
     sorok.Apply(Query2);
-    osszegek.Apply(Query3);
     Query1.Open();
     QRBand1.DatumMutat(listaDatum);
 }
 
 void TList_JogcimOsszQRForm::Bezar() {
-    for (db::Query* q : {&Query3, &Query2, &Query1}) {
+    for (db::Query* q : {&Query2, &Query1}) {
         try {
             q->Close();
         } catch (const std::exception&) {

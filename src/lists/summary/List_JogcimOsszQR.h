@@ -1,5 +1,5 @@
-// The layout of "Jogcím összesítő" ("Bérösszesítő"): the pay items (Query1),
-// the rows of the current item (Query2) and its sums (Query3), chained.
+// The layout of "Jogcím összesítő" ("Bérösszesítő"): the pay items with
+// their sums (Query1) and the rows of the current item (Query2), chained.
 #pragma once
 
 #include <QString>
@@ -12,15 +12,17 @@ class TList_JogcimOsszQRForm {
 public:
     TList_JogcimOsszQRForm();
 
-    // Sets the three statements and the options before the preview.
-    void Beallit(const ListSql& jogcimek, const ListSql& sorok, const ListSql& osszegek, bool tetelesen,
-                 bool listaDatum);
+    // Sets the two statements and the options before the preview.
+    void Beallit(const ListSql& jogcimek, const ListSql& sorok, bool tetelesen, bool listaDatum);
     // Closes the queries and clears their statements.
     void Bezar();
 
     JogcimParameterek Parameterek;
 
-    db::Query Query1, Query2, Query3;
+    // One connection for the chained queries: the files are attached and
+    // the statements prepared once, not for each row of the outer query.
+    db::Session Kapcsolat{2048};
+    db::Query Query1, Query2;
     report::Report QuickRep1;
     ListHeader QRBand1;
     report::Band* QRSubDetail1 = nullptr;  // a row of the item

@@ -32,6 +32,7 @@ void TList_MunkidoKedvOsszForm::BitBtn1Click() {
         sql.Equal("SF_JCKOD", QStringLiteral("108"));
         sql.Line("Order By SF_DGTORZSSZAM, SF_KIFIZDAT");
         Query1Open(sql);
+        PayrollByEmployee();
 
         TList_MunkidoKedvOsszQRForm& layout = *List_MunkidoKedvOsszQRForm;
         layout.Idoszak = QString::fromStdString(FeldolgozasiEv) + ". " +

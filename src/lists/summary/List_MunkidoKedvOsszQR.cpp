@@ -68,29 +68,31 @@ TList_MunkidoKedvOsszQRForm::TList_MunkidoKedvOsszQRForm()
 void TList_MunkidoKedvOsszQRForm::QuickRep1BeforePrint() {
     DM1->Query1->First();
     AlapOssz = OsszegOssz = 0;
-    // One pass over the payroll rows: a pass per line made a company of a
-    // thousand employees take minutes.
-    sorok_.clear();
-    db::Table& sorok = *DM1->TableSzamfejt;
-    for (sorok.First(); !sorok.Eof(); sorok.Next()) {
-        auto [it, first] = sorok_.try_emplace(Kulcs(sorok));
-        Sor& s = it->second;
-        if (first) {
-            s.torzsszam = QString::fromStdString(sorok.FieldByName("SF_DGTORZSSZAM").AsString());
-            s.nev = QString::fromStdString(sorok.FieldByName("SF_DGNEV").AsString());
-            s.kifizDat = QString::fromStdString(sorok.FieldByName("SF_KIFIZDAT").AsString());
-        }
-        if (sorok.FieldByName("SF_JCKOD").AsString() == "390") {
-            s.alap += sorok.FieldByName("SF_JARALAP").AsFloat();
-            s.osszeg += sorok.FieldByName("SF_OSSZEG").AsFloat();
-        }
-    }
     LocateCompany();
 }
 
 void TList_MunkidoKedvOsszQRForm::DetailBeforePrint() {
-    const auto it = sorok_.find(Kulcs(*DM1->Query1));
-    sor_ = it == sorok_.end() ? Sor{} : it->second;
+    // The line's rows among its employee's, read through the payroll table's
+    // key: a line costs what its employee's rows cost.
+    db::Query& q = *DM1->Query1;
+    const std::string kulcs = Kulcs(q);
+    PayrollRowsOf(q.FieldByName("SF_DGTORZSSZAM").AsString());
+    sor_ = {};
+    bool elso = true;
+    db::Table& sorok = *DM1->TableSzamfejt;
+    for (; !sorok.Eof(); sorok.Next()) {
+        if (Kulcs(sorok) != kulcs) continue;
+        if (elso) {
+            sor_.torzsszam = QString::fromStdString(sorok.FieldByName("SF_DGTORZSSZAM").AsString());
+            sor_.nev = QString::fromStdString(sorok.FieldByName("SF_DGNEV").AsString());
+            sor_.kifizDat = QString::fromStdString(sorok.FieldByName("SF_KIFIZDAT").AsString());
+            elso = false;
+        }
+        if (sorok.FieldByName("SF_JCKOD").AsString() == "390") {
+            sor_.alap += sorok.FieldByName("SF_JARALAP").AsFloat();
+            sor_.osszeg += sorok.FieldByName("SF_OSSZEG").AsFloat();
+        }
+    }
     AlapOssz += sor_.alap;
     OsszegOssz += sor_.osszeg;
 }

@@ -1,10 +1,8 @@
 // The layout of "Munkaidő kedvezmény összesítő": two lines per employee and
-// payment date of Query1 from that employee's payroll rows of that date, read
-// in one pass before the pages.
+// payment date of Query1 from that employee's payroll rows of that date.
 #pragma once
 
 #include <QString>
-#include <map>
 #include <string>
 
 #include "core/ListaKeret.h"
@@ -29,7 +27,5 @@ private:
         QString torzsszam, nev, kifizDat;
         double alap = 0, osszeg = 0;
     };
-    // By employee and payment date.
-    std::map<std::string, Sor> sorok_;
     Sor sor_;
 };

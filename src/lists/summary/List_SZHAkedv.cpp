@@ -107,7 +107,9 @@ void TList_SZHAkedvForm::BitBtn1Click() {
         sorok.Condition("SF_HONAP = :pHONAP2");
         sorok.Condition("SF_SZHAKEDVKOD = :pSZHAKEDVKOD");
         szures(sorok, false);
-        sorok.Line("Order By SF_DGTORZSSZAM");
+        // An employee's rows in the payroll table's order, whichever index the
+        // statement is read through.
+        sorok.Line("Order By " + PayrollOrder());
 
         layout.Beallit(honapok, kodok, sorok);
         layout.Parameterek = {

@@ -19,6 +19,7 @@ QString Osszeg(db::Dataset& q, const char* field) {
 }  // namespace
 
 TList_SZHAkedvQRForm::TList_SZHAkedvQRForm() : QuickRep1(QStringLiteral("List_SZHAkedvQRForm")) {
+    for (db::Query* q : {&Query1, &Query2, &Query3}) q->SetSession(&Kapcsolat);
     QuickRep1.NeedData = [this] {
         if (kovetkezo_ >= sorok_.size()) return false;
         aktualis_ = &sorok_[kovetkezo_++];

@@ -229,35 +229,16 @@ void SaveRun(const PayrollRun& run, db::Table& payrollTable, const std::vector<S
     db::Transaction tx({&payrollTable});
     if (!wasOpen) payrollTable.Open();
     payrollTable.CheckBrowseMode();
-    // Under the transaction's lock: the rows another workstation saved since
-    // the table last read the file are among those replaced (or compared).
-    payrollTable.Refresh();
-    const auto ofMonth = [&] {
-        return !payrollTable.IsEmpty() && payrollTable.FieldByName("SF_DGTORZSSZAM").AsString() == employee &&
-               payrollTable.FieldByName("SF_HONAP").AsInteger() == ctx.month;
-    };
-    // The key's first fields find the month's first row by the index; a
-    // Locate from one of the month's own rows stays there, so from such a row
-    // the way back to the first one is stepped. (Moving to the table's first
-    // row instead would read the records there for nothing.)
-    bool found = ofMonth();
-    if (found) {
-        for (;;) {
-            payrollTable.Prior();
-            if (payrollTable.Bof()) break;
-            if (!ofMonth()) {
-                payrollTable.Next();
-                break;
-            }
-        }
-    } else {
-        found =
-            payrollTable.Locate("SF_DGTORZSSZAM;SF_HONAP", {db::Variant(employee), db::Variant(ctx.month)});
-    }
+    // Only the employee's rows of the month are read, through the table's
+    // key, and under the transaction's lock: those another workstation saved
+    // since are among the rows replaced (or compared), and a save costs what
+    // the month's rows cost, not what a year of the company's payroll does.
+    const db::ScopedRange range(payrollTable,
+                                {db::Variant(employee), db::Variant(static_cast<long long>(ctx.month))});
     // Every payment date of the month is compared: a run saved meanwhile
     // under another date has paid the month's base wage this run also holds.
     std::vector<SzamfejtRow> month;
-    while (found && !payrollTable.Eof() && ofMonth()) {
+    for (payrollTable.First(); !payrollTable.Eof();) {
         if (payrollTable.FieldByName("SF_JCKOD").AsString() < "800") {
             if (startedFrom) month.push_back(ReadRow(payrollTable));
             if (payrollTable.FieldByName("SF_KIFIZDAT").AsDateTime() == ctx.paymentDate) {

@@ -84,6 +84,23 @@ db::Variant KnownValue(const SzamfejtRow& row, const RowField& f) {
         f.member);
 }
 
+void SetKnown(SzamfejtRow& row, const RowField& f, const db::Variant& value) {
+    std::visit(
+        [&row, &value](auto m) {
+            using M = decltype(m);
+            if constexpr (std::is_same_v<M, Text>) {
+                row.*m = value.ToString();
+            } else if constexpr (std::is_same_v<M, Date>) {
+                row.*m = value.ToDouble();
+            } else if constexpr (std::is_same_v<M, Int>) {
+                row.*m = value.IsBlank() ? std::nullopt : std::optional<long long>(value.ToInt());
+            } else {
+                row.*m = value.IsBlank() ? std::nullopt : std::optional<double>(value.ToDouble());
+            }
+        },
+        f.member);
+}
+
 db::Variant CarriedValue(const SzamfejtRow& row, const std::string& field) {
     if (row.carried.empty()) return {};
     auto it = row.carried.find(field);
@@ -91,6 +108,8 @@ db::Variant CarriedValue(const SzamfejtRow& row, const std::string& field) {
 }
 
 }  // namespace
+
+bool IsRowMember(const std::string& field) { return Find(field) != nullptr; }
 
 db::Variant SzamfejtRow::Get(const std::string& field) const {
     const RowField* f = Find(field);
@@ -103,20 +122,7 @@ void SzamfejtRow::Set(const std::string& field, const db::Variant& value) {
         carried[field] = value;
         return;
     }
-    std::visit(
-        [this, &value](auto m) {
-            using M = decltype(m);
-            if constexpr (std::is_same_v<M, Text>) {
-                this->*m = value.ToString();
-            } else if constexpr (std::is_same_v<M, Date>) {
-                this->*m = value.ToDouble();
-            } else if constexpr (std::is_same_v<M, Int>) {
-                this->*m = value.IsBlank() ? std::nullopt : std::optional<long long>(value.ToInt());
-            } else {
-                this->*m = value.IsBlank() ? std::nullopt : std::optional<double>(value.ToDouble());
-            }
-        },
-        f->member);
+    SetKnown(*this, *f, value);
 }
 
 bool KeyLess(const SzamfejtRow& a, const SzamfejtRow& b) {
@@ -128,13 +134,40 @@ bool KeyLess(const SzamfejtRow& a, const SzamfejtRow& b) {
     return CompareOptional(a.SF_RJSORSZAM, b.SF_RJSORSZAM) < 0;
 }
 
-SzamfejtRow ReadRow(const db::Dataset& ds) {
-    SzamfejtRow row;
+SzamfejtRow ReadRow(const db::Dataset& ds) { return RowReader(ds).Read(); }
+
+RowReader::RowReader(const db::Dataset& ds) {
     for (int i = 0; i < ds.FieldCount(); ++i) {
         const db::Field& f = ds.Fields(i);
-        if (f.Kind() == db::FieldKind::Data) row.Set(f.FieldName(), f.Value());
+        if (f.Kind() != db::FieldKind::Data) continue;
+        const RowField* known = Find(f.FieldName());
+        columns_.push_back({&f, known ? static_cast<int>(known - kFields) : -1});
+    }
+}
+
+SzamfejtRow RowReader::Read() const {
+    SzamfejtRow row;
+    for (const Column& c : columns_) Take(row, c, c.field->Value());
+    return row;
+}
+
+SzamfejtRow RowReader::Read(const db::Record& values) const {
+    SzamfejtRow row;
+    for (const Column& c : columns_) {
+        const int slot = c.field->FieldNo();
+        if (slot >= 0 && slot < static_cast<int>(values.size())) Take(row, c, values[slot]);
     }
     return row;
+}
+
+void RowReader::Take(SzamfejtRow& row, const Column& c, const db::Variant& v) {
+    // An empty field is what a new row holds (and a carried one that is
+    // not there reads empty): most of a saved row's fields are empty.
+    if (v.IsBlank()) return;
+    if (c.known >= 0)
+        SetKnown(row, kFields[c.known], v);
+    else
+        row.carried.emplace(c.field->FieldName(), v);
 }
 
 void WriteRow(const SzamfejtRow& row, db::Dataset& ds) { RowWriter(ds).Write(row); }

@@ -55,6 +55,9 @@ struct SzamfejtRow {
     bool operator==(const SzamfejtRow&) const = default;
 };
 
+// Whether the row holds `field` by a member of its own, not carried along.
+bool IsRowMember(const std::string& field);
+
 // The key order of the working set and the table: employee, month, payment
 // date, code, running number, standing-item number; null before any value,
 // texts byte by byte.
@@ -65,6 +68,27 @@ bool KeyLess(const SzamfejtRow& a, const SzamfejtRow& b);
 // in edit or insert state (fields the dataset lacks are left out).
 SzamfejtRow ReadRow(const db::Dataset& ds);
 void WriteRow(const SzamfejtRow& row, db::Dataset& ds);
+
+// ReadRow for many rows of one dataset: its fields are matched to the row's
+// members once, while it stays open (an employee's year of saved rows is
+// read for each run).
+class RowReader {
+public:
+    explicit RowReader(const db::Dataset& ds);
+    // The dataset's current record.
+    SzamfejtRow Read() const;
+    // A record of the dataset's as stored (a query's rows read without
+    // moving its cursor, which would copy each one).
+    SzamfejtRow Read(const db::Record& values) const;
+
+private:
+    struct Column {
+        const db::Field* field;
+        int known;  // the row's member, -1: a carried field
+    };
+    static void Take(SzamfejtRow& row, const Column& c, const db::Variant& v);
+    std::vector<Column> columns_;
+};
 
 // WriteRow for many rows into one dataset: its fields are matched to the
 // row's members once, while it stays open.

@@ -1,5 +1,7 @@
 #include "payroll/engine/RunLoader.h"
 
+#include <algorithm>
+#include <iterator>
 #include <unordered_map>
 
 #include "payroll/engine/AbsenceFee.h"
@@ -67,12 +69,15 @@ std::vector<FieldValues> EmployeeRecords(db::Query& q, FieldValuesReader& reader
     return out;
 }
 
-std::vector<SzamfejtRow> SavedRows(db::Query& q, const std::string& employee) {
+std::vector<SzamfejtRow> SavedRows(db::Query& q, const std::string& employee, int month) {
     q.Close();
     q.ParamByName("e").SetAsString(employee);
+    q.ParamByName("m").SetAsInteger(month);
     q.Open();
     std::vector<SzamfejtRow> rows;
-    for (q.First(); !q.Eof(); q.Next()) rows.push_back(ReadRow(q));
+    const RowReader reader(q);
+    rows.reserve(static_cast<size_t>(q.StoredRecords()));
+    for (int i = 0; i < q.StoredRecords(); ++i) rows.push_back(reader.Read(*q.StoredValuesAt(i)));
     q.Close();
     return rows;
 }
@@ -84,7 +89,7 @@ std::vector<SzamfejtRow> SavedRows(db::Query& q, const std::string& employee) {
 // once, not for every employee.
 struct RunLoader::EmployeeQueries {
     db::Session session;
-    db::Query standing, saved;
+    db::Query standing, month, others;
     FieldValuesReader standingReader;
 
     EmployeeQueries(const std::string& alias, const std::string& suffix) {
@@ -92,9 +97,27 @@ struct RunLoader::EmployeeQueries {
         standing.SetSession(&session);
         standing.SetSQL("SELECT * FROM " + db::SqlName("RJogcim" + suffix) +
                         " WHERE RJ_DGTORZSSZAM = :e ORDER BY RJ_JCKOD, RJ_SORSZAM");
-        saved.DatabaseName = alias;
-        saved.SetSession(&session);
-        saved.SetSQL("SELECT * FROM " + db::SqlName("Szamfejt" + suffix) + " WHERE SF_DGTORZSSZAM = :e");
+        // The run's month whole, and of the year's other rows only the
+        // row's own fields: the other rows of a December run are many, and the
+        // fields carried along (audit and spare ones) ride only on rows saved
+        // again. Both in the key's order.
+        const std::string table = "Szamfejt" + suffix;
+        std::string primary, own, key;
+        for (const db::FieldDef& f : db::ReadTableStructure(alias, table, &primary))
+            // The names are the rows' captions: a run reads them from the
+            // master data, never from another month's rows.
+            if (IsRowMember(f.name) && f.name != "SF_DGNEV" && f.name != "SF_JCNEV")
+                own += (own.empty() ? "" : ", ") + db::SqlName(f.name);
+        for (const std::string& k : db::Dataset::SplitFieldNames(primary))
+            key += (key.empty() ? "" : ", ") + db::SqlName(k);
+        for (db::Query* q : {&month, &others}) {
+            q->DatabaseName = alias;
+            q->SetSession(&session);
+        }
+        month.SetSQL("SELECT * FROM " + db::SqlName(table) +
+                     " WHERE SF_DGTORZSSZAM = :e AND SF_HONAP = :m ORDER BY " + key);
+        others.SetSQL("SELECT " + own + " FROM " + db::SqlName(table) +
+                      " WHERE SF_DGTORZSSZAM = :e AND SF_HONAP IS NOT :m ORDER BY " + key);
     }
 };
 
@@ -158,7 +181,13 @@ RunContext RunLoader::Load(const std::string& employee, int month, double paymen
     const auto versions = history.find(employee);
     SetEmployeeVersions(ctx, versions == history.end() ? std::vector<FieldValues>() : versions->second);
     ctx.standingItems = EmployeeRecords(queries_->standing, queries_->standingReader, employee);
-    ctx.savedRows = SavedRows(queries_->saved, employee);
+    // One list in the key's order, as the table holds them.
+    std::vector<SzamfejtRow> own = SavedRows(queries_->month, employee, month);
+    std::vector<SzamfejtRow> others = SavedRows(queries_->others, employee, month);
+    ctx.savedRows.reserve(own.size() + others.size());
+    std::merge(std::make_move_iterator(others.begin()), std::make_move_iterator(others.end()),
+               std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()),
+               std::back_inserter(ctx.savedRows), KeyLess);
 
     // Last year's rows only when the file is there; read once, when first asked for.
     const std::string table = PreviousYearPayrollTable(ctx.company);
@@ -192,11 +221,16 @@ const std::unordered_map<std::string, std::vector<FieldValues>>& RunLoader::Hist
 
 std::vector<SzamfejtRow> ReadPayrollRows(const std::string& databaseName, const std::string& tableName,
                                          const std::string& employee) {
-    auto t = OpenTable(databaseName, tableName);
+    // Through the key: the employee's rows, not the year's of the company.
+    db::Table t;
+    t.DatabaseName = databaseName;
+    t.TableName = tableName;
+    t.ReadOnly = true;
+    t.SetRange({db::Variant(employee)});
+    t.Open();
     std::vector<SzamfejtRow> rows;
-    if (!t->Locate("SF_DGTORZSSZAM", db::Variant(employee))) return rows;
-    for (; !t->Eof() && t->FieldByName("SF_DGTORZSSZAM").AsString() == employee; t->Next())
-        rows.push_back(ReadRow(*t));
+    const RowReader reader(t);
+    for (; !t.Eof(); t.Next()) rows.push_back(reader.Read());
     return rows;
 }
 

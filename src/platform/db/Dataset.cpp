@@ -442,6 +442,7 @@ bool Dataset::ReadVisible(int pos, Record& rec) {
 bool Dataset::RecordVisible(int pos) { return !FilterActive() || ReadVisible(pos, filterBuf_); }
 
 int Dataset::FindVisible(int from, int dir) {
+    if (from == 0 && dir > 0 && !FilterActive()) return HasStored() ? 0 : -1;
     const int n = StoredCount();
     for (int p = from; p >= 0 && p < n; p += dir)
         if (RecordVisible(p)) return p;
@@ -545,9 +546,10 @@ void Dataset::SetRecNo(int recNo) {
 }
 
 void Dataset::Resync(int pos) {
-    const int n = StoredCount();
     int p = -1;
-    if (n > 0) {
+    if (pos <= 0) {
+        p = FindVisible(0, +1);
+    } else if (const int n = StoredCount(); n > 0) {
         pos = std::clamp(pos, 0, n - 1);
         p = FindVisible(pos, +1);
         if (p < 0) p = FindVisible(pos, -1);
@@ -606,7 +608,7 @@ void Dataset::BeginInsert(bool append) {
     if (BeforeInsert) BeforeInsert(*this);
     if (BeforeScroll) BeforeScroll(*this);
     savedPos_ = pos_;
-    insertPos_ = append ? StoredCount() : std::max(pos_, 0);
+    insertPos_ = append ? AppendPosition() : std::max(pos_, 0);
     InitRecord(buf_);
     buf_.resize(slotCount_);
     modified_ = false;

@@ -274,6 +274,13 @@ protected:
     virtual void InternalOpen() = 0;
     virtual void InternalClose() = 0;
     virtual int StoredCount() = 0;
+    // Whether any record is stored: a table tells it without reading the
+    // order of all its records, which an opening that shows the first
+    // record needs no more than that.
+    virtual bool HasStored() { return StoredCount() > 0; }
+    // Where an appended record is stored, handed to InternalPost (a table
+    // stores it in its key's place and needs none).
+    virtual int AppendPosition() { return StoredCount(); }
     // Reads the stored record at 0-based `pos` into `rec` (one slot per field definition).
     virtual void ReadStored(int pos, Record& rec) = 0;
     virtual Bookmark StoredBookmark(int pos) = 0;

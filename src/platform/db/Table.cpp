@@ -177,6 +177,89 @@ void CreateTable(const std::string& databaseName, const std::string& tableName, 
     temp->Keep();
 }
 
+namespace {
+
+bool HasFigures(const sql::Connection& c, const std::string& context) {
+    sql::Statement st(c.get(), "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_stat1'",
+                      context);
+    return st.Step();
+}
+
+}  // namespace
+
+void EnsureIndexes(const std::string& databaseName, const std::string& tableName,
+                   const std::vector<IndexSpec>& indexes, const std::string& keyFigures) {
+    const std::string path = TableFilePath(databaseName, tableName);
+    const std::string context = BaseName(tableName);
+    sql::Connection c(path, false, false, context);
+    const std::string inner = InnerTableName(c, context);
+    const auto existing = [&](const std::string& sql, const std::string& a, const std::string& b) {
+        sql::Statement st(c.get(), sql, context);
+        st.Bind(1, Variant(a), FieldType::String);
+        if (!b.empty()) st.Bind(2, Variant(b), FieldType::String);
+        return st.Step() ? std::string(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0))) : "";
+    };
+    // What is missing: the statements that make it.
+    std::vector<std::string> make;
+    std::vector<std::pair<std::string, std::string>> figures;  // index, figures
+    bool hasFigures = HasFigures(c, context);
+    for (const IndexSpec& index : indexes) {
+        if (existing("SELECT name FROM sqlite_master WHERE type = 'index' AND name = ?", index.name, "")
+                .empty()) {
+            // In byte order, whatever a text column's own collation: the
+            // sqlite3 shell, which lacks the Hungarian one, can still write and
+            // check the file.
+            std::string list;
+            for (const std::string& f : index.fields)
+                list += (list.empty() ? "" : ", ") + sql::Quote(f) + " COLLATE BINARY";
+            std::string sql =
+                "CREATE INDEX " + sql::Quote(index.name) + " ON " + sql::Quote(inner) + " (" + list + ")";
+            if (index.setOnly && !index.fields.empty())
+                sql += " WHERE " + sql::Quote(index.fields.front()) + " IS NOT NULL";
+            make.push_back(sql);
+        }
+        if (!index.figures.empty()) figures.emplace_back(index.name, index.figures);
+    }
+    if (!keyFigures.empty()) {
+        const std::string key = existing(
+            "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND name LIKE "
+            "'sqlite\\_autoindex\\_%' ESCAPE '\\' ORDER BY name LIMIT 1",
+            inner, "");
+        if (!key.empty()) figures.emplace_back(key, keyFigures);
+    }
+    std::erase_if(figures, [&](const auto& f) {
+        return hasFigures && existing("SELECT stat FROM sqlite_stat1 WHERE tbl = ? AND idx = ?", inner,
+                                      f.first) == f.second;
+    });
+    if (make.empty() && figures.empty()) return;
+    c.Exec("BEGIN IMMEDIATE", context);
+    try {
+        for (const std::string& sql : make) c.Exec(sql, context);
+        // Analysing the schema table alone makes the planner's table, not
+        // reading a row of ours.
+        if (!figures.empty() && !hasFigures) c.Exec("ANALYZE sqlite_master", context);
+        for (const auto& [index, stat] : figures) {
+            sql::Statement del(c.get(), "DELETE FROM sqlite_stat1 WHERE tbl = ? AND idx = ?", context);
+            del.Bind(1, Variant(inner), FieldType::String);
+            del.Bind(2, Variant(index), FieldType::String);
+            del.Execute();
+            sql::Statement ins(c.get(), "INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES (?, ?, ?)",
+                               context);
+            ins.Bind(1, Variant(inner), FieldType::String);
+            ins.Bind(2, Variant(index), FieldType::String);
+            ins.Bind(3, Variant(stat), FieldType::String);
+            ins.Execute();
+        }
+        c.Exec("COMMIT", context);
+    } catch (...) {
+        try {
+            c.Exec("ROLLBACK", context);
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
 void CopyTable(const std::string& databaseName, const std::string& source, const std::string& target) {
     const std::string from = TableFilePath(databaseName, source);
     const std::string to = TableFilePath(databaseName, target);
@@ -195,8 +278,21 @@ void CopyTable(const std::string& databaseName, const std::string& source, const
             sqlite3_backup_finish(b);
             if (rc != SQLITE_DONE) throw sql::MakeError(dst.get(), rc, name);
             const std::string inner = InnerTableName(dst, name);
-            if (FoldCase(inner) != FoldCase(name))
+            if (FoldCase(inner) != FoldCase(name)) {
                 dst.Exec("ALTER TABLE " + sql::Quote(inner) + " RENAME TO " + sql::Quote(name), name);
+                // The planner's figures name the table and its key's index.
+                if (HasFigures(dst, name)) {
+                    sql::Statement st(
+                        dst.get(),
+                        "UPDATE sqlite_stat1 SET tbl = ?1, idx = CASE WHEN idx = "
+                        "'sqlite_autoindex_' || ?2 || '_1' THEN 'sqlite_autoindex_' || ?1 || '_1' "
+                        "ELSE idx END WHERE tbl = ?2",
+                        name);
+                    st.Bind(1, Variant(name), FieldType::String);
+                    st.Bind(2, Variant(inner), FieldType::String);
+                    st.Execute();
+                }
+            }
         }
         Replace(temp->Path(), to, name);
         temp->Keep();
@@ -477,6 +573,14 @@ struct Table::Impl {
     unsigned long long winWrites = 0;
     // The same for the row ids and keys, read at the last refresh.
     bool rowsRead = false;
+    // The row ids and keys are read when first needed (LoadRows); till then
+    // the first record of the order is found on its own.
+    bool rowsPending = false;
+    bool firstKnown = false;
+    long long firstRowid = 0;  // 0: the table (its range) holds no record
+    Record firstKey;
+    // SetRange: values of the order's first fields.
+    std::vector<Variant> range;
     long long rowsVersion = 0;
     unsigned long long rowsWrites = 0;
     long long contentVersion = 0;  // ContentVersion()
@@ -644,6 +748,55 @@ struct Table::Impl {
         return 0;
     }
 
+    // " WHERE ..." of the range, its values bound from `first` on.
+    std::string RangeWhere(const FieldDefs& defs) const {
+        std::string where;
+        for (size_t i = 0; i < range.size(); ++i) {
+            const FieldDef& f = defs[keySlots[i]];
+            where += (i ? " AND " : " WHERE ") + sql::Quote(f.name) +
+                     (range[i].IsNull()    ? std::string(" IS NULL")
+                      : IsTextType(f.type) ? std::string(" = ? COLLATE BINARY")
+                                           : std::string(" = ?"));
+        }
+        return where;
+    }
+    void BindRange(sql::Statement& st, const FieldDefs& defs) const {
+        int at = 0;
+        for (size_t i = 0; i < range.size(); ++i)
+            if (!range[i].IsNull()) st.Bind(++at, range[i], defs[keySlots[i]].type);
+    }
+    bool InRange(const Record& key, const FieldDefs& defs) const {
+        for (size_t i = 0; i < range.size(); ++i) {
+            const Variant& v = key[i];
+            if (v.IsNull() != range[i].IsNull()) return false;
+            if (v.IsNull()) continue;
+            if (IsTextType(defs[keySlots[i]].type) ? v.Text() != range[i].Text()
+                                                   : v.ToDouble() != range[i].ToDouble())
+                return false;
+        }
+        return true;
+    }
+    std::string OrderBy(const FieldDefs& defs) const {
+        std::string order;
+        for (int s : keySlots) {
+            order += sql::Quote(defs[s].name);
+            if (hungarianOrder && IsTextType(defs[s].type)) order += " COLLATE HU";
+            order += ", ";
+        }
+        return " ORDER BY " + order + "rowid";
+    }
+    // Reading starts again from the first record.
+    void Pending() {
+        rowsPending = true;
+        rowsRead = false;
+        firstKnown = false;
+        rows.clear();
+        cacheValid = false;
+        DropWindow();
+        lastPos = -1;
+        ++contentVersion;
+    }
+
     Record KeyOf(const Record& rec) const {
         Record key;
         for (int s : keySlots) key.push_back(rec[s].IsBlank() ? Variant() : rec[s]);
@@ -702,7 +855,9 @@ void Table::InternalOpen() {
             if (it == fieldDefs_.end()) throw DatabaseError(d.context + ": Field '" + k + "' not found");
             d.keySlots.push_back(static_cast<int>(it - fieldDefs_.begin()));
         }
-        InternalRefresh();
+        if (d.range.size() > d.keySlots.size())
+            throw DatabaseError(d.context + ": more range values than fields of the order");
+        d.Pending();
     } catch (...) {
         d.ResetStatements();
         d.own.reset();
@@ -714,6 +869,7 @@ void Table::InternalClose() {
     ++d_->contentVersion;
     d_->ResetStatements();
     d_->rowsRead = false;
+    d_->rowsPending = false;
     d_->rows.clear();
     d_->own.reset();
     d_->db = nullptr;
@@ -722,30 +878,40 @@ void Table::InternalClose() {
 
 void Table::InternalRefresh() {
     Impl& d = *d_;
+    if (d.rowsPending) {
+        d.Pending();
+        return;
+    }
     // Nobody wrote the file since the rows were read, this process included:
     // they, the record read last and those read ahead are what a new read
     // would give (a loader refreshes its value set for every employee).
+    if (d.OnOwn() && d.rowsRead && d.DataVersion() == d.rowsVersion && d.writes->load() == d.rowsWrites)
+        return;
+    LoadRows();
+}
+
+void Table::LoadRows() {
+    Impl& d = *d_;
+    // The first record was shown before the order was read: the order starts
+    // with it, as though they had been read together (a cursor on it moves on
+    // to the record after it); rows others put before it since are seen at
+    // the next refresh, as they would have been.
+    const bool anchored = d.rowsPending && d.firstKnown;
     if (d.OnOwn()) {
-        const long long version = d.DataVersion();
-        const unsigned long long writes = d.writes->load();
-        if (d.rowsRead && version == d.rowsVersion && writes == d.rowsWrites) return;
-        d.rowsVersion = version;
-        d.rowsWrites = writes;
+        d.rowsVersion = d.DataVersion();
+        d.rowsWrites = d.writes->load();
     }
     ++d.contentVersion;
     d.rowsRead = false;
+    d.rowsPending = false;
     d.cacheValid = false;
     d.DropWindow();
     std::string cols = "rowid";
-    std::string order;
-    for (int s : d.keySlots) {
-        cols += ", " + sql::Quote(fieldDefs_[s].name);
-        order += sql::Quote(fieldDefs_[s].name);
-        if (d.hungarianOrder && IsTextType(fieldDefs_[s].type)) order += " COLLATE HU";
-        order += ", ";
-    }
-    sql::Statement st(d.db, "SELECT " + cols + " FROM " + d.target + " ORDER BY " + order + "rowid",
-                      d.context);
+    for (int s : d.keySlots) cols += ", " + sql::Quote(fieldDefs_[s].name);
+    sql::Statement st(
+        d.db, "SELECT " + cols + " FROM " + d.target + d.RangeWhere(fieldDefs_) + d.OrderBy(fieldDefs_),
+        d.context);
+    d.BindRange(st, fieldDefs_);
     d.rows.clear();
     while (st.Step()) {
         Impl::Entry e{sqlite3_column_int64(st.get(), 0), {}};
@@ -756,17 +922,101 @@ void Table::InternalRefresh() {
         }
         d.rows.push_back(std::move(e));
     }
-    d.rowsRead = d.OnOwn();
+    bool dropped = false;  // the next refresh reads them
+    if (anchored) {
+        if (d.firstRowid == 0) {
+            dropped = d.rows.size() > 0;
+            d.rows.clear();
+        } else {
+            Impl::Entry first{d.firstRowid, d.firstKey};
+            const int before = d.rows.PartitionPoint(
+                [&](const Impl::Entry& e) { return d.Compare(e, first, fieldDefs_) < 0; });
+            dropped = before > 0;
+            for (int i = 0; i < before; ++i) d.rows.erase(0);
+            if (d.rows.size() == 0 || d.rows[0].rowid != d.firstRowid) d.rows.insert(0, std::move(first));
+        }
+    }
+    d.rowsRead = d.OnOwn() && !dropped;
+}
+
+void Table::EnsureRows() {
+    if (d_->rowsPending) LoadRows();
+}
+
+bool Table::HasStored() {
+    Impl& d = *d_;
+    if (!d.rowsPending) return d.rows.size() > 0;
+    if (!d.firstKnown) {
+        std::string cols = "rowid";
+        for (int k : d.keySlots) cols += ", " + sql::Quote(fieldDefs_[k].name);
+        sql::Statement st(d.db,
+                          "SELECT " + cols + " FROM " + d.target + d.RangeWhere(fieldDefs_) +
+                              d.OrderBy(fieldDefs_) + " LIMIT 1",
+                          d.context);
+        d.BindRange(st, fieldDefs_);
+        d.firstRowid = 0;
+        d.firstKey.clear();
+        if (st.Step()) {
+            d.firstRowid = sqlite3_column_int64(st.get(), 0);
+            for (size_t i = 0; i < d.keySlots.size(); ++i) {
+                Variant v = st.Column(static_cast<int>(i) + 1, fieldDefs_[d.keySlots[i]].type);
+                d.firstKey.push_back(v.IsBlank() ? Variant() : std::move(v));
+            }
+        }
+        d.firstKnown = true;
+    }
+    return d.firstRowid != 0;
+}
+
+void Table::SetRange(std::vector<Variant> values) {
+    Impl& d = *d_;
+    if (values.empty() && d.range.empty()) return;
+    if (Active()) {
+        CheckBrowseMode();
+        if (values.size() > d.keySlots.size())
+            throw DatabaseError(d.context + ": more range values than fields of the order");
+    }
+    for (Variant& v : values)
+        if (v.IsBlank()) v = Variant();
+    d.range = std::move(values);
+    if (!Active()) return;
+    d.Pending();
+    Resync(0);
+}
+
+const std::vector<Variant>& Table::Range() const { return d_->range; }
+
+ScopedRange::ScopedRange(Table& table, std::vector<Variant> values) : table_(table), before_(table.Range()) {
+    table_.SetRange(std::move(values));
+}
+
+ScopedRange::~ScopedRange() {
+    try {
+        if (table_.State() != DatasetState::Browse) table_.Cancel();
+        table_.SetRange(std::move(before_));
+    } catch (const std::exception&) {
+        // The range is given back all the same (SetRange sets it first); the
+        // cursor finds its record at the next move.
+    }
 }
 
 long long Table::ContentVersion() const { return d_->contentVersion; }
 
-int Table::StoredCount() { return static_cast<int>(d_->rows.size()); }
+int Table::StoredCount() {
+    EnsureRows();
+    return static_cast<int>(d_->rows.size());
+}
 
-Bookmark Table::StoredBookmark(int pos) { return d_->rows[pos].rowid; }
+Bookmark Table::StoredBookmark(int pos) {
+    if (d_->rowsPending && pos == 0 && HasStored()) return d_->firstRowid;
+    EnsureRows();
+    return d_->rows[pos].rowid;
+}
 
 int Table::FindBookmark(const Bookmark& b) {
     if (!b) return -1;
+    if (d_->rowsPending && HasStored() && *b == d_->firstRowid) return 0;
+    EnsureRows();
     const long long id = *b;
     const auto same = [id](const Impl::Entry& e) { return e.rowid == id; };
     // A bookmark is mostly of a record near the last one read: look there first.
@@ -779,6 +1029,18 @@ int Table::FindBookmark(const Bookmark& b) {
 
 void Table::ReadStored(int pos, Record& rec) {
     Impl& d = *d_;
+    if (d.rowsPending && pos == 0 && HasStored()) {
+        // The first record alone, as an opening shows it.
+        if (!d.cacheValid || d.cachedRowid != d.firstRowid) {
+            d.ReadRow(d.firstRowid, d.cached, fieldDefs_);
+            d.cachedRowid = d.firstRowid;
+            d.cacheValid = true;
+            d.cachedWrites = d.writes->load();
+        }
+        rec = d.cached;
+        return;
+    }
+    EnsureRows();
     const long long rowid = d.rows[pos].rowid;
     // A scan backwards is told by two steps back in a row: one alone (back
     // to a header's first page, then on) goes on forwards.
@@ -885,7 +1147,10 @@ void BindRecord(sql::Statement& st, std::vector<char>& nulls, const Record& rec,
 }  // namespace
 
 int Table::InternalPost(Record& rec, bool inserting, int pos) {
+    EnsureRows();
     Impl& d = *d_;
+    if (!d.range.empty() && !d.InRange(d.KeyOf(rec), fieldDefs_))
+        throw DatabaseError(d.context + ": the record lies outside the table's range");
     ++d.contentVersion;
     d.cacheValid = false;
     const bool kept = d.KeepWindow(false);
@@ -1009,6 +1274,7 @@ void Table::RefuseBlankKeyTwice(const Record& rec, const long long* ownRowid) {
 }
 
 void Table::InternalDelete(int pos) {
+    EnsureRows();
     Impl& d = *d_;
     ++d.contentVersion;
     d.cacheValid = false;
@@ -1040,6 +1306,7 @@ void Table::InternalEdit() {
 // Exact search on leading fields of the order: a binary search on the keys.
 int Table::FindMatching(const std::vector<Field*>& keys, const std::vector<Variant>& values,
                         LocateOptions opt) {
+    EnsureRows();
     Impl& d = *d_;
     if (opt.caseInsensitive || opt.partialKey || keys.empty() || keys.size() > d.keySlots.size()) return -2;
     Record target(keys.size());
@@ -1062,6 +1329,7 @@ int Table::FindMatching(const std::vector<Field*>& keys, const std::vector<Varia
 
 std::vector<Bookmark> Table::KeyMatches(const std::string& field, const Variant& value) {
     CheckActive();
+    EnsureRows();
     Impl& d = *d_;
     const Field& f = FieldByName(field);
     size_t k = 0;
@@ -1081,6 +1349,7 @@ std::vector<Bookmark> Table::KeyMatches(const std::string& field, const Variant&
 
 std::vector<Record> Table::OrderKeys() {
     CheckActive();
+    EnsureRows();
     std::vector<Record> out;
     out.reserve(d_->rows.size());
     d_->rows.ForEach([&](const Impl::Entry& e) { out.push_back(e.key); });

@@ -29,6 +29,24 @@ bool TableExists(const std::string& databaseName, const std::string& tableName);
 // existing table of that name is replaced whole. Throws DatabaseError.
 void CreateTable(const std::string& databaseName, const std::string& tableName, const FieldDefs& defs,
                  const std::string& primaryIndex);
+// A secondary index: its fields in order (texts in byte order: a statement
+// uses it for a text compared COLLATE BINARY); `setOnly`, only the rows whose
+// first field is set; the query planner's figures of it ("rows, then rows per
+// value of its first field, of its first two, ...", sqlite_stat1), so a
+// statement uses the index its conditions narrow most, not the one with the
+// most of them.
+struct IndexSpec {
+    std::string name;
+    std::vector<std::string> fields;
+    bool setOnly = false;
+    std::string figures;
+};
+// Gives the table the indexes it lacks, and the figures of them and of its
+// primary key (`keyFigures`, none when empty) that it does not hold, in one
+// transaction; a table that has them all is not written. A copy of the table
+// keeps them. Throws DatabaseError (a table another connection holds locked).
+void EnsureIndexes(const std::string& databaseName, const std::string& tableName,
+                   const std::vector<IndexSpec>& indexes, const std::string& keyFigures);
 // Copies a table (a consistent snapshot) over `target`, replacing it.
 void CopyTable(const std::string& databaseName, const std::string& source, const std::string& target);
 void DeleteTable(const std::string& databaseName, const std::string& tableName);
@@ -105,6 +123,15 @@ public:
     // the order of `fields`; a gone record's values are null.
     std::vector<Record> StoredValues(const std::vector<std::string>& fields,
                                      const std::vector<Bookmark>& marks);
+    // Shows only the records whose first fields of the order equal `values`
+    // (each of its field's kind; a blank value: an empty field; texts
+    // compared as they are), read
+    // through the table's key: an employee's rows of a year's payroll table
+    // cost what his rows cost. Empty: every record. The cursor goes to the
+    // range's first record. Posting a record outside the range is refused.
+    void SetRange(std::vector<Variant> values);
+    void CancelRange() { SetRange({}); }
+    const std::vector<Variant>& Range() const;
     // Changes whenever what the table gives may have changed: its rows read
     // again from the file (a refresh after a commit), a post or a delete of
     // its own, a close. Values drawn from the table are read again only then.
@@ -114,6 +141,8 @@ protected:
     void InternalOpen() override;
     void InternalClose() override;
     int StoredCount() override;
+    bool HasStored() override;
+    int AppendPosition() override { return 0; }
     void ReadStored(int pos, Record& rec) override;
     Bookmark StoredBookmark(int pos) override;
     int FindBookmark(const Bookmark& b) override;
@@ -140,8 +169,28 @@ private:
     // rollback the row index still holds the writes rolled back.
     void ReadAgain();
     void ReadWindow(int pos, bool backwards);
+    // The row ids and keys of the order (of the range), read at the first
+    // need after an opening: a table opened and read no further than its
+    // first record costs no more than that record.
+    void LoadRows();
+    void EnsureRows();
     struct Impl;
     std::unique_ptr<Impl> d_;
+};
+
+// A range for a scope (Table::SetRange): the table shows it until the scope
+// ends, and then what it showed before; a record left in insert or edit
+// state by a failure is cancelled first.
+class ScopedRange {
+public:
+    ScopedRange(Table& table, std::vector<Variant> values);
+    ~ScopedRange();
+    ScopedRange(const ScopedRange&) = delete;
+    ScopedRange& operator=(const ScopedRange&) = delete;
+
+private:
+    Table& table_;
+    std::vector<Variant> before_;
 };
 
 }  // namespace db

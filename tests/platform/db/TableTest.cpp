@@ -810,6 +810,122 @@ TEST_F(TableTest, OthersWritesAreSeenAfterOwnPostsAndDeletes) {
     }
 }
 
+// A range shows the rows of leading values of the order, read through the
+// key, as a walk of the whole table picks them out; posting outside it is
+// refused, and the rows others add to it are seen after a refresh.
+TEST_F(TableTest, ARangeShowsTheRowsOfLeadingValuesOfTheOrder) {
+    db::Table t;
+    OpenPayroll(t);
+    for (const char* id : {"000003", "000001", "000002"})
+        for (int m : {12, 3, 1})
+            for (const char* code : {"300", "100"}) Put(t, id, m, code, m);
+    using Row = std::tuple<std::string, long long, std::string>;
+    const auto walk = [&t] {
+        std::vector<Row> rows;
+        for (t.First(); !t.Eof(); t.Next())
+            rows.emplace_back(t.FieldByName("SF_DGTORZSSZAM").AsString(),
+                              t.FieldByName("SF_HONAP").AsInteger(), t.FieldByName("SF_JCKOD").AsString());
+        return rows;
+    };
+    t.First();
+    const std::vector<Row> all = walk();
+    const std::vector<std::vector<Variant>> cases = {
+        {Variant("000002")},
+        {Variant("000002"), Variant(3)},
+        {Variant("000002"), Variant(3), Variant("300")},
+        {Variant("000004")},
+        {Variant("00000")},  // a prefix is no value
+    };
+    for (const auto& values : cases) {
+        SCOPED_TRACE(values.size() > 1 ? values[0].ToString() + "/" + values[1].ToString()
+                                       : values[0].ToString());
+        std::vector<Row> expected;
+        for (const Row& r : all)
+            if (std::get<0>(r) == values[0].ToString() &&
+                (values.size() < 2 || std::get<1>(r) == values[1].ToInt()) &&
+                (values.size() < 3 || std::get<2>(r) == values[2].ToString()))
+                expected.push_back(r);
+        t.SetRange(values);
+        EXPECT_EQ(t.Eof(), expected.empty());  // on the range's first row
+        EXPECT_EQ(t.RecordCount(), static_cast<int>(expected.size()));
+        EXPECT_EQ(walk(), expected);
+        EXPECT_EQ(t.Locate("SF_JCKOD", Variant("300")), !expected.empty());
+    }
+
+    t.SetRange({Variant("000002"), Variant(3)});
+    Put(t, "000002", 3, "750", 1);
+    EXPECT_EQ(t.RecNo(), 3);
+    EXPECT_THROW(Put(t, "000002", 4, "100", 1), db::DatabaseError);
+    t.Cancel();
+    EXPECT_EQ(Shell(t.FilePath(), "SELECT count(*) FROM Szamfejt_001"), "19\n");
+    Shell(t.FilePath(),
+          "INSERT INTO Szamfejt_001 (SF_DGTORZSSZAM, SF_HONAP, SF_JCKOD) VALUES ('000002', 3, '200')");
+    t.Refresh();
+    EXPECT_EQ(t.RecordCount(), 4);
+    t.CancelRange();
+    EXPECT_EQ(t.RecordCount(), 20);
+
+    // Set before the opening, and given to a table ordered otherwise.
+    db::Table u;
+    u.SetRange({Variant("000001")});
+    OpenPayroll(u);
+    EXPECT_EQ(u.RecordCount(), 6);
+    db::Table v;
+    v.IndexFieldNames = "SF_HONAP;SF_DGTORZSSZAM";
+    v.SetRange({Variant(12)});
+    OpenPayroll(v);
+    EXPECT_EQ(v.RecordCount(), 6);
+    EXPECT_EQ(v.FieldByName("SF_DGTORZSSZAM").AsString(), "000001");
+}
+
+// An opening reads the first record alone; the order is read at the first
+// move, as though with it: a move goes on to the record after it, rows others
+// put before it are seen after a refresh, and one they added after it at once.
+TEST_F(TableTest, AnOpenedTableReadsItsOrderAtTheFirstMove) {
+    {
+        db::Table w;
+        OpenPayroll(w);
+        for (const char* id : {"000002", "000004", "000006"}) Put(w, id, 1, "100", 1);
+    }
+    const std::string file = folder + "/Szamfejt_001.DB";
+    const auto insert = [&](const char* id) {
+        Shell(file, std::string("INSERT INTO Szamfejt_001 (SF_DGTORZSSZAM, SF_HONAP, SF_JCKOD) VALUES ('") +
+                        id + "', 1, '100')");
+    };
+    const auto ids = [](db::Table& t) {
+        std::string out;
+        for (; !t.Eof(); t.Next()) out += t.FieldByName("SF_DGTORZSSZAM").AsString().substr(4) + " ";
+        return out;
+    };
+    db::Table t;
+    OpenPayroll(t);
+    EXPECT_EQ(t.FieldByName("SF_DGTORZSSZAM").AsString(), "000002");
+    insert("000001");
+    insert("000005");
+    EXPECT_EQ(ids(t), "02 04 05 06 ");
+    t.Refresh();
+    t.First();
+    EXPECT_EQ(ids(t), "01 02 04 05 06 ");
+
+    // The first record gone meanwhile: the move goes to the one after it.
+    db::Table gone;
+    OpenPayroll(gone);
+    Shell(file, "DELETE FROM Szamfejt_001 WHERE SF_DGTORZSSZAM = '000001'");
+    gone.Next();
+    EXPECT_EQ(gone.FieldByName("SF_DGTORZSSZAM").AsString(), "000002");
+
+    // Empty when opened: so until a refresh.
+    Shell(file, "DELETE FROM Szamfejt_001");
+    db::Table empty;
+    OpenPayroll(empty);
+    EXPECT_TRUE(empty.Eof());
+    insert("000003");
+    EXPECT_EQ(empty.RecordCount(), 0);
+    empty.Refresh();
+    EXPECT_EQ(empty.RecordCount(), 1);
+    EXPECT_EQ(empty.FieldByName("SF_DGTORZSSZAM").AsString(), "000003");
+}
+
 // A transaction over one table runs on the table's own connection, whose
 // writes keep the row index in step without reading it again: a rollback
 // reads the rows again, and another connection's commit after own writes is
