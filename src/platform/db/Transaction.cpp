@@ -260,13 +260,10 @@ Transaction::Transaction(std::vector<Table*> tables, std::string work)
             // The folder is held until its mark is: a recovery takes a
             // folder without one for a removal broken off.
             int folderFd = os::kNotThere;
-            for (int attempt = 0; folderFd < 0; ++attempt) {
-                std::string pattern = parent + "/" + kRecoveryPrefix + "XXXXXX";
-                if (attempt == 100 || !::mkdtemp(pattern.data()))
-                    throw EngineError(SQLITE_CANTOPEN, parent + ": " + os::ErrorText(errno));
-                folderFd = Hold(pattern, true, false);
-                if (folderFd >= 0) link_->folder = pattern;
-                if (folderFd == os::kHeldElsewhere) ::rmdir(pattern.c_str());
+            try {
+                folderFd = os::MakeHeldFolder(parent + "/" + kRecoveryPrefix, link_->folder);
+            } catch (const os::FileError& e) {
+                throw EngineError(SQLITE_CANTOPEN, parent + ": " + os::ErrorText(e.SystemError()));
             }
             // The mark is held while the transaction lives: a recovery leaves it alone.
             try {
