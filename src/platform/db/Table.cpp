@@ -785,6 +785,13 @@ struct Table::Impl {
         }
         return " ORDER BY " + order + "rowid";
     }
+    // The row ids and keys of the range in the order, its values to be
+    // bound by BindRange.
+    std::string KeySelect(const FieldDefs& defs) const {
+        std::string cols = "rowid";
+        for (int s : keySlots) cols += ", " + sql::Quote(defs[s].name);
+        return "SELECT " + cols + " FROM " + target + RangeWhere(defs) + OrderBy(defs);
+    }
     // Reading starts again from the first record.
     void Pending() {
         rowsPending = true;
@@ -906,11 +913,7 @@ void Table::LoadRows() {
     d.rowsPending = false;
     d.cacheValid = false;
     d.DropWindow();
-    std::string cols = "rowid";
-    for (int s : d.keySlots) cols += ", " + sql::Quote(fieldDefs_[s].name);
-    sql::Statement st(
-        d.db, "SELECT " + cols + " FROM " + d.target + d.RangeWhere(fieldDefs_) + d.OrderBy(fieldDefs_),
-        d.context);
+    sql::Statement st(d.db, d.KeySelect(fieldDefs_), d.context);
     d.BindRange(st, fieldDefs_);
     d.rows.clear();
     while (st.Step()) {
@@ -947,12 +950,7 @@ bool Table::HasStored() {
     Impl& d = *d_;
     if (!d.rowsPending) return d.rows.size() > 0;
     if (!d.firstKnown) {
-        std::string cols = "rowid";
-        for (int k : d.keySlots) cols += ", " + sql::Quote(fieldDefs_[k].name);
-        sql::Statement st(d.db,
-                          "SELECT " + cols + " FROM " + d.target + d.RangeWhere(fieldDefs_) +
-                              d.OrderBy(fieldDefs_) + " LIMIT 1",
-                          d.context);
+        sql::Statement st(d.db, d.KeySelect(fieldDefs_) + " LIMIT 1", d.context);
         d.BindRange(st, fieldDefs_);
         d.firstRowid = 0;
         d.firstKey.clear();
