@@ -24,29 +24,6 @@ const std::string& FutasTeendo() {
     return t;
 }
 
-// A value for an M29 cell: whole forints the form's cell holds.
-long long Ertek(db::Field& f, __int128 v, const std::string& teendo) {
-    return CellaErtek(v, [&] { return EvesCellaHelye(f, teendo); });
-}
-
-// The cells of one M29 record; an empty cell reads as 0, a value is written
-// when the form's cell holds it.
-class Cells {
-public:
-    Cells(db::Dataset& m29, const std::string& teendo) : m29_(m29), teendo_(teendo) {}
-    long long operator()(const std::string& cell) const {
-        return m29_.FieldByName("M29_S" + cell).AsInteger();
-    }
-    void Set(const std::string& cell, __int128 v) {
-        db::Field& f = m29_.FieldByName("M29_S" + cell);
-        f.SetAsInteger(Ertek(f, v, teendo_));
-    }
-
-private:
-    db::Dataset& m29_;
-    const std::string& teendo_;
-};
-
 // Sums and differences of cells in 64 bits and more: no cell wraps.
 __int128 Sum(std::initializer_list<__int128> values) {
     __int128 s = 0;
@@ -59,7 +36,7 @@ long long K15(long long amount) { return RoundProduct(static_cast<double>(amount
 }  // namespace
 
 void M29SorSzamitas(db::Dataset& m29, const std::string& teendo) {
-    Cells s(m29, teendo);
+    EvesCellak s(m29, "M29", teendo);
     for (const char* row : {"165", "167", "173"})
         s.Set(std::string(row) + "E", K15(s(std::string(row) + "D")));
     for (const char* row : {"2", "3", "6"})
@@ -115,7 +92,7 @@ void M29Sorszamozas(db::Table& m29, const std::string& teendo) {
 void M30AdatAtvetel(db::Dataset& m30, db::Dataset& m29) {
     auto add = [&](const std::string& target, long long amount) {
         db::Field& f = m29.FieldByName(target);
-        f.SetAsInteger(Ertek(f, __int128(f.AsInteger()) + amount, FutasTeendo()));
+        f.SetAsInteger(EvesCellaErtek(f, __int128(f.AsInteger()) + amount, FutasTeendo()));
     };
     auto source = [&](const std::string& field) { return m30.FieldByName(field).AsInteger(); };
     for (const char* cell :
@@ -171,7 +148,8 @@ void CsalkedvHonapok(db::Dataset& m29) {
             const long long amount = n >= 3 ? 220000 : n == 2 ? 83330 : 66670;
             // Half the amount for a child cared for alternately.
             const long long half = (c * amount + 1) / 2;
-            s22a.SetAsInteger(Ertek(s22a, __int128(s22a.AsInteger()) + a * amount + half, FutasTeendo()));
+            s22a.SetAsInteger(
+                EvesCellaErtek(s22a, __int128(s22a.AsInteger()) + a * amount + half, FutasTeendo()));
         }
     } catch (const std::exception& e) {
         ui::MessageBox(

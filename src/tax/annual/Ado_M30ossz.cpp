@@ -37,7 +37,7 @@ const std::string& FutasTeendo() {
 // number of forints that the certificate's cell holds.
 void AddTo(db::Field& cell, long double x) {
     const long long sum = Kerekit(static_cast<long double>(cell.AsInteger()) + x);
-    cell.SetAsInteger(CellaErtek(sum, [&] { return EvesCellaHelye(cell, FutasTeendo()); }));
+    cell.SetAsInteger(EvesCellaErtek(cell, sum, FutasTeendo()));
 }
 
 std::string Upper(const std::string& s) { return os::UpperAscii(s); }
@@ -107,32 +107,13 @@ void MapRowsToM30Cells(db::Dataset& row, db::Dataset& m30) {
 
 namespace {
 
-// The cells of one record, summed in 64 bits; an empty cell is 0, and a
-// value is written when the certificate's cell holds it (`teendo`: what the
-// user does about one it does not).
-class Cells {
-public:
-    Cells(db::Dataset& m30, std::string teendo) : m30_(m30), teendo_(std::move(teendo)) {}
-    long long operator()(const std::string& name) const {
-        return m30_.FieldByName("M30_S" + name).AsInteger();
-    }
-    void Set(const std::string& name, __int128 v) {
-        db::Field& f = m30_.FieldByName("M30_S" + name);
-        f.SetAsInteger(CellaErtek(v, [&] { return EvesCellaHelye(f, teendo_); }));
-    }
-
-private:
-    db::Dataset& m30_;
-    std::string teendo_;
-};
-
 const char* const kSeparateRows[] = {"165", "167", "168", "173", "175"};
 
 }  // namespace
 
 void ComputeM30Totals(db::Dataset& m30, const M30TotalsOptions& options) {
     // The run makes the record afresh; the editor saves what the user typed.
-    Cells s(m30, options.inPlaceCorrections ? FutasTeendo() : std::string(kSzerkesztoTeendo));
+    EvesCellak s(m30, "M30", options.inPlaceCorrections ? FutasTeendo() : std::string(kSzerkesztoTeendo));
     if (options.inPlaceCorrections) s.Set("1D", __int128(s("1D")) - s("55B"));
     for (const char* row : {"2", "3", "6", "7", "8", "14", "16", "17"})
         s.Set(std::string(row) + "D", __int128(s(std::string(row) + "B")) - s(std::string(row) + "C"));

@@ -87,3 +87,19 @@ std::string EvesFutasTeendo(const std::string& futas) {
     return "Keresse meg és javítsa az elírt összeget a dolgozó számfejtésében, majd futtassa újra a(z) " +
            futas + "!";
 }
+
+long long EvesCellaErtek(const db::Field& cell, __int128 v, const std::string& teendo) {
+    return CellaErtek(v, [&] { return EvesCellaHelye(cell, teendo); });
+}
+
+EvesCellak::EvesCellak(db::Dataset& rekord, std::string elotag, std::string teendo)
+    : rekord_(rekord), elotag_(std::move(elotag) + "_S"), teendo_(std::move(teendo)) {}
+
+long long EvesCellak::operator()(const std::string& cell) const {
+    return rekord_.FieldByName(elotag_ + cell).AsInteger();
+}
+
+void EvesCellak::Set(const std::string& cell, __int128 v) {
+    db::Field& f = rekord_.FieldByName(elotag_ + cell);
+    f.SetAsInteger(EvesCellaErtek(f, v, teendo_));
+}

@@ -10,6 +10,7 @@
 #include "core/helpers/NyomtatvanyCella.h"
 
 namespace db {
+class Dataset;
 class Field;
 class Table;
 }  // namespace db
@@ -28,3 +29,22 @@ NyomtatvanyCella EvesCellaHelye(const db::Field& cell, const std::string& teendo
 // What to do about such a value met by a totals run and by an editor's save.
 std::string EvesFutasTeendo(const std::string& futas);
 inline constexpr const char* kSzerkesztoTeendo = "Javítsa az elírt összeget a rekordban, majd rögzítse újra!";
+
+// `v` (whole forints) as a cell of an annual form's record stores it;
+// CellaTulcsordulas naming the cell (EvesCellaHelye) when its form cannot
+// hold it.
+long long EvesCellaErtek(const db::Field& cell, __int128 v, const std::string& teendo);
+
+// The amount cells of one M30 or M29 record by row and column ("1D" is
+// "<elotag>_S1D"): an empty cell reads 0, sums are made in 64 bits and more,
+// and a value is written when the form's cell holds it.
+class EvesCellak {
+public:
+    EvesCellak(db::Dataset& rekord, std::string elotag, std::string teendo);
+    long long operator()(const std::string& cell) const;
+    void Set(const std::string& cell, __int128 v);
+
+private:
+    db::Dataset& rekord_;
+    std::string elotag_, teendo_;
+};
