@@ -53,13 +53,25 @@ void TList_KifizJarulForm::BitBtn1Click() {
         dolgozok.Line(")");
         dolgozok.Line("Order By DG_TORZSSZAM");
 
+        // The employee's payment dates, grouped by month in the key without
+        // reading a row; a month's date counts when one of its rows is of
+        // the workplace range, the first such row answering, so a year's
+        // list reads a row or two of each date instead of all of them. A
+        // date paid in two months is one line.
         ListSql datumok;
-        datumok.Line("Select Distinct SF_DGTORZSSZAM As pDOLGOZO2, SF_KIFIZDAT As pKIFIZDAT From " +
-                     szamfejt);
-        datumok.Line("Join " + dolgozo + " On SF_DGTORZSSZAM=DG_TORZSSZAM");
-        datumok.Condition("SF_DGTORZSSZAM = :pDOLGOZO");
-        szures(datumok);
-        datumok.Line("Order By SF_DGTORZSSZAM, SF_KIFIZDAT");
+        datumok.Line("Select Distinct pDOLGOZO2, pKIFIZDAT From (");
+        datumok.Line("Select d.SF_DGTORZSSZAM As pDOLGOZO2, d.SF_KIFIZDAT As pKIFIZDAT From " + szamfejt +
+                     " d");
+        datumok.Condition("d.SF_DGTORZSSZAM = :pDOLGOZO");
+        datumok.Range("d.SF_HONAP", Month("CurrencyEdit1"), Month("CurrencyEdit2"));
+        datumok.DateRange("d.SF_KIFIZDAT", Date("DateEdit1"), Date("DateEdit2"));
+        datumok.Line("Group By d.SF_HONAP, d.SF_KIFIZDAT");
+        datumok.Line("Having Exists (Select 1 From " + szamfejt +
+                     " s Where s.SF_DGTORZSSZAM = d.SF_DGTORZSSZAM And s.SF_HONAP = d.SF_HONAP And "
+                     "s.SF_KIFIZDAT = d.SF_KIFIZDAT");
+        datumok.Range("s.SF_MHKOD", Text("MaskEdit1"), Text("MaskEdit2"));
+        datumok.Line("))");
+        datumok.Line("Order By pKIFIZDAT");
 
         // No workplace condition: once an employee's payment date is chosen
         // through a row of the range, all his rows of that date count. The
