@@ -118,6 +118,7 @@ public:
     // start to the preview's pages.
     bench::Sample Until(const std::function<void()>& work) {
         readyCpu = -1;
+        pages.reset();  // a list that fails leaves no earlier list's pages behind
         const double cpu0 = bench::ProcessorSeconds();
         const auto t0 = std::chrono::steady_clock::now();
         work();
@@ -238,6 +239,8 @@ void CompanyListOf(const char* what, const std::function<void(Form&)>& fields, c
         return s;
     };
     const auto pdf = [&] {
+        // A list that failed showed no pages: its failure is told, not exported.
+        if (!Hook().pages) return bench::Sample{};
         return bench::Measure([&] {
             const report::Page* first = Hook().pages->GetPage(1);
             ExportPagesToPdf(*Hook().pages, first && first->Width() > first->Height(), dir.File("lista.PDF"),
