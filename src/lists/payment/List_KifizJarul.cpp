@@ -53,15 +53,15 @@ void TList_KifizJarulForm::BitBtn1Click() {
         dolgozok.Line(")");
         dolgozok.Line("Order By DG_TORZSSZAM");
 
-        // The employee's payment dates, grouped by month in the key without
-        // reading a row; a month's date counts when one of its rows is of
-        // the workplace range, the first such row answering, so a year's
-        // list reads a row or two of each date instead of all of them. A
-        // date paid in two months is one line.
+        // The employee's payment dates, a row for each month's date, grouped
+        // in the key without reading a row; a month's date counts when one
+        // of its rows is of the workplace range, the first such row
+        // answering, so a year's list reads a row or two of each date
+        // instead of all of them. The layout orders the dates and makes a
+        // date paid in two months one line: a sort here would build a
+        // temporary table for each employee.
         ListSql datumok;
-        datumok.Line("Select Distinct pDOLGOZO2, pKIFIZDAT From (");
-        datumok.Line("Select d.SF_DGTORZSSZAM As pDOLGOZO2, d.SF_KIFIZDAT As pKIFIZDAT From " + szamfejt +
-                     " d");
+        datumok.Line("Select d.SF_KIFIZDAT As pKIFIZDAT From " + szamfejt + " d");
         datumok.Condition("d.SF_DGTORZSSZAM = :pDOLGOZO");
         datumok.Range("d.SF_HONAP", Month("CurrencyEdit1"), Month("CurrencyEdit2"));
         datumok.DateRange("d.SF_KIFIZDAT", Date("DateEdit1"), Date("DateEdit2"));
@@ -70,14 +70,14 @@ void TList_KifizJarulForm::BitBtn1Click() {
                      " s Where s.SF_DGTORZSSZAM = d.SF_DGTORZSSZAM And s.SF_HONAP = d.SF_HONAP And "
                      "s.SF_KIFIZDAT = d.SF_KIFIZDAT");
         datumok.Range("s.SF_MHKOD", Text("MaskEdit1"), Text("MaskEdit2"));
-        datumok.Line("))");
-        datumok.Line("Order By pKIFIZDAT");
+        datumok.Line(")");
 
         // No workplace condition: once an employee's payment date is chosen
         // through a row of the range, all his rows of that date count. The
         // employee's rows of the months are read once and summed by date.
         // Only the items the columns sum: the others' rows are passed over
-        // in the key, never read.
+        // in the key, never read. Compared one by one: an "In" list would
+        // be built into a temporary table for each employee.
         ListSql sorok;
         sorok.Line("Select SF_KIFIZDAT, SF_JCKOD, SF_OSSZEG From " + szamfejt);
         sorok.Condition("SF_DGTORZSSZAM = :pDOLGOZO");
@@ -87,10 +87,10 @@ void TList_KifizJarulForm::BitBtn1Click() {
         for (const auto& oszlop : TList_KifizJarulQRForm::Oszlopok)
             for (const std::string& kod : oszlop.kodok) {
                 const std::string nev = "kod" + std::to_string(n++);
-                kodok += (kodok.empty() ? ":" : ", :") + nev;
+                kodok += (kodok.empty() ? "" : " Or ") + std::string("SF_JCKOD = :") + nev;
                 sorok.Bind(nev, db::Variant(kod), db::FieldType::String);
             }
-        sorok.Condition("SF_JCKOD In (" + kodok + ")");
+        sorok.Condition("(" + kodok + ")");
         sorok.Line("Order By " + PayrollOrder());
 
         layout.Beallit(dolgozok, datumok, sorok, Checked("CheckBox1"), Checked("CheckBoxListaDatum"));

@@ -71,9 +71,11 @@ TList_KifizJarulQRForm::TList_KifizJarulQRForm() : QuickRep1(QStringLiteral("Lis
     detail.Field(0, 0, kDatum, "pDOLGOZO").From(Query3);
     detail.Field(kDatum, 0, 100, "DG_NEV").From(Query3);
 
-    QRSubDetail1 = &QuickRep1.AddSubDetail(5, Query1);
+    QRSubDetail1 = &QuickRep1.AddSubDetail(5, [this] { return ++datum_ < Datumok.size(); });
     QRSubDetail1->BeforePrint = [this](bool&) { QRSubDetail1BeforePrint(); };
-    QRSubDetail1->Field(kDatum, 0, kElso - kDatum, "pKIFIZDAT").From(Query1);
+    QRSubDetail1->Computed(kDatum, 0, kElso - kDatum, [this] {
+        return QString::fromStdString(db::Field::Format(db::FieldType::Date, db::Variant(Datumok[datum_])));
+    });
     for (size_t i = 0; i < Sor.size(); ++i)
         QRSubDetail1->Computed(
             OsszegX(i), 0, kOsszeg, [this, i] { return QString::number(Sor[i]); }, Align::Right);
@@ -133,7 +135,16 @@ void TList_KifizJarulQRForm::QuickRep1BeforePrint() {
 }
 
 void TList_KifizJarulQRForm::DetailBeforePrint() {
+    // The dates come a row for each month's date, in the months' order.
     ReopenChained(Query1, Query3);
+    Datumok.clear();
+    for (Query1.First(); !Query1.Eof(); Query1.Next()) {
+        const db::Field& datum = Query1.FieldByName("pKIFIZDAT");
+        if (!datum.IsNull()) Datumok.push_back(datum.AsDateTime());
+    }
+    std::sort(Datumok.begin(), Datumok.end());
+    Datumok.erase(std::unique(Datumok.begin(), Datumok.end()), Datumok.end());
+    datum_ = static_cast<size_t>(-1);  // before the first line
     for (auto& t : Dolgozo) t.Reset();
     Datumonkent.clear();
     ReopenChained(Query2, Query3);
@@ -153,11 +164,8 @@ void TList_KifizJarulQRForm::DetailBeforePrint() {
 
 void TList_KifizJarulQRForm::QRSubDetail1BeforePrint() {
     std::array<double, 8> osszeg{};
-    const db::Field& datum = Query1.FieldByName("pKIFIZDAT");
-    if (!datum.IsNull()) {
-        const auto it = Datumonkent.find(datum.AsDateTime());
-        if (it != Datumonkent.end()) osszeg = it->second;
-    }
+    const auto it = Datumonkent.find(Datumok[datum_]);
+    if (it != Datumonkent.end()) osszeg = it->second;
     // Each column is rounded once a line, then enters the totals.
     for (size_t i = 0; i < Sor.size(); ++i) {
         Sor[i] = static_cast<long long>(Kerekit(osszeg[i]));

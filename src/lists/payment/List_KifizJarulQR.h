@@ -6,6 +6,7 @@
 
 #include <array>
 #include <map>
+#include <vector>
 
 #include "core/ListaKeret.h"
 #include "platform/db/Query.h"
@@ -48,6 +49,8 @@ public:
     // The employee's column sums by payment date, read once for all his
     // dates: a date's own query would walk his whole range of months again.
     std::map<double, std::array<double, 8>> Datumonkent;
+    // The employee's payment dates, each once and in order: a line each.
+    std::vector<double> Datumok;
 
     void QuickRep1BeforePrint();
     void DetailBeforePrint();
@@ -55,4 +58,5 @@ public:
 
 private:
     bool tetelesen_ = false;
+    size_t datum_ = 0;  // the line being printed, in Datumok
 };

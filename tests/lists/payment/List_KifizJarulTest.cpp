@@ -116,19 +116,22 @@ TEST_F(ListKifizJarulTest, UnticedTheDatesTakeNoRoomButStillCount) {
 }
 
 // A date is chosen through any of its rows in the workplace range, not only
-// its first; a date paid in two months is one line with both months' rows.
+// its first; a date paid in two months is one line with both months' rows;
+// the dates print in their order, not their months'.
 TEST_F(ListKifizJarulTest, ADateCountsThroughAnyRowOfItsMonths) {
     // clang-format off
     Payroll({"SF_DGTORZSSZAM", "SF_DGNEV",  "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG", "SF_MHKOD"},
             {{"00000000002",   "Nagy Béla", 3,          "2019.03.25",  "755",      5000.0,      "000002"},
              {"00000000002",   "Nagy Béla", 2,          "2019.03.05",  "270",      1000.0,      "000009"},
-             {"00000000002",   "Nagy Béla", 2,          "2019.02.10",  "270",      3.0,         "000009"}});
+             {"00000000002",   "Nagy Béla", 2,          "2019.02.10",  "270",      3.0,         "000009"},
+             {"00000000002",   "Nagy Béla", 2,          "2019.03.30",  "306",      10.0,        "000002"}});
     // clang-format on
     os::FixedClock clock(Day(2019, 4, 1));
     TList_KifizJarulForm form;
     Start(form);
     form.SetValue("CurrencyEdit1", 2);
     form.SetValue("DateEdit1", Day(2019, 2, 1));
+    form.SetValue("DateEdit2", Day(2019, 3, 31));
     form.SetValue("MaskEdit2", "000002");
     form.Check("CheckBox1")->setChecked(true);
     const std::vector<QStringList> pages = Run(form);
@@ -136,9 +139,10 @@ TEST_F(ListKifizJarulTest, ADateCountsThroughAnyRowOfItsMonths) {
     const QStringList& p = pages[0];
     const int bela = p.indexOf("00000000002 | Nagy Béla");
     ASSERT_GE(bela, 0) << p.join("\n").toStdString();
-    EXPECT_EQ(p.mid(bela + 1, 3), QStringList({"2019.03.05 | 101000 | 0 | 0 | 0 | 4000 | 0 | 0 | 0",
+    EXPECT_EQ(p.mid(bela + 1, 4), QStringList({"2019.03.05 | 101000 | 0 | 0 | 0 | 4000 | 0 | 0 | 0",
                                                "2019.03.25 | 777 | 0 | 0 | 0 | 0 | 0 | 0 | 5000",
-                                               "Összesen : | 101777 | 0 | 0 | 0 | 4000 | 0 | 0 | 5000"}))
+                                               "2019.03.30 | 0 | 0 | 0 | 0 | 10 | 0 | 0 | 0",
+                                               "Összesen : | 101777 | 0 | 0 | 0 | 4010 | 0 | 0 | 5000"}))
         << p.join("\n").toStdString();
 }
 
