@@ -34,12 +34,6 @@ TList_KifizJarulForm::~TList_KifizJarulForm() = default;
 void TList_KifizJarulForm::BitBtn1Click() {
     RunQueryList([this] {
         TList_KifizJarulQRForm& layout = *List_KifizJarulQRForm;
-        // The conditions the employees and their payment dates share.
-        auto szures = [this](ListSql& sql) {
-            sql.Range("SF_HONAP", Month("CurrencyEdit1"), Month("CurrencyEdit2"));
-            sql.Range("SF_MHKOD", Text("MaskEdit1"), Text("MaskEdit2"));
-            sql.DateRange("SF_KIFIZDAT", Date("DateEdit1"), Date("DateEdit2"));
-        };
         const std::string szamfejt = ListSql::Table(*DM1->TableSzamfejt);
         const std::string dolgozo = ListSql::Table(*DM1->TableDolgozo);
 
@@ -49,7 +43,9 @@ void TList_KifizJarulForm::BitBtn1Click() {
         dolgozok.Line("Select DG_TORZSSZAM As pDOLGOZO, DG_NEV From " + dolgozo);
         dolgozok.Range("DG_TORZSSZAM", Text("MaskEdit5"), Text("MaskEdit6"));
         dolgozok.Condition("Exists (Select 1 From " + szamfejt + " Where SF_DGTORZSSZAM = DG_TORZSSZAM");
-        szures(dolgozok);
+        dolgozok.Range("SF_HONAP", Month("CurrencyEdit1"), Month("CurrencyEdit2"));
+        dolgozok.Range("SF_MHKOD", Text("MaskEdit1"), Text("MaskEdit2"));
+        dolgozok.DateRange("SF_KIFIZDAT", Date("DateEdit1"), Date("DateEdit2"));
         dolgozok.Line(")");
         dolgozok.Line("Order By DG_TORZSSZAM");
 
