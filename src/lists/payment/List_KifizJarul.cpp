@@ -24,6 +24,27 @@ ListDecl KifizJarulDecl() {
     return s;
 }
 
+// The first column of the statement's one row.
+long long Szam(const ListSql& sql) {
+    db::Query q;
+    q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
+    sql.Apply(q);
+    q.Open();
+    return q.Fields(0).AsInteger();
+}
+
+// Whether the employee range holds a quarter of the company or more: its
+// rows of the months are then read whole, in the file's order, for less than
+// seeking each employee's by the key.
+bool SokDolgozo(const QString& tol, const QString& ig) {
+    const std::string dolgozo = ListSql::Table(*DM1->TableDolgozo);
+    ListSql mind, benn;
+    mind.Line("Select Count(*) From " + dolgozo);
+    benn.Line("Select Count(*) From " + dolgozo);
+    benn.Range("DG_TORZSSZAM", tol, ig);
+    return 4 * Szam(benn) >= Szam(mind);
+}
+
 }  // namespace
 
 TList_KifizJarulForm::TList_KifizJarulForm(QWidget* parent)
@@ -49,45 +70,84 @@ void TList_KifizJarulForm::BitBtn1Click() {
         dolgozok.Line(")");
         dolgozok.Line("Order By DG_TORZSSZAM");
 
-        // The employee's payment dates, a row for each month's date, grouped
-        // in the key without reading a row; a month's date counts when one
-        // of its rows is of the workplace range, the first such row
-        // answering, so a year's list reads a row or two of each date
-        // instead of all of them. The layout orders the dates and makes a
-        // date paid in two months one line: a sort here would build a
-        // temporary table for each employee.
-        ListSql datumok;
-        datumok.Line("Select d.SF_KIFIZDAT As pKIFIZDAT From " + szamfejt + " d");
-        datumok.Condition("d.SF_DGTORZSSZAM = :pDOLGOZO");
-        datumok.Range("d.SF_HONAP", Month("CurrencyEdit1"), Month("CurrencyEdit2"));
-        datumok.DateRange("d.SF_KIFIZDAT", Date("DateEdit1"), Date("DateEdit2"));
-        datumok.Line("Group By d.SF_HONAP, d.SF_KIFIZDAT");
-        datumok.Line("Having Exists (Select 1 From " + szamfejt +
-                     " s Where s.SF_DGTORZSSZAM = d.SF_DGTORZSSZAM And s.SF_HONAP = d.SF_HONAP And "
-                     "s.SF_KIFIZDAT = d.SF_KIFIZDAT");
-        datumok.Range("s.SF_MHKOD", Text("MaskEdit1"), Text("MaskEdit2"));
-        datumok.Line(")");
+        // A month's date counts when one of its rows is of the workplace
+        // range, and then all the employee's rows of that date count,
+        // whatever their workplace. Told apart by counting: a date whose rows
+        // are all outside the range (KIVUL) has none inside. When no row of
+        // the year is outside (the workplaces the form offers), no row's
+        // workplace need be read.
+        const QString mhTol = Text("MaskEdit1").trimmed(), mhIg = Text("MaskEdit2").trimmed();
+        // As the employees' statement compares them: in the Hungarian order.
+        const auto kivulMint = [&](const std::string& mh) {
+            return mhTol == mhIg ? "Not Coalesce(" + mh + " = :mhtol, 0)"
+                                 : "Not Coalesce(" + mh + " >= :mhtol And " + mh + " <= :mhig, 0)";
+        };
+        const std::string kivul = kivulMint("SF_MHKOD");
+        const auto munkahelyek = [&](ListSql& sql) {
+            sql.Bind("mhtol", db::Variant(mhTol.toStdString()), db::FieldType::String);
+            if (mhTol != mhIg) sql.Bind("mhig", db::Variant(mhIg.toStdString()), db::FieldType::String);
+        };
+        // The workplaces of the year's rows, each once: materialized, the
+        // index skips from one to the next instead of reading all its rows.
+        ListSql kivulProba;
+        kivulProba.Line("With MHELYEK As Materialized (Select Distinct SF_MHKOD Collate Binary As MH From " +
+                        szamfejt + ") Select Count(*) From MHELYEK Where " + kivulMint("MH Collate HU"));
+        munkahelyek(kivulProba);
+        const bool vanKivul = Szam(kivulProba) > 0;
 
-        // No workplace condition: once an employee's payment date is chosen
-        // through a row of the range, all his rows of that date count. The
-        // employee's rows of the months are read once and summed by date.
-        // Only the items the columns sum: the others' rows are passed over
-        // in the key, never read. Compared one by one: an "In" list would
-        // be built into a temporary table for each employee.
+        // The employees' months and payment dates in one walk of the key,
+        // grouped without reading a row; with the count of each one's rows
+        // when some are outside the workplace range.
+        ListSql datumok;
+        datumok.Line(
+            std::string("Select SF_DGTORZSSZAM As DOLGOZO, SF_HONAP As HONAP, SF_KIFIZDAT As KIFIZDAT") +
+            (vanKivul ? ", Count(*) As SOROK" : "") + " From " + szamfejt);
+        datumok.Range("SF_DGTORZSSZAM", Text("MaskEdit5"), Text("MaskEdit6"));
+        datumok.Range("SF_HONAP", Month("CurrencyEdit1"), Month("CurrencyEdit2"));
+        // "+": the dates compared as the texts they are stored as, without
+        // the column's numeric conversion tried on each of them.
+        datumok.Condition("+SF_KIFIZDAT >= :datumtol And +SF_KIFIZDAT <= :datumig");
+        datumok.Bind("datumtol", db::Variant(Date("DateEdit1")), db::FieldType::Date);
+        datumok.Bind("datumig", db::Variant(Date("DateEdit2")), db::FieldType::Date);
+        datumok.Line("Group By SF_DGTORZSSZAM, SF_HONAP, SF_KIFIZDAT");
+
+        // The rows the columns sum, and those outside the workplace range,
+        // of all the listed employees in one statement. Only the table's own
+        // columns when none is outside: a computed column would have every
+        // row's values spelled as they are read. "+" keeps the pay-item index
+        // out: its rows lie all over the file.
         ListSql sorok;
-        sorok.Line("Select SF_KIFIZDAT, SF_JCKOD, SF_OSSZEG From " + szamfejt);
-        sorok.Condition("SF_DGTORZSSZAM = :pDOLGOZO");
-        sorok.Range("SF_HONAP", Month("CurrencyEdit1"), Month("CurrencyEdit2"));
+        sorok.Line("Select SF_DGTORZSSZAM, SF_HONAP, SF_KIFIZDAT, SF_JCKOD, SF_OSSZEG" +
+                   (vanKivul ? ", " + kivul + " As KIVUL" : std::string()) + " From " + szamfejt);
+        if (vanKivul) munkahelyek(sorok);
+        const int tol = Month("CurrencyEdit1"), ig = Month("CurrencyEdit2");
+        if (SokDolgozo(Text("MaskEdit5"), Text("MaskEdit6"))) {
+            // Most of the company: its rows of the months in the file's
+            // order, each page read once, whoever they belong to; the whole
+            // file without the month index when the months hold every row.
+            ListSql honapok;
+            honapok.Line("Select Exists (Select 1 From " + szamfejt +
+                         " Where SF_HONAP < :honaptol Or SF_HONAP > :honapig Or SF_HONAP Is Null)");
+            honapok.Bind("honaptol", db::Variant(tol), db::FieldType::Integer);
+            honapok.Bind("honapig", db::Variant(ig), db::FieldType::Integer);
+            if (Szam(honapok) > 0) sorok.Range("SF_HONAP", tol, ig);
+        } else {
+            // A few employees: by the key, their rows only ("+" keeps the
+            // month index out, which would read the whole company's months).
+            sorok.Range("SF_DGTORZSSZAM", Text("MaskEdit5"), Text("MaskEdit6"));
+            sorok.Condition("+SF_HONAP >= :honaptol And +SF_HONAP <= :honapig");
+            sorok.Bind("honaptol", db::Variant(tol), db::FieldType::Integer);
+            sorok.Bind("honapig", db::Variant(ig), db::FieldType::Integer);
+        }
         std::string kodok;
         int n = 0;
         for (const auto& oszlop : TList_KifizJarulQRForm::Oszlopok)
             for (const std::string& kod : oszlop.kodok) {
                 const std::string nev = "kod" + std::to_string(n++);
-                kodok += (kodok.empty() ? "" : " Or ") + std::string("SF_JCKOD = :") + nev;
+                kodok += (kodok.empty() ? ":" : ", :") + nev;
                 sorok.Bind(nev, db::Variant(kod), db::FieldType::String);
             }
-        sorok.Condition("(" + kodok + ")");
-        sorok.Line("Order By " + PayrollOrder());
+        sorok.Condition("(+SF_JCKOD In (" + kodok + ")" + (vanKivul ? " Or " + kivul : std::string()) + ")");
 
         layout.Beallit(dolgozok, datumok, sorok, Checked("CheckBox1"), Checked("CheckBoxListaDatum"));
         layout.Parameterek = {RangeText(*this, "CurrencyEdit1", "CurrencyEdit2"),

@@ -71,10 +71,11 @@ TList_KifizJarulQRForm::TList_KifizJarulQRForm() : QuickRep1(QStringLiteral("Lis
     detail.Field(0, 0, kDatum, "pDOLGOZO").From(Query3);
     detail.Field(kDatum, 0, 100, "DG_NEV").From(Query3);
 
-    QRSubDetail1 = &QuickRep1.AddSubDetail(5, [this] { return ++datum_ < Datumok.size(); });
+    QRSubDetail1 = &QuickRep1.AddSubDetail(5, [this] { return adat_ && ++datum_ < adat_->datumok.size(); });
     QRSubDetail1->BeforePrint = [this](bool&) { QRSubDetail1BeforePrint(); };
     QRSubDetail1->Computed(kDatum, 0, kElso - kDatum, [this] {
-        return QString::fromStdString(db::Field::Format(db::FieldType::Date, db::Variant(Datumok[datum_])));
+        return QString::fromStdString(
+            db::Field::Format(db::FieldType::Date, db::Variant(adat_->datumok[datum_])));
     });
     for (size_t i = 0; i < Sor.size(); ++i)
         QRSubDetail1->Computed(
@@ -124,9 +125,65 @@ void TList_KifizJarulQRForm::Bezar() {
     }
 }
 
+void TList_KifizJarulQRForm::Beolvas() {
+    Adatok.clear();
+    // A row for each employee's month and date (DOLGOZO, HONAP, KIFIZDAT),
+    // with its count of rows (SOROK) when some are outside the workplace
+    // range.
+    Query1.EachRow([this](const db::Record& r) {
+        if (r[2].IsNull()) return;
+        Adatok[r[0].Text()].bent[{static_cast<int>(r[1].ToInt()), r[2].ToDouble()}] =
+            r.size() > 3 ? r[3].ToInt() : 1;
+    });
+
+    std::vector<std::pair<std::string, size_t>> oszlop;  // pay item, its column
+    for (size_t i = 0; i < Oszlopok.size(); ++i)
+        for (const std::string& kod : Oszlopok[i].kodok) oszlop.emplace_back(kod, i);
+    // The rows (SF_DGTORZSSZAM, SF_HONAP, SF_KIFIZDAT, SF_JCKOD, SF_OSSZEG),
+    // with KIVUL when some are outside the workplace range.
+    std::string elozo;
+    bool elso = true;
+    Adat* adat = nullptr;
+    Query2.EachRow([&](const db::Record& r) {
+        // A row without a payment date belongs to no line; an employee
+        // without a date of the range has no line either.
+        if (r[2].IsNull()) return;
+        const std::string& dolgozo = r[0].Text();
+        if (elso || dolgozo != elozo) {  // an employee's rows of a month come together
+            const auto it = Adatok.find(dolgozo);
+            adat = it == Adatok.end() ? nullptr : &it->second;
+            elozo = dolgozo;
+            elso = false;
+        }
+        if (!adat) return;
+        const double nap = r[2].ToDouble();
+        if (r.size() > 5 && r[5].ToInt() != 0) {
+            const auto b = adat->bent.find({static_cast<int>(r[1].ToInt()), nap});
+            if (b != adat->bent.end()) --b->second;
+        }
+        const std::string& kod = r[3].Text();
+        for (const auto& [k, i] : oszlop)
+            if (k == kod) {
+                adat->osszegek[nap][i] += r[4].ToDouble();
+                break;
+            }
+    });
+
+    // A month's date counts through a row of the workplace range; a date
+    // paid in two months is one line.
+    for (auto& [dolgozo, adat] : Adatok) {
+        for (const auto& [honapDatum, bent] : adat.bent)
+            if (bent > 0) adat.datumok.push_back(honapDatum.second);
+        adat.bent.clear();
+        std::sort(adat.datumok.begin(), adat.datumok.end());
+        adat.datumok.erase(std::unique(adat.datumok.begin(), adat.datumok.end()), adat.datumok.end());
+    }
+}
+
 void TList_KifizJarulQRForm::QuickRep1BeforePrint() {
     for (auto& t : Dolgozo) t.Reset();
     for (auto& t : Mind) t.Reset();
+    Beolvas();
     Query3.First();
     // Unticked, a payment date is still summed but takes no room.
     QRSubDetail1->Height = tetelesen_ ? 5 : 0;
@@ -135,37 +192,17 @@ void TList_KifizJarulQRForm::QuickRep1BeforePrint() {
 }
 
 void TList_KifizJarulQRForm::DetailBeforePrint() {
-    // The dates come a row for each month's date, in the months' order.
-    ReopenChained(Query1, Query3);
-    Datumok.clear();
-    for (Query1.First(); !Query1.Eof(); Query1.Next()) {
-        const db::Field& datum = Query1.FieldByName("pKIFIZDAT");
-        if (!datum.IsNull()) Datumok.push_back(datum.AsDateTime());
-    }
-    std::sort(Datumok.begin(), Datumok.end());
-    Datumok.erase(std::unique(Datumok.begin(), Datumok.end()), Datumok.end());
+    static const Adat nincs;
+    const auto it = Adatok.find(Query3.FieldByName("pDOLGOZO").AsString());
+    adat_ = it == Adatok.end() ? &nincs : &it->second;
     datum_ = static_cast<size_t>(-1);  // before the first line
     for (auto& t : Dolgozo) t.Reset();
-    Datumonkent.clear();
-    ReopenChained(Query2, Query3);
-    for (Query2.First(); !Query2.Eof(); Query2.Next()) {
-        // A row without a payment date belongs to no line.
-        const db::Field& datum = Query2.FieldByName("SF_KIFIZDAT");
-        if (datum.IsNull()) continue;
-        const std::string kod = Query2.FieldByName("SF_JCKOD").AsString();
-        std::array<double, 8>& osszeg = Datumonkent[datum.AsDateTime()];
-        for (size_t i = 0; i < Oszlopok.size(); ++i) {
-            const auto& kodok = Oszlopok[i].kodok;
-            if (std::find(kodok.begin(), kodok.end(), kod) != kodok.end())
-                osszeg[i] += Query2.FieldByName("SF_OSSZEG").AsFloat();
-        }
-    }
 }
 
 void TList_KifizJarulQRForm::QRSubDetail1BeforePrint() {
     std::array<double, 8> osszeg{};
-    const auto it = Datumonkent.find(Datumok[datum_]);
-    if (it != Datumonkent.end()) osszeg = it->second;
+    const auto it = adat_->osszegek.find(adat_->datumok[datum_]);
+    if (it != adat_->osszegek.end()) osszeg = it->second;
     // Each column is rounded once a line, then enters the totals.
     for (size_t i = 0; i < Sor.size(); ++i) {
         Sor[i] = static_cast<long long>(Kerekit(osszeg[i]));

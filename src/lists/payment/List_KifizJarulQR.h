@@ -1,11 +1,13 @@
-// The layout of the payment list with deductions: employees (Query3), their
-// payment dates (Query1) and the employee's rows of the months (Query2),
-// chained; a line per payment date with the eight column sums, employee and
-// grand totals.
+// The layout of the payment list with deductions: employees (Query3), and
+// the payment dates (Query1) and rows of the months (Query2) of them all, read
+// once before the first employee is printed; a line per payment date with the
+// eight column sums, employee and grand totals.
 #pragma once
 
 #include <array>
 #include <map>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/ListaKeret.h"
@@ -34,8 +36,8 @@ public:
     };
     Parameterek Parameterek;
 
-    // One connection for the chained queries: the files are attached and
-    // the statements prepared once, not for each row of the outer query.
+    // One connection for the three queries, its cache SQLite's own: each
+    // page is read once.
     db::Session Kapcsolat{2048};
     db::Query Query1, Query2, Query3;
     report::Report QuickRep1;
@@ -46,17 +48,26 @@ public:
 
     std::array<long long, 8> Sor{};  // the payment date's rounded sums
     std::array<AmountTotal, 8> Dolgozo, Mind;
-    // The employee's column sums by payment date, read once for all his
-    // dates: a date's own query would walk his whole range of months again.
-    std::map<double, std::array<double, 8>> Datumonkent;
-    // The employee's payment dates, each once and in order: a line each.
-    std::vector<double> Datumok;
+    // An employee's payment dates, each once and in order (a line each), and
+    // his column sums by payment date.
+    struct Adat {
+        std::vector<double> datumok;
+        std::map<double, std::array<double, 8>> osszegek;
+        // While reading: his rows of each month's date not yet found outside
+        // the workplace range.
+        std::map<std::pair<int, double>, long long> bent;
+    };
+    // The listed employees' by employee: two statements for the whole list,
+    // none for each employee.
+    std::unordered_map<std::string, Adat> Adatok;
 
+    void Beolvas();
     void QuickRep1BeforePrint();
     void DetailBeforePrint();
     void QRSubDetail1BeforePrint();
 
 private:
     bool tetelesen_ = false;
-    size_t datum_ = 0;  // the line being printed, in Datumok
+    const Adat* adat_ = nullptr;  // the employee being printed
+    size_t datum_ = 0;            // the line being printed, in his dates
 };

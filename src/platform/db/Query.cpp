@@ -300,8 +300,7 @@ void BindParams(sql::Statement& st, std::map<std::string, Param>& params) {
 
 }  // namespace
 
-void Query::InternalOpen() {
-    ClearStored();
+void Query::Run(const std::function<void(sql::Statement&, bool)>& rows) {
     std::unique_ptr<sql::Connection> conn;
     std::unique_ptr<sql::Statement> own;
     sql::Statement* prepared;
@@ -324,7 +323,7 @@ void Query::InternalOpen() {
         throw DatabaseError("SQL: the statement returns no rows; use ExecSQL");
     // The first step may prepare a kept statement anew (another workstation
     // changed a table's structure): its columns are known after it.
-    bool more = st.Step();
+    const bool more = st.Step();
     const int cols = sqlite3_column_count(st.get());
     // The same columns as at the last open (a session's query run for one
     // employee after another) give the same fields without reading their
@@ -350,6 +349,28 @@ void Query::InternalOpen() {
                                        : FieldDef{name, FieldType::Unknown, 0});
         }
     }
+    rows(st, more);
+}
+
+void Query::EachRow(const std::function<void(const Record&)>& row) {
+    Close();
+    Run([&](sql::Statement& st, bool more) {
+        const FieldDefs& defs = columnDefs_;
+        Record values(defs.size());
+        for (; more; more = st.Step()) {
+            for (size_t i = 0; i < defs.size(); ++i) values[i] = st.Column(static_cast<int>(i), defs[i].type);
+            row(values);
+        }
+    });
+}
+
+void Query::InternalOpen() {
+    ClearStored();
+    Run([this](sql::Statement& st, bool more) { Keep(st, more); });
+}
+
+void Query::Keep(sql::Statement& st, bool more) {
+    const int cols = static_cast<int>(columnDefs_.size());
     const FieldDefs& defs = columnDefs_;
     fieldDefs_ = defs;
     // Rows are kept packed and spelled as they are read; computed columns

@@ -4,6 +4,7 @@
 // read-only dataset. Dates bound with SetAsDate match the stored ISO dates.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +13,10 @@
 #include "platform/db/ListDataset.h"
 
 namespace db {
+
+namespace sql {
+class Statement;
+}
 
 // A table or field name quoted for SQL ("NyugP.DB" names the table "NyugP").
 std::string SqlName(const std::string& name);
@@ -83,6 +88,10 @@ public:
     // Runs every statement of the SQL (ALTER TABLE, INSERT, DELETE ...).
     void ExecSQL();
     int RowsAffected() const { return rowsAffected_; }
+    // Runs the SELECT and hands each row's values to `row` as it is read,
+    // one slot per column, keeping none: a large result read once (a year's
+    // rows summed) costs no record of each. The query is left closed.
+    void EachRow(const std::function<void(const Record&)>& row);
 
 protected:
     void InternalOpen() override;
@@ -90,6 +99,10 @@ protected:
     void Unpack(const char* packed, Record& values) const override;
 
 private:
+    // Prepares, binds and takes the first step; then `rows` reads on from
+    // it, its columns known in columnDefs_.
+    void Run(const std::function<void(sql::Statement&, bool more)>& rows);
+    void Keep(sql::Statement& st, bool more);  // the rows, kept packed
     std::string sql_;
     std::map<std::string, Param> params_;         // upper-case name
     std::map<std::string, std::string> schemas_;  // folded schema name -> database

@@ -117,33 +117,59 @@ TEST_F(ListKifizJarulTest, UnticedTheDatesTakeNoRoomButStillCount) {
 
 // A date is chosen through any of its rows in the workplace range, not only
 // its first; a date paid in two months is one line with both months' rows;
-// the dates print in their order, not their months'.
+// the dates print in their order, not their months'. The same lines whether
+// the employee is one of most of the company (its months' rows read whole) or
+// one of a few (his rows read by the key), and whether some rows lie outside
+// the workplace range or none do.
 TEST_F(ListKifizJarulTest, ADateCountsThroughAnyRowOfItsMonths) {
     // clang-format off
     Payroll({"SF_DGTORZSSZAM", "SF_DGNEV",  "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG", "SF_MHKOD"},
             {{"00000000002",   "Nagy Béla", 3,          "2019.03.25",  "755",      5000.0,      "000002"},
              {"00000000002",   "Nagy Béla", 2,          "2019.03.05",  "270",      1000.0,      "000009"},
              {"00000000002",   "Nagy Béla", 2,          "2019.02.10",  "270",      3.0,         "000009"},
-             {"00000000002",   "Nagy Béla", 2,          "2019.03.30",  "306",      10.0,        "000002"}});
+             {"00000000002",   "Nagy Béla", 2,          "2019.03.30",  "306",      10.0,        "000002"},
+             // a later month's row of a date in the range: not of the months asked for
+             {"00000000002",   "Nagy Béla", 4,          "2019.03.30",  "306",      1000.0,      "000002"}});
     // clang-format on
-    os::FixedClock clock(Day(2019, 4, 1));
-    TList_KifizJarulForm form;
-    Start(form);
-    form.SetValue("CurrencyEdit1", 2);
-    form.SetValue("DateEdit1", Day(2019, 2, 1));
-    form.SetValue("DateEdit2", Day(2019, 3, 31));
-    form.SetValue("MaskEdit2", "000002");
-    form.Check("CheckBox1")->setChecked(true);
-    const std::vector<QStringList> pages = Run(form);
-    ASSERT_EQ(pages.size(), 1u);
-    const QStringList& p = pages[0];
-    const int bela = p.indexOf("00000000002 | Nagy Béla");
-    ASSERT_GE(bela, 0) << p.join("\n").toStdString();
-    EXPECT_EQ(p.mid(bela + 1, 4), QStringList({"2019.03.05 | 101000 | 0 | 0 | 0 | 4000 | 0 | 0 | 0",
-                                               "2019.03.25 | 777 | 0 | 0 | 0 | 0 | 0 | 0 | 5000",
-                                               "2019.03.30 | 0 | 0 | 0 | 0 | 10 | 0 | 0 | 0",
-                                               "Összesen : | 101777 | 0 | 0 | 0 | 4010 | 0 | 0 | 5000"}))
-        << p.join("\n").toStdString();
+    // Béla alone is one of a few employees.
+    AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_NEV", "DG_MHKOD"},
+            {{"00000000003", "Tóth Cecília", "000001"},
+             {"00000000004", "Varga Dénes", "000001"},
+             {"00000000005", "Szabó Emma", "000001"}});
+    const QStringList ketMunkahely = {"2019.03.05 | 101000 | 0 | 0 | 0 | 4000 | 0 | 0 | 0",
+                                      "2019.03.25 | 777 | 0 | 0 | 0 | 0 | 0 | 0 | 5000",
+                                      "2019.03.30 | 0 | 0 | 0 | 0 | 10 | 0 | 0 | 0",
+                                      "Összesen : | 101777 | 0 | 0 | 0 | 4010 | 0 | 0 | 5000"};
+    const QStringList mind = {"2019.02.10 | 3 | 0 | 0 | 0 | 0 | 0 | 0 | 0", ketMunkahely[0], ketMunkahely[1],
+                              ketMunkahely[2], "Összesen : | 101780 | 0 | 0 | 0 | 4010 | 0 | 0 | 5000"};
+    struct Eset {
+        const char* elso;         // the employee range's first
+        const char* munkahelyIg;  // the workplace range's last
+        QStringList sorok;        // Béla's lines
+    };
+    for (const Eset& e :
+         {Eset{"00000000001", "000002", ketMunkahely}, Eset{"00000000002", "000002", ketMunkahely},
+          Eset{"00000000001", "000009", mind}, Eset{"00000000002", "000009", mind}}) {
+        SCOPED_TRACE(std::string(e.elso) + " " + e.munkahelyIg);
+        os::FixedClock clock(Day(2019, 4, 1));
+        TList_KifizJarulForm form;
+        Start(form);
+        form.SetValue("CurrencyEdit1", 2);
+        form.SetValue("CurrencyEdit2", 3);
+        form.SetValue("DateEdit1", Day(2019, 2, 1));
+        form.SetValue("DateEdit2", Day(2019, 3, 31));
+        form.SetValue("MaskEdit2", e.munkahelyIg);
+        form.SetValue("MaskEdit5", e.elso);
+        form.SetValue("MaskEdit6", "00000000002");
+        form.Check("CheckBox1")->setChecked(true);
+        const std::vector<QStringList> pages = Run(form);
+        ASSERT_EQ(pages.size(), 1u);
+        const QStringList& p = pages[0];
+        EXPECT_EQ(p.contains("00000000001 | Kiss Anna"), std::string(e.elso) == "00000000001");
+        const int bela = p.indexOf("00000000002 | Nagy Béla");
+        ASSERT_GE(bela, 0) << p.join("\n").toStdString();
+        EXPECT_EQ(p.mid(bela + 1, e.sorok.size()), e.sorok) << p.join("\n").toStdString();
+    }
 }
 
 // A company's year passes 32 bits: its totals print whole.

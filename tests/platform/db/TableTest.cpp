@@ -1274,6 +1274,21 @@ TEST_F(TableTest, AQueryGivesEveryStoredValueAsTheTableDoes) {
                 << got.ToString() << "' for '" << expected.ToString() << "'";
         }
     }
+    // Read as they come and kept nowhere, the rows give the same values.
+    size_t n = 0;
+    q.EachRow([&](const db::Record& r) {
+        ++n;
+        ASSERT_EQ(r.size(), static_cast<size_t>(t.FieldCount()));
+        ASSERT_TRUE(t.Locate("KOD", r[0]));
+        for (int f = 0; f < t.FieldCount(); ++f) {
+            const Variant& expected = t.Fields(f).Value();
+            EXPECT_TRUE(r[f] == expected && r[f].kind() == expected.kind())
+                << t.Fields(f).FieldName() << " of " << r[0].ToString() << ": '" << r[f].ToString()
+                << "' for '" << expected.ToString() << "'";
+        }
+    });
+    EXPECT_EQ(n, std::size(rows));
+    EXPECT_FALSE(q.Active());
 }
 
 // Posts one after another write each record's own values: a field empty in
