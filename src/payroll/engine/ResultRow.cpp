@@ -141,7 +141,15 @@ RowReader::RowReader(const db::Dataset& ds) {
         const db::Field& f = ds.Fields(i);
         if (f.Kind() != db::FieldKind::Data) continue;
         const RowField* known = Find(f.FieldName());
-        columns_.push_back({&f, known ? static_cast<int>(known - kFields) : -1});
+        columns_.push_back({&f, f.FieldName(), f.FieldNo(), known ? static_cast<int>(known - kFields) : -1});
+    }
+}
+
+RowReader::RowReader(const db::FieldDefs& columns) {
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const RowField* known = Find(columns[i].name);
+        columns_.push_back(
+            {nullptr, columns[i].name, static_cast<int>(i), known ? static_cast<int>(known - kFields) : -1});
     }
 }
 
@@ -153,10 +161,8 @@ SzamfejtRow RowReader::Read() const {
 
 SzamfejtRow RowReader::Read(const db::Record& values) const {
     SzamfejtRow row;
-    for (const Column& c : columns_) {
-        const int slot = c.field->FieldNo();
-        if (slot >= 0 && slot < static_cast<int>(values.size())) Take(row, c, values[slot]);
-    }
+    for (const Column& c : columns_)
+        if (c.slot >= 0 && c.slot < static_cast<int>(values.size())) Take(row, c, values[c.slot]);
     return row;
 }
 
@@ -167,7 +173,7 @@ void RowReader::Take(SzamfejtRow& row, const Column& c, const db::Variant& v) {
     if (c.known >= 0)
         SetKnown(row, kFields[c.known], v);
     else
-        row.carried.emplace(c.field->FieldName(), v);
+        row.carried.emplace(c.name, v);
 }
 
 void WriteRow(const SzamfejtRow& row, db::Dataset& ds) { RowWriter(ds).Write(row); }

@@ -75,15 +75,18 @@ void WriteRow(const SzamfejtRow& row, db::Dataset& ds);
 class RowReader {
 public:
     explicit RowReader(const db::Dataset& ds);
+    // The columns of a statement's rows, read as they come (Query::EachRow).
+    explicit RowReader(const db::FieldDefs& columns);
     // The dataset's current record.
     SzamfejtRow Read() const;
-    // A record of the dataset's as stored (a query's rows read without
-    // moving its cursor, which would copy each one).
+    // A row's values, one slot per column.
     SzamfejtRow Read(const db::Record& values) const;
 
 private:
     struct Column {
-        const db::Field* field;
+        const db::Field* field;  // the dataset's (none for a statement's columns)
+        std::string name;
+        int slot;
         int known;  // the row's member, -1: a carried field
     };
     static void Take(SzamfejtRow& row, const Column& c, const db::Variant& v);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <unordered_map>
 
 #include "payroll/engine/AbsenceFee.h"
@@ -69,16 +70,16 @@ std::vector<FieldValues> EmployeeRecords(db::Query& q, FieldValuesReader& reader
     return out;
 }
 
+// Read as they come: a December run's year of rows is not kept twice.
 std::vector<SzamfejtRow> SavedRows(db::Query& q, const std::string& employee, int month) {
-    q.Close();
     q.ParamByName("e").SetAsString(employee);
     q.ParamByName("m").SetAsInteger(month);
-    q.Open();
     std::vector<SzamfejtRow> rows;
-    const RowReader reader(q);
-    rows.reserve(static_cast<size_t>(q.StoredRecords()));
-    for (int i = 0; i < q.StoredRecords(); ++i) rows.push_back(reader.Read(*q.StoredValuesAt(i)));
-    q.Close();
+    std::optional<RowReader> reader;
+    q.EachRow([&](const db::Record& values) {
+        if (!reader) reader.emplace(q.Columns());
+        rows.push_back(reader->Read(values));
+    });
     return rows;
 }
 

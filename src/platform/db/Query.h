@@ -92,6 +92,8 @@ public:
     // one slot per column, keeping none: a large result read once (a year's
     // rows summed) costs no record of each. The query is left closed.
     void EachRow(const std::function<void(const Record&)>& row);
+    // The columns of the last run (Open or EachRow), as its rows give them.
+    const FieldDefs& Columns() const { return columnDefs_; }
 
 protected:
     void InternalOpen() override;
