@@ -122,6 +122,14 @@ void ListSql::Apply(db::Query& query) const {
     }
 }
 
+long long ListSql::Number() const {
+    db::Query q;
+    q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
+    Apply(q);
+    q.Open();
+    return q.Fields(0).AsInteger();
+}
+
 std::string PayrollOrder() {
     std::string order;
     for (const std::string& f : FindTableLayout("Szamfejt")->key) order += (order.empty() ? "" : ", ") + f;

@@ -42,6 +42,9 @@ public:
     std::string Text() const;
     // Closes the query, sets its SQL and binds the parameters.
     void Apply(db::Query& query) const;
+    // The first column of the statement's first row as a number (a count),
+    // run on the payroll table's database.
+    long long Number() const;
 
 private:
     std::string NewParam(const db::Variant& value, db::FieldType type);

@@ -24,15 +24,6 @@ ListDecl KifizJarulDecl() {
     return s;
 }
 
-// The first column of the statement's one row.
-long long Szam(const ListSql& sql) {
-    db::Query q;
-    q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
-    sql.Apply(q);
-    q.Open();
-    return q.Fields(0).AsInteger();
-}
-
 // Whether the employee range holds a quarter of the company or more: its
 // rows of the months are then read whole, in the file's order, for less than
 // seeking each employee's by the key.
@@ -42,7 +33,7 @@ bool SokDolgozo(const QString& tol, const QString& ig) {
     mind.Line("Select Count(*) From " + dolgozo);
     benn.Line("Select Count(*) From " + dolgozo);
     benn.Range("DG_TORZSSZAM", tol, ig);
-    return 4 * Szam(benn) >= Szam(mind);
+    return 4 * benn.Number() >= mind.Number();
 }
 
 }  // namespace
@@ -93,7 +84,7 @@ void TList_KifizJarulForm::BitBtn1Click() {
         kivulProba.Line("With MHELYEK As Materialized (Select Distinct SF_MHKOD Collate Binary As MH From " +
                         szamfejt + ") Select Count(*) From MHELYEK Where " + kivulMint("MH Collate HU"));
         munkahelyek(kivulProba);
-        const bool vanKivul = Szam(kivulProba) > 0;
+        const bool vanKivul = kivulProba.Number() > 0;
 
         // The employees' months and payment dates in one walk of the key,
         // grouped without reading a row; with the count of each one's rows
@@ -121,6 +112,10 @@ void TList_KifizJarulForm::BitBtn1Click() {
                    (vanKivul ? ", " + kivul + " As KIVUL" : std::string()) + " From " + szamfejt);
         if (vanKivul) munkahelyek(sorok);
         const int tol = Month("CurrencyEdit1"), ig = Month("CurrencyEdit2");
+        const auto honapHatarok = [&](ListSql& sql) {
+            sql.Bind("honaptol", db::Variant(tol), db::FieldType::Integer);
+            sql.Bind("honapig", db::Variant(ig), db::FieldType::Integer);
+        };
         if (SokDolgozo(Text("MaskEdit5"), Text("MaskEdit6"))) {
             // Most of the company: its rows of the months in the file's
             // order, each page read once, whoever they belong to; the whole
@@ -128,16 +123,14 @@ void TList_KifizJarulForm::BitBtn1Click() {
             ListSql honapok;
             honapok.Line("Select Exists (Select 1 From " + szamfejt +
                          " Where SF_HONAP < :honaptol Or SF_HONAP > :honapig Or SF_HONAP Is Null)");
-            honapok.Bind("honaptol", db::Variant(tol), db::FieldType::Integer);
-            honapok.Bind("honapig", db::Variant(ig), db::FieldType::Integer);
-            if (Szam(honapok) > 0) sorok.Range("SF_HONAP", tol, ig);
+            honapHatarok(honapok);
+            if (honapok.Number() > 0) sorok.Range("SF_HONAP", tol, ig);
         } else {
             // A few employees: by the key, their rows only ("+" keeps the
             // month index out, which would read the whole company's months).
             sorok.Range("SF_DGTORZSSZAM", Text("MaskEdit5"), Text("MaskEdit6"));
             sorok.Condition("+SF_HONAP >= :honaptol And +SF_HONAP <= :honapig");
-            sorok.Bind("honaptol", db::Variant(tol), db::FieldType::Integer);
-            sorok.Bind("honapig", db::Variant(ig), db::FieldType::Integer);
+            honapHatarok(sorok);
         }
         std::string kodok;
         int n = 0;

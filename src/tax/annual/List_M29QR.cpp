@@ -167,14 +167,9 @@ void Alairas(report::Band& band, double y, const QString& bal, const QString& jo
 // The number of children pages of an employee: three children a page, or
 // one page for the first-marriage or shared allowance alone.
 int GyermekLapok(const std::string& code) {
-    db::Query q;
-    q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
     ListSql sql;
-    sql.Line("Select Count(*) As DB From " + ListSql::Table(*DM1->TableM292))
-        .Equal("M292_DGTORZSSZAM", Q(code));
-    sql.Apply(q);
-    q.Open();
-    const int lapok = static_cast<int>((q.FieldByName("DB").AsInteger() + 2) / 3);
+    sql.Line("Select Count(*) From " + ListSql::Table(*DM1->TableM292)).Equal("M292_DGTORZSSZAM", Q(code));
+    const int lapok = static_cast<int>((sql.Number() + 2) / 3);
     db::Table& ny = *DM1->TableNyilat;
     const bool nyilatkozat =
         ny.Locate("NY_DGTORZSSZAM", code) && (Van(ny, "NY_S151HADOAZ") || Van(ny, "NY_S155HADOAZ"));
