@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "controls/MemDataSet.h"
@@ -373,49 +374,93 @@ int BevallasokSzama(int honap, const std::string& jelleg) {
                       honap, jelleg);
 }
 
-// Adds each 1908M header of the month and nature into the summary sheets
+// The field of the page's employee; none when the employee is not found.
+std::optional<std::string> DolgozoMezo(db::Table& lap, const std::string& mezo) {
+    db::Table& dg = *DM1->TableDolgozo;
+    if (!dg.Locate("DG_TORZSSZAM", db::Variant(lap.FieldByName("TORZSSZAM").AsString()))) return std::nullopt;
+    return dg.FieldByName(mezo).AsString();
+}
+
+// Whether the employee's field is one of the codes ("=") or none of them ("#").
+bool DolgozoFeltetel(const std::string& ertek, const std::vector<std::string>& kodok,
+                     const std::string& muvelet) {
+    const bool egyik = Egyik(ertek, kodok);
+    return muvelet == "=" ? egyik : !egyik;
+}
+
+bool AdokedvFeltetel(db::Table& lap, const std::vector<std::string>& kodok, const std::string& lapMezo) {
+    const db::Field* f = lap.FindField(lapMezo);
+    return f && Egyik(f->AsString(), kodok);
+}
+
+// What the header's pages add to each summary cell (by the index of
+// Hozzaadasok), each sheet's pages walked once and each page's employee
+// looked up once: cell by cell, a company's header of 5 000 pages was walked
+// again for every term.
+std::vector<__int128> FejOsszegei(const MABKulcs& fej) {
+    const std::vector<Hozzaadas>& hozzaadasok = Hozzaadasok();
+    std::vector<__int128> sums(hozzaadasok.size());
+    struct Tetel {
+        size_t hozzaadas;
+        const Tag* tag;
+    };
+    for (db::Table* lap : MABLapTablak()) {
+        std::vector<Tetel> tetelek;
+        for (size_t h = 0; h < hozzaadasok.size(); ++h)
+            for (const Tag& t : hozzaadasok[h].tagok)
+                if (lap->FindField(t.cella)) tetelek.push_back({h, &t});
+        if (tetelek.empty()) continue;
+        for (bool ok = ElsoLap(*lap, fej); ok; ok = KovetkezoLap(*lap, fej)) {
+            // The employee's field, looked up when a term first asks for it.
+            std::optional<std::optional<std::string>> alkmin;
+            for (const Tetel& t : tetelek) {
+                const Tag& tag = *t.tag;
+                bool szamit = true;
+                if (tag.feltetel == Feltetel::Adokedv) {
+                    szamit = AdokedvFeltetel(*lap, tag.kodok, "ADOKEDVJOGC");
+                } else if (tag.feltetel != Feltetel::Nincs) {
+                    if (!alkmin) alkmin = DolgozoMezo(*lap, "DG_ALKMINADATSZ");
+                    szamit = *alkmin && DolgozoFeltetel(**alkmin, tag.kodok,
+                                                        tag.feltetel == Feltetel::DolgozoEgyenlo ? "=" : "#");
+                }
+                if (szamit) sums[t.hozzaadas] += Osszeg(*lap, tag.cella);
+            }
+        }
+    }
+    return sums;
+}
+
+// Adds the 1908M headers of the month and nature into the summary sheets
 // (`lapok`, in the order of Lap, each on its row of the month); `fejenkent`
-// runs for a header before its sums are added.
+// runs for each header. The sums of all the headers are written at the end,
+// each sheet edited once: a sheet edited for each of 5 000 headers cost more
+// than the sums.
 void FejekHozzaadasa(const std::vector<db::Dataset*>& lapok, int honap, const std::string& jelleg,
                      const std::function<void(const MABKulcs&)>& fejenkent) {
     db::Table& mab00 = *DM1->TableMAB00;
-    std::optional<int> darab;
-    const ElsoLapTar tar;
-    for (mab00.First(); !mab00.Eof(); mab00.Next()) {
-        if (!HonapFeje(mab00, honap, jelleg)) continue;
-        const MABKulcs fej = KulcsOlvas(mab00);
-        if (fejenkent) fejenkent(fej);
-        for (int i = L01; i <= L02c; ++i) {
-            db::Dataset& lap = *lapok[i];
-            lap.Edit();
-            for (const Hozzaadas& h : Hozzaadasok()) {
-                if (h.lap != i) continue;
-                __int128 s = Osszeg(lap, h.cel);
-                for (const Tag& t : h.tagok) {
-                    switch (t.feltetel) {
-                        case Feltetel::Nincs:
-                            s += SzurtCellaOsszeg(fej, t.cella);
-                            break;
-                        case Feltetel::DolgozoEgyenlo:
-                            s += SzurtCellaOsszeg(fej, t.cella, t.kodok, "DG_ALKMINADATSZ", "=");
-                            break;
-                        case Feltetel::DolgozoKulonbozo:
-                            s += SzurtCellaOsszeg(fej, t.cella, t.kodok, "DG_ALKMINADATSZ", "#");
-                            break;
-                        case Feltetel::Adokedv:
-                            s += AdokedvCellaOsszeg(fej, t.cella, t.kodok, "ADOKEDVJOGC");
-                            break;
-                    }
-                }
-                OsszegBeir(lap, h.cel, s);
-            }
-            if (i == L02c) {
-                // The same count for every header of the month: asked once.
-                if (!darab) darab = DarabszamMegallapit(honap, jelleg);
-                OsszegBeir(lap, "S175A", *darab);
-            }
-            lap.Post();
+    std::vector<__int128> sums(Hozzaadasok().size());
+    bool volt = false;
+    {
+        const ElsoLapTar tar;
+        for (mab00.First(); !mab00.Eof(); mab00.Next()) {
+            if (!HonapFeje(mab00, honap, jelleg)) continue;
+            const MABKulcs fej = KulcsOlvas(mab00);
+            if (fejenkent) fejenkent(fej);
+            const std::vector<__int128> fejOsszegei = FejOsszegei(fej);
+            for (size_t h = 0; h < sums.size(); ++h) sums[h] += fejOsszegei[h];
+            volt = true;
         }
+    }
+    if (!volt) return;
+    for (int i = L01; i <= L02c; ++i) {
+        db::Dataset& lap = *lapok[i];
+        lap.Edit();
+        for (size_t h = 0; h < sums.size(); ++h) {
+            const Hozzaadas& ha = Hozzaadasok()[h];
+            if (ha.lap == i) OsszegBeir(lap, ha.cel, Osszeg(lap, ha.cel) + sums[h]);
+        }
+        if (i == L02c) OsszegBeir(lap, "S175A", DarabszamMegallapit(honap, jelleg));
+        lap.Post();
     }
 }
 
@@ -444,20 +489,15 @@ long long SzurtCellaOsszeg(const MABKulcs& fej, const std::string& cella,
                            const std::vector<std::string>& kodok, const std::string& mezo,
                            const std::string& muvelet) {
     if (mezo.empty() || muvelet.empty()) return LapokOsszege(fej, cella, [](db::Table&) { return true; });
-    db::Table& dg = *DM1->TableDolgozo;
     return LapokOsszege(fej, cella, [&](db::Table& lap) {
-        if (!dg.Locate("DG_TORZSSZAM", db::Variant(lap.FieldByName("TORZSSZAM").AsString()))) return false;
-        const bool egyik = Egyik(dg.FieldByName(mezo).AsString(), kodok);
-        return muvelet == "=" ? egyik : !egyik;
+        const std::optional<std::string> ertek = DolgozoMezo(lap, mezo);
+        return ertek && DolgozoFeltetel(*ertek, kodok, muvelet);
     });
 }
 
 long long AdokedvCellaOsszeg(const MABKulcs& fej, const std::string& cella,
                              const std::vector<std::string>& kodok, const std::string& lapMezo) {
-    return LapokOsszege(fej, cella, [&](db::Table& lap) {
-        const db::Field* f = lap.FindField(lapMezo);
-        return f && Egyik(f->AsString(), kodok);
-    });
+    return LapokOsszege(fej, cella, [&](db::Table& lap) { return AdokedvFeltetel(lap, kodok, lapMezo); });
 }
 
 int DarabszamMegallapit(int honap, const std::string& jelleg) {
@@ -555,15 +595,21 @@ MABOSZEredmeny MABOSZOsszesit(const MABOSZKellekek& k) {
     for (mab00.First(); !mab00.Eof(); mab00.Next())
         if (HonapFeje(mab00, k.honap, k.jelleg)) ++fejek;
     halad(1, 0, fejek);
+    // The earliest and latest date of the headers, written with the sums.
+    double tol = osz.FieldByName("TOL").AsDateTime(), ig = osz.FieldByName("IG").AsDateTime();
     int sorszam = 0;
     FejekHozzaadasa(lapok, k.honap, k.jelleg, [&](const MABKulcs& fej) {
-        osz.Edit();
         // An empty date of a header counts as neither the earliest nor the latest.
-        osz.FieldByName("TOL").SetAsDateTime(KisebbDatum(osz.FieldByName("TOL").AsDateTime(), fej.tol));
-        osz.FieldByName("IG").SetAsDateTime(NagyobbDatum(osz.FieldByName("IG").AsDateTime(), fej.ig));
-        osz.Post();
+        tol = KisebbDatum(tol, fej.tol);
+        ig = NagyobbDatum(ig, fej.ig);
         halad(1, ++sorszam);
     });
+    if (sorszam > 0) {
+        osz.Edit();
+        osz.FieldByName("TOL").SetAsDateTime(tol);
+        osz.FieldByName("IG").SetAsDateTime(ig);
+        osz.Post();
+    }
     halad(2, 4);
     Befejezes(lapok, k.honap, k.jelleg);
     halad(2, 5);

@@ -120,7 +120,8 @@ TEST_F(SummaryTest, TheHeaderAndTheCellsOfTheMonth) {
     Fej("00000000001", "8000000001", Nap(3, 16), Nap(3, 31));
     Marcius("00000000002", "8000000002");
     Marcius("00000000003", "8000000003");
-    Marcius("00000000004", "8000000004");  // no longer an employee
+    // No longer an employee; the last header, neither the earliest start nor the latest end.
+    Fej("00000000004", "8000000004", Nap(3, 10), Nap(3, 20));
     Lap("MAB09", "00000000001", V(), Nap(3, 15),
         {{"S579C", 100}, {"ALKMIN1", "7"}, {"L09_TERMJUTADOKEDV", 2600}});
     Lap("MAB09", "00000000001", Nap(3, 16), Nap(3, 31), {{"S579C", 1000}, {"S567C", 5}});
@@ -128,7 +129,7 @@ TEST_F(SummaryTest, TheHeaderAndTheCellsOfTheMonth) {
     MarciusLap("MAB09", "00000000002", {{"S579C", 2}});  // a second page of the header
     MarciusLap("MAB09a", "00000000002", {{"S605C", 300}});
     MarciusLap("MAB09a", "00000000003", {{"S605C", 4000}});
-    MarciusLap("MAB09", "00000000004", {{"S579C", 50000}, {"S557C", 1500}});
+    Lap("MAB09", "00000000004", Nap(3, 10), Nap(3, 20), {{"S579C", 50000}, {"S557C", 1500}});
     MarciusLap("MAB04", "00000000002", {{"S331B", 1000}});
     MarciusLap("MAB06", "00000000003", {{"S369E", 499}, {"S386A", 0}});
     MarciusLap("MAB12", "00000000003", {{"S678C", 1200}, {"S695C", 30}, {"ADOKEDVJOGC", "09"}});
@@ -152,7 +153,7 @@ TEST_F(SummaryTest, TheHeaderAndTheCellsOfTheMonth) {
         {"MABOSZ",    "KIVA",         "X"},
         {"MABOSZ",    "BEVSZAM",      "4"},           // four tax ids, one with two headers
         {"MABOSZ",    "NYUGBEVSZAM",  "1"},
-        {"MABOSZ",    "TOL",          "2019.03.01"},  // the empty start is no start
+        {"MABOSZ",    "TOL",          "2019.03.01"},  // of all the headers; the empty start is no start
         {"MABOSZ",    "IG",           "2019.03.31"},
         {"MABOSZ02b", "S120C",        "1422"},        // 100 + 1000 + 20 + 2 + 300 (code 46); not the one gone
         {"MABOSZ02b", "S121C",        "4000"},
