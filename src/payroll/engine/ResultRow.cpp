@@ -109,8 +109,6 @@ db::Variant CarriedValue(const SzamfejtRow& row, const std::string& field) {
 
 }  // namespace
 
-bool IsRowMember(const std::string& field) { return Find(field) != nullptr; }
-
 db::Variant SzamfejtRow::Get(const std::string& field) const {
     const RowField* f = Find(field);
     return f ? KnownValue(*this, *f) : CarriedValue(*this, field);

@@ -55,9 +55,6 @@ struct SzamfejtRow {
     bool operator==(const SzamfejtRow&) const = default;
 };
 
-// Whether the row holds `field` by a member of its own, not carried along.
-bool IsRowMember(const std::string& field);
-
 // The key order of the working set and the table: employee, month, payment
 // date, code, running number, standing-item number; null before any value,
 // texts byte by byte.

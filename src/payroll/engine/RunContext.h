@@ -72,7 +72,9 @@ struct RunContext {
     std::vector<FieldValues> employeeVersions;
     CopyOnWrite<std::vector<CalendarDay>> calendar;
     std::shared_ptr<const ParameterSource> parameters;
-    // The employee's saved rows of the year, every month and payment date.
+    // The employee's saved rows of the year, every month and payment date:
+    // the run's month whole, the other months' rows with their key and the
+    // amounts a run reads of them (RunLoader), nothing else of them.
     std::vector<SzamfejtRow> savedRows;
     // The employee's saved rows of the previous year, read when asked for:
     // nullopt when the previous year is not available; raises when its

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <unordered_map>
 
 #include "payroll/engine/AbsenceFee.h"
@@ -98,26 +99,27 @@ struct RunLoader::EmployeeQueries {
         standing.SetSession(&session);
         standing.SetSQL("SELECT * FROM " + db::SqlName("RJogcim" + suffix) +
                         " WHERE RJ_DGTORZSSZAM = :e ORDER BY RJ_JCKOD, RJ_SORSZAM");
-        // The run's month whole, and of the year's other rows only the
-        // row's own fields: the other rows of a December run are many, and the
-        // fields carried along (audit and spare ones) ride only on rows saved
-        // again. Both in the key's order.
+        // The run's month whole, and of the year's other rows their key and
+        // the amounts a run reads of them (the year's totals, the absence fee's
+        // months, the form's last payment date): a December run reads
+        // eleven months of them. Both in the key's order.
+        static const std::set<std::string> kOtherMonths = {"SF_OSSZEG", "SF_NAP", "SF_ORA",
+                                                           "SF_TOL",    "SF_IG",  "SF_JARALAP"};
         const std::string table = "Szamfejt" + suffix;
-        std::string primary, own, key;
-        for (const db::FieldDef& f : db::ReadTableStructure(alias, table, &primary))
-            // The names are the rows' captions: a run reads them from the
-            // master data, never from another month's rows.
-            if (IsRowMember(f.name) && f.name != "SF_DGNEV" && f.name != "SF_JCNEV")
-                own += (own.empty() ? "" : ", ") + db::SqlName(f.name);
-        for (const std::string& k : db::Dataset::SplitFieldNames(primary))
-            key += (key.empty() ? "" : ", ") + db::SqlName(k);
+        std::string primary, rest, key;
+        const db::FieldDefs fields = db::ReadTableStructure(alias, table, &primary);
+        const std::vector<std::string> keys = db::Dataset::SplitFieldNames(primary);
+        for (const db::FieldDef& f : fields)
+            if (kOtherMonths.count(f.name) || std::find(keys.begin(), keys.end(), f.name) != keys.end())
+                rest += (rest.empty() ? "" : ", ") + db::SqlName(f.name);
+        for (const std::string& k : keys) key += (key.empty() ? "" : ", ") + db::SqlName(k);
         for (db::Query* q : {&month, &others}) {
             q->DatabaseName = alias;
             q->SetSession(&session);
         }
         month.SetSQL("SELECT * FROM " + db::SqlName(table) +
                      " WHERE SF_DGTORZSSZAM = :e AND SF_HONAP = :m ORDER BY " + key);
-        others.SetSQL("SELECT " + own + " FROM " + db::SqlName(table) +
+        others.SetSQL("SELECT " + rest + " FROM " + db::SqlName(table) +
                       " WHERE SF_DGTORZSSZAM = :e AND SF_HONAP IS NOT :m ORDER BY " + key);
     }
 };

@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "payroll/engine/ItemAmounts.h"
 #include "platform/os/DayNumber.h"
 #include "support/Golden.h"
 #include "support/TestCompany.h"
@@ -94,6 +95,105 @@ TEST_F(GoldenRunTest, TenEmployeesOfOneMonth) {
             text += Line(r);
     }
     EXPECT_TRUE(testsupport::MatchesGolden("payroll/engine/golden/Szamf", "ten-employees", text));
+}
+
+// A run reads of the other months' rows only what the loader gives of them:
+// July of the ten employees, after March to June saved with leave, sick
+// leave and a bonus entered, comes out the same as when run over those
+// months' rows whole (July's absences are paid from the months before, the
+// year's days and bases counted from them).
+TEST_F(GoldenRunTest, AMonthRunOverTheEarlierMonthsRowsWholeComesOutTheSame) {
+    struct Entered {
+        const char* employee;
+        int month;
+        const char* code;
+        double amount;
+        long long days;
+        int from, to;  // days of the month
+    };
+    // clang-format off
+    const std::vector<Entered> entered = {
+        {"00001", 5, "140", 0,     3, 6,  8},
+        {"00001", 6, "150", 0,     2, 3,  4},
+        {"00002", 5, "120", 30000, 0, 0,  0},
+        {"00002", 6, "140", 0,     1, 10, 10},
+        {"00001", 7, "140", 0,     2, 8,  9},
+        {"00002", 7, "140", 0,     2, 8,  9},
+        {"00008", 7, "150", 0,     1, 15, 15},
+    };
+    // clang-format on
+    // A run of the month with the rows the user entered, as the payroll form
+    // makes it; its rows, the year's totals and its messages.
+    std::string messages;
+    const auto compute = [&](RunContext& ctx) {
+        ctx.message = [&messages](MessageKind, const std::string& m) { messages += m + "\n"; };
+        PayrollRun run(ctx);
+        Szamf(run);
+        std::vector<SzamfejtRow> rows;
+        for (const Entered& e : entered) {
+            if (ctx.employee.Text("DG_TORZSSZAM") != e.employee || ctx.month != e.month) continue;
+            // As the row dialog fills it: the item's texts, the days with
+            // their hours and dates, the amount typed or by the formula.
+            const FieldValues& item = *ctx.PayItem(e.code);
+            SzamfejtRow r = NewResultRow(run);
+            r.SF_JCKOD = e.code;
+            r.SF_JCTIPUS = item.Text("JC_TIPUS");
+            r.SF_JCNEV = item.Text("JC_NEV");
+            if (e.days != 0) {
+                r.SF_NAP = e.days;
+                r.SF_ORA = e.days * 8.0;
+                r.SF_TOL = os::EncodeDate(2019, e.month, e.from);
+                r.SF_IG = os::EncodeDate(2019, e.month, e.to);
+            }
+            r.SF_OSSZEG =
+                e.amount != 0
+                    ? e.amount
+                    : ItemAmountByFormula(run, r, item, SumItemsAndBases(run, item, e.code, std::nullopt));
+            r.SF_ADOALAP = r.SF_JARALAP = r.SF_OSSZEG;
+            rows.push_back(r);
+            ctx.ModositottKod = e.code;
+        }
+        if (!rows.empty())
+            UjraSzamol(run, [&rows](WorkingSet& w) {
+                for (const SzamfejtRow& r : rows) w.Post(-1, r);
+            });
+        return run;
+    };
+    RunLoader loader({"TR19", "TR18", "001", 2019});
+    db::Table table;
+    table.DatabaseName = "TR19";
+    table.TableName = "Szamfejt_001";
+    const auto id = [](int i) {
+        char s[8];
+        std::snprintf(s, sizeof s, "%05d", i);
+        return std::string(s);
+    };
+    for (int month = 3; month <= 6; ++month)
+        for (int i = 1; i <= 10; ++i) {
+            RunContext ctx = loader.Load(id(i), month, os::EncodeDate(2019, month + 1, 10));
+            SaveRun(compute(ctx), table);
+        }
+    const auto text = [&](RunContext& ctx) {
+        messages.clear();
+        const PayrollRun run = compute(ctx);
+        std::string out = messages;
+        for (const SzamfejtRow& row : run.rows.Rows()) out += Line(row);
+        const EvesOsszesenek& e = run.eves;
+        for (double v : {e.Eves108Osszeg, e.EvesNyugJarAlap, e.EvesNyugLevontAlap, e.EvesJovedelemJarAlap,
+                         e.EvesNyugKotOsszeg, e.HaviKorabbi313A, e.HaviKorabbi314A, e.HaviKorabbi315,
+                         e.HaviKorabbiAdoalap, e.HaviKorabbi327})
+            out += std::to_string(v) + " ";
+        out += std::to_string(e.EvesSzabNap1) + " " + std::to_string(e.EvesSzabNap2);
+        for (int d : e.EvesJarulekmentesNapok) out += " " + std::to_string(d);
+        return out;
+    };
+    for (int i = 1; i <= 10; ++i) {
+        RunContext given = loader.Load(id(i), 7, os::EncodeDate(2019, 8, 10));
+        RunContext whole = given;
+        whole.savedRows = ReadPayrollRows(home.Path() + "/Tavrina/2019", "Szamfejt_001", id(i));
+        ASSERT_EQ(whole.savedRows.size(), given.savedRows.size());
+        EXPECT_EQ(text(given), text(whole)) << id(i);
+    }
 }
 
 }  // namespace
