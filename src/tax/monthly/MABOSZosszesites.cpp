@@ -393,41 +393,50 @@ bool AdokedvFeltetel(db::Table& lap, const std::vector<std::string>& kodok, cons
     return f && Egyik(f->AsString(), kodok);
 }
 
-// What the header's pages add to each summary cell (by the index of
-// Hozzaadasok), each sheet's pages walked once and each page's employee
-// looked up once: cell by cell, a company's header of 5 000 pages was walked
-// again for every term.
-std::vector<__int128> FejOsszegei(const MABKulcs& fej) {
+// A sheet table and the terms whose cell it has, each with the index of its
+// addition in Hozzaadasok.
+struct LapTetelei {
+    db::Table* lap;
+    std::vector<std::pair<size_t, const Tag*>> tetelek;
+};
+
+std::vector<LapTetelei> LapokTetelei() {
     const std::vector<Hozzaadas>& hozzaadasok = Hozzaadasok();
-    std::vector<__int128> sums(hozzaadasok.size());
-    struct Tetel {
-        size_t hozzaadas;
-        const Tag* tag;
-    };
+    std::vector<LapTetelei> out;
     for (db::Table* lap : MABLapTablak()) {
-        std::vector<Tetel> tetelek;
+        LapTetelei l{lap, {}};
         for (size_t h = 0; h < hozzaadasok.size(); ++h)
             for (const Tag& t : hozzaadasok[h].tagok)
-                if (lap->FindField(t.cella)) tetelek.push_back({h, &t});
-        if (tetelek.empty()) continue;
-        for (bool ok = ElsoLap(*lap, fej); ok; ok = KovetkezoLap(*lap, fej)) {
+                if (lap->FindField(t.cella)) l.tetelek.emplace_back(h, &t);
+        if (!l.tetelek.empty()) out.push_back(std::move(l));
+    }
+    return out;
+}
+
+// Adds what the header's pages give to each summary cell (`sums`, by the
+// index of Hozzaadasok), each sheet's pages walked once and each page's
+// employee looked up once: cell by cell, a company's header of 5 000 pages
+// was walked again for every term.
+void FejOsszegei(const MABKulcs& fej, const std::vector<LapTetelei>& lapok, std::vector<__int128>& sums) {
+    for (const LapTetelei& l : lapok) {
+        db::Table& lap = *l.lap;
+        for (bool ok = ElsoLap(lap, fej); ok; ok = KovetkezoLap(lap, fej)) {
             // The employee's field, looked up when a term first asks for it.
             std::optional<std::optional<std::string>> alkmin;
-            for (const Tetel& t : tetelek) {
-                const Tag& tag = *t.tag;
+            for (const auto& [hozzaadas, tag] : l.tetelek) {
                 bool szamit = true;
-                if (tag.feltetel == Feltetel::Adokedv) {
-                    szamit = AdokedvFeltetel(*lap, tag.kodok, "ADOKEDVJOGC");
-                } else if (tag.feltetel != Feltetel::Nincs) {
-                    if (!alkmin) alkmin = DolgozoMezo(*lap, "DG_ALKMINADATSZ");
-                    szamit = *alkmin && DolgozoFeltetel(**alkmin, tag.kodok,
-                                                        tag.feltetel == Feltetel::DolgozoEgyenlo ? "=" : "#");
+                if (tag->feltetel == Feltetel::Adokedv) {
+                    szamit = AdokedvFeltetel(lap, tag->kodok, "ADOKEDVJOGC");
+                } else if (tag->feltetel != Feltetel::Nincs) {
+                    if (!alkmin) alkmin = DolgozoMezo(lap, "DG_ALKMINADATSZ");
+                    szamit =
+                        *alkmin && DolgozoFeltetel(**alkmin, tag->kodok,
+                                                   tag->feltetel == Feltetel::DolgozoEgyenlo ? "=" : "#");
                 }
-                if (szamit) sums[t.hozzaadas] += Osszeg(*lap, tag.cella);
+                if (szamit) sums[hozzaadas] += Osszeg(lap, tag->cella);
             }
         }
     }
-    return sums;
 }
 
 // Adds the 1908M headers of the month and nature into the summary sheets
@@ -438,6 +447,7 @@ std::vector<__int128> FejOsszegei(const MABKulcs& fej) {
 void FejekHozzaadasa(const std::vector<db::Dataset*>& lapok, int honap, const std::string& jelleg,
                      const std::function<void(const MABKulcs&)>& fejenkent) {
     db::Table& mab00 = *DM1->TableMAB00;
+    const std::vector<LapTetelei> tetelek = LapokTetelei();
     std::vector<__int128> sums(Hozzaadasok().size());
     bool volt = false;
     {
@@ -446,8 +456,7 @@ void FejekHozzaadasa(const std::vector<db::Dataset*>& lapok, int honap, const st
             if (!HonapFeje(mab00, honap, jelleg)) continue;
             const MABKulcs fej = KulcsOlvas(mab00);
             if (fejenkent) fejenkent(fej);
-            const std::vector<__int128> fejOsszegei = FejOsszegei(fej);
-            for (size_t h = 0; h < sums.size(); ++h) sums[h] += fejOsszegei[h];
+            FejOsszegei(fej, tetelek, sums);
             volt = true;
         }
     }
