@@ -67,6 +67,13 @@ protected:
     }
 };
 
+// The running number of the i-th of the ten employees.
+std::string Id(int i) {
+    char id[8];
+    std::snprintf(id, sizeof id, "%05d", i);
+    return id;
+}
+
 std::string Line(const SzamfejtRow& r) {
     std::string out = r.SF_DGTORZSSZAM + " " + DatumSzoveg(r.SF_KIFIZDAT);
     for (const char* f : {"SF_HONAP", "SF_JCKOD", "SF_SORSZAM", "SF_RJSORSZAM", "SF_OSSZEG", "SF_ADOALAP",
@@ -87,8 +94,7 @@ TEST_F(GoldenRunTest, TenEmployeesOfOneMonth) {
         "days | "
         "hours | percent | allowance percent | allowance code | SZHA deduction rate | category | name\n";
     for (int i = 1; i <= 10; ++i) {
-        char id[8];
-        std::snprintf(id, sizeof id, "%05d", i);
+        const std::string id = Id(i);
         RunAndSave(loader, table, id, 3, os::EncodeDate(2019, 4, 10));
         if (i == 8) RunAndSave(loader, table, id, 3, os::EncodeDate(2019, 4, 20));
         for (const SzamfejtRow& r : ReadPayrollRows(home.Path() + "/Tavrina/2019", "Szamfejt_001", id))
@@ -163,14 +169,9 @@ TEST_F(GoldenRunTest, AMonthRunOverTheEarlierMonthsRowsWholeComesOutTheSame) {
     db::Table table;
     table.DatabaseName = "TR19";
     table.TableName = "Szamfejt_001";
-    const auto id = [](int i) {
-        char s[8];
-        std::snprintf(s, sizeof s, "%05d", i);
-        return std::string(s);
-    };
     for (int month = 3; month <= 6; ++month)
         for (int i = 1; i <= 10; ++i) {
-            RunContext ctx = loader.Load(id(i), month, os::EncodeDate(2019, month + 1, 10));
+            RunContext ctx = loader.Load(Id(i), month, os::EncodeDate(2019, month + 1, 10));
             SaveRun(compute(ctx), table);
         }
     const auto text = [&](RunContext& ctx) {
@@ -188,11 +189,11 @@ TEST_F(GoldenRunTest, AMonthRunOverTheEarlierMonthsRowsWholeComesOutTheSame) {
         return out;
     };
     for (int i = 1; i <= 10; ++i) {
-        RunContext given = loader.Load(id(i), 7, os::EncodeDate(2019, 8, 10));
+        RunContext given = loader.Load(Id(i), 7, os::EncodeDate(2019, 8, 10));
         RunContext whole = given;
-        whole.savedRows = ReadPayrollRows(home.Path() + "/Tavrina/2019", "Szamfejt_001", id(i));
+        whole.savedRows = ReadPayrollRows(home.Path() + "/Tavrina/2019", "Szamfejt_001", Id(i));
         ASSERT_EQ(whole.savedRows.size(), given.savedRows.size());
-        EXPECT_EQ(text(given), text(whole)) << id(i);
+        EXPECT_EQ(text(given), text(whole)) << Id(i);
     }
 }
 
