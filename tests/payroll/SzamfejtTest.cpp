@@ -891,6 +891,59 @@ TEST_F(UjJogcimTest, ALeaveInARaiseMonthIsPaidAtTheWageOfItsDays) {
     for (const char* row : {"100 80 000", "100 125 000", "109 20 000"}) EXPECT_TRUE(Has(rows, row)) << row;
 }
 
+// Leaving on 20 February (14 working days of 20: 210 000), two days of leave
+// typed without dates: the dialog notes them as the leave paid out at
+// leaving, which takes no worked day, and the save asks. Dated on the last
+// two days employed, the leave is taken leave: the wage row follows it and
+// the save asks nothing.
+TEST_F(UjJogcimTest, TheLeavePaidOutAtLeavingIsNotedAndAsked) {
+    WriteRows(AktualisAlias, "Dolgozo_001", {{"DG_TORZSSZAM", "DG_KILEPDAT"}, {"00001", "2019.02.20"}});
+    form->BitBtn9->click();  // Mégsem
+    Start(form->MaskEdit4, "00001");
+    EXPECT_TRUE(Has(Shown(*form), "100 210 000"));
+    const std::string paidOut =
+        "A(z) 109 jogcím 2 napja dátum nélkül a kilépés (2019.02.20) hónapjában: a program a kilépéskor "
+        "kifizetett szabadságnak veszi, az alapbér sorából nem von le napot. Ha a dolgozó a szabadságot "
+        "kivette, adja meg a dátumait!";
+    Add([&](TUjJogcimForm& d) {
+        Code(d, "109");
+        Days(d, "2");
+        EXPECT_EQ(d.Label17->text().toStdString(), paidOut + "\nRögzítéskor a program rákérdez.");
+        d.BitBtn1->click();
+        return d.result();
+    });
+    std::vector<std::string> rows = Shown(*form);
+    EXPECT_TRUE(Has(rows, "100 210 000"));
+    EXPECT_TRUE(Has(rows, "109 30 000"));
+    const size_t asked = dialogs.Shown().size();
+    dialogs.Answer(ui::No);
+    form->BitBtn11->click();
+    ASSERT_EQ(dialogs.Shown().size(), asked + 1);
+    EXPECT_EQ(dialogs.Text(asked), "Figyelem!\n" + paidOut + "\n\nValóban rögzíteni szeretné a számfejtést?");
+    EXPECT_TRUE(Saved("00001").empty());
+
+    Change("109", [&](TUjJogcimForm& d) {
+        for (auto [edit, date] :
+             {std::pair(d.DBDateEdit1, "20190219"), std::pair(d.DBDateEdit2, "20190220")}) {
+            edit->setFocus();
+            testsupport::Erase(edit);
+            QTest::keyClicks(edit, date);
+            d.DBEdit8->setFocus();
+        }
+        EXPECT_EQ(d.Label17->text().toStdString(),
+                  "Az alapbér sora a távollét napjaival módosul: 100 jogcím 14 helyett 12 nap, 210 000 "
+                  "helyett 180 000.");
+        d.BitBtn1->click();
+        return d.result();
+    });
+    rows = Shown(*form);
+    EXPECT_TRUE(Has(rows, "100 180 000"));
+    EXPECT_TRUE(Has(rows, "109 30 000"));
+    form->BitBtn11->click();
+    EXPECT_FALSE(form->SzamfejtesFolyamatban);
+    EXPECT_FALSE(Saved("00001").empty());
+}
+
 // Kilépés asks only while no run is open; with one open, leaving asks
 // whether to drop it, and No keeps the run.
 TEST_F(SzamfejtTest, LeavingAsksAsTheRunStands) {
