@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -922,51 +923,54 @@ TEST_F(BookkeepersMonth, FromAnEmptyHomeToARestoredCompany) {
         f.BitBtn11->click();
         EXPECT_EQ(f.Mode(), 0);
     });
+    // One employee's month in the individual run, the `messages` its start
+    // shows answered, changed as `change` says and saved with "Rögzítés"; a
+    // row's code typed in the row dialog.
+    const auto payAlone = [&](const char* id, int messages,
+                              const std::function<void(TSzamfejtForm&)>& change) {
+        Through<TSzamfejtForm>("MNU_Szamf_Egyedi", [&](TSzamfejtForm& f) {
+            for (int i = 0; i < messages; ++i) dialogs.Answer(ui::Ok);
+            f.MaskEdit4->setFocus();
+            QTest::keyClicks(f.MaskEdit4, id);
+            QTest::keyClick(f.MaskEdit4, Qt::Key_Return);
+            ASSERT_TRUE(f.SzamfejtesFolyamatban) << id;
+            change(f);
+            f.BitBtn11->click();  // Rögzítés
+            EXPECT_FALSE(f.SzamfejtesFolyamatban) << id;
+        });
+    };
+    const auto typeCode = [](TUjJogcimForm& d, const char* c) {
+        d.Edit1->setFocus();
+        QTest::keyClicks(d.Edit1, c);
+        QTest::keyClick(d.Edit1, Qt::Key_Return);
+    };
     // The leave typed without dates in the leaving month is the leave paid
     // out: the dialog says so, the wage keeps the 13 working days employed
     // (195 000), the leave is 5 × 15 000 = 75 000, and the save asks.
-    Through<TSzamfejtForm>("MNU_Szamf_Egyedi", [&](TSzamfejtForm& f) {
+    payAlone("00000000006", 1, [&](TSzamfejtForm& f) {  // "A dolgozó kilépett!"
         EXPECT_EQ(f.CurrencyEdit1->Value(), 4);
-        dialogs.Answer(ui::Ok);  // "A dolgozó kilépett!"
-        f.MaskEdit4->setFocus();
-        QTest::keyClicks(f.MaskEdit4, "00000000006");
-        QTest::keyClick(f.MaskEdit4, Qt::Key_Return);
-        ASSERT_TRUE(f.SzamfejtesFolyamatban);
         RowDialog(f.BitBtn5, [&](TUjJogcimForm& d) {
-            d.Edit1->setFocus();
-            QTest::keyClicks(d.Edit1, "109");
-            QTest::keyClick(d.Edit1, Qt::Key_Return);
+            typeCode(d, "109");
             TypeInto(d.DBEdit3, "5", d.DBEdit4);
             EXPECT_EQ(d.Label17->text().toStdString().rfind(
                           "A(z) 109 jogcím 5 napja dátum nélkül a kilépés (2019.04.17) hónapjában", 0),
                       0u)
                 << d.Label17->text().toStdString();
         });
-        dialogs.Answer(ui::Yes);  // the leave paid out: "Valóban rögzíteni szeretné a számfejtést?"
-        f.BitBtn11->click();
-        EXPECT_NE(dialogs.Shown().back().text.toStdString().find("kifizetett szabadságnak"),
-                  std::string::npos);
-        EXPECT_FALSE(f.SzamfejtesFolyamatban);
+        dialogs.Answer(ui::Yes);  // "... Valóban rögzíteni szeretné a számfejtést?"
     });
+    EXPECT_NE(dialogs.Shown().back().text.toStdString().find("kifizetett szabadságnak"), std::string::npos);
     // Sick pay of 35 000 from Monday 29 April to Sunday 5 May, typed with its
     // dates in April: April's wage loses the 29th and 30th (18 × 15 000 =
     // 270 000).
-    Through<TSzamfejtForm>("MNU_Szamf_Egyedi", [&](TSzamfejtForm& f) {
-        f.MaskEdit4->setFocus();
-        QTest::keyClicks(f.MaskEdit4, "00000000007");
-        QTest::keyClick(f.MaskEdit4, Qt::Key_Return);
-        ASSERT_TRUE(f.SzamfejtesFolyamatban);
+    payAlone("00000000007", 0, [&](TSzamfejtForm& f) {
         RowDialog(f.BitBtn5, [&](TUjJogcimForm& d) {
-            d.Edit1->setFocus();
-            QTest::keyClicks(d.Edit1, "200");
-            QTest::keyClick(d.Edit1, Qt::Key_Return);
+            typeCode(d, "200");
             TypeInto(d.DBEdit3, "7", d.DBEdit4);
             TypeInto(d.DBEdit2, "35000", d.DBEdit11);
             Type(nullptr, d.DBDateEdit1, "20190429", d.DBEdit8);
             Type(nullptr, d.DBDateEdit2, "20190505", d.DBEdit8);
         });
-        f.BitBtn11->click();
-        EXPECT_FALSE(f.SzamfejtesFolyamatban);
     });
     // 270 000 + 75 000 for Aladár: pension 27 000, labour 4 050, health
     // 10 800 + 8 100, tax 40 500; net 179 550. Béla: pension and tax on the
@@ -975,24 +979,18 @@ TEST_F(BookkeepersMonth, FromAnEmptyHomeToARestoredCompany) {
     const auto april = SavedPayroll(4);
     for (const auto& [id, rows] : std::map<std::string, Amounts>{
              {"00000000006", {{"100", 195000}, {"109", 75000}, {"750", 179550}}},
-             {"00000000007", {{"100", 270000}, {"200", 35000}, {"300", 30500}, {"320", 45750}, {"750", 205800}}}})
+             {"00000000007",
+              {{"100", 270000}, {"200", 35000}, {"300", 30500}, {"320", 45750}, {"750", 205800}}}})
         for (const auto& [code, amount] : rows) EXPECT_EQ(april.at(id).at(code), amount) << id << " " << code;
     // May's run reads the sick pay of April: its 2 and 3 May (the 1st is a
     // holiday) are not paid as work: 300 000 × 20 / 22 = 272 727.27.
     monthEnd(5);
-    Through<TSzamfejtForm>("MNU_Szamf_Egyedi", [&](TSzamfejtForm& f) {
+    payAlone("00000000007", 1, [&](TSzamfejtForm& f) {  // what May's run says of April's sick pay
         EXPECT_EQ(f.CurrencyEdit1->Value(), 5);
-        dialogs.Answer(ui::Ok);  // what May's run says of April's sick pay
-        f.MaskEdit4->setFocus();
-        QTest::keyClicks(f.MaskEdit4, "00000000007");
-        QTest::keyClick(f.MaskEdit4, Qt::Key_Return);
-        ASSERT_TRUE(f.SzamfejtesFolyamatban);
         EXPECT_EQ(dialogs.Shown().back().text.toStdString(),
                   "A dolgozó más hónapban számfejtett távolléte erre a hónapra is kiterjed, ezeket a napokat "
                   "az alapbér sorai nem fizetik: 200 jogcím (2019.04.29 - 2019.05.05, 2019.04. havi "
                   "számfejtés): 2 munkanap.");
-        f.BitBtn11->click();
-        EXPECT_FALSE(f.SzamfejtesFolyamatban);
     });
     EXPECT_EQ(SavedPayroll(5).at("00000000007").at("100"), 272727);
     main->close();

@@ -64,13 +64,18 @@ bool InPayrollMonth(const PayrollRun& run, double d) {
 
 int DaysWithoutContribution(const PayrollRun& run) {
     const RunContext& ctx = run.Context();
-    // A dated row counts the days of its dates in the month, the rest in
-    // the months they lie in; there the absences saved in other months that
-    // reach into this one count theirs.
+    // A row counts its days; one whose dates reach past the month or the
+    // employment only the days of its dates within both, the rest count in
+    // the months they lie in, as here the absences saved in other months
+    // that reach into this one count theirs.
     long long n = 0;
-    for (const SzamfejtRow& r : run.rows.Rows())
-        if (WithoutContribution(ctx.PayItem(r.SF_JCKOD)))
-            n += r.SF_TOL != 0 && r.SF_IG != 0 ? CalendarDaysOfRowInMonth(ctx, r) : r.SF_NAP.value_or(0);
+    for (const SzamfejtRow& r : run.rows.Rows()) {
+        if (!WithoutContribution(ctx.PayItem(r.SF_JCKOD))) continue;
+        const int inMonth = CalendarDaysOfRowInMonth(ctx, r);
+        const bool whole =
+            r.SF_TOL == 0 || r.SF_IG == 0 || inMonth == Kerekit(r.SF_IG) - Kerekit(r.SF_TOL) + 1;
+        n += whole ? r.SF_NAP.value_or(0) : inMonth;
+    }
     for (const SzamfejtRow& r : AbsencesFromOtherMonths(ctx))
         if (WithoutContribution(ctx.PayItem(r.SF_JCKOD))) n += CalendarDaysOfRowInMonth(ctx, r);
     return static_cast<int>(n);

@@ -247,7 +247,8 @@ double ItemAmountByFormula(const PayrollRun& run, const SzamfejtRow& row, const 
         case 10: {
             // An absence across a change of wage: each part's days at the
             // wage valid on them, its hours in proportion.
-            const std::vector<PricedDays> parts = nap.IsZero() ? std::vector<PricedDays>() : DaysByWage(run, row);
+            const std::vector<PricedDays> parts =
+                nap.IsZero() ? std::vector<PricedDays>() : DaysByWage(run, row);
             if (parts.empty()) return static_cast<double>(Percent(szaz, daysAtWage(e, nap, ora)).Round());
             Money s;
             for (const PricedDays& p : parts)

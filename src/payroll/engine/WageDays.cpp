@@ -418,7 +418,8 @@ std::vector<int> MonthsOfDates(const RunContext& ctx, const SzamfejtRow& row) {
     std::vector<int> months;
     if (!Dated(row)) return months;
     const double to = std::floor(row.SF_IG);
-    for (double first = FirstDayOfMonth(std::floor(row.SF_TOL)); first <= to; first = FirstDayOfNextMonth(first)) {
+    for (double first = FirstDayOfMonth(std::floor(row.SF_TOL)); first <= to;
+         first = FirstDayOfNextMonth(first)) {
         const os::YMD ymd = os::DecodeDate(first);
         if (ymd.year == ctx.year) months.push_back(ymd.month);
     }

@@ -33,9 +33,8 @@ bool LeavePaidOut(const RunContext& ctx, const SzamfejtRow& row);
 // not pay their days again, and its insured days leave them out.
 std::vector<SzamfejtRow> AbsencesFromOtherMonths(const RunContext& ctx);
 
-// The days of the run's month an absence row's dates cover within the
-// employment: calendar days for a time without contribution, working days
-// for a leave. 0 for a row without both dates.
+// The calendar days of the run's month an absence row's dates cover within
+// the employment; 0 for a row without both dates.
 int CalendarDaysOfRowInMonth(const RunContext& ctx, const SzamfejtRow& row);
 
 // A dated absence of a month whose wage changes, its days of the month in

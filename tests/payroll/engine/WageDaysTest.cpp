@@ -5,6 +5,7 @@
 // the figures are worked out by hand.
 #include <gtest/gtest.h>
 
+#include "BaseWageRowsText.h"
 #include "payroll/engine/InsuredDays.h"
 #include "payroll/engine/ItemAmounts.h"
 #include "payroll/engine/WageDays.h"
@@ -146,19 +147,7 @@ protected:
         return {std::to_string(days) + " " + std::to_string(days * 8) + " " + a + " " + a + " " + a};
     }
 
-    // "code days hours amount" of the base-wage rows, with "from-to" when dated.
-    std::vector<std::string> WageRows() const {
-        std::vector<std::string> out;
-        for (const SzamfejtRow& r : run->rows.Rows()) {
-            if (r.SF_JCKOD != "100" && r.SF_JCKOD != "101" && r.SF_JCKOD != "102" && r.SF_JCKOD != "102F")
-                continue;
-            std::string line = r.SF_JCKOD + " " + std::to_string(r.SF_NAP.value_or(-1)) + " " +
-                               Db::Text(r.SF_ORA) + " " + Db::Text(r.SF_OSSZEG);
-            if (r.SF_TOL != 0) line += " " + os::DateToText(r.SF_TOL) + "-" + os::DateToText(r.SF_IG);
-            out.push_back(line);
-        }
-        return out;
-    }
+    std::vector<std::string> WageRows() const { return BaseWageRowsText(*run); }
 
     std::unique_ptr<RunLoader> loader;
     RunContext ctx;
@@ -381,11 +370,11 @@ struct Step {
     int month;
     bool again;
     std::vector<Entry> entered;
-    std::vector<std::string> wageRows;               // "code days hours amount [from-to]"
+    std::vector<std::string> wageRows;                 // "code days hours amount [from-to]"
     std::vector<std::pair<const char*, double>> rows;  // amounts of other rows
-    int insured;                                     // insured days; -1 not looked at
-    const char* said;                                // what the run says of other months' absences
-    int asks;                                        // sentences the save asks
+    int insured;                                       // the insured days of the month
+    const char* said;                                  // what the run says of other months' absences
+    int asks;                                          // sentences the save asks
     bool save;
 };
 // clang-format off
