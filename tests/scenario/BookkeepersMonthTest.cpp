@@ -982,6 +982,32 @@ TEST_F(BookkeepersMonth, FromAnEmptyHomeToARestoredCompany) {
              {"00000000007",
               {{"100", 270000}, {"200", 35000}, {"300", 30500}, {"320", 45750}, {"750", 205800}}}})
         for (const auto& [code, amount] : rows) EXPECT_EQ(april.at(id).at(code), amount) << id << " " << code;
+    // April's 1908M declares the wages as they were paid, the leave paid out
+    // with Aladár's: 270 000 each in 300D, Béla's sick pay in 303D; the
+    // 1908A's tax is their sum, 40 500 + 45 750.
+    Through<TMABosszesitesForm>("MNU_MAdo_MABosszesites", [&](TMABosszesitesForm& f) {
+        EXPECT_EQ(f.MaskEdit1->text(), "4");
+        dialogs.Answer(ui::Ok);
+        f.BitBtn2->click();
+        EXPECT_EQ(dialogs.Shown().back().text.toStdString(), "Az összesítés befejeződött!");
+    });
+    Through<TMABOSZosszesitesForm>("MNU_MAdo_MABOSZosszesites", [&](TMABOSZosszesitesForm& f) {
+        dialogs.Answer(ui::Ok);
+        f.BitBtn1->click();
+        EXPECT_EQ(dialogs.Shown().back().text.toStdString(), "Az összesítés befejeződött!");
+    });
+    const auto aprilCell = [](const char* table, const char* key, const char* cell) {
+        db::Query q;
+        q.DatabaseName = AktualisAlias;
+        q.SetSQL("SELECT " + std::string(cell) + " FROM \"" + table + "\" WHERE HONAP = 4" +
+                 (*key ? " AND TORZSSZAM = '" + std::string(key) + "'" : std::string()));
+        q.Open();
+        return q.Eof() ? std::string("none") : q.Fields(0).AsString();
+    };
+    EXPECT_EQ(aprilCell("MAB04_001", "00000000006", "S300D"), "270000");
+    EXPECT_EQ(aprilCell("MAB04_001", "00000000007", "S300D"), "270000");
+    EXPECT_EQ(aprilCell("MAB04_001", "00000000007", "S303D"), "35000");
+    EXPECT_EQ(aprilCell("MABOSZ02_001", "", "S70C"), "86250");
     // May's run reads the sick pay of April: its 2 and 3 May (the 1st is a
     // holiday) are not paid as work: 300 000 × 20 / 22 = 272 727.27.
     monthEnd(5);
