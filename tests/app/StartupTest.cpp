@@ -360,9 +360,11 @@ TEST_F(StartupTest, AnInterruptedRestoreIsFinishedOrDroppedAndNamedAtTheNextStar
 // tables (in the memory folder and the temporary folder) and its unfinished
 // archive, an export's page pictures, a search's copy of a dBASE file, the
 // temporaries of files written whole (a restore's record, a 1908 file, a
-// bank or fund file, a PDF, the engine's configuration). A table another
-// workstation is making, a live export's pictures and a bank file being
-// written stay.
+// bank or fund file, a PDF, the engine's configuration; an earlier version's
+// beside its target). A table another workstation is making, a live
+// export's pictures and a bank file being written stay, and so do the user's
+// files that only look like temporaries, also after a write into their
+// folder, whether the program's or one the user chose.
 TEST_F(StartupTest, TheStartRemovesWhatKilledRunsLeft) {
     FirstStart();
     testsupport::MakeCompany("001", "Minta Kft", "Minta");
@@ -375,17 +377,23 @@ TEST_F(StartupTest, TheStartRemovesWhatKilledRunsLeft) {
     const std::vector<std::string> left = {data + "/Nyilat_001.DB.tmp55",
                                            data + "/Nyilat_001.DB.tmp55-journal",
                                            data + "/Ment/QJZx8Tq2a",
-                                           data + "/.visszatoltes-gep.lst.tmpQr90St",
+                                           data + "/.visszatoltes-gep.lst.~tavrina-Qr90St",
                                            memory + "/tavrina-mentes-Ab12Cd/Tavrina/2019/Cegek.DB",
                                            temp + "/tavrina-mentes-Ef34Gh/Tavrina/2019/Cegek.DB",
                                            temp + "/tavrina-pdf-Ij56Kl/~tmpim1",
                                            temp + "/tblsearch-Mn78Op/cegek.DB",
-                                           base + "/ADATSZLG/2019/MAB/MAB_1903_E.xml.tmpUv12Wx",
-                                           base + "/ADATSZLG/2019/BankiUtOTP/Ut190410.txt.tmpYz34Ab",
-                                           base + "/ADATSZLG/2019/MNYP_0001/03/Tetel.txt.tmpCd56Ef",
+                                           base + "/ADATSZLG/2019/MAB/MAB_1903_E.xml.~tavrina-Uv12Wx",
+                                           base + "/ADATSZLG/2019/BankiUtOTP/Ut190410.txt.~tavrina-Yz34Ab",
+                                           base + "/ADATSZLG/2019/MNYP_0001/03/Tetel.txt.~tavrina-Cd56Ef",
                                            base + "/PDF/2019/001/Berlap.PDF.tmpGh78Ij",
                                            os::ConfigFolder() + "/engine.cfg.tmpKl90Mn"};
     for (const std::string& path : left) testsupport::WriteBytes(path, "left");
+    testsupport::WriteBytes(base + "/PDF/2019/001/Berlap.PDF", "the list");
+    const std::string chosen = home.Path() + "/sajat-mappa";
+    const std::vector<std::string> users = {base + "/PDF/2019/jelentes.tmpABCDEF",
+                                            base + "/ADATSZLG/2019/UTAL/sajat.tmp123456",
+                                            data + "/feljegyzes.tmpAb12Cd", chosen + "/berlista.tmp2019AB"};
+    for (const std::string& path : users) testsupport::WriteBytes(path, "the user's");
     const os::OwnedFile making(data + "/M30_002.DB.tmp", os::OwnedFile::Naming::Digits);
     const os::TempDir exporting("tavrina-pdf");
     // Another copy of the program writing a bank file.
@@ -402,6 +410,12 @@ TEST_F(StartupTest, TheStartRemovesWhatKilledRunsLeft) {
     EXPECT_TRUE(std::filesystem::exists(making.Path()));
     EXPECT_TRUE(std::filesystem::exists(exporting.Path()));
     EXPECT_TRUE(std::filesystem::exists(sending.TempPath()));
+    // A file written into each of the user's folders.
+    for (const std::string& path : users) {
+        const std::string folder = std::filesystem::path(path).parent_path().string();
+        os::WriteFileAtomic(folder + "/Ut190412.txt", "written");
+        EXPECT_EQ(os::ReadFile(path), "the user's") << path;
+    }
 }
 
 // A save over twelve tables (two connections) killed between its two
