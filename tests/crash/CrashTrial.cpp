@@ -837,7 +837,6 @@ int Check(const std::string& kind, const std::string& beforePath, const std::str
     return 0;
 }
 
-
 // --- A set of files written together ------------------------------------------
 
 // The three files of a data supply over two folders of the user's choice,
@@ -861,9 +860,12 @@ std::string SetState() {
     const std::vector<std::string> files = SetFiles();
     for (size_t i = 0; i < files.size(); ++i) {
         const std::string now = fs::exists(files[i]) ? os::ReadFile(files[i]) : "";
-        if (now == SetContent(i, false)) ++old;
-        else if (now == SetContent(i, true)) ++renewed;
-        else return "lost";
+        if (now == SetContent(i, false))
+            ++old;
+        else if (now == SetContent(i, true))
+            ++renewed;
+        else
+            return "lost";
     }
     return old == 3 ? "old" : renewed == 3 ? "new" : "mixed";
 }
@@ -898,8 +900,10 @@ int CheckFileSet() {
         return 1;
     }
     for (const std::string& message : said) {
-        const bool finished = message.find("most befejeződött: mindegyik fájl az új tartalmával") != std::string::npos;
-        const bool undone = message.find("visszavonásra került: a fájlok a korábbi állapotukban") != std::string::npos;
+        const bool finished =
+            message.find("most befejeződött: mindegyik fájl az új tartalmával") != std::string::npos;
+        const bool undone =
+            message.find("visszavonásra került: a fájlok a korábbi állapotukban") != std::string::npos;
         if ((!finished && !undone) || (finished && state != "new") || (undone && state != "old")) {
             std::cout << "UNTRUE: the start-up said \"" << message << "\" of a set all " << state << '\n';
             return 1;

@@ -3,10 +3,10 @@
 // fixed-width files written whole, and the summary sheet.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <sys/resource.h>
 
 #include <csignal>
 #include <filesystem>
@@ -464,7 +464,8 @@ TEST_F(MnypTest, AWriteErrorInTheSecondFileLeavesAllThreeOld) {
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
     ASSERT_EQ(dialogs.Shown().size(), before + 2);
-    EXPECT_TRUE(Last().startsWith(QString::fromStdString("Hiba történt a(z) " + fajlok[1] + " fájl írása során...\r")))
+    EXPECT_TRUE(Last().startsWith(
+        QString::fromStdString("Hiba történt a(z) " + fajlok[1] + " fájl írása során...\r")))
         << Last().toStdString();
     for (const ui::DialogRequest& shown : dialogs.Shown())
         EXPECT_FALSE(shown.text.contains("elkészültek")) << shown.text.toStdString();

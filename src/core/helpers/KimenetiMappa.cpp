@@ -23,7 +23,8 @@ std::vector<std::string> RemoveAbandonedOutputs() {
     std::vector<std::string> removed;
     // The roots KimenetiMappa's callers make their folders under.
     for (const std::string& root : {os::BaseFolder() + "/ADATSZLG", os::BaseFolder() + "/PDF"})
-        for (std::string& path : os::RemoveAbandonedWrites(root, {.tree = true, .ownFolder = true})) removed.push_back(std::move(path));
+        for (std::string& path : os::RemoveAbandonedWrites(root, {.tree = true, .ownFolder = true}))
+            removed.push_back(std::move(path));
     return removed;
 }
 
@@ -38,10 +39,11 @@ std::vector<FelbeszakadtFajlIras> FelbeszakadtFajlIrasok() {
             szoveg += egy ? "félbeszakadt, de most befejeződött: a fájl az új tartalmával elkészült."
                           : "félbeszakadt, de most befejeződött: mindegyik fájl az új tartalmával elkészült.";
         else
-            szoveg += egy ? "nem fejeződött be, ezért visszavonásra került: a fájl a korábbi állapotában van. "
-                            "Kérem, ismételje meg!"
-                          : "nem fejeződött be, ezért visszavonásra került: a fájlok a korábbi állapotukban "
-                            "vannak. Kérem, ismételje meg!";
+            szoveg +=
+                egy ? "nem fejeződött be, ezért visszavonásra került: a fájl a korábbi állapotában van. "
+                      "Kérem, ismételje meg!"
+                    : "nem fejeződött be, ezért visszavonásra került: a fájlok a korábbi állapotukban "
+                      "vannak. Kérem, ismételje meg!";
         said.push_back({set.completed, std::move(szoveg)});
     }
     return said;

@@ -60,10 +60,14 @@ void SyncFolder(const std::string& folder) {
 std::string Escape(const std::string& s) {
     std::string out;
     for (char c : s) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\t') out += "\\t";
-        else out += c;
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else
+            out += c;
     }
     return out;
 }
@@ -128,7 +132,8 @@ std::string PutBack(const Entry& e) {
     std::string trouble;
     if (Exists(e.old)) {
         if (::rename(e.old.c_str(), e.target.c_str()) != 0)
-            trouble = "\rA(z) " + e.target + " fájl korábbi állapota nem állítható vissza (" + ErrorText(errno) + ")";
+            trouble = "\rA(z) " + e.target + " fájl korábbi állapota nem állítható vissza (" +
+                      ErrorText(errno) + ")";
     } else if (!e.hadOld && !Exists(e.temp) && ::unlink(e.target.c_str()) != 0 && errno != ENOENT) {
         trouble = "\rA(z) " + e.target + " fájl nem törölhető (" + ErrorText(errno) + ")";
     }
@@ -254,7 +259,8 @@ void FileSetWriter::Commit() {
             if (::rename(f.target.c_str(), f.old.c_str()) != 0 && errno != ENOENT)
                 Fail("A fájl nem nevezhető át", f.target, errno);
             Step();
-            if (::rename(f.temp.c_str(), f.target.c_str()) != 0) Fail("A fájl nem nevezhető át", f.target, errno);
+            if (::rename(f.temp.c_str(), f.target.c_str()) != 0)
+                Fail("A fájl nem nevezhető át", f.target, errno);
             Step();
         }
         failed_.clear();

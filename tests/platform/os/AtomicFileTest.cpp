@@ -70,19 +70,15 @@ TEST(AtomicFile, FailuresAreReportedWithTheirReasonAndLeaveNothing) {
 TEST(AtomicFile, TheNextWriteIntoTheFolderRemovesWhatKilledWritesLeft) {
     TempDir dir;
     const std::string target = dir.File("bérlap.PDF");
-    const std::vector<std::string> killed = {target + ".~tavrina-Ab12Cd", dir.File("MAB_1903.xml.~tavrina-Ef34Gh"),
+    const std::vector<std::string> killed = {target + ".~tavrina-Ab12Cd",
+                                             dir.File("MAB_1903.xml.~tavrina-Ef34Gh"),
                                              dir.File("Ut190410.txt.~tavrina-012345")};
     for (const std::string& f : killed) testsupport::WriteBytes(f, "half");
-    const std::vector<std::string> others = {target + ".backup",
-                                             target + ".~tavrina-",
-                                             target + ".~tavrina-Ab12C",
-                                             target + ".~tavrina-Ab12Cde",
-                                             dir.File(".~tavrina-Ab12Cd"),
-                                             target + ".~tavrina-Ab12Cd-uj",
-                                             target + ".tmpAb12Cd",
-                                             dir.File("jelentes.tmpABCDEF"),
-                                             dir.File("sajat.tmp123456"),
-                                             dir.File("berlista.tmp2019AB")};
+    const std::vector<std::string> others = {target + ".backup",           target + ".~tavrina-",
+                                             target + ".~tavrina-Ab12C",   target + ".~tavrina-Ab12Cde",
+                                             dir.File(".~tavrina-Ab12Cd"), target + ".~tavrina-Ab12Cd-uj",
+                                             target + ".tmpAb12Cd",        dir.File("jelentes.tmpABCDEF"),
+                                             dir.File("sajat.tmp123456"),  dir.File("berlista.tmp2019AB")};
     for (const std::string& f : others) testsupport::WriteBytes(f, "keep");
     testsupport::WriteBytes(dir.File("berlista"), "the user's list");
     const std::string folderAlike = dir.File("mappa.~tavrina-Qw12Er");

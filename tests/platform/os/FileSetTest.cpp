@@ -31,7 +31,8 @@ protected:
         std::map<std::string, std::string> state;
         for (const std::string& t : targets) state[t] = fs::exists(t) ? ReadFile(t) : "(none)";
         for (const auto& e : fs::recursive_directory_iterator(out.Path()))
-            if (e.is_regular_file() && !state.count(e.path().string())) state[e.path().string()] = "left over";
+            if (e.is_regular_file() && !state.count(e.path().string()))
+                state[e.path().string()] = "left over";
         for (const auto& e : fs::directory_iterator(records.Path())) state[e.path().string()] = "record left";
         return state;
     }
@@ -47,7 +48,8 @@ protected:
     }
 
     TempDir out, records;
-    std::vector<std::string> targets = {out.File("F00001/F0.txt"), out.File("F00001/F1.txt"), out.File("F2.txt")};
+    std::vector<std::string> targets = {out.File("F00001/F0.txt"), out.File("F00001/F1.txt"),
+                                        out.File("F2.txt")};
 };
 
 int failAt = 0;
