@@ -32,6 +32,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/os/CodePage.h"
+#include "platform/os/FileSet.h"
 #include "platform/os/Ownership.h"
 #include "platform/os/ScopeGuard.h"
 #include "platform/os/System.h"
@@ -415,6 +416,67 @@ TEST_F(StartupTest, TheStartRemovesWhatKilledRunsLeft) {
         const std::string folder = std::filesystem::path(path).parent_path().string();
         os::WriteFileAtomic(folder + "/Ut190412.txt", "written");
         EXPECT_EQ(os::ReadFile(path), "the user's") << path;
+    }
+}
+
+// Two files written as one set into a folder of the user's, killed before
+// both were whole and after: the next start puts both back or lands both,
+// before any sweep, and says which in a box.
+TEST_F(StartupTest, AFileSetKilledPartWayIsUndoneOrFinishedAndNamedAtTheNextStart) {
+    FirstStart();
+    testsupport::MakeCompany("001", "Minta Kft", "Minta");
+    const std::string folder = home.Path() + "/kimenet";
+    const std::vector<std::string> files = {folder + "/F0.txt", folder + "/F1.txt"};
+    struct Case {
+        int killAt;  // the step of the set (FileSetWriter::SetStepCheckpoint)
+        const char* content;
+        std::string message;
+        ui::Icon icon;
+    };
+    const Case cases[] = {
+        {2, "old",
+         "A(z) " + files[0] + ", " + files[1] +
+             " fájlok írása a program leállása miatt nem fejeződött be, ezért visszavonásra került: a "
+             "fájlok a korábbi állapotukban vannak. Kérem, ismételje meg!",
+         ui::Icon::Warning},
+        {6, "new",
+         "A(z) " + files[0] + ", " + files[1] +
+             " fájlok írása a program leállása miatt félbeszakadt, de most befejeződött: mindegyik fájl "
+             "az új tartalmával elkészült.",
+         ui::Icon::Information},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        std::filesystem::create_directories(folder);
+        for (const std::string& f : files) os::WriteFileAtomic(f, "old");
+        static int killAt;
+        killAt = c.killAt;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            os::FileSetWriter::SetStepCheckpoint([](int step) {
+                if (step == killAt) raise(SIGKILL);
+            });
+            os::FileSetWriter set(files);
+            for (size_t i = 0; i < files.size(); ++i) set.Write(i, "new");
+            set.Commit();
+            _exit(0);  // never back into the test runner
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.Answer(ui::Ok);
+        TFomenuForm form;
+        EXPECT_EQ(form.FormShow(), StartState::CompanySelected);
+        ASSERT_FALSE(dialogs.Shown().empty());
+        EXPECT_EQ(dialogs.Text(0), c.message);
+        EXPECT_EQ(dialogs.Shown()[0].icon, c.icon);
+        for (const std::string& f : files) EXPECT_EQ(os::ReadFile(f), c.content) << f;
+        size_t n = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) ++n;
+        EXPECT_EQ(n, files.size());
     }
 }
 
