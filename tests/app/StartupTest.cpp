@@ -419,6 +419,34 @@ TEST_F(StartupTest, TheStartRemovesWhatKilledRunsLeft) {
     }
 }
 
+namespace {
+
+// Runs `work` in a child process, which `work` kills, and waits for it.
+void KilledChild(const std::function<void()>& work) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        work();
+        _exit(0);  // never back into the test runner
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
+// The next start, with the company selected, every box answered Ok: the
+// first box it shows.
+ui::DialogRequest FirstMessageOfTheNextStart() {
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.Answer(ui::Ok);
+    TFomenuForm form;
+    EXPECT_EQ(form.FormShow(), StartState::CompanySelected);
+    EXPECT_FALSE(dialogs.Shown().empty());
+    return dialogs.Shown().empty() ? ui::DialogRequest{} : dialogs.Shown().front();
+}
+
+}  // namespace
+
 // Two files written as one set into a folder of the user's, killed before
 // both were whole and after: the next start puts both back or lands both,
 // before any sweep, and says which in a box.
@@ -451,28 +479,17 @@ TEST_F(StartupTest, AFileSetKilledPartWayIsUndoneOrFinishedAndNamedAtTheNextStar
         for (const std::string& f : files) os::WriteFileAtomic(f, "old");
         static int killAt;
         killAt = c.killAt;
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
+        KilledChild([&files] {
             os::FileSetWriter::SetStepCheckpoint([](int step) {
                 if (step == killAt) raise(SIGKILL);
             });
             os::FileSetWriter set(files);
             for (size_t i = 0; i < files.size(); ++i) set.Write(i, "new");
             set.Commit();
-            _exit(0);  // never back into the test runner
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-
-        testsupport::ScriptedDialogs dialogs;
-        dialogs.Answer(ui::Ok);
-        TFomenuForm form;
-        EXPECT_EQ(form.FormShow(), StartState::CompanySelected);
-        ASSERT_FALSE(dialogs.Shown().empty());
-        EXPECT_EQ(dialogs.Text(0), c.message);
-        EXPECT_EQ(dialogs.Shown()[0].icon, c.icon);
+        });
+        const ui::DialogRequest said = FirstMessageOfTheNextStart();
+        EXPECT_EQ(said.text.toStdString(), c.message);
+        EXPECT_EQ(said.icon, c.icon);
         for (const std::string& f : files) EXPECT_EQ(os::ReadFile(f), c.content) << f;
         size_t n = 0;
         for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) ++n;
@@ -491,9 +508,7 @@ TEST_F(StartupTest, ASaveKilledBetweenItsCommitsIsUndoneAndNamedAtTheNextStart) 
         names.push_back("Lap" + std::to_string(i) + "_001");
         db::CreateTable(AktualisAlias, names.back(), {{"K", db::FieldType::String, 6}}, "K");
     }
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    KilledChild([&names] {
         std::vector<std::unique_ptr<db::Table>> tables;
         std::vector<db::Table*> all;
         for (const std::string& name : names) {
@@ -511,18 +526,8 @@ TEST_F(StartupTest, ASaveKilledBetweenItsCommitsIsUndoneAndNamedAtTheNextStart) 
         }
         db::Transaction::SetCommitCheckpoint([](size_t) { raise(SIGKILL); });
         tx.Commit();
-        _exit(0);  // never back into the test runner
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-
-    testsupport::ScriptedDialogs dialogs;
-    dialogs.Answer(ui::Ok);
-    TFomenuForm form;
-    EXPECT_EQ(form.FormShow(), StartState::CompanySelected);
-    ASSERT_FALSE(dialogs.Shown().empty());
-    EXPECT_EQ(dialogs.Text(0),
+    });
+    EXPECT_EQ(FirstMessageOfTheNextStart().text.toStdString(),
               "Az 1908M összesítés a program leállása miatt nem fejeződött be, ezért visszavonásra került: a "
               "táblák a korábbi állapotukban vannak. Kérem, ismételje meg!");
     for (const std::string& name : names) {
