@@ -12,10 +12,13 @@
 # take-over, a company switch's new tables each whole or absent, no temporary
 # table or stray journal left, nothing left over in the temporary folder, the
 # memory folder the backup copies into, the backup folders and the data
-# folder, and every archive under its final name sound.
+# folder, and every archive under its final name sound. A set of files
+# written together (fileset) is killed at each of its steps in turn instead:
+# all old or all new after the start-up, nothing left, its message true.
 #   scripts/crash-trials.sh [trials of each kind, default 100]
 # CRASH_TRIAL names the driver (default: the test build's); CRASH_KINDS the
-# kinds to try (default: all of them).
+# kinds to try (default: all of them); CRASH_STEP_KINDS those killed step by
+# step (default: fileset).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 trials=${1:-100}
@@ -132,4 +135,33 @@ for kind in ${CRASH_KINDS:-payroll backup restore fullrestore company takeover m
       echo "$kind: $trials trials (a run takes about $span ms), 0 lost, $partly left partly done, 0 left over" ;;
   esac
 done
+# Paths whose driver counts its steps, killed at each step in turn
+# (CRASH_STEP) until a run passes its last: fileset, the three files of a
+# data supply written as one set.
+step_trials() {
+  local kind=$1 step=0 status home=$work/steps
+  while :; do
+    step=$((step + 1))
+    rm -rf "$home"
+    in_home "$home" prepare "$kind" >"$work/prepare.log" 2>&1 || { cat "$work/prepare.log" >&2; exit 1; }
+    status=0
+    export CRASH_STEP=$step
+    in_home "$home" run "$kind" >/dev/null 2>&1 || status=$?
+    unset CRASH_STEP
+    if ! result=$(in_home "$home" check "$kind" 2>&1); then
+      echo "$kind step $step: $result"
+      echo "$((total + step)) trials, not sound"
+      exit 1
+    fi
+    [ "$status" -eq 0 ] && break
+    if [ "$status" -ne 137 ]; then
+      echo "$kind step $step: the run ended with status $status"
+      exit 1
+    fi
+  done
+  total=$((total + step))
+  echo "$kind: killed at each of its $((step - 1)) steps, 0 lost, 0 half-done, 0 left over, 0 untrue messages"
+}
+for kind in ${CRASH_STEP_KINDS-fileset}; do step_trials "$kind"; done
+
 echo "$total trials, 0 lost, 0 half-done, 0 left over, 0 untrue start-up messages"

@@ -364,7 +364,8 @@ std::vector<std::string> RemoveLeftovers(const std::string& dataFolder) {
     for (const std::string& name : RemoveAbandonedTempFiles(dataFolder))
         removed.push_back(dataFolder + "/" + name);
     // A file written whole into it (a list exported there).
-    for (std::string& path : os::RemoveAbandonedWrites(dataFolder)) removed.push_back(std::move(path));
+    for (std::string& path : os::RemoveAbandonedWrites(dataFolder, {.ownFolder = true}))
+        removed.push_back(std::move(path));
     return removed;
 }
 

@@ -677,8 +677,8 @@ TEST_F(BackupTest, TemporaryFilesAreNeverArchivedAndGoAtTheNextStart) {
                                      "Nyilat_001.DB.tmp40213-journal",
                                      "M30_002.DB.tmp7",
                                      "QJZa1B2c3",
-                                     ".visszatoltes-gep.lst.tmpAb12Cd",
-                                     "Lista.PDF.tmpEf34Gh"};
+                                     ".visszatoltes-gep.lst.~tavrina-Ab12Cd",
+                                     "Lista.PDF.~tavrina-Ef34Gh"};
     for (const char* name : temporary) Put(data + "/" + name, table);
     const std::string archive = Backup();
     std::string listing;

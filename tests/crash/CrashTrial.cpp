@@ -21,6 +21,10 @@
 // its optional and declaration tables made from their templates).
 // lastyear: company 006 of last year's folder carried over by the company
 // register ("Egy cégre"), whole or not at all.
+// fileset: the three files of a data supply written over their old ones as
+// one set, killed at the step $CRASH_STEP names (the script tries each in
+// turn): after the start-up all three old or all three new, nothing else
+// beside them, and what the start-up says of them true.
 // A restore ends whole or not at all, and what is said of it is true: the
 // start-up's message (of the check's recovery and of the copy started
 // meanwhile) and the restore's own success, which counts every table.
@@ -34,12 +38,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -55,12 +61,16 @@
 #include "core/SegedUnitDb.h"
 #include "core/StartValues.h"
 #include "core/TableCatalog.h"
+#include "core/helpers/KimenetiMappa.h"
+#include "datasupply/AdatszolgFajl.h"
 #include "masterdata/DravikAtvetel.h"
 #include "masterdata/TorzskezCegek.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/os/DayNumber.h"
+#include "platform/os/FileSet.h"
+#include "platform/os/System.h"
 #include "platform/os/TempDir.h"
 #include "platform/ui/DialogScript.h"
 #include "support/CompanyFixture.h"
@@ -595,6 +605,7 @@ std::vector<std::string> StartupRecovery() {
     for (const InterruptedRestore& r : CompleteInterruptedRestore(Data()))
         said.push_back(InterruptedRestoreText(r));
     FelbeszakadtCegekTorlese();
+    for (const FelbeszakadtFajlIras& f : FelbeszakadtFajlIrasok()) said.push_back(f.szoveg);
     RemoveLeftovers(Data());
     return said;
 }
@@ -826,6 +837,110 @@ int Check(const std::string& kind, const std::string& beforePath, const std::str
     return 0;
 }
 
+// --- A set of files written together ------------------------------------------
+
+// The three files of a data supply over two folders of the user's choice,
+// as the fund's form writes them: item and header in the company's subfolder,
+// the control file above it.
+std::vector<std::string> SetFiles() {
+    const std::string out = Home() + "/kimenet";
+    return {out + "/F00001/F0.txt", out + "/F00001/F1.txt", out + "/F2.txt"};
+}
+
+std::string SetContent(size_t file, bool renewed) {
+    std::string text;
+    for (int line = 0; line < 2000; ++line)
+        text += (renewed ? "uj " : "regi ") + std::to_string(file) + " " + std::to_string(line) + "\r\n";
+    return text;
+}
+
+// "old", "new" or "mixed": what the three files hold.
+std::string SetState() {
+    int old = 0, renewed = 0;
+    const std::vector<std::string> files = SetFiles();
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string now = fs::exists(files[i]) ? os::ReadFile(files[i]) : "";
+        if (now == SetContent(i, false))
+            ++old;
+        else if (now == SetContent(i, true))
+            ++renewed;
+        else
+            return "lost";
+    }
+    return old == 3 ? "old" : renewed == 3 ? "new" : "mixed";
+}
+
+// The start-up's recovery, then: the set all old or all new, nothing but its
+// files in its folders, no record of it, and a message true of it.
+int CheckFileSet() {
+    const std::vector<std::string> said = StartupRecovery();
+    const std::string state = SetState();
+    if (state == "lost" || state == "mixed") {
+        std::cout << (state == "lost" ? "LOST: a file of the set is neither old nor new\n"
+                                      : "HALF-DONE: the set is partly old, partly new\n");
+        return 1;
+    }
+    const std::vector<std::string> files = SetFiles();
+    for (const auto& e : fs::recursive_directory_iterator(Home() + "/kimenet"))
+        if (e.is_regular_file() && std::find(files.begin(), files.end(), e.path().string()) == files.end()) {
+            std::cout << "LEFT OVER: " << e.path().string() << '\n';
+            return 1;
+        }
+    for (const auto& e : fs::directory_iterator(os::FileSetFolder()))
+        if (e.path().filename().string().starts_with("tavrina-fajlkeszlet-")) {
+            std::cout << "LEFT OVER: " << e.path().string() << '\n';
+            return 1;
+        }
+    if (const std::string left = LeftOver(); !left.empty()) {
+        std::cout << "LEFT OVER: " << left << '\n';
+        return 1;
+    }
+    if (said.size() > 1) {
+        std::cout << "UNTRUE: the start-up spoke " << said.size() << " times of one set\n";
+        return 1;
+    }
+    for (const std::string& message : said) {
+        const bool finished =
+            message.find("most befejeződött: mindegyik fájl az új tartalmával") != std::string::npos;
+        const bool undone =
+            message.find("visszavonásra került: a fájlok a korábbi állapotukban") != std::string::npos;
+        if ((!finished && !undone) || (finished && state != "new") || (undone && state != "old")) {
+            std::cout << "UNTRUE: the start-up said \"" << message << "\" of a set all " << state << '\n';
+            return 1;
+        }
+    }
+    std::cout << "sound: the set is " << state << '\n';
+    return 0;
+}
+
+int FileSetTrial(const std::string& mode) {
+    const std::vector<std::string> files = SetFiles();
+    if (mode == "prepare") {
+        fs::create_directories(fs::path(files[0]).parent_path());
+        for (size_t i = 0; i < files.size(); ++i) os::WriteFileAtomic(files[i], SetContent(i, false));
+    } else if (mode == "run") {
+        static int killAt = 0;
+        if (const char* step = std::getenv("CRASH_STEP"); step && *step) killAt = std::stoi(step);
+        os::FileSetWriter::SetStepCheckpoint([](int step) {
+            if (step == killAt) raise(SIGKILL);
+        });
+        int argc = 1;
+        char name[] = "crash_trial";
+        char* argv[] = {name, nullptr};
+        QApplication app(argc, argv);
+        ui::DialogScript dialogs;
+        dialogs.Answer(ui::Yes);  // the three files are there: replace them
+        std::vector<AdatszolgFajl> set;
+        for (size_t i = 0; i < files.size(); ++i)
+            set.push_back({files[i], [i] { return std::optional<std::string>(SetContent(i, true)); }});
+        Started();
+        if (AdatszolgFajlokIr(QStringLiteral("Üzenet"), nullptr, set) != AdatszolgIras::Kesz) return 1;
+    } else if (mode == "check") {
+        return CheckFileSet();
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -845,6 +960,7 @@ int main(int argc, char** argv) {
         // Last year's folder, which the company copy reads, under its alias.
         fs::create_directories(LastYearFolder());
         AliasLetrehoz(ElozoEviAlias, LastYearFolder());
+        if (kind == "fileset") return FileSetTrial(mode);
         if (mode == "prepare") Prepare();
         if (mode == "run") Run(kind);
         if (mode == "snapshot") WriteSnapshot(Snapshot(kind));
