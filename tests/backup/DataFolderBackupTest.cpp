@@ -461,6 +461,32 @@ TEST_F(BackupTest, AFolderHoldingPartOfAKilledWorkIsNotArchived) {
     }
 }
 
+// A table another workstation's restore replaced under an open table of this
+// program refuses a write, and says what happened and what to do.
+TEST_F(BackupTest, AWriteToATableARestoreReplacedSaysSo) {
+    const ChangedSinceBackup sets = ChangeAfterBackup();
+    db::Table open;
+    open.DatabaseName = AktualisAlias;
+    open.TableName = "Dolgozo_001";
+    open.Open();
+    {
+        testsupport::PausedProcess other([&](const std::function<void()>&) {
+            TUnZipper u;
+            return std::to_string(
+                RestoreDataFolder(u, data, sets.archive, RestoreScope::Company, "001").files);
+        });
+        EXPECT_NE(other.Go().rfind("error", 0), 0u);
+    }
+    try {
+        testsupport::AddEmployees(open, {{"55555555555", "Kiss Géza"}});
+        ADD_FAILURE() << "written";
+    } catch (const db::EngineError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Dolgozo_001: A céget egy másik munkaállomás visszatöltése lecserélte. Válassza ki újra a "
+                  "céget!");
+    }
+}
+
 // A restore at work in another copy of the program on this computer (one
 // computer name) is left alone by a start-up, which says nothing of it, and
 // refuses a second restore, which changes nothing; it then swaps in every

@@ -377,8 +377,8 @@ TEST_F(TableTest, BadFilesGiveEngineErrorsNamingTheTable) {
             }
         }
 
-    // Locked by another process mid-write: the post fails naming the table,
-    // the row stays in insert state.
+    // Locked by another process mid-write: the post fails naming the table
+    // and saying what to do, the row stays in insert state.
     db::Engine::SetLockWait(100);
     db::Table p;
     OpenPayroll(p);
@@ -393,7 +393,9 @@ TEST_F(TableTest, BadFilesGiveEngineErrorsNamingTheTable) {
         p.Post();
         FAIL();
     } catch (const db::EngineError& e) {
-        EXPECT_NE(std::string(e.what()).find("Szamfejt_001"), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()),
+                  "Szamfejt_001: A táblát éppen egy másik munkaállomás (vagy a program egy másik példánya) "
+                  "használja, ezért most nem érhető el. Kérem, várjon egy kicsit, és ismételje meg!");
     }
     EXPECT_EQ(p.State(), db::DatasetState::Insert);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
