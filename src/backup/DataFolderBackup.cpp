@@ -601,11 +601,13 @@ RestoreResult RestoreDataFolder(TUnZipper& unzipper, const std::string& dataFold
     if (const std::string failure = SyncFiles(staging, staged); !failure.empty()) throw RestoreError(failure);
     SyncPath(staging, true);
 
+    // No backup copies the tables while they are swapped; one that keeps
+    // them too long leaves the restore undone, before its record.
+    db::FolderGate gate(dataFolder, db::FolderGate::Commit);
     os::WriteFileAtomic(staging + "/" + kRecord, FormatSwap(record));
     held.Keep();  // from here the record owns the staging folder
     if (RestoreCheckpoint) RestoreCheckpoint("recorded");
     try {
-        db::FolderGate gate(dataFolder, db::FolderGate::Commit);
         result.undeletable = RunSwap(dataFolder, staging, record.steps, SwapRun::Own, &result.files);
     } catch (...) {
         // Left for the start-up, which completes it and names the failure.
