@@ -25,6 +25,10 @@
 // one set, killed at the step $CRASH_STEP names (the script tries each in
 // turn): after the start-up all three old or all three new, nothing else
 // beside them, and what the start-up says of them true.
+// beside: no kill; "run beside" commits over twenty tables at once in a loop
+// while "check beside <tries>" backs the folder up that many times: each
+// archive holds one commit in every table, never some tables before and the
+// rest after one.
 // A restore ends whole or not at all, and what is said of it is true: the
 // start-up's message (of the check's recovery and of the copy started
 // meanwhile) and the restore's own success, which counts every table.
@@ -46,6 +50,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -570,6 +575,100 @@ void Prepare() {
     PrepareLastYear();
 }
 
+// --- A backup beside commits over several tables of another process --------
+
+// More tables than one connection holds: each commit is several commits.
+const int kTogether = 20;
+
+std::string TogetherTable(int i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "Egyutt%02d_009", i);
+    return name;
+}
+
+// The tables the commits write, one row each holding the commit's number.
+void PrepareBeside() {
+    for (int i = 0; i < kTogether; ++i) {
+        db::CreateTable(AktualisAlias, TogetherTable(i),
+                        {{"K", db::FieldType::Integer, 0, true}, {"V", db::FieldType::Integer}}, "K");
+        testsupport::WriteTable(TogetherTable(i), [](db::Table& t) {
+            t.Append();
+            t.FieldByName("K").SetAsInteger(1);
+            t.FieldByName("V").SetAsInteger(0);
+            t.Post();
+        });
+    }
+}
+
+// Commits the next number into every table at once, again and again, until
+// killed (or two minutes are over).
+void CommitTogether() {
+    std::vector<std::unique_ptr<db::Table>> tables;
+    std::vector<db::Table*> all;
+    for (int i = 0; i < kTogether; ++i) {
+        tables.push_back(std::make_unique<db::Table>());
+        tables.back()->DatabaseName = AktualisAlias;
+        tables.back()->TableName = TogetherTable(i);
+        tables.back()->Open();
+        all.push_back(tables.back().get());
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    for (int n = 1; std::chrono::steady_clock::now() < until; ++n) {
+        db::Transaction tx(all, "Az együtt írt táblák");
+        for (db::Table* t : all) {
+            t->First();
+            t->Edit();
+            t->FieldByName("V").SetAsInteger(n);
+            t->Post();
+        }
+        tx.Commit();
+        if (n == 1) Started();
+    }
+}
+
+// `tries` backups while CommitTogether runs in another process; each archive
+// must hold one number in every table. Prints the numbers the archives held.
+int BackupsBeside(int tries) {
+    const std::string out = Home() + "/beside";
+    std::string stored = StoredDataFolder(Data());
+    UnixToDosSlashes(stored);
+    std::string held;
+    for (int i = 0; i < tries; ++i) {
+        const std::string archive =
+            Data() + "/Ment/TR19_19-04-10_12-00-" + (i < 10 ? "0" : "") + std::to_string(i) + ".zip";
+        fs::create_directories(Data() + "/Ment");
+        TZipper zipper;
+        BackupDataFolder(zipper, Data(), archive);
+        fs::remove_all(out);
+        fs::create_directories(out);
+        TUnZipper unzipper;
+        unzipper.SetZipName(archive);
+        unzipper.FilesList = {stored + "\\Egyutt*.DB"};
+        unzipper.SetDestDir(out);
+        unzipper.OverwriteMode = Always;
+        unzipper.SetMultiMode(mmNone);
+        unzipper.ExtractFiles();
+        std::set<std::string> values;
+        for (int t = 0; t < kTogether; ++t) {
+            sqlite3* db = OpenFile(out + "/" + TogetherTable(t) + ".DB");
+            std::string v;
+            if (!db || !Rows(db, "SELECT V FROM \"" + TogetherTable(t) + "\"", v)) v = "unreadable";
+            sqlite3_close(db);
+            values.insert(v.substr(0, v.find('\t')));
+        }
+        std::string list;
+        for (const std::string& v : values) list += (list.empty() ? "" : ", ") + v;
+        if (values.size() != 1) {
+            std::cout << "HALF-DONE: archive " << i + 1 << " holds the commits " << list << '\n';
+            return 1;
+        }
+        held += (held.empty() ? "" : " ") + list;
+        fs::remove(archive);
+    }
+    std::cout << tries << " archives, each whole (commits " << held << ")\n";
+    return 0;
+}
+
 // Company 001 selected; `started` runs just before the switch.
 void SwitchTo001(void (*started)()) {
     TDM1 dm;
@@ -961,7 +1060,9 @@ int main(int argc, char** argv) {
         fs::create_directories(LastYearFolder());
         AliasLetrehoz(ElozoEviAlias, LastYearFolder());
         if (kind == "fileset") return FileSetTrial(mode);
-        if (mode == "prepare") Prepare();
+        if (mode == "prepare") kind == "beside" ? PrepareBeside() : Prepare();
+        if (mode == "run" && kind == "beside") CommitTogether();
+        if (mode == "check" && kind == "beside" && argc >= 4) return BackupsBeside(std::stoi(argv[3]));
         if (mode == "run") Run(kind);
         if (mode == "snapshot") WriteSnapshot(Snapshot(kind));
         if (mode == "startup") {
