@@ -568,6 +568,15 @@ QString FocusIn(QDialog& form) {
 // Waits until `done` holds, three seconds at most.
 bool WaitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 3000); }
 
+// Types the employee into "Törzsszám" after a click, presses Enter and waits
+// for the run to open.
+bool StartRun(TSzamfejtForm& form, const char* employee) {
+    Click(form.MaskEdit4);
+    QTest::keyClicks(form.MaskEdit4, employee);
+    QTest::keyClick(form.MaskEdit4, Qt::Key_Return);
+    return WaitFor([&] { return form.SzamfejtesFolyamatban; });
+}
+
 // A payment date typed for the next employee after a save: the save puts the
 // focus back into "Hónap", and the click into "Törzsszám" leaves it with the
 // month unchanged. The date stays as typed, and the run is of that date.
@@ -576,10 +585,7 @@ TEST_F(Desktop, APaymentDateTypedAfterASaveStaysAsTyped) {
     bool running = false;
     const Robot::Result r = Run(window->Item("MNU_Szamf_Egyedi"), [&](QDialog& d) {
         auto& form = dynamic_cast<TSzamfejtForm&>(d);
-        Click(form.MaskEdit4);
-        QTest::keyClicks(form.MaskEdit4, "00001");
-        QTest::keyClick(form.MaskEdit4, Qt::Key_Return);
-        if (!WaitFor([&] { return form.SzamfejtesFolyamatban; })) return;
+        if (!StartRun(form, "00001")) return;
         Click(form.BitBtn11);  // Rögzítés
         if (FocusIn(form) != "CurrencyEdit1") return;
         Click(form.DateEdit1);
@@ -588,9 +594,7 @@ TEST_F(Desktop, APaymentDateTypedAfterASaveStaysAsTyped) {
         Click(form.CurrencyEdit1);
         Click(form.MaskEdit4);
         date = form.DateEdit1->Text();
-        QTest::keyClicks(form.MaskEdit4, "00001");
-        QTest::keyClick(form.MaskEdit4, Qt::Key_Return);
-        running = WaitFor([&] { return form.SzamfejtesFolyamatban; });
+        running = StartRun(form, "00001");
         Click(form.BitBtn9);  // Mégsem
     });
     EXPECT_EQ(r.form, "SzamfejtForm");
@@ -679,10 +683,7 @@ TEST_F(Desktop, RowDialogShowsItsNoteWholeAndEscIsMegsem) {
     bool openAfterEsc = false, closedAfterEsc = false;
     const Robot::Result r = Run(window->Item("MNU_Szamf_Egyedi"), [&](QDialog& d) {
         auto& form = dynamic_cast<TSzamfejtForm&>(d);
-        Click(form.MaskEdit4);
-        QTest::keyClicks(form.MaskEdit4, "00001");
-        QTest::keyClick(form.MaskEdit4, Qt::Key_Return);
-        if (!WaitFor([&] { return form.SzamfejtesFolyamatban; })) return;
+        if (!StartRun(form, "00001")) return;
         const auto rowDialog = [] { return qobject_cast<TUjJogcimForm*>(QApplication::activeModalWidget()); };
         const auto typeDays = [](TUjJogcimForm& dialog, const char* days) {
             Click(dialog.DBEdit3);

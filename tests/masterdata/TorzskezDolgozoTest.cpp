@@ -501,10 +501,13 @@ TEST_F(DolgozoTest, ChecksOnLeavingAFieldShowTheirMessagesAndKeepTheFocus) {
     StartNew(*form, "1");
     const char* const leaving = "Csak adott évi és az adott évet követő dátum adható meg!";
     const char* const range = "Ellenőrizze le helyesen írta-e be a dátumot!";
+    const char* const day = "A 'Napi kötelező óra' értéke legfeljebb 24 lehet!";
+    const char* const week = "A 'Heti kötelező óra' értéke legfeljebb 168 lehet!";
     const struct {
         const char* control;
         const char* typed;
         std::vector<std::string> messages;
+        const char* weekly = nullptr;  // the weekly hours afterwards, where they matter
     } cases[] = {
         {"DG_KILEPDAT", "20210105", {leaving}},
         {"DG_KILEPDAT", "20201231", {}},
@@ -523,6 +526,13 @@ TEST_F(DolgozoTest, ChecksOnLeavingAFieldShowTheirMessagesAndKeepTheFocus) {
         {"DG_MHKOD", "000009", {"Munkahely nem létezik!"}},
         {"DG_BERFORM", "7", {"Ez a kód nem létezik!"}},
         {"DG_MNYP", "9999", {"Ez a kód nem létezik!"}},
+        // Hours no day or week holds, refused before the week is made of them.
+        {"DG_NAPIKOTORA", "7223", {day}, "40"},
+        {"DG_NAPIKOTORA", "24.5", {day}, "40"},
+        {"DG_NAPIKOTORA", "24", {}, "120"},
+        {"DG_NAPIKOTORA", "6", {}, "30"},
+        {"DG_HETIKOTORA", "169", {week}, "169"},
+        {"DG_HETIKOTORA", "168", {}, "168"},
     };
     for (const auto& c : cases) {
         const size_t before = dialogs.Shown().size();
@@ -534,6 +544,9 @@ TEST_F(DolgozoTest, ChecksOnLeavingAFieldShowTheirMessagesAndKeepTheFocus) {
         EXPECT_EQ(shown, c.messages) << c.control << " " << c.typed;
         if (!c.messages.empty()) {
             EXPECT_EQ(QApplication::focusWidget(), Control(*form, c.control)) << c.control;
+        }
+        if (c.weekly) {
+            EXPECT_EQ(Value("DG_HETIKOTORA"), c.weekly) << c.control << " " << c.typed;
         }
     }
     form->BitBtn9->click();
@@ -789,41 +802,6 @@ TEST_F(DolgozoTest, TabFromADateEditGoesToTheNextField) {
     EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "DG_MHKOD");
     QTest::keyClicks(QApplication::focusWidget(), "000001");
     EXPECT_EQ(form->DG_MHKOD->Text().trimmed().toStdString(), "000001");
-    form->BitBtn9->click();
-}
-
-// Hours no day or week holds are refused, with the focus back in the field,
-// before the weekly hours are made of the daily ones.
-TEST_F(DolgozoTest, HoursNoDayOrWeekHoldsAreRefused) {
-    AddWorkplace();
-    auto form = Open();
-    StartNew(*form, "1");
-    const char* const day = "A 'Napi kötelező óra' értéke legfeljebb 24 lehet!";
-    const char* const week = "A 'Heti kötelező óra' értéke legfeljebb 168 lehet!";
-    const struct {
-        const char* control;
-        const char* typed;
-        const char* message;  // none when empty
-        const char* weekly;
-    } cases[] = {
-        {"DG_NAPIKOTORA", "7223", day, "40"},  {"DG_NAPIKOTORA", "24.5", day, "40"},
-        {"DG_NAPIKOTORA", "24", "", "120"},    {"DG_NAPIKOTORA", "6", "", "30"},
-        {"DG_HETIKOTORA", "169", week, "169"}, {"DG_HETIKOTORA", "168", "", "168"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.control) + " " + c.typed);
-        const size_t before = dialogs.Shown().size();
-        if (*c.message) dialogs.Answer(ui::Ok);
-        Type(*form, Control(*form, c.control), c.typed);
-        std::vector<std::string> shown;
-        for (size_t i = before; i < dialogs.Shown().size(); ++i)
-            shown.push_back(dialogs.Shown()[i].text.toStdString());
-        EXPECT_EQ(shown, *c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
-        if (*c.message) {
-            EXPECT_EQ(QApplication::focusWidget(), Control(*form, c.control));
-        }
-        EXPECT_EQ(Value("DG_HETIKOTORA"), c.weekly);
-    }
     form->BitBtn9->click();
 }
 
