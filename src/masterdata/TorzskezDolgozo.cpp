@@ -705,7 +705,7 @@ TTorzskezDolgozoForm::TTorzskezDolgozoForm(QWidget* parent) : MaintenanceForm(DM
     if (Table().IsEmpty()) DBCheckBoxBeallit();
 
     // After the coded edits' own exit checks, which empty an unknown code.
-    for (TDBEdit* e : {DG_NAPIKOTORA, DG_ALKMIN})
+    for (TDBEdit* e : {DG_NAPIKOTORA, DG_HETIKOTORA, DG_ALKMIN})
         connect(e, &TDBEdit::Exited, this, [this, e] { DBEditExit(e); });
     for (TDBEdit* e : {DG_MNYPDOLKIEG, DG_MNYPVALKIEG, DG_ELSOHAZASOSSZ, DG_MUNKAIDOKERHO, DG_EKHOERTHAT,
                        DG_KTGKULF, DG_GYERMSZAM, DG_BESZAMGYERM})
@@ -913,7 +913,16 @@ void TTorzskezDolgozoForm::DBEditExit(TDBEdit* edit) {
     const QString text = edit->Text().trimmed();
     if (text.isEmpty()) return;
     db::Table& t = Table();
-    if (edit == DG_NAPIKOTORA) {
+    // No day holds more than 24 hours, no week more than 168: such a figure
+    // is a code typed into the wrong field, and the weekly hours are not
+    // made of it.
+    if (edit == DG_NAPIKOTORA && t.FieldByName("DG_NAPIKOTORA").AsFloat() > 24) {
+        ui::ShowMessage(QStringLiteral("A 'Napi kötelező óra' értéke legfeljebb 24 lehet!"));
+        Fokusz(edit);
+    } else if (edit == DG_HETIKOTORA && t.FieldByName("DG_HETIKOTORA").AsFloat() > 168) {
+        ui::ShowMessage(QStringLiteral("A 'Heti kötelező óra' értéke legfeljebb 168 lehet!"));
+        Fokusz(edit);
+    } else if (edit == DG_NAPIKOTORA) {
         t.FieldByName("DG_HETIKOTORA").SetAsFloat(t.FieldByName("DG_NAPIKOTORA").AsFloat() * 5);
     } else if (edit == DG_ALKMIN) {
         if (text > "5" || text < "1") {

@@ -253,6 +253,7 @@ void TSzamfejtForm::KifizDatumSzam() {
     const int year = std::stoi(FeldolgozasiEv);
     HonapNapjai = os::DaysInMonth(year, Honap());
     DateEdit1->SetDateValue(KifizDatum(Fizetesnap, Honap(), year));
+    kifizHonap_ = Honap();
 }
 
 void TSzamfejtForm::DolgFelvitel() {
@@ -369,6 +370,11 @@ void TSzamfejtForm::SzerkesztesKeyDown(QWidget* sender, int key) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (sender == CurrencyEdit1 || sender == DateEdit1) {
             focusNextChild();
+        } else if (auto* edit = static_cast<QLineEdit*>(sender); edit->text().trimmed().isEmpty()) {
+            // Nothing to start: the focus stays where the user types what is missing.
+            ui::ShowMessage(edit == MaskEdit3 ? QStringLiteral("Adja meg a munkahelyet!")
+                                              : QStringLiteral("Adja meg a törzsszámot!"));
+            edit->setFocus();
         } else {
             IndulasKerve = true;
             DBGrid1->setFocus();
@@ -458,7 +464,10 @@ bool TSzamfejtForm::LocateEmployee(const QString& number) {
 void TSzamfejtForm::SzerkesztesExit(QWidget* sender) {
     if (SzamfejtesFolyamatban) return;
     if (sender == CurrencyEdit1) {
-        KifizDatumSzam();
+        // The payment date follows a change of the month. The month edit is
+        // left unchanged after every save (the focus goes back to it), and a
+        // date typed for the next employee is kept then.
+        if (Honap() != kifizHonap_) KifizDatumSzam();
     } else if (sender == DateEdit1) {
         DateEditExitCheck(DateEdit1);
     } else if (sender == MaskEdit3) {

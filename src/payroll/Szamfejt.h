@@ -162,6 +162,7 @@ private:
     TKivalasztSQLForm* sqlPick_ = nullptr;
     bool keyPreview_ = false;
     bool leavingPicked_ = false;  // the focus-out of a picked edit is not its exit
+    int kifizHonap_ = 0;          // the month the payment date was last set for
     bool shown_ = false;
     bool closed_ = false;
     TableLoan tables_;

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTest>
 #include <csignal>
@@ -573,6 +574,105 @@ TEST_F(SzamfejtTest, PickStartsTheRunWhileTheFormIsNotActiveYet) {
     }
 }
 
+// A payment date typed for the next employee stays however the month edit
+// is left unchanged: by Tab, by Enter, by a click into "Törzsszám", and
+// after "Rögzítés", which puts the focus back into "Hónap". A month typed
+// anew still sets the date of that month.
+TEST_F(SzamfejtTest, ATypedPaymentDateStaysWhileTheMonthStays) {
+    auto form = Open();
+    ASSERT_EQ(QApplication::focusWidget(), form->CurrencyEdit1);
+    ASSERT_EQ(form->DateEdit1->Text().toStdString(), "2019.02.28");
+    // A click, and what it sets off (the number edits select their text).
+    const auto click = [](QWidget* w) {
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        QCoreApplication::processEvents();
+    };
+    const auto typeDate = [&](const char* digits) {
+        click(form->DateEdit1);
+        testsupport::Erase(form->DateEdit1);
+        QTest::keyClicks(form->DateEdit1, digits);
+    };
+    typeDate("20190310");
+    ASSERT_EQ(form->DateEdit1->Text().toStdString(), "2019.03.10");
+    const std::string typed = "2019.03.10";
+
+    QTest::keyClick(form->DateEdit1, Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), form->CurrencyEdit1);
+    QTest::keyClick(form->CurrencyEdit1, Qt::Key_Tab);
+    EXPECT_EQ(form->DateEdit1->Text().toStdString(), typed) << "left by Tab";
+
+    click(form->CurrencyEdit1);
+    QTest::keyClick(form->CurrencyEdit1, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form->DateEdit1);
+    EXPECT_EQ(form->DateEdit1->Text().toStdString(), typed) << "left by Enter";
+
+    click(form->CurrencyEdit1);
+    click(form->MaskEdit4);
+    EXPECT_EQ(form->DateEdit1->Text().toStdString(), typed) << "left by a click";
+    QTest::keyClicks(form->MaskEdit4, "00001");
+    QTest::keyClick(form->MaskEdit4, Qt::Key_Return);
+    ASSERT_TRUE(form->SzamfejtesFolyamatban);
+    form->BitBtn11->click();  // Rögzítés
+    ASSERT_FALSE(form->SzamfejtesFolyamatban);
+    EXPECT_EQ(QApplication::focusWidget(), form->CurrencyEdit1);
+    ASSERT_FALSE(Saved("00001").empty());
+
+    // The next employee of the same date: a click into "Törzsszám" and the number.
+    click(form->MaskEdit4);
+    EXPECT_EQ(form->DateEdit1->Text().toStdString(), typed) << "left after Rögzítés";
+    QTest::keyClicks(form->MaskEdit4, "00003");
+    QTest::keyClick(form->MaskEdit4, Qt::Key_Return);
+    ASSERT_TRUE(form->SzamfejtesFolyamatban);
+    form->BitBtn11->click();
+    db::Table& t = *DM1->TableSzamfejt;
+    ASSERT_TRUE(t.Locate("SF_DGTORZSSZAM;SF_JCKOD", {db::Variant("00003"), db::Variant("100")}));
+    EXPECT_EQ(os::DateToText(t.FieldByName("SF_KIFIZDAT").AsDateTime()), typed);
+
+    // A month typed anew: its own payment date, and the same month typed
+    // over itself changes nothing.
+    click(form->CurrencyEdit1);
+    form->CurrencyEdit1->selectAll();
+    QTest::keyClicks(form->CurrencyEdit1, "4");
+    QTest::keyClick(form->CurrencyEdit1, Qt::Key_Tab);
+    EXPECT_EQ(form->DateEdit1->Text().toStdString(), "2019.04.30");
+    typeDate("20190505");
+    click(form->CurrencyEdit1);
+    form->CurrencyEdit1->selectAll();
+    QTest::keyClicks(form->CurrencyEdit1, "4");
+    click(form->MaskEdit4);
+    EXPECT_EQ(form->DateEdit1->Text().toStdString(), "2019.05.05");
+}
+
+// Enter in an empty "Munkahely" (group run) or "Törzsszám" starts nothing:
+// it says what is missing and the focus stays, so what is typed next goes
+// into the edit and Enter then starts the run.
+TEST_F(SzamfejtTest, EnterInAnEmptyStartEditAsksForItAndKeepsTheFocus) {
+    const struct {
+        int mode;
+        const char* message;
+        const char* typed;
+    } cases[] = {{1, "Adja meg a munkahelyet!", "000001"}, {0, "Adja meg a törzsszámot!", "00001"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        auto form = Open(c.mode);
+        QLineEdit* edit = c.mode == 1 ? form->MaskEdit3 : form->MaskEdit4;
+        QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+        QCoreApplication::processEvents();  // the click selects the whole number
+        const size_t before = dialogs.Shown().size();
+        dialogs.Answer(ui::Ok);
+        QTest::keyClick(edit, Qt::Key_Return);
+        ASSERT_EQ(dialogs.Shown().size(), before + 1);
+        EXPECT_EQ(dialogs.Text(before), c.message);
+        EXPECT_FALSE(form->SzamfejtesFolyamatban);
+        EXPECT_EQ(QApplication::focusWidget(), edit);
+        QTest::keyClicks(QApplication::focusWidget(), c.typed);
+        EXPECT_EQ(edit->text().trimmed().toStdString(), c.typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(form->SzamfejtesFolyamatban);
+        EXPECT_EQ(form->MaskEdit4->text().trimmed().toStdString(), "00001");
+    }
+}
+
 // The row dialog on a run of employee 00001.
 class UjJogcimTest : public SzamfejtTest {
 protected:
@@ -675,6 +775,73 @@ TEST_F(UjJogcimTest, PeriodMustNotEndBeforeItStartsAndOkRecalculates) {
     const std::vector<std::string> after = Shown(*form);
     EXPECT_TRUE(HasCode(after, "120"));
     EXPECT_FALSE(Has(after, "750 199 500"));
+}
+
+// Esc is "Mégsem": with "Tól" filled and "Ig" empty it too says the period
+// is wrong and puts the focus into "Tól", from the date edit as from any
+// other edit; with the period right it drops the row.
+TEST_F(UjJogcimTest, EscIsMegsemWithItsPeriodCheck) {
+    const char* const period = "A 'Tól' mezőnek kisebbnek kel lennie mint az 'Ig' mezőnek!";
+    const std::vector<std::string> before = Shown(*form);
+    Add(
+        [&](TUjJogcimForm& d) {
+            Code(d, "120");
+            testsupport::Erase(d.DBDateEdit1);
+            QTest::keyClicks(d.DBDateEdit1, "20190210");
+            QTest::keyClick(d.DBDateEdit1, Qt::Key_Tab);
+            const size_t asked = dialogs.Shown().size();
+            d.BitBtn2->click();  // Mégsem
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), d.DBDateEdit1);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);  // from "Tól"
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), d.DBDateEdit1);
+            d.DBEdit2->setFocus();
+            QTest::keyClick(d.DBEdit2, Qt::Key_Escape);  // from "Összeg"
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), d.DBDateEdit1);
+            EXPECT_EQ(dialogs.Shown().size(), asked + 3);
+            for (size_t i = asked; i < dialogs.Shown().size(); ++i) EXPECT_EQ(dialogs.Text(i), period);
+            testsupport::Erase(d.DBDateEdit2);
+            QTest::keyClicks(d.DBDateEdit2, "20190212");
+            QTest::keyClick(d.DBDateEdit2, Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            EXPECT_FALSE(d.isVisible());
+            EXPECT_EQ(d.result(), QDialog::Rejected);
+            return d.result();
+        },
+        3);
+    EXPECT_EQ(Shown(*form), before);
+}
+
+// A note of several lines shows whole above the buttons, the dialog on the
+// screen.
+TEST_F(UjJogcimTest, ALongNoteShowsWholeAboveTheButtons) {
+    Change("100", [](TUjJogcimForm& d) {
+        Days(d, "19");
+        d.BitBtn1->click();
+        return d.result();
+    });
+    Add([&](TUjJogcimForm& d) {
+        const int empty = d.height();
+        Code(d, "109");
+        Days(d, "3");
+        const QString note = d.Label17->text();
+        EXPECT_TRUE(note.startsWith("Kétszer fizetett munkanapok")) << note.toStdString();
+        // Wrapped at its width it needs no more height than it has, and it
+        // stands between the last edit and the buttons.
+        EXPECT_TRUE(d.Label17->isVisible());
+        EXPECT_GE(d.Label17->height(), d.Label17->heightForWidth(d.Label17->width()));
+        const QRect shown = d.Label17->visibleRegion().boundingRect();
+        EXPECT_EQ(shown.height(), d.Label17->height());
+        const int noteTop = d.Label17->mapTo(&d, QPoint(0, 0)).y();
+        EXPECT_GE(noteTop, d.DBEdit12->mapTo(&d, QPoint(0, d.DBEdit12->height())).y());
+        EXPECT_LE(noteTop + d.Label17->height(), d.BitBtn1->mapTo(&d, QPoint(0, 0)).y());
+        EXPECT_LE(d.BitBtn1->mapTo(&d, QPoint(0, d.BitBtn1->height())).y(), d.height());
+        EXPECT_GT(d.height(), empty);
+        EXPECT_TRUE(d.screen()->availableGeometry().contains(d.frameGeometry()));
+        return QDialog::Rejected;
+    });
 }
 
 // An absence (sick pay, contribution code "10") is saved only with the dates
