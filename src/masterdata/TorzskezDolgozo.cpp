@@ -19,6 +19,7 @@
 #include "core/FormTables.h"
 #include "core/ListLayout.h"
 #include "core/StartValues.h"
+#include "core/SzamfejtettHonapok.h"
 #include "core/TableLayouts.h"
 #include "core/helpers/TypedDate.h"
 #include "masterdata/DolgozoMezok.h"
@@ -850,7 +851,83 @@ void TTorzskezDolgozoForm::Modositas() {
 
 void TTorzskezDolgozoForm::BeforePost() { DolgozoAlapertek(); }
 
-void TTorzskezDolgozoForm::AfterEditPost() { RegiAdatokMentese(); }
+void TTorzskezDolgozoForm::AfterEditPost() {
+    RegiAdatokMentese();
+    MentettHonapokJelzese();
+}
+
+namespace {
+
+// What the run pays a month from, beyond the dates of entry and leaving: the
+// base-wage terms, and the flags and amounts of the contributions, taxes,
+// allowances and the absence fee. A change of them touches the months the
+// record's version is valid in.
+// clang-format off
+const char* const kFutasMezoi[] = {
+    "DG_ALAPBER", "DG_NAPIKOTORA", "DG_BERFORM", "DG_ALKMIN", "DG_MUNKAREND",
+    "DG_NYUGDIJAS", "DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG", "DG_ERDEKTAGD",
+    "DG_SZHA", "DG_SZHALEV", "DG_BALJAR", "DG_EVA", "DG_MNYP", "DG_VALLALKMINBER", "DG_PIACIERT",
+    "DG_CSALKEDV", "DG_CSJARKEDVERV", "DG_ELSOHAZASOSSZ", "DG_ELSOHAZASVEGE", "DG_FOGYKEDV",
+    "DG_SZHAKEDVKOD", "DG_SZHAKEDVKEZD", "DG_SZHAKEDVVALT", "DG_SZHAKEDVVEG",
+    "DG_NAPIATL", "DG_TAVDIJKORR", "DG_GYEDGYESMELLETTI",
+};
+// clang-format on
+
+}  // namespace
+
+// The first day whose pay the change touches: a version filed with a later
+// start from that start; a field changed in the version itself from the
+// version's start (the whole year without one); a changed entry or leaving
+// date from the earlier of the two dates. 0 when the change touches no pay.
+double TTorzskezDolgozoForm::ElsoErintettNap() const {
+    const db::Table& t = Table();
+    const auto regi = [this](const char* name) {
+        for (const auto& [field, value] : elozo_)
+            if (field == name) return value;
+        return db::Variant();
+    };
+    const auto datum = [](const db::Variant& v) { return v.IsNull() ? 0.0 : v.ToDouble(); };
+    const auto valtozott = [&](const char* name) {
+        const db::Field& f = t.FieldByName(name);
+        return db::Field::Format(f.DataType(), regi(name)) != f.AsString();
+    };
+    double elso = 0;
+    const auto legkorabbi = [&elso](double nap) {
+        if (nap != 0 && (elso == 0 || nap < elso)) elso = nap;
+    };
+    const double ujKezd = t.FieldByName("DG_ERVENYKEZD").AsDateTime();
+    const double regiKezd = datum(regi("DG_ERVENYKEZD"));
+    const double evEleje = os::EncodeDate(std::stoi(FeldolgozasiEv), 1, 1);
+    bool futasMezo = false;
+    for (const char* name : kFutasMezoi) futasMezo = futasMezo || valtozott(name);
+    if (futasMezo) legkorabbi(ujKezd > regiKezd ? ujKezd : std::max(std::min(ujKezd, regiKezd), evEleje));
+    // A start moved earlier: the days between now pay by this version.
+    if (ujKezd != 0 && ujKezd < regiKezd) legkorabbi(ujKezd);
+    for (const char* name : {"DG_BELEPDAT", "DG_KILEPDAT"})
+        if (valtozott(name)) {
+            legkorabbi(datum(regi(name)));
+            legkorabbi(t.FieldByName(name).AsDateTime());
+        }
+    return elso;
+}
+
+void TTorzskezDolgozoForm::MentettHonapokJelzese() {
+    const double nap = ElsoErintettNap();
+    if (nap == 0 || HonapNapja(nap) > 12) return;
+    const std::string torzsszam = Table().FieldByName("DG_TORZSSZAM").AsString();
+    try {
+        const std::vector<int> honapok = SzamfejtettHonapok(torzsszam, HonapNapja(nap));
+        if (honapok.empty()) return;
+        UjraszamolandoJeloles(torzsszam, honapok);
+        ui::MessageBox(QStringLiteral("Üzenet"), QString::fromStdString(ErintettHonapokUzenet(honapok)),
+                       ui::Icon::Warning, ui::Ok);
+    } catch (const std::exception& e) {
+        ui::MessageBox(QStringLiteral("Üzenetkezelő"),
+                       QStringLiteral("HIBA történt a számfejtett hónapok megjelölésekor! ") + "\r" +
+                           QString::fromStdString(e.what()),
+                       ui::Icon::Error, ui::Ok);
+    }
+}
 
 void TTorzskezDolgozoForm::RegiAdatokMentese() {
     const double uj = Table().FieldByName("DG_ERVENYKEZD").AsDateTime();

@@ -900,9 +900,53 @@ TEST_F(BookkeepersYear, ASickLeaveAndARaiseWithinTheMonth) {
         EXPECT_EQ(f.Osszesen[8]->text(), "183750");
     });
     EXPECT_EQ(SavedPayroll(6).at("00000000002").at("100"), 276316);
+    Pay(6, "00000000001");
     Declare(6);
     EXPECT_EQ(Cell("MAB04", "00000000002", 6, "S300D"), "276316");
     EXPECT_EQ(Cell("MAB04", "00000000002", 6, "S331B"), "41447");
+
+    // --- Béla's raise to 330 000 from 10 June, filed in July, after June was
+    // saved and declared: the employee form names June (not March, before
+    // the raise). June keeps its saved rows, and the payroll form and June's
+    // 1908M name him until June is computed anew.
+    MonthEnd(7);
+    Through<TTorzskezDolgozoForm>("MNU_Torzsk_DG", [&](TTorzskezDolgozoForm& f) {
+        ASSERT_TRUE(DM1->TableDolgozo->Locate("DG_TORZSSZAM", db::Variant("00000000001")));
+        f.BitBtn6->click();  // Módosít
+        Type(f.PageControl1, f.findChild<QWidget*>("DG_ALAPBER"), "330000", f.DG_NEV);
+        Type(f.PageControl1, f.DG_ERVENYKEZD, "20190610", f.DG_NEV);
+        dialogs.Answer(ui::Yes);  // "Valóban módosítani szeretné a rekordot?"
+        dialogs.Answer(ui::Ok);
+        f.BitBtn11->click();
+        ASSERT_EQ(f.Mode(), 0);
+        EXPECT_EQ(dialogs.Shown().back().text.toStdString(),
+                  "A módosítás már számfejtett hónapot érint: június. A hónapot újra kell számfejteni!");
+    });
+    const std::string told = "A(z) 00000000001 törzsszámú dolgozó (Beteg Béla) hónapot érintő adatai";
+    dialogs.Answer(ui::Ok);  // "Az adott hónapra már létezik számfejtés!" and what changed since
+    Pay(6, "00000000001", [&](TSzamfejtForm&) {
+        EXPECT_NE(dialogs.Shown().back().text.toStdString().find(told), std::string::npos)
+            << dialogs.Shown().back().text.toStdString();
+    });
+    EXPECT_EQ(SavedPayroll(6).at("00000000001").at("100"), 300000);  // kept as it was saved
+    EXPECT_EQ(
+        Totals(6),
+        "Az összesítés befejeződött, de van olyan bevallás, amelynek hónapját újra kell számfejteni!\n\n"
+        "1 dolgozó hónapja a hónapot érintő adatai módosítása előtt lett számfejtve, a bevallása a "
+        "rögzített sorokból készült, a hónapot újra kell számfejteni:\n"
+        "00000000001 Beteg Béla");
+    EXPECT_EQ(listed,
+              QStringList{QString::fromUtf8(
+                  "A \"00000000001\" törzsszámú dolgozó június havi számfejtése a hónapot érintő "
+                  "adatai módosítása előtt készült, a bevallás a rögzített sorokból készül. A hónapot "
+                  "újra kell számfejteni!")});
+    // June computed anew: at the raise, and nothing more to tell.
+    dialogs.Answer(ui::Ok);
+    Pay(6, "00000000001", [&](TSzamfejtForm& f) { f.BitBtn12->click(); });  // Számf. törlés
+    dialogs.Answer(ui::Ok);  // the wage changes within the month
+    Pay(6, "00000000001");
+    EXPECT_GT(SavedPayroll(6).at("00000000001").at("100"), 300000);
+    EXPECT_EQ(Totals(6), "Az összesítés befejeződött!");
     main->close();
 }
 
