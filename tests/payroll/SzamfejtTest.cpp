@@ -618,6 +618,22 @@ protected:
         QTest::keyClicks(d.Edit1, code);
         QTest::keyClick(d.Edit1, Qt::Key_Return);
     }
+    // The amount typed over and left for the tax base.
+    static void Amount(TUjJogcimForm& d, const char* amount) {
+        d.DBEdit2->setFocus();
+        d.DBEdit2->selectAll();
+        QTest::keyClicks(d.DBEdit2, amount);
+        d.DBEdit11->setFocus();
+    }
+    // "Tól" and "Ig" typed over, each left for the workplace.
+    static void Period(TUjJogcimForm& d, const char* from, const char* to) {
+        for (auto [edit, date] : {std::pair(d.DBDateEdit1, from), std::pair(d.DBDateEdit2, to)}) {
+            edit->setFocus();
+            testsupport::Erase(edit);
+            QTest::keyClicks(edit, date);
+            d.DBEdit8->setFocus();
+        }
+    }
     std::unique_ptr<TSzamfejtForm> form;
 };
 
@@ -641,10 +657,7 @@ TEST_F(UjJogcimTest, NewWageRowIsFilledAndAMembershipFeeHasANegativeTaxBase) {
 
     Add([](TUjJogcimForm& d) {
         Code(d, "280");
-        d.DBEdit2->setFocus();
-        d.DBEdit2->selectAll();
-        QTest::keyClicks(d.DBEdit2, "2500");
-        d.DBEdit11->setFocus();
+        Amount(d, "2500");
         EXPECT_EQ(DM1->MemoryData1->FieldByName("SF_ADOALAP").AsFloat(), -2500);
         return QDialog::Rejected;
     });
@@ -691,10 +704,7 @@ TEST_F(UjJogcimTest, AnAbsenceRowIsSavedOnlyWithItsPeriod) {
     message.resize(200, 100);
     Add([&](TUjJogcimForm& d) {
         Code(d, "200");
-        d.DBEdit2->setFocus();
-        d.DBEdit2->selectAll();
-        QTest::keyClicks(d.DBEdit2, "50000");
-        d.DBEdit11->setFocus();
+        Amount(d, "50000");
         dialogs.Then([&](const ui::DialogRequest&) {
             testsupport::Activate(message);
             ui::DialogAnswer ok;
@@ -872,13 +882,7 @@ TEST_F(UjJogcimTest, ALeaveInARaiseMonthIsPaidAtTheWageOfItsDays) {
         Code(d, "109");
         Days(d, "2");
         EXPECT_EQ(DM1->MemoryData1->FieldByName("SF_OSSZEG").AsFloat(), 25000);
-        for (auto [edit, date] :
-             {std::pair(d.DBDateEdit1, "20190204"), std::pair(d.DBDateEdit2, "20190205")}) {
-            edit->setFocus();
-            testsupport::Erase(edit);
-            QTest::keyClicks(edit, date);
-            d.DBEdit8->setFocus();
-        }
+        Period(d, "20190204", "20190205");
         EXPECT_EQ(DM1->MemoryData1->FieldByName("SF_OSSZEG").AsFloat(), 20000);
         EXPECT_EQ(
             d.Label17->text().toStdString(),
@@ -910,17 +914,8 @@ TEST_F(UjJogcimTest, ARowDatedIntoASavedMonthNamesItAtTheSaveAndWhereItIsOpened)
     ASSERT_TRUE(form->SzamfejtesFolyamatban);
     Add([&](TUjJogcimForm& d) {
         Code(d, "200");
-        d.DBEdit2->setFocus();
-        d.DBEdit2->selectAll();
-        QTest::keyClicks(d.DBEdit2, "40000");
-        d.DBEdit11->setFocus();
-        for (auto [edit, date] :
-             {std::pair(d.DBDateEdit1, "20190226"), std::pair(d.DBDateEdit2, "20190304")}) {
-            edit->setFocus();
-            testsupport::Erase(edit);
-            QTest::keyClicks(edit, date);
-            d.DBEdit8->setFocus();
-        }
+        Amount(d, "40000");
+        Period(d, "20190226", "20190304");
         d.BitBtn1->click();
         return d.result();
     });

@@ -133,6 +133,21 @@ protected:
         f.close();
     }
 
+    // A raise typed into the employee form: the new wage and the day it is
+    // valid from; `told` messages after the save's question get OK.
+    void Raise(const char* id, const char* wage, const char* from, int told = 0) {
+        Through<TTorzskezDolgozoForm>("MNU_Torzsk_DG", [&](TTorzskezDolgozoForm& f) {
+            ASSERT_TRUE(DM1->TableDolgozo->Locate("DG_TORZSSZAM", db::Variant(id)));
+            f.BitBtn6->click();  // Módosít
+            Type(f.PageControl1, f.findChild<QWidget*>("DG_ALAPBER"), wage, f.DG_NEV);
+            Type(f.PageControl1, f.DG_ERVENYKEZD, from, f.DG_NEV);
+            dialogs.Answer(ui::Yes);  // "Valóban módosítani szeretné a rekordot?"
+            for (int i = 0; i < told; ++i) dialogs.Answer(ui::Ok);
+            f.BitBtn11->click();
+            ASSERT_EQ(f.Mode(), 0);
+        });
+    }
+
     // The month's 1908M totals; the text the run closes with.
     std::string Totals(int month) {
         MonthEnd(month);
@@ -874,15 +889,7 @@ TEST_F(BookkeepersYear, ASickLeaveAndARaiseWithinTheMonth) {
     // --- Emma's raise to 300 000 from 17 June, typed in May: the form files
     // her 250 000 as the earlier version.
     MonthEnd(5);
-    Through<TTorzskezDolgozoForm>("MNU_Torzsk_DG", [&](TTorzskezDolgozoForm& f) {
-        ASSERT_TRUE(DM1->TableDolgozo->Locate("DG_TORZSSZAM", db::Variant("00000000002")));
-        f.BitBtn6->click();  // Módosít
-        Type(f.PageControl1, f.findChild<QWidget*>("DG_ALAPBER"), "300000", f.DG_NEV);
-        Type(f.PageControl1, f.DG_ERVENYKEZD, "20190617", f.DG_NEV);
-        dialogs.Answer(ui::Yes);  // "Valóban módosítani szeretné a rekordot?"
-        f.BitBtn11->click();
-        ASSERT_EQ(f.Mode(), 0);
-    });
+    Raise("00000000002", "300000", "20190617");
     // May at the wage of May.
     Pay(5, "00000000002");
     EXPECT_EQ(SavedPayroll(5).at("00000000002").at("100"), 250000);
@@ -910,18 +917,9 @@ TEST_F(BookkeepersYear, ASickLeaveAndARaiseWithinTheMonth) {
     // the raise). June keeps its saved rows, and the payroll form and June's
     // 1908M name him until June is computed anew.
     MonthEnd(7);
-    Through<TTorzskezDolgozoForm>("MNU_Torzsk_DG", [&](TTorzskezDolgozoForm& f) {
-        ASSERT_TRUE(DM1->TableDolgozo->Locate("DG_TORZSSZAM", db::Variant("00000000001")));
-        f.BitBtn6->click();  // Módosít
-        Type(f.PageControl1, f.findChild<QWidget*>("DG_ALAPBER"), "330000", f.DG_NEV);
-        Type(f.PageControl1, f.DG_ERVENYKEZD, "20190610", f.DG_NEV);
-        dialogs.Answer(ui::Yes);  // "Valóban módosítani szeretné a rekordot?"
-        dialogs.Answer(ui::Ok);
-        f.BitBtn11->click();
-        ASSERT_EQ(f.Mode(), 0);
-        EXPECT_EQ(dialogs.Shown().back().text.toStdString(),
-                  "A módosítás már számfejtett hónapot érint: június. A hónapot újra kell számfejteni!");
-    });
+    Raise("00000000001", "330000", "20190610", 1);
+    EXPECT_EQ(dialogs.Shown().back().text.toStdString(),
+              "A módosítás már számfejtett hónapot érint: június. A hónapot újra kell számfejteni!");
     const std::string told = "A(z) 00000000001 törzsszámú dolgozó (Beteg Béla) hónapot érintő adatai";
     dialogs.Answer(ui::Ok);  // "Az adott hónapra már létezik számfejtés!" and what changed since
     Pay(6, "00000000001", [&](TSzamfejtForm&) {

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/DataModule1.h"
+#include "core/StartValues.h"
+#include "platform/os/DayNumber.h"
 #include "platform/os/Text.h"
 #include "tax/monthly/MABLapok.h"
 #include "tax/monthly/MABTablak.h"
@@ -122,14 +124,18 @@ bool Sor::SzunetelesSora() const {
 void Sor::Szuneteles() const {
     if (!SzunetelesSora()) return;
     // The days of the header's month: the rest belong to the declaration of
-    // the month they lie in, which reads the row from its own month.
+    // the month they lie in, which reads the row from its own month. Days of
+    // another year stay with the row: no declaration of this year takes them.
     const MABKulcs fej = KulcsOlvas(*DM1->TableMAB00);
+    const int ev = std::stoi(FeldolgozasiEv);
+    const double also = fej.tol > os::EncodeDate(ev, 1, 1) ? fej.tol : 0;
+    const double felso = fej.ig != 0 && fej.ig < os::EncodeDate(ev, 12, 31) ? fej.ig : 0;
     double tol = Empty("SF_TOL") ? 0 : sor_.FieldByName("SF_TOL").AsDateTime();
     double ig = Empty("SF_IG") ? 0 : sor_.FieldByName("SF_IG").AsDateTime();
-    if (tol != 0 && fej.tol != 0) tol = std::max(tol, fej.tol);
-    if (ig != 0 && fej.ig != 0) ig = std::min(ig, fej.ig);
-    if ((tol != 0 && ig != 0 && tol > ig) || (tol != 0 && fej.ig != 0 && tol > fej.ig) ||
-        (ig != 0 && fej.tol != 0 && ig < fej.tol))
+    if (tol != 0 && also != 0) tol = std::max(tol, also);
+    if (ig != 0 && felso != 0) ig = std::min(ig, felso);
+    if ((tol != 0 && ig != 0 && tol > ig) || (tol != 0 && felso != 0 && tol > felso) ||
+        (ig != 0 && also != 0 && ig < also))
         return;
     db::Table& mab08 = *DM1->TableMAB08;
     const std::string r = std::to_string(SzabadSor(mab08, 526, 538, 'B'));

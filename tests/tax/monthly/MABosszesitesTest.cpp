@@ -229,45 +229,33 @@ TEST_F(RunTest, ADayWithoutContributionIsDeclaredInEachMonthForItsDays) {
             rows);
     Open();
     for (int month : {5, 6, 7}) Run("E", month);
-    const auto declared = [](const std::string& id) {
+    // The filled cells of the employee's pages of May, June and July, a line a month.
+    const auto months = [](const char* sheet, const std::string& id, const std::vector<std::string>& cells) {
         std::vector<std::string> out;
         for (int month : {5, 6, 7}) {
             db::Query q;
             q.DatabaseName = AktualisAlias;
-            q.SetSQL("SELECT * FROM MAB08_001 WHERE TORZSSZAM = :t AND HONAP = :h");
+            q.SetSQL(std::string("SELECT * FROM ") + sheet + "_001 WHERE TORZSSZAM = :t AND HONAP = :h");
             q.ParamByName("t").SetAsString(id);
             q.ParamByName("h").SetAsInteger(month);
             q.Open();
             std::string line = std::to_string(month) + ":";
             for (; !q.Eof(); q.Next())
-                for (int r = 526; r <= 538; ++r)
-                    for (const char* col : {"A", "B", "C"}) {
-                        const std::string cell = "S" + std::to_string(r) + col;
-                        if (!q.FieldByName(cell).IsNull())
-                            line += " " + cell + "=" + q.FieldByName(cell).AsString();
-                    }
+                for (const std::string& cell : cells)
+                    if (!q.FieldByName(cell).IsNull())
+                        line += " " + cell + "=" + q.FieldByName(cell).AsString();
             out.push_back(line);
         }
         return out;
     };
-    const auto wages = [](const std::string& id) {
-        std::vector<std::string> out;
-        for (int month : {5, 6, 7}) {
-            db::Query q;
-            q.DatabaseName = AktualisAlias;
-            q.SetSQL("SELECT S301B FROM MAB04_001 WHERE TORZSSZAM = :t AND HONAP = :h");
-            q.ParamByName("t").SetAsString(id);
-            q.ParamByName("h").SetAsInteger(month);
-            q.Open();
-            out.push_back(q.Eof() ? "-" : q.FieldByName("S301B").AsString());
-        }
-        return out;
-    };
+    std::vector<std::string> suspensions;
+    for (int r = 526; r <= 538; ++r)
+        for (const char* col : {"A", "B", "C"}) suspensions.push_back("S" + std::to_string(r) + col);
     for (const Case& c : cases) {
-        EXPECT_EQ(declared(c.id), c.want) << c.id;
-        std::vector<std::string> want = {"100000", "100000", "100000"};
-        want[size_t(c.month - 5)] = "120000";
-        EXPECT_EQ(wages(c.id), want) << c.id;
+        EXPECT_EQ(months("MAB08", c.id, suspensions), c.want) << c.id;
+        std::vector<std::string> wages = {"5: S301B=100000", "6: S301B=100000", "7: S301B=100000"};
+        wages[size_t(c.month - 5)] = std::to_string(c.month) + ": S301B=120000";
+        EXPECT_EQ(months("MAB04", c.id, {"S301B"}), wages) << c.id;
     }
 
     // The summary of June counts the four declarations and their wages only.
