@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <span>
 #include <stdexcept>
 
@@ -875,11 +876,12 @@ const char* const kFutasMezoi[] = {
 
 }  // namespace
 
-// The first day whose pay the change touches: a version filed with a later
-// start from that start; a field changed in the version itself from the
-// version's start (the whole year without one); a changed entry or leaving
-// date from the earlier of the two dates. 0 when the change touches no pay.
-double TTorzskezDolgozoForm::ElsoErintettNap() const {
+// The months of the processing year whose pay the change touches: a version
+// filed with a later start from that start on; a field changed in the
+// version itself from the version's start (the whole year without one); a
+// start moved earlier the days it now covers; a changed entry or leaving
+// date the days between the old date and the new (on, without one of them).
+std::vector<int> TTorzskezDolgozoForm::ErintettHonapok() const {
     const db::Table& t = Table();
     const auto regi = [this](const char* name) {
         for (const auto& [field, value] : elozo_)
@@ -891,32 +893,39 @@ double TTorzskezDolgozoForm::ElsoErintettNap() const {
         const db::Field& f = t.FieldByName(name);
         return db::Field::Format(f.DataType(), regi(name)) != f.AsString();
     };
-    double elso = 0;
-    const auto legkorabbi = [&elso](double nap) {
-        if (nap != 0 && (elso == 0 || nap < elso)) elso = nap;
+    std::set<int> honapok;
+    // The days from `tol` to `ig` (0: to the year's end).
+    const double evEleje = os::EncodeDate(std::stoi(FeldolgozasiEv), 1, 1);
+    const auto napok = [&honapok, evEleje](double tol, double ig) {
+        if (ig != 0 && ig < evEleje) return;
+        const int utolso = ig == 0 ? 12 : std::min(HonapNapja(ig), 12);
+        for (int h = HonapNapja(tol); h <= utolso; ++h) honapok.insert(h);
     };
     const double ujKezd = t.FieldByName("DG_ERVENYKEZD").AsDateTime();
     const double regiKezd = datum(regi("DG_ERVENYKEZD"));
-    const double evEleje = os::EncodeDate(std::stoi(FeldolgozasiEv), 1, 1);
     bool futasMezo = false;
     for (const char* name : kFutasMezoi) futasMezo = futasMezo || valtozott(name);
-    if (futasMezo) legkorabbi(ujKezd > regiKezd ? ujKezd : std::max(std::min(ujKezd, regiKezd), evEleje));
-    // A start moved earlier: the days between now pay by this version.
-    if (ujKezd != 0 && ujKezd < regiKezd) legkorabbi(ujKezd);
-    for (const char* name : {"DG_BELEPDAT", "DG_KILEPDAT"})
-        if (valtozott(name)) {
-            legkorabbi(datum(regi(name)));
-            legkorabbi(t.FieldByName(name).AsDateTime());
-        }
-    return elso;
+    if (futasMezo) napok(ujKezd > regiKezd ? ujKezd : std::min(ujKezd, regiKezd), 0);
+    if (ujKezd != 0 && ujKezd < regiKezd) napok(ujKezd, regiKezd - 1);
+    for (const char* name : {"DG_BELEPDAT", "DG_KILEPDAT"}) {
+        if (!valtozott(name)) continue;
+        const double a = datum(regi(name)), b = t.FieldByName(name).AsDateTime();
+        if (a == 0 || b == 0)
+            napok(std::max(a, b), 0);
+        else
+            napok(std::min(a, b), std::max(a, b));
+    }
+    return {honapok.begin(), honapok.end()};
 }
 
 void TTorzskezDolgozoForm::MentettHonapokJelzese() {
-    const double nap = ElsoErintettNap();
-    if (nap == 0 || HonapNapja(nap) > 12) return;
+    const std::vector<int> erintett = ErintettHonapok();
+    if (erintett.empty()) return;
     const std::string torzsszam = Table().FieldByName("DG_TORZSSZAM").AsString();
     try {
-        const std::vector<int> honapok = SzamfejtettHonapok(torzsszam, HonapNapja(nap));
+        std::vector<int> honapok;
+        for (int h : SzamfejtettHonapok(torzsszam, erintett.front()))
+            if (std::binary_search(erintett.begin(), erintett.end(), h)) honapok.push_back(h);
         if (honapok.empty()) return;
         UjraszamolandoJeloles(torzsszam, honapok);
         ui::MessageBox(QStringLiteral("Üzenet"), QString::fromStdString(ErintettHonapokUzenet(honapok)),

@@ -125,7 +125,7 @@ private:
     // Names, and marks to compute again, the saved months the change of a
     // field the run reads touches.
     void MentettHonapokJelzese();
-    double ElsoErintettNap() const;
+    std::vector<int> ErintettHonapok() const;
     void Fokusz(QWidget* control);
     // The date checks of one field and the values derived from it; `back`
     // is set when the focus must go back.
