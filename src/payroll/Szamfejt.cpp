@@ -18,8 +18,10 @@
 #include "core/Kivalaszt.h"
 #include "core/KivalasztSQL.h"
 #include "core/StartValues.h"
+#include "core/SzamfejtettHonapok.h"
 #include "core/helpers/ParameterCodes.h"
 #include "core/helpers/TypedDate.h"
+#include "payroll/ErintettHonapok.h"
 #include "payroll/PayrollForms.h"
 #include "payroll/UjJogcim.h"
 #include "payroll/engine/Totals.h"
@@ -682,6 +684,13 @@ void TSzamfejtForm::SzamfejtesBetolt() {
 
     QString message;
     if (HonapSzamfejtve) message += QStringLiteral("Az adott hónapra már létezik számfejtés!\n\n");
+    const std::vector<int> ujra = UjraszamolandoHonapok(employee);
+    if (HonapSzamfejtve && std::find(ujra.begin(), ujra.end(), Honap()) != ujra.end())
+        message += Q("A(z) " + employee + " törzsszámú dolgozó (" +
+                     DM1->TableDolgozo->FieldByName("DG_NEV").AsString() +
+                     ") hónapot érintő adatai a hónap számfejtése után módosultak, a rögzített sorok a "
+                     "korábbi adatokkal készültek. A hónapot újra kell számfejteni (\"Számf. törlés\", "
+                     "\"Rögzítés\", majd a hónap ismételt számfejtése)!\n\n");
     if (last && last->SF_KIFIZDAT > payDate)
         message +=
             QStringLiteral("Az utolsó számfejtés dátuma : ") + Q(os::DateToText(last->SF_KIFIZDAT)) + "\n\n";
@@ -831,8 +840,9 @@ void TSzamfejtForm::EndRun() {
         Kovetkezo();
 }
 
-bool TSzamfejtForm::MentesMehet() {
-    const std::vector<std::string> lines = payroll::DaysToConfirm(*run_);
+bool TSzamfejtForm::MentesMehet(const std::vector<int>& erintett) {
+    std::vector<std::string> lines = payroll::DaysToConfirm(*run_);
+    if (!erintett.empty()) lines.push_back(ErintettHonapokUzenet(erintett));
     if (lines.empty()) return true;
     QString text = QStringLiteral("Figyelem!");
     for (const std::string& line : lines) text += "\n" + Q(line);
@@ -851,7 +861,9 @@ void TSzamfejtForm::BitBtnClick(int tag) {
                                        "nincs rögzítve!\nValóban rögzíteni szeretné a számfejtést?"),
                         ui::Icon::Warning, ui::Yes | ui::No, ui::No) != ui::Yes)
                     break;
-                if (!MentesMehet()) break;
+                const std::vector<int> erintett =
+                    payroll::ErintettMentettHonapok(*run_, payroll::SavedRunRows(*ctx_));
+                if (!MentesMehet(erintett)) break;
                 // Numbered 1, 2, ... in the working set's order, saved in one
                 // transaction: a failure leaves the saved rows as they were.
                 try {
@@ -870,6 +882,13 @@ void TSzamfejtForm::BitBtnClick(int tag) {
                                    ui::Icon::Warning, ui::Ok);
                     SzamfejtesBetolt();
                     break;
+                }
+                // The months the rows touch are told again wherever they are
+                // opened or declared, until they are computed anew.
+                try {
+                    UjraszamolandoJeloles(run_->Context().employee.Text("DG_TORZSSZAM"), erintett);
+                } catch (const std::exception& e) {
+                    ErrorBox(std::string("HIBA történt a számfejtett hónapok megjelölésekor!\n") + e.what());
                 }
                 EndRun();
                 break;

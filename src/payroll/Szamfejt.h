@@ -153,7 +153,9 @@ private:
     void ButtonsAfterChange();
     // Before the save: days the month pays twice, or a wage change the run
     // could not follow, are asked about; false when the user says no.
-    bool MentesMehet();
+    // Asks when the save pays a day twice, keeps a wage it could not follow
+    // or touches the saved months `erintett`.
+    bool MentesMehet(const std::vector<int>& erintett);
 
     std::unique_ptr<payroll::RunLoader> loader_;
     std::unique_ptr<payroll::RunContext> ctx_;

@@ -19,6 +19,7 @@
 #include "controls/DBDateEdits.h"
 #include "core/Kivalaszt.h"
 #include "core/ReferenceData.h"
+#include "core/SzamfejtettHonapok.h"
 #include "masterdata/DolgozoMezok.h"
 #include "masterdata/uTblSearch.h"
 #include "platform/os/DayNumber.h"
@@ -596,6 +597,66 @@ TEST_F(DolgozoTest, ALaterValidityStartFilesTheOldVersionUnderTheNextFreeNumber)
     EXPECT_EQ(filed->FieldByName("DG_SORSZAM").AsString(), "5");
     EXPECT_EQ(filed->FieldByName("DG_NEV").AsString(), "Nagy Anna");
     EXPECT_EQ(filed->FieldByName("DG_ERVENYVEG").AsString(), "2019.08.31");
+}
+
+// March, June and September saved: each change, typed as a user types it,
+// names the saved months whose pay it touches, and marks them to compute
+// again. A change the run does not read names none.
+TEST_F(DolgozoTest, AChangeNamesTheSavedMonthsItTouches) {
+    AddWorkplace();
+    AddEmployee("1", "Kiss Anna");
+    db::Table& t = *dm->TableDolgozo;
+    t.Open();
+    t.Locate("DG_TORZSSZAM", db::Variant("1"));
+    t.Edit();
+    t.FieldByName("DG_BELEPDAT").SetAsDateTime(os::EncodeDate(2019, 1, 2));
+    t.Post();
+    t.Close();
+    db::Table& payroll = *dm->TableSzamfejt;
+    payroll.Open();
+    for (int month : {3, 6, 9}) {
+        payroll.Append();
+        payroll.FieldByName("SF_DGTORZSSZAM").SetAsString("1");
+        payroll.FieldByName("SF_HONAP").SetAsInteger(month);
+        payroll.FieldByName("SF_JCKOD").SetAsString("100");
+        testsupport::FillRequired(payroll);
+        payroll.Post();
+    }
+    payroll.Close();
+
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> typed;  // field, text
+        const char* named;                                       // "": no message
+    };
+    // clang-format off
+    const Case cases[] = {
+        {{{"DG_NEV", "Nagy Anna"}, {"DG_ERVENYKEZD", "20190601"}}, ""},  // a new version of the name alone
+        {{{"DG_ALAPBER", "250000"}},                               "június, szeptember"},  // in the version from June
+        {{{"DG_ALAPBER", "260000"}, {"DG_ERVENYKEZD", "20190910"}}, "szeptember"},
+        {{{"DG_KILEPDAT", "20191020"}},                            ""},            // after every saved month
+        {{{"DG_KILEPDAT", "20190515"}},                            "június, szeptember"},
+        {{{"DG_BELEPDAT", "20190401"}},                            "március"},
+        {{{"DG_ERVENYKEZD", "20190301"}},                          "március, június, szeptember"},  // days it covers now
+        {{{"DG_TELSZ", "123456"}},                                 ""},
+    };
+    // clang-format on
+    auto form = Open();
+    for (const Case& c : cases) {
+        form->BitBtn6->click();
+        ASSERT_EQ(form->Mode(), 2);
+        for (const auto& [field, text] : c.typed) Type(*form, Control(*form, field), text);
+        const size_t before = dialogs.Shown().size();
+        Save(*form, *c.named ? ui::Ok : -1);
+        ASSERT_EQ(form->Mode(), 0) << c.typed[0].second;
+        if (!*c.named) {
+            EXPECT_EQ(dialogs.Shown().size(), before + 1) << c.typed[0].second;
+            continue;
+        }
+        ASSERT_EQ(dialogs.Shown().size(), before + 2) << c.typed[0].second;
+        EXPECT_EQ(dialogs.Text(before + 1), std::string("A módosítás már számfejtett hónapot érint: ") +
+                                                c.named + ". A hónapot újra kell számfejteni!");
+    }
+    EXPECT_EQ(UjraszamolandoHonapok("1"), (std::vector<int>{3, 6, 9}));
 }
 
 TEST_F(DolgozoTest, FamilyAllowanceOfAChangedRecordKeepsATypedAmountOnlyWhenBothCountsChanged) {

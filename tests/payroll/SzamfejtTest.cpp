@@ -718,6 +718,22 @@ protected:
         QTest::keyClicks(d.Edit1, code);
         QTest::keyClick(d.Edit1, Qt::Key_Return);
     }
+    // The amount typed over and left for the tax base.
+    static void Amount(TUjJogcimForm& d, const char* amount) {
+        d.DBEdit2->setFocus();
+        d.DBEdit2->selectAll();
+        QTest::keyClicks(d.DBEdit2, amount);
+        d.DBEdit11->setFocus();
+    }
+    // "Tól" and "Ig" typed over, each left for the workplace.
+    static void Period(TUjJogcimForm& d, const char* from, const char* to) {
+        for (auto [edit, date] : {std::pair(d.DBDateEdit1, from), std::pair(d.DBDateEdit2, to)}) {
+            edit->setFocus();
+            testsupport::Erase(edit);
+            QTest::keyClicks(edit, date);
+            d.DBEdit8->setFocus();
+        }
+    }
     std::unique_ptr<TSzamfejtForm> form;
 };
 
@@ -741,10 +757,7 @@ TEST_F(UjJogcimTest, NewWageRowIsFilledAndAMembershipFeeHasANegativeTaxBase) {
 
     Add([](TUjJogcimForm& d) {
         Code(d, "280");
-        d.DBEdit2->setFocus();
-        d.DBEdit2->selectAll();
-        QTest::keyClicks(d.DBEdit2, "2500");
-        d.DBEdit11->setFocus();
+        Amount(d, "2500");
         EXPECT_EQ(DM1->MemoryData1->FieldByName("SF_ADOALAP").AsFloat(), -2500);
         return QDialog::Rejected;
     });
@@ -858,10 +871,7 @@ TEST_F(UjJogcimTest, AnAbsenceRowIsSavedOnlyWithItsPeriod) {
     message.resize(200, 100);
     Add([&](TUjJogcimForm& d) {
         Code(d, "200");
-        d.DBEdit2->setFocus();
-        d.DBEdit2->selectAll();
-        QTest::keyClicks(d.DBEdit2, "50000");
-        d.DBEdit11->setFocus();
+        Amount(d, "50000");
         dialogs.Then([&](const ui::DialogRequest&) {
             testsupport::Activate(message);
             ui::DialogAnswer ok;
@@ -1039,13 +1049,7 @@ TEST_F(UjJogcimTest, ALeaveInARaiseMonthIsPaidAtTheWageOfItsDays) {
         Code(d, "109");
         Days(d, "2");
         EXPECT_EQ(DM1->MemoryData1->FieldByName("SF_OSSZEG").AsFloat(), 25000);
-        for (auto [edit, date] :
-             {std::pair(d.DBDateEdit1, "20190204"), std::pair(d.DBDateEdit2, "20190205")}) {
-            edit->setFocus();
-            testsupport::Erase(edit);
-            QTest::keyClicks(edit, date);
-            d.DBEdit8->setFocus();
-        }
+        Period(d, "20190204", "20190205");
         EXPECT_EQ(DM1->MemoryData1->FieldByName("SF_OSSZEG").AsFloat(), 20000);
         EXPECT_EQ(
             d.Label17->text().toStdString(),
@@ -1109,6 +1113,77 @@ TEST_F(UjJogcimTest, TheLeavePaidOutAtLeavingIsNotedAndAsked) {
     form->BitBtn11->click();
     EXPECT_FALSE(form->SzamfejtesFolyamatban);
     EXPECT_FALSE(Saved("00001").empty());
+}
+
+// A sick pay of March dated back into February after February was saved:
+// the save names February as a month to compute again and asks. Saved, the
+// run form names the employee when February is opened, until February is
+// computed anew ("Számf. törlés", "Rögzítés", then the month again).
+TEST_F(UjJogcimTest, ARowDatedIntoASavedMonthNamesItAtTheSaveAndWhereItIsOpened) {
+    form->BitBtn11->click();  // February saved
+    ASSERT_FALSE(form->SzamfejtesFolyamatban);
+    const auto month = [this](const char* m) {
+        form->CurrencyEdit1->setFocus();
+        form->CurrencyEdit1->selectAll();
+        QTest::keyClicks(form->CurrencyEdit1, m);
+        QTest::keyClick(form->CurrencyEdit1, Qt::Key_Return);
+    };
+    month("3");
+    ASSERT_EQ(form->DateEdit1->Text().toStdString(), "2019.03.31");
+    Start(form->MaskEdit4, "00001");
+    ASSERT_TRUE(form->SzamfejtesFolyamatban);
+    Add([&](TUjJogcimForm& d) {
+        Code(d, "200");
+        Amount(d, "40000");
+        Period(d, "20190226", "20190304");
+        d.BitBtn1->click();
+        return d.result();
+    });
+    ASSERT_TRUE(HasCode(Shown(*form), "200"));
+    const std::string named =
+        "A módosítás már számfejtett hónapot érint: február. A hónapot újra kell számfejteni!";
+    size_t asked = dialogs.Shown().size();
+    dialogs.Answer(ui::No);
+    form->BitBtn11->click();
+    ASSERT_EQ(dialogs.Shown().size(), asked + 1);
+    EXPECT_NE(dialogs.Text(asked).find(named), std::string::npos) << dialogs.Text(asked);
+    EXPECT_NE(dialogs.Text(asked).find("Valóban rögzíteni szeretné a számfejtést?"), std::string::npos);
+    EXPECT_EQ(dialogs.Shown()[asked].defaultButton, ui::No);
+    EXPECT_TRUE(form->SzamfejtesFolyamatban);
+    dialogs.Answer(ui::Yes);
+    form->BitBtn11->click();
+    EXPECT_FALSE(form->SzamfejtesFolyamatban);
+
+    // February opened: the box names the employee.
+    testsupport::Activate(*form);  // after the row dialog
+    const std::string told =
+        "A(z) 00001 törzsszámú dolgozó (Havi Anna) hónapot érintő adatai a hónap számfejtése után "
+        "módosultak, a rögzített sorok a korábbi adatokkal készültek. A hónapot újra kell számfejteni "
+        "(\"Számf. törlés\", \"Rögzítés\", majd a hónap ismételt számfejtése)!";
+    month("2");
+    asked = dialogs.Shown().size();
+    dialogs.Answer(ui::Ok);
+    Start(form->MaskEdit4, "00001");
+    ASSERT_EQ(dialogs.Shown().size(), asked + 1);
+    EXPECT_NE(dialogs.Text(asked).find(told), std::string::npos) << dialogs.Text(asked);
+    // Saved again as it was loaded, the month is still to compute.
+    form->BitBtn11->click();
+    dialogs.Answer(ui::Ok);
+    Start(form->MaskEdit4, "00001");
+    EXPECT_NE(dialogs.Text(asked + 1).find(told), std::string::npos);
+    // Computed anew: nothing more to tell.
+    form->BitBtn12->click();  // Számf. törlés
+    form->BitBtn11->click();
+    asked = dialogs.Shown().size();
+    dialogs.Answer(ui::Ok);
+    Start(form->MaskEdit4, "00001");
+    EXPECT_EQ(dialogs.Text(asked), "Az utolsó számfejtés dátuma : 2019.03.31\n\n");
+    form->BitBtn11->click();
+    dialogs.Answer(ui::Ok);
+    Start(form->MaskEdit4, "00001");
+    EXPECT_EQ(dialogs.Text(asked + 1).rfind("Az adott hónapra már létezik számfejtés!", 0), 0u);
+    EXPECT_EQ(dialogs.Text(asked + 1).find(told), std::string::npos) << dialogs.Text(asked + 1);
+    form->BitBtn9->click();
 }
 
 // Kilépés asks only while no run is open; with one open, leaving asks
