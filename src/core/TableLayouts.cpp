@@ -1278,6 +1278,9 @@ std::vector<TableLayout> BuildLayouts() {
                       {{"UT_szarmJCNEV", "UT_JCKOD", "TableJogcim", "JC_KOD", "JC_NEV", 30, "Jogcím név"}}));
     t.push_back(Table("Hozzatartozo", C, {"HT_DGTORZSSZAM"}, false, HozzatartozoFields(),
                       {EmployeeName("HT_szarmDGNEV", "HT_DGTORZSSZAM", "Név")}));
+    // Without a primary index the rows read in the order they were written;
+    // an employee's dependants are sought through this index.
+    t.back().indexes = {{"IX_HT_DGTORZSSZAM", {"HT_DGTORZSSZAM"}, false, "10000 2"}};
     t.push_back(Table("Naptar", G, {"NT_DATUM"}, true, NaptarFields()));
     t.push_back(Table("FEOR", G, {"FE_KOD"}, true, FEORFields()));
     // The year's pay-item table: shipped placements and brought-forward codes.

@@ -565,7 +565,7 @@ int TSzamfejtForm::HozzatartozoDarab(const std::string& eltmin, const std::strin
         q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
         std::string sql = "Select Count(HT_DGTORZSSZAM) As HOZZATARTOZODARAB From " +
                           db::SqlName(DM1->TableHozzatartozo->TableName) +
-                          "\nWhere HT_DGTORZSSZAM = :Torzsszam";
+                          "\nWhere HT_DGTORZSSZAM = :Torzsszam Collate Binary";
         if (!eltmin.empty()) sql += "\nAnd HT_ELTMIN = :Eltmin";
         if (!kapcsolat.empty()) sql += "\nAnd HT_KAPCSOLAT = :Kapcsolat";
         q.SetSQL(sql);

@@ -417,10 +417,9 @@ void MABTablakNyitasa() {
     MABKolcsonzes(MABTablak(), [](TableLoan& loan) {
         loan.Borrow(*DM1->TableErtekkeszlet);
         for (db::Table* t : OlvasottTablak()) loan.Borrow(*t, {LoanAccess::ReadOnly});
-        loan.Borrow(*DM1->TableHozzatartozo,
-                    {.access = LoanAccess::ReadOnly, .onFilter = [](db::Dataset& ds, bool& accept) {
-                         DM1->List_HozzatartozoFilter(ds, accept);
-                     }});
+        // In the order of the employee index: a sheet reads its employee's
+        // dependants as a range of it (in the order they were written).
+        loan.Borrow(*DM1->TableHozzatartozo, {.access = LoanAccess::ReadOnly, .order = "HT_DGTORZSSZAM"});
         loan.Borrow(*DM1->TableMAB00);
         for (db::Table* lap : MABLapTablak()) loan.Borrow(*lap, {.order = kMABKulcs});
     });
