@@ -1166,23 +1166,32 @@ TEST_F(UjJogcimTest, ARowDatedIntoASavedMonthNamesItAtTheSaveAndWhereItIsOpened)
     Start(form->MaskEdit4, "00001");
     ASSERT_EQ(dialogs.Shown().size(), asked + 1);
     EXPECT_NE(dialogs.Text(asked).find(told), std::string::npos) << dialogs.Text(asked);
-    // Saved again as it was loaded, the month is still to compute.
+    // Saved again as it was loaded, the month is still to compute: its
+    // saved wage row pays the three February days March's row pays too,
+    // and the save asks.
+    dialogs.Answer(ui::Yes);
     form->BitBtn11->click();
+    EXPECT_NE(dialogs.Text(asked + 1).find("Kétszer fizetett munkanapok"), std::string::npos)
+        << dialogs.Text(asked + 1);
     dialogs.Answer(ui::Ok);
     Start(form->MaskEdit4, "00001");
-    EXPECT_NE(dialogs.Text(asked + 1).find(told), std::string::npos);
+    EXPECT_NE(dialogs.Text(asked + 2).find(told), std::string::npos);
     // Computed anew: nothing more to tell.
     form->BitBtn12->click();  // Számf. törlés
     form->BitBtn11->click();
     asked = dialogs.Shown().size();
     dialogs.Answer(ui::Ok);
+    dialogs.Answer(ui::Ok);
     Start(form->MaskEdit4, "00001");
     EXPECT_EQ(dialogs.Text(asked), "Az utolsó számfejtés dátuma : 2019.03.31\n\n");
+    // The new run reads March's row and leaves its February days unpaid.
+    EXPECT_NE(dialogs.Text(asked + 1).find("200 jogcím (2019.02.26 - 2019.03.04"), std::string::npos)
+        << dialogs.Text(asked + 1);
     form->BitBtn11->click();
     dialogs.Answer(ui::Ok);
     Start(form->MaskEdit4, "00001");
-    EXPECT_EQ(dialogs.Text(asked + 1).rfind("Az adott hónapra már létezik számfejtés!", 0), 0u);
-    EXPECT_EQ(dialogs.Text(asked + 1).find(told), std::string::npos) << dialogs.Text(asked + 1);
+    EXPECT_EQ(dialogs.Text(asked + 2).rfind("Az adott hónapra már létezik számfejtés!", 0), 0u);
+    EXPECT_EQ(dialogs.Text(asked + 2).find(told), std::string::npos) << dialogs.Text(asked + 2);
     form->BitBtn9->click();
 }
 
