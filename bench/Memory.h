@@ -4,6 +4,8 @@
 // an employee.
 #pragma once
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -29,6 +31,9 @@ struct Memory {
     template <class Work>
     static Memory Of(Work work) {
         Memory m;
+        // What earlier runs freed goes back first: kept resident, it would
+        // take this run's peak and hide it.
+        ::malloc_trim(0);
         m.before = StatusMb("VmRSS");
         ResetPeak();
         work();
