@@ -12,10 +12,15 @@
 # take-over, a company switch's new tables each whole or absent, no temporary
 # table or stray journal left, nothing left over in the temporary folder, the
 # memory folder the backup copies into, the backup folders and the data
-# folder, and every archive under its final name sound.
+# folder, and every archive under its final name sound. A set of files
+# written together (fileset) is killed at each of its steps in turn instead:
+# all old or all new after the start-up, nothing left, its message true. And
+# (beside) backups taken while another process commits over twenty tables at
+# once, each archive holding every table before a commit or every one after it.
 #   scripts/crash-trials.sh [trials of each kind, default 100]
 # CRASH_TRIAL names the driver (default: the test build's); CRASH_KINDS the
-# kinds to try (default: all of them).
+# kinds to try (default: all of them); CRASH_STEP_KINDS those killed step by
+# step (default: fileset).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 trials=${1:-100}
@@ -55,8 +60,32 @@ now_ms() { date +%s%3N; }
 mkdir -p "$work/pristine"
 in_home "$work/pristine" prepare all >"$work/prepare.log" 2>&1 || { cat "$work/prepare.log" >&2; exit 1; }
 
+# A backup beside commits over several tables of another process: each
+# archive holds all of a commit or none of it, over `$1` backups.
+beside_trials() {
+  local home=$work/beside pid result rc=0
+  mkdir -p "$home"
+  in_home "$home" prepare beside >"$work/beside.log" 2>&1 || { cat "$work/beside.log" >&2; exit 1; }
+  HOME=$home XDG_CONFIG_HOME=$home/.config TMPDIR=$home/tmp XDG_RUNTIME_DIR=$home/run "$driver" run beside \
+    >/dev/null 2>&1 &
+  pid=$!
+  while [ ! -e "$home/started" ] && kill -0 "$pid" 2>/dev/null; do sleep 0.005; done
+  result=$(in_home "$home" check beside "$1" 2>&1) || rc=$?
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  echo "beside: $result"
+  if [ "$rc" -ne 0 ]; then
+    echo "$1 backups beside commits, 1 half-done"
+    exit 1
+  fi
+}
+
 total=0
-for kind in ${CRASH_KINDS:-payroll backup restore fullrestore company takeover mab lastyear switch}; do
+for kind in ${CRASH_KINDS:-payroll backup restore fullrestore company takeover mab lastyear switch beside}; do
+  if [ "$kind" = beside ]; then
+    beside_trials "$trials"
+    continue
+  fi
   # One run to its end: how long it takes and what it leaves.
   copy_home "$work/pristine" "$work/whole"
   start=$(now_ms)
@@ -132,4 +161,33 @@ for kind in ${CRASH_KINDS:-payroll backup restore fullrestore company takeover m
       echo "$kind: $trials trials (a run takes about $span ms), 0 lost, $partly left partly done, 0 left over" ;;
   esac
 done
+# Paths whose driver counts its steps, killed at each step in turn
+# (CRASH_STEP) until a run passes its last: fileset, the three files of a
+# data supply written as one set.
+step_trials() {
+  local kind=$1 step=0 status home=$work/steps
+  while :; do
+    step=$((step + 1))
+    rm -rf "$home"
+    in_home "$home" prepare "$kind" >"$work/prepare.log" 2>&1 || { cat "$work/prepare.log" >&2; exit 1; }
+    status=0
+    export CRASH_STEP=$step
+    in_home "$home" run "$kind" >/dev/null 2>&1 || status=$?
+    unset CRASH_STEP
+    if ! result=$(in_home "$home" check "$kind" 2>&1); then
+      echo "$kind step $step: $result"
+      echo "$((total + step)) trials, not sound"
+      exit 1
+    fi
+    [ "$status" -eq 0 ] && break
+    if [ "$status" -ne 137 ]; then
+      echo "$kind step $step: the run ended with status $status"
+      exit 1
+    fi
+  done
+  total=$((total + step))
+  echo "$kind: killed at each of its $((step - 1)) steps, 0 lost, 0 half-done, 0 left over, 0 untrue messages"
+}
+for kind in ${CRASH_STEP_KINDS-fileset}; do step_trials "$kind"; done
+
 echo "$total trials, 0 lost, 0 half-done, 0 left over, 0 untrue start-up messages"

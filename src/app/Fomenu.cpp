@@ -800,12 +800,25 @@ StartState TFomenuForm::FormShow() {
         ui::ShowMessage(QString::fromStdString(e.what()));
     }
 
+    // Files written together that a killed program left halfway land
+    // whole or go back, whatever folder they were written into.
+    try {
+        for (const FelbeszakadtFajlIras& f : FelbeszakadtFajlIrasok())
+            ui::MessageBox(QStringLiteral("Üzenetkezelő"), Q(f.szoveg),
+                           f.befejezve ? ui::Icon::Information : ui::Icon::Warning, ui::Ok);
+    } catch (const std::exception& e) {
+        ui::MessageBox(QStringLiteral("Üzenetkezelő"),
+                       QStringLiteral("Hiba történt a félbeszakadt fájlírás helyreállításakor!") + "\r" +
+                           QString::fromStdString(e.what()),
+                       ui::Icon::Error, ui::Ok);
+    }
+
     // What killed backups, table copies, file writes, PDF exports and
     // searches left, unless a live process (another workstation's) still
     // owns it.
     RemoveLeftovers(AliasUtvonal(AktualisAlias));
     RemoveAbandonedOutputs();
-    os::RemoveAbandonedWrites(os::ConfigFolder());
+    os::RemoveAbandonedWrites(os::ConfigFolder(), {.ownFolder = true});
     RemoveAbandonedPdfSpill();
     RemoveAbandonedSearchFolders();
 

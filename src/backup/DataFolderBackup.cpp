@@ -12,13 +12,16 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <thread>
 
 #include "backup/zip/UnZipper.h"
 #include "backup/zip/ZipSupport.h"
 #include "backup/zip/Zipper.h"
+#include "core/helpers/RestoreStaging.h"
 #include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/os/DayNumber.h"
 #include "platform/os/Ownership.h"
@@ -115,15 +118,13 @@ std::string SyncFiles(const std::string& folder, const std::vector<std::string>&
 }
 
 // A restore stages its extracted tables in a folder of its own in the data
-// folder, ".visszatoltes-<computer>-" + six characters, hidden so neither a
-// backup nor a listing takes it. The restore holds it (Ownership.h) from its
+// folder (RestoreStaging.h). The restore holds it (Ownership.h) from its
 // making to its removal, so a start-up or another restore, on this computer
 // or another, leaves it alone. Once every table is staged, the record of the
 // swap is written into it; once the swap is done, the folder is renamed with
 // kDone appended and removed. So what a kill leaves tells its state: a folder
 // without a record did not touch the tables, one with a record is swapped
 // part-way, a done one was swapped whole.
-constexpr char kStagingPrefix[] = ".visszatoltes-";
 constexpr char kDone[] = ".kesz";
 constexpr char kRecord[] = "csere.lst";
 // Put beside the record when the restore's own swap failed: the start-up
@@ -247,7 +248,8 @@ std::vector<std::string> StagingFolders(const std::string& dataFolder, const std
     std::error_code ec;
     for (fs::directory_iterator it(dataFolder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.rfind(kStagingPrefix, 0) == 0 && name != own && it->is_directory(ec) && !it->is_symlink(ec))
+        if (name.rfind(kRestoreStagingPrefix, 0) == 0 && name != own && it->is_directory(ec) &&
+            !it->is_symlink(ec))
             names.push_back(name);
     }
     std::sort(names.begin(), names.end());
@@ -276,14 +278,32 @@ std::vector<InterruptedRestore> Recover(const std::string& dataFolder, const std
                 staging.Keep();
                 const SwapRecord swap = ParseSwap(os::ReadFile(record));
                 r.skipped = swap.skipped;
-                if (!name.ends_with(kDone))
+                if (!name.ends_with(kDone)) {
+                    db::FolderGate gate(dataFolder, db::FolderGate::Commit);
                     r.undeletable = RunSwap(dataFolder, path, swap.steps, SwapRun::Completion, nullptr);
+                }
             }
             staging.Done();
         }
         found.push_back(std::move(r));
     }
     return found;
+}
+
+// Whether a restore that no live process holds was left recorded but not
+// done: the folder may hold its tables part old, part new.
+bool HasInterruptedRestore(const std::string& dataFolder) {
+    std::error_code ec;
+    for (const std::string& name : StagingFolders(dataFolder, {})) {
+        if (name.ends_with(kDone)) continue;
+        const std::string path = dataFolder + "/" + name;
+        const int fd = os::HoldFolder(path);
+        if (fd < 0) continue;
+        const bool recorded = fs::exists(path + "/" + kRecord, ec);
+        ::close(fd);
+        if (recorded) return true;
+    }
+    return false;
 }
 
 // Whether each table file of a folder is a table and passes the engine's
@@ -364,7 +384,8 @@ std::vector<std::string> RemoveLeftovers(const std::string& dataFolder) {
     for (const std::string& name : RemoveAbandonedTempFiles(dataFolder))
         removed.push_back(dataFolder + "/" + name);
     // A file written whole into it (a list exported there).
-    for (std::string& path : os::RemoveAbandonedWrites(dataFolder)) removed.push_back(std::move(path));
+    for (std::string& path : os::RemoveAbandonedWrites(dataFolder, {.ownFolder = true}))
+        removed.push_back(std::move(path));
     return removed;
 }
 
@@ -373,6 +394,15 @@ int BackupDataFolder(TZipper& zipper, const std::string& dataFolder, const std::
     std::error_code ec;
     const fs::path archive = fs::absolute(zipName, ec).lexically_normal();
     RemoveBackupLeftovers(archive.parent_path().string());
+    // The archive is one moment of the folder: no commit over several tables
+    // lands while its tables are copied, and a folder holding part of one (or
+    // of a restore) is not archived.
+    std::optional<db::FolderGate> gate(std::in_place, dataFolder, db::FolderGate::Copy);
+    if (db::HasInterruptedTransaction(dataFolder) || HasInterruptedRestore(dataFolder))
+        throw std::runtime_error(
+            "Az adatkönyvtárban egy félbeszakadt rögzítés vagy visszatöltés vár befejezésre, ezért a mentés "
+            "nem készült el. Kérem, indítsa újra a programot (az indulás befejezi), és ismételje meg a "
+            "mentést!");
     std::vector<std::string> names;
     std::uintmax_t bytes = 0;
     for (const std::string& name : PlainFiles(dataFolder)) {
@@ -440,6 +470,7 @@ int BackupDataFolder(TZipper& zipper, const std::string& dataFolder, const std::
     for (size_t t = 1; t < threads; ++t) workers.emplace_back(copy);
     copy();
     for (std::thread& w : workers) w.join();
+    gate.reset();
     for (const std::exception_ptr& e : errors)
         if (e) std::rethrow_exception(e);
     if (damaged) {
@@ -473,7 +504,7 @@ RestoreResult RestoreDataFolder(TUnZipper& unzipper, const std::string& dataFold
     std::string path;
     int fd = -1;
     try {
-        fd = os::MakeHeldFolder(dataFolder + "/" + kStagingPrefix + os::ComputerName() + "-", path);
+        fd = os::MakeHeldFolder(dataFolder + "/" + kRestoreStagingPrefix + os::ComputerName() + "-", path);
     } catch (const os::FileError& e) {
         throw RestoreError("A visszatöltés mappája nem hozható létre a(z) " + dataFolder +
                            " mappában: " + os::ErrorText(e.SystemError()));
@@ -571,6 +602,9 @@ RestoreResult RestoreDataFolder(TUnZipper& unzipper, const std::string& dataFold
     if (const std::string failure = SyncFiles(staging, staged); !failure.empty()) throw RestoreError(failure);
     SyncPath(staging, true);
 
+    // No backup copies the tables while they are swapped; one that keeps
+    // them too long leaves the restore undone, before its record.
+    db::FolderGate gate(dataFolder, db::FolderGate::Commit);
     os::WriteFileAtomic(staging + "/" + kRecord, FormatSwap(record));
     held.Keep();  // from here the record owns the staging folder
     if (RestoreCheckpoint) RestoreCheckpoint("recorded");

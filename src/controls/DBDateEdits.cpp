@@ -206,8 +206,9 @@ void TDBDateEdit::KeyPress(QChar& c) {
     if (c == u'\b' || c == QChar(0x16) || c == QChar(0x18) || c.isDigit()) {
         link_.Edit();
     } else if (c == QChar(27)) {
+        // Back to the stored value; Esc still goes on to the form, as from
+        // the other data-bound edits.
         Reset();
-        c = QChar();
     }
 }
 

@@ -16,6 +16,7 @@
 #include "core/StartValues.h"
 #include "core/TableCatalog.h"
 #include "core/TableLoan.h"
+#include "core/helpers/RestoreStaging.h"
 #include "platform/db/Table.h"
 #include "platform/ui/ControlKinds.h"
 #include "platform/ui/Dialogs.h"
@@ -70,9 +71,18 @@ namespace {
 
 // A failed switch: no component keeps a company's table, no company item is
 // usable, the status line is empty. The company table stays open when the
-// dialog had it open, so the user can pick another company.
-void AtallasHiba(MainWindowLink* main, bool cegekOpen) {
-    ui::ShowMessage(QStringLiteral("Hiba az átállás során!"));
+// dialog had it open, so the user can pick another company. The message
+// says why below its first line (`cause`, none when it was said already),
+// and a restore at work in the folder, whose swap is the likely cause, with
+// what to do.
+void AtallasHiba(MainWindowLink* main, bool cegekOpen, const std::string& cause) {
+    QString text = QStringLiteral("Hiba az átállás során!");
+    if (RestoreAtWork(AliasUtvonal(AktualisAlias)))
+        text += QStringLiteral(
+            "\rEgy visszatöltés folyamatban van ebben az adatkönyvtárban (ezen vagy egy másik "
+            "munkaállomáson). Kérem, várja meg a végét, majd válassza ki újra a céget!");
+    if (!cause.empty()) text += "\r" + Q(cause);
+    ui::ShowMessage(text);
     for (const TableComponent& c : TableComponents())
         if (c.perCompany) Component(c.component).Close();
     DM1->ClearAllCompanyTableNames();
@@ -143,13 +153,13 @@ bool CegAtallas(const std::string& ccc) {
                               Q(DM1->TableCegek->Lookup("CG_KOD", code, "CG_RNEV").ToString()));
         }
         return true;
-    } catch (const db::DatabaseError&) {
-        AtallasHiba(main, cegekOpen);
+    } catch (const db::DatabaseError& e) {
+        AtallasHiba(main, cegekOpen, e.what());
         return false;
     } catch (const db::AbortError&) {
         // A post the data module refused (it has said why): the switch is
         // half done, so it fails like any database error.
-        AtallasHiba(main, cegekOpen);
+        AtallasHiba(main, cegekOpen, {});
         return false;
     }
 }

@@ -1,5 +1,7 @@
 #include "core/ListSql.h"
 
+#include <stdexcept>
+
 #include "core/TableLayouts.h"
 #include "core/helpers/ParameterCodes.h"
 #include "platform/db/Query.h"
@@ -193,6 +195,29 @@ QString LookupText(db::Dataset& table, const std::string& keyField, const std::s
                    const std::string& resultField) {
     if (key.empty()) return {};
     return Q(table.Lookup(keyField, key, resultField).ToString());
+}
+
+KodTabla::KodTabla(const db::Table& table, const std::string& keyField, std::vector<std::string> fields)
+    : fields_(std::move(fields)) {
+    std::string columns = db::SqlName(keyField);
+    for (const std::string& f : fields_) columns += ", " + db::SqlName(f);
+    db::Query q;
+    q.DatabaseName = table.DatabaseName;
+    q.SetSQL("Select " + columns + " From " + db::SqlName(table.TableName));
+    q.EachRow([this](const db::Record& r) {
+        if (r[0].IsBlank()) return;
+        std::vector<QString>& texts = rows_[r[0].ToString()];
+        for (size_t i = 1; i < r.size(); ++i)
+            texts.push_back(r[i].IsBlank() ? QString() : Q(r[i].ToString()));
+    });
+}
+
+QString KodTabla::operator()(const std::string& key, const std::string& field) const {
+    const auto row = rows_.find(key);
+    if (row == rows_.end()) return {};
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i] == field) return row->second[i];
+    throw std::logic_error("KodTabla: field not read: " + field);
 }
 
 QString ErtekNev(const std::string& type, const std::string& code) {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/DataModule1.h"
@@ -89,6 +90,20 @@ void ReopenChained(db::Query& inner, db::Dataset& outer);
 // empty text when there is none (never a previous record's value).
 QString LookupText(db::Dataset& table, const std::string& keyField, const std::string& key,
                    const std::string& resultField);
+// Text fields of every record of a master table by its key, read once for
+// a run that needs them for each of many rows (a pay item's fields for each
+// payroll row): a look-up here gives what LookupText gives of the table.
+class KodTabla {
+public:
+    KodTabla(const db::Table& table, const std::string& keyField, std::vector<std::string> fields);
+    // `field`, one of those read, of the record whose key is `key`; the
+    // empty text when there is none.
+    QString operator()(const std::string& key, const std::string& field) const;
+
+private:
+    std::vector<std::string> fields_;
+    std::unordered_map<std::string, std::vector<QString>> rows_;
+};
 // The name (EK_ERTEKNEV) of `code` in the value set of type `type`; empty
 // when the set has no such row.
 QString ErtekNev(const std::string& type, const std::string& code);

@@ -63,7 +63,9 @@ Fields Spares(const std::string& prefix, int n) {
 }
 
 // Audit fields prefix_USERCODE, _USERCREATEDATE, _USERCREATETIME,
-// _USERMODIFYDATE, _USERMODIFYTIME: stored, never filled.
+// _USERMODIFYDATE, _USERMODIFYTIME: stored, never filled; except the payroll
+// rows' modify date and time, the mark of a month saved before a change that
+// touches it (core/SzamfejtettHonapok.h).
 Fields Audit(const std::string& prefix) {
     return {Text(prefix + "_USERCODE", 11), Date(prefix + "_USERCREATEDATE"),
             Time(prefix + "_USERCREATETIME"), Date(prefix + "_USERMODIFYDATE"),
@@ -1276,6 +1278,9 @@ std::vector<TableLayout> BuildLayouts() {
                       {{"UT_szarmJCNEV", "UT_JCKOD", "TableJogcim", "JC_KOD", "JC_NEV", 30, "Jogcím név"}}));
     t.push_back(Table("Hozzatartozo", C, {"HT_DGTORZSSZAM"}, false, HozzatartozoFields(),
                       {EmployeeName("HT_szarmDGNEV", "HT_DGTORZSSZAM", "Név")}));
+    // Without a primary index the rows read in the order they were written;
+    // an employee's dependants are sought through this index.
+    t.back().indexes = {{"IX_HT_DGTORZSSZAM", {"HT_DGTORZSSZAM"}, false, "10000 2"}};
     t.push_back(Table("Naptar", G, {"NT_DATUM"}, true, NaptarFields()));
     t.push_back(Table("FEOR", G, {"FE_KOD"}, true, FEORFields()));
     // The year's pay-item table: shipped placements and brought-forward codes.

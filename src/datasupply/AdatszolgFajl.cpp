@@ -5,8 +5,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <filesystem>
-#include <memory>
 
 #include "controls/NumEdits.h"
 #include "core/DataModule1.h"
@@ -16,37 +14,12 @@
 #include "core/helpers/FormXml.h"
 #include "platform/db/Table.h"
 #include "platform/os/AtomicFile.h"
+#include "platform/os/FileSet.h"
 #include "platform/os/ScopeGuard.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Hourglass.h"
 
 void MuveletNemLehet() { ui::ShowMessage(QStringLiteral("A műveletet nem lehet végrehajtani...")); }
-
-namespace {
-
-// What a file holds before it is replaced; none when it is not there.
-std::optional<std::string> RegiTartalom(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-    return os::ReadFile(path);
-}
-
-// Puts back what a file held before the batch replaced it; the words of a
-// failure to do so, else nothing.
-std::string Visszaallit(const std::string& path, const std::optional<std::string>& regi) {
-    try {
-        if (regi) {
-            os::WriteFileAtomic(path, *regi);
-        } else {
-            std::filesystem::remove(path);
-        }
-        return {};
-    } catch (const std::exception& e) {
-        return "\rA(z) " + path + " fájl korábbi állapota nem állítható vissza: " + e.what();
-    }
-}
-
-}  // namespace
 
 AdatszolgIras AdatszolgFajlokIr(const QString& caption, QProgressBar* bar,
                                 const std::vector<AdatszolgFajl>& fajlok) {
@@ -73,27 +46,25 @@ AdatszolgIras AdatszolgFajlokIr(const QString& caption, QProgressBar* bar,
     }
     if (bar) bar->setValue(0);
     if (!FelulirasJovahagyva(utak)) return AdatszolgIras::Megtartva;
-    // Every file is written beside its target before any takes its target's
-    // place, and a replacement that fails puts back what the earlier ones
-    // replaced: a fund never gets an item file without its header.
-    std::vector<std::unique_ptr<os::AtomicFileWriter>> irok;
-    std::vector<std::optional<std::string>> regiek;
-    size_t csereltek = 0;
+    // The files go as one set: every one is written beside its target before
+    // any takes its target's place, and a failure or a killed program puts
+    // every target back (the next start-up finishes or undoes a killed set):
+    // a fund never gets an item file without its header.
     try {
+        if (!utak.empty()) fajl = utak.front();
+        os::FileSetWriter keszlet(utak);
         for (size_t i = 0; i < utak.size(); ++i) {
             fajl = utak[i];
-            irok.push_back(std::make_unique<os::AtomicFileWriter>(fajl));
-            irok.back()->Write(tartalmak[i]);
-            regiek.push_back(RegiTartalom(fajl));
+            keszlet.Write(i, tartalmak[i]);
         }
-        for (; csereltek < irok.size(); ++csereltek) {
-            fajl = utak[csereltek];
-            irok[csereltek]->Commit();
+        try {
+            keszlet.Commit();
+        } catch (const os::FileError&) {
+            if (!keszlet.FailedTarget().empty()) fajl = keszlet.FailedTarget();
+            throw;
         }
     } catch (const std::exception& e) {
-        std::string reason = e.what();
-        for (size_t i = 0; i < csereltek; ++i) reason += Visszaallit(utak[i], regiek[i]);
-        return hiba(reason);
+        return hiba(e.what());
     }
     if (bar) bar->setValue(bar->maximum());
     return AdatszolgIras::Kesz;

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "core/StartValues.h"
+#include "core/helpers/FormXml.h"
 #include "core/helpers/KimenetiMappa.h"
 #include "core/helpers/SegedUnit.h"
 #include "datasupply/AdatszolgFajl.h"
@@ -143,22 +144,31 @@ void TBankiUtalasForm::BitBtn1Click() {
     });
     UtalasCeg ceg;
     if (!CegKeres(ceg)) return;
-    const QString path = ChooseOutputFile(FajlNev(ceg));
-    if (path.isEmpty()) return;
-    std::vector<UtalasTetel> kimaradt;
-    const AdatszolgIras iras =
-        AdatszolgFajlokIr(QStringLiteral("Üzenet"), ProgressBar1,
-                          {{path.toStdString(), [&]() -> std::optional<std::string> {
-                                std::vector<UtalasTetel> tetelek =
-                                    UtalasTetelek(Text("MaskEdit7"), Date("DateEdit3"), Kedvezmenyezett());
-                                kimaradt = SzamlaNelkuliek(tetelek);
-                                // A batch of no transfer is no batch: the bank would take it for one sent.
-                                if (tetelek.empty()) return std::nullopt;
-                                ProgressBar1->setMaximum(std::max<int>(1, static_cast<int>(tetelek.size())));
-                                std::string bytes = Fajl(ceg, tetelek);
-                                ProgressBar1->setValue(ProgressBar1->maximum());
-                                return bytes;
-                            }}});
+    // The batch is found before the file is asked for: an empty one is said
+    // at once, not after the user has chosen a name for nothing.
+    std::vector<UtalasTetel> tetelek, kimaradt;
+    try {
+        tetelek = UtalasTetelek(Text("MaskEdit7"), Date("DateEdit3"), Kedvezmenyezett());
+        kimaradt = SzamlaNelkuliek(tetelek);
+    } catch (const std::exception& e) {
+        ui::MessageBox(QStringLiteral("Üzenet"),
+                       QString::fromStdString(XmlWriteError(FajlNev(ceg).toStdString(), e.what())),
+                       ui::Icon::Error, ui::Ok);
+        return;
+    }
+    AdatszolgIras iras = AdatszolgIras::Ures;
+    // A batch of no transfer is no batch: the bank would take it for one sent.
+    if (!tetelek.empty()) {
+        const QString path = ChooseOutputFile(FajlNev(ceg));
+        if (path.isEmpty()) return;
+        iras = AdatszolgFajlokIr(QStringLiteral("Üzenet"), ProgressBar1,
+                                 {{path.toStdString(), [&]() -> std::optional<std::string> {
+                                       ProgressBar1->setMaximum(static_cast<int>(tetelek.size()));
+                                       std::string bytes = Fajl(ceg, tetelek);
+                                       ProgressBar1->setValue(ProgressBar1->maximum());
+                                       return bytes;
+                                   }}});
+    }
     // Those left out are named whether a file was written or not.
     QString kimaradtak;
     for (const UtalasTetel& t : kimaradt) {

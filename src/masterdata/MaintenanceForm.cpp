@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "controls/DBControls.h"
 #include "core/DataModule1.h"
@@ -113,7 +114,19 @@ void MaintenanceForm::FormCreate(Member member) {
             if (const CodedEdit* c = Coded(e)) DBEditExit(*c);
         });
     }
+    // The buttons follow the field the builders chained last, not the
+    // control added last: a date edit added afterwards would otherwise lead
+    // Tab from it to the buttons, past the fields after it.
     QWidget* previous = built_.empty() ? nullptr : built_.back();
+    ui::TablePlace last;
+    for (QWidget* w : built_) {
+        const ui::TablePlace place = ui::TablePlaceOf(w);
+        if (place.builder != 0 && (w->focusPolicy() & Qt::TabFocus) &&
+            std::pair(place.builder, place.row) > std::pair(last.builder, last.row)) {
+            previous = w;
+            last = place;
+        }
+    }
     for (QWidget* b :
          std::initializer_list<QWidget*>{BitBtn5, BitBtn6, BitBtn7, BitBtn8, BitBtn9, BitBtn11, BitBtn10}) {
         if (previous) setTabOrder(previous, b);

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <span>
 #include <stdexcept>
 
@@ -19,6 +20,7 @@
 #include "core/FormTables.h"
 #include "core/ListLayout.h"
 #include "core/StartValues.h"
+#include "core/SzamfejtettHonapok.h"
 #include "core/TableLayouts.h"
 #include "core/helpers/TypedDate.h"
 #include "masterdata/DolgozoMezok.h"
@@ -705,7 +707,7 @@ TTorzskezDolgozoForm::TTorzskezDolgozoForm(QWidget* parent) : MaintenanceForm(DM
     if (Table().IsEmpty()) DBCheckBoxBeallit();
 
     // After the coded edits' own exit checks, which empty an unknown code.
-    for (TDBEdit* e : {DG_NAPIKOTORA, DG_ALKMIN})
+    for (TDBEdit* e : {DG_NAPIKOTORA, DG_HETIKOTORA, DG_ALKMIN})
         connect(e, &TDBEdit::Exited, this, [this, e] { DBEditExit(e); });
     for (TDBEdit* e : {DG_MNYPDOLKIEG, DG_MNYPVALKIEG, DG_ELSOHAZASOSSZ, DG_MUNKAIDOKERHO, DG_EKHOERTHAT,
                        DG_KTGKULF, DG_GYERMSZAM, DG_BESZAMGYERM})
@@ -850,7 +852,91 @@ void TTorzskezDolgozoForm::Modositas() {
 
 void TTorzskezDolgozoForm::BeforePost() { DolgozoAlapertek(); }
 
-void TTorzskezDolgozoForm::AfterEditPost() { RegiAdatokMentese(); }
+void TTorzskezDolgozoForm::AfterEditPost() {
+    RegiAdatokMentese();
+    MentettHonapokJelzese();
+}
+
+namespace {
+
+// What the run pays a month from, beyond the dates of entry and leaving: the
+// base-wage terms, and the flags and amounts of the contributions, taxes,
+// allowances and the absence fee. A change of them touches the months the
+// record's version is valid in.
+// clang-format off
+const char* const kFutasMezoi[] = {
+    "DG_ALAPBER", "DG_NAPIKOTORA", "DG_BERFORM", "DG_ALKMIN", "DG_MUNKAREND",
+    "DG_NYUGDIJAS", "DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG", "DG_ERDEKTAGD",
+    "DG_SZHA", "DG_SZHALEV", "DG_BALJAR", "DG_EVA", "DG_MNYP", "DG_VALLALKMINBER", "DG_PIACIERT",
+    "DG_CSALKEDV", "DG_CSJARKEDVERV", "DG_ELSOHAZASOSSZ", "DG_ELSOHAZASVEGE", "DG_FOGYKEDV",
+    "DG_SZHAKEDVKOD", "DG_SZHAKEDVKEZD", "DG_SZHAKEDVVALT", "DG_SZHAKEDVVEG",
+    "DG_NAPIATL", "DG_TAVDIJKORR", "DG_GYEDGYESMELLETTI",
+};
+// clang-format on
+
+}  // namespace
+
+// The months of the processing year whose pay the change touches: a version
+// filed with a later start from that start on; a field changed in the
+// version itself from the version's start (the whole year without one); a
+// start moved earlier the days it now covers; a changed entry or leaving
+// date the days between the old date and the new (on, without one of them).
+std::vector<int> TTorzskezDolgozoForm::ErintettHonapok() const {
+    const db::Table& t = Table();
+    const auto regi = [this](const char* name) {
+        for (const auto& [field, value] : elozo_)
+            if (field == name) return value;
+        return db::Variant();
+    };
+    const auto datum = [](const db::Variant& v) { return v.IsNull() ? 0.0 : v.ToDouble(); };
+    const auto valtozott = [&](const char* name) {
+        const db::Field& f = t.FieldByName(name);
+        return db::Field::Format(f.DataType(), regi(name)) != f.AsString();
+    };
+    std::set<int> honapok;
+    // The days from `tol` to `ig` (0: to the year's end).
+    const double evEleje = os::EncodeDate(std::stoi(FeldolgozasiEv), 1, 1);
+    const auto napok = [&honapok, evEleje](double tol, double ig) {
+        if (ig != 0 && ig < evEleje) return;
+        const int utolso = ig == 0 ? 12 : std::min(HonapNapja(ig), 12);
+        for (int h = HonapNapja(tol); h <= utolso; ++h) honapok.insert(h);
+    };
+    const double ujKezd = t.FieldByName("DG_ERVENYKEZD").AsDateTime();
+    const double regiKezd = datum(regi("DG_ERVENYKEZD"));
+    bool futasMezo = false;
+    for (const char* name : kFutasMezoi) futasMezo = futasMezo || valtozott(name);
+    if (futasMezo) napok(ujKezd > regiKezd ? ujKezd : std::min(ujKezd, regiKezd), 0);
+    if (ujKezd != 0 && ujKezd < regiKezd) napok(ujKezd, regiKezd - 1);
+    for (const char* name : {"DG_BELEPDAT", "DG_KILEPDAT"}) {
+        if (!valtozott(name)) continue;
+        const double a = datum(regi(name)), b = t.FieldByName(name).AsDateTime();
+        if (a == 0 || b == 0)
+            napok(std::max(a, b), 0);
+        else
+            napok(std::min(a, b), std::max(a, b));
+    }
+    return {honapok.begin(), honapok.end()};
+}
+
+void TTorzskezDolgozoForm::MentettHonapokJelzese() {
+    const std::vector<int> erintett = ErintettHonapok();
+    if (erintett.empty()) return;
+    const std::string torzsszam = Table().FieldByName("DG_TORZSSZAM").AsString();
+    try {
+        std::vector<int> honapok;
+        for (int h : SzamfejtettHonapok(torzsszam, erintett.front()))
+            if (std::binary_search(erintett.begin(), erintett.end(), h)) honapok.push_back(h);
+        if (honapok.empty()) return;
+        UjraszamolandoJeloles(torzsszam, honapok);
+        ui::MessageBox(QStringLiteral("Üzenet"), QString::fromStdString(ErintettHonapokUzenet(honapok)),
+                       ui::Icon::Warning, ui::Ok);
+    } catch (const std::exception& e) {
+        ui::MessageBox(QStringLiteral("Üzenetkezelő"),
+                       QStringLiteral("HIBA történt a számfejtett hónapok megjelölésekor! ") + "\r" +
+                           QString::fromStdString(e.what()),
+                       ui::Icon::Error, ui::Ok);
+    }
+}
 
 void TTorzskezDolgozoForm::RegiAdatokMentese() {
     const double uj = Table().FieldByName("DG_ERVENYKEZD").AsDateTime();
@@ -913,7 +999,16 @@ void TTorzskezDolgozoForm::DBEditExit(TDBEdit* edit) {
     const QString text = edit->Text().trimmed();
     if (text.isEmpty()) return;
     db::Table& t = Table();
-    if (edit == DG_NAPIKOTORA) {
+    // No day holds more than 24 hours, no week more than 168: such a figure
+    // is a code typed into the wrong field, and the weekly hours are not
+    // made of it.
+    if (edit == DG_NAPIKOTORA && t.FieldByName("DG_NAPIKOTORA").AsFloat() > 24) {
+        ui::ShowMessage(QStringLiteral("A 'Napi kötelező óra' értéke legfeljebb 24 lehet!"));
+        Fokusz(edit);
+    } else if (edit == DG_HETIKOTORA && t.FieldByName("DG_HETIKOTORA").AsFloat() > 168) {
+        ui::ShowMessage(QStringLiteral("A 'Heti kötelező óra' értéke legfeljebb 168 lehet!"));
+        Fokusz(edit);
+    } else if (edit == DG_NAPIKOTORA) {
         t.FieldByName("DG_HETIKOTORA").SetAsFloat(t.FieldByName("DG_NAPIKOTORA").AsFloat() * 5);
     } else if (edit == DG_ALKMIN) {
         if (text > "5" || text < "1") {

@@ -122,6 +122,10 @@ protected:
 private:
     // Files the snapshot into DolgRegi when the validity start moved later.
     void RegiAdatokMentese();
+    // Names, and marks to compute again, the saved months the change of a
+    // field the run reads touches.
+    void MentettHonapokJelzese();
+    std::vector<int> ErintettHonapok() const;
     void Fokusz(QWidget* control);
     // The date checks of one field and the values derived from it; `back`
     // is set when the focus must go back.

@@ -18,8 +18,10 @@
 #include "core/Kivalaszt.h"
 #include "core/KivalasztSQL.h"
 #include "core/StartValues.h"
+#include "core/SzamfejtettHonapok.h"
 #include "core/helpers/ParameterCodes.h"
 #include "core/helpers/TypedDate.h"
+#include "payroll/ErintettHonapok.h"
 #include "payroll/PayrollForms.h"
 #include "payroll/UjJogcim.h"
 #include "payroll/engine/Totals.h"
@@ -253,6 +255,7 @@ void TSzamfejtForm::KifizDatumSzam() {
     const int year = std::stoi(FeldolgozasiEv);
     HonapNapjai = os::DaysInMonth(year, Honap());
     DateEdit1->SetDateValue(KifizDatum(Fizetesnap, Honap(), year));
+    kifizHonap_ = Honap();
 }
 
 void TSzamfejtForm::DolgFelvitel() {
@@ -369,6 +372,11 @@ void TSzamfejtForm::SzerkesztesKeyDown(QWidget* sender, int key) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (sender == CurrencyEdit1 || sender == DateEdit1) {
             focusNextChild();
+        } else if (auto* edit = static_cast<QLineEdit*>(sender); edit->text().trimmed().isEmpty()) {
+            // Nothing to start: the focus stays where the user types what is missing.
+            ui::ShowMessage(edit == MaskEdit3 ? QStringLiteral("Adja meg a munkahelyet!")
+                                              : QStringLiteral("Adja meg a törzsszámot!"));
+            edit->setFocus();
         } else {
             IndulasKerve = true;
             DBGrid1->setFocus();
@@ -458,7 +466,10 @@ bool TSzamfejtForm::LocateEmployee(const QString& number) {
 void TSzamfejtForm::SzerkesztesExit(QWidget* sender) {
     if (SzamfejtesFolyamatban) return;
     if (sender == CurrencyEdit1) {
-        KifizDatumSzam();
+        // The payment date follows a change of the month. The month edit is
+        // left unchanged after every save (the focus goes back to it), and a
+        // date typed for the next employee is kept then.
+        if (Honap() != kifizHonap_) KifizDatumSzam();
     } else if (sender == DateEdit1) {
         DateEditExitCheck(DateEdit1);
     } else if (sender == MaskEdit3) {
@@ -554,7 +565,7 @@ int TSzamfejtForm::HozzatartozoDarab(const std::string& eltmin, const std::strin
         q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
         std::string sql = "Select Count(HT_DGTORZSSZAM) As HOZZATARTOZODARAB From " +
                           db::SqlName(DM1->TableHozzatartozo->TableName) +
-                          "\nWhere HT_DGTORZSSZAM = :Torzsszam";
+                          "\nWhere HT_DGTORZSSZAM = :Torzsszam Collate Binary";
         if (!eltmin.empty()) sql += "\nAnd HT_ELTMIN = :Eltmin";
         if (!kapcsolat.empty()) sql += "\nAnd HT_KAPCSOLAT = :Kapcsolat";
         q.SetSQL(sql);
@@ -673,6 +684,13 @@ void TSzamfejtForm::SzamfejtesBetolt() {
 
     QString message;
     if (HonapSzamfejtve) message += QStringLiteral("Az adott hónapra már létezik számfejtés!\n\n");
+    const std::vector<int> ujra = UjraszamolandoHonapok(employee);
+    if (HonapSzamfejtve && std::find(ujra.begin(), ujra.end(), Honap()) != ujra.end())
+        message += Q("A(z) " + employee + " törzsszámú dolgozó (" +
+                     DM1->TableDolgozo->FieldByName("DG_NEV").AsString() +
+                     ") hónapot érintő adatai a hónap számfejtése után módosultak, a rögzített sorok a "
+                     "korábbi adatokkal készültek. A hónapot újra kell számfejteni (\"Számf. törlés\", "
+                     "\"Rögzítés\", majd a hónap ismételt számfejtése)!\n\n");
     if (last && last->SF_KIFIZDAT > payDate)
         message +=
             QStringLiteral("Az utolsó számfejtés dátuma : ") + Q(os::DateToText(last->SF_KIFIZDAT)) + "\n\n";
@@ -822,8 +840,9 @@ void TSzamfejtForm::EndRun() {
         Kovetkezo();
 }
 
-bool TSzamfejtForm::MentesMehet() {
-    const std::vector<std::string> lines = payroll::DaysToConfirm(*run_);
+bool TSzamfejtForm::MentesMehet(const std::vector<int>& erintett) {
+    std::vector<std::string> lines = payroll::DaysToConfirm(*run_);
+    if (!erintett.empty()) lines.push_back(ErintettHonapokUzenet(erintett));
     if (lines.empty()) return true;
     QString text = QStringLiteral("Figyelem!");
     for (const std::string& line : lines) text += "\n" + Q(line);
@@ -842,7 +861,9 @@ void TSzamfejtForm::BitBtnClick(int tag) {
                                        "nincs rögzítve!\nValóban rögzíteni szeretné a számfejtést?"),
                         ui::Icon::Warning, ui::Yes | ui::No, ui::No) != ui::Yes)
                     break;
-                if (!MentesMehet()) break;
+                const std::vector<int> erintett =
+                    payroll::ErintettMentettHonapok(*run_, payroll::SavedRunRows(*ctx_));
+                if (!MentesMehet(erintett)) break;
                 // Numbered 1, 2, ... in the working set's order, saved in one
                 // transaction: a failure leaves the saved rows as they were.
                 try {
@@ -861,6 +882,13 @@ void TSzamfejtForm::BitBtnClick(int tag) {
                                    ui::Icon::Warning, ui::Ok);
                     SzamfejtesBetolt();
                     break;
+                }
+                // The months the rows touch are told again wherever they are
+                // opened or declared, until they are computed anew.
+                try {
+                    UjraszamolandoJeloles(run_->Context().employee.Text("DG_TORZSSZAM"), erintett);
+                } catch (const std::exception& e) {
+                    ErrorBox(std::string("HIBA történt a számfejtett hónapok megjelölésekor!\n") + e.what());
                 }
                 EndRun();
                 break;

@@ -153,7 +153,9 @@ private:
     void ButtonsAfterChange();
     // Before the save: days the month pays twice, or a wage change the run
     // could not follow, are asked about; false when the user says no.
-    bool MentesMehet();
+    // Asks when the save pays a day twice, keeps a wage it could not follow
+    // or touches the saved months `erintett`.
+    bool MentesMehet(const std::vector<int>& erintett);
 
     std::unique_ptr<payroll::RunLoader> loader_;
     std::unique_ptr<payroll::RunContext> ctx_;
@@ -162,6 +164,7 @@ private:
     TKivalasztSQLForm* sqlPick_ = nullptr;
     bool keyPreview_ = false;
     bool leavingPicked_ = false;  // the focus-out of a picked edit is not its exit
+    int kifizHonap_ = 0;          // the month the payment date was last set for
     bool shown_ = false;
     bool closed_ = false;
     TableLoan tables_;

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 
 #include "controls/DBControls.h"
 #include "controls/DBDateEdits.h"
@@ -108,6 +110,14 @@ TUjJogcimForm::TUjJogcimForm(const payroll::PayrollRun& run, QWidget* parent) : 
     for (QPushButton* b : {BitBtn1, BitBtn2}) b->setAutoDefault(false);
     BitBtn1->setEnabled(false);
     Label17->setWordWrap(true);
+    NoteArea = new QScrollArea(this);
+    NoteArea->setObjectName("NoteArea");
+    NoteArea->setFrameShape(QFrame::NoFrame);
+    NoteArea->setWidgetResizable(true);
+    NoteArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    delete ui::PageGrid(this)->replaceWidget(Label17, NoteArea);
+    NoteArea->setWidget(Label17);
+    NoteArea->hide();
 
     edits_ = {DBEdit3, DBEdit4,  DBEdit7,  DBEdit2,  DBEdit5, DBEdit8,
               DBEdit9, DBEdit10, DBEdit11, DBEdit13, DBEdit12};
@@ -206,6 +216,7 @@ void TUjJogcimForm::showEvent(QShowEvent* event) {
     else
         DBEdit3->setFocus();
     Frissit();
+    FitNote();
 }
 
 void TUjJogcimForm::Frissit() {
@@ -305,6 +316,31 @@ void TUjJogcimForm::Napok() {
     payroll::WorkingSet after = run_.rows;
     after.Post(edited_, payroll::ReadRow(*DM1->MemoryData1));
     Label17->setText(Q(payroll::AbsenceNote(run_, run_.rows.Rows(), after.Rows())));
+    FitNote();
+}
+
+void TUjJogcimForm::FitNote() {
+    const bool note = !Label17->text().isEmpty();
+    NoteArea->setVisible(note);
+    if (!note || !isVisible()) return;
+    const QRect screen = this->screen()->availableGeometry();
+    // The least height of the rest of the dialog, its frame included, and
+    // the room the screen leaves the note beside it.
+    NoteArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    NoteArea->setFixedHeight(0);
+    layout()->activate();
+    const int rest = frameGeometry().height() - height() + layout()->totalMinimumSize().height();
+    const int room = std::max(Label17->fontMetrics().height(), screen.height() - rest);
+    const int width = NoteArea->width();
+    int need = Label17->heightForWidth(width);
+    if (need > room) {
+        NoteArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        need = room;
+    }
+    NoteArea->setFixedHeight(need);
+    layout()->activate();  // the dialog grows to its new least size now
+    if (frameGeometry().bottom() > screen.bottom())
+        move(pos().x(), std::max(screen.top(), screen.bottom() + 1 - frameGeometry().height()));
 }
 
 void TUjJogcimForm::Osszeg() {

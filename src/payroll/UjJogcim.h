@@ -11,6 +11,7 @@
 #include "payroll/engine/ItemAmounts.h"
 
 class QLabel;
+class QScrollArea;
 class QLineEdit;
 class QPushButton;
 class TDBEdit;
@@ -54,6 +55,7 @@ public:
     TDBEdit* DBEdit13 = nullptr;         // SF_JARALAP
     TDBEdit* DBEdit12 = nullptr;         // SF_SZAMLA
     QLabel* Label17 = nullptr;           // what the row does to the base-wage row
+    QScrollArea* NoteArea = nullptr;     // Label17's place: it scrolls only beyond the screen
     QPushButton* BitBtn1 = nullptr;      // OK
     QPushButton* BitBtn2 = nullptr;      // Mégsem
 
@@ -77,6 +79,9 @@ private:
     // Label17: how the base-wage rows follow the row as it stands, and the
     // working days the month would still pay twice.
     void Napok();
+    // The note shows whole: the dialog grows with it as far as the screen
+    // lets it, and the note scrolls beyond that.
+    void FitNote();
 
     payroll::PayrollRun run_;
     payroll::ItemBases bases_;

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSizeGrip>
@@ -129,6 +130,29 @@ Problems TabOrderProblems(const QWidget& root) {
     return problems;
 }
 
+// Buttons or other controls the tab order puts between two rows that follow
+// each other on one page of one builder's tables: Tab from the first field
+// leaves the page's fields there, and what is typed next is lost.
+Problems TabGapProblems(const QWidget& root) {
+    Problems problems;
+    std::map<int, std::pair<const QWidget*, bool>> last;  // by builder: the row, and a stranger since
+    for (QWidget* w = root.nextInFocusChain(); w && w != &root; w = w->nextInFocusChain()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || w->window() != &root) continue;
+        const ui::TablePlace place = ui::TablePlaceOf(w);
+        if (place.row == 0) {
+            for (auto& entry : last) entry.second.second = true;
+            continue;
+        }
+        auto& [before, stranger] = last[place.builder];
+        if (before && stranger && before->parentWidget() == w->parentWidget() &&
+            ui::TablePlaceOf(before).row + 1 == place.row)
+            problems.push_back("Tab from " + Name(before) + " leaves its page before " + Name(w));
+        before = w;
+        stranger = false;
+    }
+    return problems;
+}
+
 std::string Joined(const Problems& problems) {
     std::string s;
     for (const std::string& p : problems) s += "\n  " + p;
@@ -188,6 +212,16 @@ TEST(FormWalkChecks, TabOrderAgainstTheTable) {
     EXPECT_EQ(TabOrderProblems(*root), Problems{"Edit2 comes after Edit3"});
 }
 
+TEST(FormWalkChecks, NoButtonBetweenRowsOfAPage) {
+    Page page;
+    auto root = BuiltPage(page);
+    EXPECT_EQ(TabGapProblems(*root), Problems{});
+    auto* button = new QPushButton("OK", root.get());
+    button->setObjectName("Button");
+    QWidget::setTabOrder(page.Edit1, button);
+    EXPECT_EQ(TabGapProblems(*root), Problems{"Tab from Edit1 leaves its page before Edit2"});
+}
+
 // --- Every form ------------------------------------------------------------------------
 
 struct Window : MainWindowLink {
@@ -238,6 +272,7 @@ protected:
             EXPECT_EQ(NameProblems(*form), Problems{}) << Joined(NameProblems(*form));
             EXPECT_EQ(FieldProblems(*form), Problems{}) << Joined(FieldProblems(*form));
             EXPECT_EQ(TabOrderProblems(*form), Problems{}) << Joined(TabOrderProblems(*form));
+            EXPECT_EQ(TabGapProblems(*form), Problems{}) << Joined(TabGapProblems(*form));
             // Leaving is confirmed; nothing typed is saved.
             for (int i = 0; i < 2; ++i)
                 dialogs.Then([](const ui::DialogRequest& r) {

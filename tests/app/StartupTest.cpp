@@ -32,6 +32,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/os/CodePage.h"
+#include "platform/os/FileSet.h"
 #include "platform/os/Ownership.h"
 #include "platform/os/ScopeGuard.h"
 #include "platform/os/System.h"
@@ -360,9 +361,11 @@ TEST_F(StartupTest, AnInterruptedRestoreIsFinishedOrDroppedAndNamedAtTheNextStar
 // tables (in the memory folder and the temporary folder) and its unfinished
 // archive, an export's page pictures, a search's copy of a dBASE file, the
 // temporaries of files written whole (a restore's record, a 1908 file, a
-// bank or fund file, a PDF, the engine's configuration). A table another
-// workstation is making, a live export's pictures and a bank file being
-// written stay.
+// bank or fund file, a PDF, the engine's configuration; an earlier version's
+// beside its target). A table another workstation is making, a live
+// export's pictures and a bank file being written stay, and so do the user's
+// files that only look like temporaries, also after a write into their
+// folder, whether the program's or one the user chose.
 TEST_F(StartupTest, TheStartRemovesWhatKilledRunsLeft) {
     FirstStart();
     testsupport::MakeCompany("001", "Minta Kft", "Minta");
@@ -375,17 +378,23 @@ TEST_F(StartupTest, TheStartRemovesWhatKilledRunsLeft) {
     const std::vector<std::string> left = {data + "/Nyilat_001.DB.tmp55",
                                            data + "/Nyilat_001.DB.tmp55-journal",
                                            data + "/Ment/QJZx8Tq2a",
-                                           data + "/.visszatoltes-gep.lst.tmpQr90St",
+                                           data + "/.visszatoltes-gep.lst.~tavrina-Qr90St",
                                            memory + "/tavrina-mentes-Ab12Cd/Tavrina/2019/Cegek.DB",
                                            temp + "/tavrina-mentes-Ef34Gh/Tavrina/2019/Cegek.DB",
                                            temp + "/tavrina-pdf-Ij56Kl/~tmpim1",
                                            temp + "/tblsearch-Mn78Op/cegek.DB",
-                                           base + "/ADATSZLG/2019/MAB/MAB_1903_E.xml.tmpUv12Wx",
-                                           base + "/ADATSZLG/2019/BankiUtOTP/Ut190410.txt.tmpYz34Ab",
-                                           base + "/ADATSZLG/2019/MNYP_0001/03/Tetel.txt.tmpCd56Ef",
+                                           base + "/ADATSZLG/2019/MAB/MAB_1903_E.xml.~tavrina-Uv12Wx",
+                                           base + "/ADATSZLG/2019/BankiUtOTP/Ut190410.txt.~tavrina-Yz34Ab",
+                                           base + "/ADATSZLG/2019/MNYP_0001/03/Tetel.txt.~tavrina-Cd56Ef",
                                            base + "/PDF/2019/001/Berlap.PDF.tmpGh78Ij",
                                            os::ConfigFolder() + "/engine.cfg.tmpKl90Mn"};
     for (const std::string& path : left) testsupport::WriteBytes(path, "left");
+    testsupport::WriteBytes(base + "/PDF/2019/001/Berlap.PDF", "the list");
+    const std::string chosen = home.Path() + "/sajat-mappa";
+    const std::vector<std::string> users = {base + "/PDF/2019/jelentes.tmpABCDEF",
+                                            base + "/ADATSZLG/2019/UTAL/sajat.tmp123456",
+                                            data + "/feljegyzes.tmpAb12Cd", chosen + "/berlista.tmp2019AB"};
+    for (const std::string& path : users) testsupport::WriteBytes(path, "the user's");
     const os::OwnedFile making(data + "/M30_002.DB.tmp", os::OwnedFile::Naming::Digits);
     const os::TempDir exporting("tavrina-pdf");
     // Another copy of the program writing a bank file.
@@ -402,6 +411,90 @@ TEST_F(StartupTest, TheStartRemovesWhatKilledRunsLeft) {
     EXPECT_TRUE(std::filesystem::exists(making.Path()));
     EXPECT_TRUE(std::filesystem::exists(exporting.Path()));
     EXPECT_TRUE(std::filesystem::exists(sending.TempPath()));
+    // A file written into each of the user's folders.
+    for (const std::string& path : users) {
+        const std::string folder = std::filesystem::path(path).parent_path().string();
+        os::WriteFileAtomic(folder + "/Ut190412.txt", "written");
+        EXPECT_EQ(os::ReadFile(path), "the user's") << path;
+    }
+}
+
+namespace {
+
+// Runs `work` in a child process, which `work` kills, and waits for it.
+void KilledChild(const std::function<void()>& work) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        work();
+        _exit(0);  // never back into the test runner
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
+// The next start, with the company selected, every box answered Ok: the
+// first box it shows.
+ui::DialogRequest FirstMessageOfTheNextStart() {
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.Answer(ui::Ok);
+    TFomenuForm form;
+    EXPECT_EQ(form.FormShow(), StartState::CompanySelected);
+    EXPECT_FALSE(dialogs.Shown().empty());
+    return dialogs.Shown().empty() ? ui::DialogRequest{} : dialogs.Shown().front();
+}
+
+}  // namespace
+
+// Two files written as one set into a folder of the user's, killed before
+// both were whole and after: the next start puts both back or lands both,
+// before any sweep, and says which in a box.
+TEST_F(StartupTest, AFileSetKilledPartWayIsUndoneOrFinishedAndNamedAtTheNextStart) {
+    FirstStart();
+    testsupport::MakeCompany("001", "Minta Kft", "Minta");
+    const std::string folder = home.Path() + "/kimenet";
+    const std::vector<std::string> files = {folder + "/F0.txt", folder + "/F1.txt"};
+    struct Case {
+        int killAt;  // the step of the set (FileSetWriter::SetStepCheckpoint)
+        const char* content;
+        std::string message;
+        ui::Icon icon;
+    };
+    const Case cases[] = {
+        {2, "old",
+         "A(z) " + files[0] + ", " + files[1] +
+             " fájlok írása a program leállása miatt nem fejeződött be, ezért visszavonásra került: a "
+             "fájlok a korábbi állapotukban vannak. Kérem, ismételje meg!",
+         ui::Icon::Warning},
+        {6, "new",
+         "A(z) " + files[0] + ", " + files[1] +
+             " fájlok írása a program leállása miatt félbeszakadt, de most befejeződött: mindegyik fájl "
+             "az új tartalmával elkészült.",
+         ui::Icon::Information},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        std::filesystem::create_directories(folder);
+        for (const std::string& f : files) os::WriteFileAtomic(f, "old");
+        static int killAt;
+        killAt = c.killAt;
+        KilledChild([&files] {
+            os::FileSetWriter::SetStepCheckpoint([](int step) {
+                if (step == killAt) raise(SIGKILL);
+            });
+            os::FileSetWriter set(files);
+            for (size_t i = 0; i < files.size(); ++i) set.Write(i, "new");
+            set.Commit();
+        });
+        const ui::DialogRequest said = FirstMessageOfTheNextStart();
+        EXPECT_EQ(said.text.toStdString(), c.message);
+        EXPECT_EQ(said.icon, c.icon);
+        for (const std::string& f : files) EXPECT_EQ(os::ReadFile(f), c.content) << f;
+        size_t n = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) ++n;
+        EXPECT_EQ(n, files.size());
+    }
 }
 
 // A save over twelve tables (two connections) killed between its two
@@ -415,9 +508,7 @@ TEST_F(StartupTest, ASaveKilledBetweenItsCommitsIsUndoneAndNamedAtTheNextStart) 
         names.push_back("Lap" + std::to_string(i) + "_001");
         db::CreateTable(AktualisAlias, names.back(), {{"K", db::FieldType::String, 6}}, "K");
     }
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    KilledChild([&names] {
         std::vector<std::unique_ptr<db::Table>> tables;
         std::vector<db::Table*> all;
         for (const std::string& name : names) {
@@ -435,18 +526,8 @@ TEST_F(StartupTest, ASaveKilledBetweenItsCommitsIsUndoneAndNamedAtTheNextStart) 
         }
         db::Transaction::SetCommitCheckpoint([](size_t) { raise(SIGKILL); });
         tx.Commit();
-        _exit(0);  // never back into the test runner
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-
-    testsupport::ScriptedDialogs dialogs;
-    dialogs.Answer(ui::Ok);
-    TFomenuForm form;
-    EXPECT_EQ(form.FormShow(), StartState::CompanySelected);
-    ASSERT_FALSE(dialogs.Shown().empty());
-    EXPECT_EQ(dialogs.Text(0),
+    });
+    EXPECT_EQ(FirstMessageOfTheNextStart().text.toStdString(),
               "Az 1908M összesítés a program leállása miatt nem fejeződött be, ezért visszavonásra került: a "
               "táblák a korábbi állapotukban vannak. Kérem, ismételje meg!");
     for (const std::string& name : names) {

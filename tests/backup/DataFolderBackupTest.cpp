@@ -10,6 +10,7 @@
 
 #include "BackupFixture.h"
 #include "backup/zip/UnZipper.h"
+#include "platform/db/Transaction.h"
 #include "platform/os/DayNumber.h"
 #include "platform/os/Ownership.h"
 #include "platform/os/ScopeGuard.h"
@@ -423,6 +424,69 @@ TEST_F(BackupTest, InterruptedRestoreEndsWithTheOldOrTheNewSet) {
     }
 }
 
+// A folder holding part of a restore or of a commit over several tables that
+// a killed program left is not archived: the backup says why and what to
+// do, and archives it whole once a start-up has finished what was left.
+TEST_F(BackupTest, AFolderHoldingPartOfAKilledWorkIsNotArchived) {
+    const ChangedSinceBackup sets = ChangeAfterBackup();
+    const std::string refused =
+        "Az adatkönyvtárban egy félbeszakadt rögzítés vagy visszatöltés vár befejezésre, ezért a mentés nem "
+        "készült el. Kérem, indítsa újra a programot (az indulás befejezi), és ismételje meg a mentést!";
+    const auto killed = [&](const char* what) {
+        if (std::string(what) == "restore") {
+            KilledRestore(data, sets.archive, "renamed", 1);
+        } else {
+            // A transaction's mark, complete: it died between its commits.
+            fs::create_directories(data + "/.tavrina-tx-Ab12Cd");
+            Put(data + "/.tavrina-tx-Ab12Cd/mark", "work\tAz 1908M összesítés\nend\n");
+        }
+    };
+    for (const char* what : {"restore", "commit"}) {
+        SCOPED_TRACE(what);
+        killed(what);
+        TZipper z;
+        const std::string archive = Archive("TR19_19-05-02_14-31-00.zip");
+        try {
+            BackupDataFolder(z, data, archive);
+            ADD_FAILURE() << "archived";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()), refused);
+        }
+        EXPECT_FALSE(fs::exists(archive));
+        CompleteInterruptedRestore(data);
+        db::RecoverTransactions(data);
+        EXPECT_GT(BackupDataFolder(z, data, archive), 0);
+        fs::remove(archive);
+        sets.PutBack(data);
+    }
+}
+
+// A table another workstation's restore replaced under an open table of this
+// program refuses a write, and says what happened and what to do.
+TEST_F(BackupTest, AWriteToATableARestoreReplacedSaysSo) {
+    const ChangedSinceBackup sets = ChangeAfterBackup();
+    db::Table open;
+    open.DatabaseName = AktualisAlias;
+    open.TableName = "Dolgozo_001";
+    open.Open();
+    {
+        testsupport::PausedProcess other([&](const std::function<void()>&) {
+            TUnZipper u;
+            return std::to_string(
+                RestoreDataFolder(u, data, sets.archive, RestoreScope::Company, "001").files);
+        });
+        EXPECT_NE(other.Go().rfind("error", 0), 0u);
+    }
+    try {
+        testsupport::AddEmployees(open, {{"55555555555", "Kiss Géza"}});
+        ADD_FAILURE() << "written";
+    } catch (const db::EngineError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Dolgozo_001: A céget egy másik munkaállomás visszatöltése lecserélte. Válassza ki újra a "
+                  "céget!");
+    }
+}
+
 // A restore at work in another copy of the program on this computer (one
 // computer name) is left alone by a start-up, which says nothing of it, and
 // refuses a second restore, which changes nothing; it then swaps in every
@@ -677,8 +741,8 @@ TEST_F(BackupTest, TemporaryFilesAreNeverArchivedAndGoAtTheNextStart) {
                                      "Nyilat_001.DB.tmp40213-journal",
                                      "M30_002.DB.tmp7",
                                      "QJZa1B2c3",
-                                     ".visszatoltes-gep.lst.tmpAb12Cd",
-                                     "Lista.PDF.tmpEf34Gh"};
+                                     ".visszatoltes-gep.lst.~tavrina-Ab12Cd",
+                                     "Lista.PDF.~tavrina-Ef34Gh"};
     for (const char* name : temporary) Put(data + "/" + name, table);
     const std::string archive = Backup();
     std::string listing;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
+
 #include "FormHost.h"
 #include "controls/DBDateEdits.h"
 #include "platform/db/ListDataset.h"
@@ -80,12 +82,24 @@ TEST_F(Employees, ClearingAndLeavingMakesTheFieldNull) {
     EXPECT_TRUE(Date().IsNull());
 }
 
-TEST_F(Employees, EscRestoresTheStoredDate) {
+// Esc puts the stored date back and goes on to the window, whose Esc
+// (Mégsem, Kilépés) it also is: a dialog closes from the date edit too.
+TEST_F(Employees, EscRestoresTheStoredDateAndReachesTheWindow) {
+    struct EscCounter : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) ++count;
+            return false;
+        }
+    } window;
+    host.installEventFilter(&window);
     edit->selectAll();
     QTest::keyClicks(edit, "20200101");
     EXPECT_EQ(edit->Text(), "2020.01.01");
     QTest::keyClick(edit, Qt::Key_Escape);
     EXPECT_EQ(edit->Text(), "2019.05.10");
+    EXPECT_EQ(window.count, 1);
+    host.removeEventFilter(&window);
     host.Leave();
     EXPECT_EQ(Date().AsDateTime(), D(2019, 5, 10) + 0.25);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+
 #include <filesystem>
 #include <functional>
 
@@ -65,11 +67,13 @@ protected:
         YearFolderTest::TearDown();
     }
 
-    // The state a failed switch leaves: the message shown, no component on a
-    // company's table, no company item usable, an empty status line.
-    void ExpectFailedSwitch() {
+    // The state a failed switch leaves: the last message shown (its first line,
+    // then `cause` when one is given), no component on a company's table, no
+    // company item usable, an empty status line.
+    void ExpectFailedSwitch(const std::string& cause = {}) {
         ASSERT_FALSE(dialogs.Shown().empty());
-        EXPECT_EQ(dialogs.Text(0), "Hiba az átállás során!");
+        EXPECT_EQ(dialogs.Text(dialogs.Shown().size() - 1),
+                  cause.empty() ? "Hiba az átállás során!" : "Hiba az átállás során!\r" + cause);
         for (const TableComponent& c : TableComponents())
             if (c.perCompany) {
                 EXPECT_EQ(dm->Component(c.component)->TableName, "") << c.component;
@@ -183,9 +187,37 @@ TEST_F(CompanyTest, MissingCoreTableFailsTheSwitchAndClearsEverything) {
     dm->TableCegek->Open();
     ASSERT_TRUE(CegAtallas("001"));
     db::DeleteTable(AktualisAlias, "Utal_002");
+    const std::string missing =
+        "Utal_002: Table does not exist (" + AliasUtvonal(AktualisAlias) + "/Utal_002.DB)";
     dialogs.Answer(ui::Ok);
     EXPECT_FALSE(CegAtallas("002"));
-    ExpectFailedSwitch();
+    ExpectFailedSwitch(missing);
+
+    // During another workstation's restore the message says so and what to
+    // do, above the cause; a restore's folder no process holds says nothing.
+    struct Case {
+        const char* what;
+        bool held;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {"a restore at work", true,
+         "Egy visszatöltés folyamatban van ebben az adatkönyvtárban (ezen vagy egy másik munkaállomáson). "
+         "Kérem, várja meg a végét, majd válassza ki újra a céget!\r" +
+             missing},
+        {"a killed restore's folder", false, missing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string staging;
+        const int fd = os::MakeHeldFolder(AliasUtvonal(AktualisAlias) + "/.visszatoltes-MASIK-", staging);
+        if (!c.held) ::close(fd);
+        dialogs.Answer(ui::Ok);
+        EXPECT_FALSE(CegAtallas("002"));
+        ExpectFailedSwitch(c.cause);
+        std::filesystem::remove_all(staging);
+        if (c.held) ::close(fd);
+    }
     dm->TableCegek->Close();
 }
 

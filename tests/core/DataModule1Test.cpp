@@ -252,6 +252,27 @@ TEST_F(DataModuleTest, PayrollTablesAreSoughtByKeyOrIndexAsTheStatementNarrows) 
     EXPECT_EQ(out, "ok\n");
 }
 
+// The dependants have no primary index: an employee's are sought through
+// the index of their employee, in a company's table copied from the template
+// and in an older one given it at the switch.
+TEST_F(DataModuleTest, AnEmployeesDependantsAreSoughtByTheIndex) {
+    db::CopyTable(folder, "Hozzatartozo", "Hozzatartozo_001");
+    db::CreateTable(folder, "Hozzatartozo_002", FindTableLayout("Hozzatartozo")->FieldDefs(), "");
+    AddTableIndexes(folder, "Hozzatartozo_002");
+    for (const char* table : {"Hozzatartozo_001", "Hozzatartozo_002"}) {
+        SCOPED_TRACE(table);
+        db::Query q;
+        q.DatabaseName = folder;
+        q.SetSQL(std::string("EXPLAIN QUERY PLAN SELECT rowid FROM ") + table +
+                 " WHERE HT_DGTORZSSZAM = :e COLLATE BINARY ORDER BY HT_DGTORZSSZAM, rowid");
+        q.ParamByName("e").SetAsString("1");
+        q.Open();
+        std::string plan;
+        for (; !q.Eof(); q.Next()) plan += q.FieldByName("detail").AsString() + "\n";
+        EXPECT_NE(plan.find("IX_HT_DGTORZSSZAM"), std::string::npos) << plan;
+    }
+}
+
 TEST_F(DataModuleTest, NewValueSetTemplateAsksForTheUserName) {
     db::Table& ek = *dm->TableErtekkeszlet;
     ek.Open();

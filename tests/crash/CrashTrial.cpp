@@ -21,6 +21,14 @@
 // its optional and declaration tables made from their templates).
 // lastyear: company 006 of last year's folder carried over by the company
 // register ("Egy cégre"), whole or not at all.
+// fileset: the three files of a data supply written over their old ones as
+// one set, killed at the step $CRASH_STEP names (the script tries each in
+// turn): after the start-up all three old or all three new, nothing else
+// beside them, and what the start-up says of them true.
+// beside: no kill; "run beside" commits over twenty tables at once in a loop
+// while "check beside <tries>" backs the folder up that many times: each
+// archive holds one commit in every table, never some tables before and the
+// rest after one.
 // A restore ends whole or not at all, and what is said of it is true: the
 // start-up's message (of the check's recovery and of the copy started
 // meanwhile) and the restore's own success, which counts every table.
@@ -34,12 +42,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -55,12 +66,16 @@
 #include "core/SegedUnitDb.h"
 #include "core/StartValues.h"
 #include "core/TableCatalog.h"
+#include "core/helpers/KimenetiMappa.h"
+#include "datasupply/AdatszolgFajl.h"
 #include "masterdata/DravikAtvetel.h"
 #include "masterdata/TorzskezCegek.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/os/DayNumber.h"
+#include "platform/os/FileSet.h"
+#include "platform/os/System.h"
 #include "platform/os/TempDir.h"
 #include "platform/ui/DialogScript.h"
 #include "support/CompanyFixture.h"
@@ -560,6 +575,100 @@ void Prepare() {
     PrepareLastYear();
 }
 
+// --- A backup beside commits over several tables of another process --------
+
+// More tables than one connection holds: each commit is several commits.
+const int kTogether = 20;
+
+std::string TogetherTable(int i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "Egyutt%02d_009", i);
+    return name;
+}
+
+// The tables the commits write, one row each holding the commit's number.
+void PrepareBeside() {
+    for (int i = 0; i < kTogether; ++i) {
+        db::CreateTable(AktualisAlias, TogetherTable(i),
+                        {{"K", db::FieldType::Integer, 0, true}, {"V", db::FieldType::Integer}}, "K");
+        testsupport::WriteTable(TogetherTable(i), [](db::Table& t) {
+            t.Append();
+            t.FieldByName("K").SetAsInteger(1);
+            t.FieldByName("V").SetAsInteger(0);
+            t.Post();
+        });
+    }
+}
+
+// Commits the next number into every table at once, again and again, until
+// killed (or two minutes are over).
+void CommitTogether() {
+    std::vector<std::unique_ptr<db::Table>> tables;
+    std::vector<db::Table*> all;
+    for (int i = 0; i < kTogether; ++i) {
+        tables.push_back(std::make_unique<db::Table>());
+        tables.back()->DatabaseName = AktualisAlias;
+        tables.back()->TableName = TogetherTable(i);
+        tables.back()->Open();
+        all.push_back(tables.back().get());
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    for (int n = 1; std::chrono::steady_clock::now() < until; ++n) {
+        db::Transaction tx(all, "Az együtt írt táblák");
+        for (db::Table* t : all) {
+            t->First();
+            t->Edit();
+            t->FieldByName("V").SetAsInteger(n);
+            t->Post();
+        }
+        tx.Commit();
+        if (n == 1) Started();
+    }
+}
+
+// `tries` backups while CommitTogether runs in another process; each archive
+// must hold one number in every table. Prints the numbers the archives held.
+int BackupsBeside(int tries) {
+    const std::string out = Home() + "/beside";
+    std::string stored = StoredDataFolder(Data());
+    UnixToDosSlashes(stored);
+    std::string held;
+    for (int i = 0; i < tries; ++i) {
+        const std::string archive =
+            Data() + "/Ment/TR19_19-04-10_12-00-" + (i < 10 ? "0" : "") + std::to_string(i) + ".zip";
+        fs::create_directories(Data() + "/Ment");
+        TZipper zipper;
+        BackupDataFolder(zipper, Data(), archive);
+        fs::remove_all(out);
+        fs::create_directories(out);
+        TUnZipper unzipper;
+        unzipper.SetZipName(archive);
+        unzipper.FilesList = {stored + "\\Egyutt*.DB"};
+        unzipper.SetDestDir(out);
+        unzipper.OverwriteMode = Always;
+        unzipper.SetMultiMode(mmNone);
+        unzipper.ExtractFiles();
+        std::set<std::string> values;
+        for (int t = 0; t < kTogether; ++t) {
+            sqlite3* db = OpenFile(out + "/" + TogetherTable(t) + ".DB");
+            std::string v;
+            if (!db || !Rows(db, "SELECT V FROM \"" + TogetherTable(t) + "\"", v)) v = "unreadable";
+            sqlite3_close(db);
+            values.insert(v.substr(0, v.find('\t')));
+        }
+        std::string list;
+        for (const std::string& v : values) list += (list.empty() ? "" : ", ") + v;
+        if (values.size() != 1) {
+            std::cout << "HALF-DONE: archive " << i + 1 << " holds the commits " << list << '\n';
+            return 1;
+        }
+        held += (held.empty() ? "" : " ") + list;
+        fs::remove(archive);
+    }
+    std::cout << tries << " archives, each whole (commits " << held << ")\n";
+    return 0;
+}
+
 // Company 001 selected; `started` runs just before the switch.
 void SwitchTo001(void (*started)()) {
     TDM1 dm;
@@ -595,6 +704,7 @@ std::vector<std::string> StartupRecovery() {
     for (const InterruptedRestore& r : CompleteInterruptedRestore(Data()))
         said.push_back(InterruptedRestoreText(r));
     FelbeszakadtCegekTorlese();
+    for (const FelbeszakadtFajlIras& f : FelbeszakadtFajlIrasok()) said.push_back(f.szoveg);
     RemoveLeftovers(Data());
     return said;
 }
@@ -826,6 +936,110 @@ int Check(const std::string& kind, const std::string& beforePath, const std::str
     return 0;
 }
 
+// --- A set of files written together ------------------------------------------
+
+// The three files of a data supply over two folders of the user's choice,
+// as the fund's form writes them: item and header in the company's subfolder,
+// the control file above it.
+std::vector<std::string> SetFiles() {
+    const std::string out = Home() + "/kimenet";
+    return {out + "/F00001/F0.txt", out + "/F00001/F1.txt", out + "/F2.txt"};
+}
+
+std::string SetContent(size_t file, bool renewed) {
+    std::string text;
+    for (int line = 0; line < 2000; ++line)
+        text += (renewed ? "uj " : "regi ") + std::to_string(file) + " " + std::to_string(line) + "\r\n";
+    return text;
+}
+
+// "old", "new" or "mixed": what the three files hold.
+std::string SetState() {
+    int old = 0, renewed = 0;
+    const std::vector<std::string> files = SetFiles();
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string now = fs::exists(files[i]) ? os::ReadFile(files[i]) : "";
+        if (now == SetContent(i, false))
+            ++old;
+        else if (now == SetContent(i, true))
+            ++renewed;
+        else
+            return "lost";
+    }
+    return old == 3 ? "old" : renewed == 3 ? "new" : "mixed";
+}
+
+// The start-up's recovery, then: the set all old or all new, nothing but its
+// files in its folders, no record of it, and a message true of it.
+int CheckFileSet() {
+    const std::vector<std::string> said = StartupRecovery();
+    const std::string state = SetState();
+    if (state == "lost" || state == "mixed") {
+        std::cout << (state == "lost" ? "LOST: a file of the set is neither old nor new\n"
+                                      : "HALF-DONE: the set is partly old, partly new\n");
+        return 1;
+    }
+    const std::vector<std::string> files = SetFiles();
+    for (const auto& e : fs::recursive_directory_iterator(Home() + "/kimenet"))
+        if (e.is_regular_file() && std::find(files.begin(), files.end(), e.path().string()) == files.end()) {
+            std::cout << "LEFT OVER: " << e.path().string() << '\n';
+            return 1;
+        }
+    for (const auto& e : fs::directory_iterator(os::FileSetFolder()))
+        if (e.path().filename().string().starts_with("tavrina-fajlkeszlet-")) {
+            std::cout << "LEFT OVER: " << e.path().string() << '\n';
+            return 1;
+        }
+    if (const std::string left = LeftOver(); !left.empty()) {
+        std::cout << "LEFT OVER: " << left << '\n';
+        return 1;
+    }
+    if (said.size() > 1) {
+        std::cout << "UNTRUE: the start-up spoke " << said.size() << " times of one set\n";
+        return 1;
+    }
+    for (const std::string& message : said) {
+        const bool finished =
+            message.find("most befejeződött: mindegyik fájl az új tartalmával") != std::string::npos;
+        const bool undone =
+            message.find("visszavonásra került: a fájlok a korábbi állapotukban") != std::string::npos;
+        if ((!finished && !undone) || (finished && state != "new") || (undone && state != "old")) {
+            std::cout << "UNTRUE: the start-up said \"" << message << "\" of a set all " << state << '\n';
+            return 1;
+        }
+    }
+    std::cout << "sound: the set is " << state << '\n';
+    return 0;
+}
+
+int FileSetTrial(const std::string& mode) {
+    const std::vector<std::string> files = SetFiles();
+    if (mode == "prepare") {
+        fs::create_directories(fs::path(files[0]).parent_path());
+        for (size_t i = 0; i < files.size(); ++i) os::WriteFileAtomic(files[i], SetContent(i, false));
+    } else if (mode == "run") {
+        static int killAt = 0;
+        if (const char* step = std::getenv("CRASH_STEP"); step && *step) killAt = std::stoi(step);
+        os::FileSetWriter::SetStepCheckpoint([](int step) {
+            if (step == killAt) raise(SIGKILL);
+        });
+        int argc = 1;
+        char name[] = "crash_trial";
+        char* argv[] = {name, nullptr};
+        QApplication app(argc, argv);
+        ui::DialogScript dialogs;
+        dialogs.Answer(ui::Yes);  // the three files are there: replace them
+        std::vector<AdatszolgFajl> set;
+        for (size_t i = 0; i < files.size(); ++i)
+            set.push_back({files[i], [i] { return std::optional<std::string>(SetContent(i, true)); }});
+        Started();
+        if (AdatszolgFajlokIr(QStringLiteral("Üzenet"), nullptr, set) != AdatszolgIras::Kesz) return 1;
+    } else if (mode == "check") {
+        return CheckFileSet();
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -845,7 +1059,10 @@ int main(int argc, char** argv) {
         // Last year's folder, which the company copy reads, under its alias.
         fs::create_directories(LastYearFolder());
         AliasLetrehoz(ElozoEviAlias, LastYearFolder());
-        if (mode == "prepare") Prepare();
+        if (kind == "fileset") return FileSetTrial(mode);
+        if (mode == "prepare") kind == "beside" ? PrepareBeside() : Prepare();
+        if (mode == "run" && kind == "beside") CommitTogether();
+        if (mode == "check" && kind == "beside" && argc >= 4) return BackupsBeside(std::stoi(argv[3]));
         if (mode == "run") Run(kind);
         if (mode == "snapshot") WriteSnapshot(Snapshot(kind));
         if (mode == "startup") {

@@ -222,9 +222,10 @@ TEST_F(BankiUtTest, RowsWithoutAUsableAccountAreLeftOutAndNamed) {
 
 // A batch of no transfer is no file: nothing matched the pay item and date,
 // or every row lacks a usable account (one faulty, the others missing). The
-// closing box says nothing was sent and names those left out; a file of the
-// same name already there stays as it was, and nobody is asked about it.
-TEST_F(BankiUtTest, NothingToSendWritesNoFile) {
+// closing box says nothing was sent and names those left out before any file
+// name is asked for; a file already in the bank's folder stays as it was, and
+// nobody is asked about it.
+TEST_F(BankiUtTest, NothingToSendIsSaidBeforeTheFileIsAskedFor) {
     AddRows("Jogcim_001", {"JC_KOD", "JC_NEV"}, {{"750", "Kifizetendő"}});
     // clang-format off
     AddRows("Szamfejt_001",
@@ -244,6 +245,7 @@ TEST_F(BankiUtTest, NothingToSendWritesNoFile) {
          "\rSzámlaszám nélkül kimaradt: Kiss Béla 98765"
          "\rSzámlaszám nélkül kimaradt: Nagy Éva 4322"},
     };
+    const char* const mappak[] = {"BankiUtOTP", "BankiUtMKB", "BankiUtBPB"};
     for (const auto& e : esetek) {
         for (const bool regi : {false, true}) {
             for (int bank = 0; bank < 3; ++bank) {
@@ -251,25 +253,25 @@ TEST_F(BankiUtTest, NothingToSendWritesNoFile) {
                 SCOPED_TRACE(form->objectName().toStdString() + ", " + e.what +
                              (regi ? ", a file there" : ""));
                 Fill(*form, "750", e.kifizetes);
-                std::string path;
-                dialogs.Then([&](const ui::DialogRequest& r) {
-                    path = r.value.toStdString();
-                    if (regi) os::WriteFileAtomic(path, "earlier file");
-                    return ui::DialogAnswer{ui::Ok, r.value, 0};
-                });
+                const std::filesystem::path mappa = AdatszolgMappa(FeldolgozasiEv, mappak[bank]);
+                const std::filesystem::path earlier = mappa / "earlier";
+                if (regi) {
+                    std::filesystem::create_directories(mappa);
+                    os::WriteFileAtomic(earlier.string(), "earlier file");
+                }
                 dialogs.Answer(ui::Ok);
                 const size_t before = dialogs.Shown().size();
                 form->BitBtn1->click();
-                ASSERT_EQ(dialogs.Shown().size(), before + 2);  // the save dialog and the closing box
-                EXPECT_EQ(dialogs.Caption(before + 1), "Üzenet");
+                ASSERT_EQ(dialogs.Shown().size(), before + 1);  // the closing box, no save dialog
+                EXPECT_EQ(dialogs.Caption(before), "Üzenet");
                 EXPECT_EQ(dialogs.Shown().back().icon, ui::Icon::Warning);
-                EXPECT_EQ(dialogs.Text(before + 1),
+                EXPECT_EQ(dialogs.Text(before),
                           std::string("Nincs utalható tétel, a fájl nem készült el!") + e.kimaradtak);
                 if (regi) {
-                    EXPECT_EQ(os::ReadFile(path), "earlier file");
-                    std::filesystem::remove(path);
+                    EXPECT_EQ(os::ReadFile(earlier.string()), "earlier file");
+                    std::filesystem::remove(earlier);
                 }
-                EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(path).parent_path()));
+                EXPECT_TRUE(!std::filesystem::exists(mappa) || std::filesystem::is_empty(mappa));
                 EXPECT_TRUE(form->BitBtn1->isEnabled());
                 EXPECT_EQ(form->ProgressBar1->value(), 0);
             }

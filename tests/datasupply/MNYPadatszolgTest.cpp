@@ -3,9 +3,12 @@
 // fixed-width files written whole, and the summary sheet.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+
+#include <csignal>
 #include <filesystem>
 
 #include "controls/NumEdits.h"
@@ -436,6 +439,41 @@ TEST_F(MnypTest, TheThreeFilesGoTogether) {
             EXPECT_EQ(form.ProgressBar1->value(), 0);
         }
     }
+}
+
+// A write error in the second file (a size limit that the item file stays
+// under and the header file does not): all three stay as they were, nothing
+// is left beside them, the error names the header file, and the completion
+// message is not said.
+TEST_F(MnypTest, AWriteErrorInTheSecondFileLeavesAllThreeOld) {
+    const std::string fajlok[] = {Base() + "F00001/B00001T9.mar", Base() + "F00001/B00001F9.mar",
+                                  Base() + "BEVA1903.125"};
+    fs::remove_all(Base());
+    fs::create_directories(Base() + "F00001");
+    for (const std::string& f : fajlok) os::WriteFileAtomic(f, "earlier");
+    TMNYPadatszolgForm form;
+    Collect(form);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const rlimit small{600, saved.rlim_max};
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    dialogs.Answer(ui::Yes);  // the three files are there
+    const size_t before = dialogs.Shown().size();
+    Write(form);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    ASSERT_EQ(dialogs.Shown().size(), before + 2);
+    EXPECT_TRUE(Last().startsWith(
+        QString::fromStdString("Hiba történt a(z) " + fajlok[1] + " fájl írása során...\r")))
+        << Last().toStdString();
+    for (const ui::DialogRequest& shown : dialogs.Shown())
+        EXPECT_FALSE(shown.text.contains("elkészültek")) << shown.text.toStdString();
+    for (const std::string& f : fajlok) EXPECT_EQ(os::ReadFile(f), "earlier") << f;
+    size_t n = 0;
+    for (const auto& e : fs::recursive_directory_iterator(Base()))
+        if (e.is_regular_file()) ++n;
+    EXPECT_EQ(n, 3u);
 }
 
 TEST_F(MnypTest, StaleOrStoppedCollectionsAreRefused) {

@@ -33,6 +33,8 @@
 #include "app/Fomenu.h"
 #include "app/Program.h"
 #include "controls/DBControls.h"
+#include "controls/DBDateEdits.h"
+#include "controls/NumEdits.h"
 #include "core/DataModule1.h"
 #include "core/Naplo.h"
 #include "core/PickList.h"
@@ -40,10 +42,13 @@
 #include "core/StartValues.h"
 #include "masterdata/TorzskezDolgozo.h"
 #include "payroll/Szamfejt.h"
+#include "payroll/UjJogcim.h"
 #include "platform/db/Table.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DayNumber.h"
 #include "platform/ui/ControlTable.h"
+#include "platform/ui/TabRows.h"
+#include "support/ActiveWindow.h"
 #include "support/CompanyFixture.h"
 #include "support/TestCompany.h"
 
@@ -543,6 +548,204 @@ TEST_F(Desktop, ANewEmployeeIsStoredAsTyped) {
     EXPECT_EQ(os::DateToText(t.FieldByName("DG_BELEPDAT").AsDateTime()), "2019.03.01");
     EXPECT_EQ(t.FieldByName("DG_ADOAZ").AsString(), "81234567890");
     EXPECT_EQ(t.FieldByName("DG_ALAPBER").AsFloat(), 412345.0);
+    EXPECT_TRUE(r.closed);
+    EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join("\n").toStdString();
+    EXPECT_TRUE(HandlerErrors().isEmpty()) << HandlerErrors().join("\n").toStdString();
+}
+
+// A click, and the events it sets off handled.
+void Click(QWidget* w, QPoint at = {}) {
+    QTest::mouseClick(w, Qt::LeftButton, {}, at.isNull() ? w->rect().center() : at);
+    QTest::qWait(50);
+}
+
+// The object name of the focus widget once `form` is the active window again.
+QString FocusIn(QDialog& form) {
+    QWidget* w = FocusAfterMessage(form);
+    return w ? w->objectName() : QString();
+}
+
+// Waits until `done` holds, three seconds at most.
+bool WaitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 3000); }
+
+// Types the employee into "Törzsszám" after a click, presses Enter and waits
+// for the run to open.
+bool StartRun(TSzamfejtForm& form, const char* employee) {
+    Click(form.MaskEdit4);
+    QTest::keyClicks(form.MaskEdit4, employee);
+    QTest::keyClick(form.MaskEdit4, Qt::Key_Return);
+    return WaitFor([&] { return form.SzamfejtesFolyamatban; });
+}
+
+// A payment date typed for the next employee after a save: the save puts the
+// focus back into "Hónap", and the click into "Törzsszám" leaves it with the
+// month unchanged. The date stays as typed, and the run is of that date.
+TEST_F(Desktop, APaymentDateTypedAfterASaveStaysAsTyped) {
+    QString date;
+    bool running = false;
+    const Robot::Result r = Run(window->Item("MNU_Szamf_Egyedi"), [&](QDialog& d) {
+        auto& form = dynamic_cast<TSzamfejtForm&>(d);
+        if (!StartRun(form, "00001")) return;
+        Click(form.BitBtn11);  // Rögzítés
+        if (FocusIn(form) != "CurrencyEdit1") return;
+        Click(form.DateEdit1);
+        testsupport::Erase(form.DateEdit1);
+        QTest::keyClicks(form.DateEdit1, "20190310");
+        Click(form.CurrencyEdit1);
+        Click(form.MaskEdit4);
+        date = form.DateEdit1->Text();
+        running = StartRun(form, "00001");
+        Click(form.BitBtn9);  // Mégsem
+    });
+    EXPECT_EQ(r.form, "SzamfejtForm");
+    EXPECT_EQ(date.toStdString(), "2019.03.10");
+    EXPECT_TRUE(running);
+    EXPECT_TRUE(r.closed);
+    EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join("\n").toStdString();
+    EXPECT_TRUE(HandlerErrors().isEmpty()) << HandlerErrors().join("\n").toStdString();
+}
+
+// Enter in the group run's empty "Munkahely" asks for the workplace, and the
+// code typed after the message lands in "Munkahely" and starts the run.
+TEST_F(Desktop, EnterInAnEmptyWorkplaceAsksForIt) {
+    QString back, typed;
+    bool running = false;
+    const Robot::Result r = Run(window->Item("MNU_Szamf_Csop"), [&](QDialog& d) {
+        auto& form = dynamic_cast<TSzamfejtForm&>(d);
+        Click(form.MaskEdit3);
+        QTest::keyClick(form.MaskEdit3, Qt::Key_Return);
+        back = FocusIn(form);
+        if (QWidget* w = QApplication::focusWidget()) QTest::keyClicks(w, "000001");
+        typed = form.MaskEdit3->text().trimmed();
+        if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, Qt::Key_Return);
+        running = WaitFor([&] { return form.SzamfejtesFolyamatban; });
+        Click(form.BitBtn9);  // Mégsem: the next employee, none
+    });
+    EXPECT_EQ(r.form, "SzamfejtForm");
+    EXPECT_TRUE(r.messages.contains("information: Adja meg a munkahelyet!"))
+        << r.messages.join("\n").toStdString();
+    EXPECT_EQ(back.toStdString(), "MaskEdit3");
+    EXPECT_EQ(typed.toStdString(), "000001");
+    EXPECT_TRUE(running);
+    EXPECT_TRUE(r.closed);
+    EXPECT_TRUE(HandlerErrors().isEmpty()) << HandlerErrors().join("\n").toStdString();
+}
+
+// The employee form as the audit typed it: a click on the contract page's
+// tab after the daily hours were used there, and the occupation code typed;
+// the date of birth, Tab, and the workplace typed. Each lands in its field.
+TEST_F(Desktop, TypedTextLandsInThePagesFirstFieldAndAfterADateInTheNext) {
+    QStringList focusSeen;
+    QString feor, napi, mhkod;
+    const Robot::Result r = Run(window->Item("MNU_Torzsk_DG"), [&](QDialog& d) {
+        auto& form = dynamic_cast<TTorzskezDolgozoForm&>(d);
+        auto* tabs = form.findChild<ui::TabRows*>("PageControl1Tabs");
+        if (!tabs) return;
+        const auto seen = [&] {
+            QWidget* w = QApplication::focusWidget();
+            focusSeen << (w ? w->objectName() : QString());
+            return w;
+        };
+        Click(form.BitBtn5);  // Felvitel
+        Click(tabs, tabs->TabRect(1).center());
+        Click(form.DG_NAPIKOTORA);
+        Click(tabs, tabs->TabRect(0).center());
+        Click(tabs, tabs->TabRect(1).center());
+        if (QWidget* w = seen()) QTest::keyClicks(w, "7223");
+        feor = form.DG_FEOR->Text().trimmed();
+        napi = form.DG_NAPIKOTORA->Text().trimmed();
+        Click(tabs, tabs->TabRect(0).center());
+        Click(form.DG_SZULDAT);
+        testsupport::Erase(form.DG_SZULDAT);
+        QTest::keyClicks(form.DG_SZULDAT, "19800101");
+        QTest::keyClick(form.DG_SZULDAT, Qt::Key_Tab);
+        QTest::qWait(50);
+        if (QWidget* w = seen()) QTest::keyClicks(w, "000001");
+        mhkod = form.DG_MHKOD->Text().trimmed();
+        Click(form.BitBtn9);  // Mégsem
+    });
+    EXPECT_EQ(r.form, "TorzskezDolgozoForm");
+    EXPECT_EQ(focusSeen, QStringList({"DG_FEOR", "DG_MHKOD"}));
+    EXPECT_EQ(feor.toStdString(), "7223");
+    EXPECT_EQ(napi.toStdString(), "8");
+    EXPECT_EQ(mhkod.toStdString(), "000001");
+    EXPECT_TRUE(r.closed);
+    EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join("\n").toStdString();
+    EXPECT_TRUE(HandlerErrors().isEmpty()) << HandlerErrors().join("\n").toStdString();
+}
+
+// The row dialog on the real screen: a note of several lines shows whole
+// above the buttons, and Esc does what "Mégsem" does, the period check and
+// its message too, and closes once the period is right.
+TEST_F(Desktop, RowDialogShowsItsNoteWholeAndEscIsMegsem) {
+    QStringList problems;
+    QString note, focusAfterEsc;
+    bool openAfterEsc = false, closedAfterEsc = false;
+    const Robot::Result r = Run(window->Item("MNU_Szamf_Egyedi"), [&](QDialog& d) {
+        auto& form = dynamic_cast<TSzamfejtForm&>(d);
+        if (!StartRun(form, "00001")) return;
+        const auto rowDialog = [] { return qobject_cast<TUjJogcimForm*>(QApplication::activeModalWidget()); };
+        const auto typeDays = [](TUjJogcimForm& dialog, const char* days) {
+            Click(dialog.DBEdit3);
+            dialog.DBEdit3->selectAll();
+            QTest::keyClicks(dialog.DBEdit3, days);
+            Click(dialog.DBEdit4);
+        };
+        // The base wage's row paid for 19 days.
+        if (!DM1->MemoryData1->Locate("SF_JCKOD", db::Variant("100"))) return;
+        QTimer::singleShot(0, [&] {
+            if (!WaitFor([&] { return rowDialog() && QApplication::activeWindow() == rowDialog(); })) return;
+            TUjJogcimForm& dialog = *rowDialog();
+            typeDays(dialog, "19");
+            Click(dialog.BitBtn1);
+        });
+        Click(form.BitBtn6);  // Módosít
+        // A leave of 3 days: the note says which days are paid twice.
+        QTimer::singleShot(0, [&] {
+            if (!WaitFor([&] { return rowDialog() && QApplication::activeWindow() == rowDialog(); })) return;
+            TUjJogcimForm& dialog = *rowDialog();
+            QTest::keyClicks(dialog.Edit1, "109");
+            QTest::keyClick(dialog.Edit1, Qt::Key_Return);
+            typeDays(dialog, "3");
+            QTest::qWait(150);
+            Shot("UjJogcim-note");
+            note = dialog.Label17->text();
+            const QRect screen = dialog.screen()->availableGeometry();
+            if (!screen.contains(dialog.frameGeometry())) problems << "the dialog leaves the screen";
+            if (dialog.Label17->visibleRegion().boundingRect().height() <
+                dialog.Label17->heightForWidth(dialog.Label17->width()))
+                problems << "the note is cut";
+            const QRect buttons(dialog.BitBtn1->mapTo(&dialog, QPoint(0, 0)), dialog.BitBtn1->size());
+            if (!dialog.rect().contains(buttons)) problems << "the buttons are cut";
+            // Tól typed, Ig empty: Mégsem, then Esc.
+            Click(dialog.DBDateEdit1);
+            testsupport::Erase(dialog.DBDateEdit1);
+            QTest::keyClicks(dialog.DBDateEdit1, "20190204");
+            Click(dialog.DBEdit8);
+            Click(dialog.BitBtn2);
+            if (FocusIn(dialog) != "DBDateEdit1") problems << "Mégsem left the focus elsewhere";
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            focusAfterEsc = FocusIn(dialog);
+            openAfterEsc = dialog.isVisible();
+            Click(dialog.DBDateEdit2);
+            testsupport::Erase(dialog.DBDateEdit2);
+            QTest::keyClicks(dialog.DBDateEdit2, "20190206");
+            Click(dialog.DBEdit8);
+            QPointer<TUjJogcimForm> still(&dialog);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            closedAfterEsc = WaitFor([&] { return !still || !still->isVisible(); });
+        });
+        Click(form.BitBtn5);  // Felvitel
+        Click(form.BitBtn9);  // Mégsem of the run
+    });
+    EXPECT_EQ(r.form, "SzamfejtForm");
+    EXPECT_TRUE(note.startsWith("Kétszer fizetett munkanapok")) << note.toStdString();
+    EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
+    EXPECT_EQ(r.messages.count("information: A 'Tól' mezőnek kisebbnek kel lennie mint az 'Ig' mezőnek!"), 2)
+        << r.messages.join("\n").toStdString();
+    EXPECT_TRUE(openAfterEsc);
+    EXPECT_EQ(focusAfterEsc.toStdString(), "DBDateEdit1");
+    EXPECT_TRUE(closedAfterEsc);
     EXPECT_TRUE(r.closed);
     EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join("\n").toStdString();
     EXPECT_TRUE(HandlerErrors().isEmpty()) << HandlerErrors().join("\n").toStdString();

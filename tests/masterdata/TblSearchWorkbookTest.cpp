@@ -86,7 +86,7 @@ TEST(TblSearchWorkbook, AFailedWriteKeepsThePreviousFileAndLeavesNothingBehind) 
     os::WriteFileAtomic(file, "previous");
     // What a write killed before its rename left, held by nobody: the next
     // write of the file removes it.
-    testsupport::WriteBytes(file + ".tmpAb12Cd", "half");
+    testsupport::WriteBytes(file + ".~tavrina-Ab12Cd", "half");
     WorkbookContent c = Sample();
     c.rows.push_back({std::string(40000, 'x'), 1.0, db::Variant(), 1, true});  // longer than a cell holds
     EXPECT_THROW(WriteWorkbook(file, c), WorkbookError);

@@ -19,10 +19,12 @@
 #include "controls/DBDateEdits.h"
 #include "core/Kivalaszt.h"
 #include "core/ReferenceData.h"
+#include "core/SzamfejtettHonapok.h"
 #include "masterdata/DolgozoMezok.h"
 #include "masterdata/uTblSearch.h"
 #include "platform/os/DayNumber.h"
 #include "platform/ui/ControlTable.h"
+#include "platform/ui/TabRows.h"
 #include "support/ActiveWindow.h"
 #include "support/CompanyFixture.h"
 #include "support/DialogTest.h"
@@ -500,10 +502,13 @@ TEST_F(DolgozoTest, ChecksOnLeavingAFieldShowTheirMessagesAndKeepTheFocus) {
     StartNew(*form, "1");
     const char* const leaving = "Csak adott évi és az adott évet követő dátum adható meg!";
     const char* const range = "Ellenőrizze le helyesen írta-e be a dátumot!";
+    const char* const day = "A 'Napi kötelező óra' értéke legfeljebb 24 lehet!";
+    const char* const week = "A 'Heti kötelező óra' értéke legfeljebb 168 lehet!";
     const struct {
         const char* control;
         const char* typed;
         std::vector<std::string> messages;
+        const char* weekly = nullptr;  // the weekly hours afterwards, where they matter
     } cases[] = {
         {"DG_KILEPDAT", "20210105", {leaving}},
         {"DG_KILEPDAT", "20201231", {}},
@@ -522,6 +527,13 @@ TEST_F(DolgozoTest, ChecksOnLeavingAFieldShowTheirMessagesAndKeepTheFocus) {
         {"DG_MHKOD", "000009", {"Munkahely nem létezik!"}},
         {"DG_BERFORM", "7", {"Ez a kód nem létezik!"}},
         {"DG_MNYP", "9999", {"Ez a kód nem létezik!"}},
+        // Hours no day or week holds, refused before the week is made of them.
+        {"DG_NAPIKOTORA", "7223", {day}, "40"},
+        {"DG_NAPIKOTORA", "24.5", {day}, "40"},
+        {"DG_NAPIKOTORA", "24", {}, "120"},
+        {"DG_NAPIKOTORA", "6", {}, "30"},
+        {"DG_HETIKOTORA", "169", {week}, "169"},
+        {"DG_HETIKOTORA", "168", {}, "168"},
     };
     for (const auto& c : cases) {
         const size_t before = dialogs.Shown().size();
@@ -533,6 +545,9 @@ TEST_F(DolgozoTest, ChecksOnLeavingAFieldShowTheirMessagesAndKeepTheFocus) {
         EXPECT_EQ(shown, c.messages) << c.control << " " << c.typed;
         if (!c.messages.empty()) {
             EXPECT_EQ(QApplication::focusWidget(), Control(*form, c.control)) << c.control;
+        }
+        if (c.weekly) {
+            EXPECT_EQ(Value("DG_HETIKOTORA"), c.weekly) << c.control << " " << c.typed;
         }
     }
     form->BitBtn9->click();
@@ -582,6 +597,66 @@ TEST_F(DolgozoTest, ALaterValidityStartFilesTheOldVersionUnderTheNextFreeNumber)
     EXPECT_EQ(filed->FieldByName("DG_SORSZAM").AsString(), "5");
     EXPECT_EQ(filed->FieldByName("DG_NEV").AsString(), "Nagy Anna");
     EXPECT_EQ(filed->FieldByName("DG_ERVENYVEG").AsString(), "2019.08.31");
+}
+
+// March, June and September saved: each change, typed as a user types it,
+// names the saved months whose pay it touches, and marks them to compute
+// again. A change the run does not read names none.
+TEST_F(DolgozoTest, AChangeNamesTheSavedMonthsItTouches) {
+    AddWorkplace();
+    AddEmployee("1", "Kiss Anna");
+    db::Table& t = *dm->TableDolgozo;
+    t.Open();
+    t.Locate("DG_TORZSSZAM", db::Variant("1"));
+    t.Edit();
+    t.FieldByName("DG_BELEPDAT").SetAsDateTime(os::EncodeDate(2019, 1, 2));
+    t.Post();
+    t.Close();
+    db::Table& payroll = *dm->TableSzamfejt;
+    payroll.Open();
+    for (int month : {3, 6, 9}) {
+        payroll.Append();
+        payroll.FieldByName("SF_DGTORZSSZAM").SetAsString("1");
+        payroll.FieldByName("SF_HONAP").SetAsInteger(month);
+        payroll.FieldByName("SF_JCKOD").SetAsString("100");
+        testsupport::FillRequired(payroll);
+        payroll.Post();
+    }
+    payroll.Close();
+
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> typed;  // field, text
+        const char* named;                                       // "": no message
+    };
+    // clang-format off
+    const Case cases[] = {
+        {{{"DG_NEV", "Nagy Anna"}, {"DG_ERVENYKEZD", "20190601"}}, ""},  // a new version of the name alone
+        {{{"DG_ALAPBER", "250000"}},                               "június, szeptember"},  // in the version from June
+        {{{"DG_ALAPBER", "260000"}, {"DG_ERVENYKEZD", "20190910"}}, "szeptember"},
+        {{{"DG_KILEPDAT", "20191020"}},                            ""},            // after every saved month
+        {{{"DG_KILEPDAT", "20190515"}},                            "június, szeptember"},
+        {{{"DG_BELEPDAT", "20190401"}},                            "március"},
+        {{{"DG_ERVENYKEZD", "20190301"}},                          "március, június, szeptember"},  // days it covers now
+        {{{"DG_TELSZ", "123456"}},                                 ""},
+    };
+    // clang-format on
+    auto form = Open();
+    for (const Case& c : cases) {
+        form->BitBtn6->click();
+        ASSERT_EQ(form->Mode(), 2);
+        for (const auto& [field, text] : c.typed) Type(*form, Control(*form, field), text);
+        const size_t before = dialogs.Shown().size();
+        Save(*form, *c.named ? ui::Ok : -1);
+        ASSERT_EQ(form->Mode(), 0) << c.typed[0].second;
+        if (!*c.named) {
+            EXPECT_EQ(dialogs.Shown().size(), before + 1) << c.typed[0].second;
+            continue;
+        }
+        ASSERT_EQ(dialogs.Shown().size(), before + 2) << c.typed[0].second;
+        EXPECT_EQ(dialogs.Text(before + 1), std::string("A módosítás már számfejtett hónapot érint: ") +
+                                                c.named + ". A hónapot újra kell számfejteni!");
+    }
+    EXPECT_EQ(UjraszamolandoHonapok("1"), (std::vector<int>{3, 6, 9}));
 }
 
 TEST_F(DolgozoTest, FamilyAllowanceOfAChangedRecordKeepsATypedAmountOnlyWhenBothCountsChanged) {
@@ -682,6 +757,113 @@ TEST_F(DolgozoTest, EnterWalksTheTabsByTag) {
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_EQ(form->Mode(), 0);
+}
+
+// A page opens at its first field however it is reached: a click on its
+// tab with the focus on another page (where Qt would go back to the field
+// used last on it) or above the pages, Ctrl+Tab from the page before, or the
+// form's own change of the page. What is typed next lands there.
+TEST_F(DolgozoTest, APageOpensAtItsFirstFieldHoweverItIsReached) {
+    AddWorkplace();
+    auto form = Open();
+    form->BitBtn5->click();  // Felvitel
+    auto* tabs = form->findChild<ui::TabRows*>("PageControl1Tabs");
+    ASSERT_TRUE(tabs);
+    QTabWidget* pages = form->PageControl1;
+    const char* const first[] = {"DG_BELEPDAT",  "DG_FEOR",      "DG_NYUGJAR",     "DG_VAROS",
+                                 "DG_NAPIATL",   "DG_MUNKSZAM",  "DG_ELOSZAB",     "DG_MNYP",
+                                 "DG_KTGHANYAD", "DG_GYERMSZAM", "DG_SZHAKEDVKOD", "DG_KILEPDAT"};
+    const auto click = [](QWidget* w, QPoint at) { QTest::mouseClick(w, Qt::LeftButton, {}, at); };
+    const auto clickTab = [&](int page) { click(tabs, tabs->TabRect(page).center()); };
+    const auto focusName = [] {
+        QWidget* w = QApplication::focusWidget();
+        return w ? w->objectName().toStdString() : std::string();
+    };
+    // The audit's case: the daily hours used last on the contract page, the
+    // occupation code typed after a click on its tab.
+    clickTab(1);
+    click(form->DG_NAPIKOTORA, form->DG_NAPIKOTORA->rect().center());
+    clickTab(0);
+    clickTab(1);
+    EXPECT_EQ(focusName(), "DG_FEOR");
+    QTest::keyClicks(QApplication::focusWidget(), "7223");
+    EXPECT_EQ(form->DG_FEOR->Text().trimmed().toStdString(), "7223");
+    EXPECT_EQ(form->DG_NAPIKOTORA->Text().trimmed().toStdString(), "8");
+
+    for (int page = 0; page < pages->count(); ++page) {
+        SCOPED_TRACE(first[page]);
+        // A field other than the first used last on the page.
+        clickTab(page);
+        QWidget* last = nullptr;
+        for (QWidget* w : pages->widget(page)->findChildren<QWidget*>())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible() &&
+                w->objectName().startsWith("DG_"))
+                last = w;
+        ASSERT_TRUE(last);
+        last->setFocus(Qt::MouseFocusReason);
+        const int other = page == 0 ? 1 : 0;
+        clickTab(other);
+        clickTab(page);
+        EXPECT_EQ(focusName(), first[page]) << "a click, from another page";
+        form->DG_NEV->setFocus(Qt::MouseFocusReason);
+        clickTab(other);
+        EXPECT_EQ(focusName(), first[other]) << "a click, from above the pages";
+        if (page > 0) {
+            pages->setCurrentIndex(page - 1);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+            EXPECT_EQ(pages->currentIndex(), page);
+            EXPECT_EQ(focusName(), first[page]) << "Ctrl+Tab";
+        }
+        pages->setCurrentIndex(page);
+        last->setFocus(Qt::MouseFocusReason);
+        pages->setCurrentIndex(other);
+        EXPECT_EQ(focusName(), first[other]) << "the form's own change";
+        pages->setCurrentIndex(page);
+        EXPECT_EQ(focusName(), first[page]) << "the form's own change";
+    }
+    form->BitBtn9->click();
+}
+
+// Tab goes from a date edit to the next field of its table, never onto the
+// date edit's calendar button nor past the fields after it to the buttons:
+// what is typed after a date lands in the next field.
+TEST_F(DolgozoTest, TabFromADateEditGoesToTheNextField) {
+    AddWorkplace();
+    auto form = Open();
+    form->BitBtn5->click();
+    const auto place = [](QWidget* w) {
+        const ui::TablePlace p = ui::TablePlaceOf(w);
+        return std::pair(p.builder, p.row);
+    };
+    int checked = 0;
+    for (TDBDateEdit* date : form->findChildren<TDBDateEdit*>()) {
+        QWidget* page = date->parentWidget();
+        if (!date->isVisibleTo(page) || !date->isEnabled()) continue;
+        SCOPED_TRACE(date->objectName().toStdString());
+        if (form->PageControl1->indexOf(page) >= 0) form->PageControl1->setCurrentWidget(page);
+        // The field after it in its table, on its page.
+        QWidget* next = nullptr;
+        for (QWidget* w : page->findChildren<QWidget*>())
+            if (w->parentWidget() == page && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+                w->isVisible() && place(w) > place(date) && (!next || place(w) < place(next)))
+                next = w;
+        if (!next) continue;
+        date->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(date, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+        ++checked;
+    }
+    EXPECT_GT(checked, 10);
+    // Born 1980, then the workplace typed after Tab.
+    form->PageControl1->setCurrentIndex(0);
+    testsupport::Erase(form->DG_SZULDAT);
+    QTest::keyClicks(form->DG_SZULDAT, "19800101");
+    QTest::keyClick(form->DG_SZULDAT, Qt::Key_Tab);
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "DG_MHKOD");
+    QTest::keyClicks(QApplication::focusWidget(), "000001");
+    EXPECT_EQ(form->DG_MHKOD->Text().trimmed().toStdString(), "000001");
+    form->BitBtn9->click();
 }
 
 TEST_F(DolgozoTest, SideViewsLookUpRowsWithoutMovingTheCurrentEmployee) {

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTest>
 #include <csignal>
@@ -573,6 +574,105 @@ TEST_F(SzamfejtTest, PickStartsTheRunWhileTheFormIsNotActiveYet) {
     }
 }
 
+// A payment date typed for the next employee stays however the month edit
+// is left unchanged: by Tab, by Enter, by a click into "Törzsszám", and
+// after "Rögzítés", which puts the focus back into "Hónap". A month typed
+// anew still sets the date of that month.
+TEST_F(SzamfejtTest, ATypedPaymentDateStaysWhileTheMonthStays) {
+    auto form = Open();
+    ASSERT_EQ(QApplication::focusWidget(), form->CurrencyEdit1);
+    ASSERT_EQ(form->DateEdit1->Text().toStdString(), "2019.02.28");
+    // A click, and what it sets off (the number edits select their text).
+    const auto click = [](QWidget* w) {
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        QCoreApplication::processEvents();
+    };
+    const auto typeDate = [&](const char* digits) {
+        click(form->DateEdit1);
+        testsupport::Erase(form->DateEdit1);
+        QTest::keyClicks(form->DateEdit1, digits);
+    };
+    typeDate("20190310");
+    ASSERT_EQ(form->DateEdit1->Text().toStdString(), "2019.03.10");
+    const std::string typed = "2019.03.10";
+
+    QTest::keyClick(form->DateEdit1, Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), form->CurrencyEdit1);
+    QTest::keyClick(form->CurrencyEdit1, Qt::Key_Tab);
+    EXPECT_EQ(form->DateEdit1->Text().toStdString(), typed) << "left by Tab";
+
+    click(form->CurrencyEdit1);
+    QTest::keyClick(form->CurrencyEdit1, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form->DateEdit1);
+    EXPECT_EQ(form->DateEdit1->Text().toStdString(), typed) << "left by Enter";
+
+    click(form->CurrencyEdit1);
+    click(form->MaskEdit4);
+    EXPECT_EQ(form->DateEdit1->Text().toStdString(), typed) << "left by a click";
+    QTest::keyClicks(form->MaskEdit4, "00001");
+    QTest::keyClick(form->MaskEdit4, Qt::Key_Return);
+    ASSERT_TRUE(form->SzamfejtesFolyamatban);
+    form->BitBtn11->click();  // Rögzítés
+    ASSERT_FALSE(form->SzamfejtesFolyamatban);
+    EXPECT_EQ(QApplication::focusWidget(), form->CurrencyEdit1);
+    ASSERT_FALSE(Saved("00001").empty());
+
+    // The next employee of the same date: a click into "Törzsszám" and the number.
+    click(form->MaskEdit4);
+    EXPECT_EQ(form->DateEdit1->Text().toStdString(), typed) << "left after Rögzítés";
+    QTest::keyClicks(form->MaskEdit4, "00003");
+    QTest::keyClick(form->MaskEdit4, Qt::Key_Return);
+    ASSERT_TRUE(form->SzamfejtesFolyamatban);
+    form->BitBtn11->click();
+    db::Table& t = *DM1->TableSzamfejt;
+    ASSERT_TRUE(t.Locate("SF_DGTORZSSZAM;SF_JCKOD", {db::Variant("00003"), db::Variant("100")}));
+    EXPECT_EQ(os::DateToText(t.FieldByName("SF_KIFIZDAT").AsDateTime()), typed);
+
+    // A month typed anew: its own payment date, and the same month typed
+    // over itself changes nothing.
+    click(form->CurrencyEdit1);
+    form->CurrencyEdit1->selectAll();
+    QTest::keyClicks(form->CurrencyEdit1, "4");
+    QTest::keyClick(form->CurrencyEdit1, Qt::Key_Tab);
+    EXPECT_EQ(form->DateEdit1->Text().toStdString(), "2019.04.30");
+    typeDate("20190505");
+    click(form->CurrencyEdit1);
+    form->CurrencyEdit1->selectAll();
+    QTest::keyClicks(form->CurrencyEdit1, "4");
+    click(form->MaskEdit4);
+    EXPECT_EQ(form->DateEdit1->Text().toStdString(), "2019.05.05");
+}
+
+// Enter in an empty "Munkahely" (group run) or "Törzsszám" starts nothing:
+// it says what is missing and the focus stays, so what is typed next goes
+// into the edit and Enter then starts the run.
+TEST_F(SzamfejtTest, EnterInAnEmptyStartEditAsksForItAndKeepsTheFocus) {
+    const struct {
+        int mode;
+        const char* message;
+        const char* typed;
+    } cases[] = {{1, "Adja meg a munkahelyet!", "000001"}, {0, "Adja meg a törzsszámot!", "00001"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        auto form = Open(c.mode);
+        QLineEdit* edit = c.mode == 1 ? form->MaskEdit3 : form->MaskEdit4;
+        QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+        QCoreApplication::processEvents();  // the click selects the whole number
+        const size_t before = dialogs.Shown().size();
+        dialogs.Answer(ui::Ok);
+        QTest::keyClick(edit, Qt::Key_Return);
+        ASSERT_EQ(dialogs.Shown().size(), before + 1);
+        EXPECT_EQ(dialogs.Text(before), c.message);
+        EXPECT_FALSE(form->SzamfejtesFolyamatban);
+        EXPECT_EQ(QApplication::focusWidget(), edit);
+        QTest::keyClicks(QApplication::focusWidget(), c.typed);
+        EXPECT_EQ(edit->text().trimmed().toStdString(), c.typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(form->SzamfejtesFolyamatban);
+        EXPECT_EQ(form->MaskEdit4->text().trimmed().toStdString(), "00001");
+    }
+}
+
 // The row dialog on a run of employee 00001.
 class UjJogcimTest : public SzamfejtTest {
 protected:
@@ -618,6 +718,22 @@ protected:
         QTest::keyClicks(d.Edit1, code);
         QTest::keyClick(d.Edit1, Qt::Key_Return);
     }
+    // The amount typed over and left for the tax base.
+    static void Amount(TUjJogcimForm& d, const char* amount) {
+        d.DBEdit2->setFocus();
+        d.DBEdit2->selectAll();
+        QTest::keyClicks(d.DBEdit2, amount);
+        d.DBEdit11->setFocus();
+    }
+    // "Tól" and "Ig" typed over, each left for the workplace.
+    static void Period(TUjJogcimForm& d, const char* from, const char* to) {
+        for (auto [edit, date] : {std::pair(d.DBDateEdit1, from), std::pair(d.DBDateEdit2, to)}) {
+            edit->setFocus();
+            testsupport::Erase(edit);
+            QTest::keyClicks(edit, date);
+            d.DBEdit8->setFocus();
+        }
+    }
     std::unique_ptr<TSzamfejtForm> form;
 };
 
@@ -641,10 +757,7 @@ TEST_F(UjJogcimTest, NewWageRowIsFilledAndAMembershipFeeHasANegativeTaxBase) {
 
     Add([](TUjJogcimForm& d) {
         Code(d, "280");
-        d.DBEdit2->setFocus();
-        d.DBEdit2->selectAll();
-        QTest::keyClicks(d.DBEdit2, "2500");
-        d.DBEdit11->setFocus();
+        Amount(d, "2500");
         EXPECT_EQ(DM1->MemoryData1->FieldByName("SF_ADOALAP").AsFloat(), -2500);
         return QDialog::Rejected;
     });
@@ -677,6 +790,73 @@ TEST_F(UjJogcimTest, PeriodMustNotEndBeforeItStartsAndOkRecalculates) {
     EXPECT_FALSE(Has(after, "750 199 500"));
 }
 
+// Esc is "Mégsem": with "Tól" filled and "Ig" empty it too says the period
+// is wrong and puts the focus into "Tól", from the date edit as from any
+// other edit; with the period right it drops the row.
+TEST_F(UjJogcimTest, EscIsMegsemWithItsPeriodCheck) {
+    const char* const period = "A 'Tól' mezőnek kisebbnek kel lennie mint az 'Ig' mezőnek!";
+    const std::vector<std::string> before = Shown(*form);
+    Add(
+        [&](TUjJogcimForm& d) {
+            Code(d, "120");
+            testsupport::Erase(d.DBDateEdit1);
+            QTest::keyClicks(d.DBDateEdit1, "20190210");
+            QTest::keyClick(d.DBDateEdit1, Qt::Key_Tab);
+            const size_t asked = dialogs.Shown().size();
+            d.BitBtn2->click();  // Mégsem
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), d.DBDateEdit1);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);  // from "Tól"
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), d.DBDateEdit1);
+            d.DBEdit2->setFocus();
+            QTest::keyClick(d.DBEdit2, Qt::Key_Escape);  // from "Összeg"
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), d.DBDateEdit1);
+            EXPECT_EQ(dialogs.Shown().size(), asked + 3);
+            for (size_t i = asked; i < dialogs.Shown().size(); ++i) EXPECT_EQ(dialogs.Text(i), period);
+            testsupport::Erase(d.DBDateEdit2);
+            QTest::keyClicks(d.DBDateEdit2, "20190212");
+            QTest::keyClick(d.DBDateEdit2, Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            EXPECT_FALSE(d.isVisible());
+            EXPECT_EQ(d.result(), QDialog::Rejected);
+            return d.result();
+        },
+        3);
+    EXPECT_EQ(Shown(*form), before);
+}
+
+// A note of several lines shows whole above the buttons, the dialog on the
+// screen.
+TEST_F(UjJogcimTest, ALongNoteShowsWholeAboveTheButtons) {
+    Change("100", [](TUjJogcimForm& d) {
+        Days(d, "19");
+        d.BitBtn1->click();
+        return d.result();
+    });
+    Add([&](TUjJogcimForm& d) {
+        const int empty = d.height();
+        Code(d, "109");
+        Days(d, "3");
+        const QString note = d.Label17->text();
+        EXPECT_TRUE(note.startsWith("Kétszer fizetett munkanapok")) << note.toStdString();
+        // Wrapped at its width it needs no more height than it has, and it
+        // stands between the last edit and the buttons.
+        EXPECT_TRUE(d.Label17->isVisible());
+        EXPECT_GE(d.Label17->height(), d.Label17->heightForWidth(d.Label17->width()));
+        const QRect shown = d.Label17->visibleRegion().boundingRect();
+        EXPECT_EQ(shown.height(), d.Label17->height());
+        const int noteTop = d.Label17->mapTo(&d, QPoint(0, 0)).y();
+        EXPECT_GE(noteTop, d.DBEdit12->mapTo(&d, QPoint(0, d.DBEdit12->height())).y());
+        EXPECT_LE(noteTop + d.Label17->height(), d.BitBtn1->mapTo(&d, QPoint(0, 0)).y());
+        EXPECT_LE(d.BitBtn1->mapTo(&d, QPoint(0, d.BitBtn1->height())).y(), d.height());
+        EXPECT_GT(d.height(), empty);
+        EXPECT_TRUE(d.screen()->availableGeometry().contains(d.frameGeometry()));
+        return QDialog::Rejected;
+    });
+}
+
 // An absence (sick pay, contribution code "10") is saved only with the dates
 // of its period (a start alone the period check refuses already); "Mégsem"
 // needs none. The refusal's message is a window of its own: the program puts
@@ -691,10 +871,7 @@ TEST_F(UjJogcimTest, AnAbsenceRowIsSavedOnlyWithItsPeriod) {
     message.resize(200, 100);
     Add([&](TUjJogcimForm& d) {
         Code(d, "200");
-        d.DBEdit2->setFocus();
-        d.DBEdit2->selectAll();
-        QTest::keyClicks(d.DBEdit2, "50000");
-        d.DBEdit11->setFocus();
+        Amount(d, "50000");
         dialogs.Then([&](const ui::DialogRequest&) {
             testsupport::Activate(message);
             ui::DialogAnswer ok;
@@ -872,13 +1049,7 @@ TEST_F(UjJogcimTest, ALeaveInARaiseMonthIsPaidAtTheWageOfItsDays) {
         Code(d, "109");
         Days(d, "2");
         EXPECT_EQ(DM1->MemoryData1->FieldByName("SF_OSSZEG").AsFloat(), 25000);
-        for (auto [edit, date] :
-             {std::pair(d.DBDateEdit1, "20190204"), std::pair(d.DBDateEdit2, "20190205")}) {
-            edit->setFocus();
-            testsupport::Erase(edit);
-            QTest::keyClicks(edit, date);
-            d.DBEdit8->setFocus();
-        }
+        Period(d, "20190204", "20190205");
         EXPECT_EQ(DM1->MemoryData1->FieldByName("SF_OSSZEG").AsFloat(), 20000);
         EXPECT_EQ(
             d.Label17->text().toStdString(),
@@ -889,6 +1060,130 @@ TEST_F(UjJogcimTest, ALeaveInARaiseMonthIsPaidAtTheWageOfItsDays) {
     });
     const std::vector<std::string> rows = Shown(*form);
     for (const char* row : {"100 80 000", "100 125 000", "109 20 000"}) EXPECT_TRUE(Has(rows, row)) << row;
+}
+
+// Leaving on 20 February (14 working days of 20: 210 000), two days of leave
+// typed without dates: the dialog notes them as the leave paid out at
+// leaving, which takes no worked day, and the save asks. Dated on the last
+// two days employed, the leave is taken leave: the wage row follows it and
+// the save asks nothing.
+TEST_F(UjJogcimTest, TheLeavePaidOutAtLeavingIsNotedAndAsked) {
+    WriteRows(AktualisAlias, "Dolgozo_001", {{"DG_TORZSSZAM", "DG_KILEPDAT"}, {"00001", "2019.02.20"}});
+    form->BitBtn9->click();  // Mégsem
+    Start(form->MaskEdit4, "00001");
+    EXPECT_TRUE(Has(Shown(*form), "100 210 000"));
+    const std::string paidOut =
+        "A(z) 109 jogcím 2 napja dátum nélkül a kilépés (2019.02.20) hónapjában: a program a kilépéskor "
+        "kifizetett szabadságnak veszi, az alapbér sorából nem von le napot. Ha a dolgozó a szabadságot "
+        "kivette, adja meg a dátumait!";
+    Add([&](TUjJogcimForm& d) {
+        Code(d, "109");
+        Days(d, "2");
+        EXPECT_EQ(d.Label17->text().toStdString(), paidOut + "\nRögzítéskor a program rákérdez.");
+        d.BitBtn1->click();
+        return d.result();
+    });
+    std::vector<std::string> rows = Shown(*form);
+    EXPECT_TRUE(Has(rows, "100 210 000"));
+    EXPECT_TRUE(Has(rows, "109 30 000"));
+    const size_t asked = dialogs.Shown().size();
+    dialogs.Answer(ui::No);
+    form->BitBtn11->click();
+    ASSERT_EQ(dialogs.Shown().size(), asked + 1);
+    EXPECT_EQ(dialogs.Text(asked), "Figyelem!\n" + paidOut + "\n\nValóban rögzíteni szeretné a számfejtést?");
+    EXPECT_TRUE(Saved("00001").empty());
+
+    Change("109", [&](TUjJogcimForm& d) {
+        for (auto [edit, date] :
+             {std::pair(d.DBDateEdit1, "20190219"), std::pair(d.DBDateEdit2, "20190220")}) {
+            edit->setFocus();
+            testsupport::Erase(edit);
+            QTest::keyClicks(edit, date);
+            d.DBEdit8->setFocus();
+        }
+        EXPECT_EQ(d.Label17->text().toStdString(),
+                  "Az alapbér sora a távollét napjaival módosul: 100 jogcím 14 helyett 12 nap, 210 000 "
+                  "helyett 180 000.");
+        d.BitBtn1->click();
+        return d.result();
+    });
+    rows = Shown(*form);
+    EXPECT_TRUE(Has(rows, "100 180 000"));
+    EXPECT_TRUE(Has(rows, "109 30 000"));
+    form->BitBtn11->click();
+    EXPECT_FALSE(form->SzamfejtesFolyamatban);
+    EXPECT_FALSE(Saved("00001").empty());
+}
+
+// A sick pay of March dated back into February after February was saved:
+// the save names February as a month to compute again and asks. Saved, the
+// run form names the employee when February is opened, until February is
+// computed anew ("Számf. törlés", "Rögzítés", then the month again).
+TEST_F(UjJogcimTest, ARowDatedIntoASavedMonthNamesItAtTheSaveAndWhereItIsOpened) {
+    form->BitBtn11->click();  // February saved
+    ASSERT_FALSE(form->SzamfejtesFolyamatban);
+    const auto month = [this](const char* m) {
+        form->CurrencyEdit1->setFocus();
+        form->CurrencyEdit1->selectAll();
+        QTest::keyClicks(form->CurrencyEdit1, m);
+        QTest::keyClick(form->CurrencyEdit1, Qt::Key_Return);
+    };
+    month("3");
+    ASSERT_EQ(form->DateEdit1->Text().toStdString(), "2019.03.31");
+    Start(form->MaskEdit4, "00001");
+    ASSERT_TRUE(form->SzamfejtesFolyamatban);
+    Add([&](TUjJogcimForm& d) {
+        Code(d, "200");
+        Amount(d, "40000");
+        Period(d, "20190226", "20190304");
+        d.BitBtn1->click();
+        return d.result();
+    });
+    ASSERT_TRUE(HasCode(Shown(*form), "200"));
+    const std::string named =
+        "A módosítás már számfejtett hónapot érint: február. A hónapot újra kell számfejteni!";
+    size_t asked = dialogs.Shown().size();
+    dialogs.Answer(ui::No);
+    form->BitBtn11->click();
+    ASSERT_EQ(dialogs.Shown().size(), asked + 1);
+    EXPECT_NE(dialogs.Text(asked).find(named), std::string::npos) << dialogs.Text(asked);
+    EXPECT_NE(dialogs.Text(asked).find("Valóban rögzíteni szeretné a számfejtést?"), std::string::npos);
+    EXPECT_EQ(dialogs.Shown()[asked].defaultButton, ui::No);
+    EXPECT_TRUE(form->SzamfejtesFolyamatban);
+    dialogs.Answer(ui::Yes);
+    form->BitBtn11->click();
+    EXPECT_FALSE(form->SzamfejtesFolyamatban);
+
+    // February opened: the box names the employee.
+    testsupport::Activate(*form);  // after the row dialog
+    const std::string told =
+        "A(z) 00001 törzsszámú dolgozó (Havi Anna) hónapot érintő adatai a hónap számfejtése után "
+        "módosultak, a rögzített sorok a korábbi adatokkal készültek. A hónapot újra kell számfejteni "
+        "(\"Számf. törlés\", \"Rögzítés\", majd a hónap ismételt számfejtése)!";
+    month("2");
+    asked = dialogs.Shown().size();
+    dialogs.Answer(ui::Ok);
+    Start(form->MaskEdit4, "00001");
+    ASSERT_EQ(dialogs.Shown().size(), asked + 1);
+    EXPECT_NE(dialogs.Text(asked).find(told), std::string::npos) << dialogs.Text(asked);
+    // Saved again as it was loaded, the month is still to compute.
+    form->BitBtn11->click();
+    dialogs.Answer(ui::Ok);
+    Start(form->MaskEdit4, "00001");
+    EXPECT_NE(dialogs.Text(asked + 1).find(told), std::string::npos);
+    // Computed anew: nothing more to tell.
+    form->BitBtn12->click();  // Számf. törlés
+    form->BitBtn11->click();
+    asked = dialogs.Shown().size();
+    dialogs.Answer(ui::Ok);
+    Start(form->MaskEdit4, "00001");
+    EXPECT_EQ(dialogs.Text(asked), "Az utolsó számfejtés dátuma : 2019.03.31\n\n");
+    form->BitBtn11->click();
+    dialogs.Answer(ui::Ok);
+    Start(form->MaskEdit4, "00001");
+    EXPECT_EQ(dialogs.Text(asked + 1).rfind("Az adott hónapra már létezik számfejtés!", 0), 0u);
+    EXPECT_EQ(dialogs.Text(asked + 1).find(told), std::string::npos) << dialogs.Text(asked + 1);
+    form->BitBtn9->click();
 }
 
 // Kilépés asks only while no run is open; with one open, leaving asks

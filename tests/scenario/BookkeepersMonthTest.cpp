@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -89,10 +90,11 @@ struct Employee {
 };
 
 // The saved payroll rows of the month: employee -> code -> amount.
-std::map<std::string, Amounts> SavedPayroll() {
+std::map<std::string, Amounts> SavedPayroll(int month = 3) {
     db::Query q;
     q.DatabaseName = AktualisAlias;
-    q.SetSQL("SELECT SF_DGTORZSSZAM, SF_JCKOD, SF_OSSZEG FROM \"Szamfejt_001\" WHERE SF_HONAP = 3");
+    q.SetSQL("SELECT SF_DGTORZSSZAM, SF_JCKOD, SF_OSSZEG FROM \"Szamfejt_001\" WHERE SF_HONAP = " +
+             std::to_string(month));
     q.Open();
     std::map<std::string, Amounts> out;
     for (q.First(); !q.Eof(); q.Next())
@@ -903,6 +905,120 @@ TEST_F(BookkeepersMonth, FromAnEmptyHomeToARestoredCompany) {
         EXPECT_EQ(summary("0152CA"), sheets({"0573CA"}));             // labour market
         EXPECT_EQ(summary("0A0001C044A"), 7);                         // the declarations counted
     }
+
+    // --- April and May. Alap Aladár leaves on 17 April, his unused five days
+    // of leave paid out with his last wage; Beteg Béla falls sick on 29 April
+    // into May. April has 20 working days (Good Friday the 19th and Easter
+    // Monday the 22nd are holidays, in the monthly wage): 15 000 a day.
+    const auto monthEnd = [&](int month) {
+        clock.reset();
+        clock.emplace(os::EncodeDate(2019, month, os::DaysInMonth(2019, month)) + os::EncodeTime(16, 0, 0));
+    };
+    monthEnd(4);
+    Through<TTorzskezDolgozoForm>("MNU_Torzsk_DG", [&](TTorzskezDolgozoForm& f) {
+        ASSERT_TRUE(DM1->TableDolgozo->Locate("DG_TORZSSZAM", db::Variant("00000000006")));
+        f.BitBtn6->click();  // Módosítás
+        Type(f.PageControl1, f.findChild<QWidget*>("DG_KILEPDAT"), "20190417", f.DG_NEV);
+        dialogs.Answer(ui::Yes);  // "Valóban módosítani szeretné a rekordot?"
+        f.BitBtn11->click();
+        EXPECT_EQ(f.Mode(), 0);
+    });
+    // One employee's month in the individual run, the `messages` its start
+    // shows answered, changed as `change` says and saved with "Rögzítés"; a
+    // row's code typed in the row dialog.
+    const auto payAlone = [&](const char* id, int messages,
+                              const std::function<void(TSzamfejtForm&)>& change) {
+        Through<TSzamfejtForm>("MNU_Szamf_Egyedi", [&](TSzamfejtForm& f) {
+            for (int i = 0; i < messages; ++i) dialogs.Answer(ui::Ok);
+            f.MaskEdit4->setFocus();
+            QTest::keyClicks(f.MaskEdit4, id);
+            QTest::keyClick(f.MaskEdit4, Qt::Key_Return);
+            ASSERT_TRUE(f.SzamfejtesFolyamatban) << id;
+            change(f);
+            f.BitBtn11->click();  // Rögzítés
+            EXPECT_FALSE(f.SzamfejtesFolyamatban) << id;
+        });
+    };
+    const auto typeCode = [](TUjJogcimForm& d, const char* c) {
+        d.Edit1->setFocus();
+        QTest::keyClicks(d.Edit1, c);
+        QTest::keyClick(d.Edit1, Qt::Key_Return);
+    };
+    // The leave typed without dates in the leaving month is the leave paid
+    // out: the dialog says so, the wage keeps the 13 working days employed
+    // (195 000), the leave is 5 × 15 000 = 75 000, and the save asks.
+    payAlone("00000000006", 1, [&](TSzamfejtForm& f) {  // "A dolgozó kilépett!"
+        EXPECT_EQ(f.CurrencyEdit1->Value(), 4);
+        RowDialog(f.BitBtn5, [&](TUjJogcimForm& d) {
+            typeCode(d, "109");
+            TypeInto(d.DBEdit3, "5", d.DBEdit4);
+            EXPECT_EQ(d.Label17->text().toStdString().rfind(
+                          "A(z) 109 jogcím 5 napja dátum nélkül a kilépés (2019.04.17) hónapjában", 0),
+                      0u)
+                << d.Label17->text().toStdString();
+        });
+        dialogs.Answer(ui::Yes);  // "... Valóban rögzíteni szeretné a számfejtést?"
+    });
+    EXPECT_NE(dialogs.Shown().back().text.toStdString().find("kifizetett szabadságnak"), std::string::npos);
+    // Sick pay of 35 000 from Monday 29 April to Sunday 5 May, typed with its
+    // dates in April: April's wage loses the 29th and 30th (18 × 15 000 =
+    // 270 000).
+    payAlone("00000000007", 0, [&](TSzamfejtForm& f) {
+        RowDialog(f.BitBtn5, [&](TUjJogcimForm& d) {
+            typeCode(d, "200");
+            TypeInto(d.DBEdit3, "7", d.DBEdit4);
+            TypeInto(d.DBEdit2, "35000", d.DBEdit11);
+            Type(nullptr, d.DBDateEdit1, "20190429", d.DBEdit8);
+            Type(nullptr, d.DBDateEdit2, "20190505", d.DBEdit8);
+        });
+    });
+    // 270 000 + 75 000 for Aladár: pension 27 000, labour 4 050, health
+    // 10 800 + 8 100, tax 40 500; net 179 550. Béla: pension and tax on the
+    // sick pay too (30 500, 45 750), labour 4 050 and health 10 800 + 8 100
+    // of the wage; net 305 000 - 99 200 = 205 800.
+    const auto april = SavedPayroll(4);
+    for (const auto& [id, rows] : std::map<std::string, Amounts>{
+             {"00000000006", {{"100", 195000}, {"109", 75000}, {"750", 179550}}},
+             {"00000000007",
+              {{"100", 270000}, {"200", 35000}, {"300", 30500}, {"320", 45750}, {"750", 205800}}}})
+        for (const auto& [code, amount] : rows) EXPECT_EQ(april.at(id).at(code), amount) << id << " " << code;
+    // April's 1908M declares the wages as they were paid, the leave paid out
+    // with Aladár's: 270 000 each in 300D, Béla's sick pay in 303D; the
+    // 1908A's tax is their sum, 40 500 + 45 750.
+    Through<TMABosszesitesForm>("MNU_MAdo_MABosszesites", [&](TMABosszesitesForm& f) {
+        EXPECT_EQ(f.MaskEdit1->text(), "4");
+        dialogs.Answer(ui::Ok);
+        f.BitBtn2->click();
+        EXPECT_EQ(dialogs.Shown().back().text.toStdString(), "Az összesítés befejeződött!");
+    });
+    Through<TMABOSZosszesitesForm>("MNU_MAdo_MABOSZosszesites", [&](TMABOSZosszesitesForm& f) {
+        dialogs.Answer(ui::Ok);
+        f.BitBtn1->click();
+        EXPECT_EQ(dialogs.Shown().back().text.toStdString(), "Az összesítés befejeződött!");
+    });
+    const auto aprilCell = [](const char* table, const char* key, const char* cell) {
+        db::Query q;
+        q.DatabaseName = AktualisAlias;
+        q.SetSQL("SELECT " + std::string(cell) + " FROM \"" + table + "\" WHERE HONAP = 4" +
+                 (*key ? " AND TORZSSZAM = '" + std::string(key) + "'" : std::string()));
+        q.Open();
+        return q.Eof() ? std::string("none") : q.Fields(0).AsString();
+    };
+    EXPECT_EQ(aprilCell("MAB04_001", "00000000006", "S300D"), "270000");
+    EXPECT_EQ(aprilCell("MAB04_001", "00000000007", "S300D"), "270000");
+    EXPECT_EQ(aprilCell("MAB04_001", "00000000007", "S303D"), "35000");
+    EXPECT_EQ(aprilCell("MABOSZ02_001", "", "S70C"), "86250");
+    // May's run reads the sick pay of April: its 2 and 3 May (the 1st is a
+    // holiday) are not paid as work: 300 000 × 20 / 22 = 272 727.27.
+    monthEnd(5);
+    payAlone("00000000007", 1, [&](TSzamfejtForm& f) {  // what May's run says of April's sick pay
+        EXPECT_EQ(f.CurrencyEdit1->Value(), 5);
+        EXPECT_EQ(dialogs.Shown().back().text.toStdString(),
+                  "A dolgozó más hónapban számfejtett távolléte erre a hónapra is kiterjed, ezeket a napokat "
+                  "az alapbér sorai nem fizetik: 200 jogcím (2019.04.29 - 2019.05.05, 2019.04. havi "
+                  "számfejtés): 2 munkanap.");
+    });
+    EXPECT_EQ(SavedPayroll(5).at("00000000007").at("100"), 272727);
     main->close();
 }
 

@@ -133,6 +133,21 @@ protected:
         f.close();
     }
 
+    // A raise typed into the employee form: the new wage and the day it is
+    // valid from; `told` messages after the save's question get OK.
+    void Raise(const char* id, const char* wage, const char* from, int told = 0) {
+        Through<TTorzskezDolgozoForm>("MNU_Torzsk_DG", [&](TTorzskezDolgozoForm& f) {
+            ASSERT_TRUE(DM1->TableDolgozo->Locate("DG_TORZSSZAM", db::Variant(id)));
+            f.BitBtn6->click();  // Módosít
+            Type(f.PageControl1, f.findChild<QWidget*>("DG_ALAPBER"), wage, f.DG_NEV);
+            Type(f.PageControl1, f.DG_ERVENYKEZD, from, f.DG_NEV);
+            dialogs.Answer(ui::Yes);  // "Valóban módosítani szeretné a rekordot?"
+            for (int i = 0; i < told; ++i) dialogs.Answer(ui::Ok);
+            f.BitBtn11->click();
+            ASSERT_EQ(f.Mode(), 0);
+        });
+    }
+
     // The month's 1908M totals; the text the run closes with.
     std::string Totals(int month) {
         MonthEnd(month);
@@ -874,15 +889,7 @@ TEST_F(BookkeepersYear, ASickLeaveAndARaiseWithinTheMonth) {
     // --- Emma's raise to 300 000 from 17 June, typed in May: the form files
     // her 250 000 as the earlier version.
     MonthEnd(5);
-    Through<TTorzskezDolgozoForm>("MNU_Torzsk_DG", [&](TTorzskezDolgozoForm& f) {
-        ASSERT_TRUE(DM1->TableDolgozo->Locate("DG_TORZSSZAM", db::Variant("00000000002")));
-        f.BitBtn6->click();  // Módosít
-        Type(f.PageControl1, f.findChild<QWidget*>("DG_ALAPBER"), "300000", f.DG_NEV);
-        Type(f.PageControl1, f.DG_ERVENYKEZD, "20190617", f.DG_NEV);
-        dialogs.Answer(ui::Yes);  // "Valóban módosítani szeretné a rekordot?"
-        f.BitBtn11->click();
-        ASSERT_EQ(f.Mode(), 0);
-    });
+    Raise("00000000002", "300000", "20190617");
     // May at the wage of May.
     Pay(5, "00000000002");
     EXPECT_EQ(SavedPayroll(5).at("00000000002").at("100"), 250000);
@@ -900,9 +907,44 @@ TEST_F(BookkeepersYear, ASickLeaveAndARaiseWithinTheMonth) {
         EXPECT_EQ(f.Osszesen[8]->text(), "183750");
     });
     EXPECT_EQ(SavedPayroll(6).at("00000000002").at("100"), 276316);
+    Pay(6, "00000000001");
     Declare(6);
     EXPECT_EQ(Cell("MAB04", "00000000002", 6, "S300D"), "276316");
     EXPECT_EQ(Cell("MAB04", "00000000002", 6, "S331B"), "41447");
+
+    // --- Béla's raise to 330 000 from 10 June, filed in July, after June was
+    // saved and declared: the employee form names June (not March, before
+    // the raise). June keeps its saved rows, and the payroll form and June's
+    // 1908M name him until June is computed anew.
+    MonthEnd(7);
+    Raise("00000000001", "330000", "20190610", 1);
+    EXPECT_EQ(dialogs.Shown().back().text.toStdString(),
+              "A módosítás már számfejtett hónapot érint: június. A hónapot újra kell számfejteni!");
+    const std::string told = "A(z) 00000000001 törzsszámú dolgozó (Beteg Béla) hónapot érintő adatai";
+    dialogs.Answer(ui::Ok);  // "Az adott hónapra már létezik számfejtés!" and what changed since
+    Pay(6, "00000000001", [&](TSzamfejtForm&) {
+        EXPECT_NE(dialogs.Shown().back().text.toStdString().find(told), std::string::npos)
+            << dialogs.Shown().back().text.toStdString();
+    });
+    EXPECT_EQ(SavedPayroll(6).at("00000000001").at("100"), 300000);  // kept as it was saved
+    EXPECT_EQ(
+        Totals(6),
+        "Az összesítés befejeződött, de van olyan bevallás, amelynek hónapját újra kell számfejteni!\n\n"
+        "1 dolgozó hónapja a hónapot érintő adatai módosítása előtt lett számfejtve, a bevallása a "
+        "rögzített sorokból készült, a hónapot újra kell számfejteni:\n"
+        "00000000001 Beteg Béla");
+    EXPECT_EQ(listed,
+              QStringList{QString::fromUtf8(
+                  "A \"00000000001\" törzsszámú dolgozó június havi számfejtése a hónapot érintő "
+                  "adatai módosítása előtt készült, a bevallás a rögzített sorokból készül. A hónapot "
+                  "újra kell számfejteni!")});
+    // June computed anew: at the raise, and nothing more to tell.
+    dialogs.Answer(ui::Ok);
+    Pay(6, "00000000001", [&](TSzamfejtForm& f) { f.BitBtn12->click(); });  // Számf. törlés
+    dialogs.Answer(ui::Ok);  // the wage changes within the month
+    Pay(6, "00000000001");
+    EXPECT_GT(SavedPayroll(6).at("00000000001").at("100"), 300000);
+    EXPECT_EQ(Totals(6), "Az összesítés befejeződött!");
     main->close();
 }
 

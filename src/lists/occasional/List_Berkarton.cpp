@@ -84,6 +84,7 @@ std::vector<db::Record> BerkartonSorok(const BerkartonParameterek& p,
     q.Open();
     if (start) start(1, q.RecordCount());
 
+    const KodTabla jogcimek(*DM1->TableJogcim, "JC_KOD", {"JC_NEV"});
     // First pass: a record per employee and item, months and totals summed.
     std::map<std::pair<std::string, std::string>, db::Record> kartonok;
     for (q.First(); !q.Eof(); q.Next()) {
@@ -95,7 +96,7 @@ std::vector<db::Record> BerkartonSorok(const BerkartonParameterek& p,
             r[0] = dolgozo;
             r[1] = jogcim;
             r[2] = S(LookupText(*DM1->TableDolgozo, "DG_TORZSSZAM", dolgozo, "DG_NEV"));
-            r[3] = S(LookupText(*DM1->TableJogcim, "JC_KOD", jogcim, "JC_NEV"));
+            r[3] = S(jogcimek(jogcim, "JC_NEV"));
         }
         const long long ertek[3] = {Egesz(q.FieldByName("Nap")), Egesz(q.FieldByName("Ora")),
                                     Egesz(q.FieldByName("Osszeg"))};

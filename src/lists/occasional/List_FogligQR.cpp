@@ -112,6 +112,8 @@ TList_FogligQRForm::TList_FogligQRForm() : QuickRep1(QStringLiteral("List_Foglig
 }
 
 void TList_FogligQRForm::QuickRep1BeforePrint() {
+    // The pay items as they are at this printing, read once for all its rows.
+    jogcimek_.emplace(*DM1->TableJogcim, "JC_KOD", std::vector<std::string>{"JC_SZHALEV"});
     DM1->Query1->First();
     LocateCompany();
 }
@@ -144,7 +146,7 @@ void TList_FogligQRForm::QRBand3BeforePrint() {
         if (jogcim == "307") Adat.penzbeli += osszeg, Adat.penzbeliAlap += jarAlap;
         if (tipus == "9") Adat.nyugdij += osszeg, Adat.nyugdijAlap += jarAlap;
         if (jogcim == "326") Adat.szhaLevonas += osszeg;
-        if (LookupText(*DM1->TableJogcim, "JC_KOD", jogcim, "JC_SZHALEV").trimmed() == "I" &&
+        if ((*jogcimek_)(jogcim, "JC_SZHALEV").trimmed() == "I" &&
             sorok.FieldByName("SF_SZHASZAZLEV").AsFloat() ==
                 SzhaSzazalek(static_cast<int>(sorok.FieldByName("SF_HONAP").AsInteger())))
             Adat.szhaAlap += sorok.FieldByName("SF_ADOALAP").AsFloat();

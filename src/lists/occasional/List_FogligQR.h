@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QString>
+#include <optional>
+
+#include "core/ListSql.h"
 
 #include "platform/report/Report.h"
 
@@ -26,4 +29,7 @@ public:
 
     void QuickRep1BeforePrint();
     void QRBand3BeforePrint();
+
+private:
+    std::optional<KodTabla> jogcimek_;  // read by QuickRep1BeforePrint
 };

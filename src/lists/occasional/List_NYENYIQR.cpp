@@ -17,13 +17,14 @@ namespace {
 using report::Align;
 
 // The pay item's field of a payroll row.
-QString Jogcim(db::Dataset& sor, const char* field) {
-    return LookupText(*DM1->TableJogcim, "JC_KOD", MezoSzoveg(sor, "SF_JCKOD").toStdString(), field)
-        .trimmed();
+QString Jogcim(const KodTabla& jogcimek, db::Dataset& sor, const char* field) {
+    return jogcimek(MezoSzoveg(sor, "SF_JCKOD").toStdString(), field).trimmed();
 }
 
 // Days without contribution-bearing pay: a contribution code above "00".
-bool Jarulekmentes(db::Dataset& sor) { return Jogcim(sor, "JC_JARULKOD") > QStringLiteral("00"); }
+bool Jarulekmentes(const KodTabla& jogcimek, db::Dataset& sor) {
+    return Jogcim(jogcimek, sor, "JC_JARULKOD") > QStringLiteral("00");
+}
 
 QString HonapNap(double datum) {
     return QString::fromStdString(SzamNullaKitolt(DatumResz(1, datum), 2) + "/" +
@@ -180,7 +181,16 @@ TList_NYENYIQRForm::TList_NYENYIQRForm() : QuickRep1(QStringLiteral("List_NYENYI
     zaro.Height = y + 12;
 }
 
+const KodTabla& TList_NYENYIQRForm::Jogcimek() {
+    if (!jogcimek_)
+        jogcimek_.emplace(*DM1->TableJogcim, "JC_KOD",
+                          std::vector<std::string>{"JC_JARULSOR", "JC_JARULKOD", "JC_NEV"});
+    return *jogcimek_;
+}
+
 void TList_NYENYIQRForm::QuickRep1BeforePrint() {
+    // The pay items as they are at this printing, read once for all its rows.
+    jogcimek_.reset();
     DM1->Query1->First();
     LocateCompany();
 }
@@ -234,8 +244,8 @@ void TList_NYENYIQRForm::QRBand3BeforePrint() {
             Adat.levont += osszeg;
             Adat.alap += sorok.FieldByName("SF_JARALAP").AsFloat();
         }
-        if (Jogcim(sorok, "JC_JARULSOR") == "2") Adat.jutalom += osszeg;
-        if (Jarulekmentes(sorok)) mentes += sorok.FieldByName("SF_NAP").AsInteger();
+        if (Jogcim(Jogcimek(), sorok, "JC_JARULSOR") == "2") Adat.jutalom += osszeg;
+        if (Jarulekmentes(Jogcimek(), sorok)) mentes += sorok.FieldByName("SF_NAP").AsInteger();
     }
     if (dg("DG_ALKMIN") != "1") {
         const int adatEv = AdatEvSzam();
@@ -256,10 +266,10 @@ void TList_NYENYIQRForm::QRBand3BeforePrint() {
 bool TList_NYENYIQRForm::QRSubDetail1NeedData() {
     db::Table& sorok = *DM1->TableSzamfejt;
     for (; !sorok.Eof(); sorok.Next()) {
-        if (!Jarulekmentes(sorok)) continue;
+        if (!Jarulekmentes(Jogcimek(), sorok)) continue;
         Tavol.jogcim = MezoSzoveg(sorok, "SF_JCKOD");
-        Tavol.nev = Jogcim(sorok, "JC_NEV");
-        Tavol.jarulekKod = Jogcim(sorok, "JC_JARULKOD");
+        Tavol.nev = Jogcim(Jogcimek(), sorok, "JC_NEV");
+        Tavol.jarulekKod = Jogcim(Jogcimek(), sorok, "JC_JARULKOD");
         Tavol.tol = MezoSzoveg(sorok, "SF_TOL");
         Tavol.ig = MezoSzoveg(sorok, "SF_IG");
         sorok.Next();

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <QString>
+#include <optional>
+
+#include "core/ListSql.h"
 
 #include "platform/report/Report.h"
 
@@ -33,6 +36,11 @@ public:
     void QuickRep1BeforePrint();
     void QRBand3BeforePrint();
     bool QRSubDetail1NeedData();
+
+private:
+    // The pay items' fields the sheets read, once for a printing.
+    const KodTabla& Jogcimek();
+    std::optional<KodTabla> jogcimek_;
 };
 
 // Calendar days of service time: `napok` insured days of the year, `mentes`

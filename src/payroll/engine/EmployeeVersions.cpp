@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/helpers/SegedUnit.h"
+#include "payroll/engine/WageDays.h"
 #include "platform/os/DayNumber.h"
 #include "platform/os/NumberFormat.h"
 
@@ -102,7 +103,12 @@ MonthVersions VersionsOfMonth(const RunContext& ctx) {
 }
 
 const FieldValues& EmployeeForRow(const RunContext& ctx, const SzamfejtRow& row) {
-    if (ctx.employeeVersions.size() < 2 || row.SF_TOL == 0) return ctx.employee;
+    if (ctx.employeeVersions.size() < 2) return ctx.employee;
+    if (LeavePaidOut(ctx, row)) {
+        const FieldValues* atLeaving = VersionOn(ctx, ctx.employee.Num("DG_KILEPDAT"));
+        return atLeaving ? *atLeaving : ctx.employee;
+    }
+    if (row.SF_TOL == 0) return ctx.employee;
     const MonthVersions mv = VersionsOfMonth(ctx);
     if (!mv.Split()) return ctx.employee;
     const double monthStart = DateOfDay(ctx, 1);

@@ -46,7 +46,8 @@ struct MonthVersions {
 
 MonthVersions VersionsOfMonth(const RunContext& ctx);
 
-// The record a row's formula reads: in a split month the version of the
+// The record a row's formula reads: for the leave paid out at leaving the
+// version valid on the leaving date; in a split month the version of the
 // row's first day in the month (its "Tól"), else the run's record.
 const FieldValues& EmployeeForRow(const RunContext& ctx, const SzamfejtRow& row);
 

@@ -4,6 +4,7 @@
 
 #include "payroll/engine/EmployeeVersions.h"
 #include "payroll/engine/Parameters.h"
+#include "payroll/engine/WageDays.h"
 #include "platform/os/DayNumber.h"
 
 namespace payroll {
@@ -62,9 +63,21 @@ bool InPayrollMonth(const PayrollRun& run, double d) {
 }
 
 int DaysWithoutContribution(const PayrollRun& run) {
+    const RunContext& ctx = run.Context();
+    // A row counts its days; one whose dates reach past the month or the
+    // employment only the days of its dates within both, the rest count in
+    // the months they lie in, as here the absences saved in other months
+    // that reach into this one count theirs.
     long long n = 0;
-    for (const SzamfejtRow& r : run.rows.Rows())
-        if (WithoutContribution(run.Context().PayItem(r.SF_JCKOD))) n += r.SF_NAP.value_or(0);
+    for (const SzamfejtRow& r : run.rows.Rows()) {
+        if (!WithoutContribution(ctx.PayItem(r.SF_JCKOD))) continue;
+        const int inMonth = CalendarDaysOfRowInMonth(ctx, r);
+        const bool whole =
+            r.SF_TOL == 0 || r.SF_IG == 0 || inMonth == Kerekit(r.SF_IG) - Kerekit(r.SF_TOL) + 1;
+        n += whole ? r.SF_NAP.value_or(0) : inMonth;
+    }
+    for (const SzamfejtRow& r : AbsencesFromOtherMonths(ctx))
+        if (WithoutContribution(ctx.PayItem(r.SF_JCKOD))) n += CalendarDaysOfRowInMonth(ctx, r);
     return static_cast<int>(n);
 }
 
@@ -108,12 +121,17 @@ long long EntrepreneurMinimumBase(const PayrollRun& run, long long excludedRow) 
     const double declared = std::max(ctx.employee.Num("DG_VALLALKMINBER"), ctx.employee.Num("DG_PIACIERT"));
     long long without = 0;
     if (!(declared > minimumWage)) {
+        // Each day in its month: the rows' days of this month, those of
+        // the year's earlier payments (by the month they lie in), and those
+        // of rows saved in later months dated back into it.
         for (const SzamfejtRow& r : run.rows.Rows()) {
             if (r.SF_SORSZAM.value_or(0) == excludedRow && excludedRow != 0) continue;
-            if (WithoutContribution(ctx.PayItem(r.SF_JCKOD)) && r.SF_TOL != 0 && r.SF_IG != 0)
-                without += Kerekit(r.SF_IG) - Kerekit(r.SF_TOL) + 1;
+            if (WithoutContribution(ctx.PayItem(r.SF_JCKOD))) without += CalendarDaysOfRowInMonth(ctx, r);
         }
         if (m >= 1 && m <= 12) without += run.eves.EvesJarulekmentesNapok[m];
+        for (const SzamfejtRow& r : AbsencesFromOtherMonths(ctx))
+            if (r.SF_HONAP.value_or(0) > m && WithoutContribution(ctx.PayItem(r.SF_JCKOD)))
+                without += CalendarDaysOfRowInMonth(ctx, r);
     }
     Money p = m == 1 ? ErtekkeszletSzam(ctx, param::kJanuaryMinimumWage) : minimumWage;
     if (declared > minimumWage) p = declared;

@@ -21,7 +21,10 @@ double PeriodStartInMonth(const PayrollRun& run, double a, double b);
 double PeriodEndInMonth(const PayrollRun& run, double a, double b);
 bool InPayrollMonth(const PayrollRun& run, double d);
 
-// Days of the working rows whose pay item has JC_JARULKOD above "00".
+// Days of the month without contribution: of the working rows whose pay
+// item has JC_JARULKOD above "00", a dated row's days of this month within
+// the employment (an undated one's SF_NAP), and the days of this month of
+// such rows saved in other months.
 int DaysWithoutContribution(const PayrollRun& run);
 // 0 to 30: the days between entry and leaving in the month, less the days
 // without contribution; a whole month is 30.

@@ -1,11 +1,14 @@
 #include "payroll/engine/ItemAmounts.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "payroll/engine/AbsenceFee.h"
 #include "payroll/engine/EmployeeVersions.h"
 #include "payroll/engine/InsuredDays.h"
 #include "payroll/engine/Parameters.h"
+#include "payroll/engine/WageDays.h"
 #include "platform/os/DayNumber.h"
 
 namespace payroll {
@@ -98,6 +101,25 @@ int PaidHolidayDaysBetween(const PayrollRun& run, int firstDay, int lastDay) {
     return HolidaysInWage(run.Context()) ? CountDays(run, "2", firstDay, lastDay) : 0;
 }
 
+int WorkingDaysOfDates(const PayrollRun& run, double from, double to) {
+    const RunContext& ctx = run.Context();
+    const int column = ScheduleColumn(ctx);
+    from = std::floor(from);
+    to = std::floor(to);
+    int n = 0;
+    for (const CalendarDay& d : ctx.calendar)
+        if (d.date >= from && d.date <= to && d.values[column] == "1") ++n;
+    for (double d = from; d <= to; ++d) {
+        if (os::DecodeDate(d).year == ctx.year) {
+            d = std::max(d, os::EncodeDate(ctx.year, 12, 31));
+            continue;
+        }
+        const int weekday = os::DayOfWeek(d);
+        if (weekday != 1 && weekday != 7) ++n;
+    }
+    return n;
+}
+
 ItemBases SumItemsAndBases(const PayrollRun& run, const FieldValues& item, const std::string& code,
                            std::optional<long long> standingItemNumber) {
     const RunContext& ctx = run.Context();
@@ -159,16 +181,11 @@ double ItemAmountByFormula(const PayrollRun& run, const SzamfejtRow& row, const 
     const RunContext& ctx = run.Context();
     // In a month whose wage changes, the wage of the row's own days.
     const FieldValues& e = EmployeeForRow(ctx, row);
-    const std::string berform = e.Text("DG_BERFORM");
-    const bool monthly = berform == "1";
-    const bool hourly = berform == "2";
     const int kind = FormulaKind(item);
     const Money szaz = item.Num("JC_SZAZ");
-    const Money alapber = e.Num("DG_ALAPBER");
     const Money nap = row.SF_NAP.value_or(0);
     const Money ora = row.SF_ORA.value_or(0);
     const Money szazalek = row.SF_SZAZALEK.value_or(0);
-    const double napiKotOra = e.Num("DG_NAPIKOTORA");
     // The days the monthly wage pays, and the daily hours, as divisors.
     auto paidDays = [&] {
         const int p = WorkingDaysInMonth(run) + PaidHolidayDaysInMonth(run);
@@ -177,50 +194,75 @@ double ItemAmountByFormula(const PayrollRun& run, const SzamfejtRow& row, const 
                                    ". hónapban a naptár szerint nincs munkanap a dolgozó munkarendjében!");
         return Money(p);
     };
-    auto dailyHours = [&] {
+    auto dailyHours = [&](const FieldValues& v) {
+        const double napiKotOra = v.Num("DG_NAPIKOTORA");
         if (napiKotOra == 0)
             throw CalculationError("A(z) \"" + item.Text("JC_KOD") +
                                    "\" jogcím nem számítható: a dolgozó napi munkaideje 0!");
         return Money(napiKotOra);
     };
-    Money s;
-    switch (kind) {
-        case 0:
-            return row.Osszeg();
-        case 1:
+    // What the day-based kinds pay for `nap` days and `ora` hours at the
+    // wage of the version `v`, before the item's percentage.
+    auto daysAtWage = [&](const FieldValues& v, const Money& nap, const Money& ora) {
+        const std::string berform = v.Text("DG_BERFORM");
+        const bool monthly = berform == "1";
+        const bool hourly = berform == "2";
+        const Money alapber = v.Num("DG_ALAPBER");
+        const double napiKotOra = v.Num("DG_NAPIKOTORA");
+        Money s;
+        if (kind == 1) {
             if (monthly) {
                 s = nap * alapber / paidDays();
                 if (s.IsZero()) {
                     const std::string fix = ctx.company.Text("CG_POTLSZAMFIX");
-                    if (fix == "N") s = ora * alapber / (paidDays() * dailyHours());
-                    if (fix == "I") s = ora * alapber / (dailyHours() * Money(174) / Money(8));
+                    if (fix == "N") s = ora * alapber / (paidDays() * dailyHours(v));
+                    if (fix == "I") s = ora * alapber / (dailyHours(v) * Money(174) / Money(8));
                 }
             } else if (hourly) {
                 s = ora * alapber;
             }
-            return static_cast<double>(Percent(szaz, s).Round());
-        case 2:
-        case 10:
+        } else if (kind == 2 || kind == 10) {
             if (monthly) {
                 const Money r = alapber / paidDays() + AbsenceFeeCorrection(run) * Money(napiKotOra);
                 if (!nap.IsZero())
                     s = nap * r;
                 else
-                    s = r / dailyHours() * Money(RoundHalfEven(ora.Value()));
+                    s = r / dailyHours(v) * Money(RoundHalfEven(ora.Value()));
             } else if (hourly) {
                 s = (AbsenceFeeCorrection(run) + alapber) * ora;
             }
-            return static_cast<double>(Percent(szaz, s).Round());
-        case 3: {
-            const Money atl = e.Num("DG_NAPIATL");
+        } else if (kind == 3) {
+            const Money atl = v.Num("DG_NAPIATL");
             if (monthly) s = nap * alapber / paidDays() + atl * nap;
-            if (hourly) s = ora * alapber + ora * atl / dailyHours();
+            if (hourly) s = ora * alapber + ora * atl / dailyHours(v);
+        }
+        return s;
+    };
+    switch (kind) {
+        case 0:
+            return row.Osszeg();
+        case 1:
+        case 2:
+        case 3:
+        case 10: {
+            // An absence across a change of wage: each part's days at the
+            // wage valid on them, its hours in proportion.
+            const std::vector<PricedDays> parts =
+                nap.IsZero() ? std::vector<PricedDays>() : DaysByWage(run, row);
+            if (parts.empty()) return static_cast<double>(Percent(szaz, daysAtWage(e, nap, ora)).Round());
+            Money s;
+            for (const PricedDays& p : parts)
+                s += daysAtWage(*p.version, Money(p.days), ora * Money(p.days) / nap);
             return static_cast<double>(Percent(szaz, s).Round());
         }
-        case 4:
-            if (monthly) s = alapber;
-            if (hourly) s = alapber * ora;
+        case 4: {
+            const std::string berform = e.Text("DG_BERFORM");
+            const Money alapber = e.Num("DG_ALAPBER");
+            Money s;
+            if (berform == "1") s = alapber;
+            if (berform == "2") s = alapber * ora;
             return static_cast<double>(Percent(szazalek, s).Round());
+        }
         case 5:
             return static_cast<double>(Percent(szazalek, bases.baseWage).Round());
         case 6:

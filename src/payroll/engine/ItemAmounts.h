@@ -24,6 +24,10 @@ int PaidHolidayDaysEmployed(const PayrollRun& run);
 // The same days from one day of the month to another.
 int WorkingDaysBetween(const PayrollRun& run, int firstDay, int lastDay);
 int PaidHolidayDaysBetween(const PayrollRun& run, int firstDay, int lastDay);
+// Working days of the employee's schedule from one date to another, over
+// months; a day of another year, which the calendar does not hold, counts
+// when it is Monday to Friday.
+int WorkingDaysOfDates(const PayrollRun& run, double from, double to);
 
 // The base totals the percentage kinds apply to. Only the one the pay
 // item's kind needs is summed; the others stay 0.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/helpers/SegedUnit.h"
+#include "platform/os/DayNumber.h"
 
 namespace payroll {
 
@@ -158,11 +159,23 @@ void EvesOsszesen(PayrollRun& run) {
             }
             if (code == "700A" || code == "500" || code == "701A") t.EvesNyugLevontAlap += jaralap;
             if (item->Text("JC_TIPUS") == "1") t.EvesJovedelemJarAlap += jaralap;
-            // An absence row counts its calendar days; a row without both
-            // ends of its period has no days to count.
+            // An absence row counts its calendar days, each in the month of
+            // the year it lies in (a row across the month's end counts in
+            // both); a row without both ends of its period has no days to count.
             if (item->Text("JC_JARULKOD") > "00" && month >= 1 && month <= 12 && r.SF_TOL != 0 &&
-                r.SF_IG != 0)
-                t.EvesJarulekmentesNapok[month] += static_cast<int>(Kerekit(r.SF_IG) - Kerekit(r.SF_TOL) + 1);
+                r.SF_IG != 0) {
+                if (!os::IsValidDate(ctx.year, 1, 1))
+                    t.EvesJarulekmentesNapok[month] +=
+                        static_cast<int>(Kerekit(r.SF_IG) - Kerekit(r.SF_TOL) + 1);
+                else
+                    for (int m = 1; m <= 12; ++m) {
+                        const double first = os::EncodeDate(ctx.year, m, 1);
+                        const double last = os::EncodeDate(ctx.year, m, os::DaysInMonth(ctx.year, m));
+                        const long long from = std::max<long long>(Kerekit(r.SF_TOL), Kerekit(first));
+                        const long long to = std::min<long long>(Kerekit(r.SF_IG), Kerekit(last));
+                        if (from <= to) t.EvesJarulekmentesNapok[m] += static_cast<int>(to - from + 1);
+                    }
+            }
         }
         if (month == ctx.month) {
             if (code == "313A") t.HaviKorabbi313A += osszeg;

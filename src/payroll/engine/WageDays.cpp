@@ -6,6 +6,7 @@
 
 #include "core/helpers/SegedUnit.h"
 #include "payroll/engine/EmployeeVersions.h"
+#include "payroll/engine/InsuredDays.h"
 #include "payroll/engine/ItemAmounts.h"
 #include "platform/os/DayNumber.h"
 #include "platform/os/NumberFormat.h"
@@ -56,6 +57,91 @@ int DaysBetween(const PayrollRun& run, Day day, int first, int last) {
 
 double DateOfDay(const RunContext& ctx, int day) { return os::EncodeDate(ctx.year, ctx.month, day); }
 
+bool Dated(const SzamfejtRow& r) { return r.SF_TOL != 0 && r.SF_IG != 0; }
+
+// An item whose days are calendar days, which its dates name: a time
+// without contribution.
+bool CalendarDayItem(const RunContext& ctx, const SzamfejtRow& r) {
+    const FieldValues* item = ctx.PayItem(r.SF_JCKOD);
+    return item && item->Text("JC_JARULKOD") > "00";
+}
+
+// The dates from `from` to `to` within the employment, from entry to
+// leaving; from > to when none is. Dates that cross leave them whole, as
+// they leave the month whole.
+std::pair<double, double> EmployedDates(const RunContext& ctx, double from, double to) {
+    const double entry = std::floor(ctx.employee.Num("DG_BELEPDAT"));
+    const double leaving = std::floor(ctx.employee.Num("DG_KILEPDAT"));
+    if (entry != 0 && leaving != 0 && leaving < entry) return {from, to};
+    if (entry != 0) from = std::max(from, entry);
+    if (leaving != 0) to = std::min(to, leaving);
+    return {from, to};
+}
+
+// The days of the run's month a dated row covers within the employment, as
+// days of the month; first > last when it covers none.
+std::pair<int, int> RowDaysOfMonth(const RunContext& ctx, const SzamfejtRow& r) {
+    const auto [first, last] = EmployedDaysOfMonth(ctx);
+    const double from = std::max(std::floor(r.SF_TOL), DateOfDay(ctx, first));
+    const double to = std::min(std::floor(r.SF_IG), DateOfDay(ctx, last));
+    if (from > to) return {1, 0};
+    return {os::DecodeDate(from).day, os::DecodeDate(to).day};
+}
+
+// The working days a dated leave takes off the run's month. When its
+// dates' working days over all the months they cover are the row's days,
+// the dates decide: each month takes those of its own days employed.
+// Otherwise a row dated within one month takes its days there, as typed,
+// and one across months its days month by month from the first, each month
+// at most the working days its dates cover: no month takes more than the
+// row's days, and no day is taken twice.
+struct LeaveShare {
+    int days = 0;
+    bool agree = true;
+    bool spans = false;
+    int datedDays = 0;  // the working days of its dates, all months
+};
+
+LeaveShare LeaveShareOfMonth(const PayrollRun& run, const SzamfejtRow& r) {
+    const RunContext& ctx = run.Context();
+    const int days = static_cast<int>(r.SF_NAP.value_or(0));
+    struct Part {
+        bool own;
+        int dated;
+        int employed;
+    };
+    std::vector<Part> parts;
+    const double from = std::floor(r.SF_TOL), to = std::floor(r.SF_IG);
+    for (double first = FirstDayOfMonth(from); first <= to; first = FirstDayOfNextMonth(first)) {
+        const double lo = std::max(first, from), hi = std::min(LastDayOfMonth(first), to);
+        const auto [elo, ehi] = EmployedDates(ctx, lo, hi);
+        const os::YMD ymd = os::DecodeDate(first);
+        parts.push_back({ymd.year == ctx.year && ymd.month == ctx.month, WorkingDaysOfDates(run, lo, hi),
+                         elo <= ehi ? WorkingDaysOfDates(run, elo, ehi) : 0});
+    }
+    LeaveShare share;
+    for (const Part& p : parts) share.datedDays += p.dated;
+    share.agree = share.datedDays == days;
+    share.spans = parts.size() > 1;
+    int left = days;
+    for (const Part& p : parts) {
+        int take = 0;
+        if (share.agree)
+            take = p.employed;
+        else if (!share.spans)
+            take = p.employed < p.dated ? std::min(days, p.employed) : days;
+        else
+            take = std::min(std::max(left, 0), p.employed);
+        left -= take;
+        if (p.own) share.days = take;
+    }
+    return share;
+}
+
+std::string MonthText(int year, long long month) {
+    return std::to_string(year) + "." + (month < 10 ? "0" : "") + std::to_string(month) + ".";
+}
+
 // The period a day of the month falls in; days before the first go to the
 // first, after the last to the last.
 size_t PeriodOfDay(const MonthVersions& mv, int day) {
@@ -89,44 +175,48 @@ struct MonthDays {
 };
 
 std::string DaysText(const PayrollRun& run, const SzamfejtRow& r, int days, const std::string& unit) {
+    const RunContext& ctx = run.Context();
     std::string text = r.SF_JCKOD + " jogcím: " + std::to_string(days) + " " + unit;
-    if (r.SF_KIFIZDAT != run.Context().paymentDate)
+    if (r.SF_HONAP.value_or(ctx.month) != ctx.month)
+        text += " (" + MonthText(ctx.year, r.SF_HONAP.value_or(0)) +
+                " havi számfejtés, kifizetés: " + DatumSzoveg(r.SF_KIFIZDAT) + ")";
+    else if (r.SF_KIFIZDAT != ctx.paymentDate)
         text += " (kifizetés: " + DatumSzoveg(r.SF_KIFIZDAT) + ")";
     return text;
 }
 
 // The days of the kind an absence row covers in each period. An item that
 // counts calendar days covers the working days and paid holidays of its
-// dates; a leave counts working days, which its dates place when they cover
-// as many.
+// dates; a leave counts working days, which its dates place when they
+// account for its days (LeaveShareOfMonth). Days of another month, and days
+// before the entry or after the leaving, take none; nor does the leave paid
+// out at leaving.
 void PlaceAbsence(const PayrollRun& run, const SzamfejtRow& r, MonthDays& md) {
     const RunContext& ctx = run.Context();
     const MonthVersions& mv = md.mv;
-    const bool calendarDays = ctx.PayItem(r.SF_JCKOD)->Text("JC_JARULKOD") > "00";
+    const bool calendarDays = CalendarDayItem(ctx, r);
     if (!calendarDays && md.day == Day::Holiday) return;
     const std::string unit = md.day == Day::Working ? "munkanap" : "munkaszüneti nap";
     const int days = static_cast<int>(r.SF_NAP.value_or(0));
-    if (r.SF_TOL != 0 && r.SF_IG != 0) {
-        const double from = std::max(r.SF_TOL, DateOfDay(ctx, 1));
-        const double to = std::min(r.SF_IG, DateOfDay(ctx, os::DaysInMonth(ctx.year, ctx.month)));
-        if (from > to) return;  // days of another month
-        const int a = os::DecodeDate(from).day, b = os::DecodeDate(to).day;
+    if (Dated(r)) {
+        const auto [a, b] = RowDaysOfMonth(ctx, r);
+        if (a > b) return;
         std::vector<int> inPeriod(mv.periods.size());
-        int total = 0;
         for (size_t p = 0; p < mv.periods.size(); ++p) {
             const int lo = std::max(a, mv.periods[p].firstDay), hi = std::min(b, mv.periods[p].lastDay);
-            if (lo <= hi) total += inPeriod[p] = DaysBetween(run, md.day, lo, hi);
+            if (lo <= hi) inPeriod[p] = DaysBetween(run, md.day, lo, hi);
         }
-        if (calendarDays || total == days) {
+        const LeaveShare share = calendarDays ? LeaveShare{} : LeaveShareOfMonth(run, r);
+        if (calendarDays || share.agree) {
             for (size_t p = 0; p < inPeriod.size(); ++p)
                 if (inPeriod[p]) md.paid[p].push_back({DaysText(run, r, inPeriod[p], unit), inPeriod[p]});
-        } else if (days > 0) {
-            md.paid[PeriodOfDay(mv, a)].push_back({DaysText(run, r, days, "nap"), days});
+        } else if (share.days > 0) {
+            md.paid[PeriodOfDay(mv, a)].push_back({DaysText(run, r, share.days, "nap"), share.days});
         }
         return;
     }
     // Without dates only the working days can be told, at most.
-    if (days <= 0 || md.day == Day::Holiday) return;
+    if (days <= 0 || md.day == Day::Holiday || LeavePaidOut(ctx, r)) return;
     if (calendarDays) {
         int working = 0;
         for (int w : md.available) working += w;
@@ -138,8 +228,11 @@ void PlaceAbsence(const PayrollRun& run, const SzamfejtRow& r, MonthDays& md) {
     }
 }
 
+// The month's days of the kind and what `rows` pay of them; with
+// `otherMonths` the absences saved in other months that reach into it pay
+// theirs too.
 MonthDays CountDays(const PayrollRun& run, const std::vector<SzamfejtRow>& rows, const MonthVersions& mv,
-                    Day day, bool absencesOnly) {
+                    Day day, bool absencesOnly, bool otherMonths = true) {
     const RunContext& ctx = run.Context();
     MonthDays md(mv, day);
     for (size_t p = 0; p < mv.periods.size(); ++p)
@@ -160,6 +253,8 @@ MonthDays CountDays(const PayrollRun& run, const std::vector<SzamfejtRow>& rows,
             PlaceAbsence(run, r, md);
         }
     }
+    if (otherMonths)
+        for (const SzamfejtRow& r : AbsencesFromOtherMonths(ctx)) PlaceAbsence(run, r, md);
     return md;
 }
 
@@ -262,7 +357,132 @@ std::vector<std::string> PaidTwice(const PayrollRun& run, const std::vector<Szam
     return lines;
 }
 
+// What the run cannot follow of the rows' absences, one sentence each: a
+// leave without dates taken for the leave paid out at leaving, and a row
+// across the month's end whose dates do not account for its days.
+std::vector<std::string> AbsenceWarnings(const PayrollRun& run, const std::vector<SzamfejtRow>& rows) {
+    const RunContext& ctx = run.Context();
+    std::vector<std::string> lines;
+    for (const SzamfejtRow& r : rows) {
+        if (!IsAbsence(ctx, r.SF_JCKOD)) continue;
+        const std::string days = std::to_string(r.SF_NAP.value_or(0));
+        if (LeavePaidOut(ctx, r) && r.SF_NAP.value_or(0) > 0) {
+            lines.push_back("A(z) " + r.SF_JCKOD + " jogcím " + days + " napja dátum nélkül a kilépés (" +
+                            DatumSzoveg(ctx.employee.Num("DG_KILEPDAT")) +
+                            ") hónapjában: a program a kilépéskor kifizetett szabadságnak veszi, az alapbér "
+                            "sorából nem von le napot. Ha a dolgozó a szabadságot kivette, adja meg a "
+                            "dátumait!");
+        } else if (Dated(r) && !CalendarDayItem(ctx, r)) {
+            const LeaveShare share = LeaveShareOfMonth(run, r);
+            if (share.spans && !share.agree)
+                lines.push_back("A(z) " + r.SF_JCKOD + " jogcím napjai (" + days + " nap) és dátumai (" +
+                                DatumSzoveg(r.SF_TOL) + " - " + DatumSzoveg(r.SF_IG) + ": " +
+                                std::to_string(share.datedDays) +
+                                " munkanap) eltérnek, nem dönthető el, melyik hónapra hány nap esik; a " +
+                                MonthText(ctx.year, ctx.month) + " havi alapbér sorából " +
+                                std::to_string(share.days) + " nap jön le.");
+        }
+    }
+    return lines;
+}
+
+// What the run says of the absences saved in other months that reach into
+// its month; "" when none takes a day of it.
+std::string OtherMonthsMessage(const PayrollRun& run, const MonthVersions& mv) {
+    const RunContext& ctx = run.Context();
+    std::string list;
+    for (const SzamfejtRow& r : AbsencesFromOtherMonths(ctx)) {
+        std::string counted;
+        for (Day day : kDays) {
+            const MonthDays md = CountDays(run, {r}, mv, day, true, false);
+            int n = Total(md.unplaced);
+            for (const std::vector<Share>& p : md.paid) n += Total(p);
+            if (n > 0)
+                counted += (counted.empty() ? "" : ", ") + std::to_string(n) +
+                           (day == Day::Working ? " munkanap" : " munkaszüneti nap");
+        }
+        if (counted.empty()) continue;
+        list += std::string(list.empty() ? "" : "; ") + r.SF_JCKOD + " jogcím (" + DatumSzoveg(r.SF_TOL) +
+                " - " + DatumSzoveg(r.SF_IG) + ", " + MonthText(ctx.year, r.SF_HONAP.value_or(0)) +
+                " havi számfejtés): " + counted;
+    }
+    if (list.empty()) return "";
+    return "A dolgozó más hónapban számfejtett távolléte erre a hónapra is kiterjed, ezeket a napokat az "
+           "alapbér sorai nem fizetik: " +
+           list + ".";
+}
+
 }  // namespace
+
+std::vector<int> MonthsOfDates(const RunContext& ctx, const SzamfejtRow& row) {
+    std::vector<int> months;
+    if (!Dated(row)) return months;
+    const double to = std::floor(row.SF_IG);
+    for (double first = FirstDayOfMonth(std::floor(row.SF_TOL)); first <= to;
+         first = FirstDayOfNextMonth(first)) {
+        const os::YMD ymd = os::DecodeDate(first);
+        if (ymd.year == ctx.year) months.push_back(ymd.month);
+    }
+    return months;
+}
+
+bool LeavePaidOut(const RunContext& ctx, const SzamfejtRow& row) {
+    if (Dated(row)) return false;
+    const FieldValues* item = ctx.PayItem(row.SF_JCKOD);
+    if (!item || item->Text("JC_SZABTIP") != "1") return false;
+    const double leaving = ctx.employee.Num("DG_KILEPDAT");
+    if (leaving == 0) return false;
+    const os::YMD l = os::DecodeDate(leaving);
+    return std::pair(ctx.year, ctx.month) >= std::pair(l.year, l.month);
+}
+
+std::vector<SzamfejtRow> AbsencesFromOtherMonths(const RunContext& ctx) {
+    std::vector<SzamfejtRow> rows;
+    const std::string employee = ctx.employee.Text("DG_TORZSSZAM");
+    const double first = DateOfDay(ctx, 1), last = DateOfDay(ctx, os::DaysInMonth(ctx.year, ctx.month));
+    for (const SzamfejtRow& r : ctx.savedRows)
+        if (r.SF_DGTORZSSZAM == employee && r.SF_HONAP.value_or(0) != ctx.month && r.SF_JCKOD < "800" &&
+            Dated(r) && std::floor(r.SF_TOL) <= last && std::floor(r.SF_IG) >= first &&
+            IsAbsence(ctx, r.SF_JCKOD))
+            rows.push_back(r);
+    return rows;
+}
+
+int CalendarDaysOfRowInMonth(const RunContext& ctx, const SzamfejtRow& row) {
+    if (!Dated(row)) return 0;
+    const auto [a, b] = RowDaysOfMonth(ctx, row);
+    return a > b ? 0 : b - a + 1;
+}
+
+std::vector<PricedDays> DaysByWage(const PayrollRun& run, const SzamfejtRow& row) {
+    const RunContext& ctx = run.Context();
+    if (!Dated(row) || ctx.employeeVersions.size() < 2) return {};
+    const MonthVersions mv = VersionsOfMonth(ctx);
+    if (!mv.Split()) return {};
+    const auto [a, b] = RowDaysOfMonth(ctx, row);
+    if (a > b) return {};
+    const bool calendarDays = CalendarDayItem(ctx, row);
+    const int days = static_cast<int>(row.SF_NAP.value_or(0));
+    if (calendarDays ? Kerekit(row.SF_IG) - Kerekit(row.SF_TOL) + 1 != days
+                     : !LeaveShareOfMonth(run, row).agree)
+        return {};
+    std::vector<PricedDays> parts;
+    int inMonth = 0;
+    for (const WagePeriod& p : mv.periods) {
+        const int lo = std::max(a, p.firstDay), hi = std::min(b, p.lastDay);
+        const int n = lo > hi ? 0 : calendarDays ? hi - lo + 1 : WorkingDaysBetween(run, lo, hi);
+        parts.push_back({p.version, n});
+        inMonth += n;
+    }
+    // Days of the row in another month, or outside the employment, at the
+    // wage of the month's nearest days.
+    if (days < inMonth) return {};
+    const bool later = std::floor(row.SF_IG) > DateOfDay(ctx, os::DaysInMonth(ctx.year, ctx.month));
+    (later ? parts.back() : parts.front()).days += days - inMonth;
+    std::erase_if(parts, [](const PricedDays& p) { return p.days == 0; });
+    if (parts.size() < 2) return {};
+    return parts;
+}
 
 bool IsAbsence(const RunContext& ctx, const std::string& code) {
     const FieldValues* item = ctx.PayItem(code);
@@ -280,8 +500,9 @@ void AddBaseWageRows(PayrollRun& run) {
     const MonthVersions mv = VersionsOfMonth(ctx);
     const std::vector<SzamfejtRow> planned = PlannedRows(run, run.rows.Rows(), mv);
     for (const SzamfejtRow& row : planned) run.rows.Post(-1, row);
-    const std::string said = WageChangeMessage(ctx, mv);
-    if (!planned.empty() && !said.empty()) ctx.Message(MessageKind::Info, said);
+    if (planned.empty()) return;
+    for (const std::string& said : {WageChangeMessage(ctx, mv), OtherMonthsMessage(run, mv)})
+        if (!said.empty()) ctx.Message(MessageKind::Info, said);
 }
 
 std::string FollowAbsences(PayrollRun& run, const std::vector<SzamfejtRow>& before) {
@@ -331,9 +552,16 @@ std::string AbsenceNote(const PayrollRun& run, const std::vector<SzamfejtRow>& b
         }
         if (!changes.empty()) note = "Az alapbér sora a távollét napjaival módosul:" + changes + ".";
     }
-    const std::vector<std::string> twice = PaidTwice(w, w.rows.Rows());
-    for (const std::string& line : twice) note += (note.empty() ? "" : "\n") + line;
-    if (!twice.empty()) note += "\nRögzítéskor a program rákérdez.";
+    std::vector<std::string> lines = PaidTwice(w, w.rows.Rows());
+    // What the run cannot follow of the rows changed.
+    std::vector<SzamfejtRow> changed;
+    for (const SzamfejtRow& r : after)
+        if (std::none_of(before.begin(), before.end(), [&r](const SzamfejtRow& b) { return b == r; }))
+            changed.push_back(r);
+    const std::vector<std::string> warnings = AbsenceWarnings(w, changed);
+    lines.insert(lines.end(), warnings.begin(), warnings.end());
+    for (const std::string& line : lines) note += (note.empty() ? "" : "\n") + line;
+    if (!lines.empty()) note += "\nRögzítéskor a program rákérdez.";
     return note;
 }
 
@@ -346,6 +574,8 @@ std::vector<std::string> DaysToConfirm(const PayrollRun& run) {
             r.SF_JCKOD < "800")
             rows.push_back(r);
     std::vector<std::string> lines = PaidTwice(run, rows);
+    const std::vector<std::string> warnings = AbsenceWarnings(run, run.rows.Rows());
+    lines.insert(lines.end(), warnings.begin(), warnings.end());
     const bool baseWage =
         std::any_of(run.rows.Rows().begin(), run.rows.Rows().end(), [](const SzamfejtRow& r) {
             return BaseWageCode(r.SF_JCKOD, Day::Working) || BaseWageCode(r.SF_JCKOD, Day::Holiday);

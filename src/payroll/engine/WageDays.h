@@ -19,6 +19,35 @@ namespace payroll {
 // (DG_GYEDGYESMELLETTI, as the monthly declaration reads it) excuses none.
 bool IsAbsence(const RunContext& ctx, const std::string& code);
 
+// The months of the processing year an absence row's dates reach into, in
+// order; empty for a row without both dates.
+std::vector<int> MonthsOfDates(const RunContext& ctx, const SzamfejtRow& row);
+
+// A leave (JC_SZABTIP "1") without dates in the month of leaving
+// (DG_KILEPDAT) or later: the leave paid out at leaving, which takes no
+// working day and is priced at the record valid on the leaving date.
+bool LeavePaidOut(const RunContext& ctx, const SzamfejtRow& row);
+
+// The employee's absences saved in other months, under any payment date,
+// whose dates reach into the run's month: the base wage of the month does
+// not pay their days again, and its insured days leave them out.
+std::vector<SzamfejtRow> AbsencesFromOtherMonths(const RunContext& ctx);
+
+// The calendar days of the run's month an absence row's dates cover within
+// the employment; 0 for a row without both dates.
+int CalendarDaysOfRowInMonth(const RunContext& ctx, const SzamfejtRow& row);
+
+// A dated absence of a month whose wage changes, its days of the month in
+// each period of one wage with the version valid on them (days of another
+// month go with the nearest period). Empty when the month has one wage,
+// when the days fall in one period, or when the row's dates do not account
+// for its days: the record of its "Tól" prices it then.
+struct PricedDays {
+    const FieldValues* version = nullptr;
+    int days = 0;
+};
+std::vector<PricedDays> DaysByWage(const PayrollRun& run, const SzamfejtRow& row);
+
 // The base-wage rows of a new month by the employment kind and wage form:
 // the working days and the paid holidays employed, for each stretch of days
 // one wage pays (dated by "Tól" and "Ig" when there are several); the working

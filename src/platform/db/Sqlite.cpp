@@ -128,6 +128,19 @@ EngineError MakeError(sqlite3* db, int rc, const std::string& context) {
     // A failed write says why in the system's words (a full disk, a file too
     // large, a read-only file).
     const int sysErr = db && ((ext & 0xff) == SQLITE_IOERR || ext == SQLITE_FULL) ? LastErrno(db) : 0;
+    // Another workstation's work, said as such: a table replaced under this
+    // connection (a restore renamed its new file over it, or removed it) is
+    // no read-only table, and a locked one is no fault of the table.
+    if (ext == SQLITE_READONLY_DBMOVED)
+        return EngineError(ext, prefix +
+                                    "A céget egy másik munkaállomás visszatöltése lecserélte. Válassza ki "
+                                    "újra a céget!");
+    if ((ext & 0xff) == SQLITE_BUSY)
+        return EngineError(ext,
+                           prefix +
+                               "A táblát éppen egy másik munkaállomás (vagy a program egy másik példánya) "
+                               "használja, ezért most nem érhető el. Kérem, várjon egy kicsit, és "
+                               "ismételje meg!");
     if ((ext & 0xff) == SQLITE_READONLY) {
         const std::string reason = db ? ReadOnlyReason(db) : "";
         return EngineError(ext, reason.empty() ? prefix + "A tábla csak olvasható, nem írható!" : reason);

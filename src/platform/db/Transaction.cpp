@@ -1,16 +1,19 @@
 #include "platform/db/Transaction.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string_view>
+#include <thread>
 
 #include "platform/db/Engine.h"
 #include "platform/db/Sqlite.h"
@@ -119,6 +122,48 @@ void RemoveRecoveryFolder(const std::string& folder) {
 }
 
 }  // namespace
+
+namespace {
+int gateWaitMs = 60000;
+}
+
+void FolderGate::SetWait(int ms) { gateWaitMs = ms; }
+int FolderGate::Wait() { return gateWaitMs; }
+
+FolderGate::FolderGate(const std::string& folder, Kind kind) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    const int how = (kind == Copy ? LOCK_EX : LOCK_SH) | LOCK_NB;
+    // Tried every millisecond: a commit holds it for the moment of its
+    // commits only, and a loop of them leaves short gaps.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(gateWaitMs);
+    while (::flock(fd, how) != 0) {
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) {
+            // No lock to be had on this file system: nothing to wait for.
+            ::close(fd);
+            return;
+        }
+        if (std::chrono::steady_clock::now() >= until) {
+            ::close(fd);
+            throw EngineError(
+                SQLITE_BUSY,
+                kind == Commit
+                    ? "Az adatkönyvtár mentése folyamatban van (ezen vagy egy másik munkaállomáson), ezért a "
+                      "rögzítés nem történt meg: a táblák a korábbi állapotukban vannak. Kérem, várja meg a "
+                      "mentés végét, és ismételje meg!"
+                    : "Ebben az adatkönyvtárban több tábla rögzítése folyamatban van (ezen vagy egy másik "
+                      "munkaállomáson), ezért a mentés nem készült el. Kérem, várjon egy kicsit, és "
+                      "ismételje meg!");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    fd_ = fd;
+}
+
+FolderGate::~FolderGate() {
+    if (fd_ >= 0) ::close(fd_);
+}
 
 struct Transaction::Link {
     struct Group {
@@ -246,6 +291,10 @@ Transaction::Transaction(std::vector<Table*> tables, std::string work)
     }
     try {
         for (Link::Group& g : groups) {
+            // Changes stay in memory until the commit: a page written early
+            // would lock its file against readers, and a backup that waits
+            // for the commit could never copy it.
+            if (files.size() > 1) g.conn->Exec("PRAGMA cache_spill = OFF", g.context);
             g.conn->Exec("BEGIN IMMEDIATE", g.context);
             g.open = true;
         }
@@ -351,6 +400,25 @@ void Transaction::Commit() {
     // Statements of the tables hold no open cursors between calls.
     for (Table* t : tables_) t->ReleaseStatements();
     Link& link = *link_;
+    // A backup copying the folder meanwhile must find all of it or none.
+    std::vector<std::unique_ptr<FolderGate>> gates;
+    try {
+        std::vector<std::string> folders;
+        size_t files = 0;
+        for (const Link::Group& g : link.groups) {
+            files += g.files.size();
+            for (const std::string& f : g.files) folders.push_back(fs::path(f).parent_path().string());
+        }
+        std::sort(folders.begin(), folders.end());
+        folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+        if (files > 1)
+            for (const std::string& folder : folders)
+                gates.push_back(std::make_unique<FolderGate>(folder, FolderGate::Commit));
+    } catch (...) {
+        gates.clear();
+        Rollback();
+        throw;
+    }
     if (!link.folder.empty()) {
         // The mark, complete and on the disk before the first commit: which
         // files to put back from which copy, and the counters by which a
@@ -526,6 +594,21 @@ void RemoveStaleSuperJournals(const std::string& folder) {
 
 }  // namespace
 
+bool HasInterruptedTransaction(const std::string& folder) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().filename().string().rfind(kRecoveryPrefix, 0) != 0 || !it->is_directory(ec)) continue;
+        const int fd = Hold(it->path().string() + "/" + kMarkFile, false, false);
+        if (fd < 0) continue;
+        std::string text;
+        char buf[4096];
+        for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+        ::close(fd);
+        if (ParseMark(text).complete) return true;
+    }
+    return false;
+}
+
 std::vector<RecoveredTransaction> RecoverTransactions(const std::string& folder) {
     std::vector<RecoveredTransaction> out;
     std::error_code ec;
@@ -569,6 +652,8 @@ std::vector<RecoveredTransaction> RecoverTransactions(const std::string& folder)
                 committed = true;
         }
         if (!committed) {
+            // Put back as a commit over these files would write them.
+            FolderGate gate(folder, FolderGate::Commit);
             for (const MarkFile::Entry& e : mark.early) {
                 const std::string name = fs::path(e.path).filename().string();
                 if (!fs::is_regular_file(e.path, ec)) continue;

@@ -55,6 +55,32 @@ private:
     bool active_ = false;
 };
 
+// A commit over several table files and a copy of a whole folder's tables (a
+// backup) exclude each other, in every process on every workstation: a copy
+// never holds a part of such a commit. The lock is the system's on the
+// folder itself, shared by the commits (which never meet one another: each
+// holds its own tables) and exclusive for the copy; it goes with the process.
+// A commit over one file needs none: the engine keeps it whole for a copy.
+class FolderGate {
+public:
+    enum Kind { Commit, Copy };
+    // Waits for the other kind's holders (at most Wait() milliseconds), then
+    // throws EngineError saying who holds the folder and what to do. A folder
+    // that cannot be opened (none, or no right to it) is not locked: nothing
+    // is committed in it either.
+    FolderGate(const std::string& folder, Kind kind);
+    ~FolderGate();
+    FolderGate(const FolderGate&) = delete;
+    FolderGate& operator=(const FolderGate&) = delete;
+
+    // How long a commit waits for a copy and a copy for the commits (60 s by default).
+    static void SetWait(int ms);
+    static int Wait();
+
+private:
+    int fd_ = -1;
+};
+
 // A transaction over several connections that a process left between its
 // commits, as RecoverTransactions found it.
 struct RecoveredTransaction {
@@ -74,5 +100,10 @@ struct RecoveredTransaction {
 // commit leaves one). Throws EngineError when a file cannot be put back: its
 // mark stays for the next try.
 std::vector<RecoveredTransaction> RecoverTransactions(const std::string& folder);
+
+// Whether a process that died between the commits of a transaction left it
+// in `folder` for RecoverTransactions: its files may hold part of it. Throws
+// EngineError when a mark cannot be opened.
+bool HasInterruptedTransaction(const std::string& folder);
 
 }  // namespace db

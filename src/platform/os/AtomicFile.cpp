@@ -34,7 +34,7 @@ std::string FolderOf(const std::string& path) {
 AtomicFileWriter::AtomicFileWriter(std::string target) : target_(std::move(target)) {
     RemoveAbandonedWrites(FolderOf(target_));
     try {
-        temp_ = std::make_unique<OwnedFile>(target_ + ".tmp");
+        temp_ = std::make_unique<OwnedFile>(target_ + kProgramMark);
     } catch (const FileError& e) {
         if (!e.SystemError()) throw;
         Fail("A fájl nem hozható létre", target_, e.SystemError());
@@ -96,23 +96,36 @@ void WriteFileAtomic(const std::string& target, std::string_view bytes) {
 }
 
 bool IsWriteTemporary(std::string_view name) {
-    constexpr std::string_view kMark = ".tmp";
-    return name.size() > kMark.size() + 6 &&
-           HasUniqueSuffix(name.substr(name.size() - kMark.size() - 6), kMark);
+    const size_t mark = std::string_view(kProgramMark).size() + 6;
+    return name.size() > mark && HasUniqueSuffix(name.substr(name.size() - mark), kProgramMark);
 }
 
-std::vector<std::string> RemoveAbandonedWrites(const std::string& folder, bool recursive) {
+namespace {
+
+// An earlier version's temporary beside its target in `folder`.
+bool IsOldWriteTemporary(const std::string& folder, std::string_view name) {
+    constexpr std::string_view kOldMark = ".tmp";
+    const size_t mark = kOldMark.size() + 6;
+    if (name.size() <= mark || !HasUniqueSuffix(name.substr(name.size() - mark), kOldMark)) return false;
+    struct stat st {};
+    return ::stat((folder + "/" + std::string(name.substr(0, name.size() - mark))).c_str(), &st) == 0 &&
+           S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+std::vector<std::string> RemoveAbandonedWrites(const std::string& folder, WriteSweep sweep) {
     std::vector<std::string> folders = {folder}, removed;
     std::error_code ec;
-    if (recursive)
+    if (sweep.tree)
         for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
             if (it->is_directory(ec) && !it->is_symlink(ec)) folders.push_back(it->path().string());
     for (const std::string& f : folders) {
         // Files only: a folder of that name is none of a writer's.
-        const auto leftover = [&f](std::string_view name) {
+        const auto leftover = [&f, &sweep](std::string_view name) {
             struct stat st {};
-            return IsWriteTemporary(name) && ::lstat((f + "/" + std::string(name)).c_str(), &st) == 0 &&
-                   S_ISREG(st.st_mode);
+            return (IsWriteTemporary(name) || (sweep.ownFolder && IsOldWriteTemporary(f, name))) &&
+                   ::lstat((f + "/" + std::string(name)).c_str(), &st) == 0 && S_ISREG(st.st_mode);
         };
         for (const std::string& name : RemoveAbandoned(f, leftover)) removed.push_back(f + "/" + name);
     }

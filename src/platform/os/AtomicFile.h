@@ -2,7 +2,9 @@
 // target's folder, are flushed to disk, and only then renamed over the target.
 // A failure at any point leaves the old file as it was and no temporary behind;
 // the temporaries killed processes left go with the next write into that
-// folder, and at start-up from the folders the program writes into.
+// folder, and at start-up from the folders the program writes into. Every
+// temporary carries the program's mark in its name, and a sweep takes only
+// such names: a file of the user's is never taken for one.
 #pragma once
 
 #include <memory>
@@ -27,10 +29,15 @@ private:
     int systemError_ = 0;
 };
 
+// What the program puts after a target's name to name a file of its own
+// beside it: "<target>.~tavrina-" + six letters and digits (+ more for the
+// files of a set, FileSet.h).
+inline constexpr char kProgramMark[] = ".~tavrina-";
+
 class AtomicFileWriter {
 public:
-    // Opens the temporary file beside `target`, "<target>.tmp" + six
-    // characters, held while the object lives (Ownership.h), after removing
+    // Opens the temporary file beside `target`, "<target>" + kProgramMark +
+    // six characters, held while the object lives (Ownership.h), after removing
     // those of the folder no live process holds; throws FileError.
     explicit AtomicFileWriter(std::string target);
     // Without Commit() the temporary file is removed and the target untouched.
@@ -62,12 +69,21 @@ private:
 void WriteFileAtomic(const std::string& target, std::string_view bytes);
 
 // Whether a file name is that of a temporary an AtomicFileWriter writes
-// ("<target>.tmp" + six letters and digits).
+// ("<target>" + kProgramMark + six letters and digits).
 bool IsWriteTemporary(std::string_view name);
-// Removes the temporaries of `folder` (and, `recursive`, of every folder
-// below it, links not followed) that no live process holds: what killed
-// writes left. Returns their paths.
-std::vector<std::string> RemoveAbandonedWrites(const std::string& folder, bool recursive = false);
+
+// Where a sweep looks.
+struct WriteSweep {
+    bool tree = false;  // every folder below too, links not followed
+    // A folder of the program's own (the output folders, the data folder,
+    // the configuration): there the temporaries of earlier versions,
+    // "<target>.tmp" + six letters and digits, go as well, but only beside
+    // their target, the one sign that such a name is not the user's.
+    bool ownFolder = false;
+};
+// Removes the temporaries of `folder` that no live process holds: what
+// killed writes left. Returns their paths.
+std::vector<std::string> RemoveAbandonedWrites(const std::string& folder, WriteSweep sweep = {});
 
 // Reads a whole file; throws FileError.
 std::string ReadFile(const std::string& path);

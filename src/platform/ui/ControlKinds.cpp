@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include "platform/ui/DatasetGrid.h"
+#include "platform/ui/PageFocus.h"
 
 namespace ui {
 
@@ -58,7 +59,7 @@ QWidget* MakeGroupBox(const ControlDecl& row, const KindContext& context) {
 }
 
 QWidget* MakePageControl(const ControlDecl&, const KindContext& context) {
-    return new QTabWidget(context.parent);
+    return NewPageControl(context.parent);
 }
 
 QWidget* MakeTabPage(const ControlDecl&, const KindContext& context) { return new QWidget(context.parent); }

@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/ui/PageFocus.h"
+
 namespace ui {
 
 TabRows::TabRows(QTabWidget* tabs, QWidget* parent) : QWidget(parent), tabs_(tabs) {
@@ -143,6 +145,7 @@ void TabRows::mousePressEvent(QMouseEvent* event) {
     const int tab = event->button() == Qt::LeftButton ? TabAt(event->position().toPoint()) : -1;
     if (tab >= 0 && tabs_->isTabEnabled(tab)) {
         tabs_->setCurrentIndex(tab);
+        OpenAtFirstTabStop(tabs_->currentWidget());
         event->accept();
         return;
     }

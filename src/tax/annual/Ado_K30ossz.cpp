@@ -308,30 +308,42 @@ struct Tavollet {
     std::string jckod;
 };
 
-// The employees' absence rows of the pay items whose contribution code
-// meets `feltetel` (bound as :kod), every workplace, in payroll order.
-std::map<std::string, std::vector<Tavollet>> Tavolletek(const Tartomany& r, const std::string& feltetel,
-                                                        const std::string& kod) {
-    ListSql sql;
-    sql.Line("Select SF_TOL, SF_IG, SF_JCKOD, SF_DGTORZSSZAM")
-        .Line("From " + Szamfejt())
-        .Line("Join " + ListSql::Table(*DM1->TableJogcim))
-        .Line("On SF_JCKOD=JC_KOD")
-        .Condition(feltetel)
-        .Bind("kod", kod, db::FieldType::String)
-        .Range("SF_DGTORZSSZAM", r.dgTol, r.dgIg)
-        .Line(kSorrend);
-    db::Query q;
-    Megnyit(q, sql);
-    std::map<std::string, std::vector<Tavollet>> out;
-    for (; !q.Eof(); q.Next()) {
-        const db::Field &tol = q.FieldByName("SF_TOL"), &ig = q.FieldByName("SF_IG");
-        out[q.FieldByName("SF_DGTORZSSZAM").AsString()].push_back({tol.AsDateTime(), ig.AsDateTime(),
-                                                                   !tol.IsNull() && !ig.IsNull(),
-                                                                   q.FieldByName("SF_JCKOD").AsString()});
+// An employee's absence rows of the pay items whose contribution code meets
+// `feltetel` (bound as :kod), every workplace, in payroll order: one
+// statement prepared for the run, run for each employee through the key.
+class Tavolletek {
+public:
+    Tavolletek(const std::string& feltetel, const std::string& kod) : session_(2048) {
+        q_.DatabaseName = DM1->TableSzamfejt->DatabaseName;
+        q_.SetSession(&session_);
+        ListSql sql;
+        sql.Line("Select SF_TOL, SF_IG, SF_JCKOD")
+            .Line("From " + Szamfejt())
+            .Line("Join " + ListSql::Table(*DM1->TableJogcim))
+            .Line("On SF_JCKOD=JC_KOD")
+            .Condition(feltetel)
+            .Bind("kod", kod, db::FieldType::String)
+            .Condition("SF_DGTORZSSZAM = :dolgozo")
+            .Bind("dolgozo", std::string(), db::FieldType::String)
+            .Line(kSorrend);
+        sql.Apply(q_);
     }
-    return out;
-}
+    std::vector<Tavollet> operator()(const std::string& dolgozo) {
+        q_.ParamByName("dolgozo").SetAsString(dolgozo);
+        std::vector<Tavollet> out;
+        for (q_.Open(); !q_.Eof(); q_.Next()) {
+            const db::Field &tol = q_.FieldByName("SF_TOL"), &ig = q_.FieldByName("SF_IG");
+            out.push_back({tol.AsDateTime(), ig.AsDateTime(), !tol.IsNull() && !ig.IsNull(),
+                           q_.FieldByName("SF_JCKOD").AsString()});
+        }
+        q_.Close();
+        return out;
+    }
+
+private:
+    db::Session session_;
+    db::Query q_;
+};
 
 // Marks an employee's absences 'N'; a row without both dates is named and skipped.
 void TavolletJelol(K30NapTabla& napok, const std::string& dolgozo, const std::vector<Tavollet>& sorok) {
@@ -368,50 +380,42 @@ private:
     std::map<std::string, db::Variant> values_;
 };
 
-// A run: the payroll rows of `sql` within both ranges in key order; then in
-// one transaction the range's records deleted and, employee by employee,
-// the record located or appended (`uj`), every row placed (`helyez`; an
-// error is named and the row's other rules skipped), the record finished
-// (`befejez`) and posted.
-void Osszesit(ListSql sql, db::Table& table, const std::string& kodMezo, const Tartomany& r,
+// A run: the rows of `sql` (DolgozonkentSorok, its columns `oszlopok`)
+// within both ranges; in one transaction the range's records deleted and,
+// employee by employee in key order, the record located or appended (`uj`),
+// every row placed (`helyez`; an error is named and the row's other rules
+// skipped), the record finished (`befejez`) and posted.
+void Osszesit(const std::function<ListSql(const std::string&)>& sql, const std::string& oszlopok,
+              db::Table& table, const std::string& kodMezo, const Tartomany& r,
               const std::function<void(db::Dataset&)>& uj, const std::function<void(db::Dataset&)>& helyez,
               const std::function<void(const Sor&)>& befejez) {
-    sql.Range("SF_DGTORZSSZAM", r.dgTol, r.dgIg).Range("SF_DGMHKOD", r.mhTol, r.mhIg).Line(kSorrend);
-    db::Query q;
-    Megnyit(q, sql);
     db::Transaction tx({&table});
     TartomanyRekordjaiTorol(table, kodMezo, r.dgTol, r.dgIg, r.mhTol, r.mhIg);
-
-    bool open = false;
-    std::string current;
-    Sor first;
-    auto finish = [&] {
-        befejez(first);
-        table.Post();
+    const auto tartomanyban = [&](const std::string& select) {
+        ListSql s = sql(select);
+        s.Range("SF_DGTORZSSZAM", r.dgTol, r.dgIg).Range("SF_DGMHKOD", r.mhTol, r.mhIg);
+        return s;
     };
-    for (; !q.Eof(); q.Next()) {
-        const std::string code = q.FieldByName("SF_DGTORZSSZAM").AsString();
-        if (!open || code != current) {
-            if (open) finish();
-            open = true;
-            current = code;
-            first = Sor(q);
-            if (table.Locate(kodMezo, code)) {
-                table.Edit();
-            } else {
-                table.Append();
-                table.FieldByName(kodMezo).SetAsString(code);
-                uj(q);
+    DolgozonkentSorok(tartomanyban, oszlopok, kSorrend, [&](const std::string& code, db::Dataset& q) {
+        if (q.Eof()) return;
+        const Sor first(q);
+        if (table.Locate(kodMezo, code)) {
+            table.Edit();
+        } else {
+            table.Append();
+            table.FieldByName(kodMezo).SetAsString(code);
+            uj(q);
+        }
+        for (; !q.Eof(); q.Next()) {
+            try {
+                helyez(q);
+            } catch (const std::exception& e) {
+                HelyezesiHiba(q, e);
             }
         }
-        try {
-            helyez(q);
-        } catch (const std::exception& e) {
-            HelyezesiHiba(q, e);
-        }
-    }
-    if (open) finish();
-    q.Close();
+        befejez(first);
+        table.Post();
+    });
     tx.Commit();
 }
 
@@ -451,25 +455,29 @@ void K30osszesit(db::Table& k30, const K30Ranges& ranges, bool hozottTappenz, co
         for (; !q.Eof(); q.Next())
             honapok[q.FieldByName("SF_DGTORZSSZAM").AsString()] = q.FieldByName("DARAB").AsInteger();
     }
-    const auto tavolletek = Tavolletek(r, "JC_JARULKOD = :kod", "23");
+    Tavolletek tavolletek("JC_JARULKOD = :kod", "23");
 
-    ListSql sql;
-    sql.Line(
-           "Select SF_DGTORZSSZAM, SF_DGNEV, SF_OSSZEG, SF_ADOALAP, SF_JARALAP, SF_JCKOD, JC_ADOELSOR, "
-           "JC_ADOELOSZ, JC_ADOELKTG, DG_ADOAZ, DG_BELEPDAT, DG_KILEPDAT, DG_ALKMIN")
-        .Line("From " + Szamfejt())
-        .Line("Left Outer Join " + ListSql::Table(*DM1->TableNyilat))
-        .Line("On SF_DGTORZSSZAM=NY_DGTORZSSZAM")
-        .Line("Join " + ListSql::Table(*DM1->TableJogcim))
-        .Line("On SF_JCKOD=JC_KOD")
-        .Line("Join " + ListSql::Table(*DM1->TableDolgozo))
-        .Line("On SF_DGTORZSSZAM=DG_TORZSSZAM")
-        .Condition("JC_ADOELSOR Is Not Null And JC_ADOELOSZ Is Not Null")
-        .Condition(hozottTappenz ? "(JC_KOD < :hatar Or JC_KOD = :hozott)" : "JC_KOD < :hatar")
-        .Bind("hatar", std::string("800"), db::FieldType::String);
-    if (hozottTappenz) sql.Bind("hozott", std::string("820"), db::FieldType::String);
-    sql.Condition("(NY_ONADOZO <> :onado Or NY_ONADOZO Is Null)")
-        .Bind("onado", std::string("N"), db::FieldType::String);
+    const auto sql = [hozottTappenz](const std::string& select) {
+        ListSql s;
+        s.Line(select)
+            .Line("From " + Szamfejt())
+            .Line("Left Outer Join " + ListSql::Table(*DM1->TableNyilat))
+            .Line("On SF_DGTORZSSZAM=NY_DGTORZSSZAM")
+            .Line("Join " + ListSql::Table(*DM1->TableJogcim))
+            .Line("On SF_JCKOD=JC_KOD")
+            .Line("Join " + ListSql::Table(*DM1->TableDolgozo))
+            .Line("On SF_DGTORZSSZAM=DG_TORZSSZAM")
+            .Condition("JC_ADOELSOR Is Not Null And JC_ADOELOSZ Is Not Null")
+            .Condition(hozottTappenz ? "(JC_KOD < :hatar Or JC_KOD = :hozott)" : "JC_KOD < :hatar")
+            .Bind("hatar", std::string("800"), db::FieldType::String);
+        if (hozottTappenz) s.Bind("hozott", std::string("820"), db::FieldType::String);
+        s.Condition("(NY_ONADOZO <> :onado Or NY_ONADOZO Is Null)")
+            .Bind("onado", std::string("N"), db::FieldType::String);
+        return s;
+    };
+    const std::string oszlopok =
+        "SF_DGTORZSSZAM, SF_DGNEV, SF_OSSZEG, SF_ADOALAP, SF_JARALAP, SF_JCKOD, JC_ADOELSOR, "
+        "JC_ADOELOSZ, JC_ADOELKTG, DG_ADOAZ, DG_BELEPDAT, DG_KILEPDAT, DG_ALKMIN";
 
     auto uj = [&k30](db::Dataset& row) {
         k30.FieldByName("K30_DGADOAZ").SetAsString(row.FieldByName("DG_ADOAZ").AsString());
@@ -500,8 +508,7 @@ void K30osszesit(db::Table& k30, const K30Ranges& ranges, bool hozottTappenz, co
             cell("S50A").SetAsInteger(0);
 
         K30NapTabla napok(ev);
-        const auto t = tavolletek.find(code);
-        if (t != tavolletek.end()) TavolletJelol(napok, code, t->second);
+        TavolletJelol(napok, code, tavolletek(code));
         napok.Foglalkoztatas(row.Date("DG_BELEPDAT"), row.Date("DG_KILEPDAT"));
         napok.RovidHianyzasZar();
         if (row.Text("DG_ALKMIN") >= "6") napok.Mind('X');
@@ -512,30 +519,33 @@ void K30osszesit(db::Table& k30, const K30Ranges& ranges, bool hozottTappenz, co
             k30.FieldByName(period + "B").SetAsDateTime(s.ig);
         }
     };
-    Osszesit(sql, k30, "K30_DGTORZSSZAM", r, uj, helyez, befejez);
+    Osszesit(sql, oszlopok, k30, "K30_DGTORZSSZAM", r, uj, helyez, befejez);
 }
 
 void K32osszesit(db::Table& k32, const K30Ranges& ranges, const std::string& year) {
     const Tartomany r(ranges);
     const int ev = Ev(year);
     const double jan1 = os::EncodeDate(ev, 1, 1), dec31 = os::EncodeDate(ev, 12, 31);
-    const auto tavolletek = Tavolletek(r, "JC_JARULKOD <> :kod", "00");
+    Tavolletek tavolletek("JC_JARULKOD <> :kod", "00");
 
-    ListSql sql;
-    sql.Line(
-           "Select SF_DGTORZSSZAM, SF_DGNEV, SF_OSSZEG, SF_ADOALAP, SF_JARALAP, SF_TOL, SF_IG, SF_JCKOD, "
-           "JC_ADOELSOR, JC_ADOELOSZ, JC_ADOELKTG, JC_NYJKOT, JC_JARULKOD, DG_BELEPDAT, DG_KILEPDAT, "
-           "DG_MNYP, "
-           "DG_NYUGDIJAS, DG_HETIKOTORA, DG_ADOAZ, DG_NYUGJAR, JC_EBJKOT")
-        .Line("From " + Szamfejt())
-        .Line("Join " + ListSql::Table(*DM1->TableDolgozo))
-        .Line("On SF_DGTORZSSZAM=DG_TORZSSZAM")
-        .Line("Join " + ListSql::Table(*DM1->TableJogcim))
-        .Line("On SF_JCKOD=JC_KOD")
-        .Condition("DG_ALKMIN <> :alkmin")
-        .Bind("alkmin", std::string("8"), db::FieldType::String)
-        .Condition("JC_KOD < :hatar")
-        .Bind("hatar", std::string("800"), db::FieldType::String);
+    const auto sql = [](const std::string& select) {
+        ListSql s;
+        s.Line(select)
+            .Line("From " + Szamfejt())
+            .Line("Join " + ListSql::Table(*DM1->TableDolgozo))
+            .Line("On SF_DGTORZSSZAM=DG_TORZSSZAM")
+            .Line("Join " + ListSql::Table(*DM1->TableJogcim))
+            .Line("On SF_JCKOD=JC_KOD")
+            .Condition("DG_ALKMIN <> :alkmin")
+            .Bind("alkmin", std::string("8"), db::FieldType::String)
+            .Condition("JC_KOD < :hatar")
+            .Bind("hatar", std::string("800"), db::FieldType::String);
+        return s;
+    };
+    const std::string oszlopok =
+        "SF_DGTORZSSZAM, SF_DGNEV, SF_OSSZEG, SF_ADOALAP, SF_JARALAP, SF_TOL, SF_IG, SF_JCKOD, "
+        "JC_ADOELSOR, JC_ADOELOSZ, JC_ADOELKTG, JC_NYJKOT, JC_JARULKOD, DG_BELEPDAT, DG_KILEPDAT, "
+        "DG_MNYP, DG_NYUGDIJAS, DG_HETIKOTORA, DG_ADOAZ, DG_NYUGJAR, JC_EBJKOT";
 
     auto uj = [&k32](db::Dataset& row) {
         k32.FieldByName("K32_DGADOAZ").SetAsString(row.FieldByName("DG_ADOAZ").AsString());
@@ -576,8 +586,7 @@ void K32osszesit(db::Table& k32, const K30Ranges& ranges, const std::string& yea
         cell("ELMARAD1").SetAsString(ok);
 
         K30NapTabla napok(ev);
-        const auto t = tavolletek.find(code);
-        if (t != tavolletek.end()) TavolletJelol(napok, code, t->second);
+        TavolletJelol(napok, code, tavolletek(code));
         napok.Foglalkoztatas(belepes, kilepes);
         int k = 1;
         for (const K30NapTabla::Szakasz& s : napok.Szakaszok('N', 9)) {
@@ -588,7 +597,7 @@ void K32osszesit(db::Table& k32, const K30Ranges& ranges, const std::string& yea
         cell("BIZTTOL1").SetAsDateTime(napok.ElsoNap());
         cell("BIZTIG1").SetAsDateTime(napok.UtolsoNap());
     };
-    Osszesit(sql, k32, "K32_DGTORZSSZAM", r, uj, helyez, befejez);
+    Osszesit(sql, oszlopok, k32, "K32_DGTORZSSZAM", r, uj, helyez, befejez);
 }
 
 // --- The form -----------------------------------------------------------------------

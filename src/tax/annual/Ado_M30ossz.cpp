@@ -194,27 +194,23 @@ void M30osszesit(const M30Ranges& r, const std::string& year) {
             hozott.insert(count.FieldByName("SF_DGTORZSSZAM").AsString());
     count.Close();
 
-    ListSql sql;
-    sql.Line(
-           "Select SF_DGTORZSSZAM, SF_DGNEV, SF_HONAP, SF_OSSZEG, SF_ADOALAP, SF_JCKOD, JC_ADOELSOR, "
-           "JC_ADOELOSZ, "
-           "JC_ADOELKTG, SF_JARALAP, DG_CSALKEDV, DG_CSJARKEDVERV, DG_ALKMIN")
-        .Line("From " + szamfejt)
-        .Line("Join " + ListSql::Table(*DM1->TableJogcim))
-        .Line("On SF_JCKOD=JC_KOD")
-        .Line("Join " + ListSql::Table(*DM1->TableDolgozo))
-        .Line("On SF_DGTORZSSZAM=DG_TORZSSZAM")
-        .Condition("JC_ADOELSOR Is Not Null And JC_ADOELOSZ Is Not Null And JC_ADOELOSZ <> ''")
-        .Range("SF_DGTORZSSZAM", dgTol, dgIg)
-        .Range("SF_DGMHKOD", mhTol, mhIg)
-        .Condition("(DG_KILEPDAT >= :datum Or DG_KILEPDAT Is Null)");
     double datum = 0;
     db::ParseDate(year + ".12.31", datum);
-    sql.Bind("datum", datum, db::FieldType::Date);
-    sql.Line("Order By SF_DGTORZSSZAM, SF_HONAP, SF_KIFIZDAT, SF_JCKOD, SF_SORSZAM");
-    db::Query rows;
-    rows.DatabaseName = DM1->TableSzamfejt->DatabaseName;
-    sql.Apply(rows);
+    const auto sql = [&](const std::string& select) {
+        ListSql s;
+        s.Line(select)
+            .Line("From " + szamfejt)
+            .Line("Join " + ListSql::Table(*DM1->TableJogcim))
+            .Line("On SF_JCKOD=JC_KOD")
+            .Line("Join " + ListSql::Table(*DM1->TableDolgozo))
+            .Line("On SF_DGTORZSSZAM=DG_TORZSSZAM")
+            .Condition("JC_ADOELSOR Is Not Null And JC_ADOELOSZ Is Not Null And JC_ADOELOSZ <> ''")
+            .Range("SF_DGTORZSSZAM", dgTol, dgIg)
+            .Range("SF_DGMHKOD", mhTol, mhIg)
+            .Condition("(DG_KILEPDAT >= :datum Or DG_KILEPDAT Is Null)")
+            .Bind("datum", datum, db::FieldType::Date);
+        return s;
+    };
 
     db::Transaction tx({&m30});
     // 1. The range's records go, but those of employees paid only elsewhere.
@@ -237,27 +233,28 @@ void M30osszesit(const M30Ranges& r, const std::string& year) {
             m30.Delete();
         }
     };
-    std::string current;
-    for (rows.Open(); !rows.Eof(); rows.Next()) {
-        const std::string code = rows.FieldByName("SF_DGTORZSSZAM").AsString();
-        if (code != current) {
-            if (!current.empty()) finish(current);
-            current = code;
+    DolgozonkentSorok(
+        sql,
+        "SF_DGTORZSSZAM, SF_DGNEV, SF_HONAP, SF_OSSZEG, SF_ADOALAP, SF_JCKOD, JC_ADOELSOR, JC_ADOELOSZ, "
+        "JC_ADOELKTG, SF_JARALAP, DG_CSALKEDV, DG_CSJARKEDVERV, DG_ALKMIN",
+        "Order By SF_DGTORZSSZAM, SF_HONAP, SF_KIFIZDAT, SF_JCKOD, SF_SORSZAM",
+        [&](const std::string& code, db::Dataset& rows) {
+            if (rows.Eof() || code.empty()) return;
             if (m30.Locate("M30_DGTORZSSZAM", code)) {
                 m30.Edit();
             } else {
                 m30.Append();
                 m30.FieldByName("M30_DGTORZSSZAM").SetAsString(code);
             }
-        }
-        try {
-            MapRowsToM30Cells(rows, m30);
-        } catch (const M30PlacementError&) {
-            ui::ShowMessage(PlacementMessage(rows));
-        }
-    }
-    if (!current.empty()) finish(current);
-    rows.Close();
+            for (; !rows.Eof(); rows.Next()) {
+                try {
+                    MapRowsToM30Cells(rows, m30);
+                } catch (const M30PlacementError&) {
+                    ui::ShowMessage(PlacementMessage(rows));
+                }
+            }
+            finish(code);
+        });
     tx.Commit();
 }
 

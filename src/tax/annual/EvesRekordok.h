@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <string>
 
 #include "core/helpers/NyomtatvanyCella.h"
@@ -14,12 +15,22 @@ class Dataset;
 class Field;
 class Table;
 }  // namespace db
+class ListSql;
 
 // Deletes the records of `table` whose employee code (`codeField`) lies in
 // the trimmed employee range, but those of employees who have payroll rows
 // in the employee range and none with SF_DGMHKOD in the workplace range.
 void TartomanyRekordjaiTorol(db::Table& table, const std::string& codeField, const QString& dgTol,
                              const QString& dgIg, const QString& mhTol, const QString& mhIg);
+
+// The rows of a totals run one employee at a time: `sql(select)` is the
+// run's statement over the payroll table with that select line and no
+// order. `dolgozo` gets each employee it gives, in code order, with his rows
+// of it (the columns `oszlopok`) in `sorrend`, read through the payroll
+// table's key: a run holds one employee's rows, not the year's.
+void DolgozonkentSorok(const std::function<ListSql(const std::string& select)>& sql,
+                       const std::string& oszlopok, const std::string& sorrend,
+                       const std::function<void(const std::string& kod, db::Dataset& sorok)>& dolgozo);
 
 // Where a cell of an annual form's record (M30, M29, K30, K32, by the
 // prefix of its field name) stands, for the refusal of a value its form

@@ -5,6 +5,7 @@
 #include "core/DataModule1.h"
 #include "core/StartValues.h"
 #include "core/helpers/SegedUnit.h"
+#include "platform/db/Table.h"
 
 namespace {
 
@@ -119,6 +120,10 @@ void Eltartottak(const MABFejMunka& m) {
 }  // namespace
 
 void Lap05Szamitas(MABFejMunka& munka) {
+    // The employee's own dependants, read through the index; the run's loan
+    // gives the table back without the range.
+    DM1->TableHozzatartozo->SetRange(
+        {db::Variant(DM1->TableDolgozo->FieldByName("DG_TORZSSZAM").AsString())});
     Hazastars(munka);
     Eltartottak(munka);
 }

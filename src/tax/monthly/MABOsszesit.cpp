@@ -9,6 +9,7 @@
 #include "core/DataModule1.h"
 #include "core/ListaKeret.h"
 #include "core/StartValues.h"
+#include "core/SzamfejtettHonapok.h"
 #include "core/TableLoan.h"
 #include "core/helpers/SegedUnit.h"
 #include "masterdata/DolgozoMezok.h"
@@ -131,6 +132,7 @@ void Futas::Ellenorzes() {
               " ORDER BY tSzamok.SF_DGTORZSSZAM");
     Parameterek(q_, k_);
     q_.Open();
+    const std::vector<std::string> ujraszamolandok = UjraszamolandoDolgozok(k_.honap, k_.tol, k_.ig);
     db::Table& dg = *DM1->TableDolgozo;
     for (q_.First(); !q_.Eof(); q_.Next()) {
         const std::string torzsszam = q_.FieldByName("SF_DGTORZSSZAM").AsString();
@@ -162,6 +164,13 @@ void Futas::Ellenorzes() {
             Hiany(MABHiany::Feor, torzsszam,
                   a + " törzsszámú dolgozó " + DolgozoMezoje("DG_FEOR") +
                       " nincs kitöltve, ezért az 1908-08 lap 520. sora üres marad!");
+        // A month saved before its record (or a row of another month dated
+        // into it) changed is declared as it was saved: the user is told.
+        if (!kimarad && std::binary_search(ujraszamolandok.begin(), ujraszamolandok.end(), torzsszam))
+            Hiany(MABHiany::Ujraszamolando, torzsszam,
+                  a + " törzsszámú dolgozó " + HonapNevek({k_.honap}) +
+                      " havi számfejtése a hónapot érintő adatai módosítása előtt készült, a bevallás a "
+                      "rögzített sorokból készül. A hónapot újra kell számfejteni!");
     }
     q_.Close();
 }
@@ -259,6 +268,28 @@ void Futas::Szetosztas() {
                  " WHERE tSzamf.SF_DGTORZSSZAM = :torzsszam AND tSzamf.SF_HONAP = :honap"
                  " ORDER BY tSzamf.SF_KIFIZDAT, tSzamf.SF_JCKOD, tSzamf.SF_SORSZAM, tSzamf.SF_RJSORSZAM");
     sorok.ParamByName("honap").SetAsInteger(k_.honap);
+    // The employee's days without contribution of other months whose period
+    // reaches into this one, in the order of their days: the earlier months'
+    // before this month's rows, the later ones' after them.
+    db::Query masok;
+    masok.DatabaseName = q_.DatabaseName;
+    masok.SetSession(&session);
+    masok.SetSQL(std::string("SELECT ") + MABSorOszlopok() + " FROM " + Nev(DM1->TableSzamfejt) +
+                 " tSzamf INNER JOIN " + Nev(DM1->TableJogcim) +
+                 " tJogc ON tJogc.JC_KOD = tSzamf.SF_JCKOD"
+                 " WHERE tSzamf.SF_DGTORZSSZAM = :torzsszam AND tSzamf.SF_HONAP <> :honap"
+                 " AND tSzamf.SF_TOL <= :utolsonap AND tSzamf.SF_IG >= :elsonap AND " +
+                 MABMasHonapFeltetel() +
+                 " ORDER BY tSzamf.SF_TOL, tSzamf.SF_HONAP, tSzamf.SF_KIFIZDAT, tSzamf.SF_JCKOD,"
+                 " tSzamf.SF_SORSZAM, tSzamf.SF_RJSORSZAM");
+    masok.ParamByName("honap").SetAsInteger(k_.honap);
+    masok.ParamByName("elsonap").SetAsDate(futas_.ho.elsoNap);
+    masok.ParamByName("utolsonap").SetAsDate(futas_.ho.utolsoNap);
+    const auto masHonapok = [&masok, this](bool korabbiak) {
+        for (masok.First(); !masok.Eof(); masok.Next())
+            if ((masok.FieldByName("SF_HONAP").AsInteger() < k_.honap) == korabbiak)
+                MasHonapSzunetelese(masok);
+    };
     Halad(1, 0, osszes);
     const ElsoLapTar tar;
     int sor = 0;
@@ -266,6 +297,9 @@ void Futas::Szetosztas() {
         DM1->TableDolgozo->Locate("DG_TORZSSZAM", db::Variant(torzsszam));
         MABDolgozoAllapot allapot;
         Fejlec(torzsszam, k_.honap);
+        masok.ParamByName("torzsszam").SetAsString(torzsszam);
+        masok.Open();
+        masHonapok(true);
         sorok.ParamByName("torzsszam").SetAsString(torzsszam);
         sorok.Open();
         for (sorok.First(); !sorok.Eof(); sorok.Next()) {
@@ -273,6 +307,8 @@ void Futas::Szetosztas() {
             Halad(1, ++sor);
         }
         sorok.Close();
+        masHonapok(false);
+        masok.Close();
     }
     Halad(2, ++fazis_);
 }
@@ -381,10 +417,9 @@ void MABTablakNyitasa() {
     MABKolcsonzes(MABTablak(), [](TableLoan& loan) {
         loan.Borrow(*DM1->TableErtekkeszlet);
         for (db::Table* t : OlvasottTablak()) loan.Borrow(*t, {LoanAccess::ReadOnly});
-        loan.Borrow(*DM1->TableHozzatartozo,
-                    {.access = LoanAccess::ReadOnly, .onFilter = [](db::Dataset& ds, bool& accept) {
-                         DM1->List_HozzatartozoFilter(ds, accept);
-                     }});
+        // In the order of the employee index: a sheet reads its employee's
+        // dependants as a range of it (in the order they were written).
+        loan.Borrow(*DM1->TableHozzatartozo, {.access = LoanAccess::ReadOnly, .order = "HT_DGTORZSSZAM"});
         loan.Borrow(*DM1->TableMAB00);
         for (db::Table* lap : MABLapTablak()) loan.Borrow(*lap, {.order = kMABKulcs});
     });

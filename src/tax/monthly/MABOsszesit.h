@@ -11,7 +11,8 @@
 
 // What the run's checks found wanting in an employee's master record: the
 // first three leave him without a declaration, the others leave his pages
-// wrong or a cell of them empty. From Eltartottak on, an allowance his sheets
+// wrong or a cell of them empty, or (Ujraszamolando) declare a month saved
+// before a change that touches it. From Eltartottak on, an allowance his sheets
 // claim lacks the records it rests on (MABIgazolasok.h).
 enum class MABHiany {
     Adoazonosito,
@@ -20,6 +21,7 @@ enum class MABHiany {
     NyugdijasKod,
     NemNyugdijas,
     Feor,
+    Ujraszamolando,            // the month's rows were saved before a change that touches them
     Eltartottak,               // fewer beneficiary dependants on 1908-05 than claimed
     BeszamitoEltartottak,      // fewer dependants counted only
     Tarsigenylo,               // a shared family allowance without the spouse or partner

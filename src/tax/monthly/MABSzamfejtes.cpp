@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/DataModule1.h"
+#include "core/StartValues.h"
+#include "platform/os/DayNumber.h"
 #include "platform/os/Text.h"
 #include "tax/monthly/MABLapok.h"
 #include "tax/monthly/MABTablak.h"
@@ -90,6 +92,10 @@ public:
     }
 
     void Fizetes() const;
+    // Day without contribution; a child-care benefit beside work is not one.
+    bool SzunetelesSora() const;
+    // Its row of sheet 1908-08, with the days of the declaration's month.
+    void Szuneteles() const;
     void Specialis() const;
     void Elhelyezes() const;
 
@@ -108,6 +114,36 @@ void Sor::Fizetes() const {
     if (Text("JC_KOD") == "309") st_.adoalap309 = sor_.FieldByName("SF_ADOALAP").AsFloat();
 }
 
+bool Sor::SzunetelesSora() const {
+    const std::string kod = Text("JC_KOD");
+    const std::string gyed = Dg("DG_GYEDGYESMELLETTI");
+    return (Text("JC_JARULKOD") > "00" && kod != "205" && kod != "210") ||
+           (kod == "205" && gyed != "1" && gyed != "3") || (kod == "210" && gyed != "2" && gyed != "3");
+}
+
+void Sor::Szuneteles() const {
+    if (!SzunetelesSora()) return;
+    // The days of the header's month: the rest belong to the declaration of
+    // the month they lie in, which reads the row from its own month. Days of
+    // another year stay with the row: no declaration of this year takes them.
+    const MABKulcs fej = KulcsOlvas(*DM1->TableMAB00);
+    const int ev = std::stoi(FeldolgozasiEv);
+    const double also = fej.tol > os::EncodeDate(ev, 1, 1) ? fej.tol : 0;
+    const double felso = fej.ig != 0 && fej.ig < os::EncodeDate(ev, 12, 31) ? fej.ig : 0;
+    double tol = Empty("SF_TOL") ? 0 : sor_.FieldByName("SF_TOL").AsDateTime();
+    double ig = Empty("SF_IG") ? 0 : sor_.FieldByName("SF_IG").AsDateTime();
+    if (tol != 0 && also != 0) tol = std::max(tol, also);
+    if (ig != 0 && felso != 0) ig = std::min(ig, felso);
+    if ((tol != 0 && ig != 0 && tol > ig) || (tol != 0 && felso != 0 && tol > felso) ||
+        (ig != 0 && also != 0 && ig < also))
+        return;
+    db::Table& mab08 = *DM1->TableMAB08;
+    const std::string r = std::to_string(SzabadSor(mab08, 526, 538, 'B'));
+    Put(mab08, "S" + r + "A", db::Variant(Text("JC_JARULKOD")), kUresLap);
+    if (tol != 0) Put(mab08, "S" + r + "B", db::Variant(tol), kUresLap);
+    if (ig != 0) Put(mab08, "S" + r + "C", db::Variant(ig), kUresLap);
+}
+
 void Sor::Specialis() const {
     const std::string kod = Text("JC_KOD");
     const std::string gyed = Dg("DG_GYEDGYESMELLETTI");
@@ -115,15 +151,7 @@ void Sor::Specialis() const {
     db::Table& mab09 = *DM1->TableMAB09;
     db::Table& mab13 = *DM1->TableMAB13;
 
-    // Day without contribution; a child-care benefit beside work is not one.
-    const std::string jarulkod = Text("JC_JARULKOD");
-    if ((jarulkod > "00" && kod != "205" && kod != "210") || (kod == "205" && gyed != "1" && gyed != "3") ||
-        (kod == "210" && gyed != "2" && gyed != "3")) {
-        const std::string r = std::to_string(SzabadSor(mab08, 526, 538, 'B'));
-        Put(mab08, "S" + r + "A", db::Variant(jarulkod), kUresLap);
-        if (!Empty("SF_TOL")) Put(mab08, "S" + r + "B", Value("SF_TOL"), kUresLap);
-        if (!Empty("SF_IG")) Put(mab08, "S" + r + "C", Value("SF_IG"), kUresLap);
-    }
+    Szuneteles();
     // Child-care benefit beside work.
     const auto gyedMellett = [&](const char* b, const char* c) {
         if (!Empty("SF_TOL")) Put(mab08, b, Value("SF_TOL"), kUresLap);
@@ -222,6 +250,13 @@ const char* MABSorOszlopok() {
            " tSzamf.SF_IG, tSzamf.SF_SZHAKEDVSZAZ, tJogc.JC_KOD, tJogc.JC_JARULKOD, tJogc.JC_NYJKOT,"
            " tJogc.JC_HAVIBEVSOR, tJogc.JC_HAVIBEVOSZL";
 }
+
+void MasHonapSzunetelese(db::Dataset& sor) {
+    MABDolgozoAllapot allapot;
+    Sor(sor, allapot).Szuneteles();
+}
+
+const char* MABMasHonapFeltetel() { return "(tJogc.JC_JARULKOD > '00' OR tJogc.JC_KOD IN ('205', '210'))"; }
 
 void SzamfejtesiSorFeltoltes(db::Dataset& sor, MABDolgozoAllapot& allapot) {
     const Sor s(sor, allapot);

@@ -21,8 +21,17 @@ struct MABDolgozoAllapot {
 };
 
 // Distributes the current row of `sor` (payroll fields SF_ and pay-item
-// fields JC_).
+// fields JC_). A day without contribution goes to sheet 1908-08 with the
+// days of the current header's month only.
 void SzamfejtesiSorFeltoltes(db::Dataset& sor, MABDolgozoAllapot& allapot);
+
+// A row of another month whose period reaches into the current header's
+// month: its day without contribution, with the days of this month; its
+// amounts and bases stay in its own month's declaration.
+void MasHonapSzunetelese(db::Dataset& sor);
+// The condition (on tJogc) of the rows that can be days without
+// contribution, which MasHonapSzunetelese reads of other months.
+const char* MABMasHonapFeltetel();
 
 // The columns SzamfejtesiSorFeltoltes reads, of a payroll row (tSzamf) and
 // its pay item (tJogc), as a select list: the rows of a large month are read

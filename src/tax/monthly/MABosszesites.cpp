@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <algorithm>
 #include <vector>
 
 #include "core/DataModule1.h"
@@ -73,6 +74,9 @@ std::vector<Kimaradas> Hianyok() {
     miert.push_back("%1 nem nyugdíjas dolgozó " + DolgozoMezoje("DG_NYUGALKMIN2") + " ki van töltve:");
     miert.push_back("%1 dolgozó 1908-08 lapjának 520. sora üres maradt, mert " +
                     DolgozoMezoje("DG_FEOR", true) + " nincs kitöltve:");
+    miert.push_back(
+        "%1 dolgozó hónapja a hónapot érintő adatai módosítása előtt lett számfejtve, a bevallása a "
+        "rögzített sorokból készült, a hónapot újra kell számfejteni:");
     for (MABHiany mi : MABIgazolasFajtak()) miert.push_back(MABIgazolasOka(mi));
     std::vector<Kimaradas> okok;
     for (const std::string& m : miert) okok.push_back({QString::fromStdString(m), {}});
@@ -282,9 +286,18 @@ void TMABosszesitesForm::OsszesitesClick() {
     try {
         const int bevallasok = MABOsszesit(k);
         // A run that left someone out, or a cell empty, never ends as a
-        // complete one, and one that left everyone out says it made nothing.
+        // complete one, and one that left everyone out says it made nothing;
+        // one whose only finding is a month to compute again says that.
+        const bool csakUjraszamolando =
+            std::all_of(hianyok.begin(), hianyok.end(), [&hianyok](const Kimaradas& h) {
+                return h.dolgozok.empty() || &h == &hianyok[size_t(MABHiany::Ujraszamolando)];
+            });
         const QString kesz =
-            bevallasok == 0
+            bevallasok > 0 && csakUjraszamolando
+                ? QStringLiteral(
+                      "Az összesítés befejeződött, de van olyan bevallás, amelynek hónapját újra kell "
+                      "számfejteni!")
+            : bevallasok == 0
                 ? QStringLiteral(
                       "Az összesítés befejeződött, de hiányzó törzsadatok miatt egyetlen bevallás "
                       "sem készült el!")

@@ -5,6 +5,7 @@
 // catalogue; the figures are worked out by hand.
 #include <gtest/gtest.h>
 
+#include "BaseWageRowsText.h"
 #include "payroll/engine/EmployeeVersions.h"
 #include "payroll/engine/ItemAmounts.h"
 #include "payroll/engine/WageDays.h"
@@ -70,20 +71,7 @@ protected:
         return *run;
     }
 
-    // "code days hours amount from-to" of the base-wage rows.
-    std::vector<std::string> WageRows() const {
-        std::vector<std::string> out;
-        for (const SzamfejtRow& r : run->rows.Rows()) {
-            if (r.SF_JCKOD != "100" && r.SF_JCKOD != "101" && r.SF_JCKOD != "102" && r.SF_JCKOD != "102F")
-                continue;
-            std::string line = r.SF_JCKOD + " " + std::to_string(r.SF_NAP.value_or(-1)) + " " +
-                               db::Variant(r.SF_ORA.value_or(-1)).ToString() + " " +
-                               db::Variant(r.Osszeg()).ToString();
-            if (r.SF_TOL != 0) line += " " + os::DateToText(r.SF_TOL) + "-" + os::DateToText(r.SF_IG);
-            out.push_back(line);
-        }
-        return out;
-    }
+    std::vector<std::string> WageRows() const { return BaseWageRowsText(*run); }
     double Amount(const std::string& code) const {
         const int at = run->rows.FindFirst(code);
         return at < 0 ? -1 : run->rows[at].Osszeg();

@@ -62,6 +62,26 @@ TEST_F(StepsTest, EntrepreneurMinimumBase) {
     ctx.month = 2;
     EXPECT_THROW(EntrepreneurMinimumBase(run, 0), CalculationError) << "no calendar days in February";
 
+    // Each day without contribution counts once, in its month: a row from
+    // 27 February to 5 March takes March's 5 days, the year's earlier
+    // payments theirs of March (2), and a row saved in April dated back from
+    // 30 March its 2: 31 - 9 = 22 days.
+    ctx.month = 3;
+    ctx.employee.Set("DG_KILEPDAT", 0.0);
+    SzamfejtRow across = Absence(7);
+    across.SF_TOL = os::EncodeDate(2019, 2, 27);
+    across.SF_IG = os::EncodeDate(2019, 3, 5);
+    SzamfejtRow april = Absence(4);
+    april.SF_HONAP = 4;
+    april.SF_TOL = os::EncodeDate(2019, 3, 30);
+    april.SF_IG = os::EncodeDate(2019, 4, 2);
+    ctx.savedRows = {april};
+    run.rows.Assign({across});
+    run.eves.EvesJarulekmentesNapok[3] = 2;
+    EXPECT_EQ(EntrepreneurMinimumBase(run, 0), Kerekit(149000.0L / 31 * 22));
+    ctx.savedRows.clear();
+    run.eves = {};
+
     // The declared minimum raises the bases of the contribution steps.
     ctx.month = 3;
     ctx.employee.Set("DG_KILEPDAT", 0.0);

@@ -5,6 +5,8 @@
 // the figures are worked out by hand.
 #include <gtest/gtest.h>
 
+#include "BaseWageRowsText.h"
+#include "payroll/engine/InsuredDays.h"
 #include "payroll/engine/ItemAmounts.h"
 #include "payroll/engine/WageDays.h"
 #include "platform/os/DayNumber.h"
@@ -45,6 +47,24 @@ protected:
             {"00003",        "Kevés Cecília",   "000001",   "2015.01.01",  "1",          "1",         "97500",      "8",             "I",          "I",               "I",               "I",          "I",       "25",         "15",              ""},
             {"00004",        "GYED-es Dóra",    "000001",   "2015.01.01",  "1",          "1",         "264000",     "8",             "I",          "I",               "I",               "I",          "I",       "25",         "15",              "1"},
         });
+        // The year's others: a part-timer, a leaver in September, and three
+        // with a raise from 280 000 to 320 000 on 17 June, one of them
+        // joining on 5 June, one leaving on 20 June (the earlier wage filed
+        // in the history as the employee form files it).
+        WriteRows("TR19", "Dolgozo_001", {
+            {"DG_TORZSSZAM", "DG_NEV",          "DG_MHKOD", "DG_BELEPDAT", "DG_KILEPDAT", "DG_ERVENYKEZD", "DG_BERFORM", "DG_ALKMIN", "DG_ALAPBER", "DG_NAPIKOTORA", "DG_MUNKAREND", "DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG", "DG_SZHA", "DG_SZABKER", "DG_BETEGSZABKER"},
+            {"00005",        "Részidős Rita",   "000001",   "2015.01.01",  "",            "",              "1",          "1",         "100000",     "4",             "1",            "I",          "I",               "I",               "I",          "I",       "25",         "15"},
+            {"00006",        "Kilépő Károly",   "000001",   "2015.01.01",  "2019.09.20",  "",              "1",          "1",         "315000",     "8",             "1",            "I",          "I",               "I",               "I",          "I",       "25",         "15"},
+            {"00007",        "Emelt Emma",      "000001",   "2015.01.01",  "",            "2019.06.17",    "1",          "1",         "320000",     "8",             "1",            "I",          "I",               "I",               "I",          "I",       "25",         "15"},
+            {"00008",        "Belépő Bea",      "000001",   "2019.06.05",  "",            "2019.06.17",    "1",          "1",         "320000",     "8",             "1",            "I",          "I",               "I",               "I",          "I",       "25",         "15"},
+            {"00009",        "Távozó Tamás",    "000001",   "2015.01.01",  "2019.06.20",  "2019.06.17",    "1",          "1",         "320000",     "8",             "1",            "I",          "I",               "I",               "I",          "I",       "25",         "15"},
+        });
+        WriteRows("TR19", "DolgRegi_001", {
+            {"DG_SORSZAM", "DG_TORZSSZAM", "DG_NEV",       "DG_BELEPDAT", "DG_BERFORM", "DG_ALKMIN", "DG_ALAPBER", "DG_NAPIKOTORA", "DG_MUNKAREND", "DG_ERVENYKEZD", "DG_ERVENYVEG"},
+            {"1",          "00007",        "Emelt Emma",   "2015.01.01",  "1",          "1",         "280000",     "8",             "1",            "",              "2019.06.16"},
+            {"2",          "00008",        "Belépő Bea",   "2019.06.05",  "1",          "1",         "280000",     "8",             "1",            "2019.06.05",    "2019.06.16"},
+            {"3",          "00009",        "Távozó Tamás", "2015.01.01",  "1",          "1",         "280000",     "8",             "1",            "",              "2019.06.16"},
+        });
         // clang-format on
         loader = std::make_unique<RunLoader>(RunLoaderSettings{"TR19", "TR18", "001", 2019});
     }
@@ -53,7 +73,8 @@ protected:
     PayrollRun& Run(const char* employee, int month = 5, double paid = os::EncodeDate(2019, 6, 10)) {
         ctx = loader->Load(employee, month, paid);
         ctx.HonapSzamfejtve = MonthAlreadyComputed(ctx);
-        ctx.message = [](MessageKind, const std::string&) {};
+        said.clear();
+        ctx.message = [this](MessageKind, const std::string& text) { said.push_back(text); };
         run = std::make_unique<PayrollRun>(ctx);
         Szamf(*run);
         return *run;
@@ -126,9 +147,12 @@ protected:
         return {std::to_string(days) + " " + std::to_string(days * 8) + " " + a + " " + a + " " + a};
     }
 
+    std::vector<std::string> WageRows() const { return BaseWageRowsText(*run); }
+
     std::unique_ptr<RunLoader> loader;
     RunContext ctx;
     std::unique_ptr<PayrollRun> run;
+    std::vector<std::string> said;  // what the last run said
 };
 
 // The shipped items that pay or excuse days the base wage pays, by their own
@@ -326,6 +350,184 @@ TEST_F(WageDaysTest, OtherRowsLeaveTheBaseWageAlone) {
     Add(Absence("205", 31, "2019.05.01", "2019.05.31"));
     EXPECT_EQ(Rows("100"), Paying(22));
     EXPECT_TRUE(DaysToConfirm(*run).empty());
+}
+
+// The events of a 2019 year as a bookkeeper enters them, month after month,
+// each month saved (unless said) before the next is run; "again" deletes
+// the month's saved rows and runs it anew. Each working day is paid once,
+// in its month, at the wage of its day. Worked by hand, the company paying
+// a monthly wage for the working days alone: May 2019 has 22 working days,
+// June 19 (Whit Monday the 10th a paid holiday), July 23, September 21.
+struct Entry {
+    const char* code;
+    int days;
+    const char* from;
+    const char* to;
+    double typed = 0;  // the amount of a typed-amount item
+};
+struct Step {
+    const char* employee;
+    int month;
+    bool again;
+    std::vector<Entry> entered;
+    std::vector<std::string> wageRows;                 // "code days hours amount [from-to]"
+    std::vector<std::pair<const char*, double>> rows;  // amounts of other rows
+    int insured;                                       // the insured days of the month
+    const char* said;                                  // what the run says of other months' absences
+    int asks;                                          // sentences the save asks
+    bool save;
+};
+// clang-format off
+const Step kYear[] = {
+    // Sick leave of 6 days, 28 May - 4 June, entered in May: May's 4 working
+    // days off May (18 × 12 000 = 216 000; the leave 6 × 12 000 × 70 % =
+    // 50 400), June's 2 off June: 264 000 × 17 / 19 = 236 210.53.
+    {"00001", 5, false, {{"103", 6, "2019.05.28", "2019.06.04"}}, {"100 18 144 216000"}, {{"103", 50400}}, 30, "", 0, true},
+    {"00001", 6, false, {}, {"100 17 136 236211"}, {}, 30,
+     "103 jogcím (2019.05.28 - 2019.06.04, 2019.05. havi számfejtés): 2 munkanap", 0, true},
+    // Sick leave of 4 days, 27 June - 2 July, entered in July, June saved
+    // already: July 264 000 × 21 / 23 = 241 043.48; June run again loses 27
+    // and 28 June too: 264 000 × 15 / 19 = 208 421.05.
+    {"00001", 7, false, {{"103", 4, "2019.06.27", "2019.07.02"}}, {"100 21 168 241043"}, {}, 30, "", 0, true},
+    {"00001", 6, true, {}, {"100 15 120 208421"}, {}, 30,
+     "103 jogcím (2019.06.27 - 2019.07.02, 2019.07. havi számfejtés): 2 munkanap", 0, true},
+    // A part-timer (4 hours a day, 100 000) on sick pay of 8 calendar days,
+    // 28 May - 4 June: 100 000 × 18 / 22 = 81 818.18 in May, 100 000 × 17 /
+    // 19 = 89 473.68 in June; insured 31 - 4 = 27 days in May, 30 - 4 = 26
+    // in June.
+    {"00005", 5, false, {{"200", 8, "2019.05.28", "2019.06.04", 20000}}, {"100 18 72 81818"}, {{"200", 20000}}, 27, "", 0, true},
+    {"00005", 6, false, {}, {"100 17 68 89474"}, {}, 26,
+     "200 jogcím (2019.05.28 - 2019.06.04, 2019.05. havi számfejtés): 2 munkanap", 0, true},
+    // An hourly wage of 1 500 with 5 days of leave, 27 June - 3 July: June
+    // pays 17 days (136 hours, 204 000) and the holiday (12 000), July 20
+    // days (160 hours, 240 000).
+    {"00002", 6, false, {{"109", 5, "2019.06.27", "2019.07.03"}}, {"101 17 136 204000", "102F 1 8 12000"}, {}, 30, "", 0, true},
+    {"00002", 7, false, {}, {"101 20 160 240000"}, {}, 30,
+     "109 jogcím (2019.06.27 - 2019.07.03, 2019.06. havi számfejtés): 3 munkanap", 0, true},
+    // Three days of leave typed over 29 August - 3 September, which holds
+    // four working days: the dates cannot say which month has which, so
+    // August (21 working days: the 20th a holiday, the 19th a rest day
+    // worked on Saturday the 10th) loses its 2, the row's first days (19 ×
+    // 8 × 1 500 = 228 000), September the one left (20 × 8 × 1 500 =
+    // 240 000), and August's save asks.
+    {"00002", 8, false, {{"109", 3, "2019.08.29", "2019.09.03"}}, {"101 19 152 228000", "102F 1 8 12000"}, {}, 30, "", 1, true},
+    {"00002", 9, false, {}, {"101 20 160 240000"}, {}, 30,
+     "109 jogcím (2019.08.29 - 2019.09.03, 2019.08. havi számfejtés): 1 munkanap", 0, true},
+    // A company-made unpaid leave (a time without contribution) of 7 days,
+    // 27 June - 3 July, entered in July after June was saved: July 97 500 ×
+    // 20 / 23 = 84 782.61, insured 31 - 3 = 28; June run again: 97 500 × 17
+    // / 19 = 87 236.84, insured 30 - 4 = 26.
+    {"00003", 6, false, {}, {"100 19 152 97500"}, {}, 30, "", 0, true},
+    {"00003", 7, false, {{"140", 7, "2019.06.27", "2019.07.03"}}, {"100 20 160 84783"}, {{"140", 0}}, 28, "", 0, true},
+    {"00003", 6, true, {}, {"100 17 136 87237"}, {}, 26,
+     "140 jogcím (2019.06.27 - 2019.07.03, 2019.07. havi számfejtés): 2 munkanap", 0, true},
+    // A raise from 280 000 to 320 000 on 17 June. Leave on 14, 17 and 18
+    // June: 280 000 / 19 + 2 × 320 000 / 19 = 48 421.05; the wage rows 8
+    // days each: 117 894.74 and 134 736.84. Sick leave on the same days at
+    // 70 %: 33 894.74. Two days without dates: at the month's end wage,
+    // 33 684.21, the wage rows left whole, and the save asks.
+    {"00007", 6, false, {{"109", 3, "2019.06.14", "2019.06.18"}},
+     {"100 8 64 117895 2019.06.01-2019.06.16", "100 8 64 134737 2019.06.17-2019.06.30"}, {{"109", 48421}}, 30, "", 0, false},
+    {"00007", 6, false, {{"103", 3, "2019.06.14", "2019.06.18"}},
+     {"100 8 64 117895 2019.06.01-2019.06.16", "100 8 64 134737 2019.06.17-2019.06.30"}, {{"103", 33895}}, 30, "", 0, false},
+    {"00007", 6, false, {{"109", 2, "", ""}},
+     {"100 9 72 132632 2019.06.01-2019.06.16", "100 10 80 168421 2019.06.17-2019.06.30"}, {{"109", 33684}}, 30, "", 1, false},
+    // Joining on 5 June in the raise month, with sick pay dated from 3 June:
+    // its days before the entry take none; 4 working days at 280 000
+    // (58 947.37) and 10 at 320 000 (168 421.05); insured 26 - 3 = 23.
+    {"00008", 6, false, {{"200", 5, "2019.06.03", "2019.06.07", 10000}},
+     {"100 4 32 58947 2019.06.05-2019.06.16", "100 10 80 168421 2019.06.17-2019.06.30"}, {}, 23, "", 0, true},
+    // Leaving on 20 June in the raise month with 3 days of leave paid out:
+    // no working day taken (9 at 280 000: 132 631.58; 4 at 320 000:
+    // 67 368.42), the leave at the wage of the leaving date, 3 × 320 000 /
+    // 19 = 50 526.32; the save asks.
+    {"00009", 6, false, {{"109", 3, "", ""}},
+     {"100 9 72 132632 2019.06.01-2019.06.16", "100 4 32 67368 2019.06.17-2019.06.20"}, {{"109", 50526}}, 20, "", 1, true},
+    // Leaving on 20 September, 315 000 a month (15 000 a day): leave dated 19
+    // - 24 September takes only the days employed (13 days left, 195 000).
+    // Then, the run started again, 6 days without dates are the leave paid
+    // out: 15 days of wage, 225 000, and 90 000; 315 000 in all, net
+    // 315 000 × 66.5 % = 209 475, social contribution tax 17.5 % = 55 125.
+    {"00006", 9, false, {{"109", 4, "2019.09.19", "2019.09.24"}}, {"100 13 104 195000"}, {{"109", 60000}}, 20, "", 0, false},
+    {"00006", 9, false, {{"109", 6, "", ""}}, {"100 15 120 225000"}, {{"109", 90000}, {"748", 209475}, {"330", 55125}}, 20, "", 1, true},
+};
+// clang-format on
+
+TEST_F(WageDaysTest, TheYearsEventsPayEachWorkingDayOnceInItsMonth) {
+    db::Table table;
+    table.DatabaseName = "TR19";
+    table.TableName = "Szamfejt_001";
+    for (const Step& s : kYear) {
+        SCOPED_TRACE(std::string(s.employee) + " month " + std::to_string(s.month) +
+                     (s.entered.empty() ? "" : std::string(" ") + s.entered[0].code));
+        if (s.again) {
+            table.Open();
+            for (table.First(); !table.Eof();)
+                if (table.FieldByName("SF_DGTORZSSZAM").AsString() == s.employee &&
+                    table.FieldByName("SF_HONAP").AsInteger() == s.month)
+                    table.Delete();
+                else
+                    table.Next();
+            table.Close();
+        }
+        Run(s.employee, s.month, os::EncodeDate(2019, s.month + 1, 10));
+        for (const Entry& e : s.entered) Add(Absence(e.code, e.days, e.from, e.to, e.typed));
+        EXPECT_EQ(WageRows(), s.wageRows);
+        for (const auto& [code, amount] : s.rows) EXPECT_EQ(Amount(code), amount) << code;
+        EXPECT_EQ(InsuredDaysInMonth(*run), s.insured);
+        const auto other = std::find_if(said.begin(), said.end(), [](const std::string& t) {
+            return t.find("más hónapban számfejtett") != std::string::npos;
+        });
+        if (*s.said)
+            EXPECT_TRUE(other != said.end() && other->find(s.said) != std::string::npos)
+                << (other == said.end() ? "nothing said" : *other);
+        else
+            EXPECT_TRUE(other == said.end()) << *other;
+        EXPECT_EQ(DaysToConfirm(*run).size(), static_cast<size_t>(s.asks));
+        if (s.save) SaveRun(*run, table);
+    }
+}
+
+// What the run cannot follow it says in the row dialog and asks at the save:
+// the leave paid out at leaving, and a leave whose dates across the month's
+// end hold other days than the row. The leave paid out still counts in the
+// year's leave, and the days without contribution count in their months.
+TEST_F(WageDaysTest, WhatTheDatesCannotSayIsSaidAndTheYearCountsEachDayOnce) {
+    Run("00006", 9, os::EncodeDate(2019, 10, 10));
+    const std::vector<SzamfejtRow> before = run->rows.Rows();
+    Add(Absence("109", 6, "", ""));
+    const std::string paidOut =
+        "A(z) 109 jogcím 6 napja dátum nélkül a kilépés (2019.09.20) hónapjában: a program a kilépéskor "
+        "kifizetett szabadságnak veszi, az alapbér sorából nem von le napot. Ha a dolgozó a szabadságot "
+        "kivette, adja meg a dátumait!";
+    EXPECT_EQ(AbsenceNote(*run, before, run->rows.Rows()), paidOut + "\nRögzítéskor a program rákérdez.");
+    EXPECT_EQ(DaysToConfirm(*run), std::vector<std::string>{paidOut});
+    db::Table table;
+    table.DatabaseName = "TR19";
+    table.TableName = "Szamfejt_001";
+    SaveRun(*run, table);
+    Run("00006", 10, os::EncodeDate(2019, 11, 10));
+    EXPECT_EQ(run->eves.EvesSzabNap1, 6);
+
+    Run("00001", 8, os::EncodeDate(2019, 9, 10));
+    Add(Absence("109", 3, "2019.08.29", "2019.09.03"));
+    EXPECT_EQ(DaysToConfirm(*run),
+              std::vector<std::string>{
+                  "A(z) 109 jogcím napjai (3 nap) és dátumai (2019.08.29 - 2019.09.03: 4 munkanap) eltérnek, "
+                  "nem dönthető el, melyik hónapra hány nap esik; a 2019.08. havi alapbér sorából 2 nap jön "
+                  "le."});
+    // A dated leave in the leaving month follows its dates, and says nothing.
+    Run("00006", 9, os::EncodeDate(2019, 10, 10));
+    Add(Absence("109", 2, "2019.09.02", "2019.09.03"));
+    EXPECT_TRUE(DaysToConfirm(*run).empty());
+
+    // Sick pay of May dated into June counts 4 days in each month's year total.
+    Run("00005", 5, os::EncodeDate(2019, 6, 10));
+    Add(Absence("200", 8, "2019.05.28", "2019.06.04", 20000));
+    SaveRun(*run, table);
+    Run("00005", 6, os::EncodeDate(2019, 7, 10));
+    EXPECT_EQ(run->eves.EvesJarulekmentesNapok[5], 4);
+    EXPECT_EQ(run->eves.EvesJarulekmentesNapok[6], 4);
 }
 
 }  // namespace

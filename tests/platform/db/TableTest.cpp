@@ -377,8 +377,8 @@ TEST_F(TableTest, BadFilesGiveEngineErrorsNamingTheTable) {
             }
         }
 
-    // Locked by another process mid-write: the post fails naming the table,
-    // the row stays in insert state.
+    // Locked by another process mid-write: the post fails naming the table
+    // and saying what to do, the row stays in insert state.
     db::Engine::SetLockWait(100);
     db::Table p;
     OpenPayroll(p);
@@ -393,7 +393,9 @@ TEST_F(TableTest, BadFilesGiveEngineErrorsNamingTheTable) {
         p.Post();
         FAIL();
     } catch (const db::EngineError& e) {
-        EXPECT_NE(std::string(e.what()).find("Szamfejt_001"), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()),
+                  "Szamfejt_001: A táblát éppen egy másik munkaállomás (vagy a program egy másik példánya) "
+                  "használja, ezért most nem érhető el. Kérem, várjon egy kicsit, és ismételje meg!");
     }
     EXPECT_EQ(p.State(), db::DatasetState::Insert);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -1659,6 +1661,76 @@ TEST_F(TwelveTablesTest, MadeOrUndoneTogether) {
     EXPECT_EQ(counts(), same("1\n"));
     for (db::Table* t : all) EXPECT_EQ(t->RecordCount(), 1);
     EXPECT_EQ(Shell(folder + "/Lap0_001.DB", "PRAGMA integrity_check"), "ok\n");
+}
+
+// A commit over several tables and a copy of the whole folder (a backup,
+// here another process holding the folder as one does) exclude each other:
+// the commit waits for the copy and, when it must give up, says why and
+// leaves every table as it was; a write of one table never waits; commits do
+// not wait for one another; the lock of a killed copy goes with it.
+TEST_F(TwelveTablesTest, ACommitOverSeveralTablesWaitsForACopyOfTheFolder) {
+    const std::string copying =
+        "Az adatkönyvtár mentése folyamatban van (ezen vagy egy másik munkaállomáson), ezért a rögzítés nem "
+        "történt meg: a táblák a korábbi állapotukban vannak. Kérem, várja meg a mentés végét, és ismételje "
+        "meg!";
+    const int wait = db::FolderGate::Wait();
+    db::FolderGate::SetWait(100);
+    {
+        testsupport::OtherProcess backup([&](const std::function<void()>& ready) {
+            db::FolderGate copy(folder, db::FolderGate::Copy);
+            ready();
+            ::pause();
+        });
+        ASSERT_TRUE(backup.Ready());
+        for (const auto& tables : {all, std::vector<db::Table*>{all[0], all[1]}}) {
+            SCOPED_TRACE(tables.size());
+            db::Transaction tx(tables);
+            AddRow(tables, "a");
+            try {
+                tx.Commit();
+                ADD_FAILURE() << "committed";
+            } catch (const db::EngineError& e) {
+                EXPECT_EQ(std::string(e.what()), copying);
+            }
+            EXPECT_FALSE(tx.Active());
+            EXPECT_EQ(Counts(), Same("0\n"));
+            for (db::Table* t : tables) EXPECT_EQ(t->RecordCount(), 0);
+        }
+        {
+            db::Transaction one{all[0]};
+            AddRow({all[0]}, "b");
+            one.Commit();
+        }
+        EXPECT_EQ(Shell(folder + "/" + Name(0) + ".DB", "SELECT count(*) FROM " + Name(0)), "1\n");
+        try {
+            db::FolderGate second(folder, db::FolderGate::Copy);
+            ADD_FAILURE() << "two copies at once";
+        } catch (const db::EngineError& e) {
+            EXPECT_NE(std::string(e.what()).find("ezért a mentés nem készült el"), std::string::npos)
+                << e.what();
+        }
+    }
+    // The copy's process killed: the commit goes at once.
+    {
+        db::Transaction tx(all);
+        AddRow("c");
+        tx.Commit();
+    }
+    EXPECT_EQ(Counts(), "2\n" + Same("1\n").substr(2));
+    {
+        testsupport::OtherProcess committer([&](const std::function<void()>& ready) {
+            db::FolderGate commit(folder, db::FolderGate::Commit);
+            ready();
+            ::pause();
+        });
+        ASSERT_TRUE(committer.Ready());
+        EXPECT_THROW((db::FolderGate{folder, db::FolderGate::Copy}), db::EngineError);
+        db::Transaction tx(all);
+        AddRow("d");
+        tx.Commit();
+    }
+    EXPECT_NO_THROW((db::FolderGate{folder, db::FolderGate::Copy}));
+    db::FolderGate::SetWait(wait);
 }
 
 // A commit over attached files killed once they had committed leaves

@@ -132,5 +132,21 @@ TEST_F(Lap05Test, NothingWithoutAnAllowance) {
     ExpectPages("MAB04", "00000000001", {{{"S338A", ""}}}, "no allowance");
 }
 
+// Each sheet reads its employee's dependants alone, in the order they were
+// written, also among those of others and of a number one digit shorter.
+TEST_F(Lap05Test, OnlyTheEmployeesOwnDependantsInTheOrderWritten) {
+    for (const char* id : {"00000000001", "00000000002", "00000000003"}) Employee(id, {{"DG_CSALKEDV", 500}});
+    Dependants("00000000001", {{"Első Gyerek", "3", "1", "1"}});
+    Dependants("0000000001", {{"Más Gyereke", "3", "1", "1"}});
+    Dependants("00000000003", {{"Harmadik Gyereke", "3", "1", "1"}});
+    Dependants("00000000001", {{"Második Gyerek", "3", "1", "1"}});
+    for (const char* id : {"00000000001", "00000000002", "00000000003"}) Header(id);
+    Pass();
+    ExpectPages("MAB05", "00000000001",
+                {{{"S350B", "Első Gyerek"}, {"S351B", "Második Gyerek"}, {"S352B", ""}}}, "his own two");
+    EXPECT_TRUE(Read("MAB05", "00000000002").empty()) << "no dependants";
+    ExpectPages("MAB05", "00000000003", {{{"S350B", "Harmadik Gyereke"}, {"S351B", ""}}}, "his own one");
+}
+
 }  // namespace
 }  // namespace mabtest

@@ -20,6 +20,7 @@
 #include "platform/ui/Dialogs.h"
 #include "tax/monthly/MABFixture.h"
 #include "tax/monthly/MABLapok.h"
+#include "tax/monthly/MABOSZosszesites.h"
 #include "tax/monthly/MABosszesites.h"
 
 namespace mabtest {
@@ -48,10 +49,10 @@ protected:
                {"00000000003", "T01", 100000, 100000}});
     }
 
-    std::vector<std::string> Run(const std::string& jelleg = "E") {
+    std::vector<std::string> Run(const std::string& jelleg = "E", int honap = 3) {
         std::vector<std::string> messages;
         MABOsszesitKellekek k;
-        k.honap = 3;
+        k.honap = honap;
         k.tol = "00000000001";
         k.ig = "00000000009";
         k.jelleg = jelleg;
@@ -183,6 +184,92 @@ TEST_F(RunTest, EmployeesOfOneTaxIdShareOneHeaderAndOnePage) {
         Pages("MAB04", "00000000001"),
         std::vector<std::string>{"S300D=0 S301A=2 S301B=500000 S301C=0 S301D=500000 S312D=500000 S313A=0 "
                                  "S313D=0 S315D=500000 S316D=500000 S330B=75000 S331B=0 S332B=75000"});
+}
+
+// A day without contribution across the month's end, entered in the month it
+// starts or in the one it ends, or running through a whole month: each
+// month's sheet 1908-08 declares the days that lie in it, and its amount
+// stays with the row's own month (sheet 1908-04 and the 1908A summary).
+TEST_F(RunTest, ADayWithoutContributionIsDeclaredInEachMonthForItsDays) {
+    PayItems({{"T12", "Táppénz", "10", 301, "B"}});
+    struct Case {
+        const char* id;
+        int month;  // the row's own
+        const char *from, *to;
+        std::vector<std::string> want;  // May, June, July: rows 526 to 538 of 1908-08, and S301B
+    };
+    const std::vector<std::string> acrossMay = {"5: S526A=10 S526B=2019.05.28 S526C=2019.05.31",
+                                                "6: S526A=10 S526B=2019.06.01 S526C=2019.06.04", "7:"};
+    const Case cases[] = {
+        {"00000000004", 5, "2019.05.28", "2019.06.04", acrossMay},
+        {"00000000005", 6, "2019.05.28", "2019.06.04", acrossMay},
+        {"00000000006",
+         5,
+         "2019.05.20",
+         "2019.07.05",
+         {"5: S526A=10 S526B=2019.05.20 S526C=2019.05.31", "6: S526A=10 S526B=2019.06.01 S526C=2019.06.30",
+          "7: S526A=10 S526B=2019.07.01 S526C=2019.07.05"}},
+        {"00000000007",
+         5,
+         "2019.05.10",
+         "2019.05.12",
+         {"5: S526A=10 S526B=2019.05.10 S526C=2019.05.12", "6:", "7:"}},
+    };
+    RowTable rows;
+    for (const Case& c : cases) {
+        Employees({{c.id, "Beteg", "80" + std::string(c.id).substr(3)}});
+        for (int month : {5, 6, 7})
+            rows.push_back(
+                {c.id, month, V(os::EncodeDate(2019, month, 28)), "T01", 100000, 100000, 100000, V(), V()});
+        rows.push_back(
+            {c.id, c.month, V(os::EncodeDate(2019, c.month, 28)), "T12", 20000, 20000, V(), c.from, c.to});
+    }
+    Payroll({"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG", "SF_ADOALAP", "SF_JARALAP",
+             "SF_TOL", "SF_IG"},
+            rows);
+    Open();
+    for (int month : {5, 6, 7}) Run("E", month);
+    // The filled cells of the employee's pages of May, June and July, a line a month.
+    const auto months = [](const char* sheet, const std::string& id, const std::vector<std::string>& cells) {
+        std::vector<std::string> out;
+        for (int month : {5, 6, 7}) {
+            db::Query q;
+            q.DatabaseName = AktualisAlias;
+            q.SetSQL(std::string("SELECT * FROM ") + sheet + "_001 WHERE TORZSSZAM = :t AND HONAP = :h");
+            q.ParamByName("t").SetAsString(id);
+            q.ParamByName("h").SetAsInteger(month);
+            q.Open();
+            std::string line = std::to_string(month) + ":";
+            for (; !q.Eof(); q.Next())
+                for (const std::string& cell : cells)
+                    if (!q.FieldByName(cell).IsNull())
+                        line += " " + cell + "=" + q.FieldByName(cell).AsString();
+            out.push_back(line);
+        }
+        return out;
+    };
+    std::vector<std::string> suspensions;
+    for (int r = 526; r <= 538; ++r)
+        for (const char* col : {"A", "B", "C"}) suspensions.push_back("S" + std::to_string(r) + col);
+    for (const Case& c : cases) {
+        EXPECT_EQ(months("MAB08", c.id, suspensions), c.want) << c.id;
+        std::vector<std::string> wages = {"5: S301B=100000", "6: S301B=100000", "7: S301B=100000"};
+        wages[size_t(c.month - 5)] = std::to_string(c.month) + ": S301B=120000";
+        EXPECT_EQ(months("MAB04", c.id, {"S301B"}), wages) << c.id;
+    }
+
+    // The summary of June counts the four declarations and their wages only.
+    MABTablakZarasa();
+    open = false;
+    MABOSZTablakNyitasa();
+    EXPECT_EQ(MABOSZOsszesit({6, "E", {}}), MABOSZEredmeny::Kesz);
+    MABOSZTablakZarasa();
+    db::Table osz;
+    osz.DatabaseName = AktualisAlias;
+    osz.TableName = "MABOSZ_001";
+    osz.Open();
+    ASSERT_TRUE(osz.Locate("HONAP;JELLEG", {V(6), V("E")}));
+    EXPECT_EQ(osz.FieldByName("BEVSZAM").AsString(), "4");
 }
 
 // --- The form -------------------------------------------------------------------

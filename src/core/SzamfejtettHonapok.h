@@ -1,0 +1,36 @@
+// The months of an employee already saved in the payroll, and those saved
+// before a change that touches them. A month's saved rows keep what they
+// were computed from; a change filed later (the employee record, a row of
+// another month dated into it) marks them with the modify date and time of
+// the payroll rows, which nothing else fills, so the months to compute again
+// are told wherever the month is opened or declared. A month computed anew
+// is saved from rows without the mark; its rows loaded and saved again keep it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The months (1 to 12) in which the employee has saved payroll rows (codes
+// below "800"), from `elso` on, in order.
+std::vector<int> SzamfejtettHonapok(const std::string& torzsszam, int elso = 1);
+
+// Marks the employee's saved payroll rows (codes below "800") of the months
+// as computed before a change that touches them, in one transaction; raises
+// the database layer's error, leaving the rows as they were.
+void UjraszamolandoJeloles(const std::string& torzsszam, const std::vector<int>& honapok);
+
+// The employee's months whose saved rows carry the mark, in order.
+std::vector<int> UjraszamolandoHonapok(const std::string& torzsszam);
+
+// The employees of `tol` to `ig` whose saved rows of the month carry the mark.
+std::vector<std::string> UjraszamolandoDolgozok(int honap, const std::string& tol, const std::string& ig);
+
+// The month of a day of the processing year; 1 for a day before it, 13 for
+// one after it (no month of the year).
+int HonapNapja(double nap);
+
+// The months by name: "május, június".
+std::string HonapNevek(const std::vector<int>& honapok);
+
+// What a change that touches saved months says of them.
+std::string ErintettHonapokUzenet(const std::vector<int>& honapok);
