@@ -57,6 +57,7 @@ inline bool Shell(const std::string& command) {
 struct InTurnResult {
     double ours = 0, peer = 0;                    // medians, wall seconds
     double oursProcessor = 0, peerProcessor = 0;  // medians, processor seconds
+    int rounds = 0;                               // the rounds run
     double Ratio() const { return peer > 0 ? ours / peer : 0; }
     double ProcessorRatio() const { return peerProcessor > 0 ? oursProcessor / peerProcessor : 0; }
 };
@@ -66,9 +67,11 @@ inline double Median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// For runs that measure themselves (a window timed until it shows).
+// For runs that measure themselves (a window timed until it shows). With a
+// budget, no further round is run once ours took more processor seconds than
+// that: a run many times over its goal is told from one round.
 inline InTurnResult InTurnSamples(int rounds, const std::function<Sample()>& ours,
-                                  const std::function<Sample()>& peer) {
+                                  const std::function<Sample()>& peer, double budget = 0) {
     std::vector<double> o, p, oc, pc;
     for (int i = 0; i < rounds; ++i) {
         const Sample a = ours();
@@ -77,8 +80,9 @@ inline InTurnResult InTurnSamples(int rounds, const std::function<Sample()>& our
         const Sample b = peer();
         p.push_back(b.seconds);
         pc.push_back(b.processor);
+        if (budget > 0 && a.processor > budget) break;
     }
-    return {Median(o), Median(p), Median(oc), Median(pc)};
+    return {Median(o), Median(p), Median(oc), Median(pc), static_cast<int>(o.size())};
 }
 
 inline InTurnResult InTurn(int rounds, const std::function<void()>& ours, const std::function<void()>& peer) {

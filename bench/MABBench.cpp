@@ -14,11 +14,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "BenchCompany.h"
+#include "Memory.h"
 #include "core/CegKival.h"
 #include "core/SegedUnitDb.h"
 #include "platform/db/Transaction.h"
@@ -29,6 +29,7 @@
 namespace {
 
 using bench::Kod;
+using bench::Memory;
 using bench::WriteTable;
 
 const int kEmployees = std::getenv("BENCH_EMPLOYEES") ? std::atoi(std::getenv("BENCH_EMPLOYEES")) : 300;
@@ -41,43 +42,6 @@ double ProcessorSeconds() {
     return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
-
-// A line of /proc/self/status in MB ("VmRSS", "VmHWM"); 0 when not there.
-double StatusMb(const std::string& key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.compare(0, key.size() + 1, key + ":") == 0)
-            return std::stod(line.substr(key.size() + 1)) / 1024;
-    return 0;
-}
-
-// Starts the peak resident size again from the present one.
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-// Resident memory around a run, MB.
-struct Memory {
-    double before = 0, peak = 0, after = 0;
-
-    template <class Work>
-    static Memory Of(Work work) {
-        Memory m;
-        m.before = StatusMb("VmRSS");
-        ResetPeak();
-        work();
-        m.peak = StatusMb("VmHWM");
-        m.after = StatusMb("VmRSS");
-        return m;
-    }
-    // "<what>: resident X MB before, peak Y MB, resident Z MB after; ..."
-    void Print(const char* what, int employees) const {
-        const double growth = (peak - before) * 1024 / employees;
-        std::printf(
-            "memory of %s: resident %.0f MB before, peak %.0f MB, resident %.0f MB after; peak %.1f kB an "
-            "employee above the resident before (goal at most 20 kB: %s)\n",
-            what, before, peak, after, growth, growth <= 20 ? "met" : "NOT MET");
-    }
-};
 
 struct Company : bench::CompanyBase {
     Memory january;  // the process's first run

@@ -8,13 +8,14 @@
 // - the company's lists of December ("Kifizetési lista", "Jogcím összesítő"
 //   with and without its rows, "Járulék összesítő" with its employees) and
 //   the year's payment list, from the click to the preview, against the PDF
-//   export of their own pages (goal: under twice the export); the opening of
-//   each list's form is told beside it;
+//   export of their own pages (goal: under twice the export; "Jogcím
+//   összesítő" without its rows, a page of sums, is weighed against the
+//   sqlite3 shell in ScaleRunsBench.cpp instead); the opening of each list's
+//   form is told beside it;
 // - the group payroll of December of a workplace with eleven months saved,
 //   against March of the same employees on an empty table (goal: within 1.5
-//   times an employee);
-// - the 1908M totals run and the 1908A summary of December (goals: under 4 s
-//   and 2 s of processor time).
+//   times an employee).
+// The runs over the whole company are weighed in ScaleRunsBench.cpp.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -30,6 +31,7 @@
 #include "InTurn.h"
 #include "QtBench.h"
 #include "ScaleCompany.h"
+#include "ScaleHarness.h"
 #include "core/CegKival.h"
 #include "core/ExportQR.h"
 #include "core/Nyomtatas.h"
@@ -44,123 +46,18 @@
 #include "platform/os/TempDir.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Dialogs.h"
-#include "tax/monthly/MABOSZosszesites.h"
-#include "tax/monthly/MABOsszesit.h"
 
 namespace {
 
+using bench::Execute;
+using bench::Figure;
+using bench::GroupRun;
+using bench::Hook;
+using bench::Idoszak;
+using bench::Scale;
 using bench::ScaleYear;
 
 constexpr int kRounds = 3;
-
-std::string LoadAverage() {
-    char buf[64] = {};
-    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
-        if (!std::fgets(buf, sizeof buf, f)) buf[0] = 0;
-        std::fclose(f);
-    }
-    return buf;
-}
-
-ScaleYear& Scale() {
-    static std::unique_ptr<ScaleYear> scale;
-    if (!scale) {
-        const bench::Sample made = bench::Measure([] { scale = std::make_unique<ScaleYear>(); });
-        db::Query q;
-        q.DatabaseName = AktualisAlias;
-        q.SetSQL("SELECT COUNT(*) AS N FROM \"Szamfejt_001\"");
-        q.Open();
-        std::printf(
-            "Companies made in %.1f s (processor %.1f s): 001 of %d employees, %lld payroll rows of 2019 "
-            "(and "
-            "as many of 2018); 002 of 50 employees; load average %s",
-            made.seconds, made.processor, ScaleYear::Employees(), q.FieldByName("N").AsInteger(),
-            LoadAverage().c_str());
-    }
-    return *scale;
-}
-
-// Answers what a list shows: its preview is produced as the window produces
-// it (the wait dialog's loop included) and then closed, the moment the pages
-// are there taken as the end of the run, and the pages kept for their PDF;
-// a message box is answered with its first button and kept to be told.
-class Previews : public ui::DialogHook {
-public:
-    Previews() { previous_ = ui::SetDialogHook(this); }
-    ~Previews() override { ui::SetDialogHook(previous_); }
-
-    ui::DialogAnswer Show(const ui::DialogRequest& r) override {
-        if (r.kind != ui::DialogKind::Modal) {
-            messages.push_back((r.caption + " | " + r.text).toStdString());
-            for (int b : {ui::Ok, ui::Yes, ui::Retry})
-                if (r.buttons & b) return {b, r.value, 0};
-            return {ui::Ok, r.value, 0};
-        }
-        auto* preview = qobject_cast<TNyomtatasForm*>(r.form);
-        if (!preview) {  // the wait dialog: the pages are produced in its loop
-            QCoreApplication::processEvents();
-            return {};
-        }
-        preview->show();
-        QCoreApplication::processEvents();
-        readyCpu = bench::ProcessorSeconds();
-        readyAt = std::chrono::steady_clock::now();
-        const report::PagePrinter& p = preview->QuickRep->PagePrinter();
-        pages = std::make_unique<report::PagePrinter>();
-        pages->Begin();
-        for (int i = 1; i <= p.PageCount(); ++i)
-            pages->AddPage(std::make_unique<report::Page>(*p.GetPage(i)));
-        pages->End();
-        return {};
-    }
-
-    // Runs `work`, which shows one preview: wall and processor time from its
-    // start to the preview's pages.
-    bench::Sample Until(const std::function<void()>& work) {
-        readyCpu = -1;
-        pages.reset();  // a list that fails leaves no earlier list's pages behind
-        const double cpu0 = bench::ProcessorSeconds();
-        const auto t0 = std::chrono::steady_clock::now();
-        work();
-        if (readyCpu < 0) {
-            std::printf("NOT MET: no preview was shown\n");
-            return {};
-        }
-        return {std::chrono::duration<double>(readyAt - t0).count(), readyCpu - cpu0};
-    }
-
-    // The messages shown since the last call, printed once each.
-    void Tell() {
-        for (const std::string& m : messages)
-            if (told_.insert(m).second) std::printf("  message shown: %s\n", m.c_str());
-        messages.clear();
-    }
-
-    std::unique_ptr<report::PagePrinter> pages;
-    std::vector<std::string> messages;
-    double readyCpu = -1;
-    std::chrono::steady_clock::time_point readyAt;
-
-private:
-    ui::DialogHook* previous_ = nullptr;
-    std::set<std::string> told_;
-};
-
-// Runs one figure's work; a failure is told as the figure's goal not met,
-// and the others go on.
-void Figure(const std::string& what, const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const std::exception& e) {
-        std::printf("%s failed (goal: NOT MET): %s\n", what.c_str(), e.what());
-    }
-    std::fflush(stdout);
-}
-
-Previews& Hook() {
-    static Previews hook;
-    return hook;
-}
 
 // One document: its form opened as the menu opens it (its tables, the
 // defaults of its fields), the employee typed, the button clicked, the
@@ -182,8 +79,9 @@ bench::Sample Document(const std::string& company, const std::string& employee, 
 
 void BM_OneEmployeesDocuments(benchmark::State& state) {
     Scale();
-    // The same template's employee in both companies: the same rows.
-    const int big = ScaleYear::Employees() / 2 + 25, small = 25 + 10;
+    // An employee of the same profile in both companies: the same rows.
+    const int small = 35,
+              big = small + ScaleYear::kProfiles * (ScaleYear::Employees() / 2 / ScaleYear::kProfiles);
     struct Doc {
         const char* what;
         std::function<bench::Sample(const std::string&, const std::string&)> run;
@@ -224,7 +122,8 @@ BENCHMARK(BM_OneEmployeesDocuments)->Unit(benchmark::kMillisecond)->Iterations(1
 // A company list from the click to the preview, against the PDF export of
 // the pages it printed; the form is opened and its fields set beforehand.
 template <class Form>
-void CompanyListOf(const char* what, const std::function<void(Form&)>& fields, const char* button) {
+void CompanyListOf(const char* what, const std::function<void(Form&)>& fields, const char* button,
+                   double goal) {
     CegAtallas("001");
     os::TempDir dir;
     double opened = 0;
@@ -251,23 +150,17 @@ void CompanyListOf(const char* what, const std::function<void(Form&)>& fields, c
     const int pages = Hook().pages ? Hook().pages->PageCount() : 0;
     bench::PrintInTurn(
         std::string(what) + " (" + std::to_string(pages) + " pages) from the click to the preview",
-        "its PDF export", kRounds, r, 2.0, "", bench::Limit::Processor);
+        "its PDF export", kRounds, r, goal, "", bench::Limit::Processor);
     std::printf("%s: the form opened (tables and defaults) in %.3f s of processor\n", what, opened);
     Hook().Tell();
 }
 
+// A list with no goal against its export (a page of sums, weighed against the
+// sqlite3 shell instead) is told beside it all the same.
 template <class Form>
-void CompanyList(const char* what, const std::function<void(Form&)>& fields, const char* button = "BitBtn1") {
-    Figure(what, [&] { CompanyListOf<Form>(what, fields, button); });
-}
-
-// A list's months, and its payment dates from the first month's first day
-// to December's payment (a form of one month has no second month field).
-void Idoszak(ListForm& f, int from, int to) {
-    f.SetValue("CurrencyEdit1", from);
-    if (f.findChild<QWidget*>("CurrencyEdit2")) f.SetValue("CurrencyEdit2", to);
-    f.SetValue("DateEdit1", os::EncodeDate(2019, from, 1));
-    f.SetValue("DateEdit2", ScaleYear::PaymentDate(12));
+void CompanyList(const char* what, const std::function<void(Form&)>& fields, const char* button = "BitBtn1",
+                 double goal = 2.0) {
+    Figure(what, [&] { CompanyListOf<Form>(what, fields, button, goal); });
 }
 
 void BM_CompanyLists(benchmark::State& state) {
@@ -282,7 +175,8 @@ void BM_CompanyLists(benchmark::State& state) {
                 [&](TList_JogcimOsszForm& f) {
                     Idoszak(f, 12, 12);
                     f.SetValue("CheckBox1", rows);
-                });
+                },
+                "BitBtn1", rows ? 2.0 : 0);
         CompanyList<TList_JarulOsszForm>("\"Járulék összesítő\" of December, \"Tételes\"",
                                          [&](TList_JarulOsszForm& f) {
                                              Idoszak(f, 12, 12);
@@ -294,44 +188,25 @@ void BM_CompanyLists(benchmark::State& state) {
 }
 BENCHMARK(BM_CompanyLists)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The employees of workplace 000001.
+// The employees of workplace 000001 employed in March and in December.
 std::vector<std::string> Group() {
     std::vector<std::string> ids;
-    for (int e = 1; e <= ScaleYear::Employees(); ++e)
-        if (ScaleYear::Workplace(e) == "000001") ids.push_back(ScaleYear::Id(e));
-    return ids;
-}
-
-// A group payroll of the month: each employee computed and saved, through one
-// loader and one open payroll table, as the payroll form keeps them.
-void GroupRun(const std::string& company, int month, const std::vector<std::string>& ids) {
-    payroll::RunLoader loader({AktualisAlias, ElozoEviAlias, company, 2019});
-    db::Table table;
-    table.DatabaseName = AktualisAlias;
-    table.TableName = "Szamfejt_" + company;
-    table.Open();
-    for (const std::string& id : ids) {
-        payroll::RunContext ctx = loader.Load(id, month, ScaleYear::PaymentDate(month));
-        ctx.HonapSzamfejtve = payroll::MonthAlreadyComputed(ctx);
-        payroll::PayrollRun run(ctx);
-        payroll::Szamf(run);
-        payroll::SaveRun(run, table, nullptr);
+    for (int e = 1; e <= ScaleYear::Employees(); ++e) {
+        const bench::Profile p(ScaleYear::ProfileOf(e));
+        if (ScaleYear::Workplace(e) == "000001" && p.Employed(e, 3) && p.Employed(e, 12))
+            ids.push_back(ScaleYear::Id(e));
     }
-}
-
-void Execute(const std::string& sql) {
-    db::Query q;
-    q.DatabaseName = AktualisAlias;
-    q.SetSQL(sql);
-    q.ExecSQL();
+    return ids;
 }
 
 void BM_GroupPayroll(benchmark::State& state) {
     Scale();
     const std::vector<std::string> ids = Group();
+    std::string in;
+    for (const std::string& id : ids) in += (in.empty() ? "'" : ", '") + id + "'";
     const auto december = [&] {
         // The group's December goes; the eleven months before it stay.
-        Execute("DELETE FROM \"Szamfejt_001\" WHERE SF_HONAP = 12 AND SF_DGMHKOD = '000001'");
+        Execute("DELETE FROM \"Szamfejt_001\" WHERE SF_HONAP = 12 AND SF_DGTORZSSZAM IN (" + in + ")");
         return bench::Measure([&] { GroupRun("001", 12, ids); });
     };
     const auto march = [&] {
@@ -354,53 +229,6 @@ void BM_GroupPayroll(benchmark::State& state) {
         });
 }
 BENCHMARK(BM_GroupPayroll)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-void Osszesit(int month) {
-    MABOsszesitKellekek k;
-    k.honap = month;
-    k.tol = ScaleYear::Id(1);
-    k.ig = ScaleYear::Id(ScaleYear::Employees());
-    k.jelleg = "E";
-    MABOsszesit(k);
-}
-
-void BM_MonthlyDeclaration(benchmark::State& state) {
-    Scale();
-    CegAtallas("001");
-    for (auto _ : state) {
-        Figure("1908M of December", [] {
-            MABTablakNyitasa();
-            const os::ScopeGuard zar([] { MABTablakZarasa(); });
-            // The earlier months' declarations, as the year's runs left them.
-            for (int month = 1; month <= 11; ++month) Osszesit(month);
-            std::vector<double> cpu;
-            for (int i = 0; i < kRounds; ++i) cpu.push_back(bench::Measure([] { Osszesit(12); }).processor);
-            const double m = bench::Median(cpu);
-            std::printf(
-                "1908M of December at %d employees, median of %d runs: processor %.3f s (goal under 4 s: "
-                "%s)\n",
-                ScaleYear::Employees(), kRounds, m, m < 4 ? "met" : "NOT MET");
-        });
-        Figure("1908A of December", [] {
-            MABOSZTablakNyitasa();
-            const os::ScopeGuard zar([] { MABOSZTablakZarasa(); });
-            std::vector<double> cpu;
-            for (int i = 0; i < kRounds; ++i)
-                cpu.push_back(bench::Measure([] {
-                                  MABOSZKellekek k;
-                                  k.honap = 12;
-                                  k.jelleg = "E";
-                                  MABOSZOsszesit(k);
-                              }).processor);
-            const double m = bench::Median(cpu);
-            std::printf(
-                "1908A of December at %d employees, median of %d runs: processor %.3f s (goal under 2 s: "
-                "%s)\n",
-                ScaleYear::Employees(), kRounds, m, m < 2 ? "met" : "NOT MET");
-        });
-    }
-}
-BENCHMARK(BM_MonthlyDeclaration)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
