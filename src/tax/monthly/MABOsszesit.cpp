@@ -38,6 +38,30 @@ void Parameterek(db::Query& q, const MABOsszesitKellekek& k) {
     q.ParamByName("honap").SetAsInteger(k.honap);
 }
 
+// The months of the headers, from the keys of the table's order when it
+// has the month among them, without reading a header.
+std::set<int> FejlecekHonapjai(db::Table& mab00) {
+    std::set<int> out;
+    const std::vector<std::string> rend = db::Dataset::SplitFieldNames(mab00.KeyFieldNames());
+    const auto hol = std::find_if(rend.begin(), rend.end(),
+                                  [](const std::string& f) { return os::UpperAscii(f) == "HONAP"; });
+    if (hol != rend.end() && !mab00.FilterActive()) {
+        const size_t i = size_t(hol - rend.begin());
+        for (const db::Record& k : mab00.OrderKeys())
+            if (!k[i].IsNull()) out.insert(int(k[i].ToInt()));
+        return out;
+    }
+    for (mab00.First(); !mab00.Eof(); mab00.Next())
+        if (!mab00.FieldByName("HONAP").IsNull()) out.insert(int(mab00.FieldByName("HONAP").AsInteger()));
+    return out;
+}
+
+// A sheet in the month-first order shows the pages of this month alone.
+void HonapraSzukit(db::Table& lap, int honap) {
+    const std::vector<db::Variant> range{db::Variant(honap)};
+    if (lap.Range() != range) lap.SetRange(range);
+}
+
 class Futas {
 public:
     explicit Futas(const MABOsszesitKellekek& k)
@@ -350,24 +374,36 @@ void Futas::Osszevonas() {
         return Kulcs{k.torzsszam, k.honap, k.jelleg, k.tol, k.ig};
     };
     const std::vector<db::Table*> lapok = {DM1->TableMAB04, DM1->TableMAB06, DM1->TableMAB07};
+    db::Table& mab00 = *DM1->TableMAB00;
     std::map<Kulcs, std::vector<db::Table*>> tobbLapos;
+    const auto tobbLaposak = [&tobbLapos](const std::map<Kulcs, int>& lapszam, db::Table* lap) {
+        for (const auto& [k, n] : lapszam)
+            if (n > 1) tobbLapos[k].push_back(lap);
+    };
+    // A page of a month no header has is merged by none.
+    const std::set<int> honapok = FejlecekHonapjai(mab00);
     for (db::Table* lap : lapok) {
-        std::map<Kulcs, int> lapszam;
-        if (lap->IndexFieldNames == kMABKulcs) {
-            // The pages' keys are the order's: counted without reading a page.
+        if (lap->IndexFieldNames == kMABHonapKulcs) {
+            // The pages' keys are the order's: counted without reading a
+            // page, one month at a time, so no more than a month's keys are
+            // held.
             lap->CheckBrowseMode();
-            for (const db::Record& k : lap->OrderKeys())
-                ++lapszam[Kulcs{k[0].ToString(), int(k[1].ToInt()), k[2].ToString(), k[3].ToDouble(),
-                                k[4].ToDouble()}];
+            for (int honap : honapok) {
+                lap->SetRange({db::Variant(honap)});
+                std::map<Kulcs, int> lapszam;
+                for (const db::Record& k : lap->OrderKeys())
+                    ++lapszam[Kulcs{k[1].ToString(), int(k[0].ToInt()), k[2].ToString(), k[3].ToDouble(),
+                                    k[4].ToDouble()}];
+                tobbLaposak(lapszam, lap);
+            }
             lap->Last();
             lap->Next();  // where going through the pages left it
         } else {
+            std::map<Kulcs, int> lapszam;
             for (lap->First(); !lap->Eof(); lap->Next()) ++lapszam[kulcs(*lap)];
+            tobbLaposak(lapszam, lap);
         }
-        for (const auto& [k, n] : lapszam)
-            if (n > 1) tobbLapos[k].push_back(lap);
     }
-    db::Table& mab00 = *DM1->TableMAB00;
     std::vector<std::pair<int, const std::vector<db::Table*>*>> sorrend;
     for (const auto& [k, tablak] : tobbLapos) {
         const MABKulcs fej{std::get<0>(k), std::get<1>(k), std::get<2>(k), std::get<3>(k), std::get<4>(k)};
@@ -376,8 +412,12 @@ void Futas::Osszevonas() {
     std::sort(sorrend.begin(), sorrend.end());
     for (const auto& [recNo, tablak] : sorrend) {
         mab00.SetRecNo(recNo);
-        for (db::Table* lap : lapok)
-            if (std::find(tablak->begin(), tablak->end(), lap) != tablak->end()) LapokOsszevonasa(*lap);
+        for (db::Table* lap : lapok) {
+            if (std::find(tablak->begin(), tablak->end(), lap) == tablak->end()) continue;
+            if (lap->IndexFieldNames == kMABHonapKulcs)
+                HonapraSzukit(*lap, int(mab00.FieldByName("HONAP").AsInteger()));
+            LapokOsszevonasa(*lap);
+        }
     }
     mab00.Last();
     mab00.Next();
@@ -440,6 +480,13 @@ int MABOsszesit(const MABOsszesitKellekek& k) {
     lekerdezes.Borrow(*DM1->Query1);
     int bevallasok = 0;
     try {
+        // The sheets in the month-first order, ranged to the run's month: the
+        // run holds the keys of the month's pages, not of the year's. The
+        // headers stay as they are.
+        for (db::Table* lap : MABLapTablak()) {
+            lekerdezes.Borrow(*lap, {.order = kMABHonapKulcs});
+            lekerdezes.Range(*lap, {db::Variant(k.honap)});
+        }
         db::Transaction tx(tablak, "Az " + FeldolgozasiEv.substr(2) + "08M összesítés");
         Futas f(k);
         f.RegiTorlese();

@@ -203,9 +203,12 @@ bool ElsoLap(db::Table& lap, const MABKulcs& fej) {
             return true;
         }
     }
-    if (lap.IndexFieldNames == kMABKulcs && !lap.FilterActive()) {
+    const bool honapElol = lap.IndexFieldNames == kMABHonapKulcs;
+    if ((lap.IndexFieldNames == kMABKulcs || honapElol) && !lap.FilterActive()) {
         // The first page by the keys of the order, no page read on the way.
-        const int recNo = lap.KeyRecNo(fej.Ertekek());
+        std::vector<db::Variant> ertekek = fej.Ertekek();
+        if (honapElol) std::swap(ertekek[0], ertekek[1]);
+        const int recNo = lap.KeyRecNo(ertekek);
         if (recNo == 0) return false;
         lap.SetRecNo(recNo);
         if (tar.on) tar.first[kulcs] = lap.GetBookmark();

@@ -62,6 +62,9 @@ bool MegorzottLapKod(const std::string& kod);
 
 // The order of a sheet table during the run: pages of one header together.
 inline constexpr const char* kMABKulcs = "TORZSSZAM;HONAP;JELLEG;TOL;IG";
+// The same with the month first, so a sheet can be ranged to one month: within
+// a month its pages stand as in kMABKulcs.
+inline constexpr const char* kMABHonapKulcs = "HONAP;TORZSSZAM;JELLEG;TOL;IG";
 
 // The kind of a field as the generic routines dispatch on it.
 enum class MezoFajta { Szoveg, Egesz, Valos, Datum, Egyeb };

@@ -186,6 +186,38 @@ TEST_F(RunTest, EmployeesOfOneTaxIdShareOneHeaderAndOnePage) {
                                  "S313D=0 S315D=500000 S316D=500000 S330B=75000 S331B=0 S332B=75000"});
 }
 
+// A run merges the pages of a single-page sheet under every header of the
+// table, not only its month's: a second 1908-04 page of March is merged by a
+// run of April, which has no rows. The sheets are given back in the order
+// they were lent, showing every month.
+TEST_F(RunTest, ARunOfAnotherMonthMergesAHeadersSecondPage) {
+    Open();
+    Run();
+    const std::vector<std::string> march = Pages("MAB04", "00000000001");
+    ASSERT_EQ(march.size(), 1u);
+    ASSERT_NE(march[0].find(" S330B=45000 "), std::string::npos);
+    {
+        db::Table t;
+        t.DatabaseName = AktualisAlias;
+        t.TableName = "MAB04_001";
+        t.Open();
+        const MABKulcs fej = KulcsOlvas(t);
+        const std::string adoszam = t.FieldByName("ADOSZAM").AsString();
+        UjLap(t, fej, adoszam);
+        t.FieldByName("S330B").SetAsInteger(5);
+        t.Post();
+    }
+    ASSERT_EQ(Pages("MAB04", "00000000001").size(), 2u);
+    Run("E", 4);
+    std::string merged = march[0];
+    merged.replace(merged.find(" S330B=45000 "), 13, " S330B=45005 ");
+    EXPECT_EQ(Pages("MAB04", "00000000001"), std::vector<std::string>{merged});
+    for (db::Table* lap : MABLapTablak()) {
+        EXPECT_EQ(lap->IndexFieldNames, kMABKulcs) << lap->TableName;
+        EXPECT_TRUE(lap->Range().empty()) << lap->TableName;
+    }
+}
+
 // A day without contribution across the month's end, entered in the month it
 // starts or in the one it ends, or running through a whole month: each
 // month's sheet 1908-08 declares the days that lie in it, and its amount
