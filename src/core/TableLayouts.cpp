@@ -1258,19 +1258,23 @@ std::vector<TableLayout> BuildLayouts() {
     // month, by payment date and by pay item (the lists and declarations of
     // a month or date, an item's totals), and the parameter forms take the
     // first and last workplace, payment place, fund, job number and
-    // collector of the rows. The planner's figures are a large company's
-    // year, so an employee's rows are always sought by the key.
+    // collector of the rows; the few rows with a period (of another month
+    // dated into the one declared) and those marked to compute again are
+    // sought without reading the month. The planner's figures are a large
+    // company's year, so an employee's rows are always sought by the key.
     // clang-format off
     t.back().indexes = {
-        {"IX_SF_DGMNYP",   {"SF_DGMNYP"},               true,  "1000 500"},
-        {"IX_SF_MUNKSZAM", {"SF_MUNKSZAM"},             true,  "1000 100"},
-        {"IX_SF_GYUJTO",   {"SF_GYUJTO"},               true,  "1000 100"},
-        {"IX_SF_DGMHKOD",  {"SF_DGMHKOD"},              false, "1000000 50000"},
-        {"IX_SF_MHKOD",    {"SF_MHKOD"},                false, "1000000 50000"},
-        {"IX_SF_DGKHKOD",  {"SF_DGKHKOD"},              false, "1000000 100000"},
-        {"IX_SF_JCKOD",    {"SF_JCKOD", "SF_HONAP"},    false, "1000000 15000 1300"},
-        {"IX_SF_KIFIZDAT", {"SF_KIFIZDAT", "SF_JCKOD"}, false, "1000000 40000 800"},
-        {"IX_SF_HONAP",    {"SF_HONAP", "SF_KIFIZDAT"}, false, "1000000 80000 40000"},
+        {"IX_SF_DGMNYP",         {"SF_DGMNYP"},               true,  "1000 500"},
+        {"IX_SF_MUNKSZAM",       {"SF_MUNKSZAM"},             true,  "1000 100"},
+        {"IX_SF_GYUJTO",         {"SF_GYUJTO"},               true,  "1000 100"},
+        {"IX_SF_DGMHKOD",        {"SF_DGMHKOD"},              false, "1000000 50000"},
+        {"IX_SF_MHKOD",          {"SF_MHKOD"},                false, "1000000 50000"},
+        {"IX_SF_DGKHKOD",        {"SF_DGKHKOD"},              false, "1000000 100000"},
+        {"IX_SF_JCKOD",          {"SF_JCKOD", "SF_HONAP"},    false, "1000000 15000 1300"},
+        {"IX_SF_KIFIZDAT",       {"SF_KIFIZDAT", "SF_JCKOD"}, false, "1000000 40000 800"},
+        {"IX_SF_HONAP",          {"SF_HONAP", "SF_KIFIZDAT"}, false, "1000000 80000 40000"},
+        {"IX_SF_TOL",            {"SF_TOL"},                  true,  "3000 8"},
+        {"IX_SF_USERMODIFYDATE", {"SF_USERMODIFYDATE"},       true,  "1000 100"},
     };
     // clang-format on
     t.back().keyFigures = "1000000 300 25 25 2 1 1";

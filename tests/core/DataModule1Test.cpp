@@ -196,9 +196,10 @@ TEST_F(DataModuleTest, OlderSheetTablesGetTheNewerFields) {
 
 // A company's payroll table, copied from its template or an older one given
 // the indexes at the switch, is sought by the key for an employee whatever
-// else a statement asks, and by its indexes for a month, a date, an item and
-// the first or last code; the sqlite3 shell can still write and check it,
-// and a table that has them all is not written again.
+// else a statement asks, and by its indexes for a month, a date, an item,
+// the first or last code, the rows with a period and the rows marked; the
+// sqlite3 shell can still write and check it, and a table that has them all
+// is not written again.
 TEST_F(DataModuleTest, PayrollTablesAreSoughtByKeyOrIndexAsTheStatementNarrows) {
     db::CopyTable(folder, "Szamfejt", "Szamfejt_001");
     const TableLayout& layout = *FindTableLayout("Szamfejt");
@@ -223,6 +224,9 @@ TEST_F(DataModuleTest, PayrollTablesAreSoughtByKeyOrIndexAsTheStatementNarrows) 
         {"SF_JCKOD = :j AND SF_HONAP >= :m AND SF_HONAP <= :m",                     "IX_SF_JCKOD"},
         {"SF_DGMHKOD = :j COLLATE BINARY",                                          "IX_SF_DGMHKOD"},
         {"SF_GYUJTO IS NOT NULL ORDER BY SF_GYUJTO COLLATE BINARY LIMIT 1",          "IX_SF_GYUJTO"},
+        {"SF_TOL <= :d AND SF_IG >= :d AND SF_HONAP <> :m",                          "IX_SF_TOL"},
+        {"SF_HONAP = :m AND SF_DGTORZSSZAM >= :e AND SF_DGTORZSSZAM <= :j AND SF_JCKOD < '800'"
+         " AND SF_USERMODIFYDATE IS NOT NULL",                                        "IX_SF_USERMODIFYDATE"},
     };
     // clang-format on
     for (const char* table : {"Szamfejt_001", "Szamfejt_002"})

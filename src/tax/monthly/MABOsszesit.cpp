@@ -56,6 +56,9 @@ std::set<int> FejlecekHonapjai(db::Table& mab00) {
     return out;
 }
 
+// The employees whose month's rows are read with one statement.
+constexpr size_t kSzetosztasBlokk = 128;
+
 // A sheet in the month-first order shows the pages of this month alone.
 void HonapraSzukit(db::Table& lap, int honap) {
     const std::vector<db::Variant> range{db::Variant(honap)};
@@ -255,27 +258,28 @@ void Futas::Fejlec(const std::string& torzsszam, int honap) {
 
 void Futas::Szetosztas() {
     // The range's employees with rows in the month, each with the number of
-    // its rows, then each one's rows on their own through one connection:
-    // the year's payroll table is sought by employee and month, not scanned,
-    // and no more than one employee's rows are held. Its pages are read once:
-    // SQLite's own cache will do.
+    // its rows, then their rows through one connection, a block of employees
+    // at a time, each one's found by the key of his number and the month: the
+    // year's payroll table is not scanned, a statement is not opened for
+    // every employee, and no more than a block's rows are held. Its pages are
+    // read once: SQLite's own cache will do.
     db::Session session(2048);
-    db::Query lista, sorok;
-    for (db::Query* q : {&lista, &sorok}) {
+    db::Query lista, sorok, masHonaposak, masok;
+    for (db::Query* q : {&lista, &sorok, &masHonaposak, &masok}) {
         q->DatabaseName = q_.DatabaseName;
         q->SetSession(&session);
     }
-    lista.SetSQL(
-        "SELECT tDolg.DG_TORZSSZAM, COUNT(*) AS SOROK FROM " + Nev(DM1->TableDolgozo) + " tDolg CROSS JOIN " +
-        Nev(DM1->TableSzamfejt) +
-        " tSzamf ON tSzamf.SF_DGTORZSSZAM = tDolg.DG_TORZSSZAM AND tSzamf.SF_HONAP = :honap"
-        " INNER JOIN " +
-        Nev(DM1->TableJogcim) +
-        " tJogc ON tJogc.JC_KOD = tSzamf.SF_JCKOD"
-        " WHERE tDolg.DG_TORZSSZAM >= :tol AND tDolg.DG_TORZSSZAM <= :ig"
+    const std::string dolgozoFeltetel =
         " AND NULLIF(tDolg.DG_ADOAZ, '') IS NOT NULL AND NULLIF(tDolg.DG_ALKMINADATSZ, '') IS NOT NULL"
-        " AND tDolg.DG_JSORSZADATSZ IS NOT NULL"
-        " GROUP BY tDolg.DG_TORZSSZAM ORDER BY tDolg.DG_TORZSSZAM");
+        " AND tDolg.DG_JSORSZADATSZ IS NOT NULL";
+    lista.SetSQL("SELECT tDolg.DG_TORZSSZAM, COUNT(*) AS SOROK FROM " + Nev(DM1->TableDolgozo) +
+                 " tDolg CROSS JOIN " + Nev(DM1->TableSzamfejt) +
+                 " tSzamf ON tSzamf.SF_DGTORZSSZAM = tDolg.DG_TORZSSZAM AND tSzamf.SF_HONAP = :honap"
+                 " INNER JOIN " +
+                 Nev(DM1->TableJogcim) +
+                 " tJogc ON tJogc.JC_KOD = tSzamf.SF_JCKOD"
+                 " WHERE tDolg.DG_TORZSSZAM >= :tol AND tDolg.DG_TORZSSZAM <= :ig" +
+                 dolgozoFeltetel + " GROUP BY tDolg.DG_TORZSSZAM ORDER BY tDolg.DG_TORZSSZAM");
     Parameterek(lista, k_);
     lista.Open();
     std::vector<std::string> dolgozok;
@@ -286,18 +290,27 @@ void Futas::Szetosztas() {
     }
     lista.Close();
     bevallasok_ = int(dolgozok.size());
-    sorok.SetSQL(std::string("SELECT ") + MABSorOszlopok() + " FROM " + Nev(DM1->TableSzamfejt) +
-                 " tSzamf INNER JOIN " + Nev(DM1->TableJogcim) +
+    // The same employees and rows as the list, in its order (the numbers'
+    // byte order), each one's rows in the order of the key.
+    sorok.SetSQL(std::string("SELECT ") + MABSorOszlopok() + " FROM " + Nev(DM1->TableDolgozo) +
+                 " tDolg CROSS JOIN " + Nev(DM1->TableSzamfejt) +
+                 " tSzamf ON tSzamf.SF_DGTORZSSZAM = tDolg.DG_TORZSSZAM AND tSzamf.SF_HONAP = :honap"
+                 " INNER JOIN " +
+                 Nev(DM1->TableJogcim) +
                  " tJogc ON tJogc.JC_KOD = tSzamf.SF_JCKOD"
-                 " WHERE tSzamf.SF_DGTORZSSZAM = :torzsszam AND tSzamf.SF_HONAP = :honap"
-                 " ORDER BY tSzamf.SF_KIFIZDAT, tSzamf.SF_JCKOD, tSzamf.SF_SORSZAM, tSzamf.SF_RJSORSZAM");
+                 " WHERE tDolg.DG_TORZSSZAM >= :elso AND tDolg.DG_TORZSSZAM <= :utolso" +
+                 dolgozoFeltetel +
+                 " ORDER BY tDolg.DG_TORZSSZAM, tSzamf.SF_KIFIZDAT, tSzamf.SF_JCKOD, tSzamf.SF_SORSZAM,"
+                 " tSzamf.SF_RJSORSZAM");
     sorok.ParamByName("honap").SetAsInteger(k_.honap);
-    // The employee's days without contribution of other months whose period
-    // reaches into this one, in the order of their days: the earlier months'
-    // before this month's rows, the later ones' after them.
-    db::Query masok;
-    masok.DatabaseName = q_.DatabaseName;
-    masok.SetSession(&session);
+    // The employees with a row of another month whose period reaches into
+    // this one, found through the index of the few rows with a period: the
+    // others' years are not read for it.
+    masHonaposak.SetSQL("SELECT DISTINCT SF_DGTORZSSZAM FROM " + Nev(DM1->TableSzamfejt) +
+                        " WHERE SF_TOL <= :utolsonap AND SF_IG >= :elsonap AND SF_HONAP <> :honap");
+    // Such an employee's days without contribution of other months, in the
+    // order of their days: the earlier months' before this month's rows, the
+    // later ones' after them.
     masok.SetSQL(std::string("SELECT ") + MABSorOszlopok() + " FROM " + Nev(DM1->TableSzamfejt) +
                  " tSzamf INNER JOIN " + Nev(DM1->TableJogcim) +
                  " tJogc ON tJogc.JC_KOD = tSzamf.SF_JCKOD"
@@ -306,9 +319,16 @@ void Futas::Szetosztas() {
                  MABMasHonapFeltetel() +
                  " ORDER BY tSzamf.SF_TOL, tSzamf.SF_HONAP, tSzamf.SF_KIFIZDAT, tSzamf.SF_JCKOD,"
                  " tSzamf.SF_SORSZAM, tSzamf.SF_RJSORSZAM");
-    masok.ParamByName("honap").SetAsInteger(k_.honap);
-    masok.ParamByName("elsonap").SetAsDate(futas_.ho.elsoNap);
-    masok.ParamByName("utolsonap").SetAsDate(futas_.ho.utolsoNap);
+    for (db::Query* q : {&masHonaposak, &masok}) {
+        q->ParamByName("honap").SetAsInteger(k_.honap);
+        q->ParamByName("elsonap").SetAsDate(futas_.ho.elsoNap);
+        q->ParamByName("utolsonap").SetAsDate(futas_.ho.utolsoNap);
+    }
+    std::set<std::string> masHonapos;
+    masHonaposak.Open();
+    for (masHonaposak.First(); !masHonaposak.Eof(); masHonaposak.Next())
+        masHonapos.insert(masHonaposak.FieldByName("SF_DGTORZSSZAM").AsString());
+    masHonaposak.Close();
     const auto masHonapok = [&masok, this](bool korabbiak) {
         for (masok.First(); !masok.Eof(); masok.Next())
             if ((masok.FieldByName("SF_HONAP").AsInteger() < k_.honap) == korabbiak)
@@ -317,23 +337,39 @@ void Futas::Szetosztas() {
     Halad(1, 0, osszes);
     const ElsoLapTar tar;
     int sor = 0;
-    for (const std::string& torzsszam : dolgozok) {
+    for (size_t i = 0; i < dolgozok.size(); ++i) {
+        if (i % kSzetosztasBlokk == 0) {
+            sorok.Close();
+            sorok.ParamByName("elso").SetAsString(dolgozok[i]);
+            sorok.ParamByName("utolso").SetAsString(
+                dolgozok[std::min(i + kSzetosztasBlokk, dolgozok.size()) - 1]);
+            sorok.Open();
+            sorok.First();
+        }
+        const std::string& torzsszam = dolgozok[i];
         DM1->TableDolgozo->Locate("DG_TORZSSZAM", db::Variant(torzsszam));
         MABDolgozoAllapot allapot;
         Fejlec(torzsszam, k_.honap);
-        masok.ParamByName("torzsszam").SetAsString(torzsszam);
-        masok.Open();
-        masHonapok(true);
-        sorok.ParamByName("torzsszam").SetAsString(torzsszam);
-        sorok.Open();
-        for (sorok.First(); !sorok.Eof(); sorok.Next()) {
+        const bool masHonaposSorok = masHonapos.count(torzsszam) > 0;
+        if (masHonaposSorok) {
+            masok.ParamByName("torzsszam").SetAsString(torzsszam);
+            masok.Open();
+            masHonapok(true);
+        }
+        // An employee the list had no longer in the block (the rows changed
+        // meanwhile on another workstation) has no rows here.
+        const auto sajat = [&] { return sorok.FieldByName("SF_DGTORZSSZAM").AsString(); };
+        while (!sorok.Eof() && sajat() < torzsszam) sorok.Next();
+        for (; !sorok.Eof() && sajat() == torzsszam; sorok.Next()) {
             SzamfejtesiSorFeltoltes(sorok, allapot);
             Halad(1, ++sor);
         }
-        sorok.Close();
-        masHonapok(false);
-        masok.Close();
+        if (masHonaposSorok) {
+            masHonapok(false);
+            masok.Close();
+        }
     }
+    sorok.Close();
     Halad(2, ++fazis_);
 }
 

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
+#include <map>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -49,12 +50,13 @@ protected:
                {"00000000003", "T01", 100000, 100000}});
     }
 
-    std::vector<std::string> Run(const std::string& jelleg = "E", int honap = 3) {
+    std::vector<std::string> Run(const std::string& jelleg = "E", int honap = 3,
+                                 const std::string& ig = "00000000009") {
         std::vector<std::string> messages;
         MABOsszesitKellekek k;
         k.honap = honap;
         k.tol = "00000000001";
-        k.ig = "00000000009";
+        k.ig = ig;
         k.jelleg = jelleg;
         k.uzenet = [&messages](const std::string& s) { messages.push_back(s); };
         MABOsszesit(k);
@@ -184,6 +186,50 @@ TEST_F(RunTest, EmployeesOfOneTaxIdShareOneHeaderAndOnePage) {
         Pages("MAB04", "00000000001"),
         std::vector<std::string>{"S300D=0 S301A=2 S301B=500000 S301C=0 S301D=500000 S312D=500000 S313A=0 "
                                  "S313D=0 S315D=500000 S316D=500000 S330B=75000 S331B=0 S332B=75000"});
+}
+
+// A month of many employees is read a block of them at a time: each one's
+// pages hold his own rows of the month, across the blocks' edges, whoever
+// is left out between them, and a day without contribution of the month
+// before reaches its employee wherever he stands.
+TEST_F(RunTest, EachOfManyEmployeesGetsHisOwnRows) {
+    PayItems({{"T12", "Táppénz", "10", V(), V()}});
+    RowTable dolgozok, kimaradok, sorok;
+    std::map<std::string, std::string> want;  // S301B of each one declared
+    for (int i = 10; i < 200; ++i) {
+        const std::string id = "0000000" + std::to_string(1000 + i);
+        dolgozok.push_back({id, "Dolgozó", "8" + id.substr(2)});
+        const bool kimarad = i % 64 == 0 || i % 64 == 1;  // without his insured category
+        if (kimarad) kimaradok.push_back({id, V()});
+        for (int month : {2, 3, 4})
+            sorok.push_back({id, month, V(os::EncodeDate(2019, month, 10)), "T01", 1000 * i + month,
+                             1000 * i + month, 1000 * i + month, V(), V()});
+        if (!kimarad) want[id] = std::to_string(1000 * i + 3);
+    }
+    // The last of the first block and the first two of the second.
+    for (const char* id : {"00000001141", "00000001142", "00000001143"})
+        sorok.push_back(
+            {id, 2, V(os::EncodeDate(2019, 2, 28)), "T12", 5000, V(), V(), "2019.02.25", "2019.03.05"});
+    Employees(dolgozok);
+    testsupport::AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_ALKMINADATSZ"}, kimaradok);
+    Payroll({"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG", "SF_ADOALAP", "SF_JARALAP",
+             "SF_TOL", "SF_IG"},
+            sorok);
+    Open();
+    Run("E", 3, "00000001999");
+    db::Query q;
+    q.DatabaseName = AktualisAlias;
+    q.SetSQL("SELECT TORZSSZAM, S301B FROM MAB04_001 WHERE HONAP = 3 AND TORZSSZAM >= '00000001000'");
+    q.Open();
+    std::map<std::string, std::string> got;
+    for (; !q.Eof(); q.Next())
+        got[q.FieldByName("TORZSSZAM").AsString()] += q.FieldByName("S301B").AsString();
+    EXPECT_EQ(got, want);
+    for (const char* id : {"00000001141", "00000001142", "00000001143"})
+        EXPECT_EQ(Pages("MAB08", id),
+                  std::vector<std::string>{"S523A=1 S523B=2019.03.01 S523C=2019.03.31 "
+                                           "S526A=10 S526B=2019.03.01 S526C=2019.03.05 S542B=N"})
+            << id;
 }
 
 // A run merges the pages of a single-page sheet under every header of the
