@@ -206,8 +206,9 @@ TEST_F(RunTest, EachOfManyEmployeesGetsHisOwnRows) {
                              1000 * i + month, 1000 * i + month, V(), V()});
         if (!kimarad) want[id] = std::to_string(1000 * i + 3);
     }
-    // The last of the first block and the first two of the second.
-    for (const char* id : {"00000001141", "00000001142", "00000001143"})
+    // The last of the first block and the first two of the second (the
+    // first two are the fixture's).
+    for (const char* id : {"00000001139", "00000001140", "00000001141"})
         sorok.push_back(
             {id, 2, V(os::EncodeDate(2019, 2, 28)), "T12", 5000, V(), V(), "2019.02.25", "2019.03.05"});
     Employees(dolgozok);
@@ -225,7 +226,7 @@ TEST_F(RunTest, EachOfManyEmployeesGetsHisOwnRows) {
     for (; !q.Eof(); q.Next())
         got[q.FieldByName("TORZSSZAM").AsString()] += q.FieldByName("S301B").AsString();
     EXPECT_EQ(got, want);
-    for (const char* id : {"00000001141", "00000001142", "00000001143"})
+    for (const char* id : {"00000001139", "00000001140", "00000001141"})
         EXPECT_EQ(Pages("MAB08", id),
                   std::vector<std::string>{"S523A=1 S523B=2019.03.01 S523C=2019.03.31 "
                                            "S526A=10 S526B=2019.03.01 S526C=2019.03.05 S542B=N"})
