@@ -56,6 +56,12 @@ std::set<int> FejlecekHonapjai(db::Table& mab00) {
     return out;
 }
 
+// Of an employee (tDolg) whose rows are declared: the master data the
+// declaration cannot do without.
+constexpr const char* kBevallhato =
+    "NULLIF(tDolg.DG_ADOAZ, '') IS NOT NULL AND NULLIF(tDolg.DG_ALKMINADATSZ, '') IS NOT NULL"
+    " AND tDolg.DG_JSORSZADATSZ IS NOT NULL";
+
 // The employees whose month's rows are read with one statement.
 constexpr size_t kSzetosztasBlokk = 128;
 
@@ -93,38 +99,67 @@ private:
     // Finds the group's header by its whole key, or makes it with its first pages.
     void Fejlec(const std::string& torzsszam, int honap);
 
+    // The range's employees with rows in the month, read once for the run:
+    // in order of their numbers, their tax ids, and those declared, with the
+    // number of their rows.
+    void HonapDolgozoi();
+
     const MABOsszesitKellekek& k_;
     MABFutas futas_;
     db::Query& q_;
     int fazis_ = 0;
     int bevallasok_ = 0;
+    std::vector<std::string> dolgozok_;
+    std::set<std::string> adoazok_;
+    std::vector<std::string> bevallandok_;
+    int bevallandoSorok_ = 0;
 };
 
-void Futas::RegiTorlese() {
+void Futas::HonapDolgozoi() {
     q_.Close();
     // Each employee of the range sought in the payroll rows by number and
-    // month: the range's rows of the whole year are not scanned.
+    // month: the range's rows of the whole year are not scanned. Those
+    // declared count their rows of a known pay item.
+    const std::string szamfejt = Nev(DM1->TableSzamfejt);
     q_.SetSQL(
-        "SELECT DISTINCT tDolg.DG_ADOAZ FROM " + Nev(DM1->TableDolgozo) +
+        "SELECT tDolg.DG_TORZSSZAM, tDolg.DG_ADOAZ, CASE WHEN " + std::string(kBevallhato) +
+        " THEN (SELECT COUNT(*) FROM " + szamfejt + " tSzamf INNER JOIN " + Nev(DM1->TableJogcim) +
+        " tJogc ON tJogc.JC_KOD = tSzamf.SF_JCKOD WHERE tSzamf.SF_DGTORZSSZAM = tDolg.DG_TORZSSZAM"
+        " AND tSzamf.SF_HONAP = :honap) ELSE 0 END AS SOROK FROM " +
+        Nev(DM1->TableDolgozo) +
         " tDolg WHERE tDolg.DG_TORZSSZAM >= :tol AND tDolg.DG_TORZSSZAM <= :ig AND EXISTS (SELECT 1 FROM " +
-        Nev(DM1->TableSzamfejt) +
-        " tSzamf WHERE tSzamf.SF_DGTORZSSZAM = tDolg.DG_TORZSSZAM AND tSzamf.SF_HONAP = :honap)");
+        szamfejt +
+        " tSzamf WHERE tSzamf.SF_DGTORZSSZAM = tDolg.DG_TORZSSZAM AND tSzamf.SF_HONAP = :honap)"
+        " ORDER BY tDolg.DG_TORZSSZAM");
     Parameterek(q_, k_);
     q_.Open();
-    std::set<std::string> adoazok;
-    for (q_.First(); !q_.Eof(); q_.Next())
-        if (!q_.FieldByName("DG_ADOAZ").IsNull()) adoazok.insert(q_.FieldByName("DG_ADOAZ").AsString());
+    for (q_.First(); !q_.Eof(); q_.Next()) {
+        const std::string torzsszam = q_.FieldByName("DG_TORZSSZAM").AsString();
+        dolgozok_.push_back(torzsszam);
+        if (!q_.FieldByName("DG_ADOAZ").IsNull()) adoazok_.insert(q_.FieldByName("DG_ADOAZ").AsString());
+        const int sorok = int(q_.FieldByName("SOROK").AsInteger());
+        if (sorok == 0) continue;
+        bevallandok_.push_back(torzsszam);
+        bevallandoSorok_ += sorok;
+    }
     q_.Close();
+}
 
+void Futas::RegiTorlese() {
+    HonapDolgozoi();
     db::Table& mab00 = *DM1->TableMAB00;
-    // The month's headers in the table's order; deleting one leaves the
-    // others' bookmarks as they were.
-    for (const db::Bookmark& hely : HonapJeloltjei(mab00, k_.honap)) {
-        mab00.GotoBookmark(hely);
-        const MABKulcs fej = KulcsOlvas(mab00);
-        const bool torlendo = fej.honap == k_.honap && fej.jelleg == k_.jelleg &&
-                              ((fej.torzsszam >= k_.tol && fej.torzsszam <= k_.ig) ||
-                               adoazok.count(mab00.FieldByName("ADOSZAM").AsString()));
+    // The month's headers in the table's order, their keys and tax ids read
+    // without their other fields; deleting one leaves the others' bookmarks
+    // as they were.
+    const std::vector<db::Bookmark> helyek = HonapJeloltjei(mab00, k_.honap);
+    const std::vector<db::Record> fejek =
+        mab00.StoredValues({"TORZSSZAM", "HONAP", "JELLEG", "TOL", "IG", "ADOSZAM"}, helyek);
+    for (const db::Record& f : fejek) {
+        const auto szoveg = [](const db::Variant& v) { return db::Field::Format(db::FieldType::String, v); };
+        const MABKulcs fej{szoveg(f[0]), int(f[1].ToInt()), szoveg(f[2]), f[3].ToDouble(), f[4].ToDouble()};
+        const bool torlendo =
+            fej.honap == k_.honap && fej.jelleg == k_.jelleg &&
+            ((fej.torzsszam >= k_.tol && fej.torzsszam <= k_.ig) || adoazok_.count(szoveg(f[5])));
         if (!torlendo) continue;
         bool marad = false;
         for (db::Table* lap : MABTorlesiSorrend()) {
@@ -142,27 +177,9 @@ void Futas::RegiTorlese() {
 }
 
 void Futas::Ellenorzes() {
-    q_.Close();
-    // The registration numbers of the range's payroll rows stepped through
-    // one by one on the key (the next one above the last), each tried for a
-    // row of the month: the range's rows of the whole year are not scanned.
-    const std::string szamfejt = Nev(DM1->TableSzamfejt);
-    q_.SetSQL("WITH RECURSIVE tSzamok(SF_DGTORZSSZAM) AS (SELECT MIN(SF_DGTORZSSZAM) FROM " + szamfejt +
-              " WHERE SF_DGTORZSSZAM >= :tol UNION ALL SELECT (SELECT MIN(tSzamf.SF_DGTORZSSZAM) FROM " +
-              szamfejt +
-              " tSzamf WHERE tSzamf.SF_DGTORZSSZAM > tSzamok.SF_DGTORZSSZAM) FROM tSzamok"
-              " WHERE tSzamok.SF_DGTORZSSZAM <= :ig)"
-              " SELECT tSzamok.SF_DGTORZSSZAM FROM tSzamok WHERE tSzamok.SF_DGTORZSSZAM <= :ig AND EXISTS"
-              " (SELECT 1 FROM " +
-              szamfejt +
-              " tSzamf WHERE tSzamf.SF_DGTORZSSZAM = tSzamok.SF_DGTORZSSZAM AND tSzamf.SF_HONAP = :honap)"
-              " ORDER BY tSzamok.SF_DGTORZSSZAM");
-    Parameterek(q_, k_);
-    q_.Open();
     const std::vector<std::string> ujraszamolandok = UjraszamolandoDolgozok(k_.honap, k_.tol, k_.ig);
     db::Table& dg = *DM1->TableDolgozo;
-    for (q_.First(); !q_.Eof(); q_.Next()) {
-        const std::string torzsszam = q_.FieldByName("SF_DGTORZSSZAM").AsString();
+    for (const std::string& torzsszam : dolgozok_) {
         if (!dg.Locate("DG_TORZSSZAM", db::Variant(torzsszam))) continue;
         const std::string a = "A \"" + torzsszam + "\"";
         bool kimarad = false;
@@ -199,7 +216,6 @@ void Futas::Ellenorzes() {
                       " havi számfejtése a hónapot érintő adatai módosítása előtt készült, a bevallás a "
                       "rögzített sorokból készül. A hónapot újra kell számfejteni!");
     }
-    q_.Close();
 }
 
 void Futas::Fejlec(const std::string& torzsszam, int honap) {
@@ -257,49 +273,29 @@ void Futas::Fejlec(const std::string& torzsszam, int honap) {
 }
 
 void Futas::Szetosztas() {
-    // The range's employees with rows in the month, each with the number of
-    // its rows, then their rows through one connection, a block of employees
-    // at a time, each one's found by the key of his number and the month: the
-    // year's payroll table is not scanned, a statement is not opened for
-    // every employee, and no more than a block's rows are held. Its pages are
-    // read once: SQLite's own cache will do.
+    // The rows of the employees declared through one connection, a block of
+    // employees at a time, each one's found by the key of his number and the
+    // month: the year's payroll table is not scanned, a statement is not
+    // opened for every employee, and no more than a block's rows are held.
+    // Its pages are read once: SQLite's own cache will do.
     db::Session session(2048);
-    db::Query lista, sorok, masHonaposak, masok;
-    for (db::Query* q : {&lista, &sorok, &masHonaposak, &masok}) {
+    db::Query sorok, masHonaposak, masok;
+    for (db::Query* q : {&sorok, &masHonaposak, &masok}) {
         q->DatabaseName = q_.DatabaseName;
         q->SetSession(&session);
     }
-    const std::string dolgozoFeltetel =
-        " AND NULLIF(tDolg.DG_ADOAZ, '') IS NOT NULL AND NULLIF(tDolg.DG_ALKMINADATSZ, '') IS NOT NULL"
-        " AND tDolg.DG_JSORSZADATSZ IS NOT NULL";
-    lista.SetSQL("SELECT tDolg.DG_TORZSSZAM, COUNT(*) AS SOROK FROM " + Nev(DM1->TableDolgozo) +
-                 " tDolg CROSS JOIN " + Nev(DM1->TableSzamfejt) +
-                 " tSzamf ON tSzamf.SF_DGTORZSSZAM = tDolg.DG_TORZSSZAM AND tSzamf.SF_HONAP = :honap"
-                 " INNER JOIN " +
-                 Nev(DM1->TableJogcim) +
-                 " tJogc ON tJogc.JC_KOD = tSzamf.SF_JCKOD"
-                 " WHERE tDolg.DG_TORZSSZAM >= :tol AND tDolg.DG_TORZSSZAM <= :ig" +
-                 dolgozoFeltetel + " GROUP BY tDolg.DG_TORZSSZAM ORDER BY tDolg.DG_TORZSSZAM");
-    Parameterek(lista, k_);
-    lista.Open();
-    std::vector<std::string> dolgozok;
-    int osszes = 0;
-    for (lista.First(); !lista.Eof(); lista.Next()) {
-        dolgozok.push_back(lista.FieldByName("DG_TORZSSZAM").AsString());
-        osszes += int(lista.FieldByName("SOROK").AsInteger());
-    }
-    lista.Close();
+    const std::vector<std::string>& dolgozok = bevallandok_;
     bevallasok_ = int(dolgozok.size());
-    // The same employees and rows as the list, in its order (the numbers'
-    // byte order), each one's rows in the order of the key.
+    // The employees of the block as HonapDolgozoi found them, in its order
+    // (the numbers' byte order), each one's rows in the order of the key.
     sorok.SetSQL(std::string("SELECT ") + MABSorOszlopok() + " FROM " + Nev(DM1->TableDolgozo) +
                  " tDolg CROSS JOIN " + Nev(DM1->TableSzamfejt) +
                  " tSzamf ON tSzamf.SF_DGTORZSSZAM = tDolg.DG_TORZSSZAM AND tSzamf.SF_HONAP = :honap"
                  " INNER JOIN " +
                  Nev(DM1->TableJogcim) +
                  " tJogc ON tJogc.JC_KOD = tSzamf.SF_JCKOD"
-                 " WHERE tDolg.DG_TORZSSZAM >= :elso AND tDolg.DG_TORZSSZAM <= :utolso" +
-                 dolgozoFeltetel +
+                 " WHERE tDolg.DG_TORZSSZAM >= :elso AND tDolg.DG_TORZSSZAM <= :utolso AND " +
+                 kBevallhato +
                  " ORDER BY tDolg.DG_TORZSSZAM, tSzamf.SF_KIFIZDAT, tSzamf.SF_JCKOD, tSzamf.SF_SORSZAM,"
                  " tSzamf.SF_RJSORSZAM");
     sorok.ParamByName("honap").SetAsInteger(k_.honap);
@@ -334,7 +330,7 @@ void Futas::Szetosztas() {
             if ((masok.FieldByName("SF_HONAP").AsInteger() < k_.honap) == korabbiak)
                 MasHonapSzunetelese(masok);
     };
-    Halad(1, 0, osszes);
+    Halad(1, 0, bevallandoSorok_);
     const ElsoLapTar tar;
     int sor = 0;
     for (size_t i = 0; i < dolgozok.size(); ++i) {
@@ -356,8 +352,8 @@ void Futas::Szetosztas() {
             masok.Open();
             masHonapok(true);
         }
-        // An employee the list had no longer in the block (the rows changed
-        // meanwhile on another workstation) has no rows here.
+        // An employee found earlier but no longer here (his rows changed
+        // meanwhile on another workstation) has no rows in the block.
         const auto sajat = [&] { return sorok.FieldByName("SF_DGTORZSSZAM").AsString(); };
         while (!sorok.Eof() && sajat() < torzsszam) sorok.Next();
         for (; !sorok.Eof() && sajat() == torzsszam; sorok.Next()) {
