@@ -172,6 +172,9 @@ void MABLapszamitas(const MABFutas& futas, const MABLepesek& lepesek, const std:
         for (; kesz < n; ++kesz)
             if (halad) halad();
     };
+    // The employees' own rows are read through one connection for the pass,
+    // each file's pages read once (SQLite's own cache will do).
+    db::Session kapcsolat(2048);
     for (const db::Bookmark& hely : HonapJeloltjei(mab00, futas.ho.honap)) {
         mab00.GotoBookmark(hely);
         haladEddig(mab00.RecNo() - 1);
@@ -184,6 +187,7 @@ void MABLapszamitas(const MABFutas& futas, const MABLepesek& lepesek, const std:
                 futas, fej,
                 FoglalkoztatasiAblakSzamit(dg.FieldByName("DG_BELEPDAT").AsDateTime(),
                                            dg.FieldByName("DG_KILEPDAT").AsDateTime(), futas.ho)};
+            munka.kapcsolat = &kapcsolat;
             const auto run = [&munka](const MABLepes& lepes) {
                 if (lepes) lepes(munka);
             };
