@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 #include "core/DataModule1.h"
@@ -137,9 +138,14 @@ std::string MABIgazolasOka(MABHiany mi) {
 std::vector<MABIgazolasHiany> MABIgazolasHianyok(const MABKulcs& fej) {
     const Bevallas b = Olvasas(fej);
     db::Table& dg = *DM1->TableDolgozo;
-    const bool dolgozo = dg.Locate("DG_TORZSSZAM", db::Variant(fej.torzsszam));
+    // The employee's record is read only for a claim that rests on it.
+    std::optional<bool> talalt;
+    const auto dolgozo = [&] {
+        if (!talalt) talalt = dg.Locate("DG_TORZSSZAM", db::Variant(fej.torzsszam));
+        return *talalt;
+    };
     const auto szam = [&](const char* mezo) {
-        return dolgozo ? Kerekit(dg.FieldByName(mezo).AsFloat()) : 0LL;
+        return dolgozo() ? Kerekit(dg.FieldByName(mezo).AsFloat()) : 0LL;
     };
     const std::string a = "A \"" + fej.torzsszam + "\" törzsszámú dolgozó ";
     const std::string csaladi = a + "családi kedvezményt érvényesít, de az 1908-05 lapon ";
@@ -162,7 +168,7 @@ std::vector<MABIgazolasHiany> MABIgazolasHianyok(const MABKulcs& fej) {
                              std::to_string(beszamitok) + ": a hiányzókat " + kRogzitse});
         // Less claimed than computed: the rest is the spouse's or partner's,
         // whom row 346 names (only beside a claim against the tax base).
-        if (b.csaladiAdobol && dolgozo && !b.tarsigenylo &&
+        if (b.csaladiAdobol && !b.tarsigenylo && dolgozo() &&
             dg.FieldByName("DG_CSALKEDVSZAM").AsFloat() > dg.FieldByName("DG_CSALKEDV").AsFloat())
             h.push_back({MABHiany::Tarsigenylo, a + "a családi kedvezményt megosztva érvényesíti, mert " +
                                                     DolgozoMezoje("DG_CSALKEDV", true) +
@@ -184,7 +190,7 @@ std::vector<MABIgazolasHiany> MABIgazolasHianyok(const MABKulcs& fej) {
                      a + "eltartottja jogosultság nélkül szerepel az 1908-05 lapon, mert " +
                          HozzatartozoMezoje("HT_JOGOSULTJOGC", true) +
                          " nincs kitöltve: " + Nevek(b.jogosultsagNelkul)});
-    if (b.fogyatekos && dolgozo) {
+    if (b.fogyatekos && dolgozo()) {
         const std::string fogyatekos = a + "fogyatékossági kedvezményt érvényesít, de ";
         const double kezd = dg.FieldByName("DG_FOGYKEZD").AsDateTime();
         const double veg = dg.FieldByName("DG_FOGYVEG").AsDateTime();

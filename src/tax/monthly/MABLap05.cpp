@@ -1,15 +1,41 @@
 #include "tax/monthly/MABLap05.h"
 
-#include <utility>
+#include <string>
+#include <vector>
 
 #include "core/DataModule1.h"
 #include "core/StartValues.h"
 #include "core/helpers/SegedUnit.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 
 namespace {
 
-std::string Ht(const char* field) { return DM1->TableHozzatartozo->FieldByName(field).AsString(); }
+// What the sheets take of a dependant, as its record holds it.
+struct Hozzatartozo {
+    std::string kapcsolat, eltmin, jogosultJogc;
+    double tol = 0, ig = 0;             // the relation: from, to (0 when open)
+    db::Variant adoaz, nev, kapcsTol;  // copied to the sheets as they are
+};
+
+// The employee's dependants in the order they were written, read through
+// the employee index.
+std::vector<Hozzatartozo> Hozzatartozoi(const std::string& torzsszam, db::Session* kapcsolat) {
+    db::Table& ht = *DM1->TableHozzatartozo;
+    db::Query q;
+    q.DatabaseName = ht.DatabaseName;
+    q.SetSession(kapcsolat);
+    q.SetSQL("SELECT HT_KAPCSOLAT, HT_ELTMIN, HT_JOGOSULTJOGC, HT_KAPCSTOL, HT_KAPCSIG, HT_ADOAZ, HT_NEV FROM " +
+             db::SqlName(ht.TableName) + " WHERE HT_DGTORZSSZAM = :torzsszam COLLATE BINARY ORDER BY rowid");
+    q.ParamByName("torzsszam").SetAsString(torzsszam);
+    std::vector<Hozzatartozo> out;
+    q.EachRow([&](const db::Record& r) {
+        const db::FieldDefs& d = q.Columns();
+        const auto text = [&](int i) { return db::Field::Format(d[i].type, r[i]); };
+        out.push_back({text(0), text(1), text(2), r[3].ToDouble(), r[4].ToDouble(), r[5], r[6], r[3]});
+    });
+    return out;
+}
 
 bool Egyike(const std::string& v, std::initializer_list<const char*> kodok) {
     for (const char* k : kodok)
@@ -17,24 +43,16 @@ bool Egyike(const std::string& v, std::initializer_list<const char*> kodok) {
     return false;
 }
 
-// The current dependant's relation: from, to (0 when open).
-std::pair<double, double> Kapcsolat() {
-    return {DM1->TableHozzatartozo->FieldByName("HT_KAPCSTOL").AsDateTime(),
-            DM1->TableHozzatartozo->FieldByName("HT_KAPCSIG").AsDateTime()};
-}
-
 // A spouse or partner counts for the month when the relation lasts the whole month.
-bool EgeszHonap(const MABHonap& ho) {
-    const auto [tol, ig] = Kapcsolat();
-    return (tol == 0 || tol <= ho.elsoNap) && (ig == 0 || ig >= ho.utolsoNap);
+bool EgeszHonap(const Hozzatartozo& h, const MABHonap& ho) {
+    return (h.tol == 0 || h.tol <= ho.elsoNap) && (h.ig == 0 || h.ig >= ho.utolsoNap);
 }
 
 // A dependant counts when the relation holds on a day of the month: the
 // allowance of the month a child is born or comes of age rests on him too,
 // and column E dates a change within the month.
-bool HonapNapjan(const MABHonap& ho) {
-    const auto [tol, ig] = Kapcsolat();
-    return (tol == 0 || tol <= ho.utolsoNap) && (ig == 0 || ig >= ho.elsoNap);
+bool HonapNapjan(const Hozzatartozo& h, const MABHonap& ho) {
+    return (h.tol == 0 || h.tol <= ho.utolsoNap) && (h.ig == 0 || h.ig >= ho.elsoNap);
 }
 
 long long ElsoLapOsszeg(db::Table& lap, const MABKulcs& fej, const char* cella) {
@@ -44,22 +62,21 @@ long long ElsoLapOsszeg(db::Table& lap, const MABKulcs& fej, const char* cella) 
 // The first spouse or partner who counts shares the family allowance; the
 // first spouse who counts is the one of the first-marriage allowance, also
 // behind a partner.
-void Hazastars(const MABFejMunka& m) {
-    db::Table& ht = *DM1->TableHozzatartozo;
+void Hazastars(const MABFejMunka& m, const std::vector<Hozzatartozo>& hozzatartozok) {
     db::Table& dg = *DM1->TableDolgozo;
     db::Table& mab04 = *DM1->TableMAB04;
     db::Table& mab05 = *DM1->TableMAB05;
     bool tars = false, hazastars = false;
-    for (ht.First(); !ht.Eof() && !(tars && hazastars); ht.Next()) {
-        const std::string kapcsolat = Ht("HT_KAPCSOLAT");
-        if (!EgeszHonap(m.futas.ho) || !Egyike(kapcsolat, {"1", "2"})) continue;
-        if (kapcsolat == "1" && !hazastars) {
+    for (const Hozzatartozo& h : hozzatartozok) {
+        if (tars && hazastars) break;
+        if (!EgeszHonap(h, m.futas.ho) || !Egyike(h.kapcsolat, {"1", "2"})) continue;
+        if (h.kapcsolat == "1" && !hazastars) {
             hazastars = true;
             if (ElsoLapOsszeg(mab04, m.fej, "S313D") > 0)
-                ElsoLapModosit(mab04, m.fej, [&ht](db::Table& p) {
-                    p.FieldByName("S338A").SetValue(ht.FieldByName("HT_ADOAZ").Value());
-                    p.FieldByName("S338B").SetValue(ht.FieldByName("HT_NEV").Value());
-                    p.FieldByName("S339A").SetValue(ht.FieldByName("HT_KAPCSTOL").Value());
+                ElsoLapModosit(mab04, m.fej, [&h](db::Table& p) {
+                    p.FieldByName("S338A").SetValue(h.adoaz);
+                    p.FieldByName("S338B").SetValue(h.nev);
+                    p.FieldByName("S339A").SetValue(h.kapcsTol);
                 });
         }
         if (tars) continue;
@@ -70,8 +87,8 @@ void Hazastars(const MABFejMunka& m) {
                 // the rest goes to the spouse or partner.
                 if (dg.FieldByName("DG_CSALKEDVSZAM").AsFloat() > dg.FieldByName("DG_CSALKEDV").AsFloat()) {
                     p.FieldByName("S345A").SetAsString("2");
-                    p.FieldByName("S346A").SetValue(ht.FieldByName("HT_ADOAZ").Value());
-                    p.FieldByName("S346B").SetValue(ht.FieldByName("HT_NEV").Value());
+                    p.FieldByName("S346A").SetValue(h.adoaz);
+                    p.FieldByName("S346B").SetValue(h.nev);
                 }
             });
     }
@@ -86,15 +103,13 @@ const char* Jogcim(const std::string& kod) {
     return nullptr;
 }
 
-void Eltartottak(const MABFejMunka& m) {
-    db::Table& ht = *DM1->TableHozzatartozo;
+void Eltartottak(const MABFejMunka& m, const std::vector<Hozzatartozo>& hozzatartozok) {
     db::Table& mab05 = *DM1->TableMAB05;
     const int ev = std::stoi(FeldolgozasiEv);
     int sor = 0;  // the row of the next dependant on the current page; 0 before the first
-    for (ht.First(); !ht.Eof(); ht.Next()) {
-        const std::string eltmin = Ht("HT_ELTMIN");
-        if (!HonapNapjan(m.futas.ho) || !Egyike(Ht("HT_KAPCSOLAT"), {"3", "4", "5"}) ||
-            !Egyike(eltmin, {"1", "2", "3"}))
+    for (const Hozzatartozo& h : hozzatartozok) {
+        if (!HonapNapjan(h, m.futas.ho) || !Egyike(h.kapcsolat, {"3", "4", "5"}) ||
+            !Egyike(h.eltmin, {"1", "2", "3"}))
             continue;
         // Five dependants a page.
         if (sor == 350 || (sor == 0 && !ElsoLap(mab05, m.fej))) {
@@ -103,15 +118,13 @@ void Eltartottak(const MABFejMunka& m) {
         }
         if (sor == 0) sor = 350;
         LapModosit(mab05, [&](db::Table& p) {
-            p.FieldByName(Cella(sor, 'A')).SetValue(ht.FieldByName("HT_ADOAZ").Value());
-            p.FieldByName(Cella(sor, 'B')).SetValue(ht.FieldByName("HT_NEV").Value());
-            p.FieldByName(Cella(sor, 'C')).SetAsString(eltmin);
-            if (eltmin != "2")
-                if (const char* jogcim = Jogcim(Ht("HT_JOGOSULTJOGC")))
-                    p.FieldByName(Cella(sor, 'D')).SetAsString(jogcim);
-            const double kezdet = ht.FieldByName("HT_KAPCSTOL").AsDateTime();
-            if (DatumResz(0, kezdet) == ev && DatumResz(1, kezdet) == m.futas.ho.honap)
-                p.FieldByName(Cella(sor, 'E')).SetAsDateTime(kezdet);
+            p.FieldByName(Cella(sor, 'A')).SetValue(h.adoaz);
+            p.FieldByName(Cella(sor, 'B')).SetValue(h.nev);
+            p.FieldByName(Cella(sor, 'C')).SetAsString(h.eltmin);
+            if (h.eltmin != "2")
+                if (const char* jogcim = Jogcim(h.jogosultJogc)) p.FieldByName(Cella(sor, 'D')).SetAsString(jogcim);
+            if (DatumResz(0, h.tol) == ev && DatumResz(1, h.tol) == m.futas.ho.honap)
+                p.FieldByName(Cella(sor, 'E')).SetAsDateTime(h.tol);
         });
         sor = sor == 354 ? 350 : sor + 1;
     }
@@ -120,10 +133,9 @@ void Eltartottak(const MABFejMunka& m) {
 }  // namespace
 
 void Lap05Szamitas(MABFejMunka& munka) {
-    // The employee's own dependants, read through the index; the run's loan
-    // gives the table back without the range.
-    DM1->TableHozzatartozo->SetRange(
-        {db::Variant(DM1->TableDolgozo->FieldByName("DG_TORZSSZAM").AsString())});
-    Hazastars(munka);
-    Eltartottak(munka);
+    // Read once for both: a spouse's and the children's rows.
+    const std::vector<Hozzatartozo> hozzatartozok =
+        Hozzatartozoi(DM1->TableDolgozo->FieldByName("DG_TORZSSZAM").AsString(), munka.kapcsolat);
+    Hazastars(munka, hozzatartozok);
+    Eltartottak(munka, hozzatartozok);
 }

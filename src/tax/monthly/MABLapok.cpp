@@ -6,7 +6,6 @@
 
 #include "core/DataModule1.h"
 #include "core/TableLayouts.h"
-#include "core/TableLoan.h"
 #include "core/helpers/ParameterCodes.h"
 #include "core/helpers/SegedUnit.h"
 #include "platform/db/Query.h"
@@ -71,12 +70,11 @@ long long CellaErtek(const db::Dataset& lap, const std::string& mezo, __int128 e
     return CellaErtek(ertek, [&] { return MABCellaHelye(lap, mezo); });
 }
 
-void MezoFeltolt(const std::string& mezo, db::Table& lap, const db::Variant& ertek, db::FieldType tipus,
-                 const std::string& muvelet, double szorzo, bool lapJelzo) {
-    if (ertek.IsNull()) return;
+bool MezoBeir(const MABKulcs& fej, const std::string& mezo, db::Table& lap, const db::Variant& ertek,
+              db::FieldType tipus, const std::string& muvelet, double szorzo, bool lapJelzo) {
+    if (ertek.IsNull()) return false;
     db::Field* cell = lap.FindField(mezo);
-    if (!cell) return;
-    const MABKulcs fej = KulcsOlvas(*DM1->TableMAB00);
+    if (!cell) return false;
     bool taken = false;
     for (bool ok = ElsoLap(lap, fej); ok; ok = KovetkezoLap(lap, fej))
         if (!lapJelzo || cell->IsNull()) {
@@ -88,33 +86,39 @@ void MezoFeltolt(const std::string& mezo, db::Table& lap, const db::Variant& ert
     } else {
         UjLap(lap, fej, DM1->TableMAB00->FieldByName("ADOSZAM").AsString());
     }
+    if (Szamszeru(tipus)) {
+        const __int128 n = Kerekit(static_cast<long double>(ertek.ToDouble()) * szorzo);
+        const __int128 regi = cell->IsNull() ? 0 : cell->AsInteger();
+        if (muvelet == "+")
+            cell->SetAsInteger(CellaErtek(lap, mezo, regi + n));
+        else if (muvelet == "-")
+            cell->SetAsInteger(CellaErtek(lap, mezo, regi - n));
+        else if (muvelet.empty())
+            cell->SetAsInteger(CellaErtek(lap, mezo, n));
+    } else {
+        cell->SetValue(ertek);
+    }
+    return true;
+}
+
+void MezoFeltolt(const std::string& mezo, db::Table& lap, const db::Variant& ertek, db::FieldType tipus,
+                 const std::string& muvelet, double szorzo, bool lapJelzo) {
     try {
-        if (Szamszeru(tipus)) {
-            const __int128 n = Kerekit(static_cast<long double>(ertek.ToDouble()) * szorzo);
-            const __int128 regi = cell->IsNull() ? 0 : cell->AsInteger();
-            if (muvelet == "+")
-                cell->SetAsInteger(CellaErtek(lap, mezo, regi + n));
-            else if (muvelet == "-")
-                cell->SetAsInteger(CellaErtek(lap, mezo, regi - n));
-            else if (muvelet.empty())
-                cell->SetAsInteger(CellaErtek(lap, mezo, n));
-        } else {
-            cell->SetValue(ertek);
-        }
-        lap.Post();
+        if (MezoBeir(KulcsOlvas(*DM1->TableMAB00), mezo, lap, ertek, tipus, muvelet, szorzo, lapJelzo))
+            lap.Post();
     } catch (...) {
         lap.Cancel();
         throw;
     }
 }
 
-int AranyosSzolgIdo(db::Table& lap, const MABHonap& ho) {
+int AranyosSzolgIdo(db::Table& lap, const MABHonap& ho, db::Session* kapcsolat) {
     db::Table& dg = *DM1->TableDolgozo;
     if (dg.FieldByName("DG_ALKMIN").AsString() == "1") return 0;
-    TableLoan lekerdezes;  // Query1, given back however the count ends
-    db::Query& q = lekerdezes.Borrow(*DM1->Query1);
     try {
-        q.Close();
+        db::Query q;
+        q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
+        q.SetSession(kapcsolat);
         q.SetSQL("SELECT SUM(tSzamf.SF_NAP) AS KIESONAPOK FROM " +
                  db::SqlName(DM1->TableSzamfejt->TableName) + " tSzamf INNER JOIN " +
                  db::SqlName(DM1->TableJogcim->TableName) +
@@ -122,10 +126,8 @@ int AranyosSzolgIdo(db::Table& lap, const MABHonap& ho) {
                  " AND tSzamf.SF_HONAP = :honap AND tJogc.JC_JARULKOD > '00'");
         q.ParamByName("torzsszam").SetAsString(dg.FieldByName("DG_TORZSSZAM").AsString());
         q.ParamByName("honap").SetAsInteger(ho.honap);
-        q.Open();
-        const long long k =
-            q.FieldByName("KIESONAPOK").IsNull() ? 0 : Kerekit(q.FieldByName("KIESONAPOK").AsFloat());
-        q.Close();
+        long long k = 0;
+        q.EachRow([&k](const db::Record& r) { k = r[0].IsBlank() ? 0 : Kerekit(r[0].ToDouble()); });
         auto nap = [&lap](const char* name) -> long long {
             const db::Field* f = lap.FindField(name);
             return f && !f->IsNull() ? Kerekit(f->AsDateTime()) : 0;
@@ -148,7 +150,6 @@ int AranyosSzolgIdo(db::Table& lap, const MABHonap& ho) {
         }
         return int(std::min(d - k, p));
     } catch (const std::exception& e) {
-        q.Close();
         ui::MessageBox(QStringLiteral("Üzenet"),
                        QStringLiteral("HIBA történt az arányos szolgálati idő megállapításakor! \r") +
                            QString::fromUtf8(e.what()),

@@ -11,6 +11,11 @@
 #include "core/helpers/NyomtatvanyCella.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Table.h"
+#include "tax/monthly/MABTablak.h"
+
+namespace db {
+class Session;
+}
 
 // The run's month and its first and last day, which the re-keying and the
 // service days read.
@@ -33,11 +38,18 @@ long long CellaErtek(const db::Dataset& lap, const std::string& mezo, __int128 e
 // lacks writes nothing.
 void MezoFeltolt(const std::string& mezo, db::Table& lap, const db::Variant& ertek, db::FieldType tipus,
                  const std::string& muvelet, double szorzo, bool lapJelzo);
+// The same for the header `fej`, the page left in edit or insert state for
+// the caller to post or cancel (a caller writing several cells of one page
+// posts it once); false when nothing was written.
+bool MezoBeir(const MABKulcs& fej, const std::string& mezo, db::Table& lap, const db::Variant& ertek,
+              db::FieldType tipus, const std::string& muvelet, double szorzo, bool lapJelzo);
 
 // The proportional service days of the current 1908-09 page; 0 when the days
 // of the page less the days without contribution are none, and 0 after a
-// failure, which is shown.
-int AranyosSzolgIdo(db::Table& lap, const MABHonap& ho);
+// failure, which is shown. The month's payroll rows are read through
+// `kapcsolat` when given (a pass over many employees connects once), else
+// through a connection of their own.
+int AranyosSzolgIdo(db::Table& lap, const MABHonap& ho, db::Session* kapcsolat = nullptr);
 
 // Whether the current page holds anything in its "S" fields (and, for the
 // second, also in the fields whose names contain `elotag`).

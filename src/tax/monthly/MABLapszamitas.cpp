@@ -1,6 +1,7 @@
 #include "tax/monthly/MABLapszamitas.h"
 
 #include <stdexcept>
+#include <vector>
 
 #include "core/DataModule1.h"
 #include "core/helpers/SegedUnit.h"
@@ -162,6 +163,38 @@ void UresLapokTorlese(const MABKulcs& fej) {
     }
 }
 
+namespace {
+
+// The month's headers in the table's order, each with its record number.
+struct Fejlec {
+    MABKulcs kulcs;
+    int recNo = 0;
+    db::Bookmark hely;  // where the header is read when its key is not at hand
+};
+
+std::vector<Fejlec> HonapFejlecei(db::Table& mab00, int honap) {
+    const std::vector<db::Bookmark> helyek = HonapJeloltjei(mab00, honap);
+    std::vector<Fejlec> out;
+    out.reserve(helyek.size());
+    if (mab00.FilterActive() || mab00.KeyFieldNames() != kMABKulcs) {
+        for (const db::Bookmark& hely : helyek) out.push_back({{}, 0, hely});
+        return out;
+    }
+    // Ordered by the header key: the keys and record numbers are known
+    // without reading the wide header records.
+    const std::vector<db::Record> kulcsok =
+        mab00.StoredValues({"TORZSSZAM", "HONAP", "JELLEG", "TOL", "IG"}, helyek);
+    for (const db::Record& k : kulcsok) {
+        Fejlec f;
+        f.kulcs = {k[0].ToString(), int(k[1].ToInt()), k[2].ToString(), k[3].ToDouble(), k[4].ToDouble()};
+        f.recNo = mab00.KeyRecNo(f.kulcs.Ertekek());
+        out.push_back(std::move(f));
+    }
+    return out;
+}
+
+}  // namespace
+
 void MABLapszamitas(const MABFutas& futas, const MABLepesek& lepesek, const std::function<void()>& halad) {
     db::Table& mab00 = *DM1->TableMAB00;
     db::Table& dg = *DM1->TableDolgozo;
@@ -172,10 +205,17 @@ void MABLapszamitas(const MABFutas& futas, const MABLepesek& lepesek, const std:
         for (; kesz < n; ++kesz)
             if (halad) halad();
     };
-    for (const db::Bookmark& hely : HonapJeloltjei(mab00, futas.ho.honap)) {
-        mab00.GotoBookmark(hely);
-        haladEddig(mab00.RecNo() - 1);
-        const MABKulcs fej = KulcsOlvas(mab00);
+    // The employees' own rows are read through one connection for the pass,
+    // each file's pages read once (SQLite's own cache will do).
+    db::Session kapcsolat(2048);
+    for (Fejlec& h : HonapFejlecei(mab00, futas.ho.honap)) {
+        if (h.hely) {
+            mab00.GotoBookmark(h.hely);
+            h.kulcs = KulcsOlvas(mab00);
+            h.recNo = mab00.RecNo();
+        }
+        haladEddig(h.recNo - 1);
+        const MABKulcs& fej = h.kulcs;
         if (fej.honap == futas.ho.honap && fej.jelleg == futas.jelleg && fej.torzsszam >= futas.tol &&
             fej.torzsszam <= futas.ig) {
             if (!dg.Locate("DG_TORZSSZAM", db::Variant(fej.torzsszam)))
@@ -184,6 +224,7 @@ void MABLapszamitas(const MABFutas& futas, const MABLepesek& lepesek, const std:
                 futas, fej,
                 FoglalkoztatasiAblakSzamit(dg.FieldByName("DG_BELEPDAT").AsDateTime(),
                                            dg.FieldByName("DG_KILEPDAT").AsDateTime(), futas.ho)};
+            munka.kapcsolat = &kapcsolat;
             const auto run = [&munka](const MABLepes& lepes) {
                 if (lepes) lepes(munka);
             };

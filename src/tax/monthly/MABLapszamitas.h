@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "tax/monthly/MABLapok.h"
 #include "tax/monthly/MABTablak.h"
@@ -36,6 +37,9 @@ struct MABFejMunka {
     // The 1908-09 page (counted from 0) on which the creation of 1908-08
     // pages left that sheet.
     int lap09Hely = 0;
+    // The pass's connection for the employee's own rows beside the sheets
+    // (payroll rows, dependants); none: each read connects on its own.
+    db::Session* kapcsolat = nullptr;
 };
 using MABLepes = std::function<void(MABFejMunka&)>;
 

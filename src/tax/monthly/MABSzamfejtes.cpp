@@ -1,6 +1,7 @@
 #include "tax/monthly/MABSzamfejtes.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,30 +59,81 @@ const Elhelyezes kElhelyezesek[] = {
 
 std::string Dg(const char* field) { return DM1->TableDolgozo->FieldByName(field).AsString(); }
 
+// One payroll row being distributed. Its fields are looked up once; the
+// pages it writes stay in edit state until the row is done (Rogzit), so an
+// amount and its companion cells on one page are posted together.
 class Sor {
 public:
-    Sor(db::Dataset& sor, MABDolgozoAllapot& allapot) : sor_(sor), st_(allapot) {}
+    Sor(db::Dataset& sor, MABDolgozoAllapot& allapot)
+        : sor_(sor),
+          st_(allapot),
+          osszeg_(sor.FieldByName("SF_OSSZEG")),
+          tol_(sor.FieldByName("SF_TOL")),
+          ig_(sor.FieldByName("SF_IG")),
+          kod_(Text("JC_KOD")),
+          jarulkod_(Text("JC_JARULKOD")) {}
+    // A failure leaves none of the row's pages half written.
+    ~Sor() {
+        for (db::Table* lap : szerkesztett_) try {
+                lap->Cancel();
+            } catch (const std::exception&) {
+                // The error that left the row unfinished is the one to report.
+            }
+    }
+    Sor(const Sor&) = delete;
+    Sor& operator=(const Sor&) = delete;
 
     std::string Text(const char* field) const { return sor_.FieldByName(field).AsString(); }
-    db::Variant Value(const char* field) const { return sor_.FieldByName(field).Value(); }
-    bool Empty(const char* field) const { return sor_.FieldByName(field).IsNull(); }
 
+    // Posts the pages the row wrote.
+    void Rogzit() {
+        while (!szerkesztett_.empty()) {
+            szerkesztett_.front()->Post();
+            szerkesztett_.erase(szerkesztett_.begin());
+        }
+    }
+
+    void Fizetes();
+    // Day without contribution; a child-care benefit beside work is not one.
+    bool SzunetelesSora();
+    // Its row of sheet 1908-08, with the days of the declaration's month.
+    void Szuneteles();
+    void Specialis();
+    void Elhelyezes();
+
+private:
+    // The header's key, read at the first cell written.
+    const MABKulcs& Fej() {
+        if (!fej_) fej_ = KulcsOlvas(*DM1->TableMAB00);
+        return *fej_;
+    }
+    // MezoFeltolt for the row: the page stays in edit state; a new page is
+    // posted at once, so the pages of the header are found as before.
+    void Feltolt(const std::string& mezo, db::Table& lap, const db::Variant& ertek, db::FieldType tipus,
+                 const char* muvelet, double szorzo, bool lapJelzo) {
+        if (std::find(szerkesztett_.begin(), szerkesztett_.end(), &lap) == szerkesztett_.end())
+            szerkesztett_.push_back(&lap);
+        if (!MezoBeir(Fej(), mezo, lap, ertek, tipus, muvelet, szorzo, lapJelzo)) return;
+        if (lap.State() == db::DatasetState::Insert) lap.Post();
+    }
     // Adds a payroll field to a cell, rounded to whole forints.
+    void Add(db::Table& lap, const std::string& cella, const db::Field& f, bool lapJelzo,
+             const char* muvelet = "+") {
+        Feltolt(cella, lap, f.Value(), f.DataType(), muvelet, 1, lapJelzo);
+    }
     void Add(db::Table& lap, const std::string& cella, const char* field, bool lapJelzo,
-             const char* muvelet = "+") const {
-        const db::Field& f = sor_.FieldByName(field);
-        MezoFeltolt(cella, lap, f.Value(), f.DataType(), muvelet, 1, lapJelzo);
+             const char* muvelet = "+") {
+        Add(lap, cella, sor_.FieldByName(field), lapJelzo, muvelet);
     }
     // Puts a value into a cell as it is.
-    static void Put(db::Table& lap, const std::string& cella, const db::Variant& v, bool lapJelzo) {
-        MezoFeltolt(cella, lap, v, db::FieldType::String, "", 0, lapJelzo);
+    void Put(db::Table& lap, const std::string& cella, const db::Variant& v, bool lapJelzo) {
+        Feltolt(cella, lap, v, db::FieldType::String, "", 0, lapJelzo);
     }
 
     // The first row of `elso`..`utolso` whose `oszlop` cell is empty on the
     // header's first page (`utolso` when all before it are taken).
-    static int SzabadSor(db::Table& lap, int elso, int utolso, char oszlop) {
-        const MABKulcs fej = KulcsOlvas(*DM1->TableMAB00);
-        if (!ElsoLap(lap, fej)) return elso;
+    int SzabadSor(db::Table& lap, int elso, int utolso, char oszlop) {
+        if (!ElsoLap(lap, Fej())) return elso;
         int r = elso;
         while (r < utolso) {
             const db::Field* f = lap.FindField("S" + std::to_string(r) + oszlop);
@@ -91,47 +143,41 @@ public:
         return r;
     }
 
-    void Fizetes() const;
-    // Day without contribution; a child-care benefit beside work is not one.
-    bool SzunetelesSora() const;
-    // Its row of sheet 1908-08, with the days of the declaration's month.
-    void Szuneteles() const;
-    void Specialis() const;
-    void Elhelyezes() const;
-
-private:
     db::Dataset& sor_;
     MABDolgozoAllapot& st_;
+    const db::Field &osszeg_, &tol_, &ig_;
+    const std::string kod_, jarulkod_;
+    std::optional<MABKulcs> fej_;
+    std::vector<db::Table*> szerkesztett_;  // the tables whose page the row may hold in edit state
 };
 
 // What a row tells of its payment: a new payment date starts without a 309.
-void Sor::Fizetes() const {
+void Sor::Fizetes() {
     const double kifizdat = sor_.FieldByName("SF_KIFIZDAT").AsDateTime();
     if (kifizdat != st_.kifizdat) {
         st_.kifizdat = kifizdat;
         st_.adoalap309.reset();
     }
-    if (Text("JC_KOD") == "309") st_.adoalap309 = sor_.FieldByName("SF_ADOALAP").AsFloat();
+    if (kod_ == "309") st_.adoalap309 = sor_.FieldByName("SF_ADOALAP").AsFloat();
 }
 
-bool Sor::SzunetelesSora() const {
-    const std::string kod = Text("JC_KOD");
+bool Sor::SzunetelesSora() {
     const std::string gyed = Dg("DG_GYEDGYESMELLETTI");
-    return (Text("JC_JARULKOD") > "00" && kod != "205" && kod != "210") ||
-           (kod == "205" && gyed != "1" && gyed != "3") || (kod == "210" && gyed != "2" && gyed != "3");
+    return (jarulkod_ > "00" && kod_ != "205" && kod_ != "210") ||
+           (kod_ == "205" && gyed != "1" && gyed != "3") || (kod_ == "210" && gyed != "2" && gyed != "3");
 }
 
-void Sor::Szuneteles() const {
+void Sor::Szuneteles() {
     if (!SzunetelesSora()) return;
     // The days of the header's month: the rest belong to the declaration of
     // the month they lie in, which reads the row from its own month. Days of
     // another year stay with the row: no declaration of this year takes them.
-    const MABKulcs fej = KulcsOlvas(*DM1->TableMAB00);
+    const MABKulcs& fej = Fej();
     const int ev = std::stoi(FeldolgozasiEv);
     const double also = fej.tol > os::EncodeDate(ev, 1, 1) ? fej.tol : 0;
     const double felso = fej.ig != 0 && fej.ig < os::EncodeDate(ev, 12, 31) ? fej.ig : 0;
-    double tol = Empty("SF_TOL") ? 0 : sor_.FieldByName("SF_TOL").AsDateTime();
-    double ig = Empty("SF_IG") ? 0 : sor_.FieldByName("SF_IG").AsDateTime();
+    double tol = tol_.IsNull() ? 0 : tol_.AsDateTime();
+    double ig = ig_.IsNull() ? 0 : ig_.AsDateTime();
     if (tol != 0 && also != 0) tol = std::max(tol, also);
     if (ig != 0 && felso != 0) ig = std::min(ig, felso);
     if ((tol != 0 && ig != 0 && tol > ig) || (tol != 0 && felso != 0 && tol > felso) ||
@@ -139,13 +185,13 @@ void Sor::Szuneteles() const {
         return;
     db::Table& mab08 = *DM1->TableMAB08;
     const std::string r = std::to_string(SzabadSor(mab08, 526, 538, 'B'));
-    Put(mab08, "S" + r + "A", db::Variant(Text("JC_JARULKOD")), kUresLap);
+    Put(mab08, "S" + r + "A", db::Variant(jarulkod_), kUresLap);
     if (tol != 0) Put(mab08, "S" + r + "B", db::Variant(tol), kUresLap);
     if (ig != 0) Put(mab08, "S" + r + "C", db::Variant(ig), kUresLap);
 }
 
-void Sor::Specialis() const {
-    const std::string kod = Text("JC_KOD");
+void Sor::Specialis() {
+    const std::string& kod = kod_;
     const std::string gyed = Dg("DG_GYEDGYESMELLETTI");
     db::Table& mab08 = *DM1->TableMAB08;
     db::Table& mab09 = *DM1->TableMAB09;
@@ -154,34 +200,34 @@ void Sor::Specialis() const {
     Szuneteles();
     // Child-care benefit beside work.
     const auto gyedMellett = [&](const char* b, const char* c) {
-        if (!Empty("SF_TOL")) Put(mab08, b, Value("SF_TOL"), kUresLap);
-        if (!Empty("SF_IG")) Put(mab08, c, Value("SF_IG"), kUresLap);
+        if (!tol_.IsNull()) Put(mab08, b, tol_.Value(), kUresLap);
+        if (!ig_.IsNull()) Put(mab08, c, ig_.Value(), kUresLap);
     };
     if ((gyed == "1" || gyed == "3") && kod == "205") gyedMellett("S544B", "S544C");
     if ((gyed == "2" || gyed == "3") && kod == "210") gyedMellett("S545B", "S545C");
     // Insured period: each row of item 136 on a page of its own.
     if (kod == "136") {
         st_.kod136 = true;
-        if (!Empty("SF_TOL")) {
-            Put(mab08, "L08_BIZTOL", Value("SF_TOL"), kUresLap);
-            Put(mab09, "L09_BIZTOL", Value("SF_TOL"), kUresLap);
+        if (!tol_.IsNull()) {
+            Put(mab08, "L08_BIZTOL", tol_.Value(), kUresLap);
+            Put(mab09, "L09_BIZTOL", tol_.Value(), kUresLap);
         }
-        if (!Empty("SF_IG")) {
-            Put(mab08, "L08_BIZIG", Value("SF_IG"), kUresLap);
-            Put(mab09, "L09_BIZIG", Value("SF_IG"), kUresLap);
+        if (!ig_.IsNull()) {
+            Put(mab08, "L08_BIZIG", ig_.Value(), kUresLap);
+            Put(mab09, "L09_BIZIG", ig_.Value(), kUresLap);
         }
     }
     // Pension contribution base.
     if (Text("JC_NYJKOT") == "I" && Dg("DG_NYUGJAR") == "I") Add(mab09, "S574C", "SF_JARALAP", st_.kod136);
     // Kept page.
-    if (MegorzottLapKod(Dg("DG_ALKMINADATSZ")) && sor_.FieldByName("SF_OSSZEG").AsFloat() == 0)
+    if (MegorzottLapKod(Dg("DG_ALKMINADATSZ")) && osszeg_.AsFloat() == 0)
         Put(mab09, "L09_NEMURESLAP", db::Variant("I"), kElsoLap);
     // Social contribution tax allowance.
     if (kod == "327" || kod == "328") {
         const double szazalek = sor_.FieldByName("SF_SZHAKEDVSZAZ").AsFloat();
         const char* oszlop = kod == "327" ? "A" : "C";
-        if (szazalek == 100) Add(*DM1->TableMAB12, std::string("S674") + oszlop, "SF_OSSZEG", kElsoLap);
-        if (szazalek == 50) Add(*DM1->TableMAB12, std::string("S675") + oszlop, "SF_OSSZEG", kElsoLap);
+        if (szazalek == 100) Add(*DM1->TableMAB12, std::string("S674") + oszlop, osszeg_, kElsoLap);
+        if (szazalek == 50) Add(*DM1->TableMAB12, std::string("S675") + oszlop, osszeg_, kElsoLap);
     }
     // Fringe-benefit tax and social contribution tax items.
     // clang-format off
@@ -191,31 +237,31 @@ void Sor::Specialis() const {
     };
     // clang-format on
     for (const auto& t : kTermeszetbeni)
-        if (kod == t.kod) Add(mab09, t.mezo, "SF_OSSZEG", kElsoLap);
+        if (kod == t.kod) Add(mab09, t.mezo, osszeg_, kElsoLap);
     // Vocational training contribution.
     if (kod == "351") {
         Add(*DM1->TableMAB04, "L04_SZAKKEPZESIALAP", "SF_JARALAP", kElsoLap);
-        Add(*DM1->TableMAB04, "L04_SZAKKEPZESI", "SF_OSSZEG", kElsoLap);
+        Add(*DM1->TableMAB04, "L04_SZAKKEPZESI", osszeg_, kElsoLap);
     }
     // Casual employment and its public charge.
-    if (kod == "281A" && !Empty("SF_TOL") && !Empty("SF_IG")) {
+    if (kod == "281A" && !tol_.IsNull() && !ig_.IsNull()) {
         const std::string r = std::to_string(SzabadSor(mab13, 700, 715, 'B'));
         Put(mab13, "S" + r + "A", db::Variant(Dg("DG_FOGLJELL")), kUresLap);
-        Put(mab13, "S" + r + "B", Value("SF_TOL"), kUresLap);
-        Put(mab13, "S" + r + "C", Value("SF_IG"), kUresLap);
-        const long long napok = static_cast<long long>(sor_.FieldByName("SF_IG").AsDateTime()) -
-                                static_cast<long long>(sor_.FieldByName("SF_TOL").AsDateTime()) + 1;
-        MezoFeltolt("S" + r + "D", mab13, db::Variant(napok), db::FieldType::Integer, "", 1, kUresLap);
-        Add(mab13, "S" + r + "E", "SF_OSSZEG", kUresLap);
+        Put(mab13, "S" + r + "B", tol_.Value(), kUresLap);
+        Put(mab13, "S" + r + "C", ig_.Value(), kUresLap);
+        const long long napok =
+            static_cast<long long>(ig_.AsDateTime()) - static_cast<long long>(tol_.AsDateTime()) + 1;
+        Feltolt("S" + r + "D", mab13, db::Variant(napok), db::FieldType::Integer, "", 1, kUresLap);
+        Add(mab13, "S" + r + "E", osszeg_, kUresLap);
     }
-    if (kod == "281B" && !Empty("SF_OSSZEG")) {
+    if (kod == "281B" && !osszeg_.IsNull()) {
         const std::string r = std::to_string(SzabadSor(mab13, 700, 715, 'F'));
-        Add(mab13, "S" + r + "F", "SF_OSSZEG", kUresLap);
+        Add(mab13, "S" + r + "F", osszeg_, kUresLap);
     }
-    if (kod == "315") Add(*DM1->TableMAB04, "S330B", "SF_OSSZEG", kElsoLap, "-");
+    if (kod == "315") Add(*DM1->TableMAB04, "S330B", osszeg_, kElsoLap, "-");
 }
 
-void Sor::Elhelyezes() const {
+void Sor::Elhelyezes() {
     const std::string sorSzam = os::TrimUpToBlank(Text("JC_HAVIBEVSOR"));
     const std::string oszlop = os::TrimUpToBlank(Text("JC_HAVIBEVOSZL"));
     if (sorSzam.empty() || oszlop.empty()) return;
@@ -224,21 +270,20 @@ void Sor::Elhelyezes() const {
         if (!lap->FindField(cella)) continue;
         for (const ::Elhelyezes& e : kElhelyezesek) {
             if (cella != e.cella) continue;
-            for (const Tarscella& t : e.tarsak)
-                Add(*lap, t.cella, t.forras, e.kod136 ? st_.kod136 : kElsoLap);
+            for (const Tarscella& t : e.tarsak) Add(*lap, t.cella, t.forras, e.kod136 ? st_.kod136 : kElsoLap);
         }
         const bool biztositas = lap == DM1->TableMAB08 || lap == DM1->TableMAB09;
-        if (Text("JC_KOD") == "314A" && st_.adoalap309) {
+        if (kod_ == "314A" && st_.adoalap309) {
             // The family allowance of a payment beyond its tax base lowered
             // its contributions, and is declared with them: the tax sheet
             // takes only the part set against the base, payment by payment.
-            const double osszeg = sor_.FieldByName("SF_OSSZEG").AsFloat();
+            const double osszeg = osszeg_.AsFloat();
             const double reszlet = osszeg > 0 ? std::min(osszeg, std::max(0.0, *st_.adoalap309)) : osszeg;
-            MezoFeltolt(cella, *lap, db::Variant(reszlet), db::FieldType::Float, "+", 1,
-                        biztositas ? st_.kod136 : kElsoLap);
+            Feltolt(cella, *lap, db::Variant(reszlet), db::FieldType::Float, "+", 1,
+                    biztositas ? st_.kod136 : kElsoLap);
             continue;
         }
-        Add(*lap, cella, "SF_OSSZEG", biztositas ? st_.kod136 : kElsoLap);
+        Add(*lap, cella, osszeg_, biztositas ? st_.kod136 : kElsoLap);
     }
 }
 
@@ -253,14 +298,17 @@ const char* MABSorOszlopok() {
 
 void MasHonapSzunetelese(db::Dataset& sor) {
     MABDolgozoAllapot allapot;
-    Sor(sor, allapot).Szuneteles();
+    Sor s(sor, allapot);
+    s.Szuneteles();
+    s.Rogzit();
 }
 
 const char* MABMasHonapFeltetel() { return "(tJogc.JC_JARULKOD > '00' OR tJogc.JC_KOD IN ('205', '210'))"; }
 
 void SzamfejtesiSorFeltoltes(db::Dataset& sor, MABDolgozoAllapot& allapot) {
-    const Sor s(sor, allapot);
+    Sor s(sor, allapot);
     s.Fizetes();
     s.Specialis();
     s.Elhelyezes();
+    s.Rogzit();
 }
