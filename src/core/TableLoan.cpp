@@ -58,8 +58,17 @@ void GiveBackOne(Entry& e) {
     // Found open, closed since by another: that one has given it back
     // already (a pick list freed after its form's tables).
     if (e.active && !s.Active() && !e.closedByLoan) return;
-    if (e.table && e.table->Range() != e.range) e.table->SetRange(e.range);
-    if (!NeedsReopen(e)) {
+    const bool reopen = NeedsReopen(e);
+    if (e.table && e.table->Range() != e.range) {
+        // A table opened again takes its range while closed: a range set on
+        // it open would find its first record for nothing.
+        if (reopen && s.Active()) {
+            s.CheckBrowseMode();
+            s.Close();
+        }
+        e.table->SetRange(e.range);
+    }
+    if (!reopen) {
         RestoreFilter(e);
         return;
     }
@@ -172,8 +181,11 @@ db::Table& TableLoan::Borrow(db::Table& table, const Terms& terms) {
             // Found open: read again as an opening would, so what was written
             // since (by another workstation too) is seen; cheap when nothing was.
             if (table.State() == db::DatasetState::Browse) table.Refresh();
-        } else if (terms.open || wasActive) {
-            table.Open();
+            if (terms.range) table.SetRange(*terms.range);
+        } else {
+            // Closed, the range is taken at the opening.
+            if (terms.range) table.SetRange(*terms.range);
+            if (terms.open || wasActive) table.Open();
         }
     } catch (...) {
         try {

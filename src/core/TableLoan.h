@@ -34,6 +34,9 @@ struct LoanTerms {
     LoanAccess access = LoanAccess::AsItIs;
     // Another order of the rows (IndexFieldNames; "" the primary index).
     std::optional<std::string> order = {};
+    // A range (Table::SetRange) set before the table opens: it finds its
+    // first record once, in the range.
+    std::optional<std::vector<db::Variant>> range = {};
     // A filter text and a filter handler; either switches filtering on.
     std::optional<std::string> filter = {};
     db::Dataset::FilterHandler onFilter = {};

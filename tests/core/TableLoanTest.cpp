@@ -64,23 +64,38 @@ TEST_F(TableLoanTest, EachTermIsGivenBackWhetherTheTableWasOpenOrNot) {
     }
 }
 
-// A range set through the loan or by its borrower (a layout showing one
-// employee's rows after another's) is given back with the rest.
+// A range set through the loan, with its terms (taken at the opening of a
+// table the loan reopens in another order) or by its borrower (a layout
+// showing one employee's rows after another's) is given back with the rest,
+// also the range the table had before the loan.
 TEST_F(TableLoanTest, ARangeIsGivenBackWithTheRest) {
     db::Table& t = Jogcim();
-    for (bool open : {false, true}) {
-        if (open) t.Open();
-        const auto before = StateOf(*dm);
-        {
-            TableLoan loan;
-            loan.Borrow(t, {Access::ReadOnly});
-            loan.Range(t, {db::Variant("100")});
-            EXPECT_EQ(t.RecordCount(), 1);
-            t.SetRange({db::Variant("300")});
+    for (bool terms : {false, true}) {
+        for (const char* before : {"closed", "open", "open in a range"}) {
+            const std::string was = before;
+            if (was.starts_with("open")) t.Open();
+            if (was == "open in a range") t.SetRange({db::Variant("100")});
+            const auto state = StateOf(*dm);
+            {
+                TableLoan loan;
+                if (terms) {
+                    loan.Borrow(t, {.access = Access::ReadOnly,
+                                    .order = "JC_NEV",
+                                    .range = std::vector{db::Variant("Munkanapok bére (havibér)")}});
+                } else {
+                    loan.Borrow(t, {Access::ReadOnly});
+                    loan.Range(t, {db::Variant("100")});
+                }
+                EXPECT_EQ(t.RecordCount(), 1) << before;
+                EXPECT_EQ(t.FieldByName("JC_KOD").AsString(), "100") << before;
+                t.SetRange({db::Variant("300")});
+            }
+            EXPECT_EQ(StateChanges(state, StateOf(*dm)), Changes{}) << (terms ? "terms, " : "") << before;
+            EXPECT_EQ(t.Range(), was == "open in a range" ? std::vector{db::Variant("100")}
+                                                          : std::vector<db::Variant>{});
+            t.Close();
+            t.CancelRange();
         }
-        EXPECT_EQ(StateChanges(before, StateOf(*dm)), Changes{}) << (open ? "open" : "closed");
-        EXPECT_TRUE(t.Range().empty());
-        t.Close();
     }
 }
 

@@ -137,16 +137,6 @@ void Dataset::SetState(DatasetState s) {
 
 namespace {}  // namespace
 
-size_t Dataset::NameHash::operator()(const std::string& s) const {
-    size_t h = 14695981039346656037ull;
-    for (char c : s) h = (h ^ static_cast<unsigned char>(os::UpperAscii(c))) * 1099511628211ull;
-    return h;
-}
-
-bool Dataset::NameEqual::operator()(const std::string& a, const std::string& b) const {
-    return os::SameAsciiName(a, b);
-}
-
 void Dataset::SetFieldDefs(FieldDefs defs) {
     CheckInactive();
     fieldDefs_ = std::move(defs);
@@ -158,16 +148,18 @@ Field& Dataset::Fields(int i) const {
     return *fields_[i];
 }
 
-Field* Dataset::FindField(const std::string& name) const {
+Field* Dataset::FindField(std::string_view name) const {
     auto it = fieldIndex_.find(name);
     return it == fieldIndex_.end() ? nullptr : it->second;
 }
 
-Field& Dataset::FieldByName(const std::string& name) const {
+Field& Dataset::FieldByName(std::string_view name) const {
     Field* f = FindField(name);
-    if (!f)
-        throw DatabaseError(Name.empty() ? "Field '" + name + "' not found"
-                                         : Name + ": Field '" + name + "' not found");
+    if (!f) {
+        const std::string n(name);
+        throw DatabaseError(Name.empty() ? "Field '" + n + "' not found"
+                                         : Name + ": Field '" + n + "' not found");
+    }
     return *f;
 }
 

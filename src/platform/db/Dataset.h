@@ -6,11 +6,13 @@
 // records are stored, reading the record at a position, posting and deleting.
 #pragma once
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -157,8 +159,8 @@ public:
     // default fields are made from the definitions at Open when there are none.
     int FieldCount() const { return static_cast<int>(fields_.size()); }
     Field& Fields(int i) const;
-    Field& FieldByName(const std::string& name) const;  // "Field 'X' not found"
-    Field* FindField(const std::string& name) const;
+    Field& FieldByName(std::string_view name) const;  // "Field 'X' not found"
+    Field* FindField(std::string_view name) const;
     Field& AddField(const FieldDef& def, FieldKind kind = FieldKind::Data);
     void ClearFields();  // only while closed
     // Persistent fields were added (not made from the definitions at Open).
@@ -358,12 +360,43 @@ private:
 
     DatasetState state_ = DatasetState::Inactive;
     std::vector<std::unique_ptr<Field>> fields_;
-    // Field names compare without regard to ASCII case, with no copy per lookup.
+    // Field names compare without regard to ASCII case, with no copy per
+    // lookup: a name written in the code is looked up as it stands. Inline
+    // and eight bytes at a time, as the cells of a sheet are looked up by
+    // name one by one.
+    static char UpperName(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
     struct NameHash {
-        size_t operator()(const std::string& s) const;
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const {
+            // Bit 5 cleared from every byte: a letter's two cases hash alike
+            // (other bytes too, which costs a rare collision, not a miss).
+            constexpr unsigned long long kFold = 0xDFDFDFDFDFDFDFDFull;
+            unsigned long long h = 0x9E3779B97F4A7C15ull ^ s.size();
+            size_t i = 0;
+            for (; i + 8 <= s.size(); i += 8) {
+                unsigned long long w;
+                std::memcpy(&w, s.data() + i, 8);
+                h = (h ^ (w & kFold)) * 0xFF51AFD7ED558CCDull;
+                h ^= h >> 32;
+            }
+            if (i < s.size()) {
+                unsigned long long w = 0;
+                std::memcpy(&w, s.data() + i, s.size() - i);
+                h = (h ^ (w & kFold)) * 0xFF51AFD7ED558CCDull;
+                h ^= h >> 32;
+            }
+            return static_cast<size_t>(h);
+        }
     };
     struct NameEqual {
-        bool operator()(const std::string& a, const std::string& b) const;
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const {
+            if (a.size() != b.size()) return false;
+            if (a == b) return true;  // mostly written as declared
+            for (size_t i = 0; i < a.size(); ++i)
+                if (UpperName(a[i]) != UpperName(b[i])) return false;
+            return true;
+        }
     };
     std::unordered_map<std::string, Field*, NameHash, NameEqual> fieldIndex_;
     // The fields made for the columns of the last open, kept over a close:

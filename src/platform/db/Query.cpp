@@ -314,10 +314,7 @@ void Query::Run(const std::function<void(sql::Statement&, bool)>& rows) {
     }
     sql::Statement& st = *prepared;
     // A session's statement stays prepared: reset, it holds no lock.
-    struct ResetAfter {
-        sql::Statement& st;
-        ~ResetAfter() { st.Reset(); }
-    } resetAfter{st};
+    const sql::ResetAfter reset(st);
     BindParams(st, params_);
     if (sqlite3_column_count(st.get()) == 0)
         throw DatabaseError("SQL: the statement returns no rows; use ExecSQL");

@@ -68,6 +68,19 @@ private:
     const char* tail_ = nullptr;
 };
 
+// Resets a kept statement when the scope ends, however it ends: a statement
+// left stepped would hold its read lock.
+class ResetAfter {
+public:
+    explicit ResetAfter(Statement& st) : st_(st) {}
+    ~ResetAfter() { st_.Reset(); }
+    ResetAfter(const ResetAfter&) = delete;
+    ResetAfter& operator=(const ResetAfter&) = delete;
+
+private:
+    Statement& st_;
+};
+
 // "name" quoted as an identifier.
 std::string Quote(const std::string& ident);
 // Column type of a field in the table file ("VARCHAR(30)", "DATE" ...).

@@ -566,6 +566,11 @@ struct Table::Impl {
     bool steppedBack = false;  // the read before the last one went backwards
     int steps = 0;             // reads one row on from the one before, since the last jump
     std::unique_ptr<sql::Statement> selectWindow, selectFew, dataVersion;
+    // The selects of the first record and of the row ids and keys, kept
+    // prepared with the text they were made of: a range set for one
+    // employee after another prepares them once.
+    std::unique_ptr<sql::Statement> selectFirst, selectKeys;
+    std::string firstSql, keysSql;
     // What the window was read after: the file's version on the table's own
     // connection (other connections' commits change it) and this process's
     // writes to the file.
@@ -595,6 +600,10 @@ struct Table::Impl {
         selectWindow.reset();
         selectFew.reset();
         dataVersion.reset();
+        selectFirst.reset();
+        selectKeys.reset();
+        firstSql.clear();
+        keysSql.clear();
         DropWindow();
         insertRow.reset();
         updateRow.reset();
@@ -716,8 +725,8 @@ struct Table::Impl {
     }
     // Statements left prepared but holding no cursor, as a commit wants them.
     void ResetCursors() {
-        for (auto* st : {&selectRow, &selectSameKey, &selectWindow, &selectFew, &dataVersion, &insertRow,
-                         &updateRow, &deleteRow})
+        for (auto* st : {&selectRow, &selectSameKey, &selectWindow, &selectFew, &dataVersion, &selectFirst,
+                         &selectKeys, &insertRow, &updateRow, &deleteRow})
             if (*st) sqlite3_reset((*st)->get());
     }
 
@@ -791,6 +800,16 @@ struct Table::Impl {
         std::string cols = "rowid";
         for (int s : keySlots) cols += ", " + sql::Quote(defs[s].name);
         return "SELECT " + cols + " FROM " + target + RangeWhere(defs) + OrderBy(defs);
+    }
+    // `st` prepared from `sql`, kept while the text stays the same.
+    sql::Statement& Kept(std::unique_ptr<sql::Statement>& st, std::string& keptSql, const std::string& sql) {
+        if (!st || keptSql != sql) {
+            st.reset();
+            keptSql.clear();
+            st = std::make_unique<sql::Statement>(db, sql, context);
+            keptSql = sql;
+        }
+        return *st;
     }
     // Reading starts again from the first record.
     void Pending() {
@@ -913,7 +932,8 @@ void Table::LoadRows() {
     d.rowsPending = false;
     d.cacheValid = false;
     d.DropWindow();
-    sql::Statement st(d.db, d.KeySelect(fieldDefs_), d.context);
+    sql::Statement& st = d.Kept(d.selectKeys, d.keysSql, d.KeySelect(fieldDefs_));
+    const sql::ResetAfter reset(st);
     d.BindRange(st, fieldDefs_);
     d.rows.clear();
     while (st.Step()) {
@@ -950,7 +970,8 @@ bool Table::HasStored() {
     Impl& d = *d_;
     if (!d.rowsPending) return d.rows.size() > 0;
     if (!d.firstKnown) {
-        sql::Statement st(d.db, d.KeySelect(fieldDefs_) + " LIMIT 1", d.context);
+        sql::Statement& st = d.Kept(d.selectFirst, d.firstSql, d.KeySelect(fieldDefs_) + " LIMIT 1");
+        const sql::ResetAfter reset(st);
         d.BindRange(st, fieldDefs_);
         d.firstRowid = 0;
         d.firstKey.clear();
@@ -1413,6 +1434,29 @@ std::vector<Record> Table::StoredValues(const std::vector<std::string>& fields,
         }
     }
     return out;
+}
+
+void Table::EachStoredValues(const std::vector<std::string>& fields,
+                             const std::function<void(const Record&)>& row) {
+    CheckActive();
+    CheckBrowseMode();
+    Impl& d = *d_;
+    std::string cols;
+    std::vector<FieldType> types;
+    for (const std::string& name : fields) {
+        const Field& f = FieldByName(name);
+        if (f.Kind() != FieldKind::Data)
+            throw DatabaseError(d.context + ": Field '" + name + "' is not stored");
+        cols += (cols.empty() ? "" : ", ") + sql::Quote(fieldDefs_[f.FieldNo()].name);
+        types.push_back(f.DataType());
+    }
+    if (fields.empty()) cols = "NULL";
+    sql::Statement st(d.db, "SELECT " + cols + " FROM " + d.target, d.context);
+    Record values(fields.size());
+    while (st.Step()) {
+        for (size_t c = 0; c < fields.size(); ++c) values[c] = st.Column(static_cast<int>(c), types[c]);
+        row(values);
+    }
 }
 
 void Table::UpdateFieldDefs() {

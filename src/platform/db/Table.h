@@ -5,6 +5,7 @@
 // resolve case-insensitively.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -123,6 +124,12 @@ public:
     // the order of `fields`; a gone record's values are null.
     std::vector<Record> StoredValues(const std::vector<std::string>& fields,
                                      const std::vector<Bookmark>& marks);
+    // Hands `row` some fields of every record the file holds (posted changes
+    // included), the range and the filter aside, in no particular order: one
+    // pass over the file that holds none of its keys (a year's sheet pages
+    // counted by header).
+    void EachStoredValues(const std::vector<std::string>& fields,
+                          const std::function<void(const Record&)>& row);
     // Shows only the records whose first fields of the order equal `values`
     // (each of its field's kind; a blank value: an empty field; texts
     // compared as they are), read

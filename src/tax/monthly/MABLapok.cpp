@@ -188,19 +188,27 @@ AdoszamCel AdoszamCelok(const MABHonap& ho) {
     // Each tax id's smallest registration number among the employees employed
     // in the month (an empty exit date: still employed).
     AdoszamCel cel;
-    db::Table& dg = *DM1->TableDolgozo;
-    const db::Bookmark dgHely = dg.GetBookmark();
-    for (dg.First(); !dg.Eof(); dg.Next()) {
-        const std::string adoaz = dg.FieldByName("DG_ADOAZ").AsString();
-        if (adoaz.empty()) continue;
-        const double kilep = dg.FieldByName("DG_KILEPDAT").AsDateTime();
-        const double belep = dg.FieldByName("DG_BELEPDAT").AsDateTime();
-        if (kilep != 0 && kilep < ho.elsoNap) continue;
-        if (belep != 0 && belep > ho.utolsoNap) continue;
-        const std::string torzsszam = dg.FieldByName("DG_TORZSSZAM").AsString();
+    const auto dolgozo = [&cel, &ho](const std::string& adoaz, double kilep, double belep,
+                                     const std::string& torzsszam) {
+        if (adoaz.empty()) return;
+        if (kilep != 0 && kilep < ho.elsoNap) return;
+        if (belep != 0 && belep > ho.utolsoNap) return;
         auto it = cel.find(adoaz);
         if (it == cel.end() || torzsszam < it->second) cel[adoaz] = torzsszam;
+    };
+    db::Table& dg = *DM1->TableDolgozo;
+    if (!dg.FilterActive() && dg.Range().empty()) {
+        // Every employee shows: four fields of each, not their whole records.
+        dg.EachStoredValues({"DG_ADOAZ", "DG_KILEPDAT", "DG_BELEPDAT", "DG_TORZSSZAM"},
+                            [&](const db::Record& r) {
+                                dolgozo(r[0].ToString(), r[1].ToDouble(), r[2].ToDouble(), r[3].ToString());
+                            });
+        return cel;
     }
+    const db::Bookmark dgHely = dg.GetBookmark();
+    for (dg.First(); !dg.Eof(); dg.Next())
+        dolgozo(dg.FieldByName("DG_ADOAZ").AsString(), dg.FieldByName("DG_KILEPDAT").AsDateTime(),
+                dg.FieldByName("DG_BELEPDAT").AsDateTime(), dg.FieldByName("DG_TORZSSZAM").AsString());
     if (dgHely && dg.BookmarkValid(dgHely)) dg.GotoBookmark(dgHely);
     return cel;
 }

@@ -38,24 +38,6 @@ void Parameterek(db::Query& q, const MABOsszesitKellekek& k) {
     q.ParamByName("honap").SetAsInteger(k.honap);
 }
 
-// The months of the headers, from the keys of the table's order when it
-// has the month among them, without reading a header.
-std::set<int> FejlecekHonapjai(db::Table& mab00) {
-    std::set<int> out;
-    const std::vector<std::string> rend = db::Dataset::SplitFieldNames(mab00.KeyFieldNames());
-    const auto hol = std::find_if(rend.begin(), rend.end(),
-                                  [](const std::string& f) { return os::UpperAscii(f) == "HONAP"; });
-    if (hol != rend.end() && !mab00.FilterActive()) {
-        const size_t i = size_t(hol - rend.begin());
-        for (const db::Record& k : mab00.OrderKeys())
-            if (!k[i].IsNull()) out.insert(int(k[i].ToInt()));
-        return out;
-    }
-    for (mab00.First(); !mab00.Eof(); mab00.Next())
-        if (!mab00.FieldByName("HONAP").IsNull()) out.insert(int(mab00.FieldByName("HONAP").AsInteger()));
-    return out;
-}
-
 // Of an employee (tDolg) whose rows are declared: the master data the
 // declaration cannot do without.
 constexpr const char* kBevallhato =
@@ -398,43 +380,23 @@ void Futas::Osszevonas() {
         AdoszamraOsszevon(*lap, futas_.ho, cel, [this](int pos, int max) { Halad(1, pos, max); });
     Halad(2, ++fazis_);
     // Only a header with more than one page of a single-page sheet has pages
-    // to merge: each sheet is gone through once to find them, and they are
-    // merged in the order of the headers, every month's and nature's.
+    // to merge: each sheet's keys are read in one pass over its file, every
+    // month's, and the pages are merged in the order of the headers, every
+    // month's and nature's. A page of no month, or of a month no header has,
+    // is merged by none.
     using Kulcs = std::tuple<std::string, int, std::string, double, double>;
-    const auto kulcs = [](db::Dataset& t) {
-        const MABKulcs k = KulcsOlvas(t);
-        return Kulcs{k.torzsszam, k.honap, k.jelleg, k.tol, k.ig};
-    };
     const std::vector<db::Table*> lapok = {DM1->TableMAB04, DM1->TableMAB06, DM1->TableMAB07};
     db::Table& mab00 = *DM1->TableMAB00;
     std::map<Kulcs, std::vector<db::Table*>> tobbLapos;
-    const auto tobbLaposak = [&tobbLapos](const std::map<Kulcs, int>& lapszam, db::Table* lap) {
+    for (db::Table* lap : lapok) {
+        std::map<Kulcs, int> lapszam;
+        lap->EachStoredValues({"TORZSSZAM", "HONAP", "JELLEG", "TOL", "IG"}, [&lapszam](const db::Record& k) {
+            if (!k[1].IsNull())
+                ++lapszam[Kulcs{k[0].ToString(), int(k[1].ToInt()), k[2].ToString(), k[3].ToDouble(),
+                                k[4].ToDouble()}];
+        });
         for (const auto& [k, n] : lapszam)
             if (n > 1) tobbLapos[k].push_back(lap);
-    };
-    // A page of a month no header has is merged by none.
-    const std::set<int> honapok = FejlecekHonapjai(mab00);
-    for (db::Table* lap : lapok) {
-        if (lap->IndexFieldNames == kMABHonapKulcs) {
-            // The pages' keys are the order's: counted without reading a
-            // page, one month at a time, so no more than a month's keys are
-            // held.
-            lap->CheckBrowseMode();
-            for (int honap : honapok) {
-                lap->SetRange({db::Variant(honap)});
-                std::map<Kulcs, int> lapszam;
-                for (const db::Record& k : lap->OrderKeys())
-                    ++lapszam[Kulcs{k[1].ToString(), int(k[0].ToInt()), k[2].ToString(), k[3].ToDouble(),
-                                    k[4].ToDouble()}];
-                tobbLaposak(lapszam, lap);
-            }
-            lap->Last();
-            lap->Next();  // where going through the pages left it
-        } else {
-            std::map<Kulcs, int> lapszam;
-            for (lap->First(); !lap->Eof(); lap->Next()) ++lapszam[kulcs(*lap)];
-            tobbLaposak(lapszam, lap);
-        }
     }
     std::vector<std::pair<int, const std::vector<db::Table*>*>> sorrend;
     for (const auto& [k, tablak] : tobbLapos) {
@@ -516,8 +478,7 @@ int MABOsszesit(const MABOsszesitKellekek& k) {
         // run holds the keys of the month's pages, not of the year's. The
         // headers stay as they are.
         for (db::Table* lap : MABLapTablak()) {
-            lekerdezes.Borrow(*lap, {.order = kMABHonapKulcs});
-            lekerdezes.Range(*lap, {db::Variant(k.honap)});
+            lekerdezes.Borrow(*lap, {.order = kMABHonapKulcs, .range = std::vector{db::Variant(k.honap)}});
         }
         db::Transaction tx(tablak, "Az " + FeldolgozasiEv.substr(2) + "08M összesítés");
         Futas f(k);

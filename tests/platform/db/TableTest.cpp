@@ -1135,6 +1135,38 @@ TEST_F(TableTest, KeyRecNoAndStoredValuesOfSomeRecords) {
     EXPECT_THROW(t.KeyRecNo({Variant("000002")}), db::DatabaseError);
 }
 
+// Some fields of every record of the file in one pass, whatever the range and
+// the filter show, with the writes of the transaction the table is in.
+TEST_F(TableTest, EachStoredValuesReadsTheWholeFile) {
+    db::Table t;
+    OpenByEmployeeAndMonth(t);
+    t.SetRange({Variant("000002")});
+    t.SetFilter("SF_HONAP = 3");
+    t.SetFiltered(true);
+    const auto all = [&t] {
+        std::vector<std::string> out;
+        t.EachStoredValues({"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT"}, [&out](const db::Record& r) {
+            out.push_back(r[0].ToString() + "/" + r[1].ToString() + (r[2].IsNull() ? "" : "/dated"));
+        });
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(all(), (std::vector<std::string>{"000001/1", "000001/12", "000001/3", "000002/1", "000002/12",
+                                               "000002/3", "000003/1", "000003/12", "000003/3"}));
+    db::Transaction tx{&t};
+    t.First();
+    t.Edit();
+    t.FieldByName("SF_KIFIZDAT").SetAsDateTime(os::EncodeDate(2019, 3, 10));
+    t.Post();
+    t.CancelRange();
+    ASSERT_TRUE(t.Locate("SF_DGTORZSSZAM;SF_HONAP", {Variant("000003"), Variant(3)}));
+    t.Delete();
+    EXPECT_EQ(all(), (std::vector<std::string>{"000001/1", "000001/12", "000001/3", "000002/1", "000002/12",
+                                               "000002/3/dated", "000003/1", "000003/12"}));
+    tx.Commit();
+    EXPECT_THROW(t.EachStoredValues({"SF_NINCS"}, [](const db::Record&) {}), db::DatabaseError);
+}
+
 // A session keeps its connection from one Open to the next, and still reads
 // what the files hold: rows others added, a column others added, a table
 // made anew, a table gone.
