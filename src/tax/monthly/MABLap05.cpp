@@ -14,7 +14,7 @@ namespace {
 // What the sheets take of a dependant, as its record holds it.
 struct Hozzatartozo {
     std::string kapcsolat, eltmin, jogosultJogc;
-    double tol = 0, ig = 0;             // the relation: from, to (0 when open)
+    double tol = 0, ig = 0;            // the relation: from, to (0 when open)
     db::Variant adoaz, nev, kapcsTol;  // copied to the sheets as they are
 };
 
@@ -25,8 +25,9 @@ std::vector<Hozzatartozo> Hozzatartozoi(const std::string& torzsszam, db::Sessio
     db::Query q;
     q.DatabaseName = ht.DatabaseName;
     q.SetSession(kapcsolat);
-    q.SetSQL("SELECT HT_KAPCSOLAT, HT_ELTMIN, HT_JOGOSULTJOGC, HT_KAPCSTOL, HT_KAPCSIG, HT_ADOAZ, HT_NEV FROM " +
-             db::SqlName(ht.TableName) + " WHERE HT_DGTORZSSZAM = :torzsszam COLLATE BINARY ORDER BY rowid");
+    q.SetSQL(
+        "SELECT HT_KAPCSOLAT, HT_ELTMIN, HT_JOGOSULTJOGC, HT_KAPCSTOL, HT_KAPCSIG, HT_ADOAZ, HT_NEV FROM " +
+        db::SqlName(ht.TableName) + " WHERE HT_DGTORZSSZAM = :torzsszam COLLATE BINARY ORDER BY rowid");
     q.ParamByName("torzsszam").SetAsString(torzsszam);
     std::vector<Hozzatartozo> out;
     q.EachRow([&](const db::Record& r) {
@@ -122,7 +123,8 @@ void Eltartottak(const MABFejMunka& m, const std::vector<Hozzatartozo>& hozzatar
             p.FieldByName(Cella(sor, 'B')).SetValue(h.nev);
             p.FieldByName(Cella(sor, 'C')).SetAsString(h.eltmin);
             if (h.eltmin != "2")
-                if (const char* jogcim = Jogcim(h.jogosultJogc)) p.FieldByName(Cella(sor, 'D')).SetAsString(jogcim);
+                if (const char* jogcim = Jogcim(h.jogosultJogc))
+                    p.FieldByName(Cella(sor, 'D')).SetAsString(jogcim);
             if (DatumResz(0, h.tol) == ev && DatumResz(1, h.tol) == m.futas.ho.honap)
                 p.FieldByName(Cella(sor, 'E')).SetAsDateTime(h.tol);
         });

@@ -68,7 +68,8 @@ void Lap08(db::Table& p, MABFejMunka& m, int& lapSzam) {
         // 1908-09 on, the later ones the last.
         const int tartalek = lapSzam == 0 ? m.lap09Hely : LapokSzama(mab09, m.fej) - 1;
         const bool van = Lap09Idoszakra(p, m.fej, tartalek);
-        p.FieldByName("S542B").SetAsString(van && AranyosSzolgIdo(mab09, m.futas.ho, m.kapcsolat) > 0 ? "I" : "N");
+        const bool szolgIdo = van && AranyosSzolgIdo(mab09, m.futas.ho, m.kapcsolat) > 0;
+        p.FieldByName("S542B").SetAsString(szolgIdo ? "I" : "N");
     }
     const std::string nyug = Dg("DG_NYUGALKMIN2");
     if ((nyug == "3" || nyug == "7" || nyug == "8") && kod != "53") Jelol(p);

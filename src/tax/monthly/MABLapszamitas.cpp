@@ -228,15 +228,20 @@ void MABLapszamitas(const MABFutas& futas, const MABLepesek& lepesek, const std:
             const auto run = [&munka](const MABLepes& lepes) {
                 if (lepes) lepes(munka);
             };
-            run(lepesek.lap04);
-            if (dg.FieldByName("DG_CSALKEDV").AsFloat() > 0 ||
-                dg.FieldByName("DG_ELSOHAZASOSSZ").AsFloat() > 0)
-                run(lepesek.csaladi);
-            for (const MABLepes* l :
-                 {&lepesek.lap06, &lepesek.lap07, &lepesek.lap09a, &lepesek.lap09, &lepesek.lap08Letrehozas,
-                  &lepesek.lap08, &lepesek.lap10, &lepesek.lap11, &lepesek.lap12, &lepesek.lap06Atdolgozas,
-                  &lepesek.lap13})
-                run(*l);
+            {
+                // The steps add pages but delete none and change no key: each
+                // sheet's first page of the header is sought once.
+                const ElsoLapTar tar;
+                run(lepesek.lap04);
+                if (dg.FieldByName("DG_CSALKEDV").AsFloat() > 0 ||
+                    dg.FieldByName("DG_ELSOHAZASOSSZ").AsFloat() > 0)
+                    run(lepesek.csaladi);
+                for (const MABLepes* l :
+                     {&lepesek.lap06, &lepesek.lap07, &lepesek.lap09a, &lepesek.lap09,
+                      &lepesek.lap08Letrehozas, &lepesek.lap08, &lepesek.lap10, &lepesek.lap11,
+                      &lepesek.lap12, &lepesek.lap06Atdolgozas, &lepesek.lap13})
+                    run(*l);
+            }
             UresLapokTorlese(fej);
         }
         haladEddig(kesz + 1);

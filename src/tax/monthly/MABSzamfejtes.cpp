@@ -72,13 +72,16 @@ public:
           ig_(sor.FieldByName("SF_IG")),
           kod_(Text("JC_KOD")),
           jarulkod_(Text("JC_JARULKOD")) {}
-    // A failure leaves none of the row's pages half written.
+    // A failure cancels what the row put on the pages it holds in edit
+    // state: no later move posts half a row.
     ~Sor() {
-        for (db::Table* lap : szerkesztett_) try {
+        for (db::Table* lap : szerkesztett_) {
+            try {
                 lap->Cancel();
             } catch (const std::exception&) {
                 // The error that left the row unfinished is the one to report.
             }
+        }
     }
     Sor(const Sor&) = delete;
     Sor& operator=(const Sor&) = delete;
@@ -102,6 +105,11 @@ public:
     void Elhelyezes();
 
 private:
+    // The employee's child-care benefit beside work, read once for the row.
+    const std::string& Gyed() {
+        if (!gyed_) gyed_ = Dg("DG_GYEDGYESMELLETTI");
+        return *gyed_;
+    }
     // The header's key, read at the first cell written.
     const MABKulcs& Fej() {
         if (!fej_) fej_ = KulcsOlvas(*DM1->TableMAB00);
@@ -147,6 +155,7 @@ private:
     MABDolgozoAllapot& st_;
     const db::Field &osszeg_, &tol_, &ig_;
     const std::string kod_, jarulkod_;
+    std::optional<std::string> gyed_;
     std::optional<MABKulcs> fej_;
     std::vector<db::Table*> szerkesztett_;  // the tables whose page the row may hold in edit state
 };
@@ -162,7 +171,7 @@ void Sor::Fizetes() {
 }
 
 bool Sor::SzunetelesSora() {
-    const std::string gyed = Dg("DG_GYEDGYESMELLETTI");
+    const std::string& gyed = Gyed();
     return (jarulkod_ > "00" && kod_ != "205" && kod_ != "210") ||
            (kod_ == "205" && gyed != "1" && gyed != "3") || (kod_ == "210" && gyed != "2" && gyed != "3");
 }
@@ -192,7 +201,7 @@ void Sor::Szuneteles() {
 
 void Sor::Specialis() {
     const std::string& kod = kod_;
-    const std::string gyed = Dg("DG_GYEDGYESMELLETTI");
+    const std::string& gyed = Gyed();
     db::Table& mab08 = *DM1->TableMAB08;
     db::Table& mab09 = *DM1->TableMAB09;
     db::Table& mab13 = *DM1->TableMAB13;
@@ -270,7 +279,8 @@ void Sor::Elhelyezes() {
         if (!lap->FindField(cella)) continue;
         for (const ::Elhelyezes& e : kElhelyezesek) {
             if (cella != e.cella) continue;
-            for (const Tarscella& t : e.tarsak) Add(*lap, t.cella, t.forras, e.kod136 ? st_.kod136 : kElsoLap);
+            for (const Tarscella& t : e.tarsak)
+                Add(*lap, t.cella, t.forras, e.kod136 ? st_.kod136 : kElsoLap);
         }
         const bool biztositas = lap == DM1->TableMAB08 || lap == DM1->TableMAB09;
         if (kod_ == "314A" && st_.adoalap309) {

@@ -257,5 +257,21 @@ TEST_F(DistributeTest, PlacementWithCompanionCellsAndInsuredPeriods) {
                                         "S556C=3000 S557C=400 L09_BIZTOL=2019.03.11 L09_BIZIG=2019.03.31"}));
 }
 
+// Distributed as the run does (first pages remembered), a row that fails
+// half-way keeps none of what it put on a page already there, and leaves the
+// sheet out of edit: no later move posts half a row.
+TEST_F(DistributeTest, ARowThatFailsLeavesThePageAsTheRowsBefore) {
+    March({{"00000000001", "T07", 1000, 800}, {"00000000001", "T07", 1e15, 800}});
+    Open();
+    Header("00000000001");
+    {
+        const ElsoLapTar tar;
+        EXPECT_THROW(Distribute("00000000001"), CellaTulcsordulas);
+    }
+    EXPECT_EQ(DM1->TableMAB04->State(), db::DatasetState::Browse);
+    EXPECT_EQ(Pages("MAB04", "00000000001"),
+              std::vector<std::string>{"S306B=1000 S306D=800 S307B=1000 S307D=800"});
+}
+
 }  // namespace
 }  // namespace mabtest
