@@ -219,6 +219,8 @@ TEST_F(DataModuleTest, PayrollTablesAreSoughtByKeyOrIndexAsTheStatementNarrows) 
         {"SF_DGTORZSSZAM = :e AND SF_JCKOD = :j COLLATE BINARY",                   "sqlite_autoindex_"},
         {"SF_DGTORZSSZAM = :e AND SF_HONAP >= :m AND SF_HONAP <= :m AND SF_JCKOD = :j", "sqlite_autoindex_"},
         {"SF_DGTORZSSZAM = :e AND SF_KIFIZDAT = :d",                                "sqlite_autoindex_"},
+        {"SF_DGTORZSSZAM = :e AND SF_HONAP <> :m AND SF_TOL <= :d AND SF_IG >= :d",  "sqlite_autoindex_"},
+        {"SF_DGTORZSSZAM = :e AND SF_HONAP >= :m AND SF_USERMODIFYDATE IS NOT NULL", "sqlite_autoindex_"},
         {"SF_HONAP = :m AND SF_DGMHKOD >= :j AND SF_DGMHKOD <= :j",                 "IX_SF_HONAP"},
         {"SF_KIFIZDAT = :d AND SF_JCKOD = :j COLLATE BINARY AND SF_DGKHKOD = :e COLLATE BINARY", "IX_SF_KIFIZDAT"},
         {"SF_JCKOD = :j AND SF_HONAP >= :m AND SF_HONAP <= :m",                     "IX_SF_JCKOD"},
