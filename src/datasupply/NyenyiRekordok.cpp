@@ -266,6 +266,7 @@ private:
     std::vector<std::string> sorrend_;
     std::unordered_map<std::string, int> ev09_;  // employee -> yearly sums index (-1: deleted)
     std::vector<Sum09> evesek_;
+    std::vector<size_t> evSorok_;  // by yearly sums index: its record in sorok_
     std::unordered_map<std::string, Napok> napok_;
     // A month's sums by employee, month and kind.
     std::map<std::tuple<std::string, int, std::string>, Sum09> haviak_;
@@ -387,6 +388,7 @@ bool Epites::UjDolgozo(const Dolgozo& d) {
     evesek_.push_back(ev);
     ev09_[tsz] = static_cast<int>(evesek_.size()) - 1;
     Uj(tsz, "09").ev09 = ev09_[tsz];
+    evSorok_.push_back(sorok_.size() - 1);
 
     const std::string& kod = d.jogvkod;
     if (!Van({"30", "46", "80", "91", "35", "37", "39", "34", "53", "47", "41", "65", "75", "24", "76", "77"},
@@ -483,21 +485,23 @@ void Epites::Idoszakok() {
             i = j;
         }
     }
+    // The periods by employee, month and kind, in their order: a month's
+    // sums find theirs without a walk over the company's periods.
+    std::map<std::tuple<std::string, int, std::string>, std::vector<Idoszak*>> honaponkent;
+    for (Idoszak& p : idoszakok)
+        if (Honapja(p.s.tol) == Honapja(p.s.ig))
+            honaponkent[{p.torzsszam, Honapja(p.s.tol), p.jogv}].push_back(&p);
     // A month's sums are shared by its periods of the kind in proportion to
     // their calendar days, so a month split by a child-care absence is
     // counted once; the last period takes what rounding leaves.
     for (const auto& [kulcs, havi] : haviak_) {
-        const auto& [tsz, honap, jogv] = kulcs;
+        const std::string& jogv = std::get<2>(kulcs);
         if (jogv == "MUNK" && havi.nybjAlap == 0) continue;
-        std::vector<Idoszak*> illo;
+        const auto talalt = honaponkent.find(kulcs);
+        if (talalt == honaponkent.end()) continue;
+        const std::vector<Idoszak*>& illo = talalt->second;
         long long osszNap = 0;
-        for (Idoszak& p : idoszakok)
-            if (p.torzsszam == tsz && p.jogv == jogv && Honapja(p.s.tol) == honap &&
-                Honapja(p.s.ig) == honap) {
-                illo.push_back(&p);
-                osszNap += static_cast<long long>(p.s.ig - p.s.tol + 1);
-            }
-        if (illo.empty()) continue;
+        for (const Idoszak* p : illo) osszNap += static_cast<long long>(p->s.ig - p->s.tol + 1);
         auto oszt = [&](long long Sum09::*mezo, long long osszeg) {
             long long maradek = osszeg;
             for (size_t i = 0; i < illo.size(); ++i) {
@@ -642,8 +646,7 @@ bool Epites::Fut(const NyenyiFolyamat& folyamat) {
                 const std::string jogv = jc.kod == "205" ? "GYED" : "GYES";
                 int& ev = ev09_[d.torzsszam];
                 if (ev >= 0) {
-                    for (Rekord& rk : sorok_)
-                        if (rk.ev09 == ev) rk.torolt = true;
+                    sorok_[evSorok_[static_cast<size_t>(ev)]].torolt = true;
                     ev = -1;
                 }
                 // NyenyiNapokJelol

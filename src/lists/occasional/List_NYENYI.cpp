@@ -53,7 +53,6 @@ void TList_NYENYIForm::BitBtn1Click() {
             sql.Bind("jogviszony", db::Variant("00"), db::FieldType::String);
         });
         KimaradtakJelzese();
-        PayrollByEmployee();
         List_NYENYIQRForm->QuickRep1.Preview();
     });
 }

@@ -8,6 +8,7 @@
 #include "core/StartValues.h"
 #include "core/helpers/SegedUnit.h"
 #include "lists/occasional/Igazolasok.h"
+#include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/os/DayNumber.h"
@@ -16,14 +17,14 @@ namespace {
 
 using report::Align;
 
-// The pay item's field of a payroll row.
-QString Jogcim(const KodTabla& jogcimek, db::Dataset& sor, const char* field) {
-    return jogcimek(MezoSzoveg(sor, "SF_JCKOD").toStdString(), field).trimmed();
+// A field of the pay item `kod`.
+QString Jogcim(const KodTabla& jogcimek, const QString& kod, const char* field) {
+    return jogcimek(kod.toStdString(), field).trimmed();
 }
 
 // Days without contribution-bearing pay: a contribution code above "00".
-bool Jarulekmentes(const KodTabla& jogcimek, db::Dataset& sor) {
-    return Jogcim(jogcimek, sor, "JC_JARULKOD") > QStringLiteral("00");
+bool Jarulekmentes(const KodTabla& jogcimek, const QString& kod) {
+    return Jogcim(jogcimek, kod, "JC_JARULKOD") > QStringLiteral("00");
 }
 
 QString HonapNap(double datum) {
@@ -32,6 +33,39 @@ QString HonapNap(double datum) {
 }
 
 }  // namespace
+
+class TList_NYENYIQRForm::Sorok {
+public:
+    Sorok() : session_(2048) {
+        q_.DatabaseName = DM1->TableSzamfejt->DatabaseName;
+        q_.SetSession(&session_);
+        ListSql sql;
+        sql.Line("Select SF_JCKOD, SF_OSSZEG, SF_JARALAP, SF_NAP, SF_TOL, SF_IG")
+            .Line("From " + ListSql::Table(*DM1->TableSzamfejt))
+            .Condition("SF_DGTORZSSZAM = :dolgozo")
+            .Bind("dolgozo", std::string(), db::FieldType::String)
+            .Line("Order By " + PayrollOrder() + ", rowid");
+        sql.Apply(q_);
+    }
+    std::vector<Sor> operator()(const std::string& dolgozo) {
+        q_.ParamByName("dolgozo").SetAsString(dolgozo);
+        std::vector<Sor> out;
+        q_.EachRow([&](const db::Record& r) {
+            const db::FieldDefs& c = q_.Columns();
+            auto szoveg = [&](int i) {
+                return QString::fromStdString(db::Field::Format(c[i].type, r[i])).trimmed();
+            };
+            out.push_back({szoveg(0), szoveg(4), szoveg(5), r[1].ToDouble(), r[2].ToDouble(), r[3].ToInt()});
+        });
+        return out;
+    }
+
+private:
+    db::Session session_;
+    db::Query q_;
+};
+
+TList_NYENYIQRForm::~TList_NYENYIQRForm() = default;
 
 long long SzolgalatiNapok(long long napok, long long mentes, double alap, double minimalber, int evNapjai) {
     const long long d = napok - mentes;
@@ -191,6 +225,7 @@ const KodTabla& TList_NYENYIQRForm::Jogcimek() {
 void TList_NYENYIQRForm::QuickRep1BeforePrint() {
     // The pay items as they are at this printing, read once for all its rows.
     jogcimek_.reset();
+    sorok_ = std::make_unique<Sorok>();
     DM1->Query1->First();
     LocateCompany();
 }
@@ -235,17 +270,14 @@ void TList_NYENYIQRForm::QRBand3BeforePrint() {
     Adat.ig = kilepes == 0 || DatumResz(0, kilepes) != ev ? QStringLiteral("12/31") : HonapNap(kilepes);
 
     long long mentes = 0;
-    PayrollRowsOf(DM1->Query1->FieldByName("SF_DGTORZSSZAM").AsString());
-    db::Table& sorok = *DM1->TableSzamfejt;
-    for (sorok.First(); !sorok.Eof(); sorok.Next()) {
-        const QString jogcim = MezoSzoveg(sorok, "SF_JCKOD");
-        const double osszeg = sorok.FieldByName("SF_OSSZEG").AsFloat();
-        if (jogcim == "300" || jogcim == "301") {
-            Adat.levont += osszeg;
-            Adat.alap += sorok.FieldByName("SF_JARALAP").AsFloat();
+    sorai_ = (*sorok_)(DM1->Query1->FieldByName("SF_DGTORZSSZAM").AsString());
+    for (const Sor& sor : sorai_) {
+        if (sor.jogcim == "300" || sor.jogcim == "301") {
+            Adat.levont += sor.osszeg;
+            Adat.alap += sor.jaralap;
         }
-        if (Jogcim(Jogcimek(), sorok, "JC_JARULSOR") == "2") Adat.jutalom += osszeg;
-        if (Jarulekmentes(Jogcimek(), sorok)) mentes += sorok.FieldByName("SF_NAP").AsInteger();
+        if (Jogcim(Jogcimek(), sor.jogcim, "JC_JARULSOR") == "2") Adat.jutalom += sor.osszeg;
+        if (Jarulekmentes(Jogcimek(), sor.jogcim)) mentes += sor.nap;
     }
     if (dg("DG_ALKMIN") != "1") {
         const int adatEv = AdatEvSzam();
@@ -260,19 +292,18 @@ void TList_NYENYIQRForm::QRBand3BeforePrint() {
     Adat.munkakor = dg("DG_MUNKAKOR");
 
     ZaroResz = false;
-    sorok.First();
+    tavolSor_ = 0;
 }
 
 bool TList_NYENYIQRForm::QRSubDetail1NeedData() {
-    db::Table& sorok = *DM1->TableSzamfejt;
-    for (; !sorok.Eof(); sorok.Next()) {
-        if (!Jarulekmentes(Jogcimek(), sorok)) continue;
-        Tavol.jogcim = MezoSzoveg(sorok, "SF_JCKOD");
-        Tavol.nev = Jogcim(Jogcimek(), sorok, "JC_NEV");
-        Tavol.jarulekKod = Jogcim(Jogcimek(), sorok, "JC_JARULKOD");
-        Tavol.tol = MezoSzoveg(sorok, "SF_TOL");
-        Tavol.ig = MezoSzoveg(sorok, "SF_IG");
-        sorok.Next();
+    while (tavolSor_ < sorai_.size()) {
+        const Sor& sor = sorai_[tavolSor_++];
+        if (!Jarulekmentes(Jogcimek(), sor.jogcim)) continue;
+        Tavol.jogcim = sor.jogcim;
+        Tavol.nev = Jogcim(Jogcimek(), sor.jogcim, "JC_NEV");
+        Tavol.jarulekKod = Jogcim(Jogcimek(), sor.jogcim, "JC_JARULKOD");
+        Tavol.tol = sor.tol;
+        Tavol.ig = sor.ig;
         return true;
     }
     return false;

@@ -1,10 +1,12 @@
 // The insurance record sheet: a page per employee of DM1->Query1, its sums,
-// service days and absence lines from the payroll table filtered to him,
-// and the closing part once per sheet.
+// service days and absence lines from his rows of the payroll table, and the
+// closing part once per sheet.
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/ListSql.h"
 
@@ -13,6 +15,7 @@
 class TList_NYENYIQRForm {
 public:
     TList_NYENYIQRForm();
+    ~TList_NYENYIQRForm();
 
     report::Report QuickRep1;
     double Minimalber = 0;  // monthly, value set "32"; above 0 (the form checks it)
@@ -41,6 +44,18 @@ private:
     // The pay items' fields the sheets read, once for a printing.
     const KodTabla& Jogcimek();
     std::optional<KodTabla> jogcimek_;
+    // A payroll row of the sheet's employee, the fields the sheet reads.
+    struct Sor {
+        QString jogcim, tol, ig;
+        double osszeg = 0, jaralap = 0;
+        long long nap = 0;
+    };
+    class Sorok;
+    // The employee's rows, read once for his sheet: one statement prepared
+    // for the printing, run through the table's key for each sheet.
+    std::unique_ptr<Sorok> sorok_;
+    std::vector<Sor> sorai_;
+    size_t tavolSor_ = 0;  // the next row the absence lines look at
 };
 
 // Calendar days of service time: `napok` insured days of the year, `mentes`

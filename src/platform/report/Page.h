@@ -112,6 +112,10 @@ public:
     double Height() const { return height_; }  // mm
     const std::vector<PageItem>& Items() const { return items_; }
     void Add(PageItem item) { items_.push_back(std::move(item)); }
+    void Reserve(size_t items) { items_.reserve(items); }
+    // Gives back the room kept for further items: a report of thousands of
+    // pages holds each finished one at its own size.
+    void Finish() { items_.shrink_to_fit(); }
 
     // Text runs top to bottom, left to right (the page count filled in).
     std::vector<PlacedText> Texts(int pageCount) const;

@@ -21,6 +21,7 @@ void PagePrinter::Begin() {
 }
 
 void PagePrinter::AddPage(std::unique_ptr<Page> page) {
+    page->Finish();
     pages_.push_back(std::move(page));
     emit PageAvailable(PageCount());
     if (yield_) QCoreApplication::processEvents();

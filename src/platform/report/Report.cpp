@@ -262,6 +262,7 @@ private:
     Report& r_;
     report::PagePrinter& out_;
     std::unique_ptr<Page> page_;
+    size_t lastItems_ = 0;  // of the page before: the next one is most often alike
     int pageNo_ = 0;
     int details_ = 0;
     double y_ = 0, bottom_ = 0;
@@ -365,6 +366,7 @@ private:
 
     void StartPage() {
         page_ = std::make_unique<Page>(r_.Page.Width(), r_.Page.Height());
+        page_->Reserve(lastItems_);
         ++pageNo_;
         y_ = r_.Page.topMargin;
         bottom_ = r_.Page.Height() - r_.Page.bottomMargin;
@@ -380,6 +382,7 @@ private:
             y_ = r_.Page.Height() - r_.Page.bottomMargin - f->Height;
             Print(*f, r_.DataSet, false);
         }
+        lastItems_ = page_->Items().size();
         out_.AddPage(std::move(page_));
         if (out_.CancelRequested()) throw Cancelled{};
     }
