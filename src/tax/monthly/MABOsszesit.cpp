@@ -44,8 +44,9 @@ constexpr const char* kBevallhato =
     "NULLIF(tDolg.DG_ADOAZ, '') IS NOT NULL AND NULLIF(tDolg.DG_ALKMINADATSZ, '') IS NOT NULL"
     " AND tDolg.DG_JSORSZADATSZ IS NOT NULL";
 
-// The employees whose month's rows are read with one statement.
-constexpr size_t kSzetosztasBlokk = 128;
+// The employees whose month's rows are read with one statement: a few, so a
+// run holds little more than one employee's rows (a block of 128 held 2 MB).
+constexpr size_t kSzetosztasBlokk = 16;
 
 // A sheet in the month-first order shows the pages of this month alone.
 void HonapraSzukit(db::Table& lap, int honap) {
