@@ -1307,17 +1307,24 @@ std::vector<TableLayout> BuildLayouts() {
                       {EmployeeTaxId("M294_szarmDGADOAZ", "M294_DGTORZSSZAM"),
                        EmployeeName("M294_szarmDGNEV", "M294_DGTORZSSZAM", "Dolgozó neve")}));
     t.push_back(Table("MAB00", C, mabKey, true, MAB00Fields()));
-    t.push_back(Table("MAB04", C, mabKey, false, MAB04Fields()));
-    t.push_back(Table("MAB05", C, mabKey, false, MAB05Fields()));
-    t.push_back(Table("MAB06", C, mabKey, false, MAB06Fields()));
-    t.push_back(Table("MAB07", C, mabKey, false, MAB07Fields()));
-    t.push_back(Table("MAB08", C, mabKey, false, MAB08Fields()));
-    t.push_back(Table("MAB09", C, mabKey, false, MAB09Fields()));
-    t.push_back(Table("MAB09a", C, mabKey, false, MAB09aFields()));
-    t.push_back(Table("MAB10", C, mabKey, false, MAB10Fields()));
-    t.push_back(Table("MAB11", C, mabKey, false, MAB11Fields()));
-    t.push_back(Table("MAB12", C, mabKey, false, MAB12Fields()));
-    t.push_back(Table("MAB13", C, mabKey, false, MAB13Fields()));
+    // A sheet has no unique key (a header can have several pages of it); the
+    // 1908M run reads its month's pages, which this index finds without
+    // reading the year's.
+    const auto lap = [&](const std::string& name, std::vector<FieldLayout> fields) {
+        t.push_back(Table(name, C, mabKey, false, std::move(fields)));
+        t.back().indexes = {{"IX_HONAP", {"HONAP"}, false, {}}};
+    };
+    lap("MAB04", MAB04Fields());
+    lap("MAB05", MAB05Fields());
+    lap("MAB06", MAB06Fields());
+    lap("MAB07", MAB07Fields());
+    lap("MAB08", MAB08Fields());
+    lap("MAB09", MAB09Fields());
+    lap("MAB09a", MAB09aFields());
+    lap("MAB10", MAB10Fields());
+    lap("MAB11", MAB11Fields());
+    lap("MAB12", MAB12Fields());
+    lap("MAB13", MAB13Fields());
     t.push_back(Table("MABOSZ", C, maboszKey, true, MABOSZFields()));
     t.push_back(Table("MABOSZ01", C, maboszKey, true, MABOSZ01Fields()));
     t.push_back(Table("MABOSZ01b", C, maboszKey, true, MABOSZ01bFields()));

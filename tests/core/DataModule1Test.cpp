@@ -258,24 +258,43 @@ TEST_F(DataModuleTest, PayrollTablesAreSoughtByKeyOrIndexAsTheStatementNarrows) 
     EXPECT_EQ(out, "ok\n");
 }
 
-// The dependants have no primary index: an employee's are sought through
-// the index of their employee, in a company's table copied from the template
-// and in an older one given it at the switch.
-TEST_F(DataModuleTest, AnEmployeesDependantsAreSoughtByTheIndex) {
-    db::CopyTable(folder, "Hozzatartozo", "Hozzatartozo_001");
-    db::CreateTable(folder, "Hozzatartozo_002", FindTableLayout("Hozzatartozo")->FieldDefs(), "");
-    AddTableIndexes(folder, "Hozzatartozo_002");
-    for (const char* table : {"Hozzatartozo_001", "Hozzatartozo_002"}) {
-        SCOPED_TRACE(table);
-        db::Query q;
-        q.DatabaseName = folder;
-        q.SetSQL(std::string("EXPLAIN QUERY PLAN SELECT rowid FROM ") + table +
-                 " WHERE HT_DGTORZSSZAM = :e COLLATE BINARY ORDER BY HT_DGTORZSSZAM, rowid");
-        q.ParamByName("e").SetAsString("1");
-        q.Open();
-        std::string plan;
-        for (; !q.Eof(); q.Next()) plan += q.FieldByName("detail").AsString() + "\n";
-        EXPECT_NE(plan.find("IX_HT_DGTORZSSZAM"), std::string::npos) << plan;
+// The dependants and the 1908M sheets have no primary index: an employee's
+// dependants are sought through the index of their employee, a month's sheet
+// pages through the index of the month, in the order the 1908M run reads
+// them, in a company's table copied from the template and in an older one
+// given it at the switch.
+TEST_F(DataModuleTest, TablesWithoutAPrimaryIndexAreSoughtByTheirIndex) {
+    struct Case {
+        const char* table;
+        const char* select;
+        const char* index;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"Hozzatartozo", "WHERE HT_DGTORZSSZAM = :e COLLATE BINARY ORDER BY HT_DGTORZSSZAM, rowid", "IX_HT_DGTORZSSZAM"},
+        {"MAB04",  "WHERE HONAP = :m ORDER BY HONAP, TORZSSZAM COLLATE HU, JELLEG COLLATE HU, TOL, IG, rowid", "IX_HONAP"},
+        {"MAB05",  "WHERE HONAP = :m ORDER BY HONAP, TORZSSZAM COLLATE HU, JELLEG COLLATE HU, TOL, IG, rowid", "IX_HONAP"},
+        {"MAB09a", "WHERE HONAP = :m ORDER BY HONAP, TORZSSZAM COLLATE HU, JELLEG COLLATE HU, TOL, IG, rowid", "IX_HONAP"},
+        {"MAB13",  "WHERE HONAP = :m ORDER BY HONAP, TORZSSZAM COLLATE HU, JELLEG COLLATE HU, TOL, IG, rowid", "IX_HONAP"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const std::string copied = std::string(c.table) + "_001", older = std::string(c.table) + "_002";
+        db::CopyTable(folder, c.table, copied);
+        db::CreateTable(folder, older, FindTableLayout(c.table)->FieldDefs(), "");
+        AddTableIndexes(folder, older);
+        for (const std::string& table : {copied, older}) {
+            SCOPED_TRACE(table);
+            db::Query q;
+            q.DatabaseName = folder;
+            const std::string select = c.select;
+            q.SetSQL("EXPLAIN QUERY PLAN SELECT rowid FROM " + table + " " + select);
+            q.ParamByName(select.find(":e") != std::string::npos ? "e" : "m").SetAsString("1");
+            q.Open();
+            std::string plan;
+            for (; !q.Eof(); q.Next()) plan += q.FieldByName("detail").AsString() + "\n";
+            EXPECT_NE(plan.find(c.index), std::string::npos) << plan;
+        }
     }
 }
 

@@ -521,20 +521,18 @@ int DarabszamMegallapit(int honap, const std::string& jelleg) {
 int NyugdijMellettDarab(int honap, const std::string& jelleg) {
     return Szamlalas(
         QStringLiteral("HIBA történt a nyugdíj mellett foglalkoztatottak számának megállapításakor!"), [&] {
-            std::string sql =
-                "SELECT COUNT(DISTINCT T00.ADOSZAM) AS NYUGDARAB FROM " + Nev(DM1->TableMAB00) + " AS T00";
-            const std::pair<db::Table*, const char*> lapok[] = {
-                {DM1->TableMAB08, "T08"}, {DM1->TableMAB09, "T09"}, {DM1->TableMAB09a, "T09a"},
-                {DM1->TableMAB10, "T10"}, {DM1->TableMAB11, "T11"}, {DM1->TableMAB12, "T12"},
-                {DM1->TableMAB13, "T13"}};
-            std::string feltetel;
-            for (const auto& [t, a] : lapok) {
-                const std::string al = a;
-                sql += " LEFT JOIN " + Nev(t) + " AS " + al + " ON (T00.ADOSZAM = " + al +
-                       ".ADOSZAM AND T00.HONAP = " + al + ".HONAP AND T00.JELLEG = " + al + ".JELLEG)";
-                feltetel += std::string(feltetel.empty() ? "" : " OR ") + al + ".ALKMIN1 IN ('7', '8')";
-            }
-            sql += " WHERE T00.HONAP = :Phonap AND T00.JELLEG = :Pjelleg AND (" + feltetel + ")";
+            // The tax ids of the month's pages that say pensioner, each sheet
+            // read through its month once: joined to the headers, a sheet's
+            // month would be read again for every header.
+            std::string nyugdijasok;
+            for (db::Table* t : {DM1->TableMAB08, DM1->TableMAB09, DM1->TableMAB09a, DM1->TableMAB10,
+                                 DM1->TableMAB11, DM1->TableMAB12, DM1->TableMAB13})
+                nyugdijasok += std::string(nyugdijasok.empty() ? "" : " UNION ALL ") +
+                               "SELECT ADOSZAM FROM " + Nev(t) +
+                               " WHERE HONAP = :Phonap AND JELLEG = :Pjelleg AND ALKMIN1 IN ('7', '8')";
+            const std::string sql =
+                "SELECT COUNT(DISTINCT ADOSZAM) AS NYUGDARAB FROM " + Nev(DM1->TableMAB00) +
+                " WHERE HONAP = :Phonap AND JELLEG = :Pjelleg AND ADOSZAM IN (" + nyugdijasok + ")";
             db::Query& q = Lekerdezes(sql);
             q.ParamByName("Phonap").SetAsInteger(honap);
             q.ParamByName("Pjelleg").SetAsString(jelleg);

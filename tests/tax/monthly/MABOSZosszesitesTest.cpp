@@ -136,7 +136,10 @@ TEST_F(SummaryTest, TheHeaderAndTheCellsOfTheMonth) {
     MarciusLap("MAB12", "00000000002", {{"S678C", 5}, {"ADOKEDVJOGC", "10"}});
     // Another month and another nature do not count.
     Fej("00000000002", "8000000002", Nap(2, 1), Nap(2, 28), 2);
-    Lap("MAB09", "00000000002", Nap(2, 1), Nap(2, 28), {{"S579C", 77777}}, 2);
+    Lap("MAB09", "00000000002", Nap(2, 1), Nap(2, 28), {{"S579C", 77777}, {"ALKMIN1", "8"}}, 2);
+    // A pensioner on another sheet; employee 1's second page says it again.
+    MarciusLap("MAB11", "00000000003", {{"ALKMIN1", "8"}});
+    MarciusLap("MAB12", "00000000001", {{"ALKMIN1", "7"}});
 
     ASSERT_EQ(Run(), MABOSZEredmeny::Kesz);
     struct Case {
@@ -152,7 +155,7 @@ TEST_F(SummaryTest, TheHeaderAndTheCellsOfTheMonth) {
         {"MABOSZ",    "CEGVAROS",     "Budapest"},
         {"MABOSZ",    "KIVA",         "X"},
         {"MABOSZ",    "BEVSZAM",      "4"},           // four tax ids, one with two headers
-        {"MABOSZ",    "NYUGBEVSZAM",  "1"},
+        {"MABOSZ",    "NYUGBEVSZAM",  "2"},           // tax ids 1 and 3, not February's 2
         {"MABOSZ",    "TOL",          "2019.03.01"},  // of all the headers; the empty start is no start
         {"MABOSZ",    "IG",           "2019.03.31"},
         {"MABOSZ02b", "S120C",        "1422"},        // 100 + 1000 + 20 + 2 + 300 (code 46); not the one gone
