@@ -43,6 +43,20 @@ protected:
         t.Post();
     }
 
+    // The planner's plan of `select`, each of the parameters it names
+    // (of "e", "j", "m", "d") given "1".
+    std::string Plan(const std::string& select) const {
+        db::Query q;
+        q.DatabaseName = folder;
+        q.SetSQL("EXPLAIN QUERY PLAN " + select);
+        for (const char* p : {"e", "j", "m", "d"})
+            if (select.find(std::string(":") + p) != std::string::npos) q.ParamByName(p).SetAsString("1");
+        q.Open();
+        std::string plan;
+        for (; !q.Eof(); q.Next()) plan += q.FieldByName("detail").AsString() + "\n";
+        return plan;
+    }
+
     std::string folder;
     std::unique_ptr<TDM1> dm;
 };
@@ -234,15 +248,7 @@ TEST_F(DataModuleTest, PayrollTablesAreSoughtByKeyOrIndexAsTheStatementNarrows) 
     for (const char* table : {"Szamfejt_001", "Szamfejt_002"})
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(table) + ": " + c.where);
-            db::Query q;
-            q.DatabaseName = folder;
-            const std::string where = c.where;
-            q.SetSQL(std::string("EXPLAIN QUERY PLAN SELECT * FROM ") + table + " WHERE " + where);
-            for (const char* p : {"e", "j", "m", "d"})
-                if (where.find(std::string(":") + p) != std::string::npos) q.ParamByName(p).SetAsString("1");
-            q.Open();
-            std::string plan;
-            for (; !q.Eof(); q.Next()) plan += q.FieldByName("detail").AsString() + "\n";
+            const std::string plan = Plan(std::string("SELECT * FROM ") + table + " WHERE " + c.where);
             EXPECT_NE(plan.find(c.index), std::string::npos) << plan;
         }
 
@@ -285,14 +291,7 @@ TEST_F(DataModuleTest, TablesWithoutAPrimaryIndexAreSoughtByTheirIndex) {
         AddTableIndexes(folder, older);
         for (const std::string& table : {copied, older}) {
             SCOPED_TRACE(table);
-            db::Query q;
-            q.DatabaseName = folder;
-            const std::string select = c.select;
-            q.SetSQL("EXPLAIN QUERY PLAN SELECT rowid FROM " + table + " " + select);
-            q.ParamByName(select.find(":e") != std::string::npos ? "e" : "m").SetAsString("1");
-            q.Open();
-            std::string plan;
-            for (; !q.Eof(); q.Next()) plan += q.FieldByName("detail").AsString() + "\n";
+            const std::string plan = Plan("SELECT rowid FROM " + table + " " + c.select);
             EXPECT_NE(plan.find(c.index), std::string::npos) << plan;
         }
     }
