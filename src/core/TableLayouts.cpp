@@ -1303,6 +1303,9 @@ std::vector<TableLayout> BuildLayouts() {
     t.push_back(Table("M292", C, {}, false, M292Fields(),
                       {EmployeeTaxId("M292_szarmDGADOAZ", "M292_DGTORZSSZAM", "Dolgozó adóazon."),
                        EmployeeName("M292_szarmDGNEV", "M292_DGTORZSSZAM", "Dolgozó neve")}));
+    // An employee's children of the declaration, sought through this index
+    // in the order they were entered.
+    t.back().indexes = {{"IX_M292_DGTORZSSZAM", {"M292_DGTORZSSZAM"}, false, {}}};
     t.push_back(Table("M294", C, {}, false, M294Fields(),
                       {EmployeeTaxId("M294_szarmDGADOAZ", "M294_DGTORZSSZAM"),
                        EmployeeName("M294_szarmDGNEV", "M294_DGTORZSSZAM", "Dolgozó neve")}));

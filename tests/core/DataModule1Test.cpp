@@ -264,8 +264,9 @@ TEST_F(DataModuleTest, PayrollTablesAreSoughtByKeyOrIndexAsTheStatementNarrows) 
     EXPECT_EQ(out, "ok\n");
 }
 
-// The dependants and the 1908M sheets have no primary index: an employee's
-// dependants are sought through the index of their employee, a month's sheet
+// The dependants, the declaration's children and the 1908M sheets have no
+// primary index: an employee's dependants and children are sought through
+// the index of their employee, a month's sheet
 // pages through the index of the month, in the order the 1908M run reads
 // them, in a company's table copied from the template and in an older one
 // given it at the switch.
@@ -278,6 +279,7 @@ TEST_F(DataModuleTest, TablesWithoutAPrimaryIndexAreSoughtByTheirIndex) {
     // clang-format off
     const Case cases[] = {
         {"Hozzatartozo", "WHERE HT_DGTORZSSZAM = :e COLLATE BINARY ORDER BY HT_DGTORZSSZAM, rowid", "IX_HT_DGTORZSSZAM"},
+        {"M292",   "WHERE M292_DGTORZSSZAM = :e COLLATE BINARY ORDER BY rowid", "IX_M292_DGTORZSSZAM"},
         {"MAB04",  "WHERE HONAP = :m ORDER BY HONAP, TORZSSZAM COLLATE HU, JELLEG COLLATE HU, TOL, IG, rowid", "IX_HONAP"},
         {"MAB05",  "WHERE HONAP = :m ORDER BY HONAP, TORZSSZAM COLLATE HU, JELLEG COLLATE HU, TOL, IG, rowid", "IX_HONAP"},
         {"MAB09a", "WHERE HONAP = :m ORDER BY HONAP, TORZSSZAM COLLATE HU, JELLEG COLLATE HU, TOL, IG, rowid", "IX_HONAP"},

@@ -322,7 +322,8 @@ int WriteM29Xml(const std::string& path, const std::string& jelleg,
             // The children in the order they were entered.
             ListSql gy;
             gy.Line("Select M292.* From " + ListSql::Table(*DM1->TableM292) + " As M292")
-                .Equal("M292_DGTORZSSZAM", Q(Szoveg(sorok, "DG_TORZSSZAM")));
+                .Equal("M292_DGTORZSSZAM", Q(Szoveg(sorok, "DG_TORZSSZAM")))
+                .Line("Order By M292.rowid");
             gy.Apply(gyermekek);
             gyermekek.Open();
             M29Lapok(xml, ceg, sorok).Ir(gyermekek);

@@ -86,8 +86,12 @@ void TList_M29Form::StartButtonClick(int index) {
             qr.Query1.DatabaseName = DM1->TableSzamfejt->DatabaseName;
             qr.Query2.DatabaseName = DM1->TableSzamfejt->DatabaseName;
             sql.Apply(qr.Query1);
-            qr.Query2.SetSQL("Select * From " + m292 + "\nLeft Join " + nyilat +
-                             "\nOn NY_DGTORZSSZAM=M292_DGTORZSSZAM\nWhere M292_DGTORZSSZAM = :pDOLGOZO");
+            // An employee's children through the index of their employee, in
+            // the order they were entered.
+            qr.Query2.SetSQL(
+                "Select * From " + m292 + " As M292\nLeft Join " + nyilat +
+                "\nOn NY_DGTORZSSZAM=M292_DGTORZSSZAM\nWhere M292_DGTORZSSZAM = :pDOLGOZO Collate "
+                "Binary\nOrder By M292.rowid");
             qr.Query1.Open();
             try {
                 qr.QuickRep1.Preview();

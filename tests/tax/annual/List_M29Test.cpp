@@ -35,12 +35,14 @@ protected:
                 {{"8000000001", "E", "00000000001", 1, 1000},
                  {"8000000002", "E", "00000000002", 2, db::Variant()},
                  {"8000000003", "H3", "00000000003", 1, 5}});
+        // The children in the order entered, not in the order of their names
+        // or tax ids, another employee's among them.
         AddRows("M292_001", {"M292_DGTORZSSZAM", "M292_ADOAZON", "M292_VEZETEK", "M292_KERESZT"},
-                {{"00000000001", "8100000001", "Kő", "Ádám"},
-                 {"00000000001", "8100000002", "Kő", "Béla"},
-                 {"00000000001", "8100000003", "Kő", "Csaba"},
+                {{"00000000001", "8100000003", "Kő", "Csaba"},
+                 {"00000000002", "8200000001", "Fa", "Gyula"},
                  {"00000000001", "8100000004", "Kő", "Dénes"},
-                 {"00000000002", "8200000001", "Fa", "Gyula"}});
+                 {"00000000001", "8100000001", "Kő", "Ádám"},
+                 {"00000000001", "8100000002", "Kő", "Béla"}});
         Payroll({"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG", "SF_DGMHKOD"},
                 {{"00000000001", 1, "2019.01.10", "100", 1000, "000001"},
                  {"00000000003", 1, "2019.01.10", "100", 1000, "000001"}});
@@ -99,9 +101,10 @@ TEST_F(ListM29Test, ChildrenSheetAnEmployeeAPageThreeChildrenAPage) {
     ASSERT_EQ(pages.size(), 3u);
     EXPECT_TRUE(Has(pages[0], "Kő Anna"));
     EXPECT_TRUE(Has(pages[0], "Kő Csaba"));
-    EXPECT_FALSE(Has(pages[0], "Kő Dénes"));
+    EXPECT_TRUE(Has(pages[0], "Kő Dénes"));
+    EXPECT_FALSE(Has(pages[0], "Kő Béla"));
     EXPECT_TRUE(Has(pages[1], "Kő Anna"));
-    EXPECT_TRUE(Has(pages[1], "Kő Dénes"));
+    EXPECT_TRUE(Has(pages[1], "Kő Béla"));
     // The next employee on a page of its own under his own header.
     EXPECT_TRUE(Has(pages[2], "Fa Béla"));
     EXPECT_FALSE(Has(pages[2], "Kő Anna"));
