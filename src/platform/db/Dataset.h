@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/db/Field.h"
+#include "platform/os/Text.h"
 
 namespace db {
 
@@ -364,7 +365,6 @@ private:
     // lookup: a name written in the code is looked up as it stands. Inline
     // and eight bytes at a time, as the cells of a sheet are looked up by
     // name one by one.
-    static char UpperName(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
     struct NameHash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const {
@@ -390,13 +390,7 @@ private:
     };
     struct NameEqual {
         using is_transparent = void;
-        bool operator()(std::string_view a, std::string_view b) const {
-            if (a.size() != b.size()) return false;
-            if (a == b) return true;  // mostly written as declared
-            for (size_t i = 0; i < a.size(); ++i)
-                if (UpperName(a[i]) != UpperName(b[i])) return false;
-            return true;
-        }
+        bool operator()(std::string_view a, std::string_view b) const { return os::SameAsciiName(a, b); }
     };
     std::unordered_map<std::string, Field*, NameHash, NameEqual> fieldIndex_;
     // The fields made for the columns of the last open, kept over a close:

@@ -11,14 +11,21 @@
 namespace os {
 
 // Only 'a'..'z' and 'A'..'Z' change: the result never depends on the locale.
-char UpperAscii(char c);
-char LowerAscii(char c);
+// Inline, as a field is looked up by name for every cell a run writes.
+inline char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+inline char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 std::string UpperAscii(std::string s);
 std::string LowerAscii(std::string s);
 // Only bytes below 0x80.
 bool IsAscii(std::string_view s);
 // Equal but for the letter case of ASCII letters.
-bool SameAsciiName(std::string_view a, std::string_view b);
+inline bool SameAsciiName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    if (a == b) return true;  // mostly written as declared
+    for (size_t i = 0; i < a.size(); ++i)
+        if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+    return true;
+}
 
 // Characters of a UTF-8 text (a stray continuation byte counts with the
 // character before it).
