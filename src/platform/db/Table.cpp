@@ -1391,20 +1391,33 @@ int Table::KeyRecNo(const std::vector<Variant>& values) {
     return p >= 0 ? p + 1 : 0;
 }
 
+namespace {
+
+// The stored columns of `fields` ("A", "B" quoted, comma separated; "" for
+// none) and their types; a calculated or lookup field throws.
+std::string StoredColumns(const Table& t, const FieldDefs& defs, const std::vector<std::string>& fields,
+                          const std::string& context, std::vector<FieldType>& types) {
+    std::string cols;
+    for (const std::string& name : fields) {
+        const Field& f = t.FieldByName(name);
+        if (f.Kind() != FieldKind::Data)
+            throw DatabaseError(context + ": Field '" + name + "' is not stored");
+        cols += (cols.empty() ? "" : ", ") + sql::Quote(defs[f.FieldNo()].name);
+        types.push_back(f.DataType());
+    }
+    return cols;
+}
+
+}  // namespace
+
 std::vector<Record> Table::StoredValues(const std::vector<std::string>& fields,
                                         const std::vector<Bookmark>& marks) {
     CheckActive();
     CheckBrowseMode();
     Impl& d = *d_;
-    std::string cols = "rowid";
     std::vector<FieldType> types;
-    for (const std::string& name : fields) {
-        const Field& f = FieldByName(name);
-        if (f.Kind() != FieldKind::Data)
-            throw DatabaseError(d.context + ": Field '" + name + "' is not stored");
-        cols += ", " + sql::Quote(fieldDefs_[f.FieldNo()].name);
-        types.push_back(f.DataType());
-    }
+    const std::string stored = StoredColumns(*this, fieldDefs_, fields, d.context, types);
+    const std::string cols = stored.empty() ? "rowid" : "rowid, " + stored;
     std::vector<Record> out(marks.size(), Record(fields.size()));
     constexpr size_t kChunk = 256;
     for (size_t from = 0; from < marks.size(); from += kChunk) {
@@ -1441,17 +1454,9 @@ void Table::EachStoredValues(const std::vector<std::string>& fields,
     CheckActive();
     CheckBrowseMode();
     Impl& d = *d_;
-    std::string cols;
     std::vector<FieldType> types;
-    for (const std::string& name : fields) {
-        const Field& f = FieldByName(name);
-        if (f.Kind() != FieldKind::Data)
-            throw DatabaseError(d.context + ": Field '" + name + "' is not stored");
-        cols += (cols.empty() ? "" : ", ") + sql::Quote(fieldDefs_[f.FieldNo()].name);
-        types.push_back(f.DataType());
-    }
-    if (fields.empty()) cols = "NULL";
-    sql::Statement st(d.db, "SELECT " + cols + " FROM " + d.target, d.context);
+    const std::string cols = StoredColumns(*this, fieldDefs_, fields, d.context, types);
+    sql::Statement st(d.db, "SELECT " + (cols.empty() ? "NULL" : cols) + " FROM " + d.target, d.context);
     Record values(fields.size());
     while (st.Step()) {
         for (size_t c = 0; c < fields.size(); ++c) values[c] = st.Column(static_cast<int>(c), types[c]);
