@@ -182,11 +182,9 @@ std::vector<Fejlec> HonapFejlecei(db::Table& mab00, int honap) {
     }
     // Ordered by the header key: the keys and record numbers are known
     // without reading the wide header records.
-    const std::vector<db::Record> kulcsok =
-        mab00.StoredValues({"TORZSSZAM", "HONAP", "JELLEG", "TOL", "IG"}, helyek);
-    for (const db::Record& k : kulcsok) {
+    for (const db::Record& k : mab00.StoredValues(kMABKulcsMezok, helyek)) {
         Fejlec f;
-        f.kulcs = {k[0].ToString(), int(k[1].ToInt()), k[2].ToString(), k[3].ToDouble(), k[4].ToDouble()};
+        f.kulcs = KulcsErtekekbol(k);
         f.recNo = mab00.KeyRecNo(f.kulcs.Ertekek());
         out.push_back(std::move(f));
     }

@@ -4,7 +4,6 @@
 #include <map>
 #include <set>
 #include <stdexcept>
-#include <tuple>
 
 #include "core/DataModule1.h"
 #include "core/ListaKeret.h"
@@ -135,14 +134,13 @@ void Futas::RegiTorlese() {
     // without their other fields; deleting one leaves the others' bookmarks
     // as they were.
     const std::vector<db::Bookmark> helyek = HonapJeloltjei(mab00, k_.honap);
-    const std::vector<db::Record> fejek =
-        mab00.StoredValues({"TORZSSZAM", "HONAP", "JELLEG", "TOL", "IG", "ADOSZAM"}, helyek);
-    for (const db::Record& f : fejek) {
-        const auto szoveg = [](const db::Variant& v) { return db::Field::Format(db::FieldType::String, v); };
-        const MABKulcs fej{szoveg(f[0]), int(f[1].ToInt()), szoveg(f[2]), f[3].ToDouble(), f[4].ToDouble()};
+    std::vector<std::string> mezok = kMABKulcsMezok;
+    mezok.push_back("ADOSZAM");
+    for (const db::Record& f : mab00.StoredValues(mezok, helyek)) {
+        const MABKulcs fej = KulcsErtekekbol(f);
         const bool torlendo =
             fej.honap == k_.honap && fej.jelleg == k_.jelleg &&
-            ((fej.torzsszam >= k_.tol && fej.torzsszam <= k_.ig) || adoazok_.count(szoveg(f[5])));
+            ((fej.torzsszam >= k_.tol && fej.torzsszam <= k_.ig) || adoazok_.count(f[5].ToString()));
         if (!torlendo) continue;
         bool marad = false;
         for (db::Table* lap : MABTorlesiSorrend()) {
@@ -385,25 +383,20 @@ void Futas::Osszevonas() {
     // month's, and the pages are merged in the order of the headers, every
     // month's and nature's. A page of no month, or of a month no header has,
     // is merged by none.
-    using Kulcs = std::tuple<std::string, int, std::string, double, double>;
     const std::vector<db::Table*> lapok = {DM1->TableMAB04, DM1->TableMAB06, DM1->TableMAB07};
     db::Table& mab00 = *DM1->TableMAB00;
-    std::map<Kulcs, std::vector<db::Table*>> tobbLapos;
+    std::map<MABKulcs, std::vector<db::Table*>> tobbLapos;
     for (db::Table* lap : lapok) {
-        std::map<Kulcs, int> lapszam;
-        lap->EachStoredValues({"TORZSSZAM", "HONAP", "JELLEG", "TOL", "IG"}, [&lapszam](const db::Record& k) {
-            if (!k[1].IsNull())
-                ++lapszam[Kulcs{k[0].ToString(), int(k[1].ToInt()), k[2].ToString(), k[3].ToDouble(),
-                                k[4].ToDouble()}];
+        std::map<MABKulcs, int> lapszam;
+        lap->EachStoredValues(kMABKulcsMezok, [&lapszam](const db::Record& k) {
+            if (!k[1].IsNull()) ++lapszam[KulcsErtekekbol(k)];
         });
         for (const auto& [k, n] : lapszam)
             if (n > 1) tobbLapos[k].push_back(lap);
     }
     std::vector<std::pair<int, const std::vector<db::Table*>*>> sorrend;
-    for (const auto& [k, tablak] : tobbLapos) {
-        const MABKulcs fej{std::get<0>(k), std::get<1>(k), std::get<2>(k), std::get<3>(k), std::get<4>(k)};
+    for (const auto& [fej, tablak] : tobbLapos)
         if (mab00.Locate(kMABKulcs, fej.Ertekek())) sorrend.emplace_back(mab00.RecNo(), &tablak);
-    }
     std::sort(sorrend.begin(), sorrend.end());
     for (const auto& [recNo, tablak] : sorrend) {
         mab00.SetRecNo(recNo);

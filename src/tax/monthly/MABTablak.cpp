@@ -145,6 +145,10 @@ MABKulcs KulcsOlvas(db::Dataset& table) {
             table.FieldByName("IG").AsDateTime()};
 }
 
+MABKulcs KulcsErtekekbol(const db::Record& k) {
+    return {k[0].ToString(), int(k[1].ToInt()), k[2].ToString(), k[3].ToDouble(), k[4].ToDouble()};
+}
+
 std::vector<db::Bookmark> HonapJeloltjei(db::Table& table, int honap) {
     const std::vector<std::string> rend = db::Dataset::SplitFieldNames(table.KeyFieldNames());
     const bool honapSzerint = std::any_of(rend.begin(), rend.end(),

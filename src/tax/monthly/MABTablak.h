@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/helpers/NyomtatvanyCella.h"
@@ -80,9 +81,19 @@ struct MABKulcs {
     double tol = 0, ig = 0;
 
     std::vector<db::Variant> Ertekek() const;
+    bool operator<(const MABKulcs& o) const {
+        return std::tie(torzsszam, honap, jelleg, tol, ig) <
+               std::tie(o.torzsszam, o.honap, o.jelleg, o.tol, o.ig);
+    }
 };
 // The key of the current row of `mab00` (a header or a page).
 MABKulcs KulcsOlvas(db::Dataset& table);
+// The key fields in the order of kMABKulcs, to be read without the record
+// (Table::StoredValues, Table::EachStoredValues).
+inline const std::vector<std::string> kMABKulcsMezok = {"TORZSSZAM", "HONAP", "JELLEG", "TOL", "IG"};
+// The key of stored values read in that order (other fields may follow), as
+// KulcsOlvas gives it of the record.
+MABKulcs KulcsErtekekbol(const db::Record& ertekek);
 
 // The records of `table` that may be of the month, in the table's order:
 // found by the keys when its order has HONAP and no filter hides rows (no
