@@ -25,6 +25,7 @@ enum class Flags {
     PensionOnly,  // a tax-free benefit liable to the pension contribution alone
     Payable,      // paid out, no liability
     Dividend,     // paid out, taxed separately at its own rate
+    Withdrawal,   // a sole trader's withdrawal: paid out, tax and every contribution, SZHA, no training levy
     NotPaid,      // counted, not paid out
     None,
 };
@@ -51,7 +52,7 @@ struct PayItem {
 
 constexpr Flags W = Flags::Wage, WH = Flags::WageHours, WS = Flags::Supplement, W108 = Flags::Wage108,
                 CF = Flags::Commission, BE = Flags::Benefit, PO = Flags::PensionOnly, P = Flags::Payable,
-                D = Flags::Dividend, NP = Flags::NotPaid, N = Flags::None;
+                D = Flags::Dividend, WD = Flags::Withdrawal, NP = Flags::NotPaid, N = Flags::None;
 constexpr Placed B = Placed::Both, C = Placed::Certificate, BC = Placed::BothWithCost;
 
 // The liabilities follow the 2019 rules (the rates are the yearly parameters):
@@ -69,6 +70,9 @@ constexpr Placed B = Placed::Both, C = Placed::Certificate, BC = Placed::BothWit
 //   150, 152 dividends           15 % taxed apart; the SZHA on a dividend is the recipient's, capped
 //                                yearly, and not computed by the run
 //   220A, 281A                   by their own rows (the tax 300A; the public charge 281B)
+//   155A owner's withdrawal      15 %   10 %     4 + 3 %, 1.5 %  19.5 %, -       a sole trader's own income
+//       charged on at least his minimum base (the entrepreneur's rule of the contribution steps);
+//       category 1, so the row dialog counts its base as charged; his return has no training levy
 // The SZHA is 17.5 % from July.
 //
 // The absence fee is the base wage and the supplements' average per hour
@@ -120,7 +124,7 @@ const PayItem kPayItems[] = {
     {"147",  "EVA alap II.",                     "0", N,    "08", "100", "0", "00", "",    "",  B, ""},
     {"150",  "Osztalékelőleg",                   "1", D,    "08", "100", "0", "00", "56",  "B", B, ""},
     {"152",  "Osztalék",                         "1", D,    "08", "100", "0", "00", "167", "B", B, ""},
-    {"155A", "Vállalkozói kivét",                "0", N,    "08", "100", "0", "00", "",    "",  B, ""},
+    {"155A", "Vállalkozói kivét",                "1", WD,   "08", "100", "0", "00", "",    "",  B, ""},
     {"160",  "Egyéb munkajövedelem",             "1", NP,   "08", "100", "0", "00", "",    "",  B, ""},
     {"161",  "Egyéb jövedelem (nem kifiz.)",     "1", NP,   "08", "100", "0", "00", "",    "",  B, ""},
     {"190",  "Tájékoztató tétel 190",            "0", N,    "08", "100", "0", "00", "",    "",  B, ""},
@@ -242,15 +246,24 @@ const char* const kCommissionFlags[] = {
     "JC_SZHAKOT", "JC_SZAKKEPZES", "JC_LETILT", "JC_BERKARTONRA",
 };
 
+// A sole trader's withdrawal's: income tax, pension, health, labour market
+// and the social contribution tax.
+const char* const kWithdrawalFlags[] = {
+    "JC_SZJAKOT", "JC_NYJKOT", "JC_EBJKOT", "JC_MPJDOLGKOT", "JC_SZHAKOT",
+};
+
 std::vector<std::string> YesFlags(Flags flags) {
     std::vector<std::string> yes;
     const bool wage = flags == Flags::Wage || flags == Flags::WageHours || flags == Flags::Supplement ||
                       flags == Flags::Wage108;
     const bool benefit = flags == Flags::Benefit || flags == Flags::PensionOnly;
-    if (wage || benefit || flags == Flags::Payable || flags == Flags::Dividend || flags == Flags::Commission)
+    if (wage || benefit || flags == Flags::Payable || flags == Flags::Dividend ||
+        flags == Flags::Commission || flags == Flags::Withdrawal)
         yes.push_back("JC_KIFIZ");
     if (flags == Flags::Commission)
         yes.insert(yes.end(), std::begin(kCommissionFlags), std::end(kCommissionFlags));
+    if (flags == Flags::Withdrawal)
+        yes.insert(yes.end(), std::begin(kWithdrawalFlags), std::end(kWithdrawalFlags));
     if (wage) {
         for (const char* f : kWageFlags)
             if (flags != Flags::Wage108 ||
@@ -271,6 +284,26 @@ std::vector<std::string> YesFlags(Flags flags) {
     }
     return yes;
 }
+
+// Fields of shipped items whose value an earlier release shipped otherwise,
+// with that value: a company made then gets the value shipped now where its
+// field still holds the old one, and keeps what the user set.
+struct ShippedBefore {
+    const char* code;
+    const char* field;
+    const char* value;
+};
+// clang-format off
+const ShippedBefore kShippedBefore[] = {
+    {"155A", "JC_TIPUS",      "0"},
+    {"155A", "JC_KIFIZ",      "N"},
+    {"155A", "JC_SZJAKOT",    "N"},
+    {"155A", "JC_NYJKOT",     "N"},
+    {"155A", "JC_EBJKOT",     "N"},
+    {"155A", "JC_MPJDOLGKOT", "N"},
+    {"155A", "JC_SZHAKOT",    "N"},
+};
+// clang-format on
 
 SeedRow PayItemRow(const PayItem& p) {
     SeedRow row{p.code, {}};
@@ -578,6 +611,20 @@ const std::vector<SeedRow>& ShippedPayItems() {
         return r;
     }();
     return rows;
+}
+
+const std::vector<PayItemCorrection>& ShippedPayItemCorrections() {
+    static const std::vector<PayItemCorrection> corrections = [] {
+        std::vector<PayItemCorrection> r;
+        const std::vector<SeedRow>& items = ShippedPayItems();
+        for (const ShippedBefore& b : kShippedBefore) {
+            const auto item =
+                std::find_if(items.begin(), items.end(), [&](const SeedRow& i) { return i.key == b.code; });
+            r.push_back({b.code, b.field, std::string(b.value), *item->Value(b.field)});
+        }
+        return r;
+    }();
+    return corrections;
 }
 
 std::string YearPayItemTable() { return "JC" + FeldolgozasiEv; }

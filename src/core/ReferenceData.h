@@ -13,6 +13,11 @@
 // The pay items of the catalogue template, in code order (key JC_KOD).
 const std::vector<SeedRow>& ShippedPayItems();
 
+// The corrections of the shipped items a company made by an earlier release
+// still holds as then shipped: each field that holds exactly the value shipped
+// before gets the value shipped now.
+const std::vector<PayItemCorrection>& ShippedPayItemCorrections();
+
 // The year's pay-item table "JC" + processing year and its rows: the
 // catalogue rows whose placements it may copy over a company's. A refresh
 // copies empty placements too, so it holds only rows whose every placement

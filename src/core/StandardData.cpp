@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "core/ReferenceData.h"
 #include "platform/db/Dataset.h"
 #include "platform/os/DayNumber.h"
 
@@ -120,7 +121,12 @@ const std::vector<PayItemCorrection>& PayItemCorrections() {
         {"119A", "JC_HAVIBEVSOR", "300", "304"},
         {"340B", "JC_NEV", "EKHO 19,5% fogl.", "EKHO fogl."},
     };
-    return corrections;
+    static const std::vector<PayItemCorrection> all = [] {
+        std::vector<PayItemCorrection> r = corrections;
+        r.insert(r.end(), ShippedPayItemCorrections().begin(), ShippedPayItemCorrections().end());
+        return r;
+    }();
+    return all;
 }
 
 void SetSeedValues(db::Dataset& ds, const SeedRow& row) {

@@ -45,7 +45,8 @@ struct PayItemCorrection {
 };
 
 // In the order they are applied: each right after its code is ensured, and
-// those of codes that are not seeded ("340B") at the end.
+// those of codes that are not seeded ("340B", then the shipped items whose
+// values changed since an earlier release) at the end.
 const std::vector<PayItemCorrection>& PayItemCorrections();
 
 // Appends the value-set row to an open, writable value-set table when its key

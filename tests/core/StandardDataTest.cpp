@@ -82,6 +82,19 @@ TEST(StandardData, CorrectionsTouchOnlyTheOldValues) {
     item({{"JC_KOD", "107S"}, {"JC_NEV", "Nyugdíj szabadság bére"}, {"JC_SZABTIP", "2"}});
     item({{"JC_KOD", "119A"}, {"JC_NEV", "Cafeteria ktg. terít."}, {"JC_HAVIBEVSOR", "301"}});
     item({{"JC_KOD", "340B"}, {"JC_NEV", "EKHO 19,5% fogl."}});
+    // The withdrawal as an earlier release shipped it, its category and one
+    // liability changed by the user.
+    item({{"JC_KOD", "155A"},
+          {"JC_NEV", "Vállalkozói kivét"},
+          {"JC_TIPUS", "2"},
+          {"JC_KIFIZ", "N"},
+          {"JC_SZJAKOT", "N"},
+          {"JC_NYJKOT", "N"},
+          {"JC_EBJKOT", "N"},
+          {"JC_MPJDOLGKOT", "N"},
+          {"JC_SZHAKOT", "I"},
+          {"JC_SZAKKEPZES", "N"},
+          {"JC_LETILT", "N"}});
     EnsureStandardPayItems(*jogcim);
     EXPECT_EQ(Field(*jogcim, "333A", "JC_NEV"), "Saját név");
     EXPECT_EQ(Field(*jogcim, "333A", "JC_SZAZ"), "22");
@@ -89,7 +102,15 @@ TEST(StandardData, CorrectionsTouchOnlyTheOldValues) {
     EXPECT_EQ(Field(*jogcim, "107S", "JC_SZABTIP"), "1");
     EXPECT_EQ(Field(*jogcim, "119A", "JC_HAVIBEVSOR"), "301");
     EXPECT_EQ(Field(*jogcim, "340B", "JC_NEV"), "EKHO fogl.");
-    EXPECT_EQ(jogcim->RecordCount(), 5 + 5);  // the five codes that were missing
+    // clang-format off
+    const std::pair<const char*, const char*> withdrawal[] = {
+        {"JC_TIPUS", "2"},   {"JC_KIFIZ", "I"},      {"JC_SZJAKOT", "I"}, {"JC_NYJKOT", "I"},
+        {"JC_EBJKOT", "I"},  {"JC_MPJDOLGKOT", "I"}, {"JC_SZHAKOT", "I"}, {"JC_SZAKKEPZES", "N"},
+        {"JC_LETILT", "N"},  {"JC_NEV", "Vállalkozói kivét"},
+    };
+    // clang-format on
+    for (const auto& [field, value] : withdrawal) EXPECT_EQ(Field(*jogcim, "155A", field), value) << field;
+    EXPECT_EQ(jogcim->RecordCount(), 6 + 5);  // the five codes that were missing
 }
 
 TEST(StandardData, ValueSetRowIsAppendedOnlyWhenMissing) {

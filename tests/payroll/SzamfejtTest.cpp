@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QTest>
 #include <csignal>
+#include <map>
 
 #include "controls/ComboEdits.h"
 #include "controls/DBControls.h"
@@ -22,11 +23,13 @@
 #include "controls/NumEdits.h"
 #include "core/PickList.h"
 #include "payroll/UjJogcim.h"
+#include "platform/db/Query.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DayNumber.h"
 #include "platform/ui/DatasetGrid.h"
 #include "support/ActiveWindow.h"
 #include "support/DialogTest.h"
+#include "support/OwnerWithdrawal.h"
 #include "support/TestCompany.h"
 
 namespace {
@@ -1220,6 +1223,91 @@ TEST_F(SzamfejtTest, LeavingAsksAsTheRunStands) {
     dialogs.Answer(ui::Yes);
     form->close();
     EXPECT_FALSE(form->isVisible());
+}
+
+// A sole trader's withdrawals, each month recorded through the row dialog and
+// saved: the contributions and the social contribution tax follow the
+// withdrawals of the year less what was charged, never below the minimum
+// base (the minimum wage, or the owner's declared minimum, 1.5 times for
+// health and labour market, 1.125 times for the tax); the withdrawal is
+// taxed, so the owner's family allowance reduces his tax base.
+TEST_F(SzamfejtTest, AnOwnersWithdrawalIsChargedOnAtLeastTheMinimumBase) {
+    struct Month {
+        int month;
+        const char* amount;
+        const char* base;  // the row dialog's "Járulék alap"
+    };
+    struct Case {
+        const char* employee;
+        const char* minimum;    // "Vállalkozói minimálbér"
+        const char* allowance;  // the monthly family allowance
+        std::vector<Month> months;
+        // The last month's rows: 700A, 706A, 707A, 304, 330 (amount and
+        // base), 320, 314A and the totals 748, 749, 750.
+        std::map<std::string, std::pair<double, double>> rows;
+        const char* why;
+    };
+    using P = std::pair<double, double>;
+    // clang-format off
+    const Case cases[] = {
+        {"00011", "149000", "", {{3, "100000", "149000"}},
+         {{"155A", P{100000, 149000}}, {"700A", P{14900, 149000}}, {"706A", P{8940, 223500}},
+          {"707A", P{6705, 223500}},   {"304", P{3353, 223500}},   {"330", P{32687, 167625}},
+          {"320", P{15000, 0}},        {"748", P{51102, 0}},       {"749", P{-2, 0}}, {"750", P{51100, 0}}},
+         "below the minimum: charged on the minimum"},
+        {"00012", "149000", "", {{7, "400000", "400000"}},
+         {{"155A", P{400000, 400000}}, {"700A", P{40000, 400000}}, {"706A", P{16000, 400000}},
+          {"707A", P{12000, 400000}},  {"304", P{6000, 400000}},   {"330", P{70000, 400000}},
+          {"320", P{60000, 0}},        {"750", P{266000, 0}}},
+         "July alone: on the withdrawal, the tax at 17.5 %"},
+        {"00013", "149000", "", {{3, "100000", "149000"}, {7, "400000", "351000"}},
+         {{"155A", P{400000, 351000}}, {"700A", P{35100, 351000}}, {"706A", P{14040, 351000}},
+          {"707A", P{10530, 351000}},  {"304", P{5265, 351000}},   {"330", P{61425, 351000}},
+          {"320", P{60000, 0}},        {"750", P{275065, 0}}},
+         "after March: the year's 500 000 less the 149 000 March was charged on"},
+        {"00014", "195000", "", {{3, "100000", "195000"}},
+         {{"155A", P{100000, 195000}}, {"700A", P{19500, 195000}}, {"706A", P{11700, 292500}},
+          {"707A", P{8775, 292500}},   {"304", P{4388, 292500}},   {"330", P{42778, 219375}},
+          {"320", P{15000, 0}},        {"750", P{40635, 0}}},
+         "the declared minimum at the guaranteed minimum wage"},
+        {"00015", "149000", "66670", {{3, "100000", "149000"}},
+         {{"314A", P{66670, 0}}, {"320", P{5000, 0}}, {"700A", P{14900, 149000}}, {"750", P{61100, 0}}},
+         "the family allowance off the withdrawal's tax base"},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+        WriteRows(AktualisAlias, "Dolgozo_001",
+                  {{"DG_TORZSSZAM", "DG_NEV", "DG_MHKOD", "DG_BELEPDAT", "DG_BERFORM", "DG_ALKMIN",
+                    "DG_NAPIKOTORA", "DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG",
+                    "DG_SZHA", "DG_VALLALKMINBER", "DG_CSALKEDV"},
+                   {c.employee, "Vállalkozó Vilma", "000001", "2015.01.01", "0", "6", "8", "I", "I", "I", "I",
+                    "I", c.minimum, c.allowance}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        for (const Month& m : c.months)
+            EXPECT_EQ(testsupport::RecordWithdrawal(dialogs, c.employee, m.month, m.amount), m.base)
+                << m.month;
+        db::Query q;
+        q.DatabaseName = AktualisAlias;
+        q.SetSQL(
+            "SELECT SF_JCKOD, SF_OSSZEG, SF_JARALAP FROM \"Szamfejt_001\" WHERE SF_DGTORZSSZAM = :e AND "
+            "SF_HONAP = :m");
+        q.ParamByName("e").SetAsString(c.employee);
+        q.ParamByName("m").SetAsInteger(c.months.back().month);
+        q.Open();
+        std::map<std::string, P> saved;
+        for (; !q.Eof(); q.Next())
+            saved[q.FieldByName("SF_JCKOD").AsString()] = {q.FieldByName("SF_OSSZEG").AsFloat(),
+                                                           q.FieldByName("SF_JARALAP").AsFloat()};
+        for (const auto& [code, expected] : c.rows) {
+            ASSERT_TRUE(saved.count(code)) << code;
+            EXPECT_EQ(saved.at(code).first, expected.first) << code;
+            if (expected.second != 0) {
+                EXPECT_EQ(saved.at(code).second, expected.second) << code;
+            }
+        }
+        EXPECT_FALSE(saved.count("351")) << "no training levy on the owner's withdrawal";
+    }
 }
 
 }  // namespace
