@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <set>
 #include <stdexcept>
 
 #include "core/DataModule1.h"
@@ -101,6 +102,26 @@ bool EvKiesoNapNincs(const EVKellekek& k) {
 std::string EVFajlNev(const std::string& cegKod, const std::string& m1, const std::string& m2,
                       const std::string& jelleg) {
     return cegKod + "EV_" + Ketjegyu(m1) + "_" + Ketjegyu(m2) + "_" + jelleg + ".xml";
+}
+
+const char* const kEVForditottIdoszak = "A kezdő hónap nem lehet későbbi, mint a záró hónap!";
+
+std::vector<int> EVSzamfejtesNelkuliHonapok(const EVKellekek& k) {
+    db::Query q;
+    Lekerdezes(q, k, "SELECT DISTINCT tSzamf.SF_HONAP AS HONAP FROM " + Szamfejt());
+    q.Open();
+    std::set<int> vannak;
+    for (; !q.Eof(); q.Next()) vannak.insert(int(q.FieldByName("HONAP").AsInteger()));
+    std::vector<int> nincsenek;
+    for (int honap = k.m1; honap <= k.m2; ++honap)
+        if (!vannak.count(honap)) nincsenek.push_back(honap);
+    return nincsenek;
+}
+
+std::string EVSzamfejtesNelkuliSzoveg(const std::vector<int>& honapok) {
+    std::string s = "A vállalkozónak nincs számfejtése a következő hónapokban: ";
+    for (size_t i = 0; i < honapok.size(); ++i) s += (i ? ", " : "") + FixEgesz(honapok[i], 2);
+    return s + ".";
 }
 
 double EvJogcimOsszeg(const EVKellekek& k, const std::string& jogcim, const std::string& mezo) {
@@ -320,6 +341,11 @@ std::vector<std::string> EVKiesoIdoszakokIras(FormXmlWriter& xml, const EVKellek
 }  // namespace
 
 std::vector<std::string> EVAdatszolgaltatasIras(const EVKellekek& k) {
+    if (k.m1 > k.m2) throw std::invalid_argument(kEVForditottIdoszak);
+    // A month without the owner's rows would go out as a nil return.
+    const std::vector<int> nincs = EVSzamfejtesNelkuliHonapok(k);
+    if (int(nincs.size()) == k.m2 - k.m1 + 1 || (!nincs.empty() && !k.hianyosHonapokkal))
+        throw std::invalid_argument(EVSzamfejtesNelkuliSzoveg(nincs));
     const double minber = EVMinimalber(k);
     const int ev = std::stoi(FeldolgozasiEv);
     const EVFej fej{CegMezo("CG_ADOSZAM"),
@@ -424,8 +450,37 @@ void TMABEVadatszForm::Inditas() {
     k.egyHonap = Szoveg(MaskEdit1) == Szoveg(MaskEdit2);
     k.torzsszam = Szoveg(MaskEdit3);
     k.fajl = S(Edit4->text());
-    FajlIras(k.fajl, [&] {
-        for (const std::string& sor : EVAdatszolgaltatasIras(k)) ListBox1->addItem(Q(sor));
-        return QString();
-    });
+    const QString uzenet = QStringLiteral("Üzenet");
+    if (k.m1 > k.m2) {
+        ui::MessageBox(uzenet, Q(kEVForditottIdoszak), ui::Icon::Warning, ui::Ok);
+        return;
+    }
+    // Every month of the period is declared, or the user is told which is not.
+    const std::vector<int> nincs = EVSzamfejtesNelkuliHonapok(k);
+    const QString nincsSzoveg = Q(EVSzamfejtesNelkuliSzoveg(nincs));
+    if (int(nincs.size()) == k.m2 - k.m1 + 1) {
+        ui::MessageBox(uzenet, nincsSzoveg + QStringLiteral("\nAz adatszolgáltatás fájl nem készült el."),
+                       ui::Icon::Warning, ui::Ok);
+        return;
+    }
+    if (!nincs.empty()) {
+        if (ui::MessageBox(
+                uzenet,
+                nincsSzoveg +
+                    QStringLiteral("\nElkészüljön az adatszolgáltatás fájl a többi hónap adataival?"),
+                ui::Icon::Question, ui::Yes | ui::No, ui::No) != ui::Yes)
+            return;
+        k.hianyosHonapokkal = true;
+    }
+    FajlIras(
+        k.fajl,
+        [&] {
+            for (const std::string& sor : EVAdatszolgaltatasIras(k)) ListBox1->addItem(Q(sor));
+            return QString();
+        },
+        [&] {
+            if (nincs.empty()) return false;
+            ui::ShowMessage(QStringLiteral("Az adatszolgáltatás fájl elkészült. ") + nincsSzoveg);
+            return true;
+        });
 }

@@ -16,7 +16,18 @@ struct EVKellekek {
     bool egyHonap = false;  // both month fields hold the same text
     std::string torzsszam;  // the owner
     std::string fajl;
+    // The user agreed to a return of the period although some of its months
+    // have no payroll rows of the owner.
+    bool hianyosHonapokkal = false;
 };
+
+// "A kezdő hónap nem lehet későbbi, mint a záró hónap!"
+extern const char* const kEVForditottIdoszak;
+
+// The months of the period in which the owner has no payroll row, in order.
+std::vector<int> EVSzamfejtesNelkuliHonapok(const EVKellekek& k);
+// "A vállalkozónak nincs számfejtése a következő hónapokban: 04, 05, 06."
+std::string EVSzamfejtesNelkuliSzoveg(const std::vector<int>& honapok);
 
 // "<company>EV_<m1>_<m2>_<nature>.xml", months in two digits.
 std::string EVFajlNev(const std::string& cegKod, const std::string& m1, const std::string& m2,
@@ -27,8 +38,11 @@ double EvJogcimOsszeg(const EVKellekek& k, const std::string& jogcim, const std:
 
 // Writes the return for the company located in the register and the owner
 // located among the employees; the file whole or not at all (raises, also
-// without the value-set row of the minimum wage). Returns a line for each
-// period without contribution that does not fit the form's fourteen rows.
+// without the value-set row of the minimum wage). A first month after the
+// last, a period without any row of the owner, or one with months without
+// his rows unless `hianyosHonapokkal`, raises before anything is written.
+// Returns a line for each period without contribution that does not fit the
+// form's fourteen rows.
 std::vector<std::string> EVAdatszolgaltatasIras(const EVKellekek& k);
 
 class TMABEVadatszForm : public TMABKeretForm {

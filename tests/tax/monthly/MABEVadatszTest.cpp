@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,9 +15,11 @@
 #include <QPushButton>
 
 #include "core/helpers/KimenetiMappa.h"
+#include "platform/os/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtString.h"
 #include "support/Golden.h"
+#include "support/OwnerWithdrawal.h"
 #include "tax/monthly/FormXmlCheck.h"
 #include "tax/monthly/MABFixture.h"
 
@@ -60,15 +63,17 @@ protected:
     }
     static std::string Folder() { return AdatszolgMappa("2019", "MAB"); }
 
-    // Writes the return of the months through the form; the file's bytes.
-    std::string Write(const QString& m1, const QString& m2, std::vector<std::string>* lines = nullptr) {
+    // Writes the return of the months through the form, the dialogs answered
+    // in turn; the file's bytes.
+    std::string Write(const QString& m1, const QString& m2, std::vector<std::string>* lines = nullptr,
+                      const std::vector<ui::Button>& answers = {ui::Ok}) {
         testsupport::ScriptedDialogs dialogs;
         TMABEVadatszForm form;
         Show(form);
         form.MaskEdit1->setText(m1);
         form.MaskEdit2->setText(m2);
         path = S(form.Edit4->text());
-        dialogs.Answer(ui::Ok);
+        for (ui::Button a : answers) dialogs.Answer(a);
         form.BitBtn1->click();
         message = dialogs.Text(0);
         if (lines)
@@ -118,7 +123,12 @@ TEST_F(EVTest, MarchOfTheOwnerMatchesTheGoldenFile) {
 TEST_F(EVTest, MonthsAndTheCellsThatNeedAPositiveResult) {
     Sor(1, "T10", 1, V(), Nap(1, 2), Nap(1, 3));
     Sor(3, "306", 50000, 180000);  // R is negative
-    const std::string bytes = Write("1", "3");
+    // February has no rows: the return of the others is asked for.
+    const std::string bytes = Write("1", "3", nullptr, {ui::Yes, ui::Ok});
+    EXPECT_EQ(
+        message,
+        "A vállalkozónak nincs számfejtése a következő hónapokban: 02.\nElkészüljön az adatszolgáltatás "
+        "fájl a többi hónap adataival?");
     EXPECT_EQ(path, Folder() + "001EV_01_03_E.xml");
     struct Case {
         const char* eazon;
@@ -182,6 +192,151 @@ TEST_F(EVTest, AFolderInThePlaceOfTheFileIsAWriteError) {
     EXPECT_EQ(message.rfind("Hiba történt a(z) " + path + " fájl írása során...\r", 0), 0u) << message;
     EXPECT_TRUE(QFileInfo(Q(path)).isDir());
     EXPECT_EQ(QDir(Q(Folder())).entryList(QDir::Files).size(), 0);
+}
+
+// A sole trader's company whose owner's months are recorded through the
+// payroll form with the shipped catalogue and parameters: his return
+// declares what was charged, and says which month it cannot.
+class EVKivetTest : public MABTest {
+protected:
+    void SetUp() override {
+        MABTest::SetUp();
+        AddRows("Cegek", {"CG_KOD", "CG_ADOSZAM", "CG_EVADOAZ", "CG_ALKMINADATSZ"},
+                {{"001", "12345678242", "8111111111", "11"}});
+        DM1->TableCegek->Close();
+        AddRows(
+            "Dolgozo_001",
+            {"DG_TORZSSZAM", "DG_NEV", "DG_ADOAZ", "DG_BELEPDAT", "DG_BERFORM", "DG_ALKMIN", "DG_NAPIKOTORA",
+             "DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG", "DG_SZHA", "DG_VALLALKMINBER"},
+            {{"00000000001", "Kovács Vilma", "8111111111", "2015.01.01", "0", "6", 8, "I", "I", "I", "I", "I",
+              149000}});
+    }
+    void Record(int month, const char* amount) {
+        testsupport::RecordWithdrawal(dialogs, "00000000001", month, amount);
+    }
+
+    // "Adatszolg." on the months, the scripted answers given; the file's
+    // bytes, empty when none was written.
+    std::string Write(int m1, int m2, std::vector<ui::Button> answers) {
+        TMABEVadatszForm form;
+        Show(form);
+        form.MaskEdit1->setText(QString::number(m1));
+        form.MaskEdit2->setText(QString::number(m2));
+        const std::string path = S(form.Edit4->text());
+        QFile::remove(Q(path));
+        for (ui::Button a : answers) dialogs.Answer(a);
+        first = dialogs.Shown().size();
+        form.BitBtn1->click();
+        if (!QFileInfo(Q(path)).isFile()) return {};
+        const std::string bytes = testsupport::ReadBytes(path);
+        FormXmlCheck(path, bytes);
+        return bytes;
+    }
+    // The dialogs "Adatszolg." showed, "|" between them.
+    std::string Said() const {
+        std::string s;
+        for (size_t i = first; i < dialogs.Shown().size(); ++i) s += (i > first ? "|" : "") + dialogs.Text(i);
+        return s;
+    }
+    static std::string Cell(const std::string& bytes, const std::string& eazon) {
+        const std::string open = "<mezo eazon=\"" + eazon + "\">";
+        const size_t at = bytes.find(open);
+        if (at == std::string::npos) return "<none>";
+        const size_t from = at + open.size();
+        return bytes.substr(from, bytes.find('<', from) - from);
+    }
+
+    os::FixedClock clock{os::EncodeDate(2019, 8, 15)};
+    testsupport::ScriptedDialogs dialogs;
+    size_t first = 0;
+};
+
+// The figure cells of page C, in the order of the checks below.
+const char* const kEVCellak[] = {"0C0001D0001CA", "0C0001D0002CA", "0C0001D0005CA", "0C0001D0014CA",
+                                 "0C0001D0015CA", "0C0001D0017CA", "0C0001D0018CA", "0C0001D0020CA",
+                                 "0C0001D0021CA", "0C0001D0022CA", "0C0001D0023CA", "0C0001D0025CA"};
+
+TEST_F(EVKivetTest, AWithdrawalAboveTheMinimumIsDeclaredAsCharged) {
+    struct Case {
+        std::vector<std::pair<int, const char*>> months;  // recorded
+        int m1, m2;
+        std::vector<const char*> cells;  // of kEVCellak
+        const char* single;              // "0A0001D004A"
+        const char* why;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {{{7, "400000"}}, 7, 7,
+         {"400000", "70000", "70000", "400000", "16000", "16000", "12000", "12000", "6000", "400000", "40000", "40000"},
+         "H", "July alone: on the withdrawal"},
+        {{{3, "100000"}, {7, "400000"}}, 7, 7,
+         {"351000", "61425", "61425", "351000", "14040", "14040", "10530", "10530", "5265", "351000", "35100", "35100"},
+         "H", "July after March: the year's withdrawals less what March was charged on"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        testsupport::RunCommand("sqlite3 '" + EvKonyvtar() +
+                                "/Szamfejt_001.DB' \"DELETE FROM Szamfejt_001\"");
+        for (const auto& [month, amount] : c.months) Record(month, amount);
+        const std::string bytes = Write(c.m1, c.m2, {ui::Ok});
+        EXPECT_EQ(Said(), "Az adatszolgáltatás fájl elkészült.");
+        for (size_t i = 0; i < c.cells.size(); ++i)
+            EXPECT_EQ(Cell(bytes, kEVCellak[i]), c.cells[i]) << kEVCellak[i];
+        EXPECT_EQ(Cell(bytes, "0A0001D004A"), c.single);
+        EXPECT_EQ(Cell(bytes, "0C0001C002A"), "N");  // 149 000 is below the guaranteed minimum
+    }
+}
+
+// March and July recorded: a period with months between them names them and
+// asks; a month alone without rows, or a reversed period, writes nothing.
+TEST_F(EVKivetTest, MonthsWithoutTheOwnersRowsAreNamedNotDeclaredAsNil) {
+    Record(3, "100000");
+    Record(7, "400000");
+    const std::string nincs = "A vállalkozónak nincs számfejtése a következő hónapokban: ";
+    struct Case {
+        int m1, m2;
+        std::vector<ui::Button> answers;
+        std::string said;
+        bool written;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {3, 7, {ui::No},
+         nincs + "04, 05, 06.\nElkészüljön az adatszolgáltatás fájl a többi hónap adataival?", false},
+        {3, 7, {ui::Yes, ui::Ok},
+         nincs + "04, 05, 06.\nElkészüljön az adatszolgáltatás fájl a többi hónap adataival?|"
+                 "Az adatszolgáltatás fájl elkészült. " + nincs + "04, 05, 06.", true},
+        {4, 4, {ui::Ok}, nincs + "04.\nAz adatszolgáltatás fájl nem készült el.", false},
+        {4, 6, {ui::Ok}, nincs + "04, 05, 06.\nAz adatszolgáltatás fájl nem készült el.", false},
+        {7, 3, {ui::Ok}, "A kezdő hónap nem lehet későbbi, mint a záró hónap!", false},
+        {3, 3, {ui::Ok}, "Az adatszolgáltatás fájl elkészült.", true},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.m1) + "-" + std::to_string(c.m2));
+        const std::string bytes = Write(c.m1, c.m2, c.answers);
+        EXPECT_EQ(Said(), c.said);
+        EXPECT_EQ(!bytes.empty(), c.written);
+    }
+    // The months with rows summed, over the whole period.
+    const std::string bytes = Write(3, 7, {ui::Yes, ui::Ok});
+    // clang-format off
+    const char* const sums[] = {"518625", "94112", "94112", "574500", "22980", "22980", "17235", "17235", "8618",
+                                "500000", "50000", "50000"};
+    // clang-format on
+    for (size_t i = 0; i < std::size(sums); ++i)
+        EXPECT_EQ(Cell(bytes, kEVCellak[i]), sums[i]) << kEVCellak[i];
+    EXPECT_EQ(Cell(bytes, "0A0001D001A"), "20190301");
+    EXPECT_EQ(Cell(bytes, "0A0001D002A"), "20190731");
+    EXPECT_EQ(Cell(bytes, "0A0001D004A"), "N");
+
+    // The writer itself refuses them as well.
+    EVKellekek k{7, 3, false, "00000000001", AdatszolgMappa("2019", "MAB") + "x.xml"};
+    EXPECT_THROW(EVAdatszolgaltatasIras(k), std::invalid_argument);
+    k.m1 = 3, k.m2 = 7;
+    EXPECT_THROW(EVAdatszolgaltatasIras(k), std::invalid_argument);
+    EXPECT_FALSE(QFileInfo::exists(Q(k.fajl)));
 }
 
 }  // namespace
