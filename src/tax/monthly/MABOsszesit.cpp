@@ -160,17 +160,27 @@ void Futas::RegiTorlese() {
 void Futas::Ellenorzes() {
     const std::vector<std::string> ujraszamolandok = UjraszamolandoDolgozok(k_.honap, k_.tol, k_.ig);
     db::Table& dg = *DM1->TableDolgozo;
+    // A sole trader declares himself on his own return (the 1958).
+    const std::string evAdoaz = CegEVAdoazonosito();
     for (const std::string& torzsszam : dolgozok_) {
         if (!dg.Locate("DG_TORZSSZAM", db::Variant(torzsszam))) continue;
         const std::string a = "A \"" + torzsszam + "\"";
+        const bool tulajdonos = !evAdoaz.empty() && dg.FieldByName("DG_ADOAZ").AsString() == evAdoaz;
         bool kimarad = false;
         for (const auto& [field, mi] : MABKotelezoMezok())
             if (dg.FieldByName(field).AsString().empty()) {  // as the rows' query leaves him out
                 kimarad = true;
-                Hiany(mi, torzsszam,
-                      a + " törzsszámú dolgozó " + DolgozoMezoje(field) +
-                          " nincs kitöltve, ezért a dolgozó adóbevallása nem készíthető el!");
+                if (!tulajdonos)
+                    Hiany(mi, torzsszam,
+                          a + " törzsszámú dolgozó " + DolgozoMezoje(field) +
+                              " nincs kitöltve, ezért a dolgozó adóbevallása nem készíthető el!");
             }
+        if (tulajdonos && kimarad) {
+            Uzenet(a +
+                   " törzsszámú dolgozó a cég egyéni vállalkozója: adóját és járulékait az 1958-as bevallás "
+                   "(\"EV adatszolgáltatás\") tartalmazza, az 1908 bevallásban nem szerepel.");
+            continue;
+        }
         const std::string nyugdijas = dg.FieldByName("DG_NYUGDIJAS").AsString();
         const bool nyugKod = !dg.FieldByName("DG_NYUGALKMIN2").IsNull();
         if (nyugdijas == "I" && !nyugKod)
@@ -490,4 +500,8 @@ int MABOsszesit(const MABOsszesitKellekek& k) {
     }
     nullaz();
     return bevallasok;
+}
+
+std::string CegEVAdoazonosito() {
+    return LocateCompany() ? os::TrimWhitespace(DM1->TableCegek->FieldByName("CG_EVADOAZ").AsString()) : "";
 }

@@ -67,3 +67,8 @@ void MABTablakZarasa();
 // Runs the totals; raises on any failure after putting every table back.
 // Returns the number of employees whose declaration it built.
 int MABOsszesit(const MABOsszesitKellekek& k);
+
+// The company's sole-trader tax id (CG_EVADOAZ, trimmed; empty when it is not
+// a sole trader). The employee of that tax id is the owner, declared on his
+// own return (the 1958) rather than on the 1908.
+std::string CegEVAdoazonosito();

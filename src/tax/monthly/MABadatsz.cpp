@@ -269,10 +269,12 @@ void Kimaradtak(const MABadatszKellekek& k, const std::vector<db::Bookmark>& fej
              " ORDER BY tDolg.DG_TORZSSZAM");
     q.ParamByName("honap").SetAsInteger(k.honap);
     q.Open();
+    const std::string evAdoaz = CegEVAdoazonosito();
     for (; !q.Eof(); q.Next()) {
         const std::string torzsszam = Szoveg(q, "DG_TORZSSZAM");
         const std::string adoaz = Szoveg(q, "DG_ADOAZ");
         if (szamok.count(torzsszam) || (!adoaz.empty() && adoszamok.count(adoaz))) continue;
+        if (!evAdoaz.empty() && adoaz == evAdoaz) continue;  // the owner's own return declares him
         bool hianyos = false;
         for (const MABKotelezoMezo& m : MABKotelezoMezok())
             if (Szoveg(q, m.mezo).empty()) {

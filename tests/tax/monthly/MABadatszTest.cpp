@@ -445,6 +445,20 @@ TEST_F(MonthTest, TheClosingBoxNamesWhoPaidInTheMonthIsNotInTheFile) {
     EXPECT_EQ(Supply(), "Az adatszolgáltatás fájl elkészült.");
 }
 
+// The owner of a sole trader's company, paid in the month, is declared on
+// his own return: neither the run nor the file counts him as left out.
+TEST_F(MonthTest, TheOwnerOfASoleTraderIsNotNamedAsLeftOut) {
+    AddRows("Cegek", {"CG_KOD", "CG_EVADOAZ"}, {{"001", "8000000003"}});
+    DM1->TableCegek->Close();
+    Employees({{"00000000003", "Tóth Ede", "8000000003"}});
+    Sql("UPDATE Dolgozo_001 SET DG_ALKMINADATSZ = NULL WHERE DG_TORZSSZAM = '00000000003'", "Dolgozo_001");
+    March({{"00000000003", "T01", 100000, 100000, 100000}});
+    EXPECT_EQ(Totals(), "Az összesítés befejeződött!");
+    ASSERT_EQ(Summary(), "Az összesítés befejeződött!");
+    EXPECT_EQ(Supply(), "Az adatszolgáltatás fájl elkészült.");
+    EXPECT_EQ(FormXmlSum(File(), "1908M", "0300DA"), 500000);
+}
+
 // Every allowance whose sheet needs records typed elsewhere, claimed
 // without them: the 1908M run and the file declare the employee with his
 // claim, as the payroll paid it, and their closing boxes name him and what

@@ -426,6 +426,32 @@ TEST_F(FormTest, ARunThatLeavesSomeoneOutSaysSoAndNamesHim) {
     EXPECT_EQ(DM1->TableMAB00->RecordCount(), 3);
 }
 
+// A sole trader's owner (the employee of the company's sole-trader tax id),
+// without the data-supply codes of the 1908, is named as the owner his own
+// return declares, not as a field to fill; the run is complete without him.
+TEST_F(FormTest, TheOwnerIsNamedAsDeclaredOnHisOwnReturn) {
+    testsupport::AddRows("Cegek", {"CG_KOD", "CG_NEV", "CG_EVADOAZ"}, {{"001", "Kovács", "8000000002"}});
+    DM1->TableCegek->Close();
+    testsupport::RunCommand(
+        "sqlite3 '" + EvKonyvtar() +
+        "/Dolgozo_001.DB' \"UPDATE Dolgozo_001 SET DG_ALKMINADATSZ = NULL WHERE DG_TORZSSZAM = "
+        "'00000000002'\"");
+    testsupport::AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_ADOAZ", "DG_FEOR"},
+                         {{"00000000001", "8000000001", "7223"}, {"00000000003", "8000000003", "9112"}});
+    TMABosszesitesForm form;
+    Show(form);
+    dialogs.Answer(ui::Ok);
+    form.BitBtn2->click();
+    EXPECT_EQ(dialogs.Text(0), "Az összesítés befejeződött!");
+    ASSERT_EQ(form.ListBox1->count(), 1);
+    EXPECT_EQ(
+        form.ListBox1->item(0)->text().toStdString(),
+        "A \"00000000002\" törzsszámú dolgozó a cég egyéni vállalkozója: adóját és járulékait az 1958-as "
+        "bevallás (\"EV adatszolgáltatás\") tartalmazza, az 1908 bevallásban nem szerepel.");
+    EXPECT_FALSE(DM1->TableMAB00->Locate("TORZSSZAM", V("00000000002")));
+    EXPECT_EQ(DM1->TableMAB00->RecordCount(), 2);
+}
+
 // A run that left every paid employee out made no declaration at all, and
 // its box says so instead of calling the declarations incomplete.
 TEST_F(FormTest, ARunThatLeavesEveryoneOutSaysNoReturnWasMade) {
