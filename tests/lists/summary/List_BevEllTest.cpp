@@ -15,8 +15,11 @@
 #include "lists/summary/List_BevEll.h"
 #include "lists/summary/List_BevEllQR.h"
 #include "platform/db/Table.h"
+#include "platform/os/Clock.h"
+#include "platform/os/DayNumber.h"
 #include "platform/report/PageText.h"
 #include "support/ListFixture.h"
+#include "support/OwnerWithdrawal.h"
 
 namespace {
 
@@ -177,6 +180,27 @@ TEST_F(ListBevEllTest, TransferModePrintsTheTickedMonths) {
     EXPECT_TRUE(Has(all[0], "Dec. | Összesen"));
     EXPECT_EQ(LineWith(all, "SZJA | 290"),
               "SZJA | 290 | 1400 | 1400 | 1400 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 4200");
+}
+
+// The owner's March withdrawal recorded through the payroll form: his tax
+// advance and his charges stand in his own rows.
+TEST_F(ListBevEllTest, TheOwnersWithdrawalIsDeclaredOnHisOwnRows) {
+    AddRows("Dolgozo_001",
+            {"DG_TORZSSZAM", "DG_BELEPDAT", "DG_BERFORM", "DG_ALKMIN", "DG_NAPIKOTORA", "DG_NYUGJAR",
+             "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG", "DG_SZHA", "DG_VALLALKMINBER"},
+            {{"00000000002", "2015.01.01", "0", "6", 8, "I", "I", "I", "I", "I", 149000}});
+    os::FixedClock clock{os::EncodeDate(2019, 4, 10)};
+    testsupport::RecordWithdrawal(dialogs, "00000000002", 3, "100000");
+    TList_BevEllForm form;
+    Show(form);
+    Run(form);
+    const auto rows = Rows();
+    const std::pair<const char*, double> owner[] = {{"B001/IR_002", 15000}, {"B001/IR_005", 14900},
+                                                    {"B001/IR_007", 8940},  {"B001/IR_009", 6705},
+                                                    {"B001/IR_011", 3353},  {"B001/IR_018", 32687}};
+    for (const auto& [row, amount] : owner) EXPECT_EQ(rows.at(row).osszeg.at("3_OSSZEG"), amount) << row;
+    EXPECT_EQ(rows.at("B001/IR_002").nev, "SZJA EV");
+    EXPECT_EQ(rows.at("B001/IR_001").osszeg.at("3_OSSZEG"), 1400);  // the employees' alone
 }
 
 TEST_F(ListBevEllTest, NoSoleTraderInThePayroll) {
