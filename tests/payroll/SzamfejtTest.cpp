@@ -1242,8 +1242,8 @@ TEST_F(SzamfejtTest, AnOwnersWithdrawalIsChargedOnAtLeastTheMinimumBase) {
         const char* minimum;    // "Vállalkozói minimálbér"
         const char* allowance;  // the monthly family allowance
         std::vector<Month> months;
-        // The last month's rows: 700A, 706A, 707A, 304, 330 (amount and
-        // base), 320, 314A and the totals 748, 749, 750.
+        // The last month's saved rows by code: amount and contribution
+        // base (0: the base is not looked at).
         std::map<std::string, std::pair<double, double>> rows;
         const char* why;
     };
