@@ -30,19 +30,28 @@ db::Table& Component(const std::string& name) {
     return *t;
 }
 
+// Points a closed component at the company's table, gives the table what its
+// layout has gained since the company was made (a newer key, a missing index,
+// the sheets' newer fields), whenever it was made, and proves it opens. Each
+// step costs a look at the table's structure once it is there.
+void SwitchTable(db::Table& t, const std::string& base, const std::string& ccc) {
+    t.TableName = CompanyTableName(base, ccc);
+    AddNewerTableKey(AktualisAlias, t.TableName);
+    AddTableIndexes(AktualisAlias, t.TableName);
+    DM1->TestOpen(t);
+    AddNewerSheetFields(AktualisAlias, t.TableName);
+}
+
 // Points an optional component at the company's table, or clears its name
 // when the table cannot be used, so it never keeps the previous company's.
 bool SwitchOptional(const std::string& base, const std::string& ccc, bool usable) {
     db::Table& t = Component("Table" + base);
+    t.Close();
     if (!usable) {
-        t.Close();
         t.TableName.clear();
         return false;
     }
-    t.TableName = CompanyTableName(base, ccc);
-    t.Close();
-    AddNewerTableKey(AktualisAlias, t.TableName);
-    DM1->TestOpen(t);
+    SwitchTable(t, base, ccc);
     return true;
 }
 
@@ -108,10 +117,7 @@ bool CegAtallas(const std::string& ccc) {
         for (const TableComponent& c : ComponentsOf(ComponentSet::Core)) {
             db::Table& t = Component(c.component);
             t.Close();
-            t.TableName = CompanyTableName(c.baseName, ccc);
-            AddNewerTableKey(AktualisAlias, t.TableName);
-            AddTableIndexes(AktualisAlias, t.TableName);
-            DM1->TestOpen(t);
+            SwitchTable(t, c.baseName, ccc);
         }
 
         CompanyTables tables;
@@ -137,9 +143,7 @@ bool CegAtallas(const std::string& ccc) {
                 t.TableName.clear();
                 continue;
             }
-            t.TableName = CompanyTableName(c.baseName, ccc);
-            DM1->TestOpen(t);
-            AddNewerSheetFields(AktualisAlias, t.TableName);
+            SwitchTable(t, c.baseName, ccc);
         }
 
         DM1->TableCegek->Close();

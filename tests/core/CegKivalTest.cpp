@@ -14,6 +14,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
 
 #include "controls/MemDataSet.h"
 #include "core/DataModule1.h"
@@ -24,6 +26,7 @@
 #include "core/TableCatalog.h"
 #include "core/TableLayouts.h"
 #include "platform/db/Engine.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/os/Ownership.h"
 #include "support/ActiveWindow.h"
@@ -617,6 +620,64 @@ TEST_F(CompanyTest, OlderTemplateGetsTheNewKey) {
     // A new company's copy carries it.
     testsupport::MakeCompany("002", "Második Bt", "Második");
     EXPECT_EQ(StoredKey("Utal_002"), "UT_JCKOD;UT_AZON");
+}
+
+// A company made before its tables' layouts gained an index (a sheet's month,
+// the declaration children's employee, any other) gets every one of them at
+// the next switch, and its sheets' months are then sought through the index.
+TEST_F(CompanyTest, AnOlderCompanyGetsEveryIndexOfItsTablesAtTheSwitch) {
+    testsupport::MakeCompany("001", "Első Kft", "Első");
+    dm->TableCegek->Open();
+    ASSERT_TRUE(CegAtallas("001"));  // its optional tables made
+    const std::string folder = AliasUtvonal(AktualisAlias);
+    const auto indexes = [&folder](const std::string& table) {
+        std::string out;
+        testsupport::RunCommand("sqlite3 '" + folder + "/" + table +
+                                    ".DB' \"SELECT name FROM sqlite_master WHERE type = 'index'"
+                                    " AND name NOT LIKE 'sqlite%' ORDER BY name\"",
+                                &out);
+        return out;
+    };
+    std::map<std::string, std::string> wanted;  // table -> its layout's index names
+    for (const TableLayout& layout : TableLayouts()) {
+        if (layout.scope != TableScope::Company || layout.indexes.empty()) continue;
+        const std::string table = CompanyTableName(layout.name, "001");
+        std::set<std::string> names;
+        for (const db::IndexSpec& index : layout.indexes) {
+            names.insert(index.name);
+            ASSERT_EQ(testsupport::RunCommand("sqlite3 '" + folder + "/" + table + ".DB' 'DROP INDEX " +
+                                              index.name + "'"),
+                      0)
+                << table << " " << index.name;
+        }
+        for (const std::string& n : names) wanted[table] += n + "\n";
+        ASSERT_EQ(indexes(table), "") << table;
+    }
+    ASSERT_TRUE(wanted.count("M292_001") && wanted.count("MAB13_001"));
+
+    ASSERT_TRUE(CegAtallas("001"));
+    for (const auto& [table, names] : wanted) EXPECT_EQ(indexes(table), names) << table;
+    const auto plan = [](const std::string& select) {
+        db::Query q;
+        q.DatabaseName = AktualisAlias;
+        q.SetSQL("EXPLAIN QUERY PLAN " + select);
+        q.Open();
+        std::string detail;
+        for (; !q.Eof(); q.Next()) detail += q.FieldByName("detail").AsString() + "\n";
+        return detail;
+    };
+    EXPECT_NE(plan("SELECT rowid FROM M292_001 WHERE M292_DGTORZSSZAM = '1' COLLATE BINARY ORDER BY rowid")
+                  .find("IX_M292_DGTORZSSZAM"),
+              std::string::npos);
+    for (const TableComponent& c : ComponentsOf(ComponentSet::Declaration)) {
+        const TableLayout* layout = FindTableLayout(c.baseName);
+        if (layout->indexes.empty()) continue;
+        const std::string p =
+            plan("SELECT rowid FROM " + CompanyTableName(c.baseName, "001") +
+                 " WHERE HONAP = 3 ORDER BY HONAP, TORZSSZAM COLLATE HU, JELLEG COLLATE HU, TOL, IG, rowid");
+        EXPECT_NE(p.find("IX_HONAP"), std::string::npos) << c.baseName << "\n" << p;
+    }
+    dm->TableCegek->Close();
 }
 
 }  // namespace

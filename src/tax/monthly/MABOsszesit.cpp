@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -10,6 +11,8 @@
 #include "core/StartValues.h"
 #include "core/SzamfejtettHonapok.h"
 #include "core/TableLoan.h"
+#include "core/helpers/NyomtatvanyCella.h"
+#include "core/helpers/ParameterCodes.h"
 #include "core/helpers/SegedUnit.h"
 #include "masterdata/DolgozoMezok.h"
 #include "platform/db/Query.h"
@@ -80,6 +83,12 @@ private:
     }
     // Finds the group's header by its whole key, or makes it with its first pages.
     void Fejlec(const std::string& torzsszam, int honap);
+    // The checks of the current employee's contribution boxes against what
+    // the month shows of his insurance: they only warn.
+    void Biztositas(const std::string& torzsszam);
+    // Names the employees whose records the merge puts under another's
+    // number of one tax id when the two records are plainly two people.
+    void KetSzemely(const AdoszamCel& cel);
 
     // The range's employees with rows in the month, read once for the run:
     // in order of their numbers, their tax ids, and those declared, with the
@@ -95,6 +104,9 @@ private:
     std::set<std::string> adoazok_;
     std::vector<std::string> bevallandok_;
     int bevallandoSorok_ = 0;
+    // The month's income part of the range's commission contracts, read at
+    // the first one met.
+    std::optional<std::map<std::string, long long>> megbizasiJovedelmek_;
 };
 
 void Futas::HonapDolgozoi() {
@@ -206,7 +218,72 @@ void Futas::Ellenorzes() {
                   a + " törzsszámú dolgozó " + HonapNevek({k_.honap}) +
                       " havi számfejtése a hónapot érintő adatai módosítása előtt készült, a bevallás a "
                       "rögzített sorokból készül. A hónapot újra kell számfejteni!");
+        Biztositas(torzsszam);
     }
+}
+
+// The contribution boxes of the employee record; with "SZHA" they decide
+// what a pensioner is charged.
+constexpr const char* kJarulekDobozok[] = {"DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG"};
+
+// The income at which a commission contract is insured in the month: 30 % of
+// the minimum wage for a relation that lasts the whole month, a thirtieth of
+// that for each of its calendar days otherwise.
+long long BiztositasiHatar(const FoglalkoztatasiAblak& ablak, const MABHonap& ho) {
+    const long double minimalber = ErtekkeszletSzam(param::kMinimumWage);
+    if (ablak.kezdet == ho.elsoNap && ablak.veg == ho.utolsoNap) return Kerekit(minimalber * 3 / 10);
+    const long long napok = Kerekit(ablak.veg) - Kerekit(ablak.kezdet) + 1;
+    return Kerekit(minimalber * 3 * static_cast<long double>(napok) / 300);
+}
+
+void Futas::Biztositas(const std::string& torzsszam) {
+    db::Table& dg = *DM1->TableDolgozo;
+    const auto jelolt = [&dg](const char* mezo) { return dg.FieldByName(mezo).AsString() == "I"; };
+    const bool jarulek = std::any_of(std::begin(kJarulekDobozok), std::end(kJarulekDobozok), jelolt);
+    const std::string a = "A \"" + torzsszam + "\"";
+    if (dg.FieldByName("DG_ALKMINADATSZ").AsString() == "41") {
+        if (!megbizasiJovedelmek_) {
+            // The employees' own rows of every payment date of the month,
+            // those of the items liable to the pension contribution, found
+            // by the payroll key from the few commission contracts.
+            megbizasiJovedelmek_.emplace();
+            q_.Close();
+            q_.SetSQL("SELECT tDolg.DG_TORZSSZAM, SUM(tSzamf.SF_JARALAP) AS JOVEDELEM FROM " +
+                      Nev(DM1->TableDolgozo) + " tDolg CROSS JOIN " + Nev(DM1->TableSzamfejt) +
+                      " tSzamf ON tSzamf.SF_DGTORZSSZAM = tDolg.DG_TORZSSZAM AND tSzamf.SF_HONAP = :honap"
+                      " INNER JOIN " +
+                      Nev(DM1->TableJogcim) +
+                      " tJogc ON tJogc.JC_KOD = tSzamf.SF_JCKOD"
+                      " WHERE tDolg.DG_TORZSSZAM >= :tol AND tDolg.DG_TORZSSZAM <= :ig"
+                      " AND tDolg.DG_ALKMINADATSZ = '41' AND tJogc.JC_NYJKOT = 'I'"
+                      " GROUP BY tDolg.DG_TORZSSZAM");
+            Parameterek(q_, k_);
+            q_.Open();
+            for (q_.First(); !q_.Eof(); q_.Next())
+                (*megbizasiJovedelmek_)[q_.FieldByName("DG_TORZSSZAM").AsString()] =
+                    Kerekit(static_cast<long double>(q_.FieldByName("JOVEDELEM").AsFloat()));
+            q_.Close();
+        }
+        const auto it = megbizasiJovedelmek_->find(torzsszam);
+        const long long jovedelem = it == megbizasiJovedelmek_->end() ? 0 : it->second;
+        const long long hatar = BiztositasiHatar(
+            FoglalkoztatasiAblakSzamit(dg.FieldByName("DG_BELEPDAT").AsDateTime(),
+                                       dg.FieldByName("DG_KILEPDAT").AsDateTime(), futas_.ho),
+            futas_.ho);
+        const std::string osszegek = " törzsszámú dolgozó megbízási jogviszonyának tárgyhavi jövedelme (" +
+                                     TagoltSzam(jovedelem) + " Ft) ";
+        if (!jarulek && jovedelem >= hatar)
+            Hiany(MABHiany::MegbizasBiztositott, torzsszam,
+                  a + osszegek + "eléri a biztosítási határt (" + TagoltSzam(hatar) +
+                      " Ft), de a járulékai nincsenek bejelölve!");
+        if (jarulek && jovedelem < hatar)
+            Hiany(MABHiany::MegbizasNemBiztositott, torzsszam,
+                  a + osszegek + "nem éri el a biztosítási határt (" + TagoltSzam(hatar) +
+                      " Ft), de a járulékai be vannak jelölve!");
+    }
+    if (jelolt("DG_NYUGDIJAS") && (jarulek || jelolt("DG_SZHA")))
+        Hiany(MABHiany::NyugdijasJarulekai, torzsszam,
+              a + " törzsszámú dolgozó nyugdíjas, de a járulékai vagy az \"SZHA\" mezője be van jelölve!");
 }
 
 void Futas::Fejlec(const std::string& torzsszam, int honap) {
@@ -381,9 +458,49 @@ void Futas::Igazolasok() {
     }
 }
 
+void Futas::KetSzemely(const AdoszamCel& cel) {
+    db::Table& mab00 = *DM1->TableMAB00;
+    const std::vector<db::Bookmark> helyek = HonapJeloltjei(mab00, k_.honap);
+    std::set<std::pair<std::string, std::string>> parok;  // the header's number, the target
+    for (const db::Record& r : mab00.StoredValues({"HONAP", "ADOSZAM", "TORZSSZAM"}, helyek)) {
+        if (r[0].IsNull() || r[0].ToInt() != k_.honap) continue;
+        const auto it = cel.find(r[1].ToString());
+        if (it != cel.end() && it->second != r[2].ToString()) parok.emplace(r[2].ToString(), it->second);
+    }
+    struct Szemely {
+        std::string nev, taj;
+        double szuldat = 0;
+    };
+    db::Table& dg = *DM1->TableDolgozo;
+    const auto szemely = [&dg](const std::string& torzsszam) -> std::optional<Szemely> {
+        if (!dg.Locate("DG_TORZSSZAM", db::Variant(torzsszam))) return std::nullopt;
+        return Szemely{os::TrimWhitespace(dg.FieldByName("DG_NEV").AsString()),
+                       os::TrimWhitespace(dg.FieldByName("DG_TAJSZ").AsString()),
+                       dg.FieldByName("DG_SZULDAT").AsDateTime()};
+    };
+    for (const auto& [torzsszam, celSzam] : parok) {
+        // A record whose employee is gone has nothing to compare.
+        const std::optional<Szemely> egyik = szemely(torzsszam), masik = szemely(celSzam);
+        if (!egyik || !masik) continue;
+        std::vector<std::string> elter;
+        if (egyik->nev != masik->nev) elter.push_back("nevük");
+        if (egyik->szuldat != masik->szuldat) elter.push_back("születési dátumuk");
+        if (egyik->taj != masik->taj) elter.push_back("TAJ számuk");
+        if (elter.empty()) continue;  // one person in two legal relations
+        std::string mi = elter[0];
+        for (size_t i = 1; i < elter.size(); ++i) mi += (i + 1 == elter.size() ? " és " : ", ") + elter[i];
+        Uzenet("A \"" + torzsszam + "\" törzsszámú dolgozó bevallása a \"" + celSzam +
+               "\" törzsszámú dolgozóéval összevonva készült, mert adóazonosító jelük azonos, de " + mi +
+               " eltér!");
+        if (k_.hiany)
+            for (const std::string& t : {celSzam, torzsszam}) k_.hiany(MABHiany::KetSzemelyOsszevonva, t);
+    }
+}
+
 void Futas::Osszevonas() {
     // The employees read once for the header and every sheet.
     const AdoszamCel cel = AdoszamCelok(futas_.ho);
+    KetSzemely(cel);
     AdoszamraOsszevon(*DM1->TableMAB00, futas_.ho, cel, [this](int pos, int max) { Halad(1, pos, max); });
     for (db::Table* lap : MABTorlesiSorrend())
         AdoszamraOsszevon(*lap, futas_.ho, cel, [this](int pos, int max) { Halad(1, pos, max); });

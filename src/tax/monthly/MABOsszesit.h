@@ -12,16 +12,22 @@
 // What the run's checks found wanting in an employee's master record: the
 // first three leave him without a declaration, the others leave his pages
 // wrong or a cell of them empty, or (Ujraszamolando) declare a month saved
-// before a change that touches it. From Eltartottak on, an allowance his sheets
-// claim lacks the records it rests on (MABIgazolasok.h).
+// before a change that touches it. The insurance findings and the merge of
+// two people contradict the master data without changing the declaration.
+// From Eltartottak on, an allowance his sheets claim lacks the records it
+// rests on (MABIgazolasok.h).
 enum class MABHiany {
     Adoazonosito,
     AlkMin,
     JogvSorsz,
     NyugdijasKod,
     NemNyugdijas,
+    MegbizasBiztositott,     // a commission contract at or above the insurance limit, its contributions off
+    MegbizasNemBiztositott,  // one below the limit with a contribution on
+    NyugdijasJarulekai,      // a pensioner with a contribution or the social contribution tax on
     Feor,
     Ujraszamolando,            // the month's rows were saved before a change that touches them
+    KetSzemelyOsszevonva,      // merged under one tax id with another whose name, birth or TAJ differs
     Eltartottak,               // fewer beneficiary dependants on 1908-05 than claimed
     BeszamitoEltartottak,      // fewer dependants counted only
     Tarsigenylo,               // a shared family allowance without the spouse or partner

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStringList>
 #include <algorithm>
 #include <vector>
 
@@ -72,11 +73,21 @@ std::vector<Kimaradas> Hianyok() {
     miert.push_back("%1 nyugdíjas dolgozó " + DolgozoMezoje("DG_NYUGALKMIN2") +
                     " nincs kitöltve, a lapjain nem nyugdíjasként szerepel:");
     miert.push_back("%1 nem nyugdíjas dolgozó " + DolgozoMezoje("DG_NYUGALKMIN2") + " ki van töltve:");
+    miert.push_back(
+        "%1 dolgozó megbízási jogviszonyának tárgyhavi jövedelme eléri a biztosítási határt, de a "
+        "járulékai nincsenek bejelölve:");
+    miert.push_back(
+        "%1 dolgozó megbízási jogviszonyának tárgyhavi jövedelme nem éri el a biztosítási határt, de a "
+        "járulékai be vannak jelölve:");
+    miert.push_back("%1 nyugdíjas dolgozó járulékai vagy \"SZHA\" mezője be van jelölve:");
     miert.push_back("%1 dolgozó 1908-08 lapjának 520. sora üres maradt, mert " +
                     DolgozoMezoje("DG_FEOR", true) + " nincs kitöltve:");
     miert.push_back(
         "%1 dolgozó hónapja a hónapot érintő adatai módosítása előtt lett számfejtve, a bevallása a "
         "rögzített sorokból készült, a hónapot újra kell számfejteni:");
+    miert.push_back(
+        "%1 dolgozó bevallása egy azonos adóazonosító jelű dolgozóéval összevonva készült, pedig nevük, "
+        "születési dátumuk vagy TAJ számuk eltér:");
     for (MABHiany mi : MABIgazolasFajtak()) miert.push_back(MABIgazolasOka(mi));
     std::vector<Kimaradas> okok;
     for (const std::string& m : miert) okok.push_back({QString::fromStdString(m), {}});
@@ -287,23 +298,37 @@ void TMABosszesitesForm::OsszesitesClick() {
         const int bevallasok = MABOsszesit(k);
         // A run that left someone out, or a cell empty, never ends as a
         // complete one, and one that left everyone out says it made nothing;
-        // one whose only finding is a month to compute again says that.
-        const bool csakUjraszamolando =
-            std::all_of(hianyok.begin(), hianyok.end(), [&hianyok](const Kimaradas& h) {
-                return h.dolgozok.empty() || &h == &hianyok[size_t(MABHiany::Ujraszamolando)];
-            });
+        // one with a month to compute again, or master data that contradicts
+        // itself or the month, says that.
+        const auto van = [&hianyok](const std::vector<MABHiany>& fajtak) {
+            return std::any_of(fajtak.begin(), fajtak.end(),
+                               [&hianyok](MABHiany mi) { return !hianyok[size_t(mi)].dolgozok.empty(); });
+        };
+        const std::vector<MABHiany> ellentmondasok = {
+            MABHiany::MegbizasBiztositott, MABHiany::MegbizasNemBiztositott, MABHiany::NyugdijasJarulekai,
+            MABHiany::KetSzemelyOsszevonva};
+        std::vector<MABHiany> hianyzok;
+        for (size_t i = 0; i < hianyok.size(); ++i) {
+            const MABHiany mi = MABHiany(i);
+            if (mi != MABHiany::Ujraszamolando &&
+                std::find(ellentmondasok.begin(), ellentmondasok.end(), mi) == ellentmondasok.end())
+                hianyzok.push_back(mi);
+        }
+        QStringList de;
+        if (van(hianyzok))
+            de << QStringLiteral("hiányzó törzsadatok miatt nem minden bevallás teljes");
+        else if (van({MABHiany::Ujraszamolando}))
+            de << QStringLiteral("van olyan bevallás, amelynek hónapját újra kell számfejteni");
+        if (van(ellentmondasok))
+            de << QStringLiteral(
+                "ellentmondó törzsadatok miatt van olyan bevallás, amelyet ellenőrizni kell");
         const QString kesz =
-            bevallasok > 0 && csakUjraszamolando
-                ? QStringLiteral(
-                      "Az összesítés befejeződött, de van olyan bevallás, amelynek hónapját újra kell "
-                      "számfejteni!")
-            : bevallasok == 0
+            bevallasok == 0
                 ? QStringLiteral(
                       "Az összesítés befejeződött, de hiányzó törzsadatok miatt egyetlen bevallás "
                       "sem készült el!")
-                : QStringLiteral(
-                      "Az összesítés befejeződött, de hiányzó törzsadatok miatt nem minden "
-                      "bevallás teljes!");
+                : QStringLiteral("Az összesítés befejeződött, de ") + de.join(QStringLiteral(", és ")) +
+                      QStringLiteral("!");
         if (!KimaradasJelzes(QStringLiteral("Üzenetkezelő"), kesz, hianyok))
             ui::MessageBox(QStringLiteral("Üzenetkezelő"), QStringLiteral("Az összesítés befejeződött!"),
                            ui::Icon::Information, ui::Ok);

@@ -470,6 +470,61 @@ TEST_F(FormTest, ARunThatLeavesEveryoneOutSaysNoReturnWasMade) {
     EXPECT_EQ(DM1->TableMAB00->RecordCount(), 0);
 }
 
+// Two records of one tax id are merged onto one return under the smaller
+// number; the run names them when they are plainly two people (a tax id
+// typed for the wrong employee), not one person in two legal relations.
+TEST_F(FormTest, RecordsOfTwoPeopleMergedUnderOneTaxIdAreNamed) {
+    struct Case {
+        const char* name;  // of 00000000002, "Kiss Anna" being 00000000001's
+        const char* birth;
+        const char* taj;
+        const char* differ;  // "" when one person
+    };
+    const Case cases[] = {
+        {"Kiss Anna", "1980.05.01", "111111110", ""},
+        {"Kiss Anna", "1980.05.01", "222222220", "TAJ számuk"},
+        {"Kovács", "1979.01.02", "222222220", "nevük, születési dátumuk és TAJ számuk"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + std::string(" ") + c.birth + " " + c.taj);
+        testsupport::AddRows("Dolgozo_001",
+                             {"DG_TORZSSZAM", "DG_NEV", "DG_ADOAZ", "DG_SZULDAT", "DG_TAJSZ", "DG_FEOR"},
+                             {{"00000000001", "Kiss Anna", "8000000001", "1980.05.01", "111111110", "7223"},
+                              {"00000000002", c.name, "8000000001", c.birth, c.taj, "7223"},
+                              {"00000000003", "Nagy Béla", "8000000003", V(), V(), "9112"}});
+        TMABosszesitesForm form;
+        Show(form);
+        dialogs.Answer(ui::Ok);
+        form.BitBtn2->click();
+        const size_t last = dialogs.Shown().size() - 1;
+        if (!*c.differ) {
+            EXPECT_EQ(dialogs.Text(last), "Az összesítés befejeződött!");
+            EXPECT_EQ(form.ListBox1->count(), 0);
+        } else {
+            EXPECT_EQ(dialogs.Shown()[last].icon, ui::Icon::Warning);
+            EXPECT_EQ(
+                dialogs.Text(last),
+                "Az összesítés befejeződött, de ellentmondó törzsadatok miatt van olyan bevallás, amelyet "
+                "ellenőrizni kell!\n\n"
+                "2 dolgozó bevallása egy azonos adóazonosító jelű dolgozóéval összevonva készült, pedig "
+                "nevük, születési dátumuk vagy TAJ számuk eltér:\n"
+                "00000000001 Kiss Anna\n00000000002 " +
+                    std::string(c.name));
+            ASSERT_EQ(form.ListBox1->count(), 1);
+            EXPECT_EQ(
+                form.ListBox1->item(0)->text().toStdString(),
+                "A \"00000000002\" törzsszámú dolgozó bevallása a \"00000000001\" törzsszámú dolgozóéval "
+                "összevonva készült, mert adóazonosító jelük azonos, de " +
+                    std::string(c.differ) + " eltér!");
+        }
+        // Merged all the same: one return of the tax id, with both wages.
+        EXPECT_EQ(DM1->TableMAB00->RecordCount(), 2);
+        const std::vector<std::string> pages = Pages("MAB04", "00000000001");
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_NE(pages[0].find(" S301B=500000 "), std::string::npos) << pages[0];
+    }
+}
+
 TEST_F(FormTest, PayItemCellsRefreshedFromTheYearsTable) {
     PayItems({{"T57", "Járulékalap", "00", 557, "C"}});
     testsupport::AddRows("JC2019", {"JC_KOD", "JC_HAVIBEVSOR", "JC_HAVIBEVOSZL"},

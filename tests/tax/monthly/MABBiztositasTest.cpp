@@ -1,0 +1,226 @@
+// The 1908M run's word on who is insured: a commission contract whose
+// contribution boxes contradict its month's income part, and a pensioner
+// still charged, each computed by the payroll engine with the shipped pay
+// items and declared as his boxes say.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include "payroll/engine/Pipeline.h"
+#include "payroll/engine/RunLoader.h"
+#include "tax/monthly/MABFixture.h"
+
+namespace mabtest {
+namespace {
+
+using V = db::Variant;
+
+class BiztositasTest : public MABTest {
+protected:
+    void SetUp() override {
+        MABTest::SetUp();
+        testsupport::AddRows("MHely_001", {"MH_KOD", "MH_NEV", "MH_KHKOD"}, {{"000001", "Iroda", "000100"}});
+    }
+
+    // An employee whose record gives a declaration and sheet 1908-08 its
+    // occupation code; `boxes` ticks the four contribution boxes, `szha` the
+    // social contribution tax.
+    static void Employee(const std::string& id, const std::vector<std::pair<std::string, V>>& fields,
+                         bool boxes, bool szha) {
+        std::vector<std::string> header = {"DG_TORZSSZAM",    "DG_NEV",     "DG_ADOAZ",   "DG_MHKOD",
+                                           "DG_JSORSZADATSZ", "DG_FEOR",    "DG_NYUGJAR", "DG_EGBIZJARTERM",
+                                           "DG_EGBIZJARPENZ", "DG_MPJDOLG", "DG_SZHA",    "DG_NYUGDIJAS"};
+        const char* box = boxes ? "I" : "N";
+        std::vector<V> row = {id,
+                              "Próba " + id.substr(9),
+                              "80000000" + id.substr(9),
+                              "000001",
+                              "1",
+                              "2422",
+                              box,
+                              box,
+                              box,
+                              box,
+                              szha ? "I" : "N",
+                              "N"};
+        for (const auto& [field, value] : fields) {
+            header.push_back(field);
+            row.push_back(value);
+        }
+        testsupport::AddRows("Dolgozo_001", header, {row});
+    }
+
+    // The employee's month computed and saved for a payment date, with a
+    // commission fee of `fee` as the row dialog gives it (none when 0).
+    static void Pay(const std::string& id, int month, double date, double fee = 0) {
+        payroll::RunLoader loader({AktualisAlias, "TR18", "001", 2019});
+        payroll::RunContext ctx = loader.Load(id, month, date);
+        ctx.HonapSzamfejtve = payroll::MonthAlreadyComputed(ctx);
+        if (fee != 0)
+            ctx.standingItems.push_back(payroll::FieldValues{
+                {"RJ_DGTORZSSZAM", id}, {"RJ_JCKOD", "130"}, {"RJ_SORSZAM", 1}, {"RJ_OSSZEG", fee}});
+        payroll::PayrollRun run(ctx);
+        payroll::Szamf(run);
+        db::Table szamfejt;
+        szamfejt.DatabaseName = AktualisAlias;
+        szamfejt.TableName = "Szamfejt_001";
+        payroll::SaveRun(run, szamfejt);
+    }
+
+    // The month's saved amounts of the employee by pay item.
+    static std::map<std::string, long long> Saved(const std::string& id, int month) {
+        db::Query q;
+        q.DatabaseName = AktualisAlias;
+        q.SetSQL(
+            "SELECT SF_JCKOD, SUM(SF_OSSZEG) AS OSSZEG FROM Szamfejt_001 WHERE SF_DGTORZSSZAM = :t AND "
+            "SF_HONAP = :h GROUP BY SF_JCKOD");
+        q.ParamByName("t").SetAsString(id);
+        q.ParamByName("h").SetAsInteger(month);
+        q.Open();
+        std::map<std::string, long long> out;
+        for (; !q.Eof(); q.Next())
+            out[q.FieldByName("SF_JCKOD").AsString()] = std::llround(q.FieldByName("OSSZEG").AsFloat());
+        return out;
+    }
+
+    // The run's message list, a month of the employees 00000000001 to 00000000099.
+    std::vector<std::string> Run(int month) {
+        if (!open) Open();
+        std::vector<std::string> messages;
+        MABOsszesitKellekek k;
+        k.honap = month;
+        k.tol = "00000000001";
+        k.ig = "00000000099";
+        k.jelleg = "E";
+        k.uzenet = [&messages](const std::string& s) { messages.push_back(s); };
+        MABOsszesit(k);
+        return messages;
+    }
+
+    // A field of the employee's first page of a sheet of the month ("-" without a page).
+    static std::string First(const char* sheet, const std::string& id, int month, const char* field) {
+        db::Query q;
+        q.DatabaseName = AktualisAlias;
+        q.SetSQL(std::string("SELECT ") + field + " FROM " + sheet +
+                 "_001 WHERE TORZSSZAM = :t AND HONAP = :h ORDER BY rowid");
+        q.ParamByName("t").SetAsString(id);
+        q.ParamByName("h").SetAsInteger(month);
+        q.Open();
+        return q.Eof() ? "-" : q.Fields(0).AsString();
+    }
+
+    static std::vector<std::string> Of(const std::vector<std::string>& messages, const std::string& id) {
+        std::vector<std::string> out;
+        for (const std::string& m : messages)
+            if (m.rfind("A \"" + id + "\"", 0) == 0) out.push_back(m);
+        return out;
+    }
+};
+
+const std::string kEleri = " törzsszámú dolgozó megbízási jogviszonyának tárgyhavi jövedelme (";
+
+// Commission contracts ("41") of March: the income part is 90 % of the fee,
+// of every payment date of the month; the limit 30 % of the minimum wage
+// (44 700), a thirtieth of that (1 490) a day for a relation of part of the
+// month. The declaration follows the boxes whatever the run says.
+TEST_F(BiztositasTest, ACommissionContractOnTheWrongSideOfTheLimitIsNamed) {
+    struct Case {
+        const char* id;
+        bool boxes;
+        const char* belep;
+        std::vector<double> fees;  // one a payment date, 10 April and 20 April
+        std::string named;         // after the registration number; "" for nobody
+        const char* uninsured;     // NEMBIZTOSITOTT of 1908-08
+        const char* pension;       // S577C of 1908-09 ("-" without a page)
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"00000000001", false, "2019.01.01", {200000}, kEleri + "180 000 Ft) eléri a biztosítási határt "
+                                                       "(44 700 Ft), de a járulékai nincsenek bejelölve!", "X", "-"},
+        {"00000000002", true,  "2019.01.01", {200000}, "",                                                    "",  "18000"},
+        {"00000000003", true,  "2019.01.01", {40000},  kEleri + "36 000 Ft) nem éri el a biztosítási határt "
+                                                       "(44 700 Ft), de a járulékai be vannak jelölve!",  "",  "3600"},
+        {"00000000004", false, "2019.03.16", {30000},  kEleri + "27 000 Ft) eléri a biztosítási határt "
+                                                       "(23 840 Ft), de a járulékai nincsenek bejelölve!", "X", "-"},
+        {"00000000005", false, "2019.01.01", {25000, 25000}, kEleri + "45 000 Ft) eléri a biztosítási határt "
+                                                       "(44 700 Ft), de a járulékai nincsenek bejelölve!", "X", "-"},
+        {"00000000006", false, "2019.01.01", {40000},  "",                                                    "X", "-"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        Employee(
+            c.id,
+            {{"DG_ALKMIN", "9"}, {"DG_BERFORM", "0"}, {"DG_ALKMINADATSZ", "41"}, {"DG_BELEPDAT", c.belep}},
+            c.boxes, true);
+        for (size_t i = 0; i < c.fees.size(); ++i)
+            Pay(c.id, 3, os::EncodeDate(2019, 4, 10 + 10 * int(i)), c.fees[i]);
+    }
+    // With the boxes on: pension 10 %, health 4 % and 3 %, labour market
+    // 1.5 % of 180 000; payable 200 000 − 27 000 of tax − 33 300.
+    const std::map<std::string, long long> insured = Saved("00000000002", 3);
+    for (const auto& [code, amount] : std::map<std::string, long long>{
+             {"300", 18000}, {"306", 7200}, {"307", 5400}, {"304", 2700}, {"320", 27000}, {"750", 139700}})
+        EXPECT_EQ(insured.count(code) ? insured.at(code) : -1, amount) << code;
+    EXPECT_EQ(Saved("00000000001", 3).count("300"), 0u);
+    EXPECT_EQ(Saved("00000000001", 3).at("750"), 173000);
+
+    const std::vector<std::string> messages = Run(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(Of(messages, c.id),
+                  c.named.empty() ? std::vector<std::string>{}
+                                  : std::vector<std::string>{"A \"" + std::string(c.id) + "\"" + c.named});
+        EXPECT_EQ(First("MAB08", c.id, 3, "NEMBIZTOSITOTT"), c.uninsured);
+        EXPECT_EQ(First("MAB09", c.id, 3, "S577C"), c.pension);
+    }
+}
+
+// An employee retired from 1 April: "Nyugdíjas" ticked alone leaves him
+// charged and named; with his boxes and code set as the README says he pays
+// the tax alone and nobody is named.
+TEST_F(BiztositasTest, APensionerStillChargedIsNamed) {
+    struct Case {
+        const char* id;
+        bool boxes;
+        const char* code;  // "Nyugdíjas (F2)"
+        std::vector<std::string> named;
+        std::map<std::string, long long> rows;  // -1: no row
+    };
+    const std::string a = "A \"00000000011\" törzsszámú ";
+    // clang-format off
+    const Case cases[] = {
+        {"00000000011", true, "",
+         {a + "nyugdíjas dolgozó \"Nyugdíjas\" mezője (\"Kötelezettségek\" fül) nincs kitöltve!",
+          a + "dolgozó nyugdíjas, de a járulékai vagy az \"SZHA\" mezője be van jelölve!"},
+         {{"300", 25000}, {"330", 48750}}},
+        {"00000000012", false, "7", {},
+         {{"320", 37500}, {"300", -1}, {"304", -1}, {"306", -1}, {"307", -1}, {"330", -1}, {"750", 212500}}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        Employee(c.id,
+                 {{"DG_ALKMIN", "1"},
+                  {"DG_BERFORM", "1"},
+                  {"DG_ALAPBER", 250000},
+                  {"DG_NAPIKOTORA", 8},
+                  {"DG_ALKMINADATSZ", "20"},
+                  {"DG_BELEPDAT", "2015.01.01"},
+                  {"DG_ERVENYKEZD", "2019.04.01"},
+                  {"DG_NYUGDIJAS", "I"},
+                  {"DG_NYUGALKMIN2", c.code[0] ? V(c.code) : V()}},
+                 c.boxes, c.boxes);
+        Pay(c.id, 4, os::EncodeDate(2019, 5, 10));
+    }
+    const std::vector<std::string> messages = Run(4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(Of(messages, c.id), c.named);
+        const std::map<std::string, long long> saved = Saved(c.id, 4);
+        for (const auto& [code, amount] : c.rows)
+            EXPECT_EQ(saved.count(code) ? saved.at(code) : -1, amount) << code;
+    }
+}
+
+}  // namespace
+}  // namespace mabtest
