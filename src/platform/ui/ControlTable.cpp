@@ -97,10 +97,11 @@ QWidget* ControlBuilder::Add(QWidget* page, QGridLayout* grid, const ControlDecl
                         fixed ? Qt::AlignLeft : Qt::Alignment());
         if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
             pageControl_ = tabs;
-            // After fields, Tab goes on into the pages: a stop on the tabs
-            // (or on a tab bar shown elsewhere) would take what the user
-            // types next. Ctrl+Tab still changes the page.
-            if (lastFocus_) ContinueFieldsThroughPages(tabs);
+            // The pages of a record, or pages after fields, go on from field
+            // to field with Tab: a stop on the tabs (or on a tab bar shown
+            // elsewhere) would take what the user types next. Ctrl+Tab still
+            // changes the page.
+            if (source || lastFocus_) ContinueFieldsThroughPages(tabs);
         }
     }
 
