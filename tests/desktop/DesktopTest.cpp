@@ -889,8 +889,9 @@ TEST_F(Desktop, ANewEmployeeTypedWithTabAloneIsStoredFieldByField) {
     });
     EXPECT_EQ(r.form, "TorzskezDolgozoForm");
     EXPECT_EQ(walk.toStdString(), "");
-    EXPECT_EQ(r.messages, QStringList({"question: Valóban hozzá szeretné adni a rekordot?",
-                                       "question: Valóban kilép a törzskezelésből?"}));
+    EXPECT_EQ(
+        r.messages.join("\n").toStdString(),
+        "question: Valóban hozzá szeretné adni a rekordot?\nquestion: Valóban kilép a törzskezelésből?");
     const QStringList wrong = StoredOtherwise("Dolgozo_001", "DG_TORZSSZAM", "00002", stored);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join("\n").toStdString();
     EXPECT_TRUE(r.closed);
@@ -932,8 +933,8 @@ TEST_F(Desktop, ANewCompanyTypedWithTabAndCtrlTabIsStoredFieldByField) {
     });
     EXPECT_EQ(r.form, "TorzskezCegekForm");
     EXPECT_EQ(walk.toStdString(), "");
-    EXPECT_EQ(r.messages, QStringList({"question: Valóban végrehajtja a rögzítést?",
-                                       "question: Valóban kilép a törzskezelésből?"}));
+    EXPECT_EQ(r.messages.join("\n").toStdString(),
+              "question: Valóban végrehajtja a rögzítést?\nquestion: Valóban kilép a törzskezelésből?");
     const QStringList wrong = StoredOtherwise("Cegek", "CG_KOD", "002", stored);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join("\n").toStdString();
     EXPECT_TRUE(r.closed);
