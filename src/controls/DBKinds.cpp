@@ -16,6 +16,9 @@ QWidget* MakeDBText(const ui::ControlDecl& row, const ui::KindContext& context) 
 
 QWidget* MakeDBDateEdit(const ui::ControlDecl& row, const ui::KindContext& context) {
     auto* e = new TDBDateEdit(context.parent);
+    // The forms' bound dates have no calendar button: a click at the right
+    // of the edit goes into the text, where typing starts.
+    e->SetButtonWidth(0);
     if (row.kind.bound) e->SetDataSource(context.source);
     e->SetDataField(row.Text());
     ConnectComboEdit(e, context.events);

@@ -7,8 +7,11 @@
 #include "controls/ControlUtils.h"
 #include "controls/DBControls.h"
 #include "controls/DBDateEdits.h"
+#include "controls/DBKinds.h"
+#include "controls/EditKinds.h"
 #include "controls/MaskCaret.h"
 #include "platform/db/ListDataset.h"
+#include "platform/os/DayNumber.h"
 
 using testsupport::FormHost;
 
@@ -147,4 +150,80 @@ TEST_F(Clicks, OnlyACaretPastTheTypedCharactersMoves) {
     QTest::keyClick(edit, Qt::Key_Right);
     QTest::keyClicks(edit, "9");
     EXPECT_EQ(edit->text(), "12945");
+}
+
+namespace {
+
+// A left click where the window shows `at` of `w`: to the child shown there,
+// if any, as the window system delivers it.
+void ClickShown(QWidget* w, QPoint at) {
+    QWidget* target = w->childAt(at);
+    if (target)
+        at = target->mapFrom(w, at);
+    else
+        target = w;
+    QTest::mouseClick(target, Qt::LeftButton, {}, at);
+}
+
+}  // namespace
+
+// Every kind of masked edit as a form's table makes it, empty, clicked at the
+// right end of its field, then typed into as a user types: all of it goes in
+// from the first position, and a bound field holds it once left. A letter in
+// a date is still refused. The date edit's calendar button takes the right
+// end of that edit, so it is clicked beside the button.
+TEST_F(Clicks, TypingAfterAClickAtTheRightOfAnEmptyEditStartsAtTheFirstPosition) {
+    db::ListDataset ds;
+    ds.SetFieldDefs({{"DG_SZULDAT", db::FieldType::Date},
+                     {"DG_ADOAZ", db::FieldType::String, 11},
+                     {"DG_TAJSZ", db::FieldType::String, 9},
+                     {"RJ_SZAMLASZ", db::FieldType::String, 26}});
+    ds.Open();
+    ds.FieldByName("DG_ADOAZ").EditMask = "99999999999;1;_";
+    ds.FieldByName("DG_TAJSZ").EditMask = "999999999;1;_";
+    ds.FieldByName("RJ_SZAMLASZ").EditMask = "99999999-99999999-99999999;1;_";
+    db::DataSource src{&ds};
+    src.AutoEdit = false;
+    struct Case {
+        ui::ControlDecl row;
+        bool calendar;  // the edit has a calendar button at its right
+        const char* typed;
+        const char* shown;
+        const char* stored;  // the bound field once left
+    };
+    // clang-format off
+    const Case cases[] = {
+        {{DateEdit,   "DateEdit1",   "",            {0, 0}}, true,  "1985.04.12",  "1985.04.12", nullptr},
+        {{DBDateEdit, "DG_SZULDAT",  "DG_SZULDAT",  {1, 0}}, false, "1985.0x4.12", "1985.04.12", "1985.04.12"},
+        {{DBEdit,     "DG_ADOAZ",    "DG_ADOAZ",    {2, 0}}, false, "8123456789",  "8123456789_", "8123456789"},
+        {{DBEdit,     "DG_TAJSZ",    "DG_TAJSZ",    {3, 0}}, false, "123456789",   "123456789", "123456789"},
+        {{DBEdit,     "RJ_SZAMLASZ", "RJ_SZAMLASZ", {4, 0}}, false, "1177300312345678",
+                                                             "11773003-12345678-________", "11773003-12345678-"},
+    };
+    // clang-format on
+    auto* page = new QWidget(&host);
+    page->setGeometry(0, 0, 400, 240);
+    ui::ControlBuilder builder;
+    builder.source = &src;
+    std::vector<ui::ControlDecl> rows;
+    for (const Case& c : cases) rows.push_back(c.row);
+    const std::vector<QWidget*> made = builder.Build(page, rows);
+    host.Start(host.other);
+    ds.Append();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.row.name);
+        auto* edit = ui::ControlCast<QLineEdit>(made[i]);
+        auto* combo = qobject_cast<TCustomComboEdit*>(edit);
+        const int right = edit->width() - 4 - (c.calendar && combo ? combo->ButtonWidth() + 2 : 0);
+        ClickShown(edit, QPoint(right, edit->height() / 2));
+        ASSERT_TRUE(edit->hasFocus());
+        QTest::keyClicks(edit, QString::fromUtf8(c.typed));
+        EXPECT_EQ(edit->displayText().toStdString(), c.shown);
+        host.Leave();
+        if (!c.stored) continue;
+        const db::Field& f = ds.FieldByName(c.row.text);
+        const std::string held = db::IsDateType(f.DataType()) ? os::DateToText(f.AsDateTime()) : f.AsString();
+        EXPECT_EQ(held, c.stored);
+    }
 }

@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <functional>
 #include <iostream>
+#include <map>
 
 #include "app/Fomenu.h"
 #include "app/Program.h"
@@ -748,6 +749,195 @@ TEST_F(Desktop, RowDialogShowsItsNoteWholeAndEscIsMegsem) {
     EXPECT_TRUE(closedAfterEsc);
     EXPECT_TRUE(r.closed);
     EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join("\n").toStdString();
+    EXPECT_TRUE(HandlerErrors().isEmpty()) << HandlerErrors().join("\n").toStdString();
+}
+
+// One control of a form's tab order: what is typed into it, and what its
+// field holds afterwards (nullptr: as typed). A check box gets Space, and
+// holds the opposite of what it showed.
+struct Typed {
+    const char* field;
+    const char* typed = " ";
+    const char* stored = nullptr;
+};
+using TypedPage = std::vector<Typed>;
+
+// Types the values of the head and of each page into the field the focus is
+// on, in order: Tab after each field, and `pageKey` after the last of a page.
+// Past the last page Tab goes to the buttons: Mégsem, then Rögzítés, pressed
+// with Space. Fills `stored` with what each bound field is to hold; returns where
+// the focus left the order ("DG_BELEPDAT: the focus is on DG_NEV").
+QString TypeTheForm(const std::vector<TypedPage>& parts, QKeyCombination pageKey,
+                    std::map<std::string, std::string>& stored) {
+    const auto key = [](QKeyCombination k) {
+        if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, k.key(), k.keyboardModifiers());
+        QTest::qWait(20);
+    };
+    const auto focusIs = [](const char* name) -> QString {
+        QWidget* w = QApplication::focusWidget();
+        const QString at = w ? w->objectName() : QStringLiteral("nothing");
+        return at == name ? QString() : QString::fromUtf8(name) + ": the focus is on " + at;
+    };
+    for (size_t part = 0; part < parts.size(); ++part) {
+        for (size_t i = 0; i < parts[part].size(); ++i) {
+            const Typed& t = parts[part][i];
+            if (QString wrong = focusIs(t.field); !wrong.isEmpty()) return wrong;
+            QWidget* w = QApplication::focusWidget();
+            std::string& held = stored[ui::BoundFieldOf(w).field];
+            if (auto* box = qobject_cast<QCheckBox*>(w)) {
+                held = box->isChecked() ? "N" : "I";
+                QTest::keyClick(w, Qt::Key_Space);
+            } else {
+                QTest::keyClicks(w, QString::fromUtf8(t.typed));
+                held = t.stored ? t.stored : t.typed;
+            }
+            const bool pageEnd = part > 0 && part + 1 < parts.size() && i + 1 == parts[part].size();
+            key(pageEnd ? pageKey : QKeyCombination(Qt::Key_Tab));
+        }
+    }
+    if (QString wrong = focusIs("BitBtn9"); !wrong.isEmpty()) return wrong;
+    key(Qt::Key_Tab);
+    if (QString wrong = focusIs("BitBtn11"); !wrong.isEmpty()) return wrong;
+    key(Qt::Key_Space);  // Rögzítés, and the robot says yes
+    return {};
+}
+
+// The fields of the record `key` of `table` that do not hold what was typed.
+QStringList StoredOtherwise(const std::string& table, const char* keyField, const char* key,
+                            const std::map<std::string, std::string>& stored) {
+    db::Table t;
+    t.DatabaseName = AktualisAlias;
+    t.TableName = table;
+    t.Open();
+    if (!t.Locate(keyField, db::Variant(key))) return {QStringLiteral("no record %1").arg(key)};
+    QStringList wrong;
+    for (const auto& [field, value] : stored) {
+        const db::Field& f = t.FieldByName(field);
+        const std::string held = db::IsDateType(f.DataType()) ? os::DateToText(f.AsDateTime()) : f.AsString();
+        if (held != value)
+            wrong << QString::fromStdString(field + ": holds \"" + held + "\", typed \"" + value + "\"");
+    }
+    return wrong;
+}
+
+// A new employee by the keys alone, as a user types him from a list: Ins, a
+// value in every field the form lets him type into, Tab after each, from
+// the head through the twelve pages, Tab to "Rögzítés" and Space. Each value
+// is stored in its field.
+TEST_F(Desktop, ANewEmployeeTypedWithTabAloneIsStoredFieldByField) {
+    WriteRows(AktualisAlias, "NyugP", {{"NP_KOD", "NP_NEV"}, {"0001", "Minta Pénztár"}});
+    WriteRows(AktualisAlias, "Ertekkeszlet_001",
+              {{"EK_TIPUS", "EK_ERTEK", "EK_ERTEKNEV"}, {"K", "01", "Belépés"}, {"8", "01", "Kiegészítő"}});
+    // clang-format off
+    const std::vector<TypedPage> parts = {
+        {{"DG_TORZSSZAM", "00002"}, {"DG_ERVENYKEZD", "2019.01.01"}, {"DG_NEV", "Aranyi Anna"}},
+        // Személyi adatok: the TAJ number leaves no room for a passport number.
+        {{"DG_BELEPDAT", "2015.03.01"}, {"DG_ADOAZ", "81234567890"}, {"DG_TAJSZ", "111111110"},
+         {"DG_NEM", "2"}, {"DG_LEANYKNEV", "Kovacs Anna"}, {"DG_ANYJANEV", "Kiss Maria"},
+         {"DG_SZULHELY", "Szeged"}, {"DG_SZULDAT", "1985.04.12"}, {"DG_MHKOD", "000001"},
+         {"DG_TITULUS", "dr."}, {"DG_ALLAMP", "HU"}, {"DG_NYUGDIJAS"}, {"DG_NYUGTORZSSZ", "1234567890"},
+         {"DG_JOGIALL"}, {"DG_OSTERMIGSZAM", "1234567"}, {"DG_CSALGAZDNYILVSZAM", "12345678"},
+         {"DG_MEZGAZDTERMSZAM", "1234567890"}},
+        // Munkaszerződési adatok: the job title follows the occupation code.
+        {{"DG_FEOR", "7223"}, {"DG_MUNKAKOR", "Asztalos", "Bútorasztalos"}, {"DG_BERFORM", "1"},
+         {"DG_ALKMIN", "1"}, {"DG_ALAPBER", "300000"}, {"DG_NAPIKOTORA", "8"}, {"DG_HETIKOTORA", "36"},
+         {"DG_MUNKAIDOKERKEZD", "2019.01.01"}, {"DG_MUNKAIDOKERHO", "3"}, {"DG_MUNKAREND", "2"},
+         {"DG_KORKEDVMKORKOD", "12345"}, {"DG_KORKEDVMKORTOL", "2019.01.01"},
+         {"DG_KORKEDVMKORIG", "2019.12.31"}, {"DG_BESOROL", "A1"}},
+        // Kötelezettségek
+        {{"DG_NYUGJAR"}, {"DG_EGBIZJARTERM"}, {"DG_EGBIZJARPENZ"}, {"DG_ERDEKTAGD"}, {"DG_MPJDOLG"},
+         {"DG_SZHA"}, {"DG_BALJAR"}, {"DG_GYEDGYESMELLETTI", "1"}, {"DG_ALKMINADATSZ", "41"},
+         {"DG_FOGLJELL", "10"}, {"DG_NYUGALKMIN2", "7"}, {"DG_JSORSZADATSZ", "2"},
+         {"DG_NYENYIJOGVKOD", "21"}, {"DG_SZOCSZOVTAGSKEZD", "2019.01.01"}, {"DG_VALLALKMINBER", "149000"}},
+        // Elérhetőség
+        {{"DG_VAROS", "Szeged"}, {"DG_KOZTER", "Petofi"}, {"DG_KOZTERJEL", "utca"}, {"DG_HAZSZ", "12"},
+         {"DG_EPULET", "A"}, {"DG_LEPCSOHAZ", "2"}, {"DG_EMELET", "3"}, {"DG_AJTO", "4"}, {"DG_HRSZ", "1234"},
+         {"DG_IRSZ", "6720"}, {"DG_KULFIRSZ", "12345"}, {"DG_TELSZ", "0612345678"}},
+        {{"DG_NAPIATL", "15000"}, {"DG_TAVDIJKORR", "100"}},                    // Bérezés
+        {{"DG_MUNKSZAM", "000001"}, {"DG_GYUJTO", "000002"}},                   // Bérfeladás
+        // Szabadság keret: the frame typed last stays as typed.
+        {{"DG_ELOSZAB", "2"}, {"DG_EVISZAB", "21"}, {"DG_POTSZAB", "3"}, {"DG_SZABKER", "25"},
+         {"DG_BETEGSZABKER", "15"}},
+        // Tagságok
+        {{"DG_MNYP", "0001"}, {"DG_MNYPAZON", "ABC123"}, {"DG_MNYPBEDAT", "2010.01.01"},
+         {"DG_ELOZOMNYP", "0001"}, {"DG_ELOZOMNYPBEDAT", "2005.01.01"}, {"DG_ELOZOMNYPKIDAT", "2009.12.31"},
+         {"DG_MNYPFORGKOD", "01"}, {"DG_MNYPJOGVKOD", "20"}, {"DG_TAJKIEGKOD", "01"},
+         {"DG_ERDKEPV", "Szakszervezet"}, {"DG_ONKEPTTAGS", "Penztar"}, {"DG_ONKPTTAGS", "Nyugdijpenztar"}},
+        // Nyilatkozatok
+        {{"DG_KTGHANYAD", "10"}, {"DG_KTGKULF", "1"}, {"DG_KTGNYIL", "1"}, {"DG_EVA"}, {"DG_OKPKIEG1"},
+         {"DG_PIACIERT", "1000"}, {"DG_TARSASZ", "12345678901"}, {"DG_TARSNEV", "Minta Bt"}, {"DG_SZHALEV"},
+         {"DG_EKHOERTHAT", "2"}, {"DG_EKHOVALTELJ"}, {"DG_MEGJEGYZES", "Megjegyzes"}},
+        // Kedvezmények: the allowance typed after the children stays as typed.
+        {{"DG_GYERMSZAM", "1"}, {"DG_BESZAMGYERM", "0"}, {"DG_CSALKEDV", "50000"}, {"DG_CSJARKEDVERV"},
+         {"DG_ELSOHAZASOSSZ", "5000"}, {"DG_ELSOHAZASVEGE", "2019.12.31"}, {"DG_FOGYKEDV"},
+         {"DG_FOGYKEZD", "2018.01.01"}, {"DG_FOGYVEG", "2020.12.31"}, {"DG_JOVNYIL"}},
+        // SZHA kedv.
+        {{"DG_SZHAKEDVKOD", "18"}, {"DG_SZHAKEDVKEZD", "2019.01.01"}, {"DG_SZHAKEDVVALT", "2020.01.01"},
+         {"DG_SZHAKEDVVEG", "2021.01.01"}},
+        // Kilépés
+        {{"DG_KILEPDAT", "2020.06.30"}, {"DG_MEGSZMOD", "Felmondas"}, {"DG_ATLAGKER", "200000"},
+         {"DG_ATLAGKEZD", "2019.01.01"}, {"DG_ATLAGHONAP", "6"}, {"DG_UTMUNKAKOR", "Asztalos"},
+         {"DG_VEGKIHOTV", "3"}, {"DG_FELMIDOKEZD", "2020.05.01"}, {"DG_FELMIDOVEG", "2020.06.30"},
+         {"DG_VEGKIKEZD", "2020.07.01"}, {"DG_VEGKIVEG", "2020.09.30"}, {"DG_UTMUNKNAP", "2020.06.30"}},
+    };
+    // clang-format on
+    QString walk = QStringLiteral("not typed");
+    std::map<std::string, std::string> stored;
+    const Robot::Result r = Run(window->Item("MNU_Torzsk_DG"), [&](QDialog&) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);  // Felvitel
+        walk = TypeTheForm(parts, Qt::Key_Tab, stored);
+    });
+    EXPECT_EQ(r.form, "TorzskezDolgozoForm");
+    EXPECT_EQ(walk.toStdString(), "");
+    EXPECT_EQ(
+        r.messages.join("\n").toStdString(),
+        "question: Valóban hozzá szeretné adni a rekordot?\nquestion: Valóban kilép a törzskezelésből?");
+    const QStringList wrong = StoredOtherwise("Dolgozo_001", "DG_TORZSSZAM", "00002", stored);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join("\n").toStdString();
+    EXPECT_TRUE(r.closed);
+    EXPECT_TRUE(HandlerErrors().isEmpty()) << HandlerErrors().join("\n").toStdString();
+}
+
+// A new company by the keys alone: the head with Tab, then each page's fields
+// with Tab and Ctrl+Tab to the next page, Tab to "Rögzítés" and Space. Each
+// value is stored in its field: the postcode in the postcode, the town in
+// the town.
+TEST_F(Desktop, ANewCompanyTypedWithTabAndCtrlTabIsStoredFieldByField) {
+    // clang-format off
+    const std::vector<TypedPage> parts = {
+        {{"CG_NEV", "Minta Bt"}, {"CG_RNEV", "Minta"}, {"CG_ADOSZAM", "12345678242"},
+         {"CG_JOGELADOSZ", "87654321142"}, {"CG_TBTORZSSZAM", "1234567890"}},
+        {{"CG_IRSZ", "1051"}, {"CG_VAROS", "Budapest"}, {"CG_KOZTER", "Nador"}, {"CG_KOZTERJEL", "utca"},
+         {"CG_HAZSZ", "7"}, {"CG_EPULET", "B"}, {"CG_LEPCSOHAZ", "1"}, {"CG_EMELET", "2"}, {"CG_AJTO", "3"}},
+        {{"CG_LEVIRSZ", "1245"}, {"CG_LEVVAROS", "Budapest"}, {"CG_LEVKOZTER", "Postafiok"},
+         {"CG_LEVKOZTERJEL", "pf."}, {"CG_LEVHAZSZ", "1000"}, {"CG_LEVEPULET", "C"},
+         {"CG_LEVLEPCSOHAZ", "4"}, {"CG_LEVEMELET", "5"}, {"CG_LEVAJTO", "6"}},
+        {{"CG_KULFMNEV", "Muster GmbH"}, {"DBEdit16", "at", "AT"}, {"CG_KULFMIRSZ", "1010"},
+         {"CG_KULFMVAROS", "Wien"}, {"CG_KULFMKOZTER", "Ring"}, {"CG_KULFMKOZTERJEL", "Strasse"},
+         {"CG_KULFMHAZSZ", "9"}, {"CG_KULFMEPULET", "D"}, {"CG_KULFMLEPCSOHAZ", "7"},
+         {"CG_KULFMEMELET", "8"}, {"CG_KULFMAJTO", "10"}},
+        {{"CG_BANKSZLA", "11773003-12345678"}, {"CG_KSH", "12345678-6201-113-01"},
+         {"CG_CSALGAZDNYILVSZAM", "87654321"}, {"CG_MEZGAZDTERMSZAM", "1122334455"}, {"CG_KIVA"},
+         {"CG_TAVDIJ"}, {"CG_POTLSZAMFIX"}},
+        {{"CG_UGYINT", "Kiss Anna"}, {"CG_TEL", "0612345678"}, {"CG_ASZOLG", "Konyvelo Kft"},
+         {"CG_ASZOLGADOSZ", "11112222333"}, {"CG_ASZOLGTEL", "0687654321"}},
+        {{"CG_EVADOAZ", "8123456789"}, {"CG_ALKMINADATSZ", "20"}, {"CG_TEAOR", "692000"},
+         {"CG_FOTEV", "Konyveles"}},
+    };
+    // clang-format on
+    QString walk = QStringLiteral("not typed");
+    std::map<std::string, std::string> stored;
+    const Robot::Result r = Run(window->Item("MNU_Torzsk_CG"), [&](QDialog&) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);  // Felvitel
+        walk = TypeTheForm(parts, QKeyCombination(Qt::ControlModifier, Qt::Key_Tab), stored);
+    });
+    EXPECT_EQ(r.form, "TorzskezCegekForm");
+    EXPECT_EQ(walk.toStdString(), "");
+    EXPECT_EQ(r.messages.join("\n").toStdString(),
+              "question: Valóban végrehajtja a rögzítést?\nquestion: Valóban kilép a törzskezelésből?");
+    const QStringList wrong = StoredOtherwise("Cegek", "CG_KOD", "002", stored);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join("\n").toStdString();
+    EXPECT_TRUE(r.closed);
     EXPECT_TRUE(HandlerErrors().isEmpty()) << HandlerErrors().join("\n").toStdString();
 }
 

@@ -10,6 +10,8 @@
 #include <set>
 #include <utility>
 
+#include "platform/ui/PageFocus.h"
+
 namespace ui {
 
 FieldInfo DatasetField(db::DataSource* source, const std::string& field) {
@@ -93,7 +95,14 @@ QWidget* ControlBuilder::Add(QWidget* page, QGridLayout* grid, const ControlDecl
         const bool fixed = w->sizePolicy().horizontalPolicy() == QSizePolicy::Fixed;
         grid->addWidget(w, row.cell.row, row.cell.column, row.cell.rowSpan, row.cell.columnSpan,
                         fixed ? Qt::AlignLeft : Qt::Alignment());
-        if (auto* tabs = qobject_cast<QTabWidget*>(w)) pageControl_ = tabs;
+        if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+            pageControl_ = tabs;
+            // The pages of a record, or pages after fields, go on from field
+            // to field with Tab: a stop on the tabs (or on a tab bar shown
+            // elsewhere) would take what the user types next. Ctrl+Tab still
+            // changes the page.
+            if (source || lastFocus_) ContinueFieldsThroughPages(tabs);
+        }
     }
 
     const FieldInfo& field = context.field;

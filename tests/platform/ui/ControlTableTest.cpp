@@ -10,10 +10,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
 #include <QToolButton>
+#include <span>
 
 #include "platform/ui/ControlKinds.h"
 #include "platform/ui/ControlTable.h"
@@ -250,4 +252,83 @@ TEST(ControlTable, AMemoShowsItsLinesReadOnly) {
     QTest::keyClick(form.Memo1, Qt::Key_Tab);
     EXPECT_EQ(form.Memo1->toPlainText(), "FIGYELEM!\nElső sor");
     EXPECT_EQ(QApplication::focusWidget(), form.BitBtn1);
+}
+
+namespace {
+
+struct PagesForm : QWidget {
+    QLineEdit* Edit1 = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QWidget* TabSheet3 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QLineEdit* Edit3 = nullptr;
+    QLineEdit* Edit4 = nullptr;
+    QLineEdit* Edit5 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+};
+
+}  // namespace
+
+// A field above a page control, three pages (the middle one with nothing to
+// type into) and a button: Tab goes from the field into the page in front,
+// from a page's last field to the next page's first, bringing it to the
+// front, and past the last page to the button; Shift+Tab goes back the same
+// way. The tabs never take the focus, where what is typed would be lost. A
+// page control that opens its form keeps its tabs as a stop.
+TEST(ControlTable, TabGoesFromTheFieldsAboveThroughThePagesAndBack) {
+    using P = PagesForm;
+    // clang-format off
+    const ui::ControlRow<P> head[] = {
+        {&P::Edit1,        ui::Edit,            "Edit1",        "",     {0, 0}},
+        {&P::PageControl1, ui::PageControl,     "PageControl1", "",     {1, 0}},
+        {&P::TabSheet1,    ui::TabPage,         "TabSheet1",    "Egy"},
+        {&P::TabSheet2,    ui::TabPage,         "TabSheet2",    "Kettő"},
+        {&P::TabSheet3,    ui::TabPage,         "TabSheet3",    "Három"},
+    };
+    const ui::ControlRow<P> first[] = {
+        {&P::Edit2,        ui::Edit,            "Edit2",        "",     {0, 0}},
+        {&P::Edit3,        ui::Edit,            "Edit3",        "",     {1, 0}},
+    };
+    const ui::ControlRow<P> second[] = {
+        {&P::Edit4,        ui::Edit.Disabled(), "Edit4",        "",     {0, 0}},
+    };
+    const ui::ControlRow<P> third[] = {
+        {&P::Edit5,        ui::Edit,            "Edit5",        "",     {0, 0}},
+    };
+    const ui::ControlRow<P> buttons[] = {
+        {&P::BitBtn1,      ui::Button,          "BitBtn1",      "Rögzítés", {2, 0}},
+    };
+    // clang-format on
+    PagesForm form;
+    ui::ControlBuilder b;
+    b.Build(form, &form, head);
+    b.Build(form, form.TabSheet1, first);
+    b.Build(form, form.TabSheet2, second);
+    b.Build(form, form.TabSheet3, third);
+    b.Build(form, &form, buttons);
+    testsupport::Activate(form);
+    form.Edit1->setFocus();
+    const auto walk = [&](Qt::Key key, int steps) {
+        std::vector<std::string> seen;
+        for (int i = 0; i < steps; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            QWidget* w = QApplication::focusWidget();
+            seen.push_back((w ? w->objectName().toStdString() : "") + " " +
+                           std::to_string(form.PageControl1->currentIndex()));
+        }
+        return seen;
+    };
+    EXPECT_EQ(walk(Qt::Key_Tab, 4), (std::vector<std::string>{"Edit2 0", "Edit3 0", "Edit5 2", "BitBtn1 2"}));
+    EXPECT_EQ(walk(Qt::Key_Backtab, 4),
+              (std::vector<std::string>{"Edit5 2", "Edit3 0", "Edit2 0", "Edit1 0"}));
+    form.PageControl1->setCurrentIndex(2);
+    EXPECT_EQ(walk(Qt::Key_Tab, 1), std::vector<std::string>{"Edit5 2"});
+
+    PagesForm opening;
+    ui::ControlBuilder ob;
+    ob.Build(opening, &opening, std::span(head).subspan(1));
+    ob.Build(opening, opening.TabSheet1, first);
+    EXPECT_TRUE(opening.PageControl1->tabBar()->focusPolicy() & Qt::TabFocus);
 }
