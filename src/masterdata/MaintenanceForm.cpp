@@ -279,17 +279,22 @@ void MaintenanceForm::Postazas() {
             key.SetAsString(trimmed.toStdString());
     }
     const bool inserted = mode_ == Insert;
-    try {
-        Table().Post();
-    } catch (const db::AbortError&) {
-        return;  // the data module told the user; the record is still typed
-    }
+    if (!PostRecord()) return;
     if (inserted)
         AfterInsertPost();
     else
         AfterEditPost();
     mode_ = Browse;
     GombEngedelyez();
+}
+
+bool MaintenanceForm::PostRecord() {
+    try {
+        Table().Post();
+    } catch (const db::AbortError&) {
+        return false;  // the data module told the user; the record is still typed
+    }
+    return true;
 }
 
 void MaintenanceForm::Megsem() {

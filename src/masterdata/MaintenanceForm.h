@@ -148,6 +148,9 @@ protected:
     // After Yes to the saving question and the edits' texts went into the
     // record, before the key is trimmed and the record posted.
     virtual void BeforePost() {}
+    // Posts the typed record; false leaves it typed, the user told why. The
+    // default posts the member's table.
+    virtual bool PostRecord();
     // A new record was posted; the form goes back to browsing afterwards.
     virtual void AfterInsertPost() {}
     // A changed record was posted; the form goes back to browsing afterwards.
