@@ -21,6 +21,7 @@
 #include "controls/MaskCaret.h"
 #include "controls/NumEdits.h"
 #include "core/PickList.h"
+#include "core/SzamfejtettHonapok.h"
 #include "payroll/UjJogcim.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DayNumber.h"
@@ -1192,6 +1193,79 @@ TEST_F(UjJogcimTest, ARowDatedIntoASavedMonthNamesItAtTheSaveAndWhereItIsOpened)
     Start(form->MaskEdit4, "00001");
     EXPECT_EQ(dialogs.Text(asked + 2).rfind("Az adott hónapra már létezik számfejtés!", 0), 0u);
     EXPECT_EQ(dialogs.Text(asked + 2).find(told), std::string::npos) << dialogs.Text(asked + 2);
+    form->BitBtn9->click();
+}
+
+// A save whose row reaches a saved month and the mark it puts on that month
+// are one commit: a kill or a failure between them leaves neither; the
+// failure says nothing was saved and the run stays open to be saved again.
+TEST_F(UjJogcimTest, ASaveAndTheMarkItPutsOnASavedMonthStandOrFallTogether) {
+    form->BitBtn11->click();  // February saved
+    form->CurrencyEdit1->setFocus();
+    form->CurrencyEdit1->selectAll();
+    QTest::keyClicks(form->CurrencyEdit1, "3");
+    QTest::keyClick(form->CurrencyEdit1, Qt::Key_Return);
+    Start(form->MaskEdit4, "00001");
+    ASSERT_TRUE(form->SzamfejtesFolyamatban);
+    Add([&](TUjJogcimForm& d) {
+        Code(d, "200");
+        Amount(d, "40000");
+        Period(d, "20190226", "20190304");
+        d.BitBtn1->click();
+        return d.result();
+    });
+    const std::vector<std::string> february = Saved("00001");
+
+    // Killed in another process after the rows, at the mark.
+    const pid_t pid = fork();
+    if (pid == 0) {
+        try {
+            payroll::RunLoader loader({AktualisAlias, ElozoEviAlias, "001", 2019});
+            const payroll::RunContext ctx = loader.Load("00001", 3, os::EncodeDate(2019, 3, 31));
+            payroll::PayrollRun run(ctx);
+            payroll::Szamf(run);
+            db::Table t;
+            t.DatabaseName = AktualisAlias;
+            t.TableName = "Szamfejt_001";
+            payroll::SaveRun(run, t, nullptr, [](db::Table& payroll) {
+                payroll.AfterPost = [](db::Dataset&) { kill(getpid(), SIGKILL); };
+                UjraszamolandoJeloles(payroll, "00001", {2});
+            });
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(Saved("00001"), february);
+    EXPECT_TRUE(UjraszamolandoHonapok("00001").empty());
+
+    // The mark fails.
+    db::Table& t = *DM1->TableSzamfejt;
+    const db::Dataset::Event before = t.BeforePost;
+    t.BeforePost = [before](db::Dataset& d) {
+        if (d.FieldByName("SF_HONAP").AsInteger() == 2) throw db::DatabaseError("A lemez megtelt");
+        if (before) before(d);
+    };
+    const size_t asked = dialogs.Shown().size();
+    dialogs.Answer(ui::Yes).Answer(ui::Ok);
+    form->BitBtn11->click();
+    ASSERT_EQ(dialogs.Shown().size(), asked + 2);
+    const std::string said = dialogs.Text(asked + 1);
+    EXPECT_EQ(said.rfind("HIBA történt a számfejtés rögzítésekor, ezért semmi sem került rögzítésre", 0), 0u)
+        << said;
+    EXPECT_NE(said.find("A lemez megtelt"), std::string::npos) << said;
+    EXPECT_TRUE(form->SzamfejtesFolyamatban);
+    EXPECT_EQ(Saved("00001"), february);
+    EXPECT_TRUE(UjraszamolandoHonapok("00001").empty());
+
+    t.BeforePost = before;
+    dialogs.Answer(ui::Yes);
+    form->BitBtn11->click();
+    EXPECT_FALSE(form->SzamfejtesFolyamatban);
+    EXPECT_NE(Saved("00001"), february);
+    EXPECT_EQ(UjraszamolandoHonapok("00001"), std::vector<int>{2});
     form->BitBtn9->click();
 }
 
