@@ -871,17 +871,7 @@ TEST_F(DolgozoTest, AChangeNamesTheSavedMonthsItTouches) {
     t.FieldByName("DG_BELEPDAT").SetAsDateTime(os::EncodeDate(2019, 1, 2));
     t.Post();
     t.Close();
-    db::Table& payroll = *dm->TableSzamfejt;
-    payroll.Open();
-    for (int month : {3, 6, 9}) {
-        payroll.Append();
-        payroll.FieldByName("SF_DGTORZSSZAM").SetAsString("1");
-        payroll.FieldByName("SF_HONAP").SetAsInteger(month);
-        payroll.FieldByName("SF_JCKOD").SetAsString("100");
-        testsupport::FillRequired(payroll);
-        payroll.Post();
-    }
-    payroll.Close();
+    SavedMonths({3, 6, 9});
 
     struct Case {
         std::vector<std::pair<const char*, const char*>> typed;  // field, text

@@ -735,6 +735,30 @@ protected:
             d.DBEdit8->setFocus();
         }
     }
+    // The month typed and Enter.
+    void Month(const char* month) {
+        form->CurrencyEdit1->setFocus();
+        form->CurrencyEdit1->selectAll();
+        QTest::keyClicks(form->CurrencyEdit1, month);
+        QTest::keyClick(form->CurrencyEdit1, Qt::Key_Return);
+    }
+    // February saved, then March's run with a row 200 dated into February.
+    void MarchRowIntoSavedFebruary() {
+        form->BitBtn11->click();
+        ASSERT_FALSE(form->SzamfejtesFolyamatban);
+        Month("3");
+        ASSERT_EQ(form->DateEdit1->Text().toStdString(), "2019.03.31");
+        Start(form->MaskEdit4, "00001");
+        ASSERT_TRUE(form->SzamfejtesFolyamatban);
+        Add([&](TUjJogcimForm& d) {
+            Code(d, "200");
+            Amount(d, "40000");
+            Period(d, "20190226", "20190304");
+            d.BitBtn1->click();
+            return d.result();
+        });
+        ASSERT_TRUE(HasCode(Shown(*form), "200"));
+    }
     std::unique_ptr<TSzamfejtForm> form;
 };
 
@@ -1121,26 +1145,7 @@ TEST_F(UjJogcimTest, TheLeavePaidOutAtLeavingIsNotedAndAsked) {
 // run form names the employee when February is opened, until February is
 // computed anew ("Számf. törlés", "Rögzítés", then the month again).
 TEST_F(UjJogcimTest, ARowDatedIntoASavedMonthNamesItAtTheSaveAndWhereItIsOpened) {
-    form->BitBtn11->click();  // February saved
-    ASSERT_FALSE(form->SzamfejtesFolyamatban);
-    const auto month = [this](const char* m) {
-        form->CurrencyEdit1->setFocus();
-        form->CurrencyEdit1->selectAll();
-        QTest::keyClicks(form->CurrencyEdit1, m);
-        QTest::keyClick(form->CurrencyEdit1, Qt::Key_Return);
-    };
-    month("3");
-    ASSERT_EQ(form->DateEdit1->Text().toStdString(), "2019.03.31");
-    Start(form->MaskEdit4, "00001");
-    ASSERT_TRUE(form->SzamfejtesFolyamatban);
-    Add([&](TUjJogcimForm& d) {
-        Code(d, "200");
-        Amount(d, "40000");
-        Period(d, "20190226", "20190304");
-        d.BitBtn1->click();
-        return d.result();
-    });
-    ASSERT_TRUE(HasCode(Shown(*form), "200"));
+    MarchRowIntoSavedFebruary();
     const std::string named =
         "A módosítás már számfejtett hónapot érint: február. A hónapot újra kell számfejteni!";
     size_t asked = dialogs.Shown().size();
@@ -1161,7 +1166,7 @@ TEST_F(UjJogcimTest, ARowDatedIntoASavedMonthNamesItAtTheSaveAndWhereItIsOpened)
         "A(z) 00001 törzsszámú dolgozó (Havi Anna) hónapot érintő adatai a hónap számfejtése után "
         "módosultak, a rögzített sorok a korábbi adatokkal készültek. A hónapot újra kell számfejteni "
         "(\"Számf. törlés\", \"Rögzítés\", majd a hónap ismételt számfejtése)!";
-    month("2");
+    Month("2");
     asked = dialogs.Shown().size();
     dialogs.Answer(ui::Ok);
     Start(form->MaskEdit4, "00001");
@@ -1200,20 +1205,7 @@ TEST_F(UjJogcimTest, ARowDatedIntoASavedMonthNamesItAtTheSaveAndWhereItIsOpened)
 // are one commit: a kill or a failure between them leaves neither; the
 // failure says nothing was saved and the run stays open to be saved again.
 TEST_F(UjJogcimTest, ASaveAndTheMarkItPutsOnASavedMonthStandOrFallTogether) {
-    form->BitBtn11->click();  // February saved
-    form->CurrencyEdit1->setFocus();
-    form->CurrencyEdit1->selectAll();
-    QTest::keyClicks(form->CurrencyEdit1, "3");
-    QTest::keyClick(form->CurrencyEdit1, Qt::Key_Return);
-    Start(form->MaskEdit4, "00001");
-    ASSERT_TRUE(form->SzamfejtesFolyamatban);
-    Add([&](TUjJogcimForm& d) {
-        Code(d, "200");
-        Amount(d, "40000");
-        Period(d, "20190226", "20190304");
-        d.BitBtn1->click();
-        return d.result();
-    });
+    MarchRowIntoSavedFebruary();
     const std::vector<std::string> february = Saved("00001");
 
     // Killed in another process after the rows, at the mark.
