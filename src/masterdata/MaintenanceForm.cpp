@@ -280,10 +280,7 @@ void MaintenanceForm::Postazas() {
     }
     const bool inserted = mode_ == Insert;
     if (!PostRecord()) return;
-    if (inserted)
-        AfterInsertPost();
-    else
-        AfterEditPost();
+    if (inserted) AfterInsertPost();
     mode_ = Browse;
     GombEngedelyez();
 }

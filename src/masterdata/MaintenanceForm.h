@@ -153,8 +153,6 @@ protected:
     virtual bool PostRecord();
     // A new record was posted; the form goes back to browsing afterwards.
     virtual void AfterInsertPost() {}
-    // A changed record was posted; the form goes back to browsing afterwards.
-    virtual void AfterEditPost() {}
     // Enter in an edit whose tag is neither 0 nor the save tag.
     virtual void EnterTag(int) {}
     // The form's own buttons: enabled or not as the form browses or types.

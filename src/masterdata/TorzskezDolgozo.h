@@ -2,8 +2,10 @@
 // validity start and name above twelve tabs of personal, contract, insurance,
 // address, wage, leave, membership, declaration, allowance and leaving data.
 // A change that moves the validity start later files the record as it was
-// into the history table DolgRegi; an employee with payroll rows cannot be
-// deleted, one without goes together with its standing items.
+// into the history table DolgRegi, one with the same or an earlier start
+// corrects it once the user agrees to what it replaces; an employee with
+// payroll rows cannot be deleted, one without goes together with its
+// standing items.
 #pragma once
 
 #include <array>
