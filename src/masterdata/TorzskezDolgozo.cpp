@@ -31,7 +31,6 @@
 #include "masterdata/TblSearch.h"
 #include "masterdata/TorzskezDolgozoHozzatartozo.h"
 #include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DayNumber.h"
 #include "platform/os/ScopeGuard.h"
