@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Kills the program's save paths with SIGKILL at random moments and checks
 # what each kill left after the start-up's recovery: every table file sound,
-# each employee's month of a payroll save old or new whole, every table of a
+# each employee's month of a payroll save old or new whole (with the mark it
+# puts on a saved month, marks; an employee's record with its history row and
+# that mark, employee), every table of a
 # backup old or new, a restore (of a company, or of the whole folder while
 # another copy of the program starts up) all old or all new with every
 # message about it true (the start-ups' and the restore's own success, which
@@ -81,7 +83,7 @@ beside_trials() {
 }
 
 total=0
-for kind in ${CRASH_KINDS:-payroll backup restore fullrestore company takeover mab lastyear switch beside}; do
+for kind in ${CRASH_KINDS:-payroll marks employee backup restore fullrestore company takeover mab lastyear switch beside}; do
   if [ "$kind" = beside ]; then
     beside_trials "$trials"
     continue

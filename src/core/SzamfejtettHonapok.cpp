@@ -4,7 +4,6 @@
 #include "core/StartValues.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DayNumber.h"
 
@@ -37,13 +36,9 @@ std::vector<int> SzamfejtettHonapok(const std::string& torzsszam, int elso) {
                    torzsszam, elso);
 }
 
-void UjraszamolandoJeloles(const std::string& torzsszam, const std::vector<int>& honapok) {
+void UjraszamolandoJeloles(db::Table& t, const std::string& torzsszam, const std::vector<int>& honapok) {
     if (honapok.empty()) return;
-    db::Table t;
-    t.DatabaseName = DM1->TableSzamfejt->DatabaseName;
-    t.TableName = DM1->TableSzamfejt->TableName;
-    db::Transaction tx({&t});
-    t.Open();
+    if (!t.Active()) t.Open();
     const double most = os::Now();
     for (int honap : honapok) {
         const db::ScopedRange range(t, {db::Variant(torzsszam), db::Variant(static_cast<long long>(honap))});
@@ -55,7 +50,6 @@ void UjraszamolandoJeloles(const std::string& torzsszam, const std::vector<int>&
             t.Post();
         }
     }
-    tx.Commit();
 }
 
 std::vector<int> UjraszamolandoHonapok(const std::string& torzsszam) {

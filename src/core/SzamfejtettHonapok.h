@@ -10,14 +10,20 @@
 #include <string>
 #include <vector>
 
+namespace db {
+class Table;
+}
+
 // The months (1 to 12) in which the employee has saved payroll rows (codes
 // below "800"), from `elso` on, in order.
 std::vector<int> SzamfejtettHonapok(const std::string& torzsszam, int elso = 1);
 
 // Marks the employee's saved payroll rows (codes below "800") of the months
-// as computed before a change that touches them, in one transaction; raises
-// the database layer's error, leaving the rows as they were.
-void UjraszamolandoJeloles(const std::string& torzsszam, const std::vector<int>& honapok);
+// as computed before a change that touches them, writing through
+// `szamfejt`, the payroll table, inside the caller's transaction over it:
+// the change and its marks are one commit. Raises the database layer's error.
+void UjraszamolandoJeloles(db::Table& szamfejt, const std::string& torzsszam,
+                           const std::vector<int>& honapok);
 
 // The employee's months whose saved rows carry the mark, in order.
 std::vector<int> UjraszamolandoHonapok(const std::string& torzsszam);

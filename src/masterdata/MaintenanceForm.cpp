@@ -279,17 +279,19 @@ void MaintenanceForm::Postazas() {
             key.SetAsString(trimmed.toStdString());
     }
     const bool inserted = mode_ == Insert;
+    if (!PostRecord()) return;
+    if (inserted) AfterInsertPost();
+    mode_ = Browse;
+    GombEngedelyez();
+}
+
+bool MaintenanceForm::PostRecord() {
     try {
         Table().Post();
     } catch (const db::AbortError&) {
-        return;  // the data module told the user; the record is still typed
+        return false;  // the data module told the user; the record is still typed
     }
-    if (inserted)
-        AfterInsertPost();
-    else
-        AfterEditPost();
-    mode_ = Browse;
-    GombEngedelyez();
+    return true;
 }
 
 void MaintenanceForm::Megsem() {

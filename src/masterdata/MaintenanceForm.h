@@ -148,10 +148,11 @@ protected:
     // After Yes to the saving question and the edits' texts went into the
     // record, before the key is trimmed and the record posted.
     virtual void BeforePost() {}
+    // Posts the typed record; false leaves it typed, the user told why. The
+    // default posts the member's table.
+    virtual bool PostRecord();
     // A new record was posted; the form goes back to browsing afterwards.
     virtual void AfterInsertPost() {}
-    // A changed record was posted; the form goes back to browsing afterwards.
-    virtual void AfterEditPost() {}
     // Enter in an edit whose tag is neither 0 nor the save tag.
     virtual void EnterTag(int) {}
     // The form's own buttons: enabled or not as the form browses or types.

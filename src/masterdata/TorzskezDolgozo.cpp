@@ -31,7 +31,6 @@
 #include "masterdata/TblSearch.h"
 #include "masterdata/TorzskezDolgozoHozzatartozo.h"
 #include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DayNumber.h"
 #include "platform/os/ScopeGuard.h"
@@ -773,14 +772,7 @@ void TTorzskezDolgozoForm::DolgozoAlapertek() {
     }
 }
 
-void TTorzskezDolgozoForm::ElozoAllapotMent() {
-    elozo_.clear();
-    const db::Table& t = Table();
-    for (int i = 0; i < t.FieldCount(); ++i) {
-        const db::Field& f = t.Fields(i);
-        if (f.Kind() == db::FieldKind::Data) elozo_.emplace_back(f.FieldName(), f.Value());
-    }
-}
+void TTorzskezDolgozoForm::ElozoAllapotMent() { elozo_ = RekordAllapot(Table()); }
 
 void TTorzskezDolgozoForm::TajUtlevelAllit() {
     const bool taj = !DG_TAJSZ->Text().trimmed().isEmpty();
@@ -852,9 +844,47 @@ void TTorzskezDolgozoForm::Modositas() {
 
 void TTorzskezDolgozoForm::BeforePost() { DolgozoAlapertek(); }
 
-void TTorzskezDolgozoForm::AfterEditPost() {
-    RegiAdatokMentese();
-    MentettHonapokJelzese();
+// A change is saved whole or not at all: the record, its history and the
+// marks of the saved months it touches. A version it replaces is named
+// first, and No leaves the record typed.
+bool TTorzskezDolgozoForm::PostRecord() {
+    if (Mode() != Edit) return MaintenanceForm::PostRecord();
+    db::Table& t = Table();
+    const ValtozatTerv terv = ValtozasTerve(t, *DM1->TableDolgRegi, elozo_);
+    if (!terv.felulirt.empty() &&
+        !Ask(QString::fromStdString(FelulirasKerdes(terv.felulirt)), ui::Icon::Warning, ui::No))
+        return false;
+    const std::vector<int> erintett = ErintettHonapok();
+    const db::Variant kulcs = t.FieldByName("DG_TORZSSZAM").Value();
+    const DolgozoAllapot beirt = RekordAllapot(t);
+    std::vector<int> jelolt;
+    try {
+        jelolt = ValtozasMentese(t, *DM1->TableDolgRegi, elozo_, erintett);
+    } catch (const std::exception& e) {
+        // Nothing was saved: the record is typed again as it was.
+        const bool told = dynamic_cast<const db::AbortError*>(&e) != nullptr;
+        if (t.State() == db::DatasetState::Browse) {
+            if (!t.Locate("DG_TORZSSZAM", kulcs)) {
+                Megsem();
+                return false;
+            }
+            t.Edit();
+        }
+        for (const auto& [name, value] : beirt) t.FieldByName(name).SetValue(value);
+        if (!told)
+            ui::MessageBox(
+                QStringLiteral("Üzenetkezelő"),
+                QStringLiteral("HIBA történt a dolgozó adatainak rögzítésekor, ezért semmi sem került "
+                               "rögzítésre: a dolgozó adatai, előzményei és a számfejtett hónapok "
+                               "jelölései a korábbi állapotukban vannak. Kérem, ismételje meg! ") +
+                    "\r" + QString::fromStdString(e.what()),
+                ui::Icon::Error, ui::Ok);
+        return false;
+    }
+    if (!jelolt.empty())
+        ui::MessageBox(QStringLiteral("Üzenet"), QString::fromStdString(ErintettHonapokUzenet(jelolt)),
+                       ui::Icon::Warning, ui::Ok);
+    return true;
 }
 
 namespace {
@@ -916,59 +946,6 @@ std::vector<int> TTorzskezDolgozoForm::ErintettHonapok() const {
             napok(std::min(a, b), std::max(a, b));
     }
     return {honapok.begin(), honapok.end()};
-}
-
-void TTorzskezDolgozoForm::MentettHonapokJelzese() {
-    const std::vector<int> erintett = ErintettHonapok();
-    if (erintett.empty()) return;
-    const std::string torzsszam = Table().FieldByName("DG_TORZSSZAM").AsString();
-    try {
-        std::vector<int> honapok;
-        for (int h : SzamfejtettHonapok(torzsszam, erintett.front()))
-            if (std::binary_search(erintett.begin(), erintett.end(), h)) honapok.push_back(h);
-        if (honapok.empty()) return;
-        UjraszamolandoJeloles(torzsszam, honapok);
-        ui::MessageBox(QStringLiteral("Üzenet"), QString::fromStdString(ErintettHonapokUzenet(honapok)),
-                       ui::Icon::Warning, ui::Ok);
-    } catch (const std::exception& e) {
-        ui::MessageBox(QStringLiteral("Üzenetkezelő"),
-                       QStringLiteral("HIBA történt a számfejtett hónapok megjelölésekor! ") + "\r" +
-                           QString::fromStdString(e.what()),
-                       ui::Icon::Error, ui::Ok);
-    }
-}
-
-void TTorzskezDolgozoForm::RegiAdatokMentese() {
-    const double uj = Table().FieldByName("DG_ERVENYKEZD").AsDateTime();
-    if (uj == 0) return;
-    double regi = 0;  // an empty old start is earlier than any date
-    for (const auto& [name, value] : elozo_)
-        if (name == "DG_ERVENYKEZD" && !value.IsNull()) regi = value.ToDouble();
-    if (uj <= regi) return;
-    db::Table& h = *DM1->TableDolgRegi;
-    try {
-        // The number is taken while the transaction holds the table, so two
-        // workstations filing at once cannot both take it.
-        db::Transaction tx{&h};
-        h.Refresh();
-        long long sorszam = 1;
-        if (!h.IsEmpty()) {
-            h.Last();
-            sorszam = h.FieldByName("DG_SORSZAM").AsInteger() + 1;
-        }
-        h.Append();
-        for (const auto& [name, value] : elozo_)
-            if (db::Field* f = h.FindField(name)) f->SetValue(value);
-        h.FieldByName("DG_SORSZAM").SetAsInteger(sorszam);
-        h.FieldByName("DG_ERVENYVEG").SetAsDateTime(uj - 1);
-        h.Post();
-        tx.Commit();
-    } catch (const std::exception& e) {
-        ui::MessageBox(QStringLiteral("Üzenetkezelő"),
-                       QStringLiteral("HIBA történt a RÉGI adatok elmentésekor! ") + "\r" +
-                           QString::fromStdString(e.what()),
-                       ui::Icon::Error, ui::Ok);
-    }
 }
 
 void TTorzskezDolgozoForm::Torles() {

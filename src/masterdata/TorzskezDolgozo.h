@@ -2,8 +2,10 @@
 // validity start and name above twelve tabs of personal, contract, insurance,
 // address, wage, leave, membership, declaration, allowance and leaving data.
 // A change that moves the validity start later files the record as it was
-// into the history table DolgRegi; an employee with payroll rows cannot be
-// deleted, one without goes together with its standing items.
+// into the history table DolgRegi, one with the same or an earlier start
+// corrects it once the user agrees to what it replaces; an employee with
+// payroll rows cannot be deleted, one without goes together with its
+// standing items.
 #pragma once
 
 #include <array>
@@ -14,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "masterdata/DolgozoValtozatok.h"
 #include "masterdata/MaintenanceForm.h"
 #include "platform/db/Field.h"
 
@@ -114,17 +117,14 @@ protected:
     bool RogzitesMehetVizs() const override;
     void NewRecordDefaults() override;
     void BeforePost() override;
-    void AfterEditPost() override;
+    bool PostRecord() override;
     void EnterTag(int tag) override;
     void DeleteRecord() override;
     void ModeButtons(bool browsing) override;
 
 private:
-    // Files the snapshot into DolgRegi when the validity start moved later.
-    void RegiAdatokMentese();
-    // Names, and marks to compute again, the saved months the change of a
-    // field the run reads touches.
-    void MentettHonapokJelzese();
+    // The months of the processing year whose pay the change of a field the
+    // run reads touches.
     std::vector<int> ErintettHonapok() const;
     void Fokusz(QWidget* control);
     // The date checks of one field and the values derived from it; `back`
@@ -134,7 +134,7 @@ private:
     // open read-only while `preview` shows it.
     void NyilvLapMutat(QPushButton* button, const std::function<void()>& preview);
 
-    std::vector<std::pair<std::string, db::Variant>> elozo_;
+    DolgozoAllapot elozo_;
     // The new record's contribution boxes as their defaults last set them.
     std::array<bool, 5> jarulekok_{};
     // The codes last set by AdatszAlapertek on the new record ("": none).

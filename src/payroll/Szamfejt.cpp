@@ -49,6 +49,11 @@ std::string CompanyCode() {
     return at == std::string::npos ? std::string() : name.substr(at + 1);
 }
 
+// A failed save: nothing of it was written, the run stays open.
+constexpr const char* kMentesHiba =
+    "HIBA történt a számfejtés rögzítésekor, ezért semmi sem került rögzítésre: a rögzített sorok és a "
+    "hónapok jelölései a korábbi állapotukban vannak. Kérem, ismételje meg!";
+
 void ErrorBox(const std::string& text) {
     ui::MessageBox(ui::ApplicationTitle(), Q(text), ui::Icon::Error, ui::Ok);
 }
@@ -865,7 +870,10 @@ void TSzamfejtForm::BitBtnClick(int tag) {
                     payroll::ErintettMentettHonapok(*run_, payroll::SavedRunRows(*ctx_));
                 if (!MentesMehet(erintett)) break;
                 // Numbered 1, 2, ... in the working set's order, saved in one
-                // transaction: a failure leaves the saved rows as they were.
+                // transaction with the marks of the months the rows touch
+                // (they are told again wherever the month is opened or
+                // declared, until it is computed anew): a failure leaves the
+                // saved rows and the marks as they were.
                 try {
                     ui::Hourglass busy;
                     std::vector<payroll::SzamfejtRow> rows = run_->rows.Rows();
@@ -874,7 +882,9 @@ void TSzamfejtForm::BitBtnClick(int tag) {
                     run_->rows.Assign(std::move(rows));
                     tables_.Unfilter(*DM1->TableSzamfejt);
                     const std::vector<payroll::SzamfejtRow> startedFrom = payroll::SavedMonthRows(*ctx_);
-                    payroll::SaveRun(*run_, *DM1->TableSzamfejt, &startedFrom);
+                    const std::string torzsszam = run_->Context().employee.Text("DG_TORZSSZAM");
+                    payroll::SaveRun(*run_, *DM1->TableSzamfejt, &startedFrom,
+                                     [&](db::Table& t) { UjraszamolandoJeloles(t, torzsszam, erintett); });
                 } catch (const payroll::SavedMeanwhileError& e) {
                     // Nothing was written; the month as the other workstation saved it.
                     ui::MessageBox(kUzenet,
@@ -882,13 +892,11 @@ void TSzamfejtForm::BitBtnClick(int tag) {
                                    ui::Icon::Warning, ui::Ok);
                     SzamfejtesBetolt();
                     break;
-                }
-                // The months the rows touch are told again wherever they are
-                // opened or declared, until they are computed anew.
-                try {
-                    UjraszamolandoJeloles(run_->Context().employee.Text("DG_TORZSSZAM"), erintett);
+                } catch (const db::AbortError&) {
+                    throw;
                 } catch (const std::exception& e) {
-                    ErrorBox(std::string("HIBA történt a számfejtett hónapok megjelölésekor!\n") + e.what());
+                    ErrorBox(std::string(kMentesHiba) + "\n" + e.what());
+                    break;
                 }
                 EndRun();
                 break;

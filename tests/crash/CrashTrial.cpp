@@ -10,7 +10,10 @@
 //                                the start-up's recovery of another copy of
 //                                the program, `ms` after the run's start:
 //                                what it says of restores, one line each
-// Kinds: payroll (the month of 50 employees saved one by one), backup,
+// Kinds: payroll (the month of 50 employees saved one by one), marks (their
+// April saved one by one, each with the mark it puts on the saved March),
+// employee (their records changed from 15 March one by one, as the employee
+// form saves them: the record, its history row and March's mark), backup,
 // restore (company 001 from an archive), fullrestore (the whole folder from
 // it, while the script starts another copy of the program), company (a new
 // company 002),
@@ -65,9 +68,11 @@
 #include "core/DataModule1.h"
 #include "core/SegedUnitDb.h"
 #include "core/StartValues.h"
+#include "core/SzamfejtettHonapok.h"
 #include "core/TableCatalog.h"
 #include "core/helpers/KimenetiMappa.h"
 #include "datasupply/AdatszolgFajl.h"
+#include "masterdata/DolgozoValtozatok.h"
 #include "masterdata/DravikAtvetel.h"
 #include "masterdata/TorzskezCegek.h"
 #include "platform/db/Table.h"
@@ -136,10 +141,30 @@ std::vector<std::string> TableFiles() {
     return names;
 }
 
+// The rows of a table file (holding `table`) that the kind's units split by
+// employee, the employee's number first; "" when the file is one unit.
+std::string EmployeeRows(const std::string& kind, const std::string& name, const std::string& table) {
+    const bool payroll = kind == "payroll" || kind == "marks" || kind == "employee";
+    const std::string from = " FROM \"" + table + "\" ORDER BY ";
+    if (payroll && name == "Szamfejt_001.DB")
+        return "SELECT SF_DGTORZSSZAM, SF_HONAP, SF_KIFIZDAT, SF_SORSZAM, SF_JCKOD, SF_OSSZEG, "
+               "SF_USERMODIFYDATE IS NOT NULL" +
+               from + "SF_DGTORZSSZAM, SF_HONAP, SF_KIFIZDAT, SF_SORSZAM, SF_JCKOD";
+    if (kind == "employee" && name == "Dolgozo_001.DB")
+        return "SELECT DG_TORZSSZAM, *" + from + "DG_TORZSSZAM";
+    if (kind == "employee" && name == "DolgRegi_001.DB")
+        return "SELECT DG_TORZSSZAM, *" + from + "DG_TORZSSZAM, DG_SORSZAM";
+    return "";
+}
+
 // Every unit of the data folder and a digest of what it holds: a table file
-// each, but for the payroll run one employee's month each.
+// each, but for the payroll paths one employee each (the employee's payroll
+// rows and their marks, for the employee form's save also the employee's
+// record and history rows).
 std::map<std::string, std::string> Snapshot(const std::string& kind) {
     std::map<std::string, std::string> units;
+    std::map<std::string, std::string> byEmployee;
+    bool split = false;
     for (const std::string& name : TableFiles()) {
         sqlite3* db = OpenFile(Data() + "/" + name);
         std::string rows;
@@ -150,27 +175,25 @@ std::map<std::string, std::string> Snapshot(const std::string& kind) {
             continue;
         }
         const std::string table = tables.substr(0, tables.find('\t'));
-        if (kind == "payroll" && name == "Szamfejt_001.DB") {
+        if (const std::string sql = EmployeeRows(kind, name, table); !sql.empty()) {
+            split = true;
             std::string all;
-            Rows(db,
-                 "SELECT SF_DGTORZSSZAM, SF_SORSZAM, SF_JCKOD, SF_OSSZEG, SF_HONAP FROM \"" + table +
-                     "\" ORDER BY SF_DGTORZSSZAM, SF_SORSZAM, SF_JCKOD",
-                 all);
-            std::map<std::string, std::string> byEmployee;
+            Rows(db, sql, all);
             for (size_t at = 0; at < all.size();) {
                 const size_t end = all.find('\n', at);
                 const std::string line = all.substr(at, end - at + 1);
-                byEmployee[line.substr(0, line.find('\t'))] += line;
+                byEmployee[line.substr(0, line.find('\t'))] += name + '\t' + line;
                 at = end + 1;
             }
-            for (int i = 0; i < kEmployees; ++i)
-                units["employee " + Id(i)] = std::to_string(std::hash<std::string>{}(byEmployee[Id(i)]));
         } else {
             Rows(db, "SELECT * FROM \"" + table + "\" ORDER BY rowid", rows);
             units["file " + name] = std::to_string(std::hash<std::string>{}(rows));
         }
         sqlite3_close(db);
     }
+    if (split)
+        for (int i = 0; i < kEmployees; ++i)
+            units["employee " + Id(i)] = std::to_string(std::hash<std::string>{}(byEmployee[Id(i)]));
     return units;
 }
 
@@ -212,6 +235,50 @@ void SavePayroll() {
 }
 
 void Started() { std::ofstream(Home() + "/started") << "started\n"; }
+
+// April of each employee saved with the mark it puts on the saved March, in
+// the save's one commit, as the payroll form saves a row dated into March.
+void SavePayrollWithMarks() {
+    payroll::RunLoader loader({AktualisAlias, "TR18", "001", 2019});
+    db::Table table;
+    table.DatabaseName = AktualisAlias;
+    table.TableName = "Szamfejt_001";
+    for (int i = 0; i < kEmployees; ++i) {
+        payroll::RunContext ctx = loader.Load(Id(i), 4, os::EncodeDate(2019, 5, 10));
+        ctx.HonapSzamfejtve = payroll::MonthAlreadyComputed(ctx);
+        payroll::PayrollRun run(ctx);
+        payroll::Szamf(run);
+        payroll::SaveRun(run, table, nullptr, [i](db::Table& t) { UjraszamolandoJeloles(t, Id(i), {3}); });
+    }
+}
+
+// Each employee's base wage raised from 15 March as the employee form saves
+// it: the record, the history row of the version before and the mark of the
+// saved March, in one commit.
+void ChangeEmployees() {
+    TDM1 dm;
+    DM1 = &dm;
+    dm.SetDatabaseName(AktualisAlias);
+    dm.SetCompanyTableNames("001");
+    {
+        db::Table dolgozo, dolgRegi;
+        dolgozo.DatabaseName = dolgRegi.DatabaseName = AktualisAlias;
+        dolgozo.TableName = "Dolgozo_001";
+        dolgRegi.TableName = "DolgRegi_001";
+        dolgozo.Open();
+        dolgRegi.Open();
+        Started();
+        for (int i = 0; i < kEmployees; ++i) {
+            dolgozo.Locate("DG_TORZSSZAM", db::Variant(Id(i)));
+            const DolgozoAllapot elozo = RekordAllapot(dolgozo);
+            dolgozo.Edit();
+            dolgozo.FieldByName("DG_ERVENYKEZD").SetAsDateTime(os::EncodeDate(2019, 3, 15));
+            dolgozo.FieldByName("DG_ALAPBER").SetAsFloat(dolgozo.FieldByName("DG_ALAPBER").AsFloat() + 10000);
+            ValtozasMentese(dolgozo, dolgRegi, elozo, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+        }
+    }
+    DM1 = nullptr;
+}
 
 // The other program's company 7 with its payment places, workplaces,
 // employees and their standing items, and the conversion table naming them.
@@ -713,6 +780,11 @@ void Run(const std::string& kind) {
     if (kind == "payroll") {
         Started();
         SavePayroll();
+    } else if (kind == "marks") {
+        Started();
+        SavePayrollWithMarks();
+    } else if (kind == "employee") {
+        ChangeEmployees();
     } else if (kind == "backup") {
         TZipper zipper;
         fs::create_directories(Data() + "/Ment");

@@ -3,6 +3,8 @@
 // copy of a change and the delete rule.
 #include "masterdata/TorzskezDolgozo.h"
 
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -13,6 +15,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
+#include <csignal>
 #include <set>
 
 #include "controls/DBControls.h"
@@ -21,7 +25,10 @@
 #include "core/ReferenceData.h"
 #include "core/SzamfejtettHonapok.h"
 #include "masterdata/DolgozoMezok.h"
+#include "masterdata/DolgozoValtozatok.h"
 #include "masterdata/uTblSearch.h"
+#include "payroll/engine/Pipeline.h"
+#include "payroll/engine/RunLoader.h"
 #include "platform/os/DayNumber.h"
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/TabRows.h"
@@ -29,6 +36,7 @@
 #include "support/CompanyFixture.h"
 #include "support/DialogTest.h"
 #include "support/ListFixture.h"
+#include "support/TestCompany.h"
 
 namespace {
 
@@ -82,9 +90,12 @@ protected:
         Type(form, form.DG_BERFORM, "1");
         Type(form, form.DG_ALKMIN, "1");
     }
-    void Save(TTorzskezDolgozoForm& form, int then = -1) {
+    // Rögzítés, Yes to its question and, when the change `replaces` a
+    // version, to the question naming it; `then` answers the next dialog.
+    void Save(TTorzskezDolgozoForm& form, int then = -1, bool replaces = false) {
         ASSERT_TRUE(form.BitBtn11->isEnabled());
         dialogs.Answer(ui::Yes);
+        if (replaces) dialogs.Answer(ui::Yes);
         if (then >= 0) dialogs.Answer(then);
         form.BitBtn11->click();
     }
@@ -98,6 +109,69 @@ protected:
         return h;
     }
     int HistoryRows() { return History()->RecordCount(); }
+
+    // Employee 1 paid 300 000 a month from 2015, the record valid from
+    // 2019.01.01; the company pays a monthly wage for the working days.
+    void AddMonthlyEmployee() {
+        AddWorkplace();
+        AddEmployee("1", "Kiss Anna");
+        // clang-format off
+        enginetest::WriteRows(AktualisAlias, "Dolgozo_001", {
+            {"DG_TORZSSZAM", "DG_MHKOD", "DG_BELEPDAT", "DG_BERFORM", "DG_ALKMIN", "DG_ALAPBER", "DG_NAPIKOTORA"},
+            {"1",            "000001",   "2015.01.01",  "1",          "1",         "300000",     "8"}});
+        // clang-format on
+        enginetest::WriteRows(AktualisAlias, "Cegek", {{"CG_KOD", "CG_TAVDIJ"}, {"001", "I"}});
+    }
+    // Saved payroll rows of employee 1 in the months.
+    void SavedMonths(std::initializer_list<int> months) {
+        db::Table& payroll = *dm->TableSzamfejt;
+        payroll.Open();
+        for (int month : months) {
+            payroll.Append();
+            payroll.FieldByName("SF_DGTORZSSZAM").SetAsString("1");
+            payroll.FieldByName("SF_HONAP").SetAsInteger(month);
+            payroll.FieldByName("SF_JCKOD").SetAsString("100");
+            testsupport::FillRequired(payroll);
+            payroll.Post();
+        }
+        payroll.Close();
+    }
+    // Employee 1's versions as the files hold them, in the order of their
+    // days: "start-end wage" for a history row, "start- wage" for the record.
+    std::vector<std::string> Versions() {
+        std::vector<std::string> out;
+        const auto line = [](const db::Table& t, const std::string& end) {
+            return t.FieldByName("DG_ERVENYKEZD").AsString() + "-" + end + " " +
+                   t.FieldByName("DG_ALAPBER").AsString();
+        };
+        auto h = History();
+        for (h->First(); !h->Eof(); h->Next())
+            if (h->FieldByName("DG_TORZSSZAM").AsString() == "1")
+                out.push_back(line(*h, h->FieldByName("DG_ERVENYVEG").AsString()));
+        std::sort(out.begin(), out.end());
+        db::Table t;
+        t.DatabaseName = AktualisAlias;
+        t.TableName = "Dolgozo_001";
+        t.Open();
+        t.Locate("DG_TORZSSZAM", db::Variant("1"));
+        out.push_back(line(t, ""));
+        return out;
+    }
+    // The base wage a run of the month pays employee 1: "amount", or
+    // "amount from-to" for each part of a month whose wage changes.
+    std::vector<std::string> BaseWage(int month) {
+        payroll::RunLoader loader({AktualisAlias, ElozoEviAlias, "001", 2019});
+        const payroll::RunContext ctx = loader.Load("1", month, os::EncodeDate(2019, month + 1, 10));
+        payroll::PayrollRun run(ctx);
+        payroll::Szamf(run);
+        std::vector<std::string> out;
+        for (const payroll::SzamfejtRow& r : run.rows.Rows()) {
+            if (r.SF_JCKOD != "100") continue;
+            out.push_back(db::Variant(r.Osszeg()).ToString());
+            if (r.SF_TOL != 0) out.back() += " " + os::DateToText(r.SF_TOL) + "-" + os::DateToText(r.SF_IG);
+        }
+        return out;
+    }
 
     testsupport::ScriptedDialogs dialogs;
 };
@@ -569,12 +643,12 @@ TEST_F(DolgozoTest, ALaterValidityStartFilesTheOldVersionUnderTheNextFreeNumber)
     h.Close();
 
     auto form = Open();
-    auto change = [&](const char* start, const char* name) {
+    auto change = [&](const char* start, const char* name, bool replaces = false) {
         form->BitBtn6->click();
         ASSERT_EQ(form->Mode(), 2);
         Type(*form, form->DG_ERVENYKEZD, start);
         Type(*form, form->DG_NEV, name);
-        Save(*form);
+        Save(*form, -1, replaces);
         ASSERT_EQ(form->Mode(), 0);
     };
     change("20190601", "Nagy Anna");
@@ -588,8 +662,8 @@ TEST_F(DolgozoTest, ALaterValidityStartFilesTheOldVersionUnderTheNextFreeNumber)
     EXPECT_EQ(filed->FieldByName("DG_CSALKEDV").AsString(), "66670");
     EXPECT_EQ(Value("DG_NEV"), "Nagy Anna");
 
-    change("20190601", "Nagy Anna Maria");  // the same start
-    change("20190301", "Nagy Anna");        // an earlier one
+    change("20190601", "Nagy Anna Maria", true);  // the same start
+    change("20190301", "Nagy Anna", true);        // an earlier one
     EXPECT_EQ(HistoryRows(), 3);
     change("20190901", "Kovacs Anna");
     EXPECT_EQ(HistoryRows(), 4);
@@ -597,6 +671,191 @@ TEST_F(DolgozoTest, ALaterValidityStartFilesTheOldVersionUnderTheNextFreeNumber)
     EXPECT_EQ(filed->FieldByName("DG_SORSZAM").AsString(), "5");
     EXPECT_EQ(filed->FieldByName("DG_NEV").AsString(), "Nagy Anna");
     EXPECT_EQ(filed->FieldByName("DG_ERVENYVEG").AsString(), "2019.08.31");
+}
+
+// Versions filed in every order, typed as a user types them: a later start
+// files the record as it was; the same or an earlier one corrects it, and the
+// save first names each version it replaces (No saves nothing and leaves the
+// record typed). After each the versions cover each day once, and a run pays
+// every wage kept on its days.
+TEST_F(DolgozoTest, VersionsFiledInAnyOrderCoverEachDayOnceAndPayEveryWageKept) {
+    AddMonthlyEmployee();
+    const std::string replaced =
+        "A(z) 2019.07.01-től érvényes adatok (alapbér 340 000) felülíródnak. Valóban módosítja?";
+    struct Case {
+        const char* start;
+        const char* wage;
+        const char* asked;  // "": no question
+        int answer;
+        std::vector<std::string> versions;
+        std::vector<std::pair<int, std::vector<std::string>>> pay;  // month, its base wage
+    };
+    // June 2019 has 19 working days, 9 before the 17th; May 22, 2 before the
+    // 6th. 360 000 × 10 / 19 = 189 473.68, 380 000 × 20 / 22 = 345 454.55.
+    // clang-format off
+    const Case cases[] = {
+        {"20190701", "340000", "", 0,  // later
+         {"2019.01.01-2019.06.30 300000", "2019.07.01- 340000"},
+         {{6, {"300000"}}, {7, {"340000"}}}},
+        {"20190617", "360000", replaced.c_str(), ui::No,  // earlier, not agreed
+         {"2019.01.01-2019.06.30 300000", "2019.07.01- 340000"},
+         {{6, {"300000"}}, {7, {"340000"}}}},
+        {"20190617", "360000", replaced.c_str(), ui::Yes,  // earlier, agreed: June's history cut back
+         {"2019.01.01-2019.06.16 300000", "2019.06.17- 360000"},
+         {{6, {"142105 2019.06.01-2019.06.16", "189474 2019.06.17-2019.06.30"}}, {7, {"360000"}}}},
+        {"20190617", "365000", "A(z) 2019.06.17-től érvényes adatok (alapbér 360 000) felülíródnak. Valóban módosítja?", ui::Yes,  // the same day
+         {"2019.01.01-2019.06.16 300000", "2019.06.17- 365000"},
+         {{7, {"365000"}}}},
+        {"20190902", "400000", "", 0,
+         {"2019.01.01-2019.06.16 300000", "2019.06.17-2019.09.01 365000", "2019.09.02- 400000"},
+         {{7, {"365000"}}, {10, {"400000"}}}},
+        {"20190506", "380000",  // before the history's last rows: one of them replaced whole
+         "A(z) 2019.06.17-től érvényes adatok (alapbér 365 000) és a(z) 2019.09.02-tól érvényes adatok "
+         "(alapbér 400 000) felülíródnak. Valóban módosítja?", ui::Yes,
+         {"2019.01.01-2019.05.05 300000", "2019.05.06- 380000"},
+         {{4, {"300000"}}, {5, {"27273 2019.05.01-2019.05.05", "345455 2019.05.06-2019.05.31"}}, {10, {"380000"}}}},
+    };
+    // clang-format on
+    auto form = Open();
+    for (const Case& c : cases) {
+        form->BitBtn6->click();
+        ASSERT_EQ(form->Mode(), 2);
+        Type(*form, form->DG_ERVENYKEZD, c.start);
+        Type(*form, Control(*form, "DG_ALAPBER"), c.wage);
+        const size_t before = dialogs.Shown().size();
+        dialogs.Answer(ui::Yes);
+        if (*c.asked) dialogs.Answer(c.answer);
+        form->BitBtn11->click();
+        ASSERT_EQ(dialogs.Shown().size(), before + (*c.asked ? 2 : 1)) << c.start;
+        if (*c.asked) {
+            EXPECT_EQ(dialogs.Text(before + 1), c.asked);
+            EXPECT_EQ(dialogs.Shown()[before + 1].defaultButton, ui::No);
+        }
+        if (*c.asked && c.answer == ui::No) {
+            // Nothing saved, the record still typed.
+            EXPECT_EQ(form->Mode(), 2);
+            EXPECT_EQ(Value("DG_ALAPBER"), c.wage);
+            form->BitBtn9->click();
+        }
+        ASSERT_EQ(form->Mode(), 0) << c.start;
+        EXPECT_EQ(Versions(), c.versions) << c.start;
+        for (const auto& [month, wage] : c.pay) EXPECT_EQ(BaseWage(month), wage) << c.start << " " << month;
+    }
+}
+
+// The plan of the versions with plain values: what a change of the current
+// version starting on `uj` files, cuts back and replaces, and the question
+// naming what it replaces.
+TEST(ValtozatTervez, CutsBackWhatTheChangeCoversAndNamesWhatLosesEveryDay) {
+    const auto d = [](int m, int day) { return os::EncodeDate(2019, m, day); };
+    const DolgozoValtozat jelenlegi{0, d(7, 1), 0, 340000};
+    const std::vector<DolgozoValtozat> elozmenyek = {{1, d(1, 1), d(3, 31), 300000},
+                                                     {2, d(4, 1), d(6, 30), 320000},
+                                                     {3, d(2, 1), 0, 1}};  // no end: no day
+    struct Case {
+        const char* why;
+        double uj;
+        bool valtozott;
+        bool iktat;
+        double elsoNap;                   // -1: every day
+        std::vector<long long> felulirt;  // history numbers, 0 the record
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"later",                     d(9, 1),  true,  true,  d(7, 1),  {}},
+        {"the same start, unchanged", d(7, 1),  false, false, d(7, 1),  {}},
+        {"the same start, changed",   d(7, 1),  true,  false, d(7, 1),  {0}},
+        {"into the last history row", d(6, 17), true,  false, d(6, 17), {0}},
+        {"before the last one",       d(3, 15), true,  false, d(3, 15), {2, 0}},
+        {"before every one",          d(1, 1),  true,  false, d(1, 1),  {1, 2, 0}},
+        {"the start emptied",         0,        true,  false, -1,       {1, 2, 0}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const ValtozatTerv t = ValtozatTervez(jelenlegi, c.uj, c.valtozott, elozmenyek);
+        EXPECT_EQ(t.iktat, c.iktat) << c.why;
+        EXPECT_TRUE(t.vag) << c.why;
+        EXPECT_EQ(t.mindenNap, c.elsoNap < 0) << c.why;
+        if (c.elsoNap >= 0) {
+            EXPECT_EQ(t.elsoNap, c.elsoNap) << c.why;
+        }
+        std::vector<long long> felulirt;
+        for (const DolgozoValtozat& v : t.felulirt) felulirt.push_back(v.sorszam);
+        EXPECT_EQ(felulirt, c.felulirt) << c.why;
+    }
+    // An undated record is corrected with no version to name; dated at
+    // last, it files the record that covered every day.
+    const DolgozoValtozat datumNelkul{0, 0, 0, 300000};
+    EXPECT_TRUE(ValtozatTervez(datumNelkul, 0, true, elozmenyek).felulirt.empty());
+    const ValtozatTerv datumos = ValtozatTervez(datumNelkul, d(7, 1), true, elozmenyek);
+    EXPECT_TRUE(datumos.iktat);
+    EXPECT_FALSE(datumos.vag);
+    EXPECT_EQ(FelulirasKerdes({{1, 0, d(3, 31), 300000}, {2, d(4, 2), d(6, 30), 320000}, jelenlegi}),
+              "A(z) 2019.03.31-ig érvényes adatok (alapbér 300 000), a(z) 2019.04.02-tól érvényes adatok "
+              "(alapbér 320 000) és a(z) 2019.07.01-től érvényes adatok (alapbér 340 000) felülíródnak. "
+              "Valóban módosítja?");
+}
+
+// A failure in the save, or a kill, between the record and its history row
+// or the marks of the saved months leaves all of them as they were; the
+// failure says nothing was saved and keeps the record typed, so the save can
+// be repeated.
+TEST_F(DolgozoTest, AFailureOrAKillInTheSaveLeavesTheRecordItsHistoryAndItsMarksAsTheyWere) {
+    AddMonthlyEmployee();
+    SavedMonths({6, 7});
+    const std::vector<std::string> before = Versions();
+    const std::vector<std::string> after = {"2019.01.01-2019.06.30 300000", "2019.07.01- 340000"};
+
+    // A kill after the history row's post, before the commit.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        db::Table& t = *dm->TableDolgozo;
+        t.Open();
+        t.Locate("DG_TORZSSZAM", db::Variant("1"));
+        const DolgozoAllapot elozo = RekordAllapot(t);
+        t.Edit();
+        t.FieldByName("DG_ERVENYKEZD").SetAsDateTime(os::EncodeDate(2019, 7, 1));
+        t.FieldByName("DG_ALAPBER").SetAsInteger(340000);
+        dm->TableDolgRegi->AfterPost = [](db::Dataset&) { raise(SIGKILL); };
+        try {
+            ValtozasMentese(t, *dm->TableDolgRegi, elozo, {7, 8, 9, 10, 11, 12});
+        } catch (...) {
+        }
+        _exit(0);  // never back into the test runner
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(Versions(), before);
+    EXPECT_TRUE(UjraszamolandoHonapok("1").empty());
+
+    // The history row's post fails.
+    auto form = Open();
+    form->BitBtn6->click();
+    Type(*form, form->DG_ERVENYKEZD, "20190701");
+    Type(*form, Control(*form, "DG_ALAPBER"), "340000");
+    dm->TableDolgRegi->BeforePost = [](db::Dataset&) { throw db::DatabaseError("A lemez megtelt"); };
+    Save(*form, ui::Ok);
+    const std::string said = dialogs.Shown().back().text.toStdString();
+    EXPECT_EQ(
+        said.rfind("HIBA történt a dolgozó adatainak rögzítésekor, ezért semmi sem került rögzítésre", 0), 0u)
+        << said;
+    EXPECT_NE(said.find("A lemez megtelt"), std::string::npos) << said;
+    EXPECT_EQ(Versions(), before);
+    EXPECT_TRUE(UjraszamolandoHonapok("1").empty());
+    ASSERT_EQ(form->Mode(), 2);
+    EXPECT_EQ(Value("DG_ALAPBER"), "340000");
+    EXPECT_EQ(Value("DG_ERVENYKEZD"), "2019.07.01");
+
+    // Repeated: the record, its history row and July's mark.
+    dm->TableDolgRegi->BeforePost = nullptr;
+    Save(*form, ui::Ok);
+    EXPECT_EQ(dialogs.Shown().back().text.toStdString(),
+              "A módosítás már számfejtett hónapot érint: július. A hónapot újra kell számfejteni!");
+    EXPECT_EQ(form->Mode(), 0);
+    EXPECT_EQ(Versions(), after);
+    EXPECT_EQ(UjraszamolandoHonapok("1"), std::vector<int>{7});
 }
 
 // March, June and September saved: each change, typed as a user types it,
@@ -612,32 +871,23 @@ TEST_F(DolgozoTest, AChangeNamesTheSavedMonthsItTouches) {
     t.FieldByName("DG_BELEPDAT").SetAsDateTime(os::EncodeDate(2019, 1, 2));
     t.Post();
     t.Close();
-    db::Table& payroll = *dm->TableSzamfejt;
-    payroll.Open();
-    for (int month : {3, 6, 9}) {
-        payroll.Append();
-        payroll.FieldByName("SF_DGTORZSSZAM").SetAsString("1");
-        payroll.FieldByName("SF_HONAP").SetAsInteger(month);
-        payroll.FieldByName("SF_JCKOD").SetAsString("100");
-        testsupport::FillRequired(payroll);
-        payroll.Post();
-    }
-    payroll.Close();
+    SavedMonths({3, 6, 9});
 
     struct Case {
         std::vector<std::pair<const char*, const char*>> typed;  // field, text
-        const char* named;                                       // "": no message
+        bool replaces;      // the version's own start: the save names the version it corrects
+        const char* named;  // "": no message
     };
     // clang-format off
     const Case cases[] = {
-        {{{"DG_NEV", "Nagy Anna"}, {"DG_ERVENYKEZD", "20190601"}}, ""},  // a new version of the name alone
-        {{{"DG_ALAPBER", "250000"}},                               "június, szeptember"},  // in the version from June
-        {{{"DG_ALAPBER", "260000"}, {"DG_ERVENYKEZD", "20190910"}}, "szeptember"},
-        {{{"DG_KILEPDAT", "20191020"}},                            ""},            // after every saved month
-        {{{"DG_KILEPDAT", "20190515"}},                            "június, szeptember"},
-        {{{"DG_BELEPDAT", "20190401"}},                            "március"},
-        {{{"DG_ERVENYKEZD", "20190301"}},                          "március, június, szeptember"},  // days it covers now
-        {{{"DG_TELSZ", "123456"}},                                 ""},
+        {{{"DG_NEV", "Nagy Anna"}, {"DG_ERVENYKEZD", "20190601"}}, false, ""},  // a new version of the name alone
+        {{{"DG_ALAPBER", "250000"}},                               true,  "június, szeptember"},  // in the version from June
+        {{{"DG_ALAPBER", "260000"}, {"DG_ERVENYKEZD", "20190910"}}, false, "szeptember"},
+        {{{"DG_KILEPDAT", "20191020"}},                            true,  ""},            // after every saved month
+        {{{"DG_KILEPDAT", "20190515"}},                            true,  "június, szeptember"},
+        {{{"DG_BELEPDAT", "20190401"}},                            true,  "március"},
+        {{{"DG_ERVENYKEZD", "20190301"}},                          true,  "március, június, szeptember"},  // days it covers now
+        {{{"DG_TELSZ", "123456"}},                                 true,  ""},
     };
     // clang-format on
     auto form = Open();
@@ -645,8 +895,8 @@ TEST_F(DolgozoTest, AChangeNamesTheSavedMonthsItTouches) {
         form->BitBtn6->click();
         ASSERT_EQ(form->Mode(), 2);
         for (const auto& [field, text] : c.typed) Type(*form, Control(*form, field), text);
-        const size_t before = dialogs.Shown().size();
-        Save(*form, *c.named ? ui::Ok : -1);
+        const size_t before = dialogs.Shown().size() + c.replaces;
+        Save(*form, *c.named ? ui::Ok : -1, c.replaces);
         ASSERT_EQ(form->Mode(), 0) << c.typed[0].second;
         if (!*c.named) {
             EXPECT_EQ(dialogs.Shown().size(), before + 1) << c.typed[0].second;

@@ -22,6 +22,7 @@
 #include "controls/MaskCaret.h"
 #include "controls/NumEdits.h"
 #include "core/PickList.h"
+#include "core/SzamfejtettHonapok.h"
 #include "payroll/UjJogcim.h"
 #include "platform/db/Query.h"
 #include "platform/os/Clock.h"
@@ -737,6 +738,30 @@ protected:
             d.DBEdit8->setFocus();
         }
     }
+    // The month typed and Enter.
+    void Month(const char* month) {
+        form->CurrencyEdit1->setFocus();
+        form->CurrencyEdit1->selectAll();
+        QTest::keyClicks(form->CurrencyEdit1, month);
+        QTest::keyClick(form->CurrencyEdit1, Qt::Key_Return);
+    }
+    // February saved, then March's run with a row 200 dated into February.
+    void MarchRowIntoSavedFebruary() {
+        form->BitBtn11->click();
+        ASSERT_FALSE(form->SzamfejtesFolyamatban);
+        Month("3");
+        ASSERT_EQ(form->DateEdit1->Text().toStdString(), "2019.03.31");
+        Start(form->MaskEdit4, "00001");
+        ASSERT_TRUE(form->SzamfejtesFolyamatban);
+        Add([&](TUjJogcimForm& d) {
+            Code(d, "200");
+            Amount(d, "40000");
+            Period(d, "20190226", "20190304");
+            d.BitBtn1->click();
+            return d.result();
+        });
+        ASSERT_TRUE(HasCode(Shown(*form), "200"));
+    }
     std::unique_ptr<TSzamfejtForm> form;
 };
 
@@ -1123,26 +1148,7 @@ TEST_F(UjJogcimTest, TheLeavePaidOutAtLeavingIsNotedAndAsked) {
 // run form names the employee when February is opened, until February is
 // computed anew ("Számf. törlés", "Rögzítés", then the month again).
 TEST_F(UjJogcimTest, ARowDatedIntoASavedMonthNamesItAtTheSaveAndWhereItIsOpened) {
-    form->BitBtn11->click();  // February saved
-    ASSERT_FALSE(form->SzamfejtesFolyamatban);
-    const auto month = [this](const char* m) {
-        form->CurrencyEdit1->setFocus();
-        form->CurrencyEdit1->selectAll();
-        QTest::keyClicks(form->CurrencyEdit1, m);
-        QTest::keyClick(form->CurrencyEdit1, Qt::Key_Return);
-    };
-    month("3");
-    ASSERT_EQ(form->DateEdit1->Text().toStdString(), "2019.03.31");
-    Start(form->MaskEdit4, "00001");
-    ASSERT_TRUE(form->SzamfejtesFolyamatban);
-    Add([&](TUjJogcimForm& d) {
-        Code(d, "200");
-        Amount(d, "40000");
-        Period(d, "20190226", "20190304");
-        d.BitBtn1->click();
-        return d.result();
-    });
-    ASSERT_TRUE(HasCode(Shown(*form), "200"));
+    MarchRowIntoSavedFebruary();
     const std::string named =
         "A módosítás már számfejtett hónapot érint: február. A hónapot újra kell számfejteni!";
     size_t asked = dialogs.Shown().size();
@@ -1163,7 +1169,7 @@ TEST_F(UjJogcimTest, ARowDatedIntoASavedMonthNamesItAtTheSaveAndWhereItIsOpened)
         "A(z) 00001 törzsszámú dolgozó (Havi Anna) hónapot érintő adatai a hónap számfejtése után "
         "módosultak, a rögzített sorok a korábbi adatokkal készültek. A hónapot újra kell számfejteni "
         "(\"Számf. törlés\", \"Rögzítés\", majd a hónap ismételt számfejtése)!";
-    month("2");
+    Month("2");
     asked = dialogs.Shown().size();
     dialogs.Answer(ui::Ok);
     Start(form->MaskEdit4, "00001");
@@ -1195,6 +1201,66 @@ TEST_F(UjJogcimTest, ARowDatedIntoASavedMonthNamesItAtTheSaveAndWhereItIsOpened)
     Start(form->MaskEdit4, "00001");
     EXPECT_EQ(dialogs.Text(asked + 2).rfind("Az adott hónapra már létezik számfejtés!", 0), 0u);
     EXPECT_EQ(dialogs.Text(asked + 2).find(told), std::string::npos) << dialogs.Text(asked + 2);
+    form->BitBtn9->click();
+}
+
+// A save whose row reaches a saved month and the mark it puts on that month
+// are one commit: a kill or a failure between them leaves neither; the
+// failure says nothing was saved and the run stays open to be saved again.
+TEST_F(UjJogcimTest, ASaveAndTheMarkItPutsOnASavedMonthStandOrFallTogether) {
+    MarchRowIntoSavedFebruary();
+    const std::vector<std::string> february = Saved("00001");
+
+    // Killed in another process after the rows, at the mark.
+    const pid_t pid = fork();
+    if (pid == 0) {
+        try {
+            payroll::RunLoader loader({AktualisAlias, ElozoEviAlias, "001", 2019});
+            const payroll::RunContext ctx = loader.Load("00001", 3, os::EncodeDate(2019, 3, 31));
+            payroll::PayrollRun run(ctx);
+            payroll::Szamf(run);
+            db::Table t;
+            t.DatabaseName = AktualisAlias;
+            t.TableName = "Szamfejt_001";
+            payroll::SaveRun(run, t, nullptr, [](db::Table& payroll) {
+                payroll.AfterPost = [](db::Dataset&) { kill(getpid(), SIGKILL); };
+                UjraszamolandoJeloles(payroll, "00001", {2});
+            });
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(Saved("00001"), february);
+    EXPECT_TRUE(UjraszamolandoHonapok("00001").empty());
+
+    // The mark fails.
+    db::Table& t = *DM1->TableSzamfejt;
+    const db::Dataset::Event before = t.BeforePost;
+    t.BeforePost = [before](db::Dataset& d) {
+        if (d.FieldByName("SF_HONAP").AsInteger() == 2) throw db::DatabaseError("A lemez megtelt");
+        if (before) before(d);
+    };
+    const size_t asked = dialogs.Shown().size();
+    dialogs.Answer(ui::Yes).Answer(ui::Ok);
+    form->BitBtn11->click();
+    ASSERT_EQ(dialogs.Shown().size(), asked + 2);
+    const std::string said = dialogs.Text(asked + 1);
+    EXPECT_EQ(said.rfind("HIBA történt a számfejtés rögzítésekor, ezért semmi sem került rögzítésre", 0), 0u)
+        << said;
+    EXPECT_NE(said.find("A lemez megtelt"), std::string::npos) << said;
+    EXPECT_TRUE(form->SzamfejtesFolyamatban);
+    EXPECT_EQ(Saved("00001"), february);
+    EXPECT_TRUE(UjraszamolandoHonapok("00001").empty());
+
+    t.BeforePost = before;
+    dialogs.Answer(ui::Yes);
+    form->BitBtn11->click();
+    EXPECT_FALSE(form->SzamfejtesFolyamatban);
+    EXPECT_NE(Saved("00001"), february);
+    EXPECT_EQ(UjraszamolandoHonapok("00001"), std::vector<int>{2});
     form->BitBtn9->click();
 }
 

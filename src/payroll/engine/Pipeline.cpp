@@ -222,7 +222,8 @@ std::vector<SzamfejtRow> SavedRunRows(const RunContext& ctx) {
 SavedMeanwhileError::SavedMeanwhileError()
     : std::runtime_error("A dolgozó számfejtését közben egy másik munkaállomás rögzítette!") {}
 
-void SaveRun(const PayrollRun& run, db::Table& payrollTable, const std::vector<SzamfejtRow>* startedFrom) {
+void SaveRun(const PayrollRun& run, db::Table& payrollTable, const std::vector<SzamfejtRow>* startedFrom,
+             const std::function<void(db::Table&)>& alsoSaves) {
     const RunContext& ctx = run.Context();
     const std::string employee = ctx.employee.Text("DG_TORZSSZAM");
     const bool wasOpen = payrollTable.Active();
@@ -255,6 +256,7 @@ void SaveRun(const PayrollRun& run, db::Table& payrollTable, const std::vector<S
         writer.Write(r);
         payrollTable.Post();
     }
+    if (alsoSaves) alsoSaves(payrollTable);
     tx.Commit();
 }
 

@@ -57,8 +57,11 @@ public:
 // the payroll table: an error leaves the saved rows as they were. With
 // `startedFrom` (SavedMonthRows of the run's context), a table whose saved
 // rows of the month, under any payment date, differ from them refuses the
-// save with SavedMeanwhileError, writing nothing.
+// save with SavedMeanwhileError, writing nothing. `alsoSaves`, when given,
+// writes what else the save decides (the marks it puts on other months)
+// through the payroll table in the same transaction: all of it or none.
 void SaveRun(const PayrollRun& run, db::Table& payrollTable,
-             const std::vector<SzamfejtRow>* startedFrom = nullptr);
+             const std::vector<SzamfejtRow>* startedFrom = nullptr,
+             const std::function<void(db::Table&)>& alsoSaves = {});
 
 }  // namespace payroll
