@@ -1,6 +1,7 @@
 #include "core/JogcimHelyek.h"
 
 #include <QAbstractButton>
+#include <map>
 #include <set>
 
 #include "core/DataModule1.h"
@@ -57,7 +58,7 @@ bool JogcimHelyekMasolasa(const JogcimHelyMasolas& how) {
     }
 
     std::vector<QString> refused;
-    QString kept;
+    std::map<std::string, std::string> kept;  // code -> name
     try {
         db::Table& jogcim = *DM1->TableJogcim;
         TableLoan writable;
@@ -72,7 +73,7 @@ bool JogcimHelyekMasolasa(const JogcimHelyMasolas& how) {
                 if (!BroughtForward(code)) {
                     jogcim.Next();
                 } else if (used.count(code)) {
-                    kept += "\r" + Q(code) + " " + Q(jogcim.FieldByName("JC_NEV").AsString());
+                    kept[code] = jogcim.FieldByName("JC_NEV").AsString();
                     jogcim.Next();
                 } else {
                     jogcim.Delete();
@@ -106,11 +107,10 @@ bool JogcimHelyekMasolasa(const JogcimHelyMasolas& how) {
         return false;
     }
     for (const QString& text : refused) ui::MessageBox(how.caption, text, ui::Icon::Warning, ui::Ok);
-    const QString done =
-        kept.isEmpty()
-            ? how.doneText
-            : how.doneText +
-                  "\rA számfejtett sorok által használt hozott jogcímek változatlanul megmaradtak:" + kept;
+    QString done = how.doneText;
+    if (!kept.empty())
+        done += "\rA számfejtett sorok által használt hozott jogcímek változatlanul megmaradtak:";
+    for (const auto& [code, name] : kept) done += "\r" + Q(code) + " " + Q(name);
     ui::MessageBox(how.caption, done, ui::Icon::Information, ui::Ok);
     return true;
 }
