@@ -19,6 +19,7 @@
 #include "controls/ComboEdits.h"
 #include "controls/NumEdits.h"
 #include "core/CegKival.h"
+#include "core/TableLayouts.h"
 #include "datasupply/BankiUt.h"
 #include "datasupply/BankiUtBPB.h"
 #include "datasupply/BankiUtMKB.h"
@@ -34,6 +35,7 @@
 #include "support/ListFixture.h"
 #include "support/TestCompany.h"
 #include "tax/annual/Ado_M30ossz.h"
+#include "tax/monthly/MABLapok.h"
 #include "tax/monthly/MABOsszesit.h"
 #include "tax/monthly/MABTablak.h"
 
@@ -386,6 +388,42 @@ TEST_F(ShippedCatalogue, EveryBroughtForwardItemAndDeductionReachesWhatItsFields
         EXPECT_EQ(transfers[0].kedvezmenyezett, "Kedvezményezett " + code);
     }
     EXPECT_EQ(MonthlyDeclarations(3), int(employeeOf.size()) + 1);
+}
+
+// Every item of the catalogue names, where it is placed, a cell its paper
+// has: the income certificate's, the data sheet's and the monthly
+// declaration's; and a deduction paid out is placed on none of them.
+TEST_F(ShippedCatalogue, EveryShippedItemsPlacementsNameCellsOfTheirPapers) {
+    std::set<std::string> m30Cells, sheetCells;
+    for (const FieldLayout& f : FindTableLayout("M30")->fields) m30Cells.insert(f.name);
+    for (const WorkField& f : AdatlapTabla().fields) sheetCells.insert(f.name);
+    for (const auto& [code, item] : Catalogue()) {
+        SCOPED_TRACE(code);
+        auto cell = [&](const char* row, const char* column) {
+            const std::string r = item.at(row), c = item.at(column);
+            EXPECT_EQ(r.empty(), c.empty()) << row << " and " << column;
+            return r.empty() ? std::string() : "S" + r + os::UpperAscii(c);
+        };
+        const std::string m30 = cell("JC_ADOELSOR", "JC_ADOELOSZ"),
+                          sheet = cell("JC_ADATLSOR", "JC_ADATLOSZL"),
+                          monthly = cell("JC_HAVIBEVSOR", "JC_HAVIBEVOSZL");
+        // Row 900 stands for the month's own row: the contributions
+        // established (B) and withheld (D), an entrepreneur's base (T).
+        const bool monthRow = m30 == "S900B" || m30 == "S900D" || m30 == "S900T";
+        if (!m30.empty() && !monthRow) {
+            EXPECT_TRUE(m30Cells.count("M30_" + m30)) << m30;
+        }
+        if (!sheet.empty()) {
+            EXPECT_TRUE(sheetCells.count(sheet)) << sheet;
+        }
+        if (!monthly.empty()) {
+            EXPECT_TRUE(FeltoltokodLetezik(monthly)) << monthly;
+        }
+        const std::string& tipus = item.at("JC_TIPUS");
+        if ((tipus == "3" || tipus == "4") && item.at("JC_KIFIZ") == "I") {
+            EXPECT_TRUE(m30.empty() && sheet.empty() && monthly.empty()) << "a deduction on a paper";
+        }
+    }
 }
 
 // A company that starts with the program in July: P (300 000 a month, one
