@@ -171,15 +171,7 @@ protected:
         TList_AdatlapForm form;
         Show(form);
         EXPECT_TRUE(form.TablaLetrehoz());
-        Records rows;
-        db::Table t;
-        t.DatabaseName = AktualisAlias;
-        t.TableName = AdatlapTabla().TableName();
-        t.Open();
-        for (t.First(); !t.Eof(); t.Next())
-            for (int i = 0; i < t.FieldCount(); ++i)
-                rows[t.FieldByName("DOLGKOD").AsString()][t.Fields(i).FieldName()] = t.Fields(i).AsString();
-        return rows;
+        return testsupport::TableRecords(AdatlapTabla().TableName());  // by DOLGKOD
     }
 
     // The 1908M totals of a month: the number of declarations built.
@@ -196,11 +188,7 @@ protected:
     }
 
     // Every shipped pay item by code, every field as text.
-    static Records Catalogue() {
-        Records items;
-        for (const auto& [code, row] : testsupport::TableRecords("Jogcim_001")) items[code] = row;
-        return items;
-    }
+    static Records Catalogue() { return testsupport::TableRecords("Jogcim_001"); }
 
     os::FixedClock clock{os::EncodeDate(2020, 1, 20)};
 };

@@ -61,15 +61,7 @@ protected:
 
     // The work table's records by employee code, every field as text.
     std::map<std::string, std::map<std::string, std::string>> WorkTableRows() {
-        std::map<std::string, std::map<std::string, std::string>> rows;
-        db::Table t;
-        t.DatabaseName = AktualisAlias;
-        t.TableName = AdatlapTabla().TableName();
-        t.Open();
-        for (t.First(); !t.Eof(); t.Next())
-            for (int i = 0; i < t.FieldCount(); ++i)
-                rows[t.FieldByName("DOLGKOD").AsString()][t.Fields(i).FieldName()] = t.Fields(i).AsString();
-        return rows;
+        return testsupport::TableRecords(AdatlapTabla().TableName());  // DOLGKOD comes first
     }
 };
 
