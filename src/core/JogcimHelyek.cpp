@@ -1,10 +1,13 @@
 #include "core/JogcimHelyek.h"
 
 #include <QAbstractButton>
+#include <map>
+#include <set>
 
 #include "core/DataModule1.h"
 #include "core/ReferenceData.h"
 #include "core/TableLoan.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
@@ -26,6 +29,20 @@ void AppendWhole(db::Dataset& yearRow, db::Table& jogcim) {
     jogcim.Post();
 }
 
+// The codes from "800" that saved payroll rows use: their items stay as
+// they are, since the rows reach the papers through them.
+std::set<std::string> UsedBroughtForward() {
+    db::Query q;
+    q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
+    q.SetSQL("SELECT DISTINCT SF_JCKOD FROM " + db::SqlName(DM1->TableSzamfejt->TableName) +
+             " WHERE SF_JCKOD >= '800'");
+    q.Open();
+    std::set<std::string> used;
+    for (q.First(); !q.Eof(); q.Next()) used.insert(q.Fields(0).AsString());
+    q.Close();
+    return used;
+}
+
 }  // namespace
 
 bool JogcimHelyekMasolasa(const JogcimHelyMasolas& how) {
@@ -41,25 +58,33 @@ bool JogcimHelyekMasolasa(const JogcimHelyMasolas& how) {
     }
 
     std::vector<QString> refused;
+    std::map<std::string, std::string> kept;  // code -> name
     try {
         db::Table& jogcim = *DM1->TableJogcim;
         TableLoan writable;
         writable.Borrow(jogcim, {TableLoan::Access::Writable});
         db::Transaction tx{&jogcim};
+        std::set<std::string> used;
         if (how.replaceBroughtForward) {
+            used = UsedBroughtForward();
             jogcim.First();
             while (!jogcim.Eof()) {
-                if (BroughtForward(jogcim.FieldByName("JC_KOD").AsString()))
-                    jogcim.Delete();
-                else
+                const std::string code = jogcim.FieldByName("JC_KOD").AsString();
+                if (!BroughtForward(code)) {
                     jogcim.Next();
+                } else if (used.count(code)) {
+                    kept[code] = jogcim.FieldByName("JC_NEV").AsString();
+                    jogcim.Next();
+                } else {
+                    jogcim.Delete();
+                }
             }
         }
         year.Open();
         for (year.First(); !year.Eof(); year.Next()) {
             const std::string code = year.FieldByName("JC_KOD").AsString();
             if (how.replaceBroughtForward && BroughtForward(code)) {
-                AppendWhole(year, jogcim);
+                if (!jogcim.Locate("JC_KOD", code)) AppendWhole(year, jogcim);
                 continue;
             }
             if (!jogcim.Locate("JC_KOD", code)) continue;
@@ -82,6 +107,10 @@ bool JogcimHelyekMasolasa(const JogcimHelyMasolas& how) {
         return false;
     }
     for (const QString& text : refused) ui::MessageBox(how.caption, text, ui::Icon::Warning, ui::Ok);
-    ui::MessageBox(how.caption, how.doneText, ui::Icon::Information, ui::Ok);
+    QString done = how.doneText;
+    if (!kept.empty())
+        done += "\rA számfejtett sorok által használt hozott jogcímek változatlanul megmaradtak:";
+    for (const auto& [code, name] : kept) done += "\r" + Q(code) + " " + Q(name);
+    ui::MessageBox(how.caption, done, ui::Icon::Information, ui::Ok);
     return true;
 }

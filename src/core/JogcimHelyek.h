@@ -14,7 +14,9 @@
 // empty value empties the company's). With `cellCheck`, a row it refuses is
 // left as it was and named by `refusedText` after the copy. With
 // `replaceBroughtForward` the company's codes from "800" are deleted and the
-// year's ones from "800" appended whole (copied by field name). Everything
+// year's ones from "800" appended whole (copied by field name), but for the
+// codes saved payroll rows use: those items stay as they are, and the
+// completion message names them. Everything
 // is written in one transaction: on any failure `Jogcim` stays as it was.
 // `Jogcim` is writable only while the routine runs and is left open or
 // closed, read-only or not, as it was found.

@@ -31,9 +31,9 @@ enum class Flags {
 };
 
 // Where the item's placement goes: the data sheet and the income
-// certificate, or the certificate alone; an income with costs puts them into
-// the certificate's cost column as well.
-enum class Placed { Both, Certificate, BothWithCost };
+// certificate, the certificate alone or the data sheet alone; an income with
+// costs puts them into the certificate's cost column as well.
+enum class Placed { Both, Certificate, DataSheet, BothWithCost };
 
 struct PayItem {
     const char* code;
@@ -53,7 +53,7 @@ struct PayItem {
 constexpr Flags W = Flags::Wage, WH = Flags::WageHours, WS = Flags::Supplement, W108 = Flags::Wage108,
                 CF = Flags::Commission, BE = Flags::Benefit, PO = Flags::PensionOnly, P = Flags::Payable,
                 D = Flags::Dividend, WD = Flags::Withdrawal, NP = Flags::NotPaid, N = Flags::None;
-constexpr Placed B = Placed::Both, C = Placed::Certificate, BC = Placed::BothWithCost;
+constexpr Placed B = Placed::Both, C = Placed::Certificate, DS = Placed::DataSheet, BC = Placed::BothWithCost;
 
 // The liabilities follow the 2019 rules (the rates are the yearly parameters):
 //
@@ -73,6 +73,14 @@ constexpr Placed B = Placed::Both, C = Placed::Certificate, BC = Placed::BothWit
 //   155A owner's withdrawal      15 %   10 %     4 + 3 %, 1.5 %  19.5 %, -       a sole trader's own income
 //       charged on at least his minimum base (the entrepreneur's rule of the contribution steps);
 //       category 1, so the row dialog counts its base as charged; his return has no training levy
+//   401 garnishment              -      -        -               -               withheld from the net pay:
+//       at most 33 % of the garnishment base (the earnings less the tax and the employee's contributions),
+//       50 % for maintenance; a percentage of the base, or a typed amount
+//   402 child maintenance        -      -        -               -               the same, up to 50 %
+//   410 wage advance repaid      -      -        -               -               the net pay paid early
+//   411 other deduction          -      -        -               -               agreed with the employee
+//   800-816, 820, 851-862        -      -        -               -               brought forward: taxed and
+//       charged where they were paid; they only carry the earlier months onto the certificates
 // The SZHA is 17.5 % from July.
 //
 // The absence fee is the base wage and the supplements' average per hour
@@ -97,6 +105,21 @@ constexpr Placed B = Placed::Both, C = Placed::Certificate, BC = Placed::BothWit
 // (700A-707A) and as deducted (300-307) in their 1908-09 pairs; the labour
 // market contribution in 573C and the social contribution tax in 386C, each
 // with its base beside it.
+//
+// A deduction is paid to the standing item's beneficiary (its account goes
+// onto the row): its code is below "800" and from "300" up, so the run
+// computes it after the tax and the contributions, on the net pay.
+//
+// The brought-forward items (from "800") carry the months a company paid
+// before it used the program onto the data sheet and the income certificate:
+// the wages with the union fee in them, as the wage rows hold it (the
+// certificate takes the fee off row 1, the data sheet keeps it); an
+// independent activity's revenue on row 7 B, its cost on the certificate's
+// 7 C and its income on the data sheet's 7 D; other income on 14 B and its
+// income on the data sheet's 14 D; the family allowance as 314A holds it;
+// the contributions established and withheld of each month in row 900 B and
+// D, typed in their own month; and each month's contribution base on its
+// month row's A.
 // clang-format off
 const PayItem kPayItems[] = {
     // code    name                              cat  flags formula  %     leave contrib row   col placed monthly
@@ -198,6 +221,10 @@ const PayItem kPayItems[] = {
     {"360",  "Egyszerűsített vállalk. adó",      "H", N,    "08", "100", "0", "00", "",    "",  B, ""},
     {"390",  "SZHA (munkaidő-kedvezmény)",       "H", N,    "08", "100", "0", "00", "",    "",  B, ""},
     {"394",  "Szakk. hj. (munkaidő-kedv.)",      "H", N,    "08", "100", "0", "00", "",    "",  B, ""},
+    {"401",  "Letiltás",                         "3", P,    "06", "100", "0", "00", "",    "",  B, ""},
+    {"402",  "Gyermektartásdíj",                 "3", P,    "06", "100", "0", "00", "",    "",  B, ""},
+    {"410",  "Munkabérelőleg visszafizetése",    "4", P,    "08", "100", "0", "00", "",    "",  B, ""},
+    {"411",  "Egyéb levonás",                    "4", P,    "08", "100", "0", "00", "",    "",  B, ""},
     {"415",  "Egyéb adó I.",                     "E", P,    "08", "100", "0", "00", "",    "",  B, ""},
     {"416",  "Egyéb adó II.",                    "E", P,    "08", "100", "0", "00", "",    "",  B, ""},
     {"500",  "Korábbi nyugdíjjárulék-alap",      "0", N,    "08", "100", "0", "00", "",    "",  B, ""},
@@ -216,7 +243,34 @@ const PayItem kPayItems[] = {
     {"755",  "Nettó kereset",                    "0", N,    "08", "100", "0", "00", "",    "",  B, ""},
     {"756",  "Vállalati terhek",                 "0", N,    "08", "100", "0", "00", "",    "",  B, ""},
     {"757",  "Levonások",                        "0", N,    "08", "100", "0", "00", "",    "",  B, ""},
-    {"820",  "Hozott táppénz",                   "0", N,    "08", "100", "0", "00", "",    "",  B, ""},
+    {"800",  "Hozott bér",                       "0", N,    "08", "100", "0", "00", "1",   "D", B, ""},
+    {"801",  "Hozott egyéb bérjövedelem",        "0", N,    "08", "100", "0", "00", "4",   "D", B, ""},
+    {"802",  "Hozott egyéb nem önálló jöv.",     "0", N,    "08", "100", "0", "00", "5",   "D", B, ""},
+    {"803",  "Hozott önálló tev. bevétele",      "0", N,    "08", "100", "0", "00", "7",   "B", B, ""},
+    {"804",  "Hozott önálló tev. költsége",      "0", N,    "08", "100", "0", "00", "7",   "C", C, ""},
+    {"805",  "Hozott önálló tev. jövedelme",     "0", N,    "08", "100", "0", "00", "7",   "D", DS, ""},
+    {"806",  "Hozott egyéb jövedelem",           "0", N,    "08", "100", "0", "00", "14",  "B", B, ""},
+    {"807",  "Hozott egyéb jöv. jövedelme",      "0", N,    "08", "100", "0", "00", "14",  "D", DS, ""},
+    {"810",  "Hozott adóelőleg",                 "0", N,    "08", "100", "0", "00", "65",  "B", B, ""},
+    {"811",  "Hozott családi kedvezmény",        "0", N,    "08", "100", "0", "00", "610", "B", B, ""},
+    {"812",  "Hozott első házasok kedv.",        "0", N,    "08", "100", "0", "00", "611", "B", B, ""},
+    {"813",  "Hozott személyi kedvezmény",       "0", N,    "08", "100", "0", "00", "45",  "B", B, ""},
+    {"814",  "Hozott szakszervezeti tagdíj",     "0", N,    "08", "100", "0", "00", "55",  "B", B, ""},
+    {"815",  "Hozott megállapított járulék",     "0", N,    "08", "100", "0", "00", "900", "B", B, ""},
+    {"816",  "Hozott levont járulék",            "0", N,    "08", "100", "0", "00", "900", "D", B, ""},
+    {"820",  "Hozott táppénz",                   "0", N,    "08", "100", "0", "00", "4",   "D", B, ""},
+    {"851",  "Hozott járulékalap 01. hó",        "0", N,    "08", "100", "0", "00", "901", "A", B, ""},
+    {"852",  "Hozott járulékalap 02. hó",        "0", N,    "08", "100", "0", "00", "902", "A", B, ""},
+    {"853",  "Hozott járulékalap 03. hó",        "0", N,    "08", "100", "0", "00", "903", "A", B, ""},
+    {"854",  "Hozott járulékalap 04. hó",        "0", N,    "08", "100", "0", "00", "904", "A", B, ""},
+    {"855",  "Hozott járulékalap 05. hó",        "0", N,    "08", "100", "0", "00", "905", "A", B, ""},
+    {"856",  "Hozott járulékalap 06. hó",        "0", N,    "08", "100", "0", "00", "906", "A", B, ""},
+    {"857",  "Hozott járulékalap 07. hó",        "0", N,    "08", "100", "0", "00", "907", "A", B, ""},
+    {"858",  "Hozott járulékalap 08. hó",        "0", N,    "08", "100", "0", "00", "908", "A", B, ""},
+    {"859",  "Hozott járulékalap 09. hó",        "0", N,    "08", "100", "0", "00", "909", "A", B, ""},
+    {"860",  "Hozott járulékalap 10. hó",        "0", N,    "08", "100", "0", "00", "910", "A", B, ""},
+    {"861",  "Hozott járulékalap 11. hó",        "0", N,    "08", "100", "0", "00", "911", "A", B, ""},
+    {"862",  "Hozott járulékalap 12. hó",        "0", N,    "08", "100", "0", "00", "912", "A", B, ""},
 };
 // clang-format on
 
@@ -319,8 +373,10 @@ SeedRow PayItemRow(const PayItem& p) {
     for (const char* f : kFlagFields) set(f, std::find(yes.begin(), yes.end(), f) != yes.end() ? "I" : "N");
     if (p.flags == Flags::Dividend) set("JC_LINADO", "15");
     if (*p.row) {
-        set("JC_ADOELSOR", p.row);
-        set("JC_ADOELOSZ", p.column);
+        if (p.placed != Placed::DataSheet) {
+            set("JC_ADOELSOR", p.row);
+            set("JC_ADOELOSZ", p.column);
+        }
         if (p.placed == Placed::BothWithCost) set("JC_ADOELKTG", "C");
         if (p.placed != Placed::Certificate) {
             set("JC_ADATLSOR", p.row);

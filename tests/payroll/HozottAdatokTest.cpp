@@ -12,6 +12,7 @@
 #include "controls/ComboEdits.h"
 #include "controls/NumEdits.h"
 #include "core/PickList.h"
+#include "platform/db/Query.h"
 #include "platform/os/DayNumber.h"
 #include "platform/ui/DatasetGrid.h"
 #include "support/ActiveWindow.h"
@@ -49,6 +50,11 @@ protected:
                   {{"MH_KOD", "MH_NEV", "MH_KHKOD"}, {"000001", "Iroda", "000100"}});
         WriteRows(AktualisAlias, "Dolgozo_001",
                   {{"DG_TORZSSZAM", "DG_NEV", "DG_MHKOD"}, {"00001", "Havi Anna", "000001"}});
+        // The company's own brought-forward items beside the shipped 820.
+        db::Query own;
+        own.DatabaseName = AktualisAlias;
+        own.SetSQL("DELETE FROM Jogcim_001 WHERE JC_KOD >= '800' AND JC_KOD <> '820'");
+        own.ExecSQL();
         WriteRows(AktualisAlias, "Jogcim_001",
                   {{"JC_KOD", "JC_NEV", "JC_TIPUS"},
                    {"800", "Hozott jövedelem", "1"},

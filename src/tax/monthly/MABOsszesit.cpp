@@ -113,7 +113,9 @@ void Futas::HonapDolgozoi() {
     q_.Close();
     // Each employee of the range sought in the payroll rows by number and
     // month: the range's rows of the whole year are not scanned. Those
-    // declared count their rows of a known pay item.
+    // declared count their rows of a known pay item. Brought-forward rows
+    // (codes "800" to "999"; a code starts with a digit) were paid before the
+    // company used the program: a month holding only those declares nobody.
     const std::string szamfejt = Nev(DM1->TableSzamfejt);
     q_.SetSQL(
         "SELECT tDolg.DG_TORZSSZAM, tDolg.DG_ADOAZ, CASE WHEN " + std::string(kBevallhato) +
@@ -123,8 +125,8 @@ void Futas::HonapDolgozoi() {
         Nev(DM1->TableDolgozo) +
         " tDolg WHERE tDolg.DG_TORZSSZAM >= :tol AND tDolg.DG_TORZSSZAM <= :ig AND EXISTS (SELECT 1 FROM " +
         szamfejt +
-        " tSzamf WHERE tSzamf.SF_DGTORZSSZAM = tDolg.DG_TORZSSZAM AND tSzamf.SF_HONAP = :honap)"
-        " ORDER BY tDolg.DG_TORZSSZAM");
+        " tSzamf WHERE tSzamf.SF_DGTORZSSZAM = tDolg.DG_TORZSSZAM AND tSzamf.SF_HONAP = :honap"
+        " AND (tSzamf.SF_JCKOD < '800' OR tSzamf.SF_JCKOD >= ':')) ORDER BY tDolg.DG_TORZSSZAM");
     Parameterek(q_, k_);
     q_.Open();
     for (q_.First(); !q_.Eof(); q_.Next()) {

@@ -61,15 +61,7 @@ protected:
 
     // The work table's records by employee code, every field as text.
     std::map<std::string, std::map<std::string, std::string>> WorkTableRows() {
-        std::map<std::string, std::map<std::string, std::string>> rows;
-        db::Table t;
-        t.DatabaseName = AktualisAlias;
-        t.TableName = AdatlapTabla().TableName();
-        t.Open();
-        for (t.First(); !t.Eof(); t.Next())
-            for (int i = 0; i < t.FieldCount(); ++i)
-                rows[t.FieldByName("DOLGKOD").AsString()][t.Fields(i).FieldName()] = t.Fields(i).AsString();
-        return rows;
+        return testsupport::TableRecords(AdatlapTabla().TableName());  // DOLGKOD comes first
     }
 };
 
@@ -208,11 +200,15 @@ TEST_F(ListAdatlapTest, PlacementsNeverLoadedAreRefreshedWhenTheFormOpens) {
     dialogs.Answer(ui::Ok);
     TList_AdatlapForm form;
     Show(form);
-    EXPECT_EQ(dialogs.Text(0), "A jogcímek aktualizálása megtörtént");
+    // The items from "800" that saved rows use stay as they are, named.
+    EXPECT_EQ(dialogs.Text(0),
+              "A jogcímek aktualizálása megtörtént\rA számfejtett sorok által használt hozott jogcímek "
+              "változatlanul megmaradtak:\r810 Hozott tagdíj\r820 Hozott jövedelem");
     db::Table& j = *DM1->TableJogcim;
     ASSERT_TRUE(j.Locate("JC_KOD", std::string("100")));
     EXPECT_EQ(j.FieldByName("JC_ADATLSOR").AsString(), "1");
-    EXPECT_FALSE(j.Locate("JC_KOD", std::string("810")));
+    ASSERT_TRUE(j.Locate("JC_KOD", std::string("810")));
+    EXPECT_EQ(j.FieldByName("JC_ADATLSOR").AsString(), "55");
     EXPECT_TRUE(j.Locate("JC_KOD", std::string("830")));
     EXPECT_TRUE(j.ReadOnly);
     // Loaded now: the button runs it again on request only.

@@ -1,0 +1,585 @@
+// What ships beside the program, used as a bookkeeper uses it on a company
+// made from the templates: every brought-forward item and every deduction of
+// the catalogue walked to the papers, a company that starts in July with its
+// first half-year brought forward, a garnishment from the run to the bank
+// files, and the data sheet's refresh of the pay items beside saved rows.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "controls/ComboEdits.h"
+#include "controls/NumEdits.h"
+#include "core/CegKival.h"
+#include "core/TableLayouts.h"
+#include "datasupply/BankiUt.h"
+#include "datasupply/BankiUtBPB.h"
+#include "datasupply/BankiUtMKB.h"
+#include "datasupply/BankiUtalas.h"
+#include "lists/occasional/List_Adatlap.h"
+#include "lists/occasional/List_Munkig.h"
+#include "payroll/HozottAdatok.h"
+#include "platform/db/Query.h"
+#include "platform/os/AtomicFile.h"
+#include "platform/os/Clock.h"
+#include "platform/os/DayNumber.h"
+#include "platform/ui/DatasetGrid.h"
+#include "support/ListFixture.h"
+#include "support/TestCompany.h"
+#include "tax/annual/Ado_M30ossz.h"
+#include "tax/monthly/MABLapok.h"
+#include "tax/monthly/MABOsszesit.h"
+#include "tax/monthly/MABTablak.h"
+
+namespace {
+
+using testsupport::AddRows;
+using V = db::Variant;
+using Record = std::map<std::string, std::string>;
+using Records = std::map<std::string, Record>;
+
+// The payment date of a month's run: the 10th of the month after.
+double PayDay(int month) {
+    return month == 12 ? os::EncodeDate(2020, 1, 10) : os::EncodeDate(2019, month + 1, 10);
+}
+
+// A cell's whole number; a text that is not one (a mark, a name) counts 0.
+long long Number(const Record& r, const std::string& field) {
+    auto it = r.find(field);
+    if (it == r.end() || it->second.empty()) return 0;
+    size_t used = 0;
+    try {
+        const long long v = std::stoll(it->second, &used);
+        return used == it->second.size() ? v : 0;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+class ShippedCatalogue : public testsupport::ListFixtureTest {
+protected:
+    void SetUp() override {
+        ListFixtureTest::SetUp();
+        ASSERT_TRUE(CegAtallas("001"));
+        ASSERT_TRUE(TablaSablonbol("M30", "001"));
+        AddRows("Cegek", {"CG_KOD", "CG_BANKSZLA"}, {{"001", "12345678-87654321-00000000"}});
+        AddRows("Ertekkeszlet_001", {"EK_TIPUS", "EK_ERTEK", "EK_ERTEKNEV", "EK_ERTEKCHAR"},
+                {{"0", "04", "Év", "2019"}});
+        AddRows("Mhely_001", {"MH_KOD", "MH_NEV"}, {{"000001", "Iroda"}});
+    }
+
+    // A monthly-paid employee insured in every branch, with what the
+    // monthly declaration needs.
+    static void Employee(const std::string& id, const char* entry, long long wage, V allowance = V()) {
+        AddRows("Dolgozo_001",
+                {"DG_TORZSSZAM",    "DG_NEV",     "DG_MHKOD",        "DG_BELEPDAT",     "DG_BERFORM",
+                 "DG_ALKMIN",       "DG_ALAPBER", "DG_NAPIKOTORA",   "DG_NYUGJAR",      "DG_EGBIZJARTERM",
+                 "DG_EGBIZJARPENZ", "DG_MPJDOLG", "DG_SZHA",         "DG_CSALKEDV",     "DG_SZABKER",
+                 "DG_BETEGSZABKER", "DG_ADOAZ",   "DG_ALKMINADATSZ", "DG_JSORSZADATSZ", "DG_NYUGDIJAS",
+                 "DG_FEOR"},
+                {{id,
+                  "Dolgozó " + id.substr(7),
+                  "000001",
+                  entry,
+                  "1",
+                  "1",
+                  double(wage),
+                  8,
+                  "I",
+                  "I",
+                  "I",
+                  "I",
+                  "I",
+                  allowance,
+                  20,
+                  15,
+                  "8" + id.substr(2),
+                  "20",
+                  1,
+                  "N",
+                  "4121"}});
+    }
+
+    // The employee's month computed and saved as the payroll form saves it.
+    static void Pay(const std::string& id, int month) {
+        payroll::RunLoader loader({AktualisAlias, "TR18", "001", 2019});
+        db::Table table;
+        table.DatabaseName = AktualisAlias;
+        table.TableName = "Szamfejt_001";
+        enginetest::RunAndSave(loader, table, id, month, PayDay(month));
+    }
+
+    // The computed rows of a month by code, without saving them.
+    static std::map<std::string, double> Computed(const std::string& id, int month) {
+        payroll::RunLoader loader({AktualisAlias, "TR18", "001", 2019});
+        payroll::RunContext ctx = loader.Load(id, month, PayDay(month));
+        payroll::PayrollRun run(ctx);
+        payroll::Szamf(run);
+        std::map<std::string, double> rows;
+        for (const payroll::SzamfejtRow& r : run.rows.Rows()) rows[r.SF_JCKOD] += r.SF_OSSZEG.value_or(0);
+        return rows;
+    }
+
+    // Lines of "Törzskezelés/Hozott Adatok": the month, the employee, the
+    // amounts by code, saved.
+    void BringForward(THozottAdatokForm& form, const std::string& id, int month,
+                      const std::map<std::string, long long>& amounts) {
+        form.CurrencyEdit1->setFocus();
+        form.CurrencyEdit1->SetValue(month);
+        form.MaskEdit4->setFocus();
+        QTest::keyClicks(form.MaskEdit4, QString::fromStdString(id));
+        QTest::keyClick(form.MaskEdit4, Qt::Key_Return);
+        ASSERT_TRUE(form.SzamfejtesFolyamatban) << id << " " << month;
+        ui::DatasetGridModel* m = form.DBGrid1->Model();
+        for (const auto& [code, amount] : amounts) {
+            int row = 0;
+            while (row < m->rowCount() && m->data(m->index(row, 0)).toString().toStdString() != code) ++row;
+            ASSERT_LT(row, m->rowCount()) << code << " is not a brought-forward line";
+            EXPECT_TRUE(m->setData(m->index(row, 2), QString::number(amount)));
+        }
+        form.BitBtn11->click();
+        ASSERT_FALSE(form.SzamfejtesFolyamatban);
+    }
+
+    // A brought-forward row of a month as "Hozott Adatok" saves it.
+    static void BroughtRow(const std::string& id, int month, const std::string& code, long long number,
+                           double amount) {
+        AddRows("Szamfejt_001",
+                {"SF_DGTORZSSZAM", "SF_DGMHKOD", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_SORSZAM",
+                 "SF_OSSZEG", "SF_JCTIPUS"},
+                {{id, "000001", month, os::DateToText(PayDay(month)), code, number, amount, "0"}});
+    }
+
+    static Records M30() {
+        DM1->TableErtekkeszlet->Open();
+        DM1->TableM30->Open();
+        M30osszesit({"000001", "000001", "00000000001", "99999999999"}, "2019");
+        DM1->TableM30->Close();
+        DM1->TableErtekkeszlet->Close();
+        return testsupport::TableRecords("M30_001");
+    }
+
+    Records DataSheet() {
+        TList_AdatlapForm form;
+        Show(form);
+        EXPECT_TRUE(form.TablaLetrehoz());
+        return testsupport::TableRecords(AdatlapTabla().TableName());  // by DOLGKOD
+    }
+
+    // The 1908M totals of a month: the number of declarations built.
+    static int MonthlyDeclarations(int month) {
+        MABTablakNyitasa();
+        MABOsszesitKellekek k;
+        k.honap = month;
+        k.tol = "00000000001";
+        k.ig = "99999999999";
+        k.jelleg = "E";
+        const int built = MABOsszesit(k);
+        MABTablakZarasa();
+        return built;
+    }
+
+    // Every shipped pay item by code, every field as text.
+    static Records Catalogue() { return testsupport::TableRecords("Jogcim_001"); }
+
+    os::FixedClock clock{os::EncodeDate(2020, 1, 20)};
+};
+
+// The cells of a paper's record that differ from another's, with the difference.
+std::map<std::string, long long> Changed(const Record& with, const Record& without) {
+    std::map<std::string, long long> out;
+    for (const auto& [field, value] : with) {
+        // Cells only ("S1D", "M30_S1D"), not the employee's and company's data.
+        const std::string cell = field.rfind("M30_", 0) == 0 ? field.substr(4) : field;
+        if (cell.size() < 2 || cell[0] != 'S' || !std::isdigit(static_cast<unsigned char>(cell[1]))) continue;
+        const long long d = Number(with, field) - Number(without, field);
+        if (d != 0) out[field] = d;
+    }
+    return out;
+}
+
+// A beneficiary's account of 24 digits, one of each employee.
+std::string Account(int n) { return "11773016-11111111-" + std::to_string(22220000 + n); }
+
+// The rows of a paper a cell's amount reaches beside its own: the paper's
+// own totals (18, 286 and 913 sum up rows and months), its cost or income
+// column (C and D of the rows of an income with costs), the wages less the
+// union fee (the certificate's row 1), a month's contributions (the month
+// row, and the family allowance they validate on the data sheet).
+std::set<std::string> Reached(const std::string& row) {
+    std::set<std::string> rows = {row, "18", "286", "913"};
+    if (row == "55") rows.insert("1");
+    if (row == "900") {
+        for (int m = 901; m <= 912; ++m) rows.insert(std::to_string(m));
+        rows.insert("610");
+    }
+    return rows;
+}
+
+// The row of a cell field ("M30_S610B", "S610B" -> "610").
+std::string RowOf(const std::string& field) {
+    const size_t s = field.find('S', field.rfind('_') == std::string::npos ? 0 : field.rfind('_'));
+    std::string digits;
+    for (size_t i = s + 1; i < field.size() && std::isdigit(static_cast<unsigned char>(field[i])); ++i)
+        digits += field[i];
+    return digits;
+}
+
+// Every item the catalogue ships from "800" is a brought-forward line that
+// reaches the cells its placements name, with its amount, and nothing beyond
+// what those cells add up to; it never reaches the monthly declaration, nor
+// the run's taxes and contributions of its month. Each deduction paid out
+// (categories "3" and "4") is a standing item whose amount is transferred to
+// the beneficiary's account in the bank file, and which reaches no paper and
+// no tax or contribution base. One employee per item beside one without.
+TEST_F(ShippedCatalogue, EveryBroughtForwardItemAndDeductionReachesWhatItsFieldsName) {
+    const Records items = Catalogue();
+    std::vector<std::string> broughtForward, deductions;
+    for (const auto& [code, item] : items) {
+        if (code >= "800") broughtForward.push_back(code);
+        if ((item.at("JC_TIPUS") == "3" || item.at("JC_TIPUS") == "4") && item.at("JC_KIFIZ") == "I" &&
+            code >= "300" && code < "800")
+            deductions.push_back(code);
+    }
+    // A bookkeeper finds a garnishment computed from the garnishment base,
+    // a child maintenance, and a typed deduction.
+    std::set<std::string> kinds;
+    for (const std::string& code : deductions)
+        kinds.insert(items.at(code).at("JC_TIPUS") + "/" + items.at(code).at("JC_SZAMKEP"));
+    for (const char* kind : {"3/06", "4/08"}) EXPECT_TRUE(kinds.count(kind)) << kind;
+    EXPECT_GE(std::count_if(deductions.begin(), deductions.end(),
+                            [&](const std::string& c) { return items.at(c).at("JC_TIPUS") == "3"; }),
+              2);
+
+    // 00000000001 has the wages alone; each other one an item beside them.
+    const long long kWage = 400000;
+    Employee("00000000001", "2015.01.01", kWage);
+    std::map<std::string, std::string> employeeOf;
+    int n = 1;
+    for (const std::string& code : broughtForward) {
+        const std::string id = "000000" + std::to_string(10000 + ++n).substr(0, 5);
+        employeeOf[code] = id;
+        Employee(id, "2015.01.01", kWage);
+    }
+    for (const std::string& code : deductions) {
+        const std::string id = "000000" + std::to_string(10000 + ++n).substr(0, 5);
+        employeeOf[code] = id;
+        Employee(id, "2015.01.01", kWage);
+        AddRows("RJogcim_001",
+                {"RJ_DGTORZSSZAM", "RJ_JCKOD", "RJ_SORSZAM", "RJ_DGNEV", "RJ_SZAZ", "RJ_OSSZEG", "RJ_KEDVNEV",
+                 "RJ_KEDVSZAMLASZ"},
+                {{id, code, 1, "Dolgozó", items.at(code).at("JC_SZAMKEP") == "06" ? V(20.0) : V(),
+                  items.at(code).at("JC_SZAMKEP") == "06" ? V() : V(12345.0), "Kedvezményezett " + code,
+                  Account(n)}});
+    }
+    // Brought forward: the wages of February for everyone, and each item's
+    // line in February and in March, the month of the run.
+    const long long kAmount = 12347;
+    BroughtRow("00000000001", 2, "800", 8001, double(kWage));
+    for (const auto& [code, id] : employeeOf) BroughtRow(id, 2, "800", 8001, double(kWage));
+    const std::map<std::string, double> plain = Computed("00000000001", 3);
+    for (const std::string& code : broughtForward) {
+        BroughtRow(employeeOf[code], 2, code, 8002, double(kAmount));
+        BroughtRow(employeeOf[code], 3, code, 8001, double(kAmount));
+        // None of the run's rows, its taxes and contributions, changes.
+        EXPECT_EQ(Computed(employeeOf[code], 3), plain) << code;
+    }
+    std::map<std::string, std::map<std::string, double>> withheld;
+    for (const std::string& code : deductions) withheld[code] = Computed(employeeOf[code], 3);
+    Pay("00000000001", 3);
+    for (const auto& [code, id] : employeeOf) Pay(id, 3);
+
+    // No 1908M for February, which holds only brought-forward rows.
+    EXPECT_EQ(MonthlyDeclarations(2), 0);
+
+    const Records m30 = M30(), sheet = DataSheet();
+    ASSERT_TRUE(m30.count("00000000001"));
+    ASSERT_TRUE(sheet.count("00000000001"));
+    for (const std::string& code : broughtForward) {
+        const Record& item = items.at(code);
+        SCOPED_TRACE(code);
+        EXPECT_EQ(item.at("JC_TIPUS"), "0");
+        EXPECT_EQ(item.at("JC_SZAMKEP"), "08");
+        EXPECT_EQ(item.at("JC_JARULKOD"), "00");
+        EXPECT_EQ(item.at("JC_HAVIBEVSOR"), "");
+        for (const auto& [field, value] : item)
+            if (field != "JC_KOD" && field != "JC_NEV" && field != "JC_TIPUS" && value == "I")
+                ADD_FAILURE() << field << " is set";
+        // Every item from "800" is there to reach the income certificate or the data sheet.
+        const std::string m30Row = item.at("JC_ADOELSOR"), sheetRow = item.at("JC_ADATLSOR");
+        EXPECT_TRUE(!m30Row.empty() || !sheetRow.empty()) << "placed on no paper";
+
+        const std::string& id = employeeOf[code];
+        ASSERT_TRUE(m30.count(id));
+        ASSERT_TRUE(sheet.count(id));
+        EXPECT_EQ(m30.at(id).at("M30_S0A"), "I");
+        EXPECT_EQ(sheet.at(id).at("S0"), "I");
+        const auto m30Changed = Changed(m30.at(id), m30.at("00000000001"));
+        const auto sheetChanged = Changed(sheet.at(id), sheet.at("00000000001"));
+        auto placed = [&](const std::map<std::string, long long>& changed, const std::string& prefix,
+                          const std::string& row, const std::string& column) {
+            if (row.empty()) {
+                EXPECT_TRUE(changed.empty()) << prefix << "S: reached, yet not placed there";
+                return;
+            }
+            // The certificate puts a month's contributions onto its month row
+            // (February's line onto 902); the data sheet onto row 900 as well.
+            const bool monthRow = row == "900" && !prefix.empty();
+            const std::string cell = prefix + "S" + (monthRow ? "902" : row) + column;
+            ASSERT_TRUE(changed.count(cell)) << cell << " not reached";
+            EXPECT_EQ(changed.at(cell), monthRow ? kAmount : 2 * kAmount) << cell;
+            const std::set<std::string> rows = Reached(row);
+            for (const auto& [field, d] : changed)
+                EXPECT_TRUE(rows.count(RowOf(field))) << field << " reached by " << d;
+        };
+        placed(m30Changed, "M30_", m30Row, item.at("JC_ADOELOSZ"));
+        placed(sheetChanged, "", sheetRow, item.at("JC_ADATLOSZL"));
+    }
+    // Each deduction: its run row bears no base, the run's taxes and
+    // contributions are those of the wages alone, and its amount goes to
+    // the beneficiary's account; the papers do not show it.
+    const std::map<std::string, double>& paid = plain;
+    const std::set<std::string> base = {"300", "304", "306",  "307",  "309", "320",
+                                        "330", "351", "700A", "706A", "707A"};
+    for (const std::string& code : deductions) {
+        SCOPED_TRACE(code);
+        const std::string& id = employeeOf[code];
+        const std::map<std::string, double>& rows = withheld[code];
+        for (const std::string& c : base)
+            EXPECT_EQ(rows.count(c) ? rows.at(c) : 0, paid.count(c) ? paid.at(c) : 0) << c;
+        const double amount = rows.count(code) ? rows.at(code) : 0;
+        // 20 % of the garnishment base, or the typed amount.
+        EXPECT_EQ(amount, items.at(code).at("JC_SZAMKEP") == "06" ? std::round(0.2 * paid.at("748")) : 12345);
+        EXPECT_EQ(rows.at("750"), std::round((paid.at("748") - amount) / 5) * 5);
+        for (const char* liability : {"JC_SZJAKOT", "JC_NYJKOT", "JC_EBJKOT", "JC_SZAKSZKOT", "JC_MPJDOLGKOT",
+                                      "JC_MADOJKOT", "JC_SZHAKOT", "JC_SZAKKEPZES", "JC_EVAKOT", "JC_LETILT"})
+            EXPECT_EQ(items.at(code).at(liability), "N") << liability;
+        for (const char* placement : {"JC_ADOELSOR", "JC_ADATLSOR", "JC_HAVIBEVSOR"})
+            EXPECT_EQ(items.at(code).at(placement), "") << placement;
+        EXPECT_TRUE(Changed(m30.at(id), m30.at("00000000001")).empty());
+        EXPECT_TRUE(Changed(sheet.at(id), sheet.at("00000000001")).empty());
+        DM1->TableRJogcim->Open();
+        std::vector<UtalasTetel> transfers = UtalasTetelek(QString::fromStdString(code), PayDay(3), true);
+        DM1->TableRJogcim->Close();
+        ASSERT_EQ(transfers.size(), 1u);
+        EXPECT_EQ(transfers[0].torzsszam, id);
+        EXPECT_EQ(transfers[0].osszeg, amount);
+        EXPECT_EQ(transfers[0].szamla, Account(std::stoi(id.substr(6)) - 10000));
+        EXPECT_EQ(transfers[0].kedvezmenyezett, "Kedvezményezett " + code);
+    }
+    EXPECT_EQ(MonthlyDeclarations(3), int(employeeOf.size()) + 1);
+}
+
+// Every item of the catalogue names, where it is placed, a cell its paper
+// has: the income certificate's, the data sheet's and the monthly
+// declaration's; and a deduction paid out is placed on none of them.
+TEST_F(ShippedCatalogue, EveryShippedItemsPlacementsNameCellsOfTheirPapers) {
+    std::set<std::string> m30Cells, sheetCells;
+    for (const FieldLayout& f : FindTableLayout("M30")->fields) m30Cells.insert(f.name);
+    for (const WorkField& f : AdatlapTabla().fields) sheetCells.insert(f.name);
+    for (const auto& [code, item] : Catalogue()) {
+        SCOPED_TRACE(code);
+        auto cell = [&](const char* row, const char* column) {
+            const std::string r = item.at(row), c = item.at(column);
+            EXPECT_EQ(r.empty(), c.empty()) << row << " and " << column;
+            return r.empty() ? std::string() : "S" + r + os::UpperAscii(c);
+        };
+        const std::string m30 = cell("JC_ADOELSOR", "JC_ADOELOSZ"),
+                          sheet = cell("JC_ADATLSOR", "JC_ADATLOSZL"),
+                          monthly = cell("JC_HAVIBEVSOR", "JC_HAVIBEVOSZL");
+        // Row 900 stands for the month's own row: the contributions
+        // established (B) and withheld (D), an entrepreneur's base (T).
+        const bool monthRow = m30 == "S900B" || m30 == "S900D" || m30 == "S900T";
+        if (!m30.empty() && !monthRow) {
+            EXPECT_TRUE(m30Cells.count("M30_" + m30)) << m30;
+        }
+        if (!sheet.empty()) {
+            EXPECT_TRUE(sheetCells.count(sheet)) << sheet;
+        }
+        if (!monthly.empty()) {
+            EXPECT_TRUE(FeltoltokodLetezik(monthly)) << monthly;
+        }
+        const std::string& tipus = item.at("JC_TIPUS");
+        if ((tipus == "3" || tipus == "4") && item.at("JC_KIFIZ") == "I") {
+            EXPECT_TRUE(m30.empty() && sheet.empty() && monthly.empty()) << "a deduction on a paper";
+        }
+    }
+}
+
+// A company that starts with the program in July: P (300 000 a month, one
+// child) and Q (600 000 from 1 April) have January to June brought forward
+// month by month, July to December run. Each month of P: tax 45 000 less the
+// allowance 10 000 of 66 670 of base; contributions 10 + 4 + 3 % = 51 000 of
+// 300 000. Of Q: tax 90 000, contributions 102 000.
+TEST_F(ShippedCatalogue, ACompanyStartingInJulyBringsItsFirstHalfYearForward) {
+    const std::string p = "00000000001", q = "00000000002";
+    Employee(p, "2015.01.01", 300000, V(66670.0));
+    Employee(q, "2019.04.01", 600000);
+    {
+        auto form = testsupport::OpenActive<THozottAdatokForm>();
+        for (int month = 1; month <= 6; ++month) {
+            const std::string base = std::to_string(850 + month);
+            BringForward(*form, p, month,
+                         {{"800", 300000},
+                          {"810", 35000},
+                          {"811", 66670},
+                          {"815", 51000},
+                          {"816", 51000},
+                          {base, 300000}});
+            if (month >= 4)
+                BringForward(
+                    *form, q, month,
+                    {{"800", 600000}, {"810", 90000}, {"815", 102000}, {"816", 102000}, {base, 600000}});
+        }
+        dialogs.Answer(ui::Yes);  // "Valóban kilép a törzskezelésből?"
+        form->BitBtn10->click();
+    }
+    for (int month = 1; month <= 6; ++month) EXPECT_EQ(MonthlyDeclarations(month), 0) << month;
+    for (int month = 7; month <= 12; ++month) {
+        Pay(p, month);
+        Pay(q, month);
+    }
+    EXPECT_EQ(MonthlyDeclarations(7), 2);
+
+    struct Expected {
+        const std::string& id;
+        long long wage, tax, allowance, contributions;
+        int first;
+    };
+    const Expected expected[] = {{p, 300000, 420000, 800040, 51000, 1}, {q, 600000, 810000, 0, 102000, 4}};
+    const Records m30 = M30(), sheet = DataSheet();
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.id);
+        ASSERT_TRUE(m30.count(e.id));
+        ASSERT_TRUE(sheet.count(e.id));
+        const int months = 13 - e.first;
+        for (const auto& [record, prefix] :
+             {std::pair{&m30.at(e.id), "M30_S"}, std::pair{&sheet.at(e.id), "S"}}) {
+            const Record& r = *record;
+            const std::string s = prefix;
+            EXPECT_EQ(Number(r, s + "1D"), months * e.wage);
+            EXPECT_EQ(Number(r, s + "18D"), months * e.wage);
+            EXPECT_EQ(Number(r, s + "65B"), e.tax);
+            EXPECT_EQ(Number(r, s + "610B"), e.allowance);
+            for (int month = 1; month <= 12; ++month) {
+                const std::string row = s + std::to_string(900 + month);
+                const bool paid = month >= e.first;
+                EXPECT_EQ(Number(r, row + "A"), paid ? e.wage : 0) << row;
+                EXPECT_EQ(Number(r, row + "B"), paid ? e.contributions : 0) << row;
+                EXPECT_EQ(Number(r, row + "C"), 0) << row;
+                EXPECT_EQ(Number(r, row + "D"), paid ? e.contributions : 0) << row;
+            }
+            EXPECT_EQ(Number(r, s + "913A"), months * e.wage);
+            EXPECT_EQ(Number(r, s + "913B"), months * e.contributions);
+            EXPECT_EQ(Number(r, s + "913C"), 0);
+            EXPECT_EQ(Number(r, s + "913D"), months * e.contributions);
+        }
+        EXPECT_EQ(m30.at(e.id).at("M30_S0A"), "I");  // printed "Hozott: Igen"
+        EXPECT_EQ(sheet.at(e.id).at("S0"), "I");
+    }
+}
+
+// A 300 000 earner without allowances with a garnishment of 33 %: the
+// garnishment base is 300 000 less the tax 45 000, the pension 30 000, the
+// health 12 000 and 9 000 and the labour-market 4 500 contribution, 199 500;
+// 33 % of it 65 835, payable 133 665. The bank files transfer it to the
+// beneficiary's account, and the obligations sheet lists it.
+TEST_F(ShippedCatalogue, AGarnishmentOfAThirdIsWithheldTransferredAndListed) {
+    const std::string id = "00000000001";
+    Employee(id, "2015.01.01", 300000);
+    AddRows("RJogcim_001",
+            {"RJ_DGTORZSSZAM", "RJ_JCKOD", "RJ_SORSZAM", "RJ_DGNEV", "RJ_SZAZ", "RJ_HATAROZAT", "RJ_KEDVNEV",
+             "RJ_KEDVSZAMLASZ"},
+            {{id, "401", 1, "Dolgozó 0001", 33.0, "V.1234/2019", "Végrehajtó Iroda",
+              "11773016-11111111-22222222"}});
+    const std::map<std::string, double> rows = Computed(id, 3);
+    EXPECT_EQ(rows.at("401"), 65835);
+    EXPECT_EQ(rows.at("750"), 133665);
+    Pay(id, 3);
+
+    struct Bank {
+        std::function<std::unique_ptr<TBankiUtalasForm>()> make;
+        bool batch;
+    };
+    const Bank banks[] = {{[] { return std::make_unique<TBankiUtForm>(); }, false},
+                          {[] { return std::make_unique<TBankiUtMKBForm>(); }, true},
+                          {[] { return std::make_unique<TBankiUtBPBForm>(); }, true}};
+    for (const Bank& bank : banks) {
+        std::unique_ptr<TBankiUtalasForm> form = bank.make();
+        if (bank.batch) {
+            form->Edit("Edit1")->setText("ABC");
+            form->Edit("MaskEdit1")->setText("7");
+        }
+        Show(*form);
+        form->Edit("MaskEdit7")->setText("401");
+        form->DateEdit("DateEdit3")->SetDateValue(PayDay(3));
+        form->NyomtatasMehet();
+        std::string path;
+        dialogs.Then([&](const ui::DialogRequest& r) {
+            path = r.value.toStdString();
+            return ui::DialogAnswer{ui::Ok, r.value, 0};
+        });
+        dialogs.Answer(ui::Ok);  // "A küldés befejeződött!"
+        form->BitBtn1->click();
+        EXPECT_TRUE(dialogs.Shown().back().text.startsWith("A küldés befejeződött!"))
+            << dialogs.Shown().back().text.toStdString();
+        const std::string file = os::ReadFile(path);
+        EXPECT_NE(file.find("117730161111111122222222"), std::string::npos) << path;
+        EXPECT_NE(file.find("65835"), std::string::npos) << path;
+    }
+
+    TList_MunkigForm form;
+    Show(form);
+    form.SetValue("MaskEdit1", "000001");
+    form.SetValue("MaskEdit2", "000001");
+    form.Frissit();
+    const std::vector<QStringList> pages = Run(form, form.BitBtn12);
+    ASSERT_EQ(pages.size(), 1u) << pagesText;
+    EXPECT_TRUE(pages[0].contains("Letiltási kötelezettségek darabszáma : | 1")) << pagesText;
+    EXPECT_TRUE(pages[0].contains("401 | Végrehajtó Iroda | 11773016-11111111-22222222")) << pagesText;
+}
+
+// The data sheet's refresh of the pay items beside the company's own item
+// from "800", made in "Törzskezelés/Jogcím" for wages brought forward, which
+// saved rows use: the item stays, the closing message names it, and the
+// income certificate is what it was. An own item no row uses is replaced.
+TEST_F(ShippedCatalogue, TheDataSheetsRefreshKeepsAnOwnBroughtForwardItemThatRowsUse) {
+    const std::string id = "00000000001";
+    Employee(id, "2015.01.01", 300000);
+    AddRows("Jogcim_001",
+            {"JC_KOD", "JC_NEV", "JC_TIPUS", "JC_SZAMKEP", "JC_ADOELSOR", "JC_ADOELOSZ", "JC_ADATLSOR",
+             "JC_ADATLOSZL"},
+            {{"899", "Saját hozott bér", "0", "08", 1, "D", 1, "D"},
+             {"898", "Saját, nem használt", "0", "08", 1, "D", 1, "D"}});
+    BroughtRow(id, 3, "899", 8001, 1800000);
+    Pay(id, 7);
+    const Records before = M30();
+    ASSERT_EQ(Number(before.at(id), "M30_S1D"), 2100000);
+
+    TList_AdatlapForm form;
+    Show(form);
+    dialogs.Answer(ui::Ok);
+    form.BitBtn3->click();  // "Jogcímek aktualizálása"
+    EXPECT_EQ(dialogs.Shown().back().text.toStdString(),
+              "A jogcímek aktualizálása megtörtént\rA számfejtett sorok által használt hozott jogcímek "
+              "változatlanul megmaradtak:\r899 Saját hozott bér");
+    form.close();
+    const Records items = Catalogue();
+    ASSERT_TRUE(items.count("899"));
+    EXPECT_EQ(items.at("899").at("JC_ADOELSOR"), "1");
+    EXPECT_EQ(items.at("899").at("JC_ADATLSOR"), "1");
+    EXPECT_FALSE(items.count("898"));
+    EXPECT_TRUE(items.count("800"));  // the shipped ones come in
+    EXPECT_EQ(M30(), before);
+    EXPECT_EQ(Number(DataSheet().at(id), "S1D"), 2100000);
+}
+
+}  // namespace
