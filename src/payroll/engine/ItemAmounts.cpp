@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 #include "payroll/engine/AbsenceFee.h"
 #include "payroll/engine/EmployeeVersions.h"
@@ -101,23 +103,68 @@ int PaidHolidayDaysBetween(const PayrollRun& run, int firstDay, int lastDay) {
     return HolidaysInWage(run.Context()) ? CountDays(run, "2", firstDay, lastDay) : 0;
 }
 
-int WorkingDaysOfDates(const PayrollRun& run, double from, double to) {
+namespace {
+
+// Easter Sunday of a Gregorian year (the anonymous Gregorian algorithm).
+double EasterSunday(int year) {
+    const int a = year % 19, b = year / 100, c = year % 100;
+    const int h = (19 * a + b - b / 4 - (b - (b + 8) / 25 + 1) / 3 + 15) % 30;
+    const int l = (32 + 2 * (b % 4) + 2 * (c / 4) - h - c % 4) % 7;
+    const int m = (a + 11 * h + 22 * l) / 451;
+    const int n = h + l - 7 * m + 114;
+    return os::EncodeDate(year, n / 31, n % 31 + 1);
+}
+
+// Hungarian public holidays: the fixed ones, Good Friday, Easter Monday and
+// Whit Monday.
+bool PublicHoliday(double date) {
+    static constexpr std::pair<int, int> kFixed[] = {{1, 1},   {3, 15}, {5, 1},   {8, 20},
+                                                     {10, 23}, {11, 1}, {12, 25}, {12, 26}};
+    const os::YMD d = os::DecodeDate(date);
+    for (const auto& [month, day] : kFixed)
+        if (d.month == month && d.day == day) return true;
+    const double easter = EasterSunday(d.year);
+    return date == easter - 2 || date == easter + 1 || date == easter + 50;
+}
+
+// Days from one date to another marked `mark` in the employee's schedule.
+// The calendar holds the processing year only; a day of another year is a
+// working day Monday to Friday, a paid holiday when a public holiday falls
+// on one of them. Rest days moved by decree are not known there.
+int CountDates(const PayrollRun& run, const char* mark, double from, double to) {
     const RunContext& ctx = run.Context();
     const int column = ScheduleColumn(ctx);
     from = std::floor(from);
     to = std::floor(to);
     int n = 0;
     for (const CalendarDay& d : ctx.calendar)
-        if (d.date >= from && d.date <= to && d.values[column] == "1") ++n;
+        if (d.date >= from && d.date <= to && d.values[column] == mark) ++n;
     for (double d = from; d <= to; ++d) {
         if (os::DecodeDate(d).year == ctx.year) {
             d = std::max(d, os::EncodeDate(ctx.year, 12, 31));
             continue;
         }
         const int weekday = os::DayOfWeek(d);
-        if (weekday != 1 && weekday != 7) ++n;
+        const char* value = weekday == 1 || weekday == 7 ? "0" : PublicHoliday(d) ? "2" : "1";
+        if (std::string_view(value) == mark) ++n;
     }
     return n;
+}
+
+}  // namespace
+
+int WorkingDaysOfDates(const PayrollRun& run, double from, double to) {
+    return CountDates(run, "1", from, to);
+}
+
+int PaidHolidayDaysOfDates(const PayrollRun& run, double from, double to) {
+    return HolidaysInWage(run.Context()) ? CountDates(run, "2", from, to) : 0;
+}
+
+int PaidDaysOfMonth(const PayrollRun& run, int year, int month) {
+    const double first = os::EncodeDate(year, month, 1),
+                 last = os::EncodeDate(year, month, os::DaysInMonth(year, month));
+    return WorkingDaysOfDates(run, first, last) + PaidHolidayDaysOfDates(run, first, last);
 }
 
 ItemBases SumItemsAndBases(const PayrollRun& run, const FieldValues& item, const std::string& code,
