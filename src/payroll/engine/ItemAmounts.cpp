@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <string_view>
 #include <utility>
 
 #include "payroll/engine/AbsenceFee.h"
@@ -127,44 +126,27 @@ bool PublicHoliday(double date) {
     return date == easter - 2 || date == easter + 1 || date == easter + 50;
 }
 
-// Days from one date to another marked `mark` in the employee's schedule.
-// The calendar holds the processing year only; a day of another year is a
-// working day Monday to Friday, a paid holiday when a public holiday falls
-// on one of them. Rest days moved by decree are not known there.
-int CountDates(const PayrollRun& run, const char* mark, double from, double to) {
+}  // namespace
+
+int WorkingDaysOfDates(const PayrollRun& run, double from, double to) {
     const RunContext& ctx = run.Context();
     const int column = ScheduleColumn(ctx);
     from = std::floor(from);
     to = std::floor(to);
     int n = 0;
     for (const CalendarDay& d : ctx.calendar)
-        if (d.date >= from && d.date <= to && d.values[column] == mark) ++n;
+        if (d.date >= from && d.date <= to && d.values[column] == "1") ++n;
+    // The calendar holds the processing year alone. Another year's rest days
+    // moved by decree are not known there.
     for (double d = from; d <= to; ++d) {
         if (os::DecodeDate(d).year == ctx.year) {
             d = std::max(d, os::EncodeDate(ctx.year, 12, 31));
             continue;
         }
         const int weekday = os::DayOfWeek(d);
-        const char* value = weekday == 1 || weekday == 7 ? "0" : PublicHoliday(d) ? "2" : "1";
-        if (std::string_view(value) == mark) ++n;
+        if (weekday != 1 && weekday != 7 && !PublicHoliday(d)) ++n;
     }
     return n;
-}
-
-}  // namespace
-
-int WorkingDaysOfDates(const PayrollRun& run, double from, double to) {
-    return CountDates(run, "1", from, to);
-}
-
-int PaidHolidayDaysOfDates(const PayrollRun& run, double from, double to) {
-    return HolidaysInWage(run.Context()) ? CountDates(run, "2", from, to) : 0;
-}
-
-int PaidDaysOfMonth(const PayrollRun& run, int year, int month) {
-    const double first = os::EncodeDate(year, month, 1),
-                 last = os::EncodeDate(year, month, os::DaysInMonth(year, month));
-    return WorkingDaysOfDates(run, first, last) + PaidHolidayDaysOfDates(run, first, last);
 }
 
 ItemBases SumItemsAndBases(const PayrollRun& run, const FieldValues& item, const std::string& code,

@@ -24,17 +24,11 @@ int PaidHolidayDaysEmployed(const PayrollRun& run);
 // The same days from one day of the month to another.
 int WorkingDaysBetween(const PayrollRun& run, int firstDay, int lastDay);
 int PaidHolidayDaysBetween(const PayrollRun& run, int firstDay, int lastDay);
-// Working days and paid holidays of the employee's schedule from one date
-// to another, over months and years. The calendar holds the processing year;
-// a day of another year is a working day Monday to Friday but on the
-// Hungarian public holidays, which are its paid holidays (rest days moved by
-// decree are not known). Paid holidays count as in PaidHolidayDaysInMonth.
+// Working days of the employee's schedule from one date to another, over
+// months and years. The calendar holds the processing year; a day of another
+// year counts Monday to Friday but on that year's Hungarian public holidays
+// (rest days moved by decree are not known).
 int WorkingDaysOfDates(const PayrollRun& run, double from, double to);
-int PaidHolidayDaysOfDates(const PayrollRun& run, double from, double to);
-// The days a monthly wage pays in a month of any year: its working days and
-// the paid holidays the wage pays (as WorkingDaysInMonth +
-// PaidHolidayDaysInMonth for the run's own month).
-int PaidDaysOfMonth(const PayrollRun& run, int year, int month);
 
 // The base totals the percentage kinds apply to. Only the one the pay
 // item's kind needs is summed; the others stay 0.
