@@ -50,7 +50,7 @@ std::vector<int> TavolletHonapjai(const std::string& torzsszam, double tol, doub
              " AND s.SF_IG >= :tol AND s.SF_TOL <= :ig"
              " AND (j.JC_SZABTIP IN ('1', '2') OR j.JC_JARULKOD > '00') ORDER BY s.SF_HONAP");
     q.ParamByName("torzsszam").SetAsString(torzsszam);
-    q.ParamByName("tol").SetAsDate(tol);
+    q.ParamByName("tol").SetAsDate(tol == 0 ? os::EncodeDate(1900, 1, 1) : tol);
     q.ParamByName("ig").SetAsDate(ig == 0 ? os::EncodeDate(9999, 12, 31) : ig);
     q.Open();
     std::vector<int> honapok;

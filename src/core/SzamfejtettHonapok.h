@@ -19,7 +19,7 @@ std::vector<int> SzamfejtettHonapok(const std::string& torzsszam, int elso = 1);
 
 // The months of the employee's saved absences (a leave, a sick leave or a
 // time without contribution, by its pay item) whose dates reach into the days
-// from `tol` to `ig` (0: on, without end), in order: their days are priced
+// from `tol` to `ig` (0: without bound), in order: their days are priced
 // by what is valid on them.
 std::vector<int> TavolletHonapjai(const std::string& torzsszam, double tol, double ig);
 

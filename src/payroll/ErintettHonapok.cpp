@@ -48,9 +48,8 @@ std::string SorokAlapja(const RunContext& ctx, const std::vector<SzamfejtRow>& r
 
 }  // namespace
 
-ErintettHonapokJelolese ErintettMentettHonapok(const PayrollRun& run,
-                                               const std::vector<SzamfejtRow>& startedFrom,
-                                               const std::map<int, std::string>& jeloltek) {
+ErintettJeloles ErintettHonapokJelolese(const PayrollRun& run, const std::vector<SzamfejtRow>& startedFrom,
+                                        const std::map<int, std::string>& jeloltek) {
     const RunContext& ctx = run.Context();
     const std::string employee = ctx.employee.Text("DG_TORZSSZAM");
     std::set<int> mentett;
@@ -80,7 +79,7 @@ ErintettHonapokJelolese ErintettMentettHonapok(const PayrollRun& run,
     std::vector<SzamfejtRow> elotteSorok = mentes;
     elotteSorok.insert(elotteSorok.end(), startedFrom.begin(), startedFrom.end());
     mentes.insert(mentes.end(), run.rows.Rows().begin(), run.rows.Rows().end());
-    ErintettHonapokJelolese out;
+    ErintettJeloles out;
     for (int h : erintett) {
         const std::string utanaAlap = SorokAlapja(ctx, mentes, h);
         const auto jelolt = jeloltek.find(h);
@@ -94,6 +93,10 @@ ErintettHonapokJelolese ErintettMentettHonapok(const PayrollRun& run,
         out.alapok[h] = alap;
     }
     return out;
+}
+
+std::vector<int> ErintettMentettHonapok(const PayrollRun& run, const std::vector<SzamfejtRow>& startedFrom) {
+    return ErintettHonapokJelolese(run, startedFrom, {}).honapok;
 }
 
 }  // namespace payroll

@@ -12,7 +12,7 @@
 namespace payroll {
 
 // What a save does to the employee's other saved months.
-struct ErintettHonapokJelolese {
+struct ErintettJeloles {
     // The months to mark (and name at the save), in order, each with what
     // it was computed with ("" when that is not known): the rows of other
     // months that reach into it, as SorokAlapja gives them.
@@ -31,8 +31,10 @@ struct ErintettHonapokJelolese {
 // saved rows as they stand, for a marked one what its mark keeps
 // (`jeloltek`: the marked months, each with what it was computed with, ""
 // when that is not known).
-ErintettHonapokJelolese ErintettMentettHonapok(const PayrollRun& run,
-                                               const std::vector<SzamfejtRow>& startedFrom,
-                                               const std::map<int, std::string>& jeloltek = {});
+ErintettJeloles ErintettHonapokJelolese(const PayrollRun& run, const std::vector<SzamfejtRow>& startedFrom,
+                                        const std::map<int, std::string>& jeloltek);
+
+// The same months to mark, every month taken as computed with the saved rows.
+std::vector<int> ErintettMentettHonapok(const PayrollRun& run, const std::vector<SzamfejtRow>& startedFrom);
 
 }  // namespace payroll

@@ -862,7 +862,7 @@ void TSzamfejtForm::BitBtnClick(int tag) {
                         ui::Icon::Warning, ui::Yes | ui::No, ui::No) != ui::Yes)
                     break;
                 const std::string employee = run_->Context().employee.Text("DG_TORZSSZAM");
-                const payroll::ErintettHonapokJelolese erintett = payroll::ErintettMentettHonapok(
+                const payroll::ErintettJeloles erintett = payroll::ErintettHonapokJelolese(
                     *run_, payroll::SavedRunRows(*ctx_), UjraszamolandoAlapok(employee));
                 if (!MentesMehet(erintett.honapok)) break;
                 // Numbered 1, 2, ... in the working set's order, saved in one
