@@ -15,7 +15,7 @@ namespace payroll {
 struct ErintettJeloles {
     // The months to mark (and name at the save), in order, each with what
     // it was computed with ("" when that is not known): the rows of other
-    // months that reach into it, as SorokAlapja gives them.
+    // months that reach into it, as a short hash of them.
     std::vector<int> honapok;
     std::map<int, std::string> alapok;
     // Marked months whose rows from other months are again those they were
