@@ -866,9 +866,10 @@ void TSzamfejtForm::BitBtnClick(int tag) {
                                        "nincs rögzítve!\nValóban rögzíteni szeretné a számfejtést?"),
                         ui::Icon::Warning, ui::Yes | ui::No, ui::No) != ui::Yes)
                     break;
-                const std::vector<int> erintett =
-                    payroll::ErintettMentettHonapok(*run_, payroll::SavedRunRows(*ctx_));
-                if (!MentesMehet(erintett)) break;
+                const std::string employee = run_->Context().employee.Text("DG_TORZSSZAM");
+                const payroll::ErintettJeloles erintett = payroll::ErintettHonapokJelolese(
+                    *run_, payroll::SavedRunRows(*ctx_), UjraszamolandoAlapok(employee));
+                if (!MentesMehet(erintett.honapok)) break;
                 // Numbered 1, 2, ... in the working set's order, saved in one
                 // transaction with the marks of the months the rows touch
                 // (they are told again wherever the month is opened or
@@ -882,9 +883,9 @@ void TSzamfejtForm::BitBtnClick(int tag) {
                     run_->rows.Assign(std::move(rows));
                     tables_.Unfilter(*DM1->TableSzamfejt);
                     const std::vector<payroll::SzamfejtRow> startedFrom = payroll::SavedMonthRows(*ctx_);
-                    const std::string torzsszam = run_->Context().employee.Text("DG_TORZSSZAM");
-                    payroll::SaveRun(*run_, *DM1->TableSzamfejt, &startedFrom,
-                                     [&](db::Table& t) { UjraszamolandoJeloles(t, torzsszam, erintett); });
+                    payroll::SaveRun(*run_, *DM1->TableSzamfejt, &startedFrom, [&](db::Table& t) {
+                        UjraszamolandoJeloles(t, employee, erintett.honapok, erintett.alapok, erintett.visszavont);
+                    });
                 } catch (const payroll::SavedMeanwhileError& e) {
                     // Nothing was written; the month as the other workstation saved it.
                     ui::MessageBox(kUzenet,

@@ -1264,6 +1264,63 @@ TEST_F(UjJogcimTest, ASaveAndTheMarkItPutsOnASavedMonthStandOrFallTogether) {
     form->BitBtn9->click();
 }
 
+// February's sick pay dated into March, March saved after it. February
+// computed anew ("Számf. törlés", "Rögzítés", then the month again): the
+// empty save names March, whose days the row no longer excuses; the same row
+// saved again leaves March as it was computed, and takes its mark back. A row
+// of other dates names it and keeps it marked.
+TEST_F(UjJogcimTest, AMonthComputedAnewMarksAnotherOnlyWhenItsRowsDiffer) {
+    const auto sickPay = [this](const char* from) {
+        Add([from](TUjJogcimForm& d) {
+            Code(d, "200");
+            Amount(d, "40000");
+            Period(d, from, "20190304");
+            d.BitBtn1->click();
+            return d.result();
+        });
+    };
+    const std::string named =
+        "A módosítás már számfejtett hónapot érint: március. A hónapot újra kell számfejteni!";
+    // What the save asked, answered Yes; "" when it is to ask nothing.
+    const auto save = [this](bool asks) -> std::string {
+        const size_t asked = dialogs.Shown().size();
+        if (asks) dialogs.Answer(ui::Yes);
+        form->BitBtn11->click();
+        EXPECT_FALSE(form->SzamfejtesFolyamatban);
+        return asks ? dialogs.Text(asked) : "";
+    };
+    sickPay("20190226");
+    save(false);
+    testsupport::Activate(*form);  // after the row dialog
+    Month("3");
+    dialogs.Answer(ui::Ok);  // February's row reaches into March
+    Start(form->MaskEdit4, "00001");
+    save(false);
+    ASSERT_TRUE(UjraszamolandoHonapok("00001").empty());
+
+    Month("2");
+    for (const bool same : {true, false}) {
+        SCOPED_TRACE(same ? "the same row" : "another row");
+        dialogs.Answer(ui::Ok);  // the month is saved
+        Start(form->MaskEdit4, "00001");
+        form->BitBtn12->click();  // Számf. törlés
+        EXPECT_NE(save(true).find(named), std::string::npos);
+        EXPECT_EQ(UjraszamolandoHonapok("00001"), std::vector<int>{3});
+        dialogs.Answer(ui::Ok);  // the last payment date
+        Start(form->MaskEdit4, "00001");
+        sickPay(same ? "20190226" : "20190225");
+        testsupport::Activate(*form);  // after the row dialog
+        if (same) {
+            save(false);
+            EXPECT_TRUE(UjraszamolandoHonapok("00001").empty());
+        } else {
+            EXPECT_NE(save(true).find(named), std::string::npos);
+            EXPECT_EQ(UjraszamolandoHonapok("00001"), std::vector<int>{3});
+        }
+    }
+    form->BitBtn9->click();
+}
+
 // Kilépés asks only while no run is open; with one open, leaving asks
 // whether to drop it, and No keeps the run.
 TEST_F(SzamfejtTest, LeavingAsksAsTheRunStands) {
