@@ -884,7 +884,8 @@ void TSzamfejtForm::BitBtnClick(int tag) {
                     tables_.Unfilter(*DM1->TableSzamfejt);
                     const std::vector<payroll::SzamfejtRow> startedFrom = payroll::SavedMonthRows(*ctx_);
                     payroll::SaveRun(*run_, *DM1->TableSzamfejt, &startedFrom, [&](db::Table& t) {
-                        UjraszamolandoJeloles(t, employee, erintett.honapok, erintett.alapok, erintett.visszavont);
+                        UjraszamolandoJeloles(t, employee, erintett.honapok, erintett.alapok,
+                                              erintett.visszavont);
                     });
                 } catch (const payroll::SavedMeanwhileError& e) {
                     // Nothing was written; the month as the other workstation saved it.
