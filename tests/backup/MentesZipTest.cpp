@@ -492,10 +492,10 @@ TEST_F(MentesZipTest, BackupFolderThatCannotBeMadeIsNamed) {
     }
 }
 
-// An archive error names its cause in Hungarian after the component's own
-// message: an archive cut short, one whose directory is damaged, a full disk
-// while the archive or a restored table is written (a file size limit stands
-// for it).
+// An archive error names its cause in Hungarian from its first line, in
+// place of the component's own English message: an archive cut short, one
+// whose directory is damaged, a full disk while the archive or a restored
+// table is written (a file size limit stands for it).
 TEST_F(MentesZipTest, ArchiveErrorsNameTheirCause) {
     AddBigTable(data + "/Adat_001.DB", 150000);
     AddBigTable(data + "/Adat_002.DB", 150000);
@@ -520,16 +520,16 @@ TEST_F(MentesZipTest, ArchiveErrorsNameTheirCause) {
     };
     const Case cases[] = {
         {"cut short", false, truncated, RLIM_INFINITY,
-         "Hiba történt a kicsomagoláskor!\rIncomplete Zip File\rAz archívum hiányos: a vége hiányzik "
+         "Hiba történt a kicsomagoláskor!\rAz archívum hiányos: a vége hiányzik "
          "(félbeszakadt mentés, csonka fájl, vagy egy többlemezes mentés nem az utolsó lemeze)!"},
         {"directory damaged", false, damaged, RLIM_INFINITY,
-         "Hiba történt a kicsomagoláskor!\rNot a valid zip file!\r"
+         "Hiba történt a kicsomagoláskor!\r"
          "A fájl nem zip archívum, vagy a tartalomjegyzéke megsérült!"},
         {"full while backing up", true, Archive("TR19_19-05-02_14-30-08.zip"), 200000,
-         "Hiba történt a becsomagoláskor!\rNot enough room to write archive\r"
+         "Hiba történt a becsomagoláskor!\r"
          "Az archívum írása nem sikerült: a fájl túl nagy!"},
         {"full while restoring", false, good, 100000,
-         "Hiba történt a kicsomagoláskor!\rCant write uncompressed file\r"
+         "Hiba történt a kicsomagoláskor!\r"
          "A kicsomagolt fájl írása nem sikerült: a fájl túl nagy!"},
     };
     signal(SIGXFSZ, SIG_IGN);

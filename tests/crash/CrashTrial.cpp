@@ -29,6 +29,16 @@
 // while "check beside <tries>" backs the folder up that many times: each
 // archive holds one commit in every table, never some tables before and the
 // rest after one.
+//   crash_trial backups <kind>   backs the folder up again and again until
+//                                "<HOME>/stop" appears, beside a run of a
+//                                company kind (company, lastyear, takeover)
+//                                that the script kills, and after the kill
+//   crash_trial archives <kind> <before> <after>
+//                                every archive those backups took, restored
+//                                into a scratch folder: each company in it
+//                                whole (every unit as before or every one as
+//                                after the run); a half-made company refuses
+//                                the backup instead
 // A restore ends whole or not at all, and what is said of it is true: the
 // start-up's message (of the check's recovery and of the copy started
 // meanwhile) and the restore's own success, which counts every table.
@@ -128,20 +138,20 @@ sqlite3* OpenFile(const std::string& path) {
     return db;
 }
 
-std::vector<std::string> TableFiles() {
+std::vector<std::string> TableFiles(const std::string& folder = Data()) {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(Data()))
+    for (const auto& e : fs::directory_iterator(folder))
         if (e.path().extension() == ".DB") names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
 
-// Every unit of the data folder and a digest of what it holds: a table file
-// each, but for the payroll run one employee's month each.
-std::map<std::string, std::string> Snapshot(const std::string& kind) {
+// Every unit of the data folder (or of `folder`) and a digest of what it
+// holds: a table file each, but for the payroll run one employee's month each.
+std::map<std::string, std::string> Snapshot(const std::string& kind, const std::string& folder = Data()) {
     std::map<std::string, std::string> units;
-    for (const std::string& name : TableFiles()) {
-        sqlite3* db = OpenFile(Data() + "/" + name);
+    for (const std::string& name : TableFiles(folder)) {
+        sqlite3* db = OpenFile(folder + "/" + name);
         std::string rows;
         std::string tables;
         if (!db || !Rows(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", tables)) {
@@ -792,6 +802,95 @@ bool TrueMessages(const std::vector<std::string>& said, const std::string& whole
     return true;
 }
 
+// --- Backups beside a company being made -------------------------------------
+
+// The archives "backups" takes while a company is made in another process,
+// and what became of each try.
+std::string BesideArchive(int i) {
+    char name[64];
+    std::snprintf(name, sizeof name, "/Ment/TR19_19-04-10_%02d-%02d-%02d.zip", i / 3600 % 24, i / 60 % 60,
+                  i % 60);
+    return Data() + name;
+}
+std::string BesideLog() { return Home() + "/backups.log"; }
+
+// Backs the folder up again and again until "<HOME>/stop" appears (or two
+// minutes are over): each try archived or refused, as its log says.
+void BackupsBesideWork() {
+    fs::create_directories(Data() + "/Ment");
+    std::ofstream log(BesideLog());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    for (int i = 0; !fs::exists(Home() + "/stop") && std::chrono::steady_clock::now() < until; ++i) {
+        TZipper zipper;
+        try {
+            const int n = BackupDataFolder(zipper, Data(), BesideArchive(i));
+            log << "archived " << n << '\n';
+        } catch (const std::exception& e) {
+            log << "refused " << e.what() << '\n';
+        }
+        log.flush();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// Every archive the backups took, its tables restored into a scratch folder:
+// each unit as before the run or as after a whole run, never some of each,
+// so every company in it is whole. Prints what the archives held.
+int CheckArchivesBeside(const std::string& kind, const std::string& beforePath,
+                        const std::string& afterPath) {
+    const auto before = ReadSnapshot(beforePath), after = ReadSnapshot(afterPath);
+    std::string stored = StoredDataFolder(Data());
+    UnixToDosSlashes(stored);
+    const std::string scratch = Home() + "/scratch";
+    int archives = 0, old = 0, renewed = 0;
+    std::vector<std::string> zips;
+    for (const auto& e : fs::directory_iterator(Data() + "/Ment"))
+        if (e.path().extension() == ".zip") zips.push_back(e.path().string());
+    std::sort(zips.begin(), zips.end());
+    for (const std::string& zip : zips) {
+        fs::remove_all(scratch);
+        fs::create_directories(scratch);
+        TUnZipper unzipper;
+        unzipper.SetZipName(zip);
+        unzipper.FilesList = {stored + "\\*.DB"};
+        unzipper.SetDestDir(scratch);
+        unzipper.OverwriteMode = Always;
+        unzipper.SetMultiMode(mmNone);
+        unzipper.ExtractFiles();
+        const auto now = Snapshot(kind, scratch);
+        std::set<std::string> units;
+        for (const auto* s : {&before, &after, &now})
+            for (const auto& [unit, digest] : *s) units.insert(unit);
+        int asBefore = 0, asAfter = 0;
+        for (const std::string& unit : units) {
+            auto at = [&](const std::map<std::string, std::string>& s) {
+                auto it = s.find(unit);
+                return it == s.end() ? std::string("absent") : it->second;
+            };
+            const std::string n = at(now);
+            if (n != at(before) && n != at(after)) {
+                std::cout << "HALF-DONE: the archive " << fs::path(zip).filename().string() << " holds "
+                          << unit << " neither as before nor as after the run\n";
+                return 1;
+            }
+            if (at(before) != at(after)) (n == at(before) ? asBefore : asAfter)++;
+        }
+        if (asBefore > 0 && asAfter > 0) {
+            std::cout << "HALF-DONE: the archive " << fs::path(zip).filename().string() << " holds "
+                      << asBefore << " units as before, " << asAfter << " as after the run\n";
+            return 1;
+        }
+        ++archives;
+        (asAfter > 0 ? renewed : old)++;
+    }
+    fs::remove_all(scratch);
+    int refused = 0;
+    for (const std::string& line : Lines(BesideLog())) refused += line.rfind("refused ", 0) == 0;
+    std::cout << "archives: " << archives << " whole (" << old << " before the company, " << renewed
+              << " after it), " << refused << " refused\n";
+    return 0;
+}
+
 // A temporary table or its journal, or the journal of a table that is gone:
 // what a killed copy or write leaves and the recovery must not.
 std::string LeftoverFile() {
@@ -1044,8 +1143,9 @@ int FileSetTrial(const std::string& mode) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::cerr << "usage: crash_trial prepare|run|snapshot|startup|check <kind> [before after "
-                     "[outcome [started]]]\n";
+        std::cerr
+            << "usage: crash_trial prepare|run|snapshot|startup|check|backups|archives <kind> [before after "
+               "[outcome [started]]]\n";
         return 2;
     }
     const std::string mode = argv[1], kind = argv[2];
@@ -1062,6 +1162,11 @@ int main(int argc, char** argv) {
         if (kind == "fileset") return FileSetTrial(mode);
         if (mode == "prepare") kind == "beside" ? PrepareBeside() : Prepare();
         if (mode == "run" && kind == "beside") CommitTogether();
+        if (mode == "backups") {
+            BackupsBesideWork();
+            return 0;
+        }
+        if (mode == "archives" && argc >= 5) return CheckArchivesBeside(kind, argv[3], argv[4]);
         if (mode == "check" && kind == "beside" && argc >= 4) return BackupsBeside(std::stoi(argv[3]));
         if (mode == "run") Run(kind);
         if (mode == "snapshot") WriteSnapshot(Snapshot(kind));
