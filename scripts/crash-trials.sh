@@ -60,6 +60,25 @@ in_home() {
 
 now_ms() { date +%s%3N; }
 
+# The driver itself in the background under the HOME `$1` (not a shell
+# around it, so a kill reaches it); its process id in $!.
+in_home_background() {
+  local home=$1; shift
+  HOME=$home XDG_CONFIG_HOME=$home/.config TMPDIR=$home/tmp XDG_RUNTIME_DIR=$home/run "$driver" "$@" \
+    >/dev/null 2>&1 &
+}
+
+# Kills the run `$1` under the HOME `$2` anywhere in its path, or just after
+# it: a random moment within its span (`span`) and a fifth more.
+kill_at_random() {
+  local pid=$1 home=$2 delay
+  while [ ! -e "$home/started" ] && kill -0 "$pid" 2>/dev/null; do sleep 0.005; done
+  delay=$(( RANDOM % (span + span / 5 + 1) ))
+  sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
 mkdir -p "$work/pristine"
 in_home "$work/pristine" prepare all >"$work/prepare.log" 2>&1 || { cat "$work/prepare.log" >&2; exit 1; }
 
@@ -69,8 +88,7 @@ beside_trials() {
   local home=$work/beside pid result rc=0
   mkdir -p "$home"
   in_home "$home" prepare beside >"$work/beside.log" 2>&1 || { cat "$work/beside.log" >&2; exit 1; }
-  HOME=$home XDG_CONFIG_HOME=$home/.config TMPDIR=$home/tmp XDG_RUNTIME_DIR=$home/run "$driver" run beside \
-    >/dev/null 2>&1 &
+  in_home_background "$home" run beside
   pid=$!
   while [ ! -e "$home/started" ] && kill -0 "$pid" 2>/dev/null; do sleep 0.005; done
   result=$(in_home "$home" check beside "$1" 2>&1) || rc=$?
@@ -89,21 +107,16 @@ beside_trials() {
 # company half made refuses the backup, and the start-up's recovery then
 # leaves the folder as the kind's trials do.
 backups_beside_kills() {
-  local kind=$1 i pid backups delay result home=$work/trial archived=0 refused=0
+  local kind=$1 i pid backups result home=$work/trial archived=0 refused=0
   for ((i = 1; i <= trials; i++)); do
     copy_home "$work/pristine" "$home"
     home_folders "$home"
-    HOME=$home XDG_CONFIG_HOME=$home/.config TMPDIR=$home/tmp XDG_RUNTIME_DIR=$home/run "$driver" run "$kind" \
-      >/dev/null 2>&1 &
+    in_home_background "$home" run "$kind"
     pid=$!
-    HOME=$home XDG_CONFIG_HOME=$home/.config TMPDIR=$home/tmp XDG_RUNTIME_DIR=$home/run "$driver" backups "$kind" \
-      >/dev/null 2>&1 &
+    in_home_background "$home" backups "$kind"
     backups=$!
-    while [ ! -e "$home/started" ] && kill -0 "$pid" 2>/dev/null; do sleep 0.005; done
-    delay=$(( RANDOM % (span + span / 5 + 1) ))
-    sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+    kill_at_random "$pid" "$home"
+    # The backups go on a moment after the kill, before any start-up.
     sleep 0.3
     touch "$home/stop"
     wait "$backups" || { echo "$kind beside backups, trial $i: the backups ended with an error"; exit 1; }
@@ -150,11 +163,8 @@ for kind in ${CRASH_KINDS:-payroll backup restore fullrestore company takeover m
   for ((i = 1; i <= trials; i++)); do
     home=$work/trial
     copy_home "$work/pristine" "$home"
-    # The driver itself in the background (not a shell around it), so the
-    # kill reaches it.
     home_folders "$home"
-    HOME=$home XDG_CONFIG_HOME=$home/.config TMPDIR=$home/tmp XDG_RUNTIME_DIR=$home/run "$driver" run "$kind" \
-      >/dev/null 2>&1 &
+    in_home_background "$home" run "$kind"
     pid=$!
     second=
     if [ "$kind" = fullrestore ]; then
@@ -163,12 +173,7 @@ for kind in ${CRASH_KINDS:-payroll backup restore fullrestore company takeover m
       in_home "$home" startup "$kind" $(( RANDOM % (span + span / 5 + 1) )) >"$home/started-copy" 2>&1 &
       second=$!
     fi
-    # The kill falls anywhere in the save path, or just after it.
-    while [ ! -e "$home/started" ] && kill -0 "$pid" 2>/dev/null; do sleep 0.005; done
-    delay=$(( RANDOM % (span + span / 5 + 1) ))
-    sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+    kill_at_random "$pid" "$home"
     [ -z "$second" ] || wait "$second" || true
     if ! result=$(in_home "$home" check "$kind" "$work/before" "$work/after" "$work/whole/outcome" \
       "$home/started-copy" 2>&1); then

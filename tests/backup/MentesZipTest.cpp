@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -20,10 +21,12 @@
 
 #include "BackupFixture.h"
 #include "core/Kivalaszt.h"
+#include "platform/db/Transaction.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DayNumber.h"
 #include "platform/os/SystemError.h"
 #include "platform/os/Volume.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/QtString.h"
 #include "support/DialogTest.h"
 
@@ -550,4 +553,52 @@ TEST_F(MentesZipTest, ArchiveErrorsNameTheirCause) {
         EXPECT_EQ(op.shown.back().icon, ui::Icon::Error);
         EXPECT_EQ(Folder(data), before);
     }
+}
+
+// A backup or a restore that waits for another workstation's work says in a
+// window of its own what it waits for, and "Mégse" stops it: the form says
+// the user stopped it, and nothing changes.
+TEST_F(MentesZipTest, AWaitForAnotherWorkstationSaysForWhatAndCanBeStopped) {
+    const std::string good = Backup();
+    const auto before = Folder(data);
+    struct Case {
+        const char* what;
+        db::FolderGate::Kind held;  // by the other workstation
+        const char* waitsFor;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"backup beside a save", db::FolderGate::Commit, db::FolderGate::kSaveHolder,
+         "A Felhasználó megszakította a becsomagolást!"},
+        {"restore beside a backup", db::FolderGate::Copy, db::FolderGate::kBackupHolder,
+         "A Felhasználó megszakította a kicsomagolást!"},
+    };
+    ui::InstallGateWaitNotice();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::OtherProcess other([&](const std::function<void()>& ready) {
+            db::FolderGate gate(data, c.held);
+            ready();
+            ::pause();
+        });
+        ASSERT_TRUE(other.Ready());
+        TMentesZipForm form;
+        Operator op;
+        const bool backup = c.held == db::FolderGate::Commit;
+        op.path = backup ? Archive("TR19_19-05-02_14-30-09.zip") : good;
+        QString waited;
+        QTimer::singleShot(500, [&waited] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "WaitNotice" && w->isVisible()) {
+                    waited = w->findChild<QLabel*>("Text")->text();
+                    w->findChild<QPushButton*>("Stop")->click();
+                }
+        });
+        (backup ? form.BitBtn1 : form.BitBtn6)->click();
+        EXPECT_TRUE(waited.startsWith(QString::fromUtf8(c.waitsFor) + ".")) << waited.toStdString();
+        ASSERT_FALSE(op.Messages().empty());
+        EXPECT_EQ(op.Messages().back(), QString::fromUtf8(c.said));
+        EXPECT_EQ(Folder(data), before);
+    }
+    db::FolderGate::SetWaiter({});
 }

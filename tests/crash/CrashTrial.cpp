@@ -199,6 +199,49 @@ std::map<std::string, std::string> ReadSnapshot(const std::string& path) {
     return units;
 }
 
+// How the units of `now` stand against a run's units before and after it:
+// how many of those the run changes are as before and as after, and the
+// first unit that is neither ("" when none is).
+struct Standing {
+    int old = 0, renewed = 0;
+    std::string neither;
+};
+Standing Compare(const std::map<std::string, std::string>& before,
+                 const std::map<std::string, std::string>& after,
+                 const std::map<std::string, std::string>& now) {
+    std::set<std::string> units;
+    for (const auto* s : {&before, &after, &now})
+        for (const auto& [unit, digest] : *s) units.insert(unit);
+    Standing standing;
+    for (const std::string& unit : units) {
+        auto at = [&](const std::map<std::string, std::string>& s) {
+            auto it = s.find(unit);
+            return it == s.end() ? std::string("absent") : it->second;
+        };
+        const std::string n = at(now);
+        if (n != at(before) && n != at(after)) {
+            standing.neither = unit;
+            return standing;
+        }
+        if (at(before) != at(after)) (n == at(before) ? standing.old : standing.renewed)++;
+    }
+    return standing;
+}
+
+// The archive's tables matching `pattern` ("*.DB") of the data folder,
+// extracted into `folder`.
+void ExtractTables(const std::string& archive, const std::string& pattern, const std::string& folder) {
+    std::string stored = StoredDataFolder(Data());
+    UnixToDosSlashes(stored);
+    TUnZipper unzipper;
+    unzipper.SetZipName(archive);
+    unzipper.FilesList = {stored + "\\" + pattern};
+    unzipper.SetDestDir(folder);
+    unzipper.OverwriteMode = Always;
+    unzipper.SetMultiMode(mmNone);
+    unzipper.ExtractFiles();
+}
+
 void SetStanding(int amount) {
     db::Table t;
     t.DatabaseName = AktualisAlias;
@@ -640,8 +683,6 @@ void CommitTogether() {
 // must hold one number in every table. Prints the numbers the archives held.
 int BackupsBeside(int tries) {
     const std::string out = Home() + "/beside";
-    std::string stored = StoredDataFolder(Data());
-    UnixToDosSlashes(stored);
     std::string held;
     for (int i = 0; i < tries; ++i) {
         const std::string archive =
@@ -651,13 +692,7 @@ int BackupsBeside(int tries) {
         BackupDataFolder(zipper, Data(), archive);
         fs::remove_all(out);
         fs::create_directories(out);
-        TUnZipper unzipper;
-        unzipper.SetZipName(archive);
-        unzipper.FilesList = {stored + "\\Egyutt*.DB"};
-        unzipper.SetDestDir(out);
-        unzipper.OverwriteMode = Always;
-        unzipper.SetMultiMode(mmNone);
-        unzipper.ExtractFiles();
+        ExtractTables(archive, "Egyutt*.DB", out);
         std::set<std::string> values;
         for (int t = 0; t < kTogether; ++t) {
             sqlite3* db = OpenFile(out + "/" + TogetherTable(t) + ".DB");
@@ -839,8 +874,6 @@ void BackupsBesideWork() {
 int CheckArchivesBeside(const std::string& kind, const std::string& beforePath,
                         const std::string& afterPath) {
     const auto before = ReadSnapshot(beforePath), after = ReadSnapshot(afterPath);
-    std::string stored = StoredDataFolder(Data());
-    UnixToDosSlashes(stored);
     const std::string scratch = Home() + "/scratch";
     int archives = 0, old = 0, renewed = 0;
     std::vector<std::string> zips;
@@ -850,38 +883,20 @@ int CheckArchivesBeside(const std::string& kind, const std::string& beforePath,
     for (const std::string& zip : zips) {
         fs::remove_all(scratch);
         fs::create_directories(scratch);
-        TUnZipper unzipper;
-        unzipper.SetZipName(zip);
-        unzipper.FilesList = {stored + "\\*.DB"};
-        unzipper.SetDestDir(scratch);
-        unzipper.OverwriteMode = Always;
-        unzipper.SetMultiMode(mmNone);
-        unzipper.ExtractFiles();
-        const auto now = Snapshot(kind, scratch);
-        std::set<std::string> units;
-        for (const auto* s : {&before, &after, &now})
-            for (const auto& [unit, digest] : *s) units.insert(unit);
-        int asBefore = 0, asAfter = 0;
-        for (const std::string& unit : units) {
-            auto at = [&](const std::map<std::string, std::string>& s) {
-                auto it = s.find(unit);
-                return it == s.end() ? std::string("absent") : it->second;
-            };
-            const std::string n = at(now);
-            if (n != at(before) && n != at(after)) {
-                std::cout << "HALF-DONE: the archive " << fs::path(zip).filename().string() << " holds "
-                          << unit << " neither as before nor as after the run\n";
-                return 1;
-            }
-            if (at(before) != at(after)) (n == at(before) ? asBefore : asAfter)++;
-        }
-        if (asBefore > 0 && asAfter > 0) {
+        ExtractTables(zip, "*.DB", scratch);
+        const Standing standing = Compare(before, after, Snapshot(kind, scratch));
+        if (!standing.neither.empty()) {
             std::cout << "HALF-DONE: the archive " << fs::path(zip).filename().string() << " holds "
-                      << asBefore << " units as before, " << asAfter << " as after the run\n";
+                      << standing.neither << " neither as before nor as after the run\n";
+            return 1;
+        }
+        if (standing.old > 0 && standing.renewed > 0) {
+            std::cout << "HALF-DONE: the archive " << fs::path(zip).filename().string() << " holds "
+                      << standing.old << " units as before, " << standing.renewed << " as after the run\n";
             return 1;
         }
         ++archives;
-        (asAfter > 0 ? renewed : old)++;
+        (standing.renewed > 0 ? renewed : old)++;
     }
     fs::remove_all(scratch);
     int refused = 0;
@@ -1002,23 +1017,12 @@ int Check(const std::string& kind, const std::string& beforePath, const std::str
     // switch (the next start selects the company) completes them: after it,
     // everything is as after a whole run.
     if (kind == "switch") SwitchTo001([] {});
-    const auto before = ReadSnapshot(beforePath), after = ReadSnapshot(afterPath), now = Snapshot(kind);
-    std::set<std::string> units;
-    for (const auto* s : {&before, &after, &now})
-        for (const auto& [unit, digest] : *s) units.insert(unit);
-    int old = 0, renewed = 0;
-    for (const std::string& unit : units) {
-        auto at = [&](const std::map<std::string, std::string>& s) {
-            auto it = s.find(unit);
-            return it == s.end() ? std::string("absent") : it->second;
-        };
-        const std::string n = at(now);
-        if (n != at(before) && n != at(after)) {
-            std::cout << "LOST: " << unit << " is neither as before nor as after the run\n";
-            return 1;
-        }
-        if (at(before) != at(after)) (n == at(before) ? old : renewed)++;
+    const Standing standing = Compare(ReadSnapshot(beforePath), ReadSnapshot(afterPath), Snapshot(kind));
+    if (!standing.neither.empty()) {
+        std::cout << "LOST: " << standing.neither << " is neither as before nor as after the run\n";
+        return 1;
     }
+    const int old = standing.old, renewed = standing.renewed;
     if (kind == "switch" && old > 0) {
         std::cout << "LOST: " << old << " units are not as after the next switch\n";
         return 1;
