@@ -14,7 +14,10 @@
 # take-over, a company switch's new tables each whole or absent, no temporary
 # table or stray journal left, nothing left over in the temporary folder, the
 # memory folder the backup copies into, the backup folders and the data
-# folder, and every archive under its final name sound. A set of files
+# folder, and every archive under its final name sound. Beside a new company,
+# last year's copy and the take-over, another process backs the folder up
+# meanwhile and after the kill: every archive holds each company whole, or
+# the backup refuses. A set of files
 # written together (fileset) is killed at each of its steps in turn instead:
 # all old or all new after the start-up, nothing left, its message true. And
 # (beside) backups taken while another process commits over twenty tables at
@@ -59,6 +62,25 @@ in_home() {
 
 now_ms() { date +%s%3N; }
 
+# The driver itself in the background under the HOME `$1` (not a shell
+# around it, so a kill reaches it); its process id in $!.
+in_home_background() {
+  local home=$1; shift
+  HOME=$home XDG_CONFIG_HOME=$home/.config TMPDIR=$home/tmp XDG_RUNTIME_DIR=$home/run "$driver" "$@" \
+    >/dev/null 2>&1 &
+}
+
+# Kills the run `$1` under the HOME `$2` anywhere in its path, or just after
+# it: a random moment within its span (`span`) and a fifth more.
+kill_at_random() {
+  local pid=$1 home=$2 delay
+  while [ ! -e "$home/started" ] && kill -0 "$pid" 2>/dev/null; do sleep 0.005; done
+  delay=$(( RANDOM % (span + span / 5 + 1) ))
+  sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
 mkdir -p "$work/pristine"
 in_home "$work/pristine" prepare all >"$work/prepare.log" 2>&1 || { cat "$work/prepare.log" >&2; exit 1; }
 
@@ -68,8 +90,7 @@ beside_trials() {
   local home=$work/beside pid result rc=0
   mkdir -p "$home"
   in_home "$home" prepare beside >"$work/beside.log" 2>&1 || { cat "$work/beside.log" >&2; exit 1; }
-  HOME=$home XDG_CONFIG_HOME=$home/.config TMPDIR=$home/tmp XDG_RUNTIME_DIR=$home/run "$driver" run beside \
-    >/dev/null 2>&1 &
+  in_home_background "$home" run beside
   pid=$!
   while [ ! -e "$home/started" ] && kill -0 "$pid" 2>/dev/null; do sleep 0.005; done
   result=$(in_home "$home" check beside "$1" 2>&1) || rc=$?
@@ -80,6 +101,42 @@ beside_trials() {
     echo "$1 backups beside commits, 1 half-done"
     exit 1
   fi
+}
+
+# Backups of another process beside a run of a company kind (`$1`) killed
+# at a random moment, and on after the kill before any start-up: each
+# archive restored into a scratch folder holds every company whole, a
+# company half made refuses the backup, and the start-up's recovery then
+# leaves the folder as the kind's trials do.
+backups_beside_kills() {
+  local kind=$1 i pid backups result home=$work/trial archived=0 refused=0
+  for ((i = 1; i <= trials; i++)); do
+    copy_home "$work/pristine" "$home"
+    home_folders "$home"
+    in_home_background "$home" run "$kind"
+    pid=$!
+    in_home_background "$home" backups "$kind"
+    backups=$!
+    kill_at_random "$pid" "$home"
+    # The backups go on a moment after the kill, before any start-up.
+    sleep 0.3
+    touch "$home/stop"
+    wait "$backups" || { echo "$kind beside backups, trial $i: the backups ended with an error"; exit 1; }
+    if ! result=$(in_home "$home" archives "$kind" "$work/before" "$work/after" 2>&1); then
+      echo "$kind beside backups, trial $i: $result"
+      echo "$((total + i)) trials, 0 lost, 1 half-done"
+      exit 1
+    fi
+    [[ $result =~ archives:\ ([0-9]+)\ whole.*\ ([0-9]+)\ refused ]] &&
+      archived=$((archived + BASH_REMATCH[1])) && refused=$((refused + BASH_REMATCH[2]))
+    if ! result=$(in_home "$home" check "$kind" "$work/before" "$work/after" 2>&1); then
+      echo "$kind beside backups, trial $i: $result"
+      echo "$((total + i)) trials, not sound"
+      exit 1
+    fi
+  done
+  total=$((total + trials))
+  echo "$kind beside backups: $trials trials, $archived archives each whole, $refused backups refused"
 }
 
 total=0
@@ -108,11 +165,8 @@ for kind in ${CRASH_KINDS:-payroll marks employee backup restore fullrestore com
   for ((i = 1; i <= trials; i++)); do
     home=$work/trial
     copy_home "$work/pristine" "$home"
-    # The driver itself in the background (not a shell around it), so the
-    # kill reaches it.
     home_folders "$home"
-    HOME=$home XDG_CONFIG_HOME=$home/.config TMPDIR=$home/tmp XDG_RUNTIME_DIR=$home/run "$driver" run "$kind" \
-      >/dev/null 2>&1 &
+    in_home_background "$home" run "$kind"
     pid=$!
     second=
     if [ "$kind" = fullrestore ]; then
@@ -121,12 +175,7 @@ for kind in ${CRASH_KINDS:-payroll marks employee backup restore fullrestore com
       in_home "$home" startup "$kind" $(( RANDOM % (span + span / 5 + 1) )) >"$home/started-copy" 2>&1 &
       second=$!
     fi
-    # The kill falls anywhere in the save path, or just after it.
-    while [ ! -e "$home/started" ] && kill -0 "$pid" 2>/dev/null; do sleep 0.005; done
-    delay=$(( RANDOM % (span + span / 5 + 1) ))
-    sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+    kill_at_random "$pid" "$home"
     [ -z "$second" ] || wait "$second" || true
     if ! result=$(in_home "$home" check "$kind" "$work/before" "$work/after" "$work/whole/outcome" \
       "$home/started-copy" 2>&1); then
@@ -156,6 +205,9 @@ for kind in ${CRASH_KINDS:-payroll marks employee backup restore fullrestore com
     fi
   done
   total=$((total + trials))
+  case $kind in
+    company | lastyear | takeover) backups_beside_kills "$kind" ;;
+  esac
   case $kind in
     mab | lastyear | restore | fullrestore)
       echo "$kind: $trials trials (a run takes about $span ms), 0 lost, 0 half-done, 0 left over" ;;

@@ -57,6 +57,7 @@ void ProgramSetup(QApplication& app) {
                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(toolkit);
     InstallZipUserInterface();
+    ui::InstallGateWaitNotice();
 }
 
 int RunProgram(int argc, char** argv) {

@@ -19,6 +19,7 @@
 #include "backup/zip/UnZipper.h"
 #include "backup/zip/ZipSupport.h"
 #include "backup/zip/Zipper.h"
+#include "core/CegTablak.h"
 #include "core/helpers/RestoreStaging.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
@@ -306,6 +307,32 @@ bool HasInterruptedRestore(const std::string& dataFolder) {
     return false;
 }
 
+// Who holds the data folder's gate for commits while a backup waits, from
+// the marks its holders leave: a restore in its swap (its record written),
+// a company being made, otherwise a save over several tables.
+std::string GateHolder(const std::string& dataFolder) {
+    for (const std::string& name : StagingFolders(dataFolder, {})) {
+        const std::string path = dataFolder + "/" + name;
+        std::error_code ec;
+        if (name.ends_with(kDone) || !fs::exists(path + "/" + kRecord, ec)) continue;
+        int fd = os::kNotThere;
+        try {
+            fd = os::HoldFolder(path);
+        } catch (const os::FileError&) {
+            continue;
+        }
+        if (fd >= 0) ::close(fd);
+        if (fd == os::kHeldElsewhere)
+            return "Ebben az adatkönyvtárban egy visszatöltés folyamatban van (ezen vagy egy másik "
+                   "munkaállomáson)";
+    }
+    for (const CegLetrehozasJel& mark : CegLetrehozasJelek(dataFolder))
+        if (mark.el)
+            return "Ebben az adatkönyvtárban a(z) " + mark.code +
+                   " kódú cég létrehozása folyamatban van (ezen vagy egy másik munkaállomáson)";
+    return db::FolderGate::kSaveHolder;
+}
+
 // Whether each table file of a folder is a table and passes the engine's
 // quick check (which takes an empty file for an empty table); on a few
 // threads, as a restore stages thousands of small tables.
@@ -397,12 +424,26 @@ int BackupDataFolder(TZipper& zipper, const std::string& dataFolder, const std::
     // The archive is one moment of the folder: no commit over several tables
     // lands while its tables are copied, and a folder holding part of one (or
     // of a restore) is not archived.
-    std::optional<db::FolderGate> gate(std::in_place, dataFolder, db::FolderGate::Copy);
+    std::optional<db::FolderGate> gate(std::in_place, dataFolder, db::FolderGate::Copy,
+                                       [&dataFolder] { return GateHolder(dataFolder); });
     if (db::HasInterruptedTransaction(dataFolder) || HasInterruptedRestore(dataFolder))
         throw std::runtime_error(
             "Az adatkönyvtárban egy félbeszakadt rögzítés vagy visszatöltés vár befejezésre, ezért a mentés "
             "nem készült el. Kérem, indítsa újra a programot (az indulás befejezi), és ismételje meg a "
             "mentést!");
+    // Nor a company half made: one a killed program left waits for the
+    // start-up to remove it; one still being made without the gate (a file
+    // system without locks) for its end.
+    for (const CegLetrehozasJel& mark : CegLetrehozasJelek(dataFolder))
+        throw std::runtime_error(
+            mark.el
+                ? "Ebben az adatkönyvtárban a(z) " + mark.code +
+                      " kódú cég létrehozása folyamatban van (ezen vagy egy másik munkaállomáson), ezért a "
+                      "mentés nem készült el. Kérem, várja meg a végét, és ismételje meg!"
+                : "Az adatkönyvtárban a(z) " + mark.code +
+                      " kódú cég létrehozása félbeszakadt, ezért a mentés nem készült el. Kérem, indítsa "
+                      "újra a programot (az indulás eltávolítja a félbemaradt céget), és ismételje meg a "
+                      "mentést!");
     std::vector<std::string> names;
     std::uintmax_t bytes = 0;
     for (const std::string& name : PlainFiles(dataFolder)) {
@@ -644,22 +685,23 @@ std::string ArchiveErrorText(const std::exception& e) {
         const int err = zip ? zip->SystemError() : 0;
         return what + (err ? ": " + os::ErrorText(err) : otherwise) + "!";
     };
-    std::string cause;
     if (dynamic_cast<const ENotEnoughRoom*>(&e))
-        cause = reason("Az archívum írása nem sikerült", ": nincs elég hely a lemezen");
-    else if (dynamic_cast<const ECantWriteUCF*>(&e))
-        cause = reason("A kicsomagolt fájl írása nem sikerült", "");
-    else if (dynamic_cast<const EIncompleteZip*>(&e))
-        cause =
-            "Az archívum hiányos: a vége hiányzik (félbeszakadt mentés, csonka fájl, vagy egy "
-            "többlemezes mentés nem az utolsó lemeze)!";
-    else if (dynamic_cast<const ENotAZipFile*>(&e) || dynamic_cast<const EBadZipFile*>(&e))
-        cause = "A fájl nem zip archívum, vagy a tartalomjegyzéke megsérült!";
-    else if (dynamic_cast<const EFatalUnzipError*>(&e))
-        cause = "Az archívum csonka: a fájl a vártnál korábban véget ér!";
-    else if (dynamic_cast<const EBiggerThanUncompressed*>(&e) || dynamic_cast<const EZLibError*>(&e))
-        cause = "Az archívum tömörített adatai megsérültek!";
-    else if (dynamic_cast<const EConfigFileSaveError*>(&e))
-        cause = "A többlemezes mentés tartalomjegyzéke nem írható!";
-    return cause.empty() ? e.what() : e.what() + std::string("\r") + cause;
+        return reason("Az archívum írása nem sikerült", ": nincs elég hely a lemezen");
+    if (dynamic_cast<const ECantWriteUCF*>(&e)) return reason("A kicsomagolt fájl írása nem sikerült", "");
+    if (dynamic_cast<const EIncompleteZip*>(&e))
+        return "Az archívum hiányos: a vége hiányzik (félbeszakadt mentés, csonka fájl, vagy egy "
+               "többlemezes mentés nem az utolsó lemeze)!";
+    if (dynamic_cast<const ENotAZipFile*>(&e) || dynamic_cast<const EBadZipFile*>(&e))
+        return "A fájl nem zip archívum, vagy a tartalomjegyzéke megsérült!";
+    if (dynamic_cast<const EFatalUnzipError*>(&e))
+        return "Az archívum csonka: a fájl a vártnál korábban véget ér!";
+    if (dynamic_cast<const EBiggerThanUncompressed*>(&e) || dynamic_cast<const EZLibError*>(&e))
+        return "Az archívum tömörített adatai megsérültek!";
+    if (dynamic_cast<const EConfigFileSaveError*>(&e))
+        return "A többlemezes mentés tartalomjegyzéke nem írható!";
+    if (dynamic_cast<const EUserCanceled*>(&e) || dynamic_cast<const ECanceledUnzipToBuffer*>(&e))
+        return "A műveletet a felhasználó megszakította!";
+    // Any other of the component's: its own words after what it is.
+    if (zip) return std::string("Az archívum kezelése nem sikerült!\r") + e.what();
+    return e.what();
 }

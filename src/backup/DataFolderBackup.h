@@ -60,9 +60,9 @@ std::vector<std::string> RemoveBackupLeftovers(const std::string& archiveFolder)
 // a live process still owns it. Returns the paths removed.
 std::vector<std::string> RemoveLeftovers(const std::string& dataFolder);
 
-// The user's cause of an archive error, in Hungarian: the component's own
-// (English) message followed by what it means (a full disk, an incomplete or
-// damaged archive); any other error's message as it is.
+// The user's cause of an archive error, in Hungarian from its first line
+// (a full disk, an incomplete or damaged archive), in place of the
+// component's own English message; any other error's message as it is.
 std::string ArchiveErrorText(const std::exception& e);
 
 enum class RestoreScope { Company, AllCompanies, Full };

@@ -21,6 +21,7 @@
 #include "core/Kivalaszt.h"
 #include "core/SegedUnitDb.h"
 #include "core/StartValues.h"
+#include "platform/db/Transaction.h"
 #include "platform/os/Clock.h"
 #include "platform/os/System.h"
 #include "platform/os/SystemError.h"
@@ -327,6 +328,9 @@ void TMentesZipForm::MentesZipbe(const std::string& fileName) {
         }
     } catch (const EUserCanceled&) {
         Box(QStringLiteral("A Felhasználó megszakította a becsomagolást!"), ui::Icon::Error);
+    } catch (const db::GateCancelled&) {
+        // Stopped while it waited for another's work: nothing was archived.
+        Box(QStringLiteral("A Felhasználó megszakította a becsomagolást!"), ui::Icon::Error);
     } catch (const std::exception& e) {
         Box(QStringLiteral("Hiba történt a becsomagoláskor!") + "\r" + Q(ArchiveErrorText(e)),
             ui::Icon::Error);
@@ -364,6 +368,9 @@ void TMentesZipForm::Visszatoltes(const std::string& fileName, bool full) {
             Box(QString::number(r.files) + QStringLiteral(" Fájl sikeresen kicsomagolva!") + skipped,
                 skipped.isEmpty() ? ui::Icon::None : ui::Icon::Warning);
     } catch (const EUserCanceled&) {
+        Box(QStringLiteral("A Felhasználó megszakította a kicsomagolást!"), ui::Icon::Error);
+    } catch (const db::GateCancelled&) {
+        // Stopped while it waited for a backup: no table was swapped.
         Box(QStringLiteral("A Felhasználó megszakította a kicsomagolást!"), ui::Icon::Error);
     } catch (const std::exception& e) {
         Box(QStringLiteral("Hiba történt a kicsomagoláskor!") + "\r" + Q(ArchiveErrorText(e)),

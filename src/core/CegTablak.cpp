@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string_view>
 
@@ -16,6 +17,7 @@
 #include "core/TableCatalog.h"
 #include "core/TableLayouts.h"
 #include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/os/Ownership.h"
 #include "platform/os/ScopeGuard.h"
@@ -128,19 +130,25 @@ void CegTablakTorlese(const std::string& code) {
 namespace {
 
 // The marks this process holds (by path, as tests change the home), each
-// with its open file: the lock goes when the file closes.
+// with its open file: the lock goes when the file closes. A company being
+// made holds the data folder's gate with it, so no backup copies it half
+// made.
+struct Tartott {
+    int fd;
+    std::unique_ptr<db::FolderGate> kapu;
+};
 std::mutex tartottMutex;
-std::map<std::string, int> tartott;
+std::map<std::string, Tartott> tartott;
 
 int TartottJel(const std::string& path) {
     std::lock_guard lock(tartottMutex);
     auto it = tartott.find(path);
-    return it == tartott.end() ? os::kNotThere : it->second;
+    return it == tartott.end() ? os::kNotThere : it->second.fd;
 }
 
-void JelTart(const std::string& path, int fd) {
+void JelTart(const std::string& path, int fd, std::unique_ptr<db::FolderGate> kapu = {}) {
     std::lock_guard lock(tartottMutex);
-    tartott[path] = fd;
+    tartott[path] = {fd, std::move(kapu)};
 }
 
 // Lets the mark go without removing it; true when this process held it.
@@ -148,9 +156,24 @@ bool JelElenged(const std::string& path) {
     std::lock_guard lock(tartottMutex);
     auto it = tartott.find(path);
     if (it == tartott.end()) return false;
-    ::close(it->second);
+    ::close(it->second.fd);
     tartott.erase(it);
     return true;
+}
+
+// The codes of the creation marks in `folder` ("UjCeg_<code>.jel").
+std::vector<std::string> JelKodok(const std::string& folder) {
+    std::vector<std::string> codes;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(kJelElotag, 0) != 0 || name.size() <= sizeof kJelElotag - 1 + sizeof kJelVeg - 1 ||
+            name.substr(name.size() - (sizeof kJelVeg - 1)) != kJelVeg)
+            continue;
+        codes.push_back(
+            name.substr(sizeof kJelElotag - 1, name.size() - (sizeof kJelElotag - 1) - (sizeof kJelVeg - 1)));
+    }
+    return codes;
 }
 
 void MappaSync(const std::string& path) {
@@ -165,6 +188,9 @@ void MappaSync(const std::string& path) {
 void CegLetrehozasJelIr(const std::string& code) {
     const std::string path = JelFajl(code);
     if (TartottJel(path) >= 0) return;
+    // The gate before the mark: a backup that holds the gate finds no mark
+    // of a live creation.
+    auto kapu = std::make_unique<db::FolderGate>(AliasUtvonal(AktualisAlias), db::FolderGate::Commit);
     const int fd = os::HoldFile(path, true);
     if (fd == os::kHeldElsewhere)
         throw CegLetrehozasFolyamatban("A(z) " + code +
@@ -179,7 +205,7 @@ void CegLetrehozasJelIr(const std::string& code) {
         throw os::FileError("A fájl írása nem sikerült: " + path + " (" + os::ErrorText(err) + ")");
     }
     MappaSync(path);
-    JelTart(path, fd);
+    JelTart(path, fd, std::move(kapu));
 }
 
 void CegLetrehozasJelTorol(const std::string& code) {
@@ -205,10 +231,36 @@ void CegLetrehozasJelTorol(const std::string& code) {
 constexpr char kHibaJel[] = "\nhiba";
 
 void CegLetrehozasJelHiba(const std::string& code) {
-    const int fd = TartottJel(JelFajl(code));
-    if (fd < 0) return;
+    std::lock_guard lock(tartottMutex);
+    auto it = tartott.find(JelFajl(code));
+    if (it == tartott.end()) return;
     // Within the mark's first block: written also on a full disk.
-    if (::pwrite(fd, kHibaJel, sizeof kHibaJel - 1, static_cast<off_t>(code.size())) > 0) ::fsync(fd);
+    if (::pwrite(it->second.fd, kHibaJel, sizeof kHibaJel - 1, static_cast<off_t>(code.size())) > 0)
+        ::fsync(it->second.fd);
+    // The creation is over: backups go on (and refuse the folder while
+    // the mark is there).
+    it->second.kapu.reset();
+}
+
+std::vector<CegLetrehozasJel> CegLetrehozasJelek(const std::string& folder) {
+    std::vector<CegLetrehozasJel> marks;
+    for (const std::string& code : JelKodok(folder)) {
+        const std::string path = (fs::path(folder) / (kJelElotag + code + kJelVeg)).string();
+        bool el = TartottJel(path) >= 0;
+        if (!el) {
+            int fd = os::kNotThere;
+            try {
+                fd = os::HoldFile(path, false);
+            } catch (const os::FileError&) {
+                // There, but not to be opened: no live creation known to hold it.
+            }
+            if (fd == os::kNotThere && !fs::exists(path)) continue;  // removed meanwhile
+            el = fd == os::kHeldElsewhere;
+            if (fd >= 0) ::close(fd);
+        }
+        marks.push_back({code, el});
+    }
+    return marks;
 }
 
 bool CegLetrehozasJelVan(const std::string& code) {
@@ -224,17 +276,7 @@ void FelbeszakadtCegTorlese(const std::string& code, db::Table& cegek) {
 }
 
 std::vector<FelbeszakadtCeg> FelbeszakadtCegekTorlese() {
-    std::vector<std::string> codes;
-    const fs::path folder = AliasUtvonal(AktualisAlias);
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(kJelElotag, 0) != 0 || name.size() <= sizeof kJelElotag - 1 + sizeof kJelVeg - 1 ||
-            name.substr(name.size() - (sizeof kJelVeg - 1)) != kJelVeg)
-            continue;
-        codes.push_back(
-            name.substr(sizeof kJelElotag - 1, name.size() - (sizeof kJelElotag - 1) - (sizeof kJelVeg - 1)));
-    }
+    const std::vector<std::string> codes = JelKodok(AliasUtvonal(AktualisAlias));
     std::vector<FelbeszakadtCeg> removed;
     db::Table cegek;
     cegek.DatabaseName = AktualisAlias;

@@ -53,6 +53,19 @@ bool CegLetrehozasJelVan(const std::string& code);
 // the program could not clean up after (a full disk): the next start-up,
 // which removes the rest, then names the error, not a stopped program.
 void CegLetrehozasJelHiba(const std::string& code);
+// While this process holds a mark it holds the data folder's gate for
+// commits (db::FolderGate), taken before the mark is written and let go
+// with it (or once an error is noted), so a backup waits for the company
+// being made, here or on another workstation.
+
+// The creation marks in `folder`: the company's code, and whether a live
+// process (this one, or another on any workstation) holds it; one that
+// none holds is a company a killed program left half made.
+struct CegLetrehozasJel {
+    std::string code;
+    bool el = false;
+};
+std::vector<CegLetrehozasJel> CegLetrehozasJelek(const std::string& folder);
 
 // Removes company `code` as its mark says: its table files with whatever
 // temporary copy or journal of them was left, its row of `cegek` (open),

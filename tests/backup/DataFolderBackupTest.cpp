@@ -8,8 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+
 #include "BackupFixture.h"
 #include "backup/zip/UnZipper.h"
+#include "core/CegTablak.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/DayNumber.h"
 #include "platform/os/Ownership.h"
@@ -432,16 +435,25 @@ TEST_F(BackupTest, AFolderHoldingPartOfAKilledWorkIsNotArchived) {
     const std::string refused =
         "Az adatkönyvtárban egy félbeszakadt rögzítés vagy visszatöltés vár befejezésre, ezért a mentés nem "
         "készült el. Kérem, indítsa újra a programot (az indulás befejezi), és ismételje meg a mentést!";
-    const auto killed = [&](const char* what) {
-        if (std::string(what) == "restore") {
+    const std::string halfMade =
+        "Az adatkönyvtárban a(z) 003 kódú cég létrehozása félbeszakadt, ezért a mentés nem készült el. "
+        "Kérem, "
+        "indítsa újra a programot (az indulás eltávolítja a félbemaradt céget), és ismételje meg a mentést!";
+    const auto killed = [&](const std::string& what) {
+        if (what == "restore") {
             KilledRestore(data, sets.archive, "renamed", 1);
-        } else {
+        } else if (what == "commit") {
             // A transaction's mark, complete: it died between its commits.
             fs::create_directories(data + "/.tavrina-tx-Ab12Cd");
             Put(data + "/.tavrina-tx-Ab12Cd/mark", "work\tAz 1908M összesítés\nend\n");
+        } else {
+            // A company whose creation died after its row and a table.
+            testsupport::AbandonedCreationMark("003");
+            testsupport::AddCompanyRow("003", "Félbe Kft.", "Félbe");
+            db::CopyTable(AktualisAlias, "Dolgozo", "Dolgozo_003");
         }
     };
-    for (const char* what : {"restore", "commit"}) {
+    for (const std::string what : {"restore", "commit", "company"}) {
         SCOPED_TRACE(what);
         killed(what);
         TZipper z;
@@ -450,14 +462,90 @@ TEST_F(BackupTest, AFolderHoldingPartOfAKilledWorkIsNotArchived) {
             BackupDataFolder(z, data, archive);
             ADD_FAILURE() << "archived";
         } catch (const std::exception& e) {
-            EXPECT_EQ(std::string(e.what()), refused);
+            EXPECT_EQ(std::string(e.what()), what == "company" ? halfMade : refused);
         }
         EXPECT_FALSE(fs::exists(archive));
         CompleteInterruptedRestore(data);
         db::RecoverTransactions(data);
+        FelbeszakadtCegekTorlese();
         EXPECT_GT(BackupDataFolder(z, data, archive), 0);
         fs::remove(archive);
         sets.PutBack(data);
+    }
+}
+
+// A backup that waits for the folder says within a second what it waits
+// for, named from what the holder leaves in the folder (a restore's
+// record, a company's creation mark, else a save; another backup), and
+// stops when told to: nothing archived. The other side's work is not
+// disturbed: the restore still swaps its tables in.
+TEST_F(BackupTest, ABackupWaitingForTheFolderSaysForWhatAndCanBeStopped) {
+    const ChangedSinceBackup sets = ChangeAfterBackup();
+    const std::string others = " folyamatban van (ezen vagy egy másik munkaállomáson)";
+    struct Case {
+        const char* holder;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"restore", "Ebben az adatkönyvtárban egy visszatöltés" + others},
+        {"company", "Ebben az adatkönyvtárban a(z) 003 kódú cég létrehozása" + others},
+        {"save", "Ebben az adatkönyvtárban több tábla rögzítése" + others},
+        {"backup", "Az adatkönyvtár mentése" + others},
+    };
+    struct Told {
+        std::vector<std::string> holders;
+        std::vector<int> waited;
+    };
+    static Told* told = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.holder);
+        const std::string holder = c.holder;
+        testsupport::PausedProcess other([&](const std::function<void()>& pause) -> std::string {
+            if (holder == "restore") {
+                RestoreCheckpoint = [&](const char* step) {
+                    if (std::string(step) == "recorded") pause();
+                };
+                TUnZipper u;
+                return std::to_string(
+                    RestoreDataFolder(u, data, sets.archive, RestoreScope::AllCompanies).files);
+            }
+            if (holder == "company") {
+                CegLetrehozasJelIr("003");
+                pause();
+                CegLetrehozasJelTorol("003");
+                return "made";
+            }
+            db::FolderGate gate(data, holder == "save" ? db::FolderGate::Commit : db::FolderGate::Copy);
+            pause();
+            return "held";
+        });
+        ASSERT_TRUE(other.Paused());
+        Told seen;
+        told = &seen;
+        const auto previous =
+            db::FolderGate::SetWaiter([](const std::string& h, db::FolderGate::Kind, int ms) {
+                told->holders.push_back(h);
+                told->waited.push_back(ms);
+                return ms < 0;  // stopped at the first word
+            });
+        const auto start = std::chrono::steady_clock::now();
+        TZipper z;
+        const std::string archive = Archive("TR19_19-05-02_14-32-00.zip");
+        EXPECT_THROW(BackupDataFolder(z, data, archive), db::GateCancelled);
+        const auto took = std::chrono::steady_clock::now() - start;
+        db::FolderGate::SetWaiter(previous);
+        told = nullptr;
+        EXPECT_LT(took, std::chrono::seconds(1));
+        ASSERT_EQ(seen.holders.size(), 2u);
+        EXPECT_EQ(seen.holders[0], c.said);
+        EXPECT_GE(seen.waited[0], db::FolderGate::kFirstWord);
+        EXPECT_EQ(seen.waited[1], -1);  // told the wait is over
+        EXPECT_FALSE(fs::exists(archive));
+        const std::string done = other.Go();
+        if (holder == "restore") {
+            EXPECT_EQ(done, std::to_string(sets.companyTables));
+            sets.PutBack(data);
+        }
     }
 }
 

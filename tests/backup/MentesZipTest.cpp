@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -20,10 +21,12 @@
 
 #include "BackupFixture.h"
 #include "core/Kivalaszt.h"
+#include "platform/db/Transaction.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DayNumber.h"
 #include "platform/os/SystemError.h"
 #include "platform/os/Volume.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/QtString.h"
 #include "support/DialogTest.h"
 
@@ -492,10 +495,10 @@ TEST_F(MentesZipTest, BackupFolderThatCannotBeMadeIsNamed) {
     }
 }
 
-// An archive error names its cause in Hungarian after the component's own
-// message: an archive cut short, one whose directory is damaged, a full disk
-// while the archive or a restored table is written (a file size limit stands
-// for it).
+// An archive error names its cause in Hungarian from its first line, in
+// place of the component's own English message: an archive cut short, one
+// whose directory is damaged, a full disk while the archive or a restored
+// table is written (a file size limit stands for it).
 TEST_F(MentesZipTest, ArchiveErrorsNameTheirCause) {
     AddBigTable(data + "/Adat_001.DB", 150000);
     AddBigTable(data + "/Adat_002.DB", 150000);
@@ -520,16 +523,16 @@ TEST_F(MentesZipTest, ArchiveErrorsNameTheirCause) {
     };
     const Case cases[] = {
         {"cut short", false, truncated, RLIM_INFINITY,
-         "Hiba történt a kicsomagoláskor!\rIncomplete Zip File\rAz archívum hiányos: a vége hiányzik "
+         "Hiba történt a kicsomagoláskor!\rAz archívum hiányos: a vége hiányzik "
          "(félbeszakadt mentés, csonka fájl, vagy egy többlemezes mentés nem az utolsó lemeze)!"},
         {"directory damaged", false, damaged, RLIM_INFINITY,
-         "Hiba történt a kicsomagoláskor!\rNot a valid zip file!\r"
+         "Hiba történt a kicsomagoláskor!\r"
          "A fájl nem zip archívum, vagy a tartalomjegyzéke megsérült!"},
         {"full while backing up", true, Archive("TR19_19-05-02_14-30-08.zip"), 200000,
-         "Hiba történt a becsomagoláskor!\rNot enough room to write archive\r"
+         "Hiba történt a becsomagoláskor!\r"
          "Az archívum írása nem sikerült: a fájl túl nagy!"},
         {"full while restoring", false, good, 100000,
-         "Hiba történt a kicsomagoláskor!\rCant write uncompressed file\r"
+         "Hiba történt a kicsomagoláskor!\r"
          "A kicsomagolt fájl írása nem sikerült: a fájl túl nagy!"},
     };
     signal(SIGXFSZ, SIG_IGN);
@@ -550,4 +553,52 @@ TEST_F(MentesZipTest, ArchiveErrorsNameTheirCause) {
         EXPECT_EQ(op.shown.back().icon, ui::Icon::Error);
         EXPECT_EQ(Folder(data), before);
     }
+}
+
+// A backup or a restore that waits for another workstation's work says in a
+// window of its own what it waits for, and "Mégse" stops it: the form says
+// the user stopped it, and nothing changes.
+TEST_F(MentesZipTest, AWaitForAnotherWorkstationSaysForWhatAndCanBeStopped) {
+    const std::string good = Backup();
+    const auto before = Folder(data);
+    struct Case {
+        const char* what;
+        db::FolderGate::Kind held;  // by the other workstation
+        const char* waitsFor;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"backup beside a save", db::FolderGate::Commit, db::FolderGate::kSaveHolder,
+         "A Felhasználó megszakította a becsomagolást!"},
+        {"restore beside a backup", db::FolderGate::Copy, db::FolderGate::kBackupHolder,
+         "A Felhasználó megszakította a kicsomagolást!"},
+    };
+    ui::InstallGateWaitNotice();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::OtherProcess other([&](const std::function<void()>& ready) {
+            db::FolderGate gate(data, c.held);
+            ready();
+            ::pause();
+        });
+        ASSERT_TRUE(other.Ready());
+        TMentesZipForm form;
+        Operator op;
+        const bool backup = c.held == db::FolderGate::Commit;
+        op.path = backup ? Archive("TR19_19-05-02_14-30-09.zip") : good;
+        QString waited;
+        QTimer::singleShot(500, [&waited] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "WaitNotice" && w->isVisible()) {
+                    waited = w->findChild<QLabel*>("Text")->text();
+                    w->findChild<QPushButton*>("Stop")->click();
+                }
+        });
+        (backup ? form.BitBtn1 : form.BitBtn6)->click();
+        EXPECT_TRUE(waited.startsWith(QString::fromUtf8(c.waitsFor) + ".")) << waited.toStdString();
+        ASSERT_FALSE(op.Messages().empty());
+        EXPECT_EQ(op.Messages().back(), QString::fromUtf8(c.said));
+        EXPECT_EQ(Folder(data), before);
+    }
+    db::FolderGate::SetWaiter({});
 }

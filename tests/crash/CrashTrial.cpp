@@ -32,6 +32,16 @@
 // while "check beside <tries>" backs the folder up that many times: each
 // archive holds one commit in every table, never some tables before and the
 // rest after one.
+//   crash_trial backups <kind>   backs the folder up again and again until
+//                                "<HOME>/stop" appears, beside a run of a
+//                                company kind (company, lastyear, takeover)
+//                                that the script kills, and after the kill
+//   crash_trial archives <kind> <before> <after>
+//                                every archive those backups took, restored
+//                                into a scratch folder: each company in it
+//                                whole (every unit as before or every one as
+//                                after the run); a half-made company refuses
+//                                the backup instead
 // A restore ends whole or not at all, and what is said of it is true: the
 // start-up's message (of the check's recovery and of the copy started
 // meanwhile) and the restore's own success, which counts every table.
@@ -133,9 +143,9 @@ sqlite3* OpenFile(const std::string& path) {
     return db;
 }
 
-std::vector<std::string> TableFiles() {
+std::vector<std::string> TableFiles(const std::string& folder = Data()) {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(Data()))
+    for (const auto& e : fs::directory_iterator(folder))
         if (e.path().extension() == ".DB") names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
@@ -157,16 +167,16 @@ std::string EmployeeRows(const std::string& kind, const std::string& name, const
     return "";
 }
 
-// Every unit of the data folder and a digest of what it holds: a table file
+// Every unit of the data folder (or of `folder`) and a digest of what it holds: a table file
 // each, but for the payroll paths one employee each (the employee's payroll
 // rows and their marks, for the employee form's save also the employee's
 // record and history rows).
-std::map<std::string, std::string> Snapshot(const std::string& kind) {
+std::map<std::string, std::string> Snapshot(const std::string& kind, const std::string& folder = Data()) {
     std::map<std::string, std::string> units;
     std::map<std::string, std::string> byEmployee;
     bool split = false;
-    for (const std::string& name : TableFiles()) {
-        sqlite3* db = OpenFile(Data() + "/" + name);
+    for (const std::string& name : TableFiles(folder)) {
+        sqlite3* db = OpenFile(folder + "/" + name);
         std::string rows;
         std::string tables;
         if (!db || !Rows(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", tables)) {
@@ -210,6 +220,49 @@ std::map<std::string, std::string> ReadSnapshot(const std::string& path) {
         units[line.substr(0, tab)] = line.substr(tab + 1);
     }
     return units;
+}
+
+// How the units of `now` stand against a run's units before and after it:
+// how many of those the run changes are as before and as after, and the
+// first unit that is neither ("" when none is).
+struct Standing {
+    int old = 0, renewed = 0;
+    std::string neither;
+};
+Standing Compare(const std::map<std::string, std::string>& before,
+                 const std::map<std::string, std::string>& after,
+                 const std::map<std::string, std::string>& now) {
+    std::set<std::string> units;
+    for (const auto* s : {&before, &after, &now})
+        for (const auto& [unit, digest] : *s) units.insert(unit);
+    Standing standing;
+    for (const std::string& unit : units) {
+        auto at = [&](const std::map<std::string, std::string>& s) {
+            auto it = s.find(unit);
+            return it == s.end() ? std::string("absent") : it->second;
+        };
+        const std::string n = at(now);
+        if (n != at(before) && n != at(after)) {
+            standing.neither = unit;
+            return standing;
+        }
+        if (at(before) != at(after)) (n == at(before) ? standing.old : standing.renewed)++;
+    }
+    return standing;
+}
+
+// The archive's tables matching `pattern` ("*.DB") of the data folder,
+// extracted into `folder`.
+void ExtractTables(const std::string& archive, const std::string& pattern, const std::string& folder) {
+    std::string stored = StoredDataFolder(Data());
+    UnixToDosSlashes(stored);
+    TUnZipper unzipper;
+    unzipper.SetZipName(archive);
+    unzipper.FilesList = {stored + "\\" + pattern};
+    unzipper.SetDestDir(folder);
+    unzipper.OverwriteMode = Always;
+    unzipper.SetMultiMode(mmNone);
+    unzipper.ExtractFiles();
 }
 
 void SetStanding(int amount) {
@@ -697,8 +750,6 @@ void CommitTogether() {
 // must hold one number in every table. Prints the numbers the archives held.
 int BackupsBeside(int tries) {
     const std::string out = Home() + "/beside";
-    std::string stored = StoredDataFolder(Data());
-    UnixToDosSlashes(stored);
     std::string held;
     for (int i = 0; i < tries; ++i) {
         const std::string archive =
@@ -708,13 +759,7 @@ int BackupsBeside(int tries) {
         BackupDataFolder(zipper, Data(), archive);
         fs::remove_all(out);
         fs::create_directories(out);
-        TUnZipper unzipper;
-        unzipper.SetZipName(archive);
-        unzipper.FilesList = {stored + "\\Egyutt*.DB"};
-        unzipper.SetDestDir(out);
-        unzipper.OverwriteMode = Always;
-        unzipper.SetMultiMode(mmNone);
-        unzipper.ExtractFiles();
+        ExtractTables(archive, "Egyutt*.DB", out);
         std::set<std::string> values;
         for (int t = 0; t < kTogether; ++t) {
             sqlite3* db = OpenFile(out + "/" + TogetherTable(t) + ".DB");
@@ -864,6 +909,75 @@ bool TrueMessages(const std::vector<std::string>& said, const std::string& whole
     return true;
 }
 
+// --- Backups beside a company being made -------------------------------------
+
+// The archives "backups" takes while a company is made in another process,
+// and what became of each try.
+std::string BesideArchive(int i) {
+    char name[64];
+    std::snprintf(name, sizeof name, "/Ment/TR19_19-04-10_%02d-%02d-%02d.zip", i / 3600 % 24, i / 60 % 60,
+                  i % 60);
+    return Data() + name;
+}
+std::string BesideLog() { return Home() + "/backups.log"; }
+
+// Backs the folder up again and again until "<HOME>/stop" appears (or two
+// minutes are over): each try archived or refused, as its log says.
+void BackupsBesideWork() {
+    fs::create_directories(Data() + "/Ment");
+    std::ofstream log(BesideLog());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    for (int i = 0; !fs::exists(Home() + "/stop") && std::chrono::steady_clock::now() < until; ++i) {
+        TZipper zipper;
+        try {
+            const int n = BackupDataFolder(zipper, Data(), BesideArchive(i));
+            log << "archived " << n << '\n';
+        } catch (const std::exception& e) {
+            log << "refused " << e.what() << '\n';
+        }
+        log.flush();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// Every archive the backups took, its tables restored into a scratch folder:
+// each unit as before the run or as after a whole run, never some of each,
+// so every company in it is whole. Prints what the archives held.
+int CheckArchivesBeside(const std::string& kind, const std::string& beforePath,
+                        const std::string& afterPath) {
+    const auto before = ReadSnapshot(beforePath), after = ReadSnapshot(afterPath);
+    const std::string scratch = Home() + "/scratch";
+    int archives = 0, old = 0, renewed = 0;
+    std::vector<std::string> zips;
+    for (const auto& e : fs::directory_iterator(Data() + "/Ment"))
+        if (e.path().extension() == ".zip") zips.push_back(e.path().string());
+    std::sort(zips.begin(), zips.end());
+    for (const std::string& zip : zips) {
+        fs::remove_all(scratch);
+        fs::create_directories(scratch);
+        ExtractTables(zip, "*.DB", scratch);
+        const Standing standing = Compare(before, after, Snapshot(kind, scratch));
+        if (!standing.neither.empty()) {
+            std::cout << "HALF-DONE: the archive " << fs::path(zip).filename().string() << " holds "
+                      << standing.neither << " neither as before nor as after the run\n";
+            return 1;
+        }
+        if (standing.old > 0 && standing.renewed > 0) {
+            std::cout << "HALF-DONE: the archive " << fs::path(zip).filename().string() << " holds "
+                      << standing.old << " units as before, " << standing.renewed << " as after the run\n";
+            return 1;
+        }
+        ++archives;
+        (standing.renewed > 0 ? renewed : old)++;
+    }
+    fs::remove_all(scratch);
+    int refused = 0;
+    for (const std::string& line : Lines(BesideLog())) refused += line.rfind("refused ", 0) == 0;
+    std::cout << "archives: " << archives << " whole (" << old << " before the company, " << renewed
+              << " after it), " << refused << " refused\n";
+    return 0;
+}
+
 // A temporary table or its journal, or the journal of a table that is gone:
 // what a killed copy or write leaves and the recovery must not.
 std::string LeftoverFile() {
@@ -975,23 +1089,12 @@ int Check(const std::string& kind, const std::string& beforePath, const std::str
     // switch (the next start selects the company) completes them: after it,
     // everything is as after a whole run.
     if (kind == "switch") SwitchTo001([] {});
-    const auto before = ReadSnapshot(beforePath), after = ReadSnapshot(afterPath), now = Snapshot(kind);
-    std::set<std::string> units;
-    for (const auto* s : {&before, &after, &now})
-        for (const auto& [unit, digest] : *s) units.insert(unit);
-    int old = 0, renewed = 0;
-    for (const std::string& unit : units) {
-        auto at = [&](const std::map<std::string, std::string>& s) {
-            auto it = s.find(unit);
-            return it == s.end() ? std::string("absent") : it->second;
-        };
-        const std::string n = at(now);
-        if (n != at(before) && n != at(after)) {
-            std::cout << "LOST: " << unit << " is neither as before nor as after the run\n";
-            return 1;
-        }
-        if (at(before) != at(after)) (n == at(before) ? old : renewed)++;
+    const Standing standing = Compare(ReadSnapshot(beforePath), ReadSnapshot(afterPath), Snapshot(kind));
+    if (!standing.neither.empty()) {
+        std::cout << "LOST: " << standing.neither << " is neither as before nor as after the run\n";
+        return 1;
     }
+    const int old = standing.old, renewed = standing.renewed;
     if (kind == "switch" && old > 0) {
         std::cout << "LOST: " << old << " units are not as after the next switch\n";
         return 1;
@@ -1116,8 +1219,9 @@ int FileSetTrial(const std::string& mode) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::cerr << "usage: crash_trial prepare|run|snapshot|startup|check <kind> [before after "
-                     "[outcome [started]]]\n";
+        std::cerr
+            << "usage: crash_trial prepare|run|snapshot|startup|check|backups|archives <kind> [before after "
+               "[outcome [started]]]\n";
         return 2;
     }
     const std::string mode = argv[1], kind = argv[2];
@@ -1134,6 +1238,11 @@ int main(int argc, char** argv) {
         if (kind == "fileset") return FileSetTrial(mode);
         if (mode == "prepare") kind == "beside" ? PrepareBeside() : Prepare();
         if (mode == "run" && kind == "beside") CommitTogether();
+        if (mode == "backups") {
+            BackupsBesideWork();
+            return 0;
+        }
+        if (mode == "archives" && argc >= 5) return CheckArchivesBeside(kind, argv[3], argv[4]);
         if (mode == "check" && kind == "beside" && argc >= 4) return BackupsBeside(std::stoi(argv[3]));
         if (mode == "run") Run(kind);
         if (mode == "snapshot") WriteSnapshot(Snapshot(kind));

@@ -125,18 +125,54 @@ void RemoveRecoveryFolder(const std::string& folder) {
 
 namespace {
 int gateWaitMs = 60000;
-}
+FolderGate::Waiter gateWaiter;
+}  // namespace
+
+const char* const FolderGate::kBackupHolder =
+    "Az adatkönyvtár mentése folyamatban van (ezen vagy egy másik munkaállomáson)";
+const char* const FolderGate::kSaveHolder =
+    "Ebben az adatkönyvtárban több tábla rögzítése folyamatban van (ezen vagy egy másik munkaállomáson)";
 
 void FolderGate::SetWait(int ms) { gateWaitMs = ms; }
 int FolderGate::Wait() { return gateWaitMs; }
 
-FolderGate::FolderGate(const std::string& folder, Kind kind) {
+FolderGate::Waiter FolderGate::SetWaiter(Waiter waiter) {
+    std::swap(gateWaiter, waiter);
+    return waiter;
+}
+
+FolderGate::FolderGate(const std::string& folder, Kind kind, const Holder& holder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     const int how = (kind == Copy ? LOCK_EX : LOCK_SH) | LOCK_NB;
+    // Who holds the folder: a commit waits for a copy only; a copy waits
+    // for another copy when not even a shared lock is to be had.
+    const auto holderNow = [&]() -> std::string {
+        if (kind == Commit) return kBackupHolder;
+        if (::flock(fd, LOCK_SH | LOCK_NB) != 0) return kBackupHolder;
+        ::flock(fd, LOCK_UN);
+        return holder ? holder() : kSaveHolder;
+    };
     // Tried every millisecond: a commit holds it for the moment of its
     // commits only, and a loop of them leaves short gaps.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(gateWaitMs);
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now(), until = start + std::chrono::milliseconds(gateWaitMs);
+    std::string named;
+    auto namedAt = start;
+    int nextWord = kFirstWord;
+    // A waiter that was told of the wait is told of its end, however it ends.
+    struct Told {
+        const std::string& named;
+        Kind kind;
+        bool told = false;
+        ~Told() {
+            if (!told || !gateWaiter) return;
+            try {
+                gateWaiter(named, kind, -1);
+            } catch (...) {
+            }
+        }
+    } told{named, kind};
     while (::flock(fd, how) != 0) {
         if (errno == EINTR) continue;
         if (errno != EWOULDBLOCK) {
@@ -144,17 +180,37 @@ FolderGate::FolderGate(const std::string& folder, Kind kind) {
             ::close(fd);
             return;
         }
-        if (std::chrono::steady_clock::now() >= until) {
+        const auto now = Clock::now();
+        const int waited =
+            static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count());
+        try {
+            if (now >= until)
+                throw EngineError(
+                    SQLITE_BUSY,
+                    holderNow() + (kind == Commit
+                                       ? ", ezért a rögzítés nem történt meg: a táblák a korábbi "
+                                         "állapotukban vannak. Kérem, várja meg a mentés végét, és "
+                                         "ismételje meg!"
+                                       : ", ezért a mentés nem készült el. Kérem, várjon egy kicsit, "
+                                         "és ismételje meg!"));
+            if (gateWaiter && waited >= nextWord) {
+                // The holder looked up again each second: it may change hands.
+                if (named.empty() || now - namedAt >= std::chrono::seconds(1)) {
+                    named = holderNow();
+                    namedAt = now;
+                }
+                told.told = true;
+                if (!gateWaiter(named, kind, waited))
+                    throw GateCancelled(SQLITE_INTERRUPT,
+                                        kind == Commit
+                                            ? "A várakozás megszakítva, ezért a rögzítés nem történt meg: "
+                                              "a táblák a korábbi állapotukban vannak."
+                                            : "A várakozás megszakítva, ezért a mentés nem készült el.");
+                nextWord = waited + kWordEvery;
+            }
+        } catch (...) {
             ::close(fd);
-            throw EngineError(
-                SQLITE_BUSY,
-                kind == Commit
-                    ? "Az adatkönyvtár mentése folyamatban van (ezen vagy egy másik munkaállomáson), ezért a "
-                      "rögzítés nem történt meg: a táblák a korábbi állapotukban vannak. Kérem, várja meg a "
-                      "mentés végét, és ismételje meg!"
-                    : "Ebben az adatkönyvtárban több tábla rögzítése folyamatban van (ezen vagy egy másik "
-                      "munkaállomáson), ezért a mentés nem készült el. Kérem, várjon egy kicsit, és "
-                      "ismételje meg!");
+            throw;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

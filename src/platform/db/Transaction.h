@@ -4,6 +4,7 @@
 // dies before the commit).
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -61,14 +62,22 @@ private:
 // folder itself, shared by the commits (which never meet one another: each
 // holds its own tables) and exclusive for the copy; it goes with the process.
 // A commit over one file needs none: the engine keeps it whole for a copy.
+// Work of several commits that must not be copied half done (a company being
+// made) holds a Commit gate from its start to its end.
 class FolderGate {
 public:
     enum Kind { Commit, Copy };
+    // Names what holds the folder while a copy waits for the commits' side,
+    // as a sentence without its full stop ("Ebben az adatkönyvtárban egy
+    // visszatöltés folyamatban van (...)"); the caller knows the marks its
+    // holders leave. Without one: several tables being saved.
+    using Holder = std::function<std::string()>;
     // Waits for the other kind's holders (at most Wait() milliseconds), then
-    // throws EngineError saying who holds the folder and what to do. A folder
+    // throws EngineError saying who holds the folder and what to do; the
+    // waiter (SetWaiter) may stop the wait sooner: GateCancelled. A folder
     // that cannot be opened (none, or no right to it) is not locked: nothing
     // is committed in it either.
-    FolderGate(const std::string& folder, Kind kind);
+    FolderGate(const std::string& folder, Kind kind, const Holder& holder = {});
     ~FolderGate();
     FolderGate(const FolderGate&) = delete;
     FolderGate& operator=(const FolderGate&) = delete;
@@ -77,8 +86,29 @@ public:
     static void SetWait(int ms);
     static int Wait();
 
+    // Told, in this process, what a gate waits for once it has waited a
+    // moment (kFirstWord ms), then about every kWordEvery ms: who holds the
+    // folder (as Holder gives it), what waits (kind) and for how long so far,
+    // and told once more with -1 when the wait is over, however it ended.
+    // Returns false to stop waiting. The user interface shows it and keeps
+    // its windows painted meanwhile. Returns the previous one.
+    using Waiter = std::function<bool(const std::string& holder, Kind kind, int waitedMs)>;
+    static Waiter SetWaiter(Waiter waiter);
+    static constexpr int kFirstWord = 200, kWordEvery = 50;
+
+    // The sentences naming a backup and several tables being saved as the
+    // holder, as a waiter is told them.
+    static const char* const kBackupHolder;
+    static const char* const kSaveHolder;
+
 private:
     int fd_ = -1;
+};
+
+// A wait for the gate the waiter stopped: nothing was done.
+class GateCancelled : public EngineError {
+public:
+    using EngineError::EngineError;
 };
 
 // A transaction over several connections that a process left between its

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "platform/os/AtomicFile.h"
@@ -141,7 +142,16 @@ std::string PutBack(const Entry& e) {
     return trouble;
 }
 
-void RemoveRecord(const std::string& recordFolder, int& fd) {
+// In the order a recovery reads right after a kill at any point: the record
+// file first (a folder without one touched nothing), then the marks (a mark
+// left alone would say how far a set got that no record names), then the
+// folder. `step` runs after each of the first two.
+void RemoveRecord(const std::string& recordFolder, int& fd, const std::function<void()>& step = {}) {
+    ::unlink((recordFolder + "/" + kRecordFile).c_str());
+    SyncFolder(recordFolder);
+    if (step) step();
+    for (const char* mark : {kLanding, kUndoing}) ::unlink((recordFolder + "/" + mark).c_str());
+    if (step) step();
     std::error_code ec;
     fs::remove_all(recordFolder, ec);
     SyncFolder(FolderOf(recordFolder));
@@ -287,7 +297,16 @@ void FileSetWriter::Commit() {
     }
     for (const File& f : files_) ::unlink(f.old.c_str());
     SyncFolders(entries);
-    RemoveRecord(record_, recordFd_);
+    // The set stands: what follows only tidies up, and a failure there is
+    // no failure of the set's.
+    const auto tidied = [this] {
+        try {
+            Step();
+        } catch (...) {
+        }
+    };
+    tidied();
+    RemoveRecord(record_, recordFd_, tidied);
 }
 
 std::vector<RecoveredFileSet> RecoverFileSets(const std::string& recordFolder) {

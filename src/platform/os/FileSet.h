@@ -33,8 +33,10 @@ public:
 
     // Called at each step of a set (the record made, each file written,
     // the set marked whole, each old file moved aside and each new one
-    // landed, all landed), counted from 1 in each set; tests stop the
-    // process there, or throw to make that step fail.
+    // landed, all landed, the old files removed, the record file removed,
+    // its marks removed), counted from 1 in each set; tests stop the
+    // process there, or throw to make that step fail (once all landed, the
+    // set stands whatever is thrown).
     static void SetStepCheckpoint(void (*checkpoint)(int step));
 
 private:

@@ -6,12 +6,16 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPushButton>
 
 #include <vector>
+
+#include "platform/db/Transaction.h"
 
 namespace ui {
 namespace {
@@ -245,5 +249,58 @@ bool PrintDialog(QPrinter& printer, int minPage, int maxPage) {
     return PrinterDialog(DialogKind::Print, printer, minPage, maxPage);
 }
 bool PrinterSetup(QPrinter& printer) { return PrinterDialog(DialogKind::PrintSetup, printer); }
+
+namespace {
+
+QPointer<QDialog> g_wait;
+bool g_waitStopped = false;
+
+}  // namespace
+
+bool WaitNotice(const QString& caption, const QString& text) {
+    if (text.isEmpty()) {
+        delete g_wait.data();
+        return true;
+    }
+    if (!g_wait) {
+        auto* w = new QDialog(QApplication::activeWindow(),
+                              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        w->setObjectName("WaitNotice");
+        // The rest of the program waits with it.
+        w->setWindowModality(Qt::ApplicationModal);
+        auto* label = new QLabel(w);
+        label->setObjectName("Text");
+        label->setWordWrap(true);
+        label->setMinimumWidth(360);
+        auto* stop = new QPushButton(QStringLiteral("Mégse"), w);
+        stop->setObjectName("Stop");
+        auto* grid = new QGridLayout(w);
+        grid->addWidget(label, 0, 0);
+        grid->addWidget(stop, 1, 0, Qt::AlignRight);
+        QObject::connect(stop, &QPushButton::clicked, w, [] { g_waitStopped = true; });
+        QObject::connect(w, &QDialog::rejected, w, [] { g_waitStopped = true; });
+        g_waitStopped = false;
+        g_wait = w;
+        w->show();
+    }
+    g_wait->setWindowTitle(caption);
+    g_wait->findChild<QLabel*>("Text")->setText(text);
+    QCoreApplication::processEvents();
+    return !g_waitStopped;
+}
+
+void InstallGateWaitNotice() {
+    db::FolderGate::SetWaiter([](const std::string& holder, db::FolderGate::Kind kind, int waitedMs) {
+        if (waitedMs < 0) return WaitNotice({}, {});
+        return WaitNotice(QStringLiteral("Várakozás"),
+                          QString::fromStdString(holder) + ".\n" +
+                              (kind == db::FolderGate::Copy
+                                   ? QStringLiteral("A mentés megvárja a végét. A Mégse gombbal a mentés "
+                                                    "elmarad.")
+                                   : QStringLiteral("A program megvárja a végét. A Mégse gombbal a "
+                                                    "művelet elmarad: a táblák a korábbi állapotukban "
+                                                    "maradnak.")));
+    });
+}
 
 }  // namespace ui

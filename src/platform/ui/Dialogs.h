@@ -96,6 +96,16 @@ QString ExistingFolder(const QString& caption, const QString& start);
 // its file name has none (a name with another extension stays as typed).
 QString WithDefaultExtension(const QString& path, const QString& extension);
 
+// A small window saying what the program waits for (another's work it
+// cannot go on before), with "Mégse": shown at the first call, painted and
+// answering at each; false once "Mégse" (or Esc) was pressed. An empty
+// `text` closes it.
+bool WaitNotice(const QString& caption, const QString& text);
+
+// Makes WaitNotice tell, in this program, what a wait for the data folder's
+// gate (db::FolderGate) waits for, and lets the user stop it.
+void InstallGateWaitNotice();
+
 // The print dialog and the printer setup dialog; true when confirmed. With
 // maxPage > 0 the page range the user may type is limited to minPage..maxPage.
 bool PrintDialog(QPrinter& printer, int minPage = 0, int maxPage = 0);

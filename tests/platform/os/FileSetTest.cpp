@@ -54,11 +54,12 @@ protected:
 
 int failAt = 0;
 
-// A failure at any step, a kill at any step and the next start's recovery:
-// every file old (a file that was not there still absent) or every one new,
-// nothing left beside them, and what the recovery says is what they are.
+// A failure at any step, a kill at any step (up to the last, while its record
+// goes) and the next start's recovery: every file old (a file that was not
+// there still absent) or every one new, nothing left beside them, and what
+// the recovery says is what they are.
 TEST_F(FileSetTest, EveryStepFailedOrKilledLeavesTheSetAllOldOrAllNew) {
-    int step = 1;
+    int step = 1, unsaid = 0;
     for (;; ++step) {
         SCOPED_TRACE("step " + std::to_string(step));
         failAt = step;
@@ -74,7 +75,8 @@ TEST_F(FileSetTest, EveryStepFailedOrKilledLeavesTheSetAllOldOrAllNew) {
         }
         FileSetWriter::SetStepCheckpoint(nullptr);
         EXPECT_EQ(State(), Expected(!failed));
-        if (!failed) break;
+        SetUp();
+        fs::remove(targets[2]);
 
         const pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -87,17 +89,30 @@ TEST_F(FileSetTest, EveryStepFailedOrKilledLeavesTheSetAllOldOrAllNew) {
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (WIFEXITED(status)) {
+            // Past the last step: the set ran to its end.
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            EXPECT_EQ(State(), Expected(true));
+            break;
+        }
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
         const std::vector<RecoveredFileSet> recovered = RecoverFileSets(records.Path());
-        ASSERT_EQ(recovered.size(), 1u);
-        EXPECT_EQ(recovered[0].targets, targets);
-        EXPECT_EQ(State(), Expected(recovered[0].completed));
-        // Once every new file is whole the set is finished, never before.
-        EXPECT_EQ(recovered[0].completed, step > 4);
+        if (recovered.empty()) {
+            // Killed while its record went: finished, with nothing to say.
+            ++unsaid;
+            EXPECT_EQ(State(), Expected(true));
+        } else {
+            ASSERT_EQ(recovered.size(), 1u);
+            EXPECT_EQ(recovered[0].targets, targets);
+            EXPECT_EQ(State(), Expected(recovered[0].completed));
+            // Once every new file is whole the set is finished, never before.
+            EXPECT_EQ(recovered[0].completed, step > 4);
+        }
         SetUp();
         fs::remove(targets[2]);
     }
-    EXPECT_GT(step, 10);  // every file's move and landing was a step
+    EXPECT_GT(step, 10);   // every file's move and landing was a step
+    EXPECT_GT(unsaid, 0);  // and so was the removal of the record
     EXPECT_TRUE(RecoverFileSets(records.Path()).empty());
 }
 

@@ -4,9 +4,14 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 
 #include <QDialog>
+#include <filesystem>
 
+#include "platform/db/Transaction.h"
+#include "platform/os/TempDir.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WindowSize.h"
 #include "support/DialogTest.h"
@@ -98,4 +103,28 @@ TEST(KeepShownSize, LongerTextLeavesTheWindowAsItWas) {
     QApplication::processEvents();
     EXPECT_EQ(form.size(), shown);
     form.close();
+}
+
+// A wait for the data folder's gate says what it waits for in a window of
+// its own, answering while it waits: "Mégse" stops the wait, and the window
+// goes with it.
+TEST(Dialogs, AWaitForTheFolderGateSaysForWhatAndStopsOnCancel) {
+    os::TempDir home("tavrina-gate");
+    const std::string folder = home.Path() + "/2019";  // the temporary folder itself is held
+    std::filesystem::create_directory(folder);
+    InstallGateWaitNotice();
+    db::FolderGate backup(folder, db::FolderGate::Copy);
+    QString said;
+    QTimer::singleShot(400, [&said] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "WaitNotice" && w->isVisible()) {
+                said = w->findChild<QLabel*>("Text")->text();
+                w->findChild<QPushButton*>("Stop")->click();
+            }
+    });
+    EXPECT_THROW((db::FolderGate{folder, db::FolderGate::Commit}), db::GateCancelled);
+    db::FolderGate::SetWaiter({});
+    EXPECT_TRUE(said.startsWith(QString::fromUtf8(db::FolderGate::kBackupHolder) + ".\n"))
+        << said.toStdString();
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_NE(w->objectName(), "WaitNotice");
 }
