@@ -109,10 +109,12 @@ private:
     std::map<double, bool> working_;
 };
 
-// What the checks hold on a branch of the program: absences reaching into
-// January 2020 (its holidays counted), and a month computed anew marking
-// another only when the rows reaching into it differ.
+// Parts of the year switched on as the program holds them: absences reaching
+// into January 2020 (its holidays counted), sick pay dated past the leaving
+// date, and a month computed anew marking another only when the rows
+// reaching into it differ.
 constexpr bool kIntoNextYear = false;
+constexpr bool kPastLeaving = false;
 constexpr bool kRecomputeMarks = false;
 
 class AbsenceYear : public MABLepesTest, public ::testing::WithParamInterface<unsigned> {
@@ -219,6 +221,8 @@ protected:
             e.code = kCodes[Pick(rng, 0, 4)];
             e.from = first + Pick(rng, 0, int(std::min(last, Date(2019, 12, 31)) - first));
             e.to = std::min(last, e.from + Pick(rng, 0, 9));
+            // Sick pay as the doctor certifies it, past the leaving date.
+            if (kPastLeaving && e.code == "200" && e.to == p.leaving) e.to += Pick(rng, 0, 5);
             const bool leave = e.code == "109" || e.code == "103";
             e.days = leave ? days->Between(e.from, e.to) : int(e.to - e.from + 1);
             if (e.days == 0) continue;
