@@ -1,5 +1,7 @@
 #include "core/SzamfejtettHonapok.h"
 
+#include <functional>
+
 #include "core/DataModule1.h"
 #include "core/StartValues.h"
 #include "platform/db/Query.h"
@@ -13,6 +15,8 @@ namespace {
 // The payroll rows' modify date and time carry the mark.
 constexpr const char* kJelDatum = "SF_USERMODIFYDATE";
 constexpr const char* kJelIdo = "SF_USERMODIFYTIME";
+// A spare text field keeps what the marked month was computed with.
+constexpr const char* kJelAlap = "SF_TSTR1";
 
 std::string Szamfejtes() { return db::SqlName(DM1->TableSzamfejt->TableName); }
 
@@ -37,24 +41,56 @@ std::vector<int> SzamfejtettHonapok(const std::string& torzsszam, int elso) {
                    torzsszam, elso);
 }
 
-void UjraszamolandoJeloles(const std::string& torzsszam, const std::vector<int>& honapok) {
-    if (honapok.empty()) return;
+std::vector<int> TavolletHonapjai(const std::string& torzsszam, double tol, double ig) {
+    db::Query q;
+    q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
+    q.SetSQL("SELECT DISTINCT s.SF_HONAP FROM " + Szamfejtes() + " s INNER JOIN " +
+             db::SqlName(DM1->TableJogcim->TableName) +
+             " j ON j.JC_KOD = s.SF_JCKOD WHERE s.SF_DGTORZSSZAM = :torzsszam AND s.SF_JCKOD < '800'"
+             " AND s.SF_IG >= :tol AND s.SF_TOL <= :ig"
+             " AND (j.JC_SZABTIP IN ('1', '2') OR j.JC_JARULKOD > '00') ORDER BY s.SF_HONAP");
+    q.ParamByName("torzsszam").SetAsString(torzsszam);
+    q.ParamByName("tol").SetAsDate(tol == 0 ? os::EncodeDate(1900, 1, 1) : tol);
+    q.ParamByName("ig").SetAsDate(ig == 0 ? os::EncodeDate(9999, 12, 31) : ig);
+    q.Open();
+    std::vector<int> honapok;
+    for (q.First(); !q.Eof(); q.Next()) honapok.push_back(int(q.FieldByName("SF_HONAP").AsInteger()));
+    return honapok;
+}
+
+void UjraszamolandoJeloles(const std::string& torzsszam, const std::vector<int>& honapok,
+                           const std::map<int, std::string>& alapok, const std::vector<int>& visszavont) {
+    if (honapok.empty() && visszavont.empty()) return;
     db::Table t;
     t.DatabaseName = DM1->TableSzamfejt->DatabaseName;
     t.TableName = DM1->TableSzamfejt->TableName;
     db::Transaction tx({&t});
     t.Open();
     const double most = os::Now();
-    for (int honap : honapok) {
+    const auto sorai = [&](int honap, const std::function<void()>& beir) {
         const db::ScopedRange range(t, {db::Variant(torzsszam), db::Variant(static_cast<long long>(honap))});
         for (t.First(); !t.Eof(); t.Next()) {
             if (!(t.FieldByName("SF_JCKOD").AsString() < "800")) continue;
             t.Edit();
-            t.FieldByName(kJelDatum).SetAsDateTime(most);
-            t.FieldByName(kJelIdo).SetAsDateTime(most);
+            beir();
             t.Post();
         }
+    };
+    for (int honap : honapok) {
+        const auto alap = alapok.find(honap);
+        sorai(honap, [&] {
+            t.FieldByName(kJelDatum).SetAsDateTime(most);
+            t.FieldByName(kJelIdo).SetAsDateTime(most);
+            if (alap == alapok.end())
+                t.FieldByName(kJelAlap).Clear();
+            else
+                t.FieldByName(kJelAlap).SetAsString(alap->second);
+        });
     }
+    for (int honap : visszavont)
+        sorai(honap, [&] {
+            for (const char* mezo : {kJelDatum, kJelIdo, kJelAlap}) t.FieldByName(mezo).Clear();
+        });
     tx.Commit();
 }
 
@@ -64,6 +100,23 @@ std::vector<int> UjraszamolandoHonapok(const std::string& torzsszam) {
                        " AND " +
                        kJelDatum + " IS NOT NULL ORDER BY SF_HONAP",
                    torzsszam, 1);
+}
+
+std::map<int, std::string> UjraszamolandoAlapok(const std::string& torzsszam) {
+    db::Query q;
+    q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
+    q.SetSQL("SELECT SF_HONAP, MIN(COALESCE(" + std::string(kJelAlap) + ", '')) AS ALAP1, MAX(COALESCE(" +
+             kJelAlap + ", '')) AS ALAP2 FROM " + Szamfejtes() +
+             " WHERE SF_DGTORZSSZAM = :torzsszam AND SF_JCKOD < '800' AND " + kJelDatum +
+             " IS NOT NULL GROUP BY SF_HONAP ORDER BY SF_HONAP");
+    q.ParamByName("torzsszam").SetAsString(torzsszam);
+    q.Open();
+    std::map<int, std::string> alapok;
+    for (q.First(); !q.Eof(); q.Next()) {
+        const std::string a = q.FieldByName("ALAP1").AsString(), b = q.FieldByName("ALAP2").AsString();
+        alapok[int(q.FieldByName("SF_HONAP").AsInteger())] = a == b ? a : "";
+    }
+    return alapok;
 }
 
 std::vector<std::string> UjraszamolandoDolgozok(int honap, const std::string& tol, const std::string& ig) {

@@ -5,8 +5,11 @@
 // the payroll rows, which nothing else fills, so the months to compute again
 // are told wherever the month is opened or declared. A month computed anew
 // is saved from rows without the mark; its rows loaded and saved again keep it.
+// A mark a payroll save sets keeps what the month was computed with, so a
+// save that brings those rows back takes it back.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,13 +17,30 @@
 // below "800"), from `elso` on, in order.
 std::vector<int> SzamfejtettHonapok(const std::string& torzsszam, int elso = 1);
 
+// The months of the employee's saved absences (a leave, a sick leave or a
+// time without contribution, by its pay item) whose dates reach into the days
+// from `tol` to `ig` (0: without bound), in order: their days are priced
+// by what is valid on them.
+std::vector<int> TavolletHonapjai(const std::string& torzsszam, double tol, double ig);
+
 // Marks the employee's saved payroll rows (codes below "800") of the months
-// as computed before a change that touches them, in one transaction; raises
-// the database layer's error, leaving the rows as they were.
-void UjraszamolandoJeloles(const std::string& torzsszam, const std::vector<int>& honapok);
+// as computed before a change that touches them, and takes the mark back
+// from those of `visszavont`, in one transaction; raises the database
+// layer's error, leaving the rows as they were. The mark of a month keeps
+// what `alapok` gives for it, the payroll save's text of the other months'
+// rows the month was computed with, which a later save compares; a month
+// without one (a change of the employee record) stays marked until it is
+// computed anew.
+void UjraszamolandoJeloles(const std::string& torzsszam, const std::vector<int>& honapok,
+                           const std::map<int, std::string>& alapok = {},
+                           const std::vector<int>& visszavont = {});
 
 // The employee's months whose saved rows carry the mark, in order.
 std::vector<int> UjraszamolandoHonapok(const std::string& torzsszam);
+
+// The same months, each with what its mark keeps ("" when nothing, or its
+// rows keep different texts).
+std::map<int, std::string> UjraszamolandoAlapok(const std::string& torzsszam);
 
 // The employees of `tol` to `ig` whose saved rows of the month carry the mark.
 std::vector<std::string> UjraszamolandoDolgozok(int honap, const std::string& tol, const std::string& ig);

@@ -12,6 +12,7 @@
 #include <set>
 #include <span>
 #include <stdexcept>
+#include <utility>
 
 #include "controls/DBControls.h"
 #include "controls/DBDateEdits.h"
@@ -894,10 +895,12 @@ std::vector<int> TTorzskezDolgozoForm::ErintettHonapok() const {
         return db::Field::Format(f.DataType(), regi(name)) != f.AsString();
     };
     std::set<int> honapok;
+    std::vector<std::pair<double, double>> szakaszok;
     // The days from `tol` to `ig` (0: to the year's end).
     const double evEleje = os::EncodeDate(std::stoi(FeldolgozasiEv), 1, 1);
-    const auto napok = [&honapok, evEleje](double tol, double ig) {
+    const auto napok = [&honapok, &szakaszok, evEleje](double tol, double ig) {
         if (ig != 0 && ig < evEleje) return;
+        szakaszok.emplace_back(tol, ig);
         const int utolso = ig == 0 ? 12 : std::min(HonapNapja(ig), 12);
         for (int h = HonapNapja(tol); h <= utolso; ++h) honapok.insert(h);
     };
@@ -915,6 +918,10 @@ std::vector<int> TTorzskezDolgozoForm::ErintettHonapok() const {
         else
             napok(std::min(a, b), std::max(a, b));
     }
+    // A saved absence of another month is priced by the days it reaches
+    // into: a raise from April touches March's leave into April.
+    for (const auto& [tol, ig] : szakaszok)
+        for (int h : TavolletHonapjai(t.FieldByName("DG_TORZSSZAM").AsString(), tol, ig)) honapok.insert(h);
     return {honapok.begin(), honapok.end()};
 }
 

@@ -1,12 +1,16 @@
 #include "payroll/ErintettHonapok.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <iterator>
 #include <set>
 #include <tuple>
 
 #include "core/SzamfejtettHonapok.h"
 #include "payroll/engine/WageDays.h"
+#include "platform/os/DayNumber.h"
 
 namespace payroll {
 namespace {
@@ -14,11 +18,38 @@ namespace {
 // What of a row decides the days it takes: its code, dates and days.
 using Nyom = std::tuple<std::string, double, double, long long>;
 
-Nyom NyomOf(const SzamfejtRow& r) { return {r.SF_JCKOD, r.SF_TOL, r.SF_IG, r.SF_NAP.value_or(0)}; }
+Nyom NyomOf(const SzamfejtRow& r) {
+    return {r.SF_JCKOD, std::floor(r.SF_TOL), std::floor(r.SF_IG), r.SF_NAP.value_or(0)};
+}
+
+// The absences of months other than `honap` among `rows` that reach into
+// it, as a short text that tells one set from another (a 64-bit FNV-1a
+// hash of them in order): it fits a spare text field of the rows.
+std::string SorokAlapja(const RunContext& ctx, const std::vector<SzamfejtRow>& rows, int honap) {
+    const double elso = os::EncodeDate(ctx.year, honap, 1);
+    const double utolso = os::EncodeDate(ctx.year, honap, os::DaysInMonth(ctx.year, honap));
+    std::multiset<Nyom> nyomok;
+    for (const SzamfejtRow& r : rows)
+        if (r.SF_HONAP.value_or(0) != honap && r.SF_JCKOD < "800" && r.SF_TOL != 0 && r.SF_IG != 0 &&
+            std::floor(r.SF_TOL) <= utolso && std::floor(r.SF_IG) >= elso && IsAbsence(ctx, r.SF_JCKOD))
+            nyomok.insert(NyomOf(r));
+    uint64_t h = 14695981039346656037ull;
+    const auto add = [&h](const std::string& s) {
+        for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+        h = (h ^ 0xff) * 1099511628211ull;  // a separator no text holds
+    };
+    for (const auto& [code, tol, ig, nap] : nyomok)
+        for (const std::string& s : {code, std::to_string(tol), std::to_string(ig), std::to_string(nap)})
+            add(s);
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    return text;
+}
 
 }  // namespace
 
-std::vector<int> ErintettMentettHonapok(const PayrollRun& run, const std::vector<SzamfejtRow>& startedFrom) {
+ErintettJeloles ErintettHonapokJelolese(const PayrollRun& run, const std::vector<SzamfejtRow>& startedFrom,
+                                        const std::map<int, std::string>& jeloltek) {
     const RunContext& ctx = run.Context();
     const std::string employee = ctx.employee.Text("DG_TORZSSZAM");
     std::set<int> mentett;
@@ -38,7 +69,34 @@ std::vector<int> ErintettMentettHonapok(const PayrollRun& run, const std::vector
         for (int h = HonapNapja(tol); h <= std::min(HonapNapja(ig), 12); ++h)
             if (h != ctx.month && mentett.count(h)) erintett.insert(h);
     }
-    return {erintett.begin(), erintett.end()};
+    // The employee's saved rows before the save and after it: the run's
+    // rows in place of those it started from.
+    std::vector<SzamfejtRow> mentes;
+    for (const SzamfejtRow& r : ctx.savedRows)
+        if (r.SF_DGTORZSSZAM == employee &&
+            !(r.SF_HONAP.value_or(0) == ctx.month && r.SF_KIFIZDAT == ctx.paymentDate))
+            mentes.push_back(r);
+    std::vector<SzamfejtRow> elotteSorok = mentes;
+    elotteSorok.insert(elotteSorok.end(), startedFrom.begin(), startedFrom.end());
+    mentes.insert(mentes.end(), run.rows.Rows().begin(), run.rows.Rows().end());
+    ErintettJeloles out;
+    for (int h : erintett) {
+        const std::string utanaAlap = SorokAlapja(ctx, mentes, h);
+        const auto jelolt = jeloltek.find(h);
+        // Not marked: computed with the saved rows as they stand.
+        const std::string alap = jelolt == jeloltek.end() ? SorokAlapja(ctx, elotteSorok, h) : jelolt->second;
+        if (!alap.empty() && alap == utanaAlap) {
+            if (jelolt != jeloltek.end()) out.visszavont.push_back(h);
+            continue;
+        }
+        out.honapok.push_back(h);
+        out.alapok[h] = alap;
+    }
+    return out;
+}
+
+std::vector<int> ErintettMentettHonapok(const PayrollRun& run, const std::vector<SzamfejtRow>& startedFrom) {
+    return ErintettHonapokJelolese(run, startedFrom, {}).honapok;
 }
 
 }  // namespace payroll

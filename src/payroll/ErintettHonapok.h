@@ -3,15 +3,38 @@
 // which was computed without the row as it now stands.
 #pragma once
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "payroll/engine/ResultRows.h"
 
 namespace payroll {
 
+// What a save does to the employee's other saved months.
+struct ErintettJeloles {
+    // The months to mark (and name at the save), in order, each with what
+    // it was computed with ("" when that is not known): the rows of other
+    // months that reach into it, as a short hash of them.
+    std::vector<int> honapok;
+    std::map<int, std::string> alapok;
+    // Marked months whose rows from other months are again those they were
+    // computed with: their mark is taken back.
+    std::vector<int> visszavont;
+};
+
 // The months other than the run's own, with saved rows of the employee,
 // whose days an absence row covers (by its "Tól" and "Ig") that the run adds,
-// changes or drops against `startedFrom`, the rows the run started from.
+// changes or drops against `startedFrom`, the rows the run started from. A
+// month is marked when the rows that reach into it (code, dates, days)
+// differ from those it was computed with: for a month without the mark the
+// saved rows as they stand, for a marked one what its mark keeps
+// (`jeloltek`: the marked months, each with what it was computed with, ""
+// when that is not known).
+ErintettJeloles ErintettHonapokJelolese(const PayrollRun& run, const std::vector<SzamfejtRow>& startedFrom,
+                                        const std::map<int, std::string>& jeloltek);
+
+// The same months to mark, every month taken as computed with the saved rows.
 std::vector<int> ErintettMentettHonapok(const PayrollRun& run, const std::vector<SzamfejtRow>& startedFrom);
 
 }  // namespace payroll

@@ -861,9 +861,10 @@ void TSzamfejtForm::BitBtnClick(int tag) {
                                        "nincs rögzítve!\nValóban rögzíteni szeretné a számfejtést?"),
                         ui::Icon::Warning, ui::Yes | ui::No, ui::No) != ui::Yes)
                     break;
-                const std::vector<int> erintett =
-                    payroll::ErintettMentettHonapok(*run_, payroll::SavedRunRows(*ctx_));
-                if (!MentesMehet(erintett)) break;
+                const std::string employee = run_->Context().employee.Text("DG_TORZSSZAM");
+                const payroll::ErintettJeloles erintett = payroll::ErintettHonapokJelolese(
+                    *run_, payroll::SavedRunRows(*ctx_), UjraszamolandoAlapok(employee));
+                if (!MentesMehet(erintett.honapok)) break;
                 // Numbered 1, 2, ... in the working set's order, saved in one
                 // transaction: a failure leaves the saved rows as they were.
                 try {
@@ -886,7 +887,7 @@ void TSzamfejtForm::BitBtnClick(int tag) {
                 // The months the rows touch are told again wherever they are
                 // opened or declared, until they are computed anew.
                 try {
-                    UjraszamolandoJeloles(run_->Context().employee.Text("DG_TORZSSZAM"), erintett);
+                    UjraszamolandoJeloles(employee, erintett.honapok, erintett.alapok, erintett.visszavont);
                 } catch (const std::exception& e) {
                     ErrorBox(std::string("HIBA történt a számfejtett hónapok megjelölésekor!\n") + e.what());
                 }

@@ -599,9 +599,10 @@ TEST_F(DolgozoTest, ALaterValidityStartFilesTheOldVersionUnderTheNextFreeNumber)
     EXPECT_EQ(filed->FieldByName("DG_ERVENYVEG").AsString(), "2019.08.31");
 }
 
-// March, June and September saved: each change, typed as a user types it,
-// names the saved months whose pay it touches, and marks them to compute
-// again. A change the run does not read names none.
+// March, June and September saved, March with a leave of 28 March - 2 April:
+// each change, typed as a user types it, names the saved months whose pay it
+// touches, and marks them to compute again; a change from April touches
+// March's leave of April's days. A change the run does not read names none.
 TEST_F(DolgozoTest, AChangeNamesTheSavedMonthsItTouches) {
     AddWorkplace();
     AddEmployee("1", "Kiss Anna");
@@ -622,6 +623,15 @@ TEST_F(DolgozoTest, AChangeNamesTheSavedMonthsItTouches) {
         testsupport::FillRequired(payroll);
         payroll.Post();
     }
+    payroll.Append();
+    payroll.FieldByName("SF_DGTORZSSZAM").SetAsString("1");
+    payroll.FieldByName("SF_HONAP").SetAsInteger(3);
+    payroll.FieldByName("SF_JCKOD").SetAsString("109");
+    payroll.FieldByName("SF_NAP").SetAsInteger(4);
+    payroll.FieldByName("SF_TOL").SetAsDateTime(os::EncodeDate(2019, 3, 28));
+    payroll.FieldByName("SF_IG").SetAsDateTime(os::EncodeDate(2019, 4, 2));
+    testsupport::FillRequired(payroll);
+    payroll.Post();
     payroll.Close();
 
     struct Case {
@@ -638,6 +648,8 @@ TEST_F(DolgozoTest, AChangeNamesTheSavedMonthsItTouches) {
         {{{"DG_BELEPDAT", "20190401"}},                            "március"},
         {{{"DG_ERVENYKEZD", "20190301"}},                          "március, június, szeptember"},  // days it covers now
         {{{"DG_TELSZ", "123456"}},                                 ""},
+        {{{"DG_ALAPBER", "270000"}, {"DG_ERVENYKEZD", "20190401"}}, "március, június, szeptember"},
+        {{{"DG_ALAPBER", "280000"}, {"DG_ERVENYKEZD", "20190403"}}, "június, szeptember"},  // after the leave
     };
     // clang-format on
     auto form = Open();

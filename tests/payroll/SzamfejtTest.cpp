@@ -21,6 +21,7 @@
 #include "controls/MaskCaret.h"
 #include "controls/NumEdits.h"
 #include "core/PickList.h"
+#include "core/SzamfejtettHonapok.h"
 #include "payroll/UjJogcim.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DayNumber.h"
@@ -734,6 +735,13 @@ protected:
             d.DBEdit8->setFocus();
         }
     }
+    // The month typed into the month field and left.
+    void Month(const char* m) {
+        form->CurrencyEdit1->setFocus();
+        form->CurrencyEdit1->selectAll();
+        QTest::keyClicks(form->CurrencyEdit1, m);
+        QTest::keyClick(form->CurrencyEdit1, Qt::Key_Return);
+    }
     std::unique_ptr<TSzamfejtForm> form;
 };
 
@@ -1122,13 +1130,7 @@ TEST_F(UjJogcimTest, TheLeavePaidOutAtLeavingIsNotedAndAsked) {
 TEST_F(UjJogcimTest, ARowDatedIntoASavedMonthNamesItAtTheSaveAndWhereItIsOpened) {
     form->BitBtn11->click();  // February saved
     ASSERT_FALSE(form->SzamfejtesFolyamatban);
-    const auto month = [this](const char* m) {
-        form->CurrencyEdit1->setFocus();
-        form->CurrencyEdit1->selectAll();
-        QTest::keyClicks(form->CurrencyEdit1, m);
-        QTest::keyClick(form->CurrencyEdit1, Qt::Key_Return);
-    };
-    month("3");
+    Month("3");
     ASSERT_EQ(form->DateEdit1->Text().toStdString(), "2019.03.31");
     Start(form->MaskEdit4, "00001");
     ASSERT_TRUE(form->SzamfejtesFolyamatban);
@@ -1160,7 +1162,7 @@ TEST_F(UjJogcimTest, ARowDatedIntoASavedMonthNamesItAtTheSaveAndWhereItIsOpened)
         "A(z) 00001 törzsszámú dolgozó (Havi Anna) hónapot érintő adatai a hónap számfejtése után "
         "módosultak, a rögzített sorok a korábbi adatokkal készültek. A hónapot újra kell számfejteni "
         "(\"Számf. törlés\", \"Rögzítés\", majd a hónap ismételt számfejtése)!";
-    month("2");
+    Month("2");
     asked = dialogs.Shown().size();
     dialogs.Answer(ui::Ok);
     Start(form->MaskEdit4, "00001");
@@ -1192,6 +1194,63 @@ TEST_F(UjJogcimTest, ARowDatedIntoASavedMonthNamesItAtTheSaveAndWhereItIsOpened)
     Start(form->MaskEdit4, "00001");
     EXPECT_EQ(dialogs.Text(asked + 2).rfind("Az adott hónapra már létezik számfejtés!", 0), 0u);
     EXPECT_EQ(dialogs.Text(asked + 2).find(told), std::string::npos) << dialogs.Text(asked + 2);
+    form->BitBtn9->click();
+}
+
+// February's sick pay dated into March, March saved after it. February
+// computed anew ("Számf. törlés", "Rögzítés", then the month again): the
+// empty save names March, whose days the row no longer excuses; the same row
+// saved again leaves March as it was computed, and takes its mark back. A row
+// of other dates names it and keeps it marked.
+TEST_F(UjJogcimTest, AMonthComputedAnewMarksAnotherOnlyWhenItsRowsDiffer) {
+    const auto sickPay = [this](const char* from) {
+        Add([from](TUjJogcimForm& d) {
+            Code(d, "200");
+            Amount(d, "40000");
+            Period(d, from, "20190304");
+            d.BitBtn1->click();
+            return d.result();
+        });
+    };
+    const std::string named =
+        "A módosítás már számfejtett hónapot érint: március. A hónapot újra kell számfejteni!";
+    // What the save asked, answered Yes; "" when it is to ask nothing.
+    const auto save = [this](bool asks) -> std::string {
+        const size_t asked = dialogs.Shown().size();
+        if (asks) dialogs.Answer(ui::Yes);
+        form->BitBtn11->click();
+        EXPECT_FALSE(form->SzamfejtesFolyamatban);
+        return asks ? dialogs.Text(asked) : "";
+    };
+    sickPay("20190226");
+    save(false);
+    testsupport::Activate(*form);  // after the row dialog
+    Month("3");
+    dialogs.Answer(ui::Ok);  // February's row reaches into March
+    Start(form->MaskEdit4, "00001");
+    save(false);
+    ASSERT_TRUE(UjraszamolandoHonapok("00001").empty());
+
+    Month("2");
+    for (const bool same : {true, false}) {
+        SCOPED_TRACE(same ? "the same row" : "another row");
+        dialogs.Answer(ui::Ok);  // the month is saved
+        Start(form->MaskEdit4, "00001");
+        form->BitBtn12->click();  // Számf. törlés
+        EXPECT_NE(save(true).find(named), std::string::npos);
+        EXPECT_EQ(UjraszamolandoHonapok("00001"), std::vector<int>{3});
+        dialogs.Answer(ui::Ok);  // the last payment date
+        Start(form->MaskEdit4, "00001");
+        sickPay(same ? "20190226" : "20190225");
+        testsupport::Activate(*form);  // after the row dialog
+        if (same) {
+            save(false);
+            EXPECT_TRUE(UjraszamolandoHonapok("00001").empty());
+        } else {
+            EXPECT_NE(save(true).find(named), std::string::npos);
+            EXPECT_EQ(UjraszamolandoHonapok("00001"), std::vector<int>{3});
+        }
+    }
     form->BitBtn9->click();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 #include "payroll/engine/AbsenceFee.h"
 #include "payroll/engine/EmployeeVersions.h"
@@ -119,6 +120,32 @@ int PaidHolidayDaysBetween(const PayrollRun& run, int firstDay, int lastDay) {
     return HolidaysInWage(run.Context()) ? CountDays(run, "2", firstDay, lastDay) : 0;
 }
 
+namespace {
+
+// Easter Sunday of a Gregorian year (the anonymous Gregorian algorithm).
+double EasterSunday(int year) {
+    const int a = year % 19, b = year / 100, c = year % 100;
+    const int h = (19 * a + b - b / 4 - (b - (b + 8) / 25 + 1) / 3 + 15) % 30;
+    const int l = (32 + 2 * (b % 4) + 2 * (c / 4) - h - c % 4) % 7;
+    const int m = (a + 11 * h + 22 * l) / 451;
+    const int n = h + l - 7 * m + 114;
+    return os::EncodeDate(year, n / 31, n % 31 + 1);
+}
+
+// Hungarian public holidays: the fixed ones, Good Friday, Easter Monday and
+// Whit Monday.
+bool PublicHoliday(double date) {
+    static constexpr std::pair<int, int> kFixed[] = {{1, 1},   {3, 15}, {5, 1},   {8, 20},
+                                                     {10, 23}, {11, 1}, {12, 25}, {12, 26}};
+    const os::YMD d = os::DecodeDate(date);
+    for (const auto& [month, day] : kFixed)
+        if (d.month == month && d.day == day) return true;
+    const double easter = EasterSunday(d.year);
+    return date == easter - 2 || date == easter + 1 || date == easter + 50;
+}
+
+}  // namespace
+
 int WorkingDaysOfDates(const PayrollRun& run, double from, double to) {
     const RunContext& ctx = run.Context();
     const int column = ScheduleColumn(ctx);
@@ -127,13 +154,15 @@ int WorkingDaysOfDates(const PayrollRun& run, double from, double to) {
     int n = 0;
     for (const CalendarDay& d : ctx.calendar)
         if (d.date >= from && d.date <= to && d.values[column] == "1") ++n;
+    // The calendar holds the processing year alone. Another year's rest days
+    // moved by decree are not known there.
     for (double d = from; d <= to; ++d) {
         if (os::DecodeDate(d).year == ctx.year) {
             d = std::max(d, os::EncodeDate(ctx.year, 12, 31));
             continue;
         }
         const int weekday = os::DayOfWeek(d);
-        if (weekday != 1 && weekday != 7) ++n;
+        if (weekday != 1 && weekday != 7 && !PublicHoliday(d)) ++n;
     }
     return n;
 }

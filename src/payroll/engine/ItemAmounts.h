@@ -29,8 +29,9 @@ int PaidHolidayDaysEmployed(const PayrollRun& run);
 int WorkingDaysBetween(const PayrollRun& run, int firstDay, int lastDay);
 int PaidHolidayDaysBetween(const PayrollRun& run, int firstDay, int lastDay);
 // Working days of the employee's schedule from one date to another, over
-// months; a day of another year, which the calendar does not hold, counts
-// when it is Monday to Friday.
+// months and years. The calendar holds the processing year; a day of another
+// year counts Monday to Friday but on that year's Hungarian public holidays
+// (rest days moved by decree are not known).
 int WorkingDaysOfDates(const PayrollRun& run, double from, double to);
 
 // The base totals the percentage kinds apply to. Only the one the pay

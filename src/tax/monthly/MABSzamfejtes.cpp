@@ -1,8 +1,10 @@
 #include "tax/monthly/MABSzamfejtes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/DataModule1.h"
@@ -58,6 +60,24 @@ const Elhelyezes kElhelyezesek[] = {
 // clang-format on
 
 std::string Dg(const char* field) { return DM1->TableDolgozo->FieldByName(field).AsString(); }
+
+// Cuts the period `tol`..`ig` (0: open) to `also`..`felso` (0: no bound);
+// false when nothing of it is left.
+bool Vag(double& tol, double& ig, double also, double felso) {
+    if (tol != 0 && also != 0) tol = std::max(tol, also);
+    if (ig != 0 && felso != 0) ig = std::min(ig, felso);
+    return !((tol != 0 && ig != 0 && tol > ig) || (tol != 0 && felso != 0 && tol > felso) ||
+             (ig != 0 && also != 0 && ig < also));
+}
+
+// The employee's days from the entry to the leaving (0: open). Dates that
+// cross bound nothing, as they leave the payroll's month whole.
+std::pair<double, double> Foglalkoztatas() {
+    const double belep = std::floor(DM1->TableDolgozo->FieldByName("DG_BELEPDAT").AsDateTime());
+    const double kilep = std::floor(DM1->TableDolgozo->FieldByName("DG_KILEPDAT").AsDateTime());
+    if (belep != 0 && kilep != 0 && kilep < belep) return {0, 0};
+    return {belep, kilep};
+}
 
 // One payroll row being distributed. Its fields are looked up once; the
 // pages it writes stay in edit state until the row is done (Rogzit), so an
@@ -181,17 +201,15 @@ void Sor::Szuneteles() {
     // The days of the header's month: the rest belong to the declaration of
     // the month they lie in, which reads the row from its own month. Days of
     // another year stay with the row: no declaration of this year takes them.
+    // None before the entry or after the leaving: no insured days to suspend.
     const MABKulcs& fej = Fej();
     const int ev = std::stoi(FeldolgozasiEv);
     const double also = fej.tol > os::EncodeDate(ev, 1, 1) ? fej.tol : 0;
     const double felso = fej.ig != 0 && fej.ig < os::EncodeDate(ev, 12, 31) ? fej.ig : 0;
     double tol = tol_.IsNull() ? 0 : tol_.AsDateTime();
     double ig = ig_.IsNull() ? 0 : ig_.AsDateTime();
-    if (tol != 0 && also != 0) tol = std::max(tol, also);
-    if (ig != 0 && felso != 0) ig = std::min(ig, felso);
-    if ((tol != 0 && ig != 0 && tol > ig) || (tol != 0 && felso != 0 && tol > felso) ||
-        (ig != 0 && also != 0 && ig < also))
-        return;
+    const auto [belep, kilep] = Foglalkoztatas();
+    if (!Vag(tol, ig, also, felso) || !Vag(tol, ig, belep, kilep)) return;
     db::Table& mab08 = *DM1->TableMAB08;
     const std::string r = std::to_string(SzabadSor(mab08, 526, 538, 'B'));
     Put(mab08, "S" + r + "A", db::Variant(jarulkod_), kUresLap);
@@ -207,10 +225,14 @@ void Sor::Specialis() {
     db::Table& mab13 = *DM1->TableMAB13;
 
     Szuneteles();
-    // Child-care benefit beside work.
+    // Child-care benefit beside work, within the employment.
     const auto gyedMellett = [&](const char* b, const char* c) {
-        if (!tol_.IsNull()) Put(mab08, b, tol_.Value(), kUresLap);
-        if (!ig_.IsNull()) Put(mab08, c, ig_.Value(), kUresLap);
+        double tol = tol_.IsNull() ? 0 : tol_.AsDateTime();
+        double ig = ig_.IsNull() ? 0 : ig_.AsDateTime();
+        const auto [belep, kilep] = Foglalkoztatas();
+        if (!Vag(tol, ig, belep, kilep)) return;
+        if (tol != 0) Put(mab08, b, db::Variant(tol), kUresLap);
+        if (ig != 0) Put(mab08, c, db::Variant(ig), kUresLap);
     };
     if ((gyed == "1" || gyed == "3") && kod == "205") gyedMellett("S544B", "S544C");
     if ((gyed == "2" || gyed == "3") && kod == "210") gyedMellett("S545B", "S545C");

@@ -106,6 +106,43 @@ TEST_F(ItemAmountsTest, CalendarDaysOfTheEmployeesSchedule) {
     EXPECT_EQ(PaidHolidayDaysInMonth(run), 2);
 }
 
+// Days of another year, which the calendar does not hold, are counted as a
+// bookkeeper counts them: Monday to Friday, less the Hungarian public
+// holidays of that year, Easter's among them.
+TEST_F(ItemAmountsTest, WorkingDaysOfAnotherYearLeaveOutItsPublicHolidays) {
+    struct Case {
+        const char* why;
+        os::YMD from, to;
+        int working;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"January 2020: the 1st a Wednesday",      {2020, 1, 1},   {2020, 1, 31},  22},
+        {"April 2020: Good Friday, Easter Monday", {2020, 4, 1},   {2020, 4, 30},  20},
+        {"June 2020: Whit Monday the 1st",         {2020, 6, 1},   {2020, 6, 30},  21},
+        {"2018's Easter, 30 March - 2 April",      {2018, 3, 30},  {2018, 4, 2},   0},
+        {"2018's Whit Monday, 21 May",             {2018, 5, 21},  {2018, 5, 21},  0},
+        {"2024's Easter, 29 March - 1 April",      {2024, 3, 29},  {2024, 4, 1},   0},
+        {"2038's late Easter, 23 - 26 April",      {2038, 4, 23},  {2038, 4, 26},  0},
+        {"20 August - 23 October 2020",            {2020, 8, 20},  {2020, 10, 23}, 45},
+        {"Christmas 2020: Friday the 25th",        {2020, 12, 24}, {2020, 12, 31}, 5},
+        {"a plain week",                           {2020, 2, 3},   {2020, 2, 9},   5},
+    };
+    // clang-format on
+    PayrollRun run(ctx);
+    const auto date = [](const os::YMD& d) { return os::EncodeDate(d.year, d.month, d.day); };
+    for (const Case& c : cases)
+        EXPECT_EQ(WorkingDaysOfDates(run, date(c.from), date(c.to)), c.working) << c.why;
+    // The processing year's days are the calendar's (March: 21 working days,
+    // then a paid holiday), whatever their weekday; across the year's end 21
+    // March, and 2 January 2020 after the holiday.
+    ctx.calendar.Edit().clear();
+    AddMonth(ctx, 3, 21, 1, 31);
+    for (CalendarDay& d : ctx.calendar.Edit()) d.date = os::EncodeDate(2019, 3, d.day);
+    EXPECT_EQ(WorkingDaysOfDates(run, os::EncodeDate(2019, 3, 1), os::EncodeDate(2019, 3, 31)), 21);
+    EXPECT_EQ(WorkingDaysOfDates(run, os::EncodeDate(2019, 3, 21), os::EncodeDate(2020, 1, 2)), 2);
+}
+
 TEST_F(ItemAmountsTest, BaseWageRows) {
     PayrollRun run(ctx);
     SzamfejtRow wage, holiday;

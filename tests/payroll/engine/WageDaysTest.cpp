@@ -432,6 +432,13 @@ const Step kYear[] = {
     {"00002", 8, false, {{"109", 3, "2019.08.29", "2019.09.03"}}, {"101 19 152 228000", "102F 1 8 12000"}, {}, 30, "", 1, true},
     {"00002", 9, false, {}, {"101 20 160 240000"}, {}, 30,
      "109 jogcím (2019.08.29 - 2019.09.03, 2019.08. havi számfejtés): 1 munkanap", 0, true},
+    // A leave of 6 working days, 20 December - 3 January: December 2019 has
+    // 20 working days (the 24th and 27th rest days, the 25th and 26th
+    // holidays), 4 of them the leave's, 16 × 13 200 = 211 200; January 2020
+    // has the 2nd and 3rd, the 1st a holiday. Typed as 7 days the dates do
+    // not account for them: December still gives up its 4 and the save asks.
+    {"00001", 12, false, {{"109", 6, "2019.12.20", "2020.01.03"}}, {"100 16 128 211200"}, {}, 30, "", 0, false},
+    {"00001", 12, false, {{"109", 7, "2019.12.20", "2020.01.03"}}, {"100 16 128 211200"}, {}, 30, "", 1, false},
     // A company-made unpaid leave (a time without contribution) of 7 days,
     // 27 June - 3 July, entered in July after June was saved: July 97 500 ×
     // 20 / 23 = 84 782.61, insured 31 - 3 = 28; June run again: 97 500 × 17
@@ -508,7 +515,8 @@ TEST_F(WageDaysTest, TheYearsEventsPayEachWorkingDayOnceInItsMonth) {
                     table.Next();
             table.Close();
         }
-        Run(s.employee, s.month, os::EncodeDate(2019, s.month + 1, 10));
+        Run(s.employee, s.month,
+            s.month < 12 ? os::EncodeDate(2019, s.month + 1, 10) : os::EncodeDate(2019, 12, 20));
         for (const Entry& e : s.entered) Add(Absence(e.code, e.days, e.from, e.to, e.typed));
         EXPECT_EQ(WageRows(), s.wageRows);
         for (const auto& [code, amount] : s.rows) EXPECT_EQ(Amount(code), amount) << code;

@@ -268,14 +268,20 @@ TEST_F(RunTest, ARunOfAnotherMonthMergesAHeadersSecondPage) {
 // A day without contribution across the month's end, entered in the month it
 // starts or in the one it ends, or running through a whole month: each
 // month's sheet 1908-08 declares the days that lie in it, and its amount
-// stays with the row's own month (sheet 1908-04 and the 1908A summary).
+// stays with the row's own month (sheet 1908-04 and the 1908A summary). Days
+// before the entry or after the leaving are declared nowhere: the sheet's
+// suspension lies within the insured period, as does a child-care benefit
+// drawn beside work (row 544).
 TEST_F(RunTest, ADayWithoutContributionIsDeclaredInEachMonthForItsDays) {
-    PayItems({{"T12", "Táppénz", "10", 301, "B"}});
+    PayItems({{"T12", "Táppénz", "10", 301, "B"}, {"205", "GYED", "05", V(), V()}});
     struct Case {
         const char* id;
         int month;  // the row's own
         const char *from, *to;
-        std::vector<std::string> want;  // May, June, July: rows 526 to 538 of 1908-08, and S301B
+        std::vector<std::string> want;  // May, June, July: rows 526 to 538 and 544 of 1908-08, and S301B
+        const char* entry = "";
+        const char* leaving = "";
+        const char* code = "T12";
     };
     const std::vector<std::string> acrossMay = {"5: S526A=10 S526B=2019.05.28 S526C=2019.05.31",
                                                 "6: S526A=10 S526B=2019.06.01 S526C=2019.06.04", "7:"};
@@ -293,21 +299,59 @@ TEST_F(RunTest, ADayWithoutContributionIsDeclaredInEachMonthForItsDays) {
          "2019.05.10",
          "2019.05.12",
          {"5: S526A=10 S526B=2019.05.10 S526C=2019.05.12", "6:", "7:"}},
+        // Leaving on Monday 17 June with sick pay dated 13 - 26 June: the
+        // sheet stops at the leaving, as its insured period does.
+        {"00000000008",
+         6,
+         "2019.06.13",
+         "2019.06.26",
+         {"5:", "6: S526A=10 S526B=2019.06.13 S526C=2019.06.17", "7:"},
+         "",
+         "2019.06.17"},
+        // Leaving on 3 June with sick pay of May dated into June: June's
+        // sheet takes the days up to the leaving.
+        {"00000000009",
+         5,
+         "2019.05.28",
+         "2019.06.12",
+         {"5: S526A=10 S526B=2019.05.28 S526C=2019.05.31", "6: S526A=10 S526B=2019.06.01 S526C=2019.06.03",
+          "7:"},
+         "",
+         "2019.06.03"},
+        // Joining on Wednesday 22 May, sick pay dated from the Monday.
+        {"00000000010",
+         5,
+         "2019.05.20",
+         "2019.05.24",
+         {"5: S526A=10 S526B=2019.05.22 S526C=2019.05.24", "6:", "7:"},
+         "2019.05.22"},
+        {"00000000011",
+         6,
+         "2019.06.01",
+         "2019.06.30",
+         {"5:", "6: S544B=2019.06.01 S544C=2019.06.17", "7:"},
+         "",
+         "2019.06.17",
+         "205"},
     };
     RowTable rows;
     for (const Case& c : cases) {
         Employees({{c.id, "Beteg", "80" + std::string(c.id).substr(3)}});
+        testsupport::AddRows("Dolgozo_001",
+                             {"DG_TORZSSZAM", "DG_BELEPDAT", "DG_KILEPDAT", "DG_GYEDGYESMELLETTI"},
+                             {{c.id, *c.entry ? V(c.entry) : V(), *c.leaving ? V(c.leaving) : V(),
+                               std::string(c.code) == "205" ? V("1") : V()}});
         for (int month : {5, 6, 7})
             rows.push_back(
                 {c.id, month, V(os::EncodeDate(2019, month, 28)), "T01", 100000, 100000, 100000, V(), V()});
         rows.push_back(
-            {c.id, c.month, V(os::EncodeDate(2019, c.month, 28)), "T12", 20000, 20000, V(), c.from, c.to});
+            {c.id, c.month, V(os::EncodeDate(2019, c.month, 28)), c.code, 20000, 20000, V(), c.from, c.to});
     }
     Payroll({"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG", "SF_ADOALAP", "SF_JARALAP",
              "SF_TOL", "SF_IG"},
             rows);
     Open();
-    for (int month : {5, 6, 7}) Run("E", month);
+    for (int month : {5, 6, 7}) Run("E", month, "00000000099");
     // The filled cells of the employee's pages of May, June and July, a line a month.
     const auto months = [](const char* sheet, const std::string& id, const std::vector<std::string>& cells) {
         std::vector<std::string> out;
@@ -330,14 +374,16 @@ TEST_F(RunTest, ADayWithoutContributionIsDeclaredInEachMonthForItsDays) {
     std::vector<std::string> suspensions;
     for (int r = 526; r <= 538; ++r)
         for (const char* col : {"A", "B", "C"}) suspensions.push_back("S" + std::to_string(r) + col);
+    suspensions.insert(suspensions.end(), {"S544B", "S544C"});
     for (const Case& c : cases) {
         EXPECT_EQ(months("MAB08", c.id, suspensions), c.want) << c.id;
         std::vector<std::string> wages = {"5: S301B=100000", "6: S301B=100000", "7: S301B=100000"};
-        wages[size_t(c.month - 5)] = std::to_string(c.month) + ": S301B=120000";
+        if (std::string(c.code) == "T12")
+            wages[size_t(c.month - 5)] = std::to_string(c.month) + ": S301B=120000";
         EXPECT_EQ(months("MAB04", c.id, {"S301B"}), wages) << c.id;
     }
 
-    // The summary of June counts the four declarations and their wages only.
+    // The summary of June counts the declarations and their wages only.
     MABTablakZarasa();
     open = false;
     MABOSZTablakNyitasa();
@@ -348,7 +394,7 @@ TEST_F(RunTest, ADayWithoutContributionIsDeclaredInEachMonthForItsDays) {
     osz.TableName = "MABOSZ_001";
     osz.Open();
     ASSERT_TRUE(osz.Locate("HONAP;JELLEG", {V(6), V("E")}));
-    EXPECT_EQ(osz.FieldByName("BEVSZAM").AsString(), "4");
+    EXPECT_EQ(osz.FieldByName("BEVSZAM").AsString(), "8");
 }
 
 // --- The form -------------------------------------------------------------------
