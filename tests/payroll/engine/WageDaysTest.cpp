@@ -483,6 +483,11 @@ const Step kYear[] = {
     {"00011", 5, false, {{"103", 6, "2019.05.28", "2019.06.04"}}, {"100 18 144 245455"}, {{"103", 60287}}, 30, "", 0, true},
     {"00011", 6, false, {}, {"100 17 136 268421"}, {}, 30,
      "103 jogcím (2019.05.28 - 2019.06.04, 2019.05. havi számfejtés): 2 munkanap", 0, true},
+    // Leave of 4 days, 30 December - 3 January, entered in December (not
+    // saved): December (20 working days: the 24th a rest day worked on
+    // Saturday the 7th) 2 × 15 000, January 2020 (22 working days, the 1st
+    // a holiday) 2 × 300 000 / 22 = 27 272.73; 57 272.73 (not 60 000).
+    {"00011", 12, false, {{"109", 4, "2019.12.30", "2020.01.03"}}, {"100 18 144 270000"}, {{"109", 57273}}, 30, "", 0, false},
     // Raised from 280 000 to 320 000 on 17 June, leaving on 28 June: 3 days
     // of leave paid out, typed in June (not saved), 3 × 320 000 / 19 =
     // 50 526.32; typed in July the same (below).

@@ -1,9 +1,10 @@
 // Years of 2019 built at random from seeds, entered month after month as a
 // bookkeeper enters them: monthly, hourly and part-time employees, joiners
 // and leavers with their leave paid out, raises and cuts on any day (some
-// filed after their month was saved), and leave, sick leave, sick pay and a
-// company-made unpaid leave dated across the months' ends, each row typed in
-// a random one of the months it touches. Once the marked months are computed
+// filed after their month was saved), and leave, sick leave, sick pay (past
+// the leaving date too) and a company-made unpaid leave dated across the
+// months' ends and into January 2020, each row typed in a random one of the
+// months it touches. Once the marked months are computed
 // anew, each working day of the employment is paid once, each absence's day
 // at the wage valid on it over its own month's working days, and the
 // declarations of the months tie to their rows.
@@ -109,14 +110,6 @@ private:
     std::map<double, bool> working_;
 };
 
-// Parts of the year switched on as the program holds them: absences reaching
-// into January 2020 (its holidays counted), sick pay dated past the leaving
-// date, and a month computed anew marking another only when the rows
-// reaching into it differ.
-constexpr bool kIntoNextYear = false;
-constexpr bool kPastLeaving = false;
-constexpr bool kRecomputeMarks = false;
-
 class AbsenceYear : public MABLepesTest, public ::testing::WithParamInterface<unsigned> {
 protected:
     void SetUp() override {
@@ -209,31 +202,40 @@ protected:
         }
     }
 
-    // Absences that do not overlap, within the employment; a leaver's leave
-    // paid out in the leaving month or the next.
+    // Absences that do not overlap, within the employment but for sick pay
+    // past the leaving date; a leaver's leave paid out in the leaving month
+    // or the next.
     void Absences(std::mt19937& rng, Person& p) {
         const double first = std::max(p.entry, Date(2019, 1, 2));
-        const double last = p.leaving ? p.leaving : kIntoNextYear ? Date(2020, 1, 10) : Date(2019, 12, 31);
+        const double last = p.leaving ? p.leaving : Date(2020, 1, 10);
         std::vector<std::pair<double, double>> taken;
+        const auto take = [&](Entry e) {
+            const bool leave = e.code == "109" || e.code == "103";
+            e.days = leave ? days->Between(e.from, e.to) : int(e.to - e.from + 1);
+            if (e.days == 0 || std::any_of(taken.begin(), taken.end(), [&e](const auto& t) {
+                    return e.from <= t.second && e.to >= t.first;
+                }))
+                return;
+            taken.push_back({e.from, e.to});
+            const int lastMonth = YearOf(e.to) > 2019 ? 12 : MonthOf(e.to);
+            e.month = Pick(rng, MonthOf(e.from), lastMonth);
+            e.typed = e.code == "200" ? 1000.0 * e.days : 0;
+            p.entries.push_back(e);
+        };
+        // Sick pay as the doctor certifies it, past the leaving date; a
+        // leave or sick leave over the new year.
+        if (p.leaving && Pick(rng, 0, 1))
+            take({"200", std::max(first, p.leaving - Pick(rng, 0, 4)), p.leaving + Pick(rng, 1, 6)});
+        if (!p.leaving && Pick(rng, 0, 1))
+            take({Pick(rng, 0, 1) ? "109" : "103", Date(2019, 12, Pick(rng, 20, 31)),
+                  Date(2020, 1, Pick(rng, 2, 10))});
         for (int n = Pick(rng, 2, 4); n > 0; --n) {
             static const char* const kCodes[] = {"109", "109", "103", "200", "140"};
             Entry e;
             e.code = kCodes[Pick(rng, 0, 4)];
             e.from = first + Pick(rng, 0, int(std::min(last, Date(2019, 12, 31)) - first));
             e.to = std::min(last, e.from + Pick(rng, 0, 9));
-            // Sick pay as the doctor certifies it, past the leaving date.
-            if (kPastLeaving && e.code == "200" && e.to == p.leaving) e.to += Pick(rng, 0, 5);
-            const bool leave = e.code == "109" || e.code == "103";
-            e.days = leave ? days->Between(e.from, e.to) : int(e.to - e.from + 1);
-            if (e.days == 0) continue;
-            if (std::any_of(taken.begin(), taken.end(),
-                            [&e](const auto& t) { return e.from <= t.second && e.to >= t.first; }))
-                continue;
-            taken.push_back({e.from, e.to});
-            const int lastMonth = YearOf(e.to) > 2019 ? 12 : MonthOf(e.to);
-            e.month = Pick(rng, MonthOf(e.from), lastMonth);
-            e.typed = e.code == "200" ? 1000.0 * e.days : 0;
-            p.entries.push_back(e);
+            take(e);
         }
         if (p.leaving) {
             Entry e{"109", 0, 0, Pick(rng, 1, 3), std::min(12, MonthOf(p.leaving) + Pick(rng, 0, 1))};
@@ -257,8 +259,7 @@ protected:
                              {{p.id, v.wage, V(v.from)}});
         std::set<int> months;
         for (int m : SzamfejtettHonapok(p.id, MonthOf(v.from))) months.insert(m);
-        for (const SavedRow& r : Saved())
-            if (r.id == p.id && r.to >= v.from && IsAbsence(r.code)) months.insert(r.month);
+        for (int m : TavolletHonapjai(p.id, v.from, 0)) months.insert(m);
         if (!months.empty()) UjraszamolandoJeloles(p.id, {months.begin(), months.end()});
     }
 
@@ -280,7 +281,7 @@ protected:
     // The month's run of the employee with the rows typed in it, saved; the
     // other saved months its absences touch are marked, as the payroll
     // form marks them.
-    void RunMonth(const Person& p, int m, bool mark = true) {
+    void RunMonth(const Person& p, int m) {
         payroll::RunContext ctx = loader->Load(p.id, m, MonthEnd(m));
         ctx.HonapSzamfejtve = payroll::MonthAlreadyComputed(ctx);
         payroll::PayrollRun run(ctx);
@@ -309,10 +310,11 @@ protected:
             ctx.ModositottKod = e.code;
             payroll::UjraSzamol(run, [&row](payroll::WorkingSet& ws) { ws.Post(-1, row); });
         }
-        const std::vector<int> touched = payroll::ErintettMentettHonapok(run, payroll::SavedRunRows(ctx));
+        const payroll::ErintettJeloles marks =
+            payroll::ErintettHonapokJelolese(run, payroll::SavedRunRows(ctx), UjraszamolandoAlapok(p.id));
         const std::vector<payroll::SzamfejtRow> startedFrom = payroll::SavedMonthRows(ctx);
         payroll::SaveRun(run, table, &startedFrom);
-        if (mark && !touched.empty()) UjraszamolandoJeloles(p.id, touched);
+        UjraszamolandoJeloles(p.id, marks.honapok, marks.alapok, marks.visszavont);
     }
 
     // The year entered month after month, then the marked months computed
@@ -334,7 +336,7 @@ protected:
                 for (int m : UjraszamolandoHonapok(p.id)) {
                     any = true;
                     DeleteMonth(p.id, m);
-                    RunMonth(p, m, kRecomputeMarks);
+                    RunMonth(p, m);
                 }
             if (!any) break;
         }
