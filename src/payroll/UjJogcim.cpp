@@ -437,10 +437,16 @@ void TUjJogcimForm::AlapSzamitas() {
 void TUjJogcimForm::DateExit(TDBDateEdit* edit) {
     DateEditExitCheck(edit);
     Guarded([this] {
-        // In a month whose wage changes the dates say at which wage.
+        // In a month whose wage changes the dates say at which wage; an
+        // absence's dates also say over which month's days, and its bases
+        // follow when its amount changes with them.
         if (payroll::VersionsOfMonth(run_.Context()).Split()) {
             Osszeg();
             AlapSzamitas();
+        } else if (payroll::IsAbsence(run_.Context(), Edit1->text().trimmed().toStdString())) {
+            const double was = F("SF_OSSZEG").AsFloat();
+            Osszeg();
+            if (F("SF_OSSZEG").AsFloat() != was) AlapSzamitas();
         }
         Napok();
     });

@@ -1019,6 +1019,30 @@ TEST_F(BookkeepersMonth, FromAnEmptyHomeToARestoredCompany) {
                   "számfejtés): 2 munkanap.");
     });
     EXPECT_EQ(SavedPayroll(5).at("00000000007").at("100"), 272727);
+    // Havi Anna is raised to 330 000 from 1 June, and before it takes three
+    // days of leave, Thursday 30 May to Monday 3 June, typed in May: each
+    // day at its own month's wage and days, 2 × 300 000 / 22 + 330 000 / 19
+    // = 44 641.15 (not 3 × 13 636.36 = 40 909); May's wage its 20 days left,
+    // 272 727.27.
+    Through<TTorzskezDolgozoForm>("MNU_Torzsk_DG", [&](TTorzskezDolgozoForm& f) {
+        ASSERT_TRUE(DM1->TableDolgozo->Locate("DG_TORZSSZAM", db::Variant("00000000001")));
+        f.BitBtn6->click();  // Módosítás
+        Type(f.PageControl1, f.findChild<QWidget*>("DG_ALAPBER"), "330000", f.DG_NEV);
+        Type(f.PageControl1, f.DG_ERVENYKEZD, "20190601", f.DG_NEV);
+        dialogs.Answer(ui::Yes);  // "Valóban módosítani szeretné a rekordot?"
+        f.BitBtn11->click();
+        EXPECT_EQ(f.Mode(), 0);
+    });
+    payAlone("00000000001", 0, [&](TSzamfejtForm& f) {
+        RowDialog(f.BitBtn5, [&](TUjJogcimForm& d) {
+            typeCode(d, "109");
+            TypeInto(d.DBEdit3, "3", d.DBEdit4);
+            Type(nullptr, d.DBDateEdit1, "20190530", d.DBEdit8);
+            Type(nullptr, d.DBDateEdit2, "20190603", d.DBEdit8);
+        });
+    });
+    EXPECT_EQ(SavedPayroll(5).at("00000000001").at("109"), 44641);
+    EXPECT_EQ(SavedPayroll(5).at("00000000001").at("100"), 272727);
     main->close();
 }
 

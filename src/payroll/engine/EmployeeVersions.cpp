@@ -10,11 +10,13 @@
 namespace payroll {
 namespace {
 
-bool InMonth(const RunContext& ctx, double d) {
+bool InMonth(int year, int month, double d) {
     if (d == 0) return false;
     const os::YMD ymd = os::DecodeDate(d);
-    return ymd.year == ctx.year && ymd.month == ctx.month;
+    return ymd.year == year && ymd.month == month;
 }
+
+bool InMonth(const RunContext& ctx, double d) { return InMonth(ctx.year, ctx.month, d); }
 
 double DateOfDay(const RunContext& ctx, int day) { return os::EncodeDate(ctx.year, ctx.month, day); }
 
@@ -51,11 +53,15 @@ std::string Amount(double v) { return os::FormatFloat("## ### ##0", v); }
 }  // namespace
 
 std::pair<int, int> EmployedDaysOfMonth(const RunContext& ctx) {
-    const int daysInMonth = os::DaysInMonth(ctx.year, ctx.month);
+    return EmployedDaysOfMonth(ctx, ctx.year, ctx.month);
+}
+
+std::pair<int, int> EmployedDaysOfMonth(const RunContext& ctx, int year, int month) {
+    const int daysInMonth = os::DaysInMonth(year, month);
     int first = 1, last = daysInMonth;
     const double entry = ctx.employee.Num("DG_BELEPDAT"), leaving = ctx.employee.Num("DG_KILEPDAT");
-    if (InMonth(ctx, entry)) first = os::DecodeDate(entry).day;
-    if (InMonth(ctx, leaving)) last = os::DecodeDate(leaving).day;
+    if (InMonth(year, month, entry)) first = os::DecodeDate(entry).day;
+    if (InMonth(year, month, leaving)) last = os::DecodeDate(leaving).day;
     if (last < first) return {1, daysInMonth};
     return {first, last};
 }
@@ -70,17 +76,25 @@ void SetEmployeeVersions(RunContext& ctx, const std::vector<FieldValues>& histor
     for (const char* f : {"DG_BELEPDAT", "DG_KILEPDAT"}) ctx.employee.Set(f, current.Value(f));
 }
 
-MonthVersions VersionsOfMonth(const RunContext& ctx) {
-    const auto [first, last] = EmployedDaysOfMonth(ctx);
+MonthVersions VersionsOfMonth(const RunContext& ctx) { return VersionsOfMonth(ctx, ctx.year, ctx.month); }
+
+MonthVersions VersionsOfMonth(const RunContext& ctx, int year, int month) {
+    const auto [first, last] = EmployedDaysOfMonth(ctx, year, month);
+    const auto dateOfDay = [year, month](int day) { return os::EncodeDate(year, month, day); };
     MonthVersions mv;
-    const WagePeriod whole{first, last, &ctx.employee};
+    // Another month is run with the version valid on its last day employed,
+    // as its own run chooses it (SetEmployeeVersions).
+    const FieldValues* record = &ctx.employee;
+    if ((year != ctx.year || month != ctx.month) && !ctx.employeeVersions.empty())
+        if (const FieldValues* v = VersionOn(ctx, dateOfDay(last))) record = v;
+    const WagePeriod whole{first, last, record};
     if (ctx.employeeVersions.empty()) {
         mv.periods = {whole};
         return mv;
     }
     std::vector<WagePeriod> periods;
     for (int d = first; d <= last; ++d) {
-        const FieldValues* v = VersionOn(ctx, DateOfDay(ctx, d));
+        const FieldValues* v = VersionOn(ctx, dateOfDay(d));
         if (!v) {
             mv.uncoveredBefore = ctx.employeeVersions.back().Num("DG_ERVENYKEZD");
             mv.periods = {whole};
@@ -92,7 +106,7 @@ MonthVersions VersionsOfMonth(const RunContext& ctx) {
             continue;
         }
         if (!periods.empty() && !SameKindOfWage(*periods.back().version, *v) && mv.unsplittableFrom == 0)
-            mv.unsplittableFrom = DateOfDay(ctx, d);
+            mv.unsplittableFrom = dateOfDay(d);
         periods.push_back({d, d, v});
     }
     if (periods.size() < 2 || mv.unsplittableFrom != 0)

@@ -15,6 +15,8 @@ namespace payroll {
 // First and last day of the month the employment covers (entry and leaving
 // when they fall in the month; dates that cross give the whole month).
 std::pair<int, int> EmployedDaysOfMonth(const RunContext& ctx);
+// The same for a month of any year.
+std::pair<int, int> EmployedDaysOfMonth(const RunContext& ctx, int year, int month);
 
 // Keeps the employee's versions in the context: the history rows (in filing
 // order) and the current record, ctx.employee. The run's record becomes the
@@ -45,6 +47,9 @@ struct MonthVersions {
 };
 
 MonthVersions VersionsOfMonth(const RunContext& ctx);
+// The same for a month of any year: its whole period is paid by the version
+// valid on its last day employed, as that month's own run is.
+MonthVersions VersionsOfMonth(const RunContext& ctx, int year, int month);
 
 // The record a row's formula reads: for the leave paid out at leaving the
 // version valid on the leaving date; in a split month the version of the

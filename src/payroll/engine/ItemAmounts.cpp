@@ -22,14 +22,16 @@ int ScheduleColumn(const RunContext& ctx) {
     throw CalculationError("A naptárban nincs \"NT_ERTEK" + m + "\" munkarend!");
 }
 
-// Days of the month from firstDay to lastDay (days of the month; the whole
-// month by default) marked `mark` in the employee's schedule column.
-int CountDays(const PayrollRun& run, const char* mark, int firstDay = 0, int lastDay = 31) {
+// Days of a month of the processing year (the run's by default) from
+// firstDay to lastDay (days of the month; the whole month by default) marked
+// `mark` in the employee's schedule column.
+int CountDays(const PayrollRun& run, const char* mark, int firstDay = 0, int lastDay = 31, int month = 0) {
     const RunContext& ctx = run.Context();
     const int column = ScheduleColumn(ctx);
+    if (month == 0) month = ctx.month;
     int n = 0;
     for (const CalendarDay& d : ctx.calendar)
-        if (d.month == ctx.month && d.values[column] == mark && d.day >= firstDay && d.day <= lastDay) ++n;
+        if (d.month == month && d.values[column] == mark && d.day >= firstDay && d.day <= lastDay) ++n;
     return n;
 }
 
@@ -86,6 +88,22 @@ bool HolidaysInWage(const RunContext& ctx) {
 
 int PaidHolidayDaysInMonth(const PayrollRun& run) {
     return HolidaysInWage(run.Context()) ? CountDays(run, "2") : 0;
+}
+
+int PaidDaysOfMonth(const PayrollRun& run, int year, int month) {
+    const RunContext& ctx = run.Context();
+    if (year == ctx.year)
+        return CountDays(run, "1", 0, 31, month) +
+               (HolidaysInWage(ctx) ? CountDays(run, "2", 0, 31, month) : 0);
+    // The calendar holds the processing year alone: another year's working
+    // days are those the dates count, and its weekdays off its holidays.
+    const double first = os::EncodeDate(year, month, 1),
+                 last = os::EncodeDate(year, month, os::DaysInMonth(year, month));
+    const int working = WorkingDaysOfDates(run, first, last);
+    if (!HolidaysInWage(ctx)) return working;
+    int weekdays = 0;
+    for (double d = first; d <= last; ++d) weekdays += os::DayOfWeek(d) != 1 && os::DayOfWeek(d) != 7;
+    return std::max(working, weekdays);
 }
 
 int WorkingDaysEmployed(const PayrollRun& run) { return CountEmployedDays(run, "1"); }
@@ -215,14 +233,18 @@ double ItemAmountByFormula(const PayrollRun& run, const SzamfejtRow& row, const 
     const Money nap = row.SF_NAP.value_or(0);
     const Money ora = row.SF_ORA.value_or(0);
     const Money szazalek = row.SF_SZAZALEK.value_or(0);
-    // The days the monthly wage pays, and the daily hours, as divisors.
-    auto paidDays = [&] {
-        const int p = WorkingDaysInMonth(run) + PaidHolidayDaysInMonth(run);
+    // The days the monthly wage pays in the month of the days priced (the
+    // run's unless a part of the row says another), and the daily hours, as
+    // divisors.
+    auto paidDaysOf = [&](int year, int month) {
+        const int p = PaidDaysOfMonth(run, year, month);
         if (p == 0)
-            throw CalculationError("A(z) " + std::to_string(ctx.month) +
+            throw CalculationError("A(z) " + std::to_string(month) +
                                    ". hónapban a naptár szerint nincs munkanap a dolgozó munkarendjében!");
         return Money(p);
     };
+    int partYear = ctx.year, partMonth = ctx.month;
+    auto paidDays = [&] { return paidDaysOf(partYear, partMonth); };
     auto dailyHours = [&](const FieldValues& v) {
         const double napiKotOra = v.Num("DG_NAPIKOTORA");
         if (napiKotOra == 0)
@@ -274,14 +296,18 @@ double ItemAmountByFormula(const PayrollRun& run, const SzamfejtRow& row, const 
         case 2:
         case 3:
         case 10: {
-            // An absence across a change of wage: each part's days at the
-            // wage valid on them, its hours in proportion.
+            // An absence over months or a change of wage: each part's days at
+            // the wage valid on them over their own month's days, its hours in
+            // proportion; the percentage once, on the sum.
             const std::vector<PricedDays> parts =
                 nap.IsZero() ? std::vector<PricedDays>() : DaysByWage(run, row);
             if (parts.empty()) return static_cast<double>(Percent(szaz, daysAtWage(e, nap, ora)).Round());
             Money s;
-            for (const PricedDays& p : parts)
+            for (const PricedDays& p : parts) {
+                partYear = p.year;
+                partMonth = p.month;
                 s += daysAtWage(*p.version, Money(p.days), ora * Money(p.days) / nap);
+            }
             return static_cast<double>(Percent(szaz, s).Round());
         }
         case 4: {

@@ -17,6 +17,10 @@ namespace payroll {
 // for a monthly-paid employee of a company with CG_TAVDIJ "I".
 int WorkingDaysInMonth(const PayrollRun& run);
 int PaidHolidayDaysInMonth(const PayrollRun& run);
+// The days a monthly wage is divided by in a month of any year: its working
+// days, and its paid holidays where the wage pays them (as above). A month of
+// another year counts the working days of its dates.
+int PaidDaysOfMonth(const PayrollRun& run, int year, int month);
 // The same days from the entry to the leaving when either falls in the month
 // (the days the base-wage rows pay; the daily rate stays the whole month's).
 int WorkingDaysEmployed(const PayrollRun& run);

@@ -367,9 +367,12 @@ std::vector<std::string> AbsenceWarnings(const PayrollRun& run, const std::vecto
         if (!IsAbsence(ctx, r.SF_JCKOD)) continue;
         const std::string days = std::to_string(r.SF_NAP.value_or(0));
         if (LeavePaidOut(ctx, r) && r.SF_NAP.value_or(0) > 0) {
+            const double leaving = ctx.employee.Num("DG_KILEPDAT");
+            const bool later =
+                os::DecodeDate(leaving).month != ctx.month || os::DecodeDate(leaving).year != ctx.year;
             lines.push_back("A(z) " + r.SF_JCKOD + " jogcím " + days + " napja dátum nélkül a kilépés (" +
-                            DatumSzoveg(ctx.employee.Num("DG_KILEPDAT")) +
-                            ") hónapjában: a program a kilépéskor kifizetett szabadságnak veszi, az alapbér "
+                            DatumSzoveg(leaving) + (later ? ") utáni hónapban" : ") hónapjában") +
+                            ": a program a kilépéskor kifizetett szabadságnak veszi, az alapbér "
                             "sorából nem von le napot. Ha a dolgozó a szabadságot kivette, adja meg a "
                             "dátumait!");
         } else if (Dated(r) && !CalendarDayItem(ctx, r)) {
@@ -456,31 +459,37 @@ int CalendarDaysOfRowInMonth(const RunContext& ctx, const SzamfejtRow& row) {
 
 std::vector<PricedDays> DaysByWage(const PayrollRun& run, const SzamfejtRow& row) {
     const RunContext& ctx = run.Context();
-    if (!Dated(row) || ctx.employeeVersions.size() < 2) return {};
-    const MonthVersions mv = VersionsOfMonth(ctx);
-    if (!mv.Split()) return {};
-    const auto [a, b] = RowDaysOfMonth(ctx, row);
-    if (a > b) return {};
-    const bool calendarDays = CalendarDayItem(ctx, row);
     const int days = static_cast<int>(row.SF_NAP.value_or(0));
-    if (calendarDays ? Kerekit(row.SF_IG) - Kerekit(row.SF_TOL) + 1 != days
-                     : !LeaveShareOfMonth(run, row).agree)
-        return {};
-    std::vector<PricedDays> parts;
-    int inMonth = 0;
-    for (const WagePeriod& p : mv.periods) {
-        const int lo = std::max(a, p.firstDay), hi = std::min(b, p.lastDay);
-        const int n = lo > hi ? 0 : calendarDays ? hi - lo + 1 : WorkingDaysBetween(run, lo, hi);
-        parts.push_back({p.version, n});
-        inMonth += n;
+    if (days <= 0) return {};
+    if (LeavePaidOut(ctx, row)) {
+        const os::YMD leaving = os::DecodeDate(ctx.employee.Num("DG_KILEPDAT"));
+        return {{&EmployeeForRow(ctx, row), days, leaving.year, leaving.month}};
     }
-    // Days of the row in another month, or outside the employment, at the
-    // wage of the month's nearest days.
-    if (days < inMonth) return {};
-    const bool later = std::floor(row.SF_IG) > DateOfDay(ctx, os::DaysInMonth(ctx.year, ctx.month));
-    (later ? parts.back() : parts.front()).days += days - inMonth;
-    std::erase_if(parts, [](const PricedDays& p) { return p.days == 0; });
-    if (parts.size() < 2) return {};
+    if (!Dated(row) || !IsAbsence(ctx, row.SF_JCKOD)) return {};
+    const bool calendarDays = CalendarDayItem(ctx, row);
+    const auto [from, to] = EmployedDates(ctx, std::floor(row.SF_TOL), std::floor(row.SF_IG));
+    std::vector<PricedDays> parts;
+    int left = days;
+    for (double first = FirstDayOfMonth(from); first <= to && left > 0; first = FirstDayOfNextMonth(first)) {
+        const os::YMD month = os::DecodeDate(first);
+        const MonthVersions mv = VersionsOfMonth(ctx, month.year, month.month);
+        const double hi = std::min(LastDayOfMonth(first), to);
+        for (double d = std::max(first, from); d <= hi && left > 0; ++d) {
+            if (!calendarDays && WorkingDaysOfDates(run, d, d) == 0) continue;
+            const FieldValues* v = mv.periods[PeriodOfDay(mv, os::DecodeDate(d).day)].version;
+            if (parts.empty() || parts.back().version != v || parts.back().month != month.month ||
+                parts.back().year != month.year)
+                parts.push_back({v, 0, month.year, month.month});
+            ++parts.back().days;
+            --left;
+        }
+    }
+    if (parts.empty()) return {};
+    // Days the dates do not hold: with the run's month, as typed there.
+    auto own = std::find_if(parts.rbegin(), parts.rend(), [&ctx](const PricedDays& p) {
+        return p.year == ctx.year && p.month == ctx.month;
+    });
+    (own == parts.rend() ? parts.back() : *own).days += left;
     return parts;
 }
 

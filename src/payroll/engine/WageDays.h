@@ -37,14 +37,18 @@ std::vector<SzamfejtRow> AbsencesFromOtherMonths(const RunContext& ctx);
 // the employment; 0 for a row without both dates.
 int CalendarDaysOfRowInMonth(const RunContext& ctx, const SzamfejtRow& row);
 
-// A dated absence of a month whose wage changes, its days of the month in
-// each period of one wage with the version valid on them (days of another
-// month go with the nearest period). Empty when the month has one wage,
-// when the days fall in one period, or when the row's dates do not account
-// for its days: the record of its "Tól" prices it then.
+// What an absence's days are priced at, part by part: each day at the
+// version of the record valid on it and the paid days of its own month, in
+// whichever month the row is typed. A dated absence's days are placed by its
+// dates within the employment, month by month from the first (a leave its
+// working days, one counting calendar days each of its dates); days its
+// dates cannot place go with the run's month's part, or the last. The leave
+// paid out at leaving is one part: the version valid on the leaving date and
+// the leaving month's days. Empty for any other row without both dates.
 struct PricedDays {
     const FieldValues* version = nullptr;
     int days = 0;
+    int year = 0, month = 0;  // the month whose paid days divide a monthly wage
 };
 std::vector<PricedDays> DaysByWage(const PayrollRun& run, const SzamfejtRow& row);
 

@@ -47,10 +47,11 @@ protected:
             {"00003",        "Kevés Cecília",   "000001",   "2015.01.01",  "1",          "1",         "97500",      "8",             "I",          "I",               "I",               "I",          "I",       "25",         "15",              ""},
             {"00004",        "GYED-es Dóra",    "000001",   "2015.01.01",  "1",          "1",         "264000",     "8",             "I",          "I",               "I",               "I",          "I",       "25",         "15",              "1"},
         });
-        // The year's others: a part-timer, a leaver in September, and three
+        // The year's others: a part-timer, a leaver in September, three
         // with a raise from 280 000 to 320 000 on 17 June, one of them
-        // joining on 5 June, one leaving on 20 June (the earlier wage filed
-        // in the history as the employee form files it).
+        // joining on 5 June, one leaving on 20 June, one on 28 June; one
+        // raised from 250 000 to 280 000 on 1 April, and one on 300 000 (the
+        // earlier wage filed in the history as the employee form files it).
         WriteRows("TR19", "Dolgozo_001", {
             {"DG_TORZSSZAM", "DG_NEV",          "DG_MHKOD", "DG_BELEPDAT", "DG_KILEPDAT", "DG_ERVENYKEZD", "DG_BERFORM", "DG_ALKMIN", "DG_ALAPBER", "DG_NAPIKOTORA", "DG_MUNKAREND", "DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG", "DG_SZHA", "DG_SZABKER", "DG_BETEGSZABKER"},
             {"00005",        "Részidős Rita",   "000001",   "2015.01.01",  "",            "",              "1",          "1",         "100000",     "4",             "1",            "I",          "I",               "I",               "I",          "I",       "25",         "15"},
@@ -58,12 +59,17 @@ protected:
             {"00007",        "Emelt Emma",      "000001",   "2015.01.01",  "",            "2019.06.17",    "1",          "1",         "320000",     "8",             "1",            "I",          "I",               "I",               "I",          "I",       "25",         "15"},
             {"00008",        "Belépő Bea",      "000001",   "2019.06.05",  "",            "2019.06.17",    "1",          "1",         "320000",     "8",             "1",            "I",          "I",               "I",               "I",          "I",       "25",         "15"},
             {"00009",        "Távozó Tamás",    "000001",   "2015.01.01",  "2019.06.20",  "2019.06.17",    "1",          "1",         "320000",     "8",             "1",            "I",          "I",               "I",               "I",          "I",       "25",         "15"},
+            {"00010",        "Áprilisi Ágnes",  "000001",   "2015.01.01",  "",            "2019.04.01",    "1",          "1",         "280000",     "8",             "1",            "I",          "I",               "I",               "I",          "I",       "25",         "15"},
+            {"00011",        "Asztali Ádám",    "000001",   "2015.01.01",  "",            "",              "1",          "1",         "300000",     "8",             "1",            "I",          "I",               "I",               "I",          "I",       "25",         "15"},
+            {"00012",        "Júniusi Judit",   "000001",   "2015.01.01",  "2019.06.28",  "2019.06.17",    "1",          "1",         "320000",     "8",             "1",            "I",          "I",               "I",               "I",          "I",       "25",         "15"},
         });
         WriteRows("TR19", "DolgRegi_001", {
             {"DG_SORSZAM", "DG_TORZSSZAM", "DG_NEV",       "DG_BELEPDAT", "DG_BERFORM", "DG_ALKMIN", "DG_ALAPBER", "DG_NAPIKOTORA", "DG_MUNKAREND", "DG_ERVENYKEZD", "DG_ERVENYVEG"},
             {"1",          "00007",        "Emelt Emma",   "2015.01.01",  "1",          "1",         "280000",     "8",             "1",            "",              "2019.06.16"},
             {"2",          "00008",        "Belépő Bea",   "2019.06.05",  "1",          "1",         "280000",     "8",             "1",            "2019.06.05",    "2019.06.16"},
             {"3",          "00009",        "Távozó Tamás", "2015.01.01",  "1",          "1",         "280000",     "8",             "1",            "",              "2019.06.16"},
+            {"4",          "00010",        "Áprilisi Ágnes", "2015.01.01", "1",         "1",         "250000",     "8",             "1",            "",              "2019.03.31"},
+            {"5",          "00012",        "Júniusi Judit", "2015.01.01", "1",          "1",         "280000",     "8",             "1",            "",              "2019.06.16"},
         });
         // clang-format on
         loader = std::make_unique<RunLoader>(RunLoaderSettings{"TR19", "TR18", "001", 2019});
@@ -355,9 +361,11 @@ TEST_F(WageDaysTest, OtherRowsLeaveTheBaseWageAlone) {
 // The events of a 2019 year as a bookkeeper enters them, month after month,
 // each month saved (unless said) before the next is run; "again" deletes
 // the month's saved rows and runs it anew. Each working day is paid once,
-// in its month, at the wage of its day. Worked by hand, the company paying
-// a monthly wage for the working days alone: May 2019 has 22 working days,
-// June 19 (Whit Monday the 10th a paid holiday), July 23, September 21.
+// in its month, at the wage of its day and over its own month's working
+// days, whichever month the row is typed in. Worked by hand, the company
+// paying a monthly wage for the working days alone: March 2019 has 20
+// working days, April 20, May 22, June 19 (Whit Monday the 10th a paid
+// holiday), July 23, September 21, October 22.
 struct Entry {
     const char* code;
     int days;
@@ -379,18 +387,29 @@ struct Step {
 };
 // clang-format off
 const Step kYear[] = {
+    // Leave of 2 days, 30 April - 2 May, entered in April (not saved): 30
+    // April at 264 000 / 20 = 13 200, 2 May at 12 000, 25 200 (not 26 400).
+    {"00001", 4, false, {{"109", 2, "2019.04.30", "2019.05.02"}}, {"100 19 152 250800"}, {{"109", 25200}}, 30, "", 0, false},
     // Sick leave of 6 days, 28 May - 4 June, entered in May: May's 4 working
-    // days off May (18 × 12 000 = 216 000; the leave 6 × 12 000 × 70 % =
-    // 50 400), June's 2 off June: 264 000 × 17 / 19 = 236 210.53.
-    {"00001", 5, false, {{"103", 6, "2019.05.28", "2019.06.04"}}, {"100 18 144 216000"}, {{"103", 50400}}, 30, "", 0, true},
+    // days off May (18 × 12 000 = 216 000), June's 2 off June: 264 000 × 17
+    // / 19 = 236 210.53; the leave May's days at May's rate, June's at
+    // June's: (4 × 12 000 + 2 × 13 894.74) × 70 % = 53 052.63.
+    {"00001", 5, false, {{"103", 6, "2019.05.28", "2019.06.04"}}, {"100 18 144 216000"}, {{"103", 53053}}, 30, "", 0, true},
     {"00001", 6, false, {}, {"100 17 136 236211"}, {}, 30,
      "103 jogcím (2019.05.28 - 2019.06.04, 2019.05. havi számfejtés): 2 munkanap", 0, true},
+    // Sick leave of 2 days, 28 June - 1 July, entered in July (not saved):
+    // (13 894.74 + 11 478.26) × 70 % = 17 761.10 (not 16 069.57).
+    {"00001", 7, false, {{"103", 2, "2019.06.28", "2019.07.01"}}, {"100 22 176 252522"}, {{"103", 17761}}, 30, "", 0, false},
     // Sick leave of 4 days, 27 June - 2 July, entered in July, June saved
     // already: July 264 000 × 21 / 23 = 241 043.48; June run again loses 27
     // and 28 June too: 264 000 × 15 / 19 = 208 421.05.
     {"00001", 7, false, {{"103", 4, "2019.06.27", "2019.07.02"}}, {"100 21 168 241043"}, {}, 30, "", 0, true},
     {"00001", 6, true, {}, {"100 15 120 208421"}, {}, 30,
      "103 jogcím (2019.06.27 - 2019.07.02, 2019.07. havi számfejtés): 2 munkanap", 0, true},
+    // A part-timer (4 hours a day, 100 000) on sick leave 28 June - 1 July
+    // entered in June (not saved): (100 000 / 19 + 100 000 / 23) × 70 % =
+    // 6 727.69 (not 7 368.42).
+    {"00005", 6, false, {{"103", 2, "2019.06.28", "2019.07.01"}}, {"100 18 72 94737"}, {{"103", 6728}}, 30, "", 0, false},
     // A part-timer (4 hours a day, 100 000) on sick pay of 8 calendar days,
     // 28 May - 4 June: 100 000 × 18 / 22 = 81 818.18 in May, 100 000 × 17 /
     // 19 = 89 473.68 in June; insured 31 - 4 = 27 days in May, 30 - 4 = 26
@@ -450,6 +469,30 @@ const Step kYear[] = {
     // 19 = 50 526.32; the save asks.
     {"00009", 6, false, {{"109", 3, "", ""}},
      {"100 9 72 132632 2019.06.01-2019.06.16", "100 4 32 67368 2019.06.17-2019.06.20"}, {{"109", 50526}}, 20, "", 1, true},
+    // A raise from 250 000 to 280 000 on 1 April; leave of 3 days, 29 March
+    // - 2 April, entered in March: 250 000 / 20 + 2 × 280 000 / 20 =
+    // 40 500 (not 37 500); March's wage 19 × 12 500, April's 18 × 14 000.
+    {"00010", 3, false, {{"109", 3, "2019.03.29", "2019.04.02"}}, {"100 19 152 237500"}, {{"109", 40500}}, 30, "", 0, true},
+    {"00010", 4, false, {}, {"100 18 144 252000"}, {}, 30,
+     "109 jogcím (2019.03.29 - 2019.04.02, 2019.03. havi számfejtés): 2 munkanap", 0, true},
+    // 300 000 a month: sick leave 30 April - 2 May entered in May (not
+    // saved), (15 000 + 13 636.36) × 70 % = 20 045.45 (not 19 090.91); then
+    // 6 days, 28 May - 4 June, entered in May: (4 × 13 636.36 + 2 ×
+    // 15 789.47) × 70 % = 60 287.08 (not 57 272.73), June's wage 17 days.
+    {"00011", 5, false, {{"103", 2, "2019.04.30", "2019.05.02"}}, {"100 21 168 286364"}, {{"103", 20045}}, 30, "", 0, false},
+    {"00011", 5, false, {{"103", 6, "2019.05.28", "2019.06.04"}}, {"100 18 144 245455"}, {{"103", 60287}}, 30, "", 0, true},
+    {"00011", 6, false, {}, {"100 17 136 268421"}, {}, 30,
+     "103 jogcím (2019.05.28 - 2019.06.04, 2019.05. havi számfejtés): 2 munkanap", 0, true},
+    // Leave of 4 days, 30 December - 3 January, entered in December (not
+    // saved): December (20 working days: the 24th a rest day worked on
+    // Saturday the 7th) 2 × 15 000, January 2020 (22 working days, the 1st
+    // a holiday) 2 × 300 000 / 22 = 27 272.73; 57 272.73 (not 60 000).
+    {"00011", 12, false, {{"109", 4, "2019.12.30", "2020.01.03"}}, {"100 18 144 270000"}, {{"109", 57273}}, 30, "", 0, false},
+    // Raised from 280 000 to 320 000 on 17 June, leaving on 28 June: 3 days
+    // of leave paid out, typed in June (not saved), 3 × 320 000 / 19 =
+    // 50 526.32; typed in July the same (below).
+    {"00012", 6, false, {{"109", 3, "", ""}},
+     {"100 9 72 132632 2019.06.01-2019.06.16", "100 10 80 168421 2019.06.17-2019.06.28"}, {{"109", 50526}}, 28, "", 1, false},
     // Leaving on 20 September, 315 000 a month (15 000 a day): leave dated 19
     // - 24 September takes only the days employed (13 days left, 195 000).
     // Then, the run started again, 6 days without dates are the leave paid
@@ -516,6 +559,18 @@ TEST_F(WageDaysTest, WhatTheDatesCannotSayIsSaidAndTheYearCountsEachDayOnce) {
     SaveRun(*run, table);
     Run("00006", 10, os::EncodeDate(2019, 11, 10));
     EXPECT_EQ(run->eves.EvesSzabNap1, 6);
+    // Typed in a month after the leaving month it is priced as in the
+    // leaving month (3 × 320 000 / 19, not over July's 23 days: 41 739),
+    // and the note says so.
+    Run("00012", 7, os::EncodeDate(2019, 8, 10));
+    Add(Absence("109", 3, "", ""));
+    EXPECT_EQ(Amount("109"), 50526);
+    EXPECT_EQ(
+        DaysToConfirm(*run),
+        std::vector<std::string>{
+            "A(z) 109 jogcím 3 napja dátum nélkül a kilépés (2019.06.28) utáni hónapban: a program a "
+            "kilépéskor kifizetett szabadságnak veszi, az alapbér sorából nem von le napot. Ha a dolgozó "
+            "a szabadságot kivette, adja meg a dátumait!"});
 
     Run("00001", 8, os::EncodeDate(2019, 9, 10));
     Add(Absence("109", 3, "2019.08.29", "2019.09.03"));

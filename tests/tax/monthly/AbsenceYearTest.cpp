@@ -1,0 +1,520 @@
+// Years of 2019 built at random from seeds, entered month after month as a
+// bookkeeper enters them: monthly, hourly and part-time employees, joiners
+// and leavers with their leave paid out, raises and cuts on any day (some
+// filed after their month was saved), and leave, sick leave, sick pay (past
+// the leaving date too) and a company-made unpaid leave dated across the
+// months' ends and into January 2020, each row typed in a random one of the
+// months it touches. Once the marked months are computed
+// anew, each working day of the employment is paid once, each absence's day
+// at the wage valid on it over its own month's working days, and the
+// declarations of the months tie to their rows.
+//
+// A handful of seeds run by default; TAVRINA_YEAR_SEEDS=<n> runs n of them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <set>
+
+#include "core/SzamfejtettHonapok.h"
+#include "core/helpers/SegedUnit.h"
+#include "payroll/ErintettHonapok.h"
+#include "payroll/engine/ItemAmounts.h"
+#include "payroll/engine/Pipeline.h"
+#include "payroll/engine/RunLoader.h"
+#include "platform/os/Text.h"
+#include "tax/monthly/MABLepesFixture.h"
+
+namespace mabtest {
+namespace {
+
+using V = db::Variant;
+
+double Date(int y, int m, int d) { return os::EncodeDate(y, m, d); }
+int MonthOf(double d) { return os::DecodeDate(d).month; }
+int YearOf(double d) { return os::DecodeDate(d).year; }
+double MonthStart(int m) { return Date(2019, m, 1); }
+double MonthEnd(int m) { return Date(2019, m, os::DaysInMonth(2019, m)); }
+
+enum Kind { Monthly, Hourly, PartTime };
+
+struct Version {
+    double from = 0;  // 0: since the entry
+    double wage = 0;
+    int filedIn = 1;  // the month before whose run the employee form files it
+};
+
+struct Entry {
+    std::string code;
+    double from = 0, to = 0;  // both 0: the leave paid out at leaving
+    int days = 0;
+    int month = 0;  // typed in
+    double typed = 0;
+};
+
+struct Person {
+    std::string id;
+    Kind kind = Monthly;
+    double entry = 0, leaving = 0;
+    std::vector<Version> versions;
+    std::vector<Entry> entries;
+    double Hours() const { return kind == PartTime ? 4 : 8; }
+    bool Employed(double d) const { return d >= entry && (leaving == 0 || d <= leaving); }
+    bool EmployedIn(int m) const {
+        return entry <= MonthEnd(m) && (leaving == 0 || leaving >= MonthStart(m));
+    }
+    const Version& On(double d) const {
+        const Version* v = &versions.front();
+        for (const Version& w : versions)
+            if (w.from <= d) v = &w;
+        return *v;
+    }
+};
+
+// The working days of the employees' schedule ("1"): the year's calendar, and
+// outside it Monday to Friday but the public holidays.
+class Days {
+public:
+    Days() {
+        db::Table t;
+        t.DatabaseName = AktualisAlias;
+        t.TableName = "Naptar";
+        t.Open();
+        for (; !t.Eof(); t.Next())
+            working_[t.FieldByName("NT_DATUM").AsDateTime()] = t.FieldByName("NT_ERTEK1").AsString() == "1";
+    }
+    bool Working(double d) const {
+        const auto it = working_.find(d);
+        if (it != working_.end()) return it->second;
+        const os::YMD ymd = os::DecodeDate(d);
+        const int wd = os::DayOfWeek(d);
+        return wd != 1 && wd != 7 && !(ymd.month == 1 && ymd.day == 1);
+    }
+    int Between(double from, double to) const {
+        int n = 0;
+        for (double d = from; d <= to; ++d) n += Working(d);
+        return n;
+    }
+    // The days a monthly wage is divided by (the company pays the working
+    // days alone).
+    int OfMonth(double anyDay) const {
+        const os::YMD y = os::DecodeDate(anyDay);
+        return Between(os::EncodeDate(y.year, y.month, 1),
+                       os::EncodeDate(y.year, y.month, os::DaysInMonth(y.year, y.month)));
+    }
+
+private:
+    std::map<double, bool> working_;
+};
+
+class AbsenceYear : public MABLepesTest, public ::testing::WithParamInterface<unsigned> {
+protected:
+    void SetUp() override {
+        MABLepesTest::SetUp();
+        testsupport::AddRows("Cegek", {"CG_KOD", "CG_TAVDIJ"}, {{"001", "I"}});
+        testsupport::AddRows("MHely_001", {"MH_KOD", "MH_NEV", "MH_KHKOD"}, {{"000001", "Iroda", "000001"}});
+        // An unpaid leave of the company's own: a time without contribution
+        // that pays nothing.
+        testsupport::AddRows(
+            "Jogcim_001",
+            {"JC_KOD", "JC_NEV", "JC_TIPUS", "JC_SZAMKEP", "JC_SZAZ", "JC_SZABTIP", "JC_JARULKOD"},
+            {{"140", "Fizetés nélküli szabadság", "0", "08", "100", "0", "23"}});
+        days = std::make_unique<Days>();
+        std::mt19937 rng(GetParam());
+        Make(rng);
+        loader =
+            std::make_unique<payroll::RunLoader>(payroll::RunLoaderSettings{AktualisAlias, "", "001", 2019});
+        table.DatabaseName = AktualisAlias;
+        table.TableName = "Szamfejt_001";
+    }
+
+    static int Pick(std::mt19937& rng, int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(rng);
+    }
+
+    void Make(std::mt19937& rng) {
+        const Kind kinds[] = {Monthly, Hourly, PartTime, Kind(Pick(rng, 0, 2))};
+        for (int i = 0; i < 4; ++i) {
+            Person p;
+            p.id = "0000" + std::to_string(i + 1);
+            p.kind = kinds[i];
+            p.entry = Date(2015, 1, 1);
+            if (Pick(rng, 0, 3) == 0) {
+                const int m = Pick(rng, 2, 9);
+                p.entry = Pick(rng, 0, 1) ? MonthEnd(m) : Date(2019, m, Pick(rng, 1, 28));
+            }
+            if (Pick(rng, 0, 2) == 0) {
+                const double earliest = std::max(p.entry + 45, Date(2019, 3, 1));
+                p.leaving = earliest + Pick(rng, 0, int(Date(2019, 11, 30) - earliest));
+            }
+            const double base = p.kind == Hourly     ? 10 * Pick(rng, 120, 250)
+                                : p.kind == PartTime ? 1000 * Pick(rng, 100, 200)
+                                                     : 1000 * Pick(rng, 200, 400);
+            p.versions.push_back({0, base, 1});
+            // Raises and cuts on any day, filed before their month, in it
+            // or after it was saved.
+            const double last = p.leaving ? p.leaving : Date(2019, 12, 20);
+            double from = std::max(p.entry, Date(2019, 1, 20));
+            for (int n = Pick(rng, 0, 2); n > 0 && from + 10 < last; --n) {
+                from += Pick(rng, 10, int(std::min(120.0, last - from)));
+                const double wage =
+                    std::round(base * Pick(rng, 85, 130) / 100 / (p.kind == Hourly ? 10 : 1000)) *
+                    (p.kind == Hourly ? 10 : 1000);
+                const int filed = std::clamp(MonthOf(from) + Pick(rng, -1, 2), p.versions.back().filedIn, 12);
+                p.versions.push_back({from, wage, filed});
+            }
+            Absences(rng, p);
+            persons.push_back(p);
+        }
+        for (const Person& p : persons) {
+            const Version& v = p.versions.front();
+            testsupport::AddRows(
+                "Dolgozo_001",
+                {"DG_TORZSSZAM",    "DG_NEV",          "DG_ADOAZ",   "DG_ALKMINADATSZ", "DG_JSORSZADATSZ",
+                 "DG_NYUGDIJAS",    "DG_ALKMIN",       "DG_MHKOD",   "DG_MUNKAREND",    "DG_BELEPDAT",
+                 "DG_KILEPDAT",     "DG_BERFORM",      "DG_ALAPBER", "DG_NAPIKOTORA",   "DG_NYUGJAR",
+                 "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG", "DG_SZHA",         "DG_SZABKER",
+                 "DG_BETEGSZABKER"},
+                {{p.id,
+                  "Teszt " + p.id,
+                  "80000000" + p.id.substr(3),
+                  "20",
+                  1,
+                  "N",
+                  "1",
+                  "000001",
+                  "1",
+                  V(p.entry),
+                  p.leaving ? V(p.leaving) : V(),
+                  p.kind == Hourly ? "2" : "1",
+                  v.wage,
+                  p.Hours(),
+                  "I",
+                  "I",
+                  "I",
+                  "I",
+                  "I",
+                  25,
+                  15}});
+        }
+    }
+
+    // Absences that do not overlap, within the employment but for sick pay
+    // past the leaving date; a leaver's leave paid out in the leaving month
+    // or the next.
+    void Absences(std::mt19937& rng, Person& p) {
+        const double first = std::max(p.entry, Date(2019, 1, 2));
+        const double last = p.leaving ? p.leaving : Date(2020, 1, 10);
+        std::vector<std::pair<double, double>> taken;
+        const auto take = [&](Entry e) {
+            const bool leave = e.code == "109" || e.code == "103";
+            e.days = leave ? days->Between(e.from, e.to) : int(e.to - e.from + 1);
+            if (e.days == 0 || std::any_of(taken.begin(), taken.end(), [&e](const auto& t) {
+                    return e.from <= t.second && e.to >= t.first;
+                }))
+                return;
+            taken.push_back({e.from, e.to});
+            const int lastMonth = YearOf(e.to) > 2019 ? 12 : MonthOf(e.to);
+            e.month = Pick(rng, MonthOf(e.from), lastMonth);
+            e.typed = e.code == "200" ? 1000.0 * e.days : 0;
+            p.entries.push_back(e);
+        };
+        // Sick pay as the doctor certifies it, past the leaving date; a
+        // leave or sick leave over the new year.
+        if (p.leaving && Pick(rng, 0, 1))
+            take({"200", std::max(first, p.leaving - Pick(rng, 0, 4)), p.leaving + Pick(rng, 1, 6)});
+        if (!p.leaving && Pick(rng, 0, 1))
+            take({Pick(rng, 0, 1) ? "109" : "103", Date(2019, 12, Pick(rng, 20, 31)),
+                  Date(2020, 1, Pick(rng, 2, 10))});
+        for (int n = Pick(rng, 2, 4); n > 0; --n) {
+            static const char* const kCodes[] = {"109", "109", "103", "200", "140"};
+            Entry e;
+            e.code = kCodes[Pick(rng, 0, 4)];
+            e.from = first + Pick(rng, 0, int(std::min(last, Date(2019, 12, 31)) - first));
+            e.to = std::min(last, e.from + Pick(rng, 0, 9));
+            take(e);
+        }
+        if (p.leaving) {
+            Entry e{"109", 0, 0, Pick(rng, 1, 3), std::min(12, MonthOf(p.leaving) + Pick(rng, 0, 1))};
+            p.entries.push_back(e);
+        }
+    }
+
+    // The employee form files a version: the record's earlier terms into the
+    // history, the new wage and its first day into the record, and the saved
+    // months it touches marked: those from its first day on, and those whose
+    // saved absences reach into them.
+    void File(const Person& p, size_t i) {
+        const Version &was = p.versions[i - 1], &v = p.versions[i];
+        testsupport::AddRows(
+            "DolgRegi_001",
+            {"DG_SORSZAM", "DG_TORZSSZAM", "DG_NEV", "DG_BELEPDAT", "DG_BERFORM", "DG_ALKMIN", "DG_ALAPBER",
+             "DG_NAPIKOTORA", "DG_MUNKAREND", "DG_ERVENYKEZD", "DG_ERVENYVEG"},
+            {{++filed, p.id, "Teszt " + p.id, V(p.entry), p.kind == Hourly ? "2" : "1", "1", was.wage,
+              p.Hours(), "1", was.from ? V(was.from) : V(), V(v.from - 1)}});
+        testsupport::AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_ALAPBER", "DG_ERVENYKEZD"},
+                             {{p.id, v.wage, V(v.from)}});
+        std::set<int> months;
+        for (int m : SzamfejtettHonapok(p.id, MonthOf(v.from))) months.insert(m);
+        for (int m : TavolletHonapjai(p.id, v.from, 0)) months.insert(m);
+        if (!months.empty()) UjraszamolandoJeloles(p.id, {months.begin(), months.end()});
+    }
+
+    static bool IsAbsence(const std::string& code) {
+        return code == "109" || code == "103" || code == "200" || code == "140";
+    }
+
+    void DeleteMonth(const std::string& id, int m) {
+        table.Open();
+        for (table.First(); !table.Eof();)
+            if (table.FieldByName("SF_DGTORZSSZAM").AsString() == id &&
+                table.FieldByName("SF_HONAP").AsInteger() == m)
+                table.Delete();
+            else
+                table.Next();
+        table.Close();
+    }
+
+    // The month's run of the employee with the rows typed in it, saved; the
+    // other saved months its absences touch are marked, as the payroll
+    // form marks them.
+    void RunMonth(const Person& p, int m) {
+        payroll::RunContext ctx = loader->Load(p.id, m, MonthEnd(m));
+        ctx.HonapSzamfejtve = payroll::MonthAlreadyComputed(ctx);
+        payroll::PayrollRun run(ctx);
+        payroll::Szamf(run);
+        if (p.leaving && MonthEnd(m) > p.leaving && MonthStart(m) > p.leaving)
+            // After the leaving month the bookkeeper pays the settlement alone.
+            for (const char* code : {"100", "101", "102", "102F"})
+                for (int at = run.rows.FindFirst(code); at >= 0; at = run.rows.FindFirst(code))
+                    payroll::UjraSzamol(run, [at](payroll::WorkingSet& ws) { ws.Delete(at); });
+        for (const Entry& e : p.entries) {
+            if (e.month != m) continue;
+            payroll::SzamfejtRow row = payroll::NewResultRow(run);
+            const payroll::FieldValues* item = ctx.PayItem(e.code);
+            ASSERT_NE(item, nullptr) << e.code;
+            row.SF_JCKOD = e.code;
+            row.SF_JCTIPUS = item->Text("JC_TIPUS");
+            row.SF_JCNEV = item->Text("JC_NEV");
+            row.SF_NAP = e.days;
+            row.SF_ORA = e.days * p.Hours();
+            row.SF_TOL = e.from;
+            row.SF_IG = e.to;
+            row.SF_OSSZEG = e.typed;
+            row.SF_OSSZEG = payroll::ItemAmountByFormula(
+                run, row, *item, payroll::SumItemsAndBases(run, *item, e.code, std::nullopt));
+            row.SF_ADOALAP = row.SF_JARALAP = row.SF_OSSZEG;
+            ctx.ModositottKod = e.code;
+            payroll::UjraSzamol(run, [&row](payroll::WorkingSet& ws) { ws.Post(-1, row); });
+        }
+        const payroll::ErintettJeloles marks =
+            payroll::ErintettHonapokJelolese(run, payroll::SavedRunRows(ctx), UjraszamolandoAlapok(p.id));
+        const std::vector<payroll::SzamfejtRow> startedFrom = payroll::SavedMonthRows(ctx);
+        payroll::SaveRun(run, table, &startedFrom);
+        UjraszamolandoJeloles(p.id, marks.honapok, marks.alapok, marks.visszavont);
+    }
+
+    // The year entered month after month, then the marked months computed
+    // anew ("Számf. törlés", the month again with its rows typed again).
+    void EnterYear() {
+        for (int m = 1; m <= 12; ++m) {
+            for (const Person& p : persons)
+                for (size_t i = 1; i < p.versions.size(); ++i)
+                    if (p.versions[i].filedIn == m) File(p, i);
+            for (const Person& p : persons) {
+                const bool typed = std::any_of(p.entries.begin(), p.entries.end(),
+                                               [m](const Entry& e) { return e.month == m; });
+                if (p.EmployedIn(m) || typed) RunMonth(p, m);
+            }
+        }
+        for (int round = 0; round < 6; ++round) {
+            bool any = false;
+            for (const Person& p : persons)
+                for (int m : UjraszamolandoHonapok(p.id)) {
+                    any = true;
+                    DeleteMonth(p.id, m);
+                    RunMonth(p, m);
+                }
+            if (!any) break;
+        }
+        for (const Person& p : persons) EXPECT_EQ(UjraszamolandoHonapok(p.id), std::vector<int>{}) << p.id;
+    }
+
+    struct SavedRow {
+        std::string id, code;
+        int month = 0, days = 0;
+        double amount = 0, from = 0, to = 0;
+    };
+    std::vector<SavedRow> Saved() const {
+        db::Query q;
+        q.DatabaseName = AktualisAlias;
+        q.SetSQL(
+            "SELECT SF_DGTORZSSZAM, SF_HONAP, SF_JCKOD, SF_NAP, SF_OSSZEG, SF_TOL, SF_IG FROM Szamfejt_001 "
+            "WHERE SF_JCKOD < '800'");
+        q.Open();
+        std::vector<SavedRow> out;
+        for (; !q.Eof(); q.Next())
+            out.push_back({q.Fields(0).AsString(), q.Fields(2).AsString(), int(q.Fields(1).AsInteger()),
+                           int(q.Fields(3).AsInteger()), q.Fields(4).AsFloat(), q.Fields(5).AsDateTime(),
+                           q.Fields(6).AsDateTime()});
+        return out;
+    }
+
+    // What a day of the employee's work is worth at the wage valid on it.
+    double Price(const Person& p, double d) const {
+        const double wage = p.On(d).wage;
+        return p.kind == Hourly ? wage * p.Hours() : wage / days->OfMonth(d);
+    }
+
+    std::unique_ptr<Days> days;
+    std::vector<Person> persons;
+    std::unique_ptr<payroll::RunLoader> loader;
+    db::Table table;
+    int filed = 0;
+};
+
+TEST_P(AbsenceYear, EachDayIsPaidOnceAtItsOwnPrice) {
+    EnterYear();
+    const std::vector<SavedRow> saved = Saved();
+    for (const Person& p : persons) {
+        SCOPED_TRACE("employee " + p.id);
+        std::vector<SavedRow> absences, own;
+        for (const SavedRow& r : saved)
+            if (r.id == p.id) {
+                own.push_back(r);
+                if (IsAbsence(r.code) && r.from != 0) absences.push_back(r);
+            }
+        const auto absent = [&absences](double d) {
+            return std::any_of(absences.begin(), absences.end(), [d](const SavedRow& r) {
+                return d >= std::floor(r.from) && d <= std::floor(r.to);
+            });
+        };
+        // Each working day of the employment paid once, in its month, by
+        // the base wage at the wage valid on it or by an absence.
+        double dueYear = 0, paidYear = 0;
+        int rowsYear = 0;
+        for (int m = 1; m <= 12; ++m) {
+            if (!p.EmployedIn(m) || (p.leaving && MonthStart(m) > p.leaving)) continue;
+            int working = 0, absentDays = 0, wageDays = 0, wageRows = 0;
+            double due = 0, paid = 0;
+            for (double d = MonthStart(m); d <= MonthEnd(m); ++d) {
+                if (!p.Employed(d) || !days->Working(d)) continue;
+                ++working;
+                if (absent(d))
+                    ++absentDays;
+                else
+                    due += Price(p, d);
+            }
+            for (const SavedRow& r : own)
+                if (r.month == m && (r.code == "100" || r.code == "101")) {
+                    wageDays += r.days;
+                    paid += r.amount;
+                    ++wageRows;
+                }
+            EXPECT_EQ(wageDays + absentDays, working) << "month " << m;
+            EXPECT_NEAR(paid, due, 0.5 * wageRows + 0.01) << "month " << m;
+            dueYear += due;
+            paidYear += paid;
+            rowsYear += wageRows;
+        }
+        // Each absence's days at their own price, the percentage once; the
+        // leave paid out at the leaving date's wage over the leaving month.
+        for (const SavedRow& r : own) {
+            if (r.code != "109" && r.code != "103") continue;
+            double due = 0;
+            if (r.from == 0) {
+                due = r.days * (p.kind == Hourly ? p.On(p.leaving).wage * p.Hours()
+                                                 : p.On(p.leaving).wage / days->OfMonth(p.leaving));
+            } else {
+                for (double d = std::floor(r.from); d <= std::floor(r.to); ++d)
+                    if (p.Employed(d) && days->Working(d)) due += Price(p, d);
+                if (r.code == "109") {
+                    dueYear += due;
+                    paidYear += r.amount;
+                    ++rowsYear;
+                }
+            }
+            if (r.code == "103") due *= 0.7;
+            EXPECT_NEAR(r.amount, due, 0.51) << r.code << " " << DatumSzoveg(r.from) << " month " << r.month;
+        }
+        // Over the year full-fee leave and the base wage are the versions'
+        // wages by their days.
+        if (p.kind != Hourly) {
+            EXPECT_NEAR(paidYear, dueYear, 0.5 * rowsYear + 0.01);
+        }
+    }
+
+    // The declarations of every month: each suspension of sheet 1908-08
+    // within the employment and, but for days of another year, its month;
+    // each cell of sheet 1908-04 taking the wages and absences (the items
+    // up to "200") the sum of the month's rows placed in it.
+    Open();
+    for (int m = 1; m <= 12; ++m) {
+        MABOsszesitKellekek k;
+        k.honap = m;
+        k.tol = "00000";
+        k.ig = "99999";
+        k.jelleg = "E";
+        MABOsszesit(k);
+    }
+    std::map<std::string, std::string> cellOf;
+    {
+        db::Table items;
+        items.DatabaseName = AktualisAlias;
+        items.TableName = "Jogcim_001";
+        items.Open();
+        for (; !items.Eof(); items.Next()) {
+            const std::string row = os::TrimUpToBlank(items.FieldByName("JC_HAVIBEVSOR").AsString());
+            const std::string col = os::TrimUpToBlank(items.FieldByName("JC_HAVIBEVOSZL").AsString());
+            const std::string code = items.FieldByName("JC_KOD").AsString();
+            if (!row.empty() && !col.empty() && (code < "200" || code == "200"))
+                cellOf[code] = os::UpperAscii("S" + row + col);
+        }
+    }
+    for (const Person& p : persons) {
+        SCOPED_TRACE("employee " + p.id);
+        for (const PageCells& page : Read("MAB08", p.id)) {
+            const int month = std::stoi(page.at("HONAP"));
+            for (const auto& [field, text] : page) {
+                // The suspension rows: 526 to 538, from (B) and to (C).
+                if (field.size() != 5 || field[0] != 'S' || (field[4] != 'B' && field[4] != 'C')) continue;
+                const int row = std::atoi(field.substr(1, 3).c_str());
+                if (row < 526 || row > 538) continue;
+                double d = 0;
+                if (!os::TextToDate(text, d)) continue;
+                EXPECT_TRUE(p.Employed(d)) << field << "=" << text << " month " << month;
+                if (YearOf(d) == 2019) {
+                    EXPECT_EQ(MonthOf(d), month) << field << "=" << text;
+                }
+            }
+        }
+        std::map<int, std::map<std::string, double>> due;
+        for (const SavedRow& r : saved)
+            if (r.id == p.id && cellOf.count(r.code)) due[r.month][cellOf[r.code]] += r.amount;
+        for (const PageCells& page : Read("MAB04", p.id)) {
+            const int month = std::stoi(page.at("HONAP"));
+            for (const auto& [cell, amount] : due[month]) {
+                const auto it = page.find(cell);
+                if (it == page.end() && amount == 0) continue;
+                ASSERT_NE(it, page.end()) << cell << " month " << month;
+                EXPECT_NEAR(std::stod(it->second), amount, 0.01) << cell << " month " << month;
+            }
+        }
+    }
+}
+
+std::vector<unsigned> Seeds() {
+    const char* n = std::getenv("TAVRINA_YEAR_SEEDS");
+    const unsigned count = n ? unsigned(std::max(1, std::atoi(n))) : 4;
+    std::vector<unsigned> seeds;
+    for (unsigned s = 1; s <= count; ++s) seeds.push_back(s);
+    return seeds;
+}
+
+INSTANTIATE_TEST_SUITE_P(RandomYears, AbsenceYear, ::testing::ValuesIn(Seeds()));
+
+}  // namespace
+}  // namespace mabtest
