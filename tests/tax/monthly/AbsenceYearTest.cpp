@@ -25,6 +25,7 @@
 #include "payroll/engine/ItemAmounts.h"
 #include "payroll/engine/Pipeline.h"
 #include "payroll/engine/RunLoader.h"
+#include "platform/db/Transaction.h"
 #include "platform/os/Text.h"
 #include "tax/monthly/MABLepesFixture.h"
 
@@ -260,7 +261,11 @@ protected:
         std::set<int> months;
         for (int m : SzamfejtettHonapok(p.id, MonthOf(v.from))) months.insert(m);
         for (int m : TavolletHonapjai(p.id, v.from, 0)) months.insert(m);
-        if (!months.empty()) UjraszamolandoJeloles(p.id, {months.begin(), months.end()});
+        if (months.empty()) return;
+        db::Transaction tx({&table});
+        UjraszamolandoJeloles(table, p.id, {months.begin(), months.end()});
+        tx.Commit();
+        table.Close();
     }
 
     static bool IsAbsence(const std::string& code) {
@@ -313,8 +318,9 @@ protected:
         const payroll::ErintettJeloles marks =
             payroll::ErintettHonapokJelolese(run, payroll::SavedRunRows(ctx), UjraszamolandoAlapok(p.id));
         const std::vector<payroll::SzamfejtRow> startedFrom = payroll::SavedMonthRows(ctx);
-        payroll::SaveRun(run, table, &startedFrom);
-        UjraszamolandoJeloles(p.id, marks.honapok, marks.alapok, marks.visszavont);
+        payroll::SaveRun(run, table, &startedFrom, [&](db::Table& t) {
+            UjraszamolandoJeloles(t, p.id, marks.honapok, marks.alapok, marks.visszavont);
+        });
     }
 
     // The year entered month after month, then the marked months computed
