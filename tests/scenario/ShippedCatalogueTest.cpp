@@ -492,36 +492,46 @@ const std::map<std::string, std::set<std::string>> kBaseByCode = {
 };
 
 // The cells the 1908M fills by an item's code rather than by its fields:
-// simplified employment's days and net pay, and its public charge.
+// simplified employment's days and net pay, its public charge, and their
+// totals.
 const std::map<std::string, std::set<std::string>> kMonthlyByCode = {
-    {"281A", {"S700D", "S700E"}},
-    {"281B", {"S700F"}},
+    {"281A", {"S700D", "S700E", "S716E"}},
+    {"281B", {"S700F", "S716F"}},
 };
 
-// The cells a paper computes from those the rows reach: the certificate's
-// and the data sheet's incomes less their costs (and the cost mark), total
-// income, the tax of the separately taxed incomes and of a dividend advance,
-// the totals, and the month rows' bases and balances; on the monthly
-// declaration the flat cost and income of a commission, the tax base and
-// the tax computed, the days without contribution, the bases of the social
-// contribution tax and of the contributions, and the simplified employment
-// totals.
-bool ComputedByThePaper(const std::string& paper, const std::string& cell) {
-    if (paper == "1908M") {
-        static const std::set<std::string> cells = {"S306A", "S306C", "S306D", "S312D", "S315D",
-                                                    "S316D", "S330B", "S385C", "S526A", "S564C",
-                                                    "S568C", "S572C", "S574C", "S716E", "S716F"};
-        return cells.count(cell) > 0;
-    }
+// Whether a paper computes the cell itself from the cells the rows reached
+// (`reached`, by row) or from a tax or contribution base that changed: the
+// certificate's and the data sheet's income less its costs (and the cost
+// mark) from the row's revenue, the tax of a dividend advance and of the
+// separately taxed incomes from the income, the total income from any, the
+// month rows' bases and balances from the contributions; the monthly
+// declaration's flat cost and income of a commission from its fee, and
+// from the bases the tax base, the tax computed, the days without
+// contribution and the bases of the social contribution tax and of the
+// contributions.
+bool ComputedByThePaper(const std::string& paper, const std::string& cell,
+                        const std::set<std::string>& reached, bool baseChanged) {
     const std::string row = RowOf(cell);
     const char column = cell.back();
-    static const std::set<std::string> rows = {"18",  "56",  "67",  "165", "167", "168",
-                                               "173", "175", "176", "286", "287", "900"};
+    if (paper == "1908M") {
+        static const std::set<std::string> fromBases = {"S312D", "S315D", "S316D", "S330B", "S385C",
+                                                        "S526A", "S564C", "S568C", "S572C", "S574C"};
+        if (row == "306") return reached.count("306") && column != 'B';
+        return baseChanged && fromBases.count(cell);
+    }
     static const std::set<std::string> withCosts = {"2", "3", "6", "7", "8", "14", "16", "17"};
-    if (rows.count(row)) return row != "56" || column == 'A';
-    if (withCosts.count(row)) return column == 'A' || column == 'C' || column == 'D';
+    static const std::set<std::string> separately = {"165", "167", "168", "173", "175"};
     const int r = std::atoi(row.c_str());
-    return r >= 901 && r <= 913;
+    if (r >= 900 && r <= 913)
+        return baseChanged || std::any_of(reached.begin(), reached.end(), [](const std::string& x) {
+                   return std::atoi(x.c_str()) >= 900 && std::atoi(x.c_str()) <= 913;
+               });
+    if (withCosts.count(row)) return reached.count(row) && (column == 'A' || column == 'C' || column == 'D');
+    if (row == "56") return reached.count("56") && column == 'A';
+    if (separately.count(row) || row == "176" || row == "67" || row == "287")
+        return std::any_of(separately.begin(), separately.end(),
+                           [&](const std::string& x) { return reached.count(x) > 0; });
+    return (row == "18" || row == "286") && !reached.empty();
 }
 
 // Each saved row of an employee's month by code: amount, tax base and
@@ -675,11 +685,12 @@ TEST_F(ShippedCatalogue, EveryItemTypedInAMonthReachesExactlyThePapersItsFieldsN
             for (const auto& [cell, amount] : expected)
                 EXPECT_EQ(changed.count(cell) ? changed.at(cell) : 0, amount) << cell << " not reached";
             for (const std::string& cell : byCode) EXPECT_TRUE(changed.count(cell)) << cell << " not reached";
-            // The paper computes from what the rows reached, or from a base.
-            const bool computes = baseChanged || !expected.empty() || !byCode.empty();
+            std::set<std::string> reached;
+            for (const auto& [cell, amount] : expected) reached.insert(RowOf(cell));
+            for (const std::string& cell : byCode) reached.insert(RowOf(cell));
             for (const auto& [cell, d] : changed)
                 if (!expected.count(cell) && !byCode.count(cell) &&
-                    !(computes && ComputedByThePaper(paper.name, cell)))
+                    !ComputedByThePaper(paper.name, cell, reached, baseChanged))
                     ADD_FAILURE() << cell << " reached by " << d << ", which the item does not claim";
         }
     }
