@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "controls/ComboEdits.h"
+#include "controls/DBControls.h"
+#include "controls/DBDateEdits.h"
 #include "controls/NumEdits.h"
 #include "core/CegKival.h"
 #include "core/TableLayouts.h"
@@ -27,11 +29,14 @@
 #include "lists/occasional/List_Adatlap.h"
 #include "lists/occasional/List_Munkig.h"
 #include "payroll/HozottAdatok.h"
+#include "payroll/Szamfejt.h"
+#include "payroll/UjJogcim.h"
 #include "platform/db/Query.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DayNumber.h"
 #include "platform/ui/DatasetGrid.h"
+#include "support/ActiveWindow.h"
 #include "support/ListFixture.h"
 #include "support/TestCompany.h"
 #include "tax/annual/Ado_M30ossz.h"
@@ -185,6 +190,73 @@ protected:
         const int built = MABOsszesit(k);
         MABTablakZarasa();
         return built;
+    }
+
+    // The 1908M cells of a month by employee, every sheet's in one record.
+    static Records MonthlyCells() {
+        Records out;
+        for (const char* sheet : {"MAB04", "MAB05", "MAB06", "MAB07", "MAB08", "MAB09", "MAB09a", "MAB10",
+                                  "MAB11", "MAB12", "MAB13"})
+            for (const auto& [id, cells] : testsupport::TableRecords(std::string(sheet) + "_001"))
+                out[id].insert(cells.begin(), cells.end());
+        return out;
+    }
+
+    // The payroll form on a month, as a bookkeeper opens it.
+    static std::unique_ptr<TSzamfejtForm> PayrollForm(int month) {
+        auto form = std::make_unique<TSzamfejtForm>();
+        form->SzamfejtBeallit(0);
+        testsupport::Activate(*form);
+        form->CurrencyEdit1->setFocus();
+        form->CurrencyEdit1->selectAll();
+        QTest::keyClicks(form->CurrencyEdit1, QString::number(month));
+        QTest::keyClick(form->CurrencyEdit1, Qt::Key_Return);
+        return form;
+    }
+
+    // The employee's run in the payroll form, with each of `typed` typed
+    // once in "Új jogcím": its code and amount (and a period).
+    void PayTyped(TSzamfejtForm& form, const std::string& id, const std::map<std::string, long long>& typed) {
+        testsupport::Activate(form);
+        form.MaskEdit4->setFocus();
+        QTest::keyClicks(form.MaskEdit4, QString::fromStdString(id));
+        QTest::keyClick(form.MaskEdit4, Qt::Key_Return);
+        ASSERT_TRUE(form.SzamfejtesFolyamatban) << id;
+        for (const auto& [code, amount] : typed) {
+            // An absence is typed with its period, and so is simplified
+            // employment, declared by its days.
+            const bool period = Catalogue().at(code).at("JC_JARULKOD") > "00" || code == "281A";
+            dialogs.AnswerModal([&](QDialog& d) {
+                auto& dialog = static_cast<TUjJogcimForm&>(d);
+                testsupport::Activate(dialog);
+                dialog.Edit1->setFocus();
+                QTest::keyClicks(dialog.Edit1, QString::fromStdString(code));
+                QTest::keyClick(dialog.Edit1, Qt::Key_Return);
+                // An amount without days: the month's working days are the base wage's.
+                dialog.DBEdit3->setFocus();
+                dialog.DBEdit3->selectAll();
+                QTest::keyClicks(dialog.DBEdit3, "0");
+                dialog.DBEdit4->setFocus();
+                dialog.DBEdit2->setFocus();
+                dialog.DBEdit2->selectAll();
+                QTest::keyClicks(dialog.DBEdit2, QString::number(amount));
+                dialog.DBEdit11->setFocus();
+                if (period) {
+                    for (auto [edit, date] : {std::pair(dialog.DBDateEdit1, "20190311"),
+                                              std::pair(dialog.DBDateEdit2, "20190315")}) {
+                        edit->setFocus();
+                        testsupport::Erase(edit);
+                        QTest::keyClicks(edit, date);
+                        dialog.DBEdit8->setFocus();
+                    }
+                }
+                dialog.BitBtn1->click();
+                return dialog.result();
+            });
+            form.BitBtn5->click();  // "Felvitel"
+        }
+        form.BitBtn11->click();  // "Rögzítés"
+        ASSERT_FALSE(form.SzamfejtesFolyamatban) << id;
     }
 
     // Every shipped pay item by code, every field as text.
@@ -376,6 +448,252 @@ TEST_F(ShippedCatalogue, EveryBroughtForwardItemAndDeductionReachesWhatItsFields
         EXPECT_EQ(transfers[0].kedvezmenyezett, "Kedvezményezett " + code);
     }
     EXPECT_EQ(MonthlyDeclarations(3), int(employeeOf.size()) + 1);
+}
+
+// The items the walk does not type, with why: the run writes them itself,
+// and they are walked through the items whose amounts and bases they come
+// from (an item typed over one of them would stand beside the run's own).
+struct NotTyped {
+    std::vector<std::string> codes;
+    const char* why;
+};
+const NotTyped kNotTyped[] = {
+    {{"270", "271"}, "the run's totals of the wage-type items and of the earnings"},
+    {{"300", "301", "304", "306", "307", "700A", "701A", "706A", "707A"},
+     "the contributions the run computes"},
+    {{"309", "313A", "314A", "315", "320"}, "the tax advance and the allowances the run computes"},
+    {{"300A", "320A", "320B", "320C", "321", "322", "340B", "340C"},
+     "the taxes the run computes from 220A, 282A and the separately taxed items"},
+    {{"326", "327", "328", "330", "332A", "332K", "334A", "334B", "341A", "341B", "342", "351", "360", "390",
+      "394"},
+     "the employer's charges and allowances the run computes"},
+    {{"748", "749", "750", "751", "752", "753", "754", "755", "756", "757"}, "the run's totals"},
+};
+bool Typed(const std::string& code) {
+    if (code >= "800") return false;  // brought-forward lines, walked above
+    for (const NotTyped& n : kNotTyped)
+        if (std::find(n.codes.begin(), n.codes.end(), code) != n.codes.end()) return false;
+    return true;
+}
+
+// The flags that put an item into the base of a tax, a contribution, the
+// union fee, a garnishment or a percentage item.
+const char* const kLiabilities[] = {
+    "JC_SZJAKOT",    "JC_NYJKOT",      "JC_EBJKOT",   "JC_SZAKSZKOT",  "JC_MPJDOLGKOT", "JC_MADOJKOT",
+    "JC_SZHAKOT",    "JC_BALJKOT",     "JC_EVAKOT",   "JC_LETILT",     "JC_ALAP1",      "JC_ALAP2",
+    "JC_TERMJUTADO", "JC_SZHANEMKEDV", "JC_ELKULADO", "JC_SZAKKEPZES", "JC_SZHALEV"};
+
+// The items the run reads by their code as the base of its own rows,
+// whatever their flags: the 15 % tax on 220A, the simplified contribution
+// (EKHO) on its base 282A.
+const std::map<std::string, std::set<std::string>> kBaseByCode = {
+    {"220A", {"300A"}},
+    {"282A", {"320A", "320B", "320C", "340B"}},
+};
+
+// The cells the 1908M fills by an item's code rather than by its fields:
+// simplified employment's days and net pay, its public charge, and their
+// totals.
+const std::map<std::string, std::set<std::string>> kMonthlyByCode = {
+    {"281A", {"S700D", "S700E", "S716E"}},
+    {"281B", {"S700F", "S716F"}},
+};
+
+// Whether a paper computes the cell itself from the cells the rows reached
+// (`reached`, by row) or from a tax or contribution base that changed: the
+// certificate's and the data sheet's income less its costs (and the cost
+// mark) from the row's revenue, the tax of a dividend advance and of the
+// separately taxed incomes from the income, the total income from any, the
+// month rows' bases and balances from the contributions; the monthly
+// declaration's flat cost and income of a commission from its fee, and
+// from the bases the tax base, the tax computed, the days without
+// contribution and the bases of the social contribution tax and of the
+// contributions.
+bool ComputedByThePaper(const std::string& paper, const std::string& cell,
+                        const std::set<std::string>& reached, bool baseChanged) {
+    const std::string row = RowOf(cell);
+    const char column = cell.back();
+    if (paper == "1908M") {
+        static const std::set<std::string> fromBases = {"S312D", "S315D", "S316D", "S330B", "S385C",
+                                                        "S526A", "S564C", "S568C", "S572C", "S574C"};
+        if (row == "306") return reached.count("306") && column != 'B';
+        return baseChanged && fromBases.count(cell);
+    }
+    static const std::set<std::string> withCosts = {"2", "3", "6", "7", "8", "14", "16", "17"};
+    static const std::set<std::string> separately = {"165", "167", "168", "173", "175"};
+    const int r = std::atoi(row.c_str());
+    if (r >= 900 && r <= 913)
+        return baseChanged || std::any_of(reached.begin(), reached.end(), [](const std::string& x) {
+                   return std::atoi(x.c_str()) >= 900 && std::atoi(x.c_str()) <= 913;
+               });
+    if (withCosts.count(row)) return reached.count(row) && (column == 'A' || column == 'C' || column == 'D');
+    if (row == "56") return reached.count("56") && column == 'A';
+    if (separately.count(row) || row == "176" || row == "67" || row == "287")
+        return std::any_of(separately.begin(), separately.end(),
+                           [&](const std::string& x) { return reached.count(x) > 0; });
+    return (row == "18" || row == "286") && !reached.empty();
+}
+
+// Each saved row of an employee's month by code: amount, tax base and
+// contribution base summed.
+struct Sums {
+    long long amount = 0, tax = 0, contribution = 0;
+    bool operator==(const Sums&) const = default;
+};
+std::map<std::string, std::map<std::string, Sums>> SavedRows(int month) {
+    std::map<std::string, std::map<std::string, Sums>> out;
+    db::Table t;
+    t.DatabaseName = AktualisAlias;
+    t.TableName = "Szamfejt_001";
+    t.Open();
+    for (; !t.Eof(); t.Next()) {
+        if (t.FieldByName("SF_HONAP").AsInteger() != month) continue;
+        Sums& s = out[t.FieldByName("SF_DGTORZSSZAM").AsString()][t.FieldByName("SF_JCKOD").AsString()];
+        s.amount += std::llround(t.FieldByName("SF_OSSZEG").AsFloat());
+        s.tax += std::llround(t.FieldByName("SF_ADOALAP").AsFloat());
+        s.contribution += std::llround(t.FieldByName("SF_JARALAP").AsFloat());
+    }
+    return out;
+}
+
+// Every item a user types into a month's run, typed once into "Új jogcím"
+// for an employee of its own beside one without it, and the month run to
+// the papers. Each cell a changed row claims (the item's own cell of the
+// income certificate, of the data sheet and of the monthly declaration, and
+// those of the tax and contributions the run computed from it) changes by
+// the rows' amounts; beyond those a paper changes only in the cells it
+// computes from them. An item without a liability changes no row of the run
+// but its own and the totals; one that claims no cell and bears no base
+// changes no paper at all.
+TEST_F(ShippedCatalogue, EveryItemTypedInAMonthReachesExactlyThePapersItsFieldsName) {
+    const Records items = Catalogue();
+    for (const NotTyped& n : kNotTyped)
+        for (const std::string& code : n.codes) EXPECT_TRUE(items.count(code)) << code << ": " << n.why;
+    const std::string plain = "00000000001";
+    const long long kWage = 400000, kAmount = 12340;
+    Employee(plain, "2015.01.01", kWage);
+    std::map<std::string, std::string> employeeOf;
+    int n = 1;
+    for (const auto& [code, item] : items) {
+        if (!Typed(code)) continue;
+        const std::string id = "000000" + std::to_string(10000 + ++n).substr(0, 5);
+        employeeOf[code] = id;
+        Employee(id, "2015.01.01", kWage);
+    }
+    // Simplified employment is saved with its public charge.
+    const std::map<std::string, std::map<std::string, long long>> together = {{"281A", {{"281B", 1000}}}};
+    {
+        std::unique_ptr<TSzamfejtForm> form = PayrollForm(3);
+        PayTyped(*form, plain, {});
+        for (const auto& [code, id] : employeeOf) {
+            std::map<std::string, long long> typed = {{code, kAmount}};
+            if (together.count(code)) typed.insert(together.at(code).begin(), together.at(code).end());
+            PayTyped(*form, id, typed);
+        }
+    }
+    auto rows = SavedRows(3);
+    EXPECT_EQ(MonthlyDeclarations(3), int(employeeOf.size()) + 1);
+    const Records m30 = M30(), sheet = DataSheet(), monthly = MonthlyCells();
+
+    auto placed = [](const Record& item, const char* row, const char* column) {
+        const std::string r = item.at(row), c = os::UpperAscii(item.at(column));
+        return r.empty() ? std::string() : r + c;
+    };
+    // The cells of a paper a row claims, with the share of its amount each
+    // gets: the contributions' row 900 is the month's own row (on the data
+    // sheet the year's as well), whose T column is an entrepreneur's; the
+    // union fee the run deducts comes off the wages of row 1; the cost
+    // column of a certificate cost-type item takes the amount beyond its
+    // tax base.
+    struct Paper {
+        const char* name;
+        const Records& records;
+        std::function<std::map<std::string, long long>(const Record&, const Sums&)> cells;
+    };
+    const Paper papers[] = {
+        {"M30", m30,
+         [&](const Record& item, const Sums& d) {
+             std::map<std::string, long long> out;
+             const std::string cell = placed(item, "JC_ADOELSOR", "JC_ADOELOSZ");
+             if (cell.rfind("900", 0) == 0) {
+                 if (cell != "900T") out["M30_S903" + cell.substr(3)] += d.amount;
+             } else if (!cell.empty()) {
+                 out["M30_S" + cell] += d.amount;
+                 if (cell == "55B") out["M30_S1D"] -= d.amount;
+                 if (item.at("JC_ADOELKTG") == "C")
+                     out["M30_S" + item.at("JC_ADOELSOR") + "C"] += d.amount - d.tax;
+             }
+             return out;
+         }},
+        {"adatlap", sheet,
+         [&](const Record& item, const Sums& d) {
+             std::map<std::string, long long> out;
+             const std::string cell = placed(item, "JC_ADATLSOR", "JC_ADATLOSZL");
+             if (cell.rfind("900", 0) == 0) {
+                 out["S" + cell] += d.amount;
+                 out["S903" + cell.substr(3)] += d.amount;
+             } else if (!cell.empty()) {
+                 out["S" + cell] += d.amount;
+                 if (cell == "55B") out["S1D"] -= d.amount;
+             }
+             return out;
+         }},
+        {"1908M", monthly,
+         [&](const Record& item, const Sums& d) {
+             std::map<std::string, long long> out;
+             const std::string cell = placed(item, "JC_HAVIBEVSOR", "JC_HAVIBEVOSZL");
+             if (!cell.empty()) out["S" + cell] += d.amount;
+             return out;
+         }},
+    };
+    for (const auto& [code, id] : employeeOf) {
+        SCOPED_TRACE(code);
+        const Record& item = items.at(code);
+        std::map<std::string, Sums> delta;
+        for (const auto& [c, s] : rows[id]) delta[c] = s;
+        for (const auto& [c, s] : rows[plain]) {
+            delta[c].amount -= s.amount;
+            delta[c].tax -= s.tax;
+            delta[c].contribution -= s.contribution;
+        }
+        std::erase_if(delta, [](const auto& d) { return d.second == Sums{}; });
+        EXPECT_EQ(delta[code].amount, kAmount);
+        const bool liable = std::any_of(std::begin(kLiabilities), std::end(kLiabilities),
+                                        [&](const char* f) { return item.at(f) == "I"; });
+        bool baseChanged = false;
+        for (const auto& [c, d] : delta) {
+            const bool typed = c == code || (together.count(code) && together.at(code).count(c));
+            if (!typed && (d.tax != 0 || d.contribution != 0)) baseChanged = true;
+            const bool byCode = kBaseByCode.count(code) && kBaseByCode.at(code).count(c);
+            if (!liable && !typed && !byCode && (c < "748" || c > "757"))
+                ADD_FAILURE() << c << " changed by " << d.amount << ", its bases by " << d.tax << " and "
+                              << d.contribution;
+        }
+        for (const Paper& paper : papers) {
+            SCOPED_TRACE(paper.name);
+            ASSERT_TRUE(paper.records.count(id));
+            std::map<std::string, long long> expected;
+            for (const auto& [c, d] : delta)
+                if (items.count(c))
+                    for (const auto& [cell, amount] : paper.cells(items.at(c), d)) expected[cell] += amount;
+            std::set<std::string> byCode;
+            if (paper.name == std::string("1908M"))
+                for (const auto& [c, d] : delta)
+                    if (kMonthlyByCode.count(c))
+                        byCode.insert(kMonthlyByCode.at(c).begin(), kMonthlyByCode.at(c).end());
+            const auto changed = Changed(paper.records.at(id), paper.records.at(plain));
+            for (const auto& [cell, amount] : expected)
+                EXPECT_EQ(changed.count(cell) ? changed.at(cell) : 0, amount) << cell << " not reached";
+            for (const std::string& cell : byCode) EXPECT_TRUE(changed.count(cell)) << cell << " not reached";
+            std::set<std::string> reached;
+            for (const auto& [cell, amount] : expected) reached.insert(RowOf(cell));
+            for (const std::string& cell : byCode) reached.insert(RowOf(cell));
+            for (const auto& [cell, d] : changed)
+                if (!expected.count(cell) && !byCode.count(cell) &&
+                    !ComputedByThePaper(paper.name, cell, reached, baseChanged))
+                    ADD_FAILURE() << cell << " reached by " << d << ", which the item does not claim";
+        }
+    }
 }
 
 // Every item of the catalogue names, where it is placed, a cell its paper
