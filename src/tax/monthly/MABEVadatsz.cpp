@@ -24,6 +24,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/QtString.h"
+#include "tax/monthly/MABOsszesit.h"
 
 namespace {
 
@@ -406,13 +407,17 @@ void TMABEVadatszForm::HonapBetoltes() {
     Edit6->setText(Q(ceg.FieldByName("CG_ALKMINADATSZ").AsString()));
     Edit7->setText(Q(ceg.FieldByName("CG_TEAOR").AsString()));
     Edit8->setText(Q(ceg.FieldByName("CG_FOTEV").AsString()));
-    const std::string adoaz = ceg.FieldByName("CG_EVADOAZ").AsString();
+    const std::string adoaz = CegEVAdoazonosito();
     if (!adoaz.empty()) {
+        // The owner as the 1908M run tells him apart (EVTulajdonos), so that
+        // he is declared on this return whenever that one leaves him out.
         db::Query q;
         q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
-        q.SetSQL("SELECT DG_TORZSSZAM, DG_NEV FROM " + db::SqlName(DM1->TableDolgozo->TableName) +
-                 " INNER JOIN " + db::SqlName(DM1->TableSzamfejt->TableName) +
-                 " ON SF_DGTORZSSZAM = DG_TORZSSZAM WHERE DG_ADOAZ = :adoaz ORDER BY DG_TORZSSZAM");
+        q.SetSQL(
+            "SELECT DG_TORZSSZAM, DG_NEV FROM " + db::SqlName(DM1->TableDolgozo->TableName) + " INNER JOIN " +
+            db::SqlName(DM1->TableSzamfejt->TableName) +
+            " ON SF_DGTORZSSZAM = DG_TORZSSZAM WHERE TRIM(DG_ADOAZ, ' ' || char(9) || char(13) || char(10))"
+            " = :adoaz ORDER BY DG_TORZSSZAM");
         q.ParamByName("adoaz").SetAsString(adoaz);
         q.Open();
         if (q.Eof()) {

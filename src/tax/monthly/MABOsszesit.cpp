@@ -100,6 +100,7 @@ private:
     db::Query& q_;
     int fazis_ = 0;
     int bevallasok_ = 0;
+    std::string evAdoaz_;  // the owner's, whom the run names but never declares
     std::vector<std::string> dolgozok_;
     std::set<std::string> adoazok_;
     std::vector<std::string> bevallandok_;
@@ -129,10 +130,15 @@ void Futas::HonapDolgozoi() {
         " AND (tSzamf.SF_JCKOD < '800' OR tSzamf.SF_JCKOD >= ':')) ORDER BY tDolg.DG_TORZSSZAM");
     Parameterek(q_, k_);
     q_.Open();
+    evAdoaz_ = CegEVAdoazonosito();
     for (q_.First(); !q_.Eof(); q_.Next()) {
         const std::string torzsszam = q_.FieldByName("DG_TORZSSZAM").AsString();
         dolgozok_.push_back(torzsszam);
-        if (!q_.FieldByName("DG_ADOAZ").IsNull()) adoazok_.insert(q_.FieldByName("DG_ADOAZ").AsString());
+        const std::string adoaz = q_.FieldByName("DG_ADOAZ").AsString();
+        if (!q_.FieldByName("DG_ADOAZ").IsNull()) adoazok_.insert(adoaz);
+        // The owner's old headers go with the others', but whatever his
+        // record holds he gets no new one: his own return declares him.
+        if (EVTulajdonos(adoaz, evAdoaz_)) continue;
         const int sorok = int(q_.FieldByName("SOROK").AsInteger());
         if (sorok == 0) continue;
         bevallandok_.push_back(torzsszam);
@@ -174,27 +180,25 @@ void Futas::RegiTorlese() {
 void Futas::Ellenorzes() {
     const std::vector<std::string> ujraszamolandok = UjraszamolandoDolgozok(k_.honap, k_.tol, k_.ig);
     db::Table& dg = *DM1->TableDolgozo;
-    // A sole trader declares himself on his own return (the 1958).
-    const std::string evAdoaz = CegEVAdoazonosito();
     for (const std::string& torzsszam : dolgozok_) {
         if (!dg.Locate("DG_TORZSSZAM", db::Variant(torzsszam))) continue;
         const std::string a = "A \"" + torzsszam + "\"";
-        const bool tulajdonos = !evAdoaz.empty() && dg.FieldByName("DG_ADOAZ").AsString() == evAdoaz;
-        bool kimarad = false;
-        for (const auto& [field, mi] : MABKotelezoMezok())
-            if (dg.FieldByName(field).AsString().empty()) {  // as the rows' query leaves him out
-                kimarad = true;
-                if (!tulajdonos)
-                    Hiany(mi, torzsszam,
-                          a + " törzsszámú dolgozó " + DolgozoMezoje(field) +
-                              " nincs kitöltve, ezért a dolgozó adóbevallása nem készíthető el!");
-            }
-        if (tulajdonos && kimarad) {
+        // Nothing of the 1908 is asked of the owner: his fields are not his
+        // declaration's (HonapDolgozoi left him out).
+        if (EVTulajdonos(dg.FieldByName("DG_ADOAZ").AsString(), evAdoaz_)) {
             Uzenet(a +
                    " törzsszámú dolgozó a cég egyéni vállalkozója: adóját és járulékait az 1958-as bevallás "
                    "(\"EV adatszolgáltatás\") tartalmazza, az 1908 bevallásban nem szerepel.");
             continue;
         }
+        bool kimarad = false;
+        for (const auto& [field, mi] : MABKotelezoMezok())
+            if (dg.FieldByName(field).AsString().empty()) {  // as the rows' query leaves him out
+                kimarad = true;
+                Hiany(mi, torzsszam,
+                      a + " törzsszámú dolgozó " + DolgozoMezoje(field) +
+                          " nincs kitöltve, ezért a dolgozó adóbevallása nem készíthető el!");
+            }
         const std::string nyugdijas = dg.FieldByName("DG_NYUGDIJAS").AsString();
         const bool nyugKod = !dg.FieldByName("DG_NYUGALKMIN2").IsNull();
         if (nyugdijas == "I" && !nyugKod)
@@ -623,4 +627,8 @@ int MABOsszesit(const MABOsszesitKellekek& k) {
 
 std::string CegEVAdoazonosito() {
     return LocateCompany() ? os::TrimWhitespace(DM1->TableCegek->FieldByName("CG_EVADOAZ").AsString()) : "";
+}
+
+bool EVTulajdonos(const std::string& adoaz, const std::string& evAdoaz) {
+    return !evAdoaz.empty() && os::TrimWhitespace(adoaz) == evAdoaz;
 }

@@ -78,3 +78,8 @@ int MABOsszesit(const MABOsszesitKellekek& k);
 // a sole trader). The employee of that tax id is the owner, declared on his
 // own return (the 1958) rather than on the 1908.
 std::string CegEVAdoazonosito();
+
+// Whether the employee of that tax id (DG_ADOAZ) is the owner of the company
+// whose sole-trader tax id is evAdoaz (CegEVAdoazonosito); blanks around his
+// tax id do not make him somebody else.
+bool EVTulajdonos(const std::string& adoaz, const std::string& evAdoaz);

@@ -274,7 +274,7 @@ void Kimaradtak(const MABadatszKellekek& k, const std::vector<db::Bookmark>& fej
         const std::string torzsszam = Szoveg(q, "DG_TORZSSZAM");
         const std::string adoaz = Szoveg(q, "DG_ADOAZ");
         if (szamok.count(torzsszam) || (!adoaz.empty() && adoszamok.count(adoaz))) continue;
-        if (!evAdoaz.empty() && adoaz == evAdoaz) continue;  // the owner's own return declares him
+        if (EVTulajdonos(adoaz, evAdoaz)) continue;  // the owner's own return declares him
         bool hianyos = false;
         for (const MABKotelezoMezo& m : MABKotelezoMezok())
             if (Szoveg(q, m.mezo).empty()) {

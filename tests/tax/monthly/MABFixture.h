@@ -123,9 +123,11 @@ protected:
         for (; !q.Eof(); q.Next()) SzamfejtesiSorFeltoltes(q, st);
     }
 
-    // The pages of a sheet table of an employee in page order, each as its
-    // filled cells and auxiliary fields ("S526A=10 S526B=2019.03.03").
-    static std::vector<std::string> Pages(const std::string& table, const std::string& torzsszam) {
+    // The pages of a sheet table of an employee (of that nature, when one is
+    // given) in page order, each as its filled cells and auxiliary fields
+    // ("S526A=10 S526B=2019.03.03").
+    static std::vector<std::string> Pages(const std::string& table, const std::string& torzsszam,
+                                          const std::string& jelleg = "") {
         db::Table t;
         t.DatabaseName = AktualisAlias;
         t.TableName = table + "_001";
@@ -134,6 +136,7 @@ protected:
         std::vector<std::string> pages;
         for (; !t.Eof(); t.Next()) {
             if (t.FieldByName("TORZSSZAM").AsString() != torzsszam) continue;
+            if (!jelleg.empty() && t.FieldByName("JELLEG").AsString() != jelleg) continue;
             std::string line;
             for (int i = 0; i < t.FieldCount(); ++i) {
                 const db::Field& f = t.Fields(i);

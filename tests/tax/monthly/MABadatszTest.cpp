@@ -23,6 +23,7 @@
 #include "support/Golden.h"
 #include "tax/monthly/FormXmlCheck.h"
 #include "tax/monthly/MAB.h"
+#include "tax/monthly/MABEVadatsz.h"
 #include "tax/monthly/MABFixture.h"
 #include "tax/monthly/MABOSZosszesites.h"
 #include "tax/monthly/MABosszesites.h"
@@ -446,17 +447,43 @@ TEST_F(MonthTest, TheClosingBoxNamesWhoPaidInTheMonthIsNotInTheFile) {
 }
 
 // The owner of a sole trader's company, paid in the month, is declared on
-// his own return: neither the run nor the file counts him as left out.
+// his own return whatever his record holds of the 1908's fields: neither the
+// run nor the file counts him as left out, the 1908A and the file count him
+// nowhere, and the sole trader's return still finds him and his month.
 TEST_F(MonthTest, TheOwnerOfASoleTraderIsNotNamedAsLeftOut) {
     AddRows("Cegek", {"CG_KOD", "CG_EVADOAZ"}, {{"001", "8000000003"}});
     DM1->TableCegek->Close();
+    AddRows("Ertekkeszlet_001", {"EK_TIPUS", "EK_ERTEK", "EK_ERTEKNUM"}, {{"0", "32a", 149000}});
     Employees({{"00000000003", "Tóth Ede", "8000000003"}});
-    Sql("UPDATE Dolgozo_001 SET DG_ALKMINADATSZ = NULL WHERE DG_TORZSSZAM = '00000000003'", "Dolgozo_001");
     March({{"00000000003", "T01", 100000, 100000, 100000}});
-    EXPECT_EQ(Totals(), "Az összesítés befejeződött!");
-    ASSERT_EQ(Summary(), "Az összesítés befejeződött!");
-    EXPECT_EQ(Supply(), "Az adatszolgáltatás fájl elkészült.");
-    EXPECT_EQ(FormXmlSum(File(), "1908M", "0300DA"), 500000);
+    const char* const fields[] = {
+        "DG_ALKMINADATSZ = NULL",
+        "DG_ALKMINADATSZ = '20'",
+        "DG_ADOAZ = '8000000003 '",
+    };
+    for (const char* f : fields) {
+        SCOPED_TRACE(f);
+        Sql(std::string("UPDATE Dolgozo_001 SET ") + f + " WHERE DG_TORZSSZAM = '00000000003'",
+            "Dolgozo_001");
+        EXPECT_EQ(Totals(), "Az összesítés befejeződött!");
+        ASSERT_EQ(Summary(), "Az összesítés befejeződött!");
+        EXPECT_EQ(Supply(), "Az adatszolgáltatás fájl elkészült.");
+        const std::string file = File();
+        EXPECT_EQ(FormXmlSum(file, "1908M", "0300DA"), 500000);
+        EXPECT_EQ(FormXmlSum(file, "1908A", "0A0001C044A"), 2);
+        size_t forms = 0;
+        for (size_t at = file.find(">1908M<"); at != std::string::npos; at = file.find(">1908M<", at + 1))
+            ++forms;
+        EXPECT_EQ(forms, 2u);
+        std::string owner;
+        EXPECT_EQ(Start<TMABEVadatszForm>(&TMABEVadatszForm::BitBtn1,
+                                          [&owner](TMABEVadatszForm& form) {
+                                              owner =
+                                                  S(form.MaskEdit3->text()) + " " + S(form.MaskEdit1->text());
+                                          }),
+                  "Az adatszolgáltatás fájl elkészült.");
+        EXPECT_EQ(owner, "00000000003 3");
+    }
 }
 
 // Every allowance whose sheet needs records typed elsewhere, claimed

@@ -18,6 +18,7 @@
 
 #include "core/ReferenceData.h"
 #include "platform/db/Transaction.h"
+#include "platform/os/Text.h"
 #include "platform/ui/Dialogs.h"
 #include "tax/monthly/MABFixture.h"
 #include "tax/monthly/MABLapok.h"
@@ -472,30 +473,79 @@ TEST_F(FormTest, ARunThatLeavesSomeoneOutSaysSoAndNamesHim) {
     EXPECT_EQ(DM1->TableMAB00->RecordCount(), 3);
 }
 
-// A sole trader's owner (the employee of the company's sole-trader tax id),
-// without the data-supply codes of the 1908, is named as the owner his own
-// return declares, not as a field to fill; the run is complete without him.
+// A sole trader's owner (the employee of the company's sole-trader tax id)
+// is named, once, as the owner his own return declares, whatever his record
+// holds of the 1908's fields: he gets no header or page of the 1908M, an old
+// one of his goes, and the employees' returns are as they would be without
+// him; the run is complete without him.
 TEST_F(FormTest, TheOwnerIsNamedAsDeclaredOnHisOwnReturn) {
     testsupport::AddRows("Cegek", {"CG_KOD", "CG_NEV", "CG_EVADOAZ"}, {{"001", "Kovács", "8000000002"}});
     DM1->TableCegek->Close();
-    testsupport::RunCommand(
-        "sqlite3 '" + EvKonyvtar() +
-        "/Dolgozo_001.DB' \"UPDATE Dolgozo_001 SET DG_ALKMINADATSZ = NULL WHERE DG_TORZSSZAM = "
-        "'00000000002'\"");
     testsupport::AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_ADOAZ", "DG_FEOR"},
                          {{"00000000001", "8000000001", "7223"}, {"00000000003", "8000000003", "9112"}});
-    TMABosszesitesForm form;
-    Show(form);
-    dialogs.Answer(ui::Ok);
-    form.BitBtn2->click();
-    EXPECT_EQ(dialogs.Text(0), "Az összesítés befejeződött!");
-    ASSERT_EQ(form.ListBox1->count(), 1);
-    EXPECT_EQ(
-        form.ListBox1->item(0)->text().toStdString(),
-        "A \"00000000002\" törzsszámú dolgozó a cég egyéni vállalkozója: adóját és járulékait az 1958-as "
-        "bevallás (\"EV adatszolgáltatás\") tartalmazza, az 1908 bevallásban nem szerepel.");
-    EXPECT_FALSE(DM1->TableMAB00->Locate("TORZSSZAM", V("00000000002")));
-    EXPECT_EQ(DM1->TableMAB00->RecordCount(), 2);
+    const std::string owner = "00000000002";
+    struct Case {
+        const char* what;
+        const char* fields;  // the owner's record, as an update of it
+        const char* jelleg;
+    };
+    const Case cases[] = {
+        {"the 1908's fields empty", "DG_ALKMINADATSZ = NULL, DG_JSORSZADATSZ = NULL", "E"},
+        {"every 1908 field filled", "DG_ALKMINADATSZ = '20', DG_JSORSZADATSZ = '1'", "E"},
+        {"filled, his tax id with a blank after it, a correction",
+         "DG_ALKMINADATSZ = '20', DG_JSORSZADATSZ = '1', DG_ADOAZ = '8000000002 '", "O"},
+    };
+    const std::vector<std::string> lapok = {"MAB04",  "MAB05", "MAB06", "MAB07", "MAB08", "MAB09",
+                                            "MAB09a", "MAB10", "MAB11", "MAB12", "MAB13"};
+    std::map<std::string, std::vector<std::string>> employeesPages;  // the first case's
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::RunCommand("sqlite3 '" + EvKonyvtar() + "/Dolgozo_001.DB' \"UPDATE Dolgozo_001 SET " +
+                                c.fields + " WHERE DG_TORZSSZAM = '" + owner + "'\"");
+        // His header and page of the month as an earlier run made them.
+        for (const char* t : {"MAB00_001", "MAB04_001"})
+            testsupport::AddRows(t, {"TORZSSZAM", "ADOSZAM", "HONAP", "JELLEG", "TOL", "IG"},
+                                 {{owner, "8000000002", 3, c.jelleg, "2019.03.01", "2019.03.31"}});
+        TMABosszesitesForm form;
+        Show(form);
+        form.ComboBox1->setCurrentText(c.jelleg);
+        dialogs.Answer(ui::Ok);
+        form.BitBtn2->click();
+        EXPECT_EQ(dialogs.Shown().back().text.toStdString(), "Az összesítés befejeződött!");
+        ASSERT_EQ(form.ListBox1->count(), 1);
+        EXPECT_EQ(
+            form.ListBox1->item(0)->text().toStdString(),
+            "A \"00000000002\" törzsszámú dolgozó a cég egyéni vállalkozója: adóját és járulékait az 1958-as "
+            "bevallás (\"EV adatszolgáltatás\") tartalmazza, az 1908 bevallásban nem szerepel.");
+        // Nothing of his, under his number or his tax id, in any nature.
+        std::vector<std::string> tablak = {"MAB00"};
+        tablak.insert(tablak.end(), lapok.begin(), lapok.end());
+        for (const std::string& t : tablak) {
+            db::Table tabla;
+            tabla.DatabaseName = AktualisAlias;
+            tabla.TableName = t + "_001";
+            tabla.Open();
+            for (; !tabla.Eof(); tabla.Next()) {
+                EXPECT_NE(tabla.FieldByName("TORZSSZAM").AsString(), owner) << t;
+                EXPECT_NE(os::TrimWhitespace(tabla.FieldByName("ADOSZAM").AsString()), "8000000002") << t;
+            }
+        }
+        db::Table& mab00 = *DM1->TableMAB00;
+        int headers = 0;
+        for (mab00.First(); !mab00.Eof(); mab00.Next())
+            headers += mab00.FieldByName("JELLEG").AsString() == c.jelleg;
+        EXPECT_EQ(headers, 2);
+        EXPECT_EQ(Pages("MAB04", "00000000001", c.jelleg),
+                  std::vector<std::string>{"S300D=0 S301A=2 S301B=300000 S301C=0 S301D=300000 S312D=300000 "
+                                           "S313A=0 S313D=0 S315D=300000 S316D=300000 S330B=45000 S331B=0 "
+                                           "S332B=45000"});
+        for (const std::string& t : lapok)
+            for (const char* torzsszam : {"00000000001", "00000000003"}) {
+                const std::vector<std::string> pages = Pages(t, torzsszam, c.jelleg);
+                const auto it = employeesPages.emplace(t + " " + torzsszam, pages).first;
+                EXPECT_EQ(pages, it->second) << t << " " << torzsszam;
+            }
+    }
 }
 
 // A run that left every paid employee out made no declaration at all, and
