@@ -493,6 +493,11 @@ const Step kYear[] = {
     // 50 526.32; typed in July the same (below).
     {"00012", 6, false, {{"109", 3, "", ""}},
      {"100 9 72 132632 2019.06.01-2019.06.16", "100 10 80 168421 2019.06.17-2019.06.28"}, {{"109", 50526}}, 28, "", 1, false},
+    // July, wholly after the leaving, with the same leave typed: the leave
+    // as in June, and no day employed: the base wage pays nothing, no day is
+    // insured. The month before joining on 5 June the same.
+    {"00012", 7, false, {{"109", 3, "", ""}}, {"100 0 0 0"}, {{"109", 50526}}, 0, "", 1, false},
+    {"00008", 5, false, {}, {"100 0 0 0"}, {}, 0, "", 0, false},
     // Leaving on 20 September, 315 000 a month (15 000 a day): leave dated 19
     // - 24 September takes only the days employed (13 days left, 195 000).
     // Then, the run started again, 6 days without dates are the leave paid
