@@ -576,6 +576,13 @@ TEST_F(WageDaysTest, WhatTheDatesCannotSayIsSaidAndTheYearCountsEachDayOnce) {
             "A(z) 109 jogcím 3 napja dátum nélkül a kilépés (2019.06.28) utáni hónapban: a program a "
             "kilépéskor kifizetett szabadságnak veszi, az alapbér sorából nem von le napot. Ha a dolgozó "
             "a szabadságot kivette, adja meg a dátumait!"});
+    // A sick leave without dates there has no day employed to take: the
+    // save asks.
+    Run("00012", 7, os::EncodeDate(2019, 8, 10));
+    Add(Absence("103", 2, "", ""));
+    EXPECT_EQ(DaysToConfirm(*run),
+              std::vector<std::string>{"Kétszer fizetett munkanapok, 2019.07.01 - 2019.07.31: 0 munkanapra 2 "
+                                       "nap jut (100 jogcím: 0 nap, 103 jogcím: 2 nap)."});
 
     Run("00001", 8, os::EncodeDate(2019, 9, 10));
     Add(Absence("109", 3, "2019.08.29", "2019.09.03"));
