@@ -325,7 +325,10 @@ std::string Amount(double v) { return os::FormatFloat("## ### ##0", v); }
 // A period of the month; an empty one, of a month without a day employed,
 // is the whole month.
 std::string Period(const RunContext& ctx, int first, int last) {
-    if (first > last) first = 1, last = os::DaysInMonth(ctx.year, ctx.month);
+    if (first > last) {
+        first = 1;
+        last = os::DaysInMonth(ctx.year, ctx.month);
+    }
     return DatumSzoveg(DateOfDay(ctx, first)) + " - " + DatumSzoveg(DateOfDay(ctx, last));
 }
 
