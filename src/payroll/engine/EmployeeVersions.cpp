@@ -1,6 +1,7 @@
 #include "payroll/engine/EmployeeVersions.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/helpers/SegedUnit.h"
 #include "payroll/engine/WageDays.h"
@@ -50,6 +51,13 @@ bool SameKindOfWage(const FieldValues& a, const FieldValues& b) {
 
 std::string Amount(double v) { return os::FormatFloat("## ### ##0", v); }
 
+// The day of the month whose version the month's run is computed with: its
+// last day employed; a month without one keeps its last day.
+int LastDayOfVersion(const RunContext& ctx, int year, int month) {
+    const auto [first, last] = EmployedDaysOfMonth(ctx, year, month);
+    return first <= last ? last : os::DaysInMonth(year, month);
+}
+
 }  // namespace
 
 std::pair<int, int> EmployedDaysOfMonth(const RunContext& ctx) {
@@ -59,7 +67,13 @@ std::pair<int, int> EmployedDaysOfMonth(const RunContext& ctx) {
 std::pair<int, int> EmployedDaysOfMonth(const RunContext& ctx, int year, int month) {
     const int daysInMonth = os::DaysInMonth(year, month);
     int first = 1, last = daysInMonth;
-    const double entry = ctx.employee.Num("DG_BELEPDAT"), leaving = ctx.employee.Num("DG_KILEPDAT");
+    const double entry = std::floor(ctx.employee.Num("DG_BELEPDAT"));
+    const double leaving = std::floor(ctx.employee.Num("DG_KILEPDAT"));
+    // A month wholly before the entry or after the leaving employs no day.
+    if (!(entry != 0 && leaving != 0 && leaving < entry) &&
+        ((entry != 0 && entry > os::EncodeDate(year, month, daysInMonth)) ||
+         (leaving != 0 && leaving < os::EncodeDate(year, month, 1))))
+        return {1, 0};
     if (InMonth(year, month, entry)) first = os::DecodeDate(entry).day;
     if (InMonth(year, month, leaving)) last = os::DecodeDate(leaving).day;
     if (last < first) return {1, daysInMonth};
@@ -69,7 +83,7 @@ std::pair<int, int> EmployedDaysOfMonth(const RunContext& ctx, int year, int mon
 void SetEmployeeVersions(RunContext& ctx, const std::vector<FieldValues>& history) {
     ctx.employeeVersions = history;
     ctx.employeeVersions.push_back(ctx.employee);
-    const FieldValues* monthEnd = VersionOn(ctx, DateOfDay(ctx, EmployedDaysOfMonth(ctx).second));
+    const FieldValues* monthEnd = VersionOn(ctx, DateOfDay(ctx, LastDayOfVersion(ctx, ctx.year, ctx.month)));
     if (!monthEnd || monthEnd == &ctx.employeeVersions.back()) return;
     const FieldValues current = ctx.employee;
     ctx.employee = *monthEnd;
@@ -86,7 +100,7 @@ MonthVersions VersionsOfMonth(const RunContext& ctx, int year, int month) {
     // as its own run chooses it (SetEmployeeVersions).
     const FieldValues* record = &ctx.employee;
     if ((year != ctx.year || month != ctx.month) && !ctx.employeeVersions.empty())
-        if (const FieldValues* v = VersionOn(ctx, dateOfDay(last))) record = v;
+        if (const FieldValues* v = VersionOn(ctx, dateOfDay(LastDayOfVersion(ctx, year, month)))) record = v;
     const WagePeriod whole{first, last, record};
     if (ctx.employeeVersions.empty()) {
         mv.periods = {whole};

@@ -13,17 +13,18 @@
 namespace payroll {
 
 // First and last day of the month the employment covers (entry and leaving
-// when they fall in the month; dates that cross give the whole month).
+// when they fall in the month; dates that cross give the whole month); first
+// > last for a month wholly before the entry or after the leaving.
 std::pair<int, int> EmployedDaysOfMonth(const RunContext& ctx);
 // The same for a month of any year.
 std::pair<int, int> EmployedDaysOfMonth(const RunContext& ctx, int year, int month);
 
 // Keeps the employee's versions in the context: the history rows (in filing
 // order) and the current record, ctx.employee. The run's record becomes the
-// version valid on the month's last day employed, so a month wholly before
-// the current record's start is computed with the version valid in it; the
-// dates of entry and leaving stay the current record's. A day the history
-// does not cover keeps the current record.
+// version valid on the month's last day employed (a month without one: its
+// last day), so a month wholly before the current record's start is computed
+// with the version valid in it; the dates of entry and leaving stay the
+// current record's. A day the history does not cover keeps the current record.
 void SetEmployeeVersions(RunContext& ctx, const std::vector<FieldValues>& history);
 
 // Days of the month employed that one wage pays.

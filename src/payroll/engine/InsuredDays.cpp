@@ -16,7 +16,8 @@ bool Entrepreneur(const RunContext& ctx) {
 
 bool WithoutContribution(const FieldValues* item) { return item && item->Text("JC_JARULKOD") > "00"; }
 
-// The days of the month the employment covers.
+// The days of the month the employment covers: none in a month wholly
+// before the entry or after the leaving.
 int EmployedDays(const PayrollRun& run) {
     const auto [first, last] = EmployedDaysOfMonth(run.Context());
     return last - first + 1;

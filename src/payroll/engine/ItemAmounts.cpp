@@ -37,8 +37,8 @@ int CountDays(const PayrollRun& run, const char* mark, int firstDay = 0, int las
 
 // The days of the mark from the entry to the leaving, when either falls in
 // the month: a new or leaving employee's wage rows pay the days employed, not
-// the whole month. Dates that cross leave the whole month, as the insured
-// days do.
+// the whole month, and none in a month wholly outside the employment. Dates
+// that cross leave the whole month, as the insured days do.
 int CountEmployedDays(const PayrollRun& run, const char* mark) {
     const auto [first, last] = EmployedDaysOfMonth(run.Context());
     return CountDays(run, mark, first, last);

@@ -82,6 +82,7 @@ std::pair<double, double> EmployedDates(const RunContext& ctx, double from, doub
 // days of the month; first > last when it covers none.
 std::pair<int, int> RowDaysOfMonth(const RunContext& ctx, const SzamfejtRow& r) {
     const auto [first, last] = EmployedDaysOfMonth(ctx);
+    if (first > last) return {1, 0};
     const double from = std::max(std::floor(r.SF_TOL), DateOfDay(ctx, first));
     const double to = std::min(std::floor(r.SF_IG), DateOfDay(ctx, last));
     if (from > to) return {1, 0};
@@ -321,7 +322,13 @@ bool SameDays(const std::vector<SzamfejtRow>& rows, const std::vector<size_t>& a
 
 std::string Amount(double v) { return os::FormatFloat("## ### ##0", v); }
 
+// A period of the month; an empty one, of a month without a day employed,
+// is the whole month.
 std::string Period(const RunContext& ctx, int first, int last) {
+    if (first > last) {
+        first = 1;
+        last = os::DaysInMonth(ctx.year, ctx.month);
+    }
     return DatumSzoveg(DateOfDay(ctx, first)) + " - " + DatumSzoveg(DateOfDay(ctx, last));
 }
 

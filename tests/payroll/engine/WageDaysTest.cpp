@@ -493,6 +493,11 @@ const Step kYear[] = {
     // 50 526.32; typed in July the same (below).
     {"00012", 6, false, {{"109", 3, "", ""}},
      {"100 9 72 132632 2019.06.01-2019.06.16", "100 10 80 168421 2019.06.17-2019.06.28"}, {{"109", 50526}}, 28, "", 1, false},
+    // July, wholly after the leaving, with the same leave typed: the leave
+    // as in June, and no day employed: the base wage pays nothing, no day is
+    // insured. The month before joining on 5 June the same.
+    {"00012", 7, false, {{"109", 3, "", ""}}, {"100 0 0 0"}, {{"109", 50526}}, 0, "", 1, false},
+    {"00008", 5, false, {}, {"100 0 0 0"}, {}, 0, "", 0, false},
     // Leaving on 20 September, 315 000 a month (15 000 a day): leave dated 19
     // - 24 September takes only the days employed (13 days left, 195 000).
     // Then, the run started again, 6 days without dates are the leave paid
@@ -571,6 +576,13 @@ TEST_F(WageDaysTest, WhatTheDatesCannotSayIsSaidAndTheYearCountsEachDayOnce) {
             "A(z) 109 jogcím 3 napja dátum nélkül a kilépés (2019.06.28) utáni hónapban: a program a "
             "kilépéskor kifizetett szabadságnak veszi, az alapbér sorából nem von le napot. Ha a dolgozó "
             "a szabadságot kivette, adja meg a dátumait!"});
+    // A sick leave without dates there has no day employed to take: the
+    // save asks.
+    Run("00012", 7, os::EncodeDate(2019, 8, 10));
+    Add(Absence("103", 2, "", ""));
+    EXPECT_EQ(DaysToConfirm(*run),
+              std::vector<std::string>{"Kétszer fizetett munkanapok, 2019.07.01 - 2019.07.31: 0 munkanapra 2 "
+                                       "nap jut (100 jogcím: 0 nap, 103 jogcím: 2 nap)."});
 
     Run("00001", 8, os::EncodeDate(2019, 9, 10));
     Add(Absence("109", 3, "2019.08.29", "2019.09.03"));

@@ -291,11 +291,6 @@ protected:
         ctx.HonapSzamfejtve = payroll::MonthAlreadyComputed(ctx);
         payroll::PayrollRun run(ctx);
         payroll::Szamf(run);
-        if (p.leaving && MonthEnd(m) > p.leaving && MonthStart(m) > p.leaving)
-            // After the leaving month the bookkeeper pays the settlement alone.
-            for (const char* code : {"100", "101", "102", "102F"})
-                for (int at = run.rows.FindFirst(code); at >= 0; at = run.rows.FindFirst(code))
-                    payroll::UjraSzamol(run, [at](payroll::WorkingSet& ws) { ws.Delete(at); });
         for (const Entry& e : p.entries) {
             if (e.month != m) continue;
             payroll::SzamfejtRow row = payroll::NewResultRow(run);
@@ -333,7 +328,9 @@ protected:
             for (const Person& p : persons) {
                 const bool typed = std::any_of(p.entries.begin(), p.entries.end(),
                                                [m](const Entry& e) { return e.month == m; });
-                if (p.EmployedIn(m) || typed) RunMonth(p, m);
+                // The month before the entry too, as a bookkeeper runs the
+                // whole staff.
+                if (p.EmployedIn(m) || (m < 12 && p.EmployedIn(m + 1)) || typed) RunMonth(p, m);
             }
         }
         for (int round = 0; round < 6; ++round) {
@@ -399,11 +396,11 @@ TEST_P(AbsenceYear, EachDayIsPaidOnceAtItsOwnPrice) {
             });
         };
         // Each working day of the employment paid once, in its month, by
-        // the base wage at the wage valid on it or by an absence.
+        // the base wage at the wage valid on it or by an absence; a month
+        // run outside the employment pays no base wage.
         double dueYear = 0, paidYear = 0;
         int rowsYear = 0;
         for (int m = 1; m <= 12; ++m) {
-            if (!p.EmployedIn(m) || (p.leaving && MonthStart(m) > p.leaving)) continue;
             int working = 0, absentDays = 0, wageDays = 0, wageRows = 0;
             double due = 0, paid = 0;
             for (double d = MonthStart(m); d <= MonthEnd(m); ++d) {
