@@ -95,6 +95,21 @@ inline void RegisterNewCompany(const std::string& code, const std::string& name,
     CegLetrehozasJelTorol(code);
 }
 
+// Whether a backup would take the data folder's gate at once: no company
+// being made nor save holds it, in this process or another.
+inline bool DataFolderGateFree() {
+    const int wait = db::FolderGate::Wait();
+    db::FolderGate::SetWait(0);
+    bool free = true;
+    try {
+        const db::FolderGate copy(AliasUtvonal(AktualisAlias), db::FolderGate::Copy);
+    } catch (const db::EngineError&) {
+        free = false;
+    }
+    db::FolderGate::SetWait(wait);
+    return free;
+}
+
 // Makes table `name` ("Cegek", "Dolgozo_005" ...) in last year's folder
 // `folder` unless it is there: this year's layout with no field required,
 // the employee tables with last year's DG_EHOLEV in place of DG_SZHALEV.
