@@ -320,17 +320,8 @@ void LastYearCompany() {
     const std::string folder = (fs::path(EvKonyvtar()).parent_path() / "2018").string();
     fs::create_directories(folder);
     AliasLetrehoz(ElozoEviAlias, folder);
-    testsupport::LastYearTable(folder, "Cegek");
-    db::Table t;
-    t.DatabaseName = folder;
-    t.TableName = "Cegek";
-    t.Open();
-    t.Append();
-    t.FieldByName("CG_KOD").SetAsString("005");
-    t.FieldByName("CG_NEV").SetAsString("Regi Kft");
-    t.FieldByName("CG_ADOSZAM").SetAsString("11111111142");
-    testsupport::FillRequired(t);
-    t.Post();
+    testsupport::LastYearRow(folder, "Cegek",
+                             {{"CG_KOD", "005"}, {"CG_NEV", "Regi Kft"}, {"CG_ADOSZAM", "11111111142"}});
 }
 // A temporary table's place taken by a folder with a file in it: the
 // company's removal fails on it.

@@ -134,6 +134,22 @@ inline void LastYearTable(const std::string& folder, const std::string& name) {
     t.CreateTable();
 }
 
+// Appends a row of `values` to table `name` of last year's folder `folder`,
+// made on first use as LastYearTable makes it; other required fields get
+// plain values.
+inline void LastYearRow(const std::string& folder, const std::string& name,
+                        const std::vector<std::pair<const char*, db::Variant>>& values) {
+    LastYearTable(folder, name);
+    db::Table t;
+    t.DatabaseName = folder;
+    t.TableName = name;
+    t.Open();
+    t.Append();
+    for (auto& [field, v] : values) t.FieldByName(field).SetValue(v);
+    FillRequired(t);
+    t.Post();
+}
+
 // The mark a program killed while making company `code` leaves: written by a
 // process that is gone, so no live process holds it.
 inline void AbandonedCreationMark(const std::string& code) {
