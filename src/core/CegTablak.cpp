@@ -227,6 +227,8 @@ void CegLetrehozasJelTorol(const std::string& code) {
     JelElenged(path);
 }
 
+void CegLetrehozasJelElenged(const std::string& code) { JelElenged(JelFajl(code)); }
+
 // The note CegLetrehozasJelHiba adds after the code.
 constexpr char kHibaJel[] = "\nhiba";
 

@@ -53,6 +53,11 @@ bool CegLetrehozasJelVan(const std::string& code);
 // the program could not clean up after (a full disk): the next start-up,
 // which removes the rest, then names the error, not a stopped program.
 void CegLetrehozasJelHiba(const std::string& code);
+// Lets go of the mark this process holds, and of its gate, without removing
+// it: a creation that took over the mark a killed program left and then
+// stopped before its row was saved leaves that company as it found it, for
+// the next start-up to remove.
+void CegLetrehozasJelElenged(const std::string& code);
 // While this process holds a mark it holds the data folder's gate for
 // commits (db::FolderGate), taken before the mark is written and let go
 // with it (or once an error is noted), so a backup waits for the company

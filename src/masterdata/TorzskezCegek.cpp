@@ -9,8 +9,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <exception>
 #include <filesystem>
 #include <set>
+#include <utility>
 
 #include "controls/DBControls.h"
 #include "controls/DBKinds.h"
@@ -275,29 +277,58 @@ void TTorzskezCegekForm::BeforePost() {
     const std::string code = Table().FieldByName("CG_KOD").AsString();
     jelIrva_ = !CegLetrehozasJelVan(code);
     CegLetrehozasJelIr(code);
+    jelKod_ = code;
+}
+
+void TTorzskezCegekForm::JelVege() {
+    // A complete company the caller fills keeps its mark until it is filled.
+    if (jelKod_.empty() || (UjCegKesz && jelMarad_)) return;
+    const std::string code = std::exchange(jelKod_, {});
+    if (UjCegKesz || (!sorMentve_ && jelIrva_))
+        // Made whole, or no row of this save stands (refused, or one the
+        // disk could not take): a mark left would make the next start-up
+        // remove a company, that of another workstation or none.
+        CegLetrehozasJelTorol(code);
+    else if (sorMentve_)
+        // A row whose tables could not be made nor the row removed: the
+        // start-up removes the rest and names the error.
+        CegLetrehozasJelHiba(code);
+    else
+        // No row of this save stands, but the mark was a killed program's:
+        // what that program left stays marked for the start-up.
+        CegLetrehozasJelElenged(code);
 }
 
 void TTorzskezCegekForm::Postazas() {
     jelIrva_ = false;
     sorMentve_ = false;
+    jelKod_.clear();
+    // However the save ends (refused, failed, thrown), its mark and the gate
+    // go before the caller shows anything: a backup waits for the work,
+    // never for a message left open.
+    os::ScopeGuard vege([this] { JelVege(); });
     try {
         MaintenanceForm::Postazas();
     } catch (const CegLetrehozasFolyamatban& e) {
         // The code is being made on another workstation: the row stays typed.
         ui::MessageBox(QStringLiteral("Üzenet"), QString::fromStdString(e.what()), ui::Icon::Error, ui::Ok);
-        return;
-    } catch (...) {
-        // The program goes on: a row the table could not take (a full disk)
-        // leaves no mark, which the next start-up would take for a company a
-        // stopped program left. One saved, whose removal failed, is left to
-        // the start-up, with the error noted.
-        if (jelIrva_ && !sorMentve_) CegLetrehozasJelTorol(ujKod_);
-        if (sorMentve_) CegLetrehozasJelHiba(ujKod_);
-        throw;
     }
-    // A refused row (its code saved meanwhile on another workstation) must
-    // leave no mark: the next start-up would remove that company.
-    if (Mode() == Insert && jelIrva_) CegLetrehozasJelTorol(ujKod_);
+}
+
+bool TTorzskezCegekForm::PostRecord() {
+    db::Table& t = Table();
+    if (jelKod_.empty() || !t.OnPostError) return MaintenanceForm::PostRecord();
+    // The data module tells the user of a refused row (its code saved
+    // meanwhile on another workstation) while the row is being posted: the
+    // mark and its gate go first.
+    const db::Dataset::ErrorEvent told = t.OnPostError;
+    os::ScopeGuard restore([&t, told] { t.OnPostError = told; });
+    t.OnPostError = [this, told](db::Dataset& ds, const db::DatabaseError& e, db::DataAction& action) {
+        JelVege();
+        told(ds, e, action);
+        if (action == db::DataAction::Retry) BeforePost();
+    };
+    return MaintenanceForm::PostRecord();
 }
 
 void TTorzskezCegekForm::AfterInsertPost() {
@@ -307,6 +338,18 @@ void TTorzskezCegekForm::AfterInsertPost() {
         CegTablakLetrehozasa(code);
         UjCegKesz = true;
     } catch (const CegTablaHiba& e) {
+        // No half-made company: its row goes with the tables already made,
+        // and the mark before the message, which may stay open for long. A
+        // row that cannot be removed is said after the table's error.
+        std::exception_ptr stays;
+        try {
+            if (Table().Locate("CG_KOD", code)) Table().Delete();
+            sorMentve_ = false;
+            Table().First();
+        } catch (...) {
+            stays = std::current_exception();
+        }
+        JelVege();
         if (e.history)
             ui::MessageBox(QStringLiteral("Üzenet"),
                            QStringLiteral("HIBA történt a ") + QString::fromStdString(e.table) +
@@ -315,11 +358,8 @@ void TTorzskezCegekForm::AfterInsertPost() {
         else
             ui::ShowMessage(QStringLiteral("Nem hozható létre a tábla! #01") + "\r" +
                             QString::fromStdString(e.what()));
-        // No half-made company: its row goes with the tables already made.
-        if (Table().Locate("CG_KOD", code)) Table().Delete();
-        Table().First();
+        if (stays) std::rethrow_exception(stays);
     }
-    if (!UjCegKesz || !jelMarad_) CegLetrehozasJelTorol(code);
 }
 
 void TTorzskezCegekForm::EnterTag(int tag) {
@@ -409,7 +449,7 @@ bool TTorzskezCegekForm::ElozoEviCegMasol(const std::string& oldCode) {
         Label15->clear();
         ProgressBar1->setValue(0);
     });
-    try {
+    const std::optional<std::string> error = UjCegFeltolt(code, [&] {
         ElozoEviTablakMasol(oldCode, code, year, os::Today(), [this](const char* label, int rows) {
             if (label) {
                 Label15->setText(QString::fromUtf8(label));
@@ -419,23 +459,37 @@ bool TTorzskezCegekForm::ElozoEviCegMasol(const std::string& oldCode) {
                 ProgressBar1->setValue(ProgressBar1->value() + 1);
             }
         });
-    } catch (const std::exception& e) {
-        try {
-            FelbeszakadtCegTorlese(code, cegek);
-        } catch (const std::exception&) {
-            // The mark stays: the next start-up removes the rest.
-            CegLetrehozasJelHiba(code);
-        }
-        if (cegek.Active()) cegek.First();
-        Uzen(QStringLiteral("HIBA történt! #03") + "\r" + QString::fromStdString(e.what()) + "\r" +
+    });
+    if (error) {
+        Uzen(QStringLiteral("HIBA történt! #03") + "\r" + QString::fromStdString(*error) + "\r" +
                  QStringLiteral("A cég nem jött létre; a másolás a hiba javítása után megismételhető."),
              ui::Icon::Error);
         return false;
     }
-    CegLetrehozasJelTorol(code);
     Uzen(QStringLiteral("Cég létrehozva..."), ui::Icon::Information);
     if (cegek.Active()) cegek.Locate("CG_KOD", code);
     return true;
+}
+
+std::optional<std::string> TTorzskezCegekForm::UjCegFeltolt(const std::string& code,
+                                                            const std::function<void()>& fill) {
+    jelKod_.clear();
+    // Whatever else ends the filling leaves the company marked for the
+    // start-up, and the gate free; once the mark is removed this does nothing.
+    os::ScopeGuard left([&code] { CegLetrehozasJelHiba(code); });
+    try {
+        fill();
+    } catch (const std::exception& e) {
+        try {
+            FelbeszakadtCegTorlese(code, Table());
+        } catch (const std::exception&) {
+            // The mark stays: the next start-up removes the rest.
+        }
+        if (Table().Active()) Table().First();
+        return std::string(e.what());
+    }
+    CegLetrehozasJelTorol(code);
+    return std::nullopt;
 }
 
 void TTorzskezCegekForm::ElozoEviRendszJCMasol() {
@@ -598,24 +652,17 @@ void TTorzskezCegekForm::BitBtnDravikAdatmasolasClick() {
             }
         };
         std::vector<ElutasitottSorok> refused;
-        try {
+        const std::optional<std::string> error = UjCegFeltolt(code, [&] {
             refused = DravikTablakMasol(konDV, companyFolder, code, year, os::Today(), progress);
-        } catch (const std::exception& e) {
-            try {
-                FelbeszakadtCegTorlese(code, cegek);
-            } catch (const std::exception&) {
-                // The mark stays: the next start-up removes the rest.
-                CegLetrehozasJelHiba(code);
-            }
-            if (cegek.Active()) cegek.First();
-            Uzen(QStringLiteral("HIBA történt! #06") + "\r" + QString::fromStdString(e.what()) + "\r" +
+        });
+        if (error) {
+            Uzen(QStringLiteral("HIBA történt! #06") + "\r" + QString::fromStdString(*error) + "\r" +
                      QStringLiteral(
                          "A cég nem jött létre; az adatátvitel a hiba javítása után megismételhető."),
                  ui::Icon::Error);
             ProgressBar2->setValue(0);
             return;
         }
-        CegLetrehozasJelTorol(code);
         QString text = QStringLiteral("Az adatátvitel sikeresen befejeződött!");
         for (const ElutasitottSorok& r : refused)
             text +=

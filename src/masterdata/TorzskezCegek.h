@@ -4,6 +4,8 @@
 // never deleted.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "masterdata/MaintenanceForm.h"
@@ -76,12 +78,20 @@ public:
 protected:
     void NewRecordDefaults() override;
     void BeforePost() override;
+    bool PostRecord() override;
     void AfterInsertPost() override;
     void EnterTag(int tag) override;
     void ModeButtons(bool browsing) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Ends the creation mark this save holds, with its gate, as soon as the
+    // save is over or has failed, and before anything is said of it.
+    void JelVege();
+    // Fills the tables of the company a save left complete and marked; the
+    // mark goes before the caller says anything. The failure's text, if any.
+    std::optional<std::string> UjCegFeltolt(const std::string& code, const std::function<void()>& fill);
+
     std::string ujKod_;
     bool elozoEv_ = false;     // last year's alias exists
     bool edit1Zarva_ = false;  // the folder edit locked for good
@@ -89,6 +99,7 @@ private:
     // The creation mark outlives a complete insert: the caller fills the
     // new tables and removes it when they are done.
     bool jelMarad_ = false;
+    std::string jelKod_;      // the code whose mark this post holds; empty: none
     bool jelIrva_ = false;    // this post wrote the mark (none was there)
-    bool sorMentve_ = false;  // this post saved the row
+    bool sorMentve_ = false;  // this post saved the row, which stands
 };

@@ -190,8 +190,11 @@ TEST_F(DravikTest, ACompanyTakenOverWithItsEmployees) {
 }
 
 // A take-over is whole or absent: a table failing after others were copied
-// removes the company with every table, and a retry makes 001 again.
+// removes the company with every table, and a retry makes 001 again. No
+// message is shown while the data folder's gate is held for the company.
 TEST_F(DravikTest, AFailedTakeOverLeavesNoCompanyAndARetryMakesItAgain) {
+    std::vector<bool> gateFree;
+    dialogs.onShow = [&](const ui::DialogRequest&) { gateFree.push_back(testsupport::DataFolderGateFree()); };
     // Record 3 holds a wage the employee table cannot store; record 2 left in 2017.
     WriteDbf(folder + "/12/DOLGOZO.DBF", kDolgozoMezok,
              {{"1", "Egy", "", "", "", "", "", "138000"},
@@ -221,6 +224,7 @@ TEST_F(DravikTest, AFailedTakeOverLeavesNoCompanyAndARetryMakesItAgain) {
     dialogs.Answer(ui::Ok);
     form->BitBtnDravikAdatmasolas->click();
     EXPECT_EQ(dialogs.Text(3), "Az adatátvitel sikeresen befejeződött!");
+    EXPECT_EQ(gateFree, std::vector<bool>(4, true));
     EXPECT_EQ(dm->TableCegek->FieldByName("CG_KOD").AsString(), "001");
     EXPECT_EQ(Rows("KifHely_001"), 1);
     EXPECT_EQ(Rows("Dolgozo_001"), 2);

@@ -218,15 +218,7 @@ protected:
     }
     // A row of a last-year table, made on first use.
     void Old(const std::string& name, const std::vector<std::pair<const char*, db::Variant>>& values) {
-        testsupport::LastYearTable(folder, name);
-        db::Table t;
-        t.DatabaseName = folder;
-        t.TableName = name;
-        t.Open();
-        t.Append();
-        for (auto& [field, v] : values) t.FieldByName(field).SetValue(v);
-        testsupport::FillRequired(t);
-        t.Post();
+        testsupport::LastYearRow(folder, name, values);
     }
     std::vector<std::string> Rows(const std::string& name, const char* field) {
         db::Table t;

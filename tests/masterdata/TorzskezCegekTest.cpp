@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <filesystem>
+#include <optional>
 
 #include "controls/DBControls.h"
 #include "core/CegTablak.h"
@@ -293,3 +294,121 @@ TEST_F(CegekTest, ARowTheDiskCannotTakeLeavesNothingForTheNextStart) {
     EXPECT_EQ(CompanyFiles("002").size(), kKeszlet.size());
     EXPECT_TRUE(FelbeszakadtCegekTorlese().empty());
 }
+
+namespace {
+
+// How a company's creation fails: what the folder holds before the save
+// (after Felvitel in the register), and what is left of the company after it.
+struct FailedCreation {
+    const char* name;
+    void (*prepare)();
+    bool lastYear;                            // last year's copy, not the register's save
+    unsigned long long room;                  // a file size limit over the save; 0: none
+    const char* said;                         // the message's start; empty: the error goes to the caller
+    enum { None, Dead, HeldUntilExit } mark;  // the creation mark of 002 left for the start-up
+    std::vector<std::string> strays;          // files of 002 that are no part of the company made
+};
+void PrintTo(const FailedCreation& c, std::ostream* os) { *os << c.name; }
+
+// A killed program's company 002: its mark and what `more` adds.
+void KilledWith(void (*more)()) {
+    testsupport::AbandonedCreationMark("002");
+    if (more) more();
+}
+void StrayTable() { db::CopyTable(AktualisAlias, "RJogcim", "RJogcim_002"); }
+void LastYearCompany() {
+    const std::string folder = (fs::path(EvKonyvtar()).parent_path() / "2018").string();
+    fs::create_directories(folder);
+    AliasLetrehoz(ElozoEviAlias, folder);
+    testsupport::LastYearRow(folder, "Cegek",
+                             {{"CG_KOD", "005"}, {"CG_NEV", "Regi Kft"}, {"CG_ADOSZAM", "11111111142"}});
+}
+// A temporary table's place taken by a folder with a file in it: the
+// company's removal fails on it.
+const char kStuck[] = "/Jogcim_002.DB.tmp7";
+
+void LastYearsStuck() {
+    LastYearCompany();
+    testsupport::WriteBytes(AliasUtvonal(AktualisAlias) + kStuck + "/x", "x");
+}
+void KilledWithRow() {
+    KilledWith([] { testsupport::AddCompanyRow("002", "Félbe", "Félbe"); });
+}
+const char kTableFails[] = "Nem hozható létre a tábla! #01\rA tábla már létezik: RJogcim_002.DB";
+
+// clang-format off
+const FailedCreation kFailedCreations[] = {
+//   name                                            prepare                          lastYear room
+//   said                                            mark                             strays
+    {"RowRefusedAfterTakingOverADeadMark",           KilledWithRow,                   false,   0,
+     "Ez a rekord már szerepel a nyilvántartásban!", FailedCreation::Dead,          {}},
+    {"TableOfTheSetFails",                           StrayTable,                      false,   0,
+     kTableFails,                                    FailedCreation::None,          {"RJogcim_002.DB"}},
+    {"TableOfTheSetFailsAfterTakingOverADeadMark",   [] { KilledWith(StrayTable); },  false,   0,
+     kTableFails,                                    FailedCreation::Dead,          {}},
+    {"RowTheDiskCannotTakeAfterTakingOverADeadMark", [] { KilledWith(nullptr); },     false,   64,
+     "",                                             FailedCreation::Dead,          {}},
+    {"LastYearsCopyFails",                           LastYearCompany,                 true,    0,
+     "HIBA történt! #03\r",                          FailedCreation::None,          {}},
+    {"LastYearsCopyFailsAndCannotBeUndone",          LastYearsStuck,                  true,    0,
+     "HIBA történt! #03\r",                          FailedCreation::HeldUntilExit, {}},
+};
+// clang-format on
+
+class FailedCreationTest : public CegekTest, public ::testing::WithParamInterface<FailedCreation> {};
+
+}  // namespace
+
+// However a company's creation fails (its row refused, a table of its set or
+// of last year's copy failing, an error thrown), the data folder's gate is
+// free before anything is said of it: a backup waits for the work, never for
+// a message left open. A mark a killed program left is left as it was found,
+// for the start-up, which then leaves no part of the company.
+TEST_P(FailedCreationTest, TheGateIsFreeBeforeAnythingIsSaid) {
+    const FailedCreation& c = GetParam();
+    testsupport::MakeCompany("001", "Első", "Első");
+    auto form = Open();
+    std::vector<bool> gateFree;
+    dialogs.onShow = [&](const ui::DialogRequest&) { gateFree.push_back(testsupport::DataFolderGateFree()); };
+    dialogs.Answer(ui::Yes);  // "Valóban végrehajtja a rögzítést?"
+    if (*c.said) dialogs.Answer(ui::Ok);
+    if (c.lastYear) {
+        c.prepare();
+        EXPECT_FALSE(form->ElozoEviCegMasol("005"));
+    } else {
+        form->BitBtn5->click();
+        ASSERT_EQ(form->CG_KOD->Text(), "002");
+        c.prepare();
+        QTest::keyClicks(form->CG_NEV, "Masodik Kft");
+        QTest::keyClicks(form->CG_RNEV, "Rovid");
+        QTest::keyClicks(form->CG_ADOSZAM, "12345678142");
+        std::optional<testsupport::FileSizeLimit> full;
+        if (c.room) full.emplace(c.room);
+        if (*c.said)
+            form->BitBtn11->click();
+        else
+            EXPECT_THROW(form->BitBtn11->click(), std::exception);
+    }
+    ASSERT_EQ(dialogs.Shown().size(), *c.said ? 2u : 1u);
+    EXPECT_EQ(dialogs.Text(1).rfind(c.said, 0), 0u) << dialogs.Text(1);
+    EXPECT_EQ(gateFree, std::vector<bool>(dialogs.Shown().size(), true));
+    EXPECT_TRUE(testsupport::DataFolderGateFree());
+
+    std::vector<CegLetrehozasJel> marks = CegLetrehozasJelek(AliasUtvonal(AktualisAlias));
+    ASSERT_EQ(marks.size(), c.mark == FailedCreation::None ? 0u : 1u);
+    if (!marks.empty()) {
+        EXPECT_EQ(marks[0].el, c.mark == FailedCreation::HeldUntilExit);
+    }
+    // The program ends, the folder is mended, the next start-up runs.
+    CegLetrehozasJelElenged("002");
+    fs::remove_all(AliasUtvonal(AktualisAlias) + kStuck);
+    form.reset();
+    const std::vector<FelbeszakadtCeg> removed = FelbeszakadtCegekTorlese();
+    EXPECT_EQ(removed.size(), marks.size());
+    EXPECT_EQ(Codes(), std::vector<std::string>{"001"});
+    EXPECT_EQ(CompanyFiles("002"), c.strays);
+    EXPECT_EQ(CompanyFiles("001"), kKeszlet);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cegek, FailedCreationTest, ::testing::ValuesIn(kFailedCreations),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -95,6 +95,21 @@ inline void RegisterNewCompany(const std::string& code, const std::string& name,
     CegLetrehozasJelTorol(code);
 }
 
+// Whether a backup would take the data folder's gate at once: no company
+// being made nor save holds it, in this process or another.
+inline bool DataFolderGateFree() {
+    const int wait = db::FolderGate::Wait();
+    db::FolderGate::SetWait(0);
+    bool free = true;
+    try {
+        const db::FolderGate copy(AliasUtvonal(AktualisAlias), db::FolderGate::Copy);
+    } catch (const db::EngineError&) {
+        free = false;
+    }
+    db::FolderGate::SetWait(wait);
+    return free;
+}
+
 // Makes table `name` ("Cegek", "Dolgozo_005" ...) in last year's folder
 // `folder` unless it is there: this year's layout with no field required,
 // the employee tables with last year's DG_EHOLEV in place of DG_SZHALEV.
@@ -117,6 +132,22 @@ inline void LastYearTable(const std::string& folder, const std::string& name) {
         t.PrimaryIndexFields = key;
     }
     t.CreateTable();
+}
+
+// Appends a row of `values` to table `name` of last year's folder `folder`,
+// made on first use as LastYearTable makes it; other required fields get
+// plain values.
+inline void LastYearRow(const std::string& folder, const std::string& name,
+                        const std::vector<std::pair<const char*, db::Variant>>& values) {
+    LastYearTable(folder, name);
+    db::Table t;
+    t.DatabaseName = folder;
+    t.TableName = name;
+    t.Open();
+    t.Append();
+    for (auto& [field, v] : values) t.FieldByName(field).SetValue(v);
+    FillRequired(t);
+    t.Post();
 }
 
 // The mark a program killed while making company `code` leaves: written by a

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/ui/DialogScript.h"
 
 namespace testsupport {
@@ -17,6 +19,14 @@ public:
     // Text of the n-th dialog shown.
     std::string Text(size_t n) const { return n < Shown().size() ? Shown()[n].text.toStdString() : ""; }
     std::string Caption(size_t n) const { return n < Shown().size() ? Shown()[n].caption.toStdString() : ""; }
+
+    // Runs as each dialog is shown, before its answer: a test looks at what
+    // the program holds while the user reads it.
+    std::function<void(const ui::DialogRequest&)> onShow;
+    ui::DialogAnswer Show(const ui::DialogRequest& request) override {
+        if (onShow) onShow(request);
+        return DialogScript::Show(request);
+    }
 };
 
 }  // namespace testsupport
