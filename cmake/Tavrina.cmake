@@ -39,6 +39,16 @@ function(tavrina_library target)
   endif()
 endfunction()
 
+# ctest's limit of a test, in seconds, for `base` seconds of the plain test
+# build: the sanitizer build runs the same work several times slower, so its
+# limits are three times as long.
+function(tavrina_test_timeout var base)
+  if(TAVRINA_SANITIZE)
+    math(EXPR base "${base} * 3")
+  endif()
+  set(${var} ${base} PARENT_SCOPE)
+endfunction()
+
 # tavrina_test(<target> [QT] DEPS <targets...>)
 #   QT: the tests need a QApplication (run offscreen); otherwise gtest's own main.
 function(tavrina_test target)
@@ -57,8 +67,9 @@ function(tavrina_test target)
     target_link_libraries(${target} PRIVATE GTest::gtest_main)
   endif()
   add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
+  tavrina_test_timeout(limit 900)
   set_tests_properties(${target} PROPERTIES
-    TIMEOUT 900
+    TIMEOUT ${limit}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVRINA_SOURCE_DIR=${PROJECT_SOURCE_DIR};TAVRINA_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
 

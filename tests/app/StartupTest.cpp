@@ -40,6 +40,7 @@
 #include "support/CompanyFixture.h"
 #include "support/DialogTest.h"
 #include "support/TestSupport.h"
+#include "support/Waits.h"
 
 namespace {
 
@@ -700,8 +701,7 @@ void KilledCreation(KillPoint point) {
                 if (e.path().string().rfind(target + ".tmp", 0) == 0) return true;
             return false;
         };
-        for (int i = 0; i < 400 && !copyWaits(); ++i) QTest::qWait(50);
-        EXPECT_TRUE(copyWaits());
+        EXPECT_TRUE(QTest::qWaitFor(copyWaits, testsupport::kPatienceMs));
         EXPECT_TRUE(db::TableExists(AktualisAlias, "Dolgozo_002"));
         EXPECT_FALSE(db::TableExists(AktualisAlias, "Jogcim_002"));
         kill(child, SIGKILL);

@@ -29,6 +29,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtString.h"
 #include "support/DialogTest.h"
+#include "support/Waits.h"
 
 using namespace backuptest;
 
@@ -407,7 +408,7 @@ TEST_F(MentesZipTest, FullRestoreEndsTheProgram) {
     op.path = Archive();
     TMentesZipForm form;
     QTimer::singleShot(0, &form, [&] { form.BitBtn2->click(); });
-    QTimer::singleShot(20000, [] { QCoreApplication::exit(1); });
+    QTimer::singleShot(testsupport::kPatienceMs, [] { QCoreApplication::exit(1); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
     ASSERT_GE(op.Messages().size(), 3u);
     EXPECT_EQ(op.Messages()[0], "Biztos benne, hogy a mentésen lévő állapotot szeretné visszaállítani?");
@@ -445,7 +446,7 @@ TEST_F(MentesZipTest, DamagedRegisterLeavesTheFullRestoreUsable) {
     op.path = archive;
     TMentesZipForm form;
     QTimer::singleShot(0, &form, [&] { form.BitBtn2->click(); });
-    QTimer::singleShot(20000, [] { QCoreApplication::exit(1); });
+    QTimer::singleShot(testsupport::kPatienceMs, [] { QCoreApplication::exit(1); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
     ASSERT_GE(op.Messages().size(), 2u);
     EXPECT_NE(op.Messages()[1].indexOf(QStringLiteral("Fájl sikeresen kicsomagolva!")), -1);
@@ -587,12 +588,9 @@ TEST_F(MentesZipTest, AWaitForAnotherWorkstationSaysForWhatAndCanBeStopped) {
         const bool backup = c.held == db::FolderGate::Commit;
         op.path = backup ? Archive("TR19_19-05-02_14-30-09.zip") : good;
         QString waited;
-        QTimer::singleShot(500, [&waited] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == "WaitNotice" && w->isVisible()) {
-                    waited = w->findChild<QLabel*>("Text")->text();
-                    w->findChild<QPushButton*>("Stop")->click();
-                }
+        testsupport::WhenWindowShows("WaitNotice", [&waited](QWidget& w) {
+            waited = w.findChild<QLabel*>("Text")->text();
+            w.findChild<QPushButton*>("Stop")->click();
         });
         (backup ? form.BitBtn1 : form.BitBtn6)->click();
         EXPECT_TRUE(waited.startsWith(QString::fromUtf8(c.waitsFor) + ".")) << waited.toStdString();

@@ -274,7 +274,7 @@ private:
                     insideDone_ = true;
                 }
                 since_ = clock_.elapsed();
-            } else if (waited > 5000) {
+            } else if (waited > testsupport::kPatienceMs) {
                 Close(false);
             }
             return;
@@ -375,7 +375,7 @@ protected:
         window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
         window->showMaximized();
         ASSERT_EQ(window->FormShow(), StartState::CompanySelected);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), testsupport::kPatienceMs));
     }
     void TearDown() override {
         static_cast<TApplication*>(QCoreApplication::instance())->mainWindow = nullptr;
@@ -436,19 +436,16 @@ TEST_F(Desktop, PayrollPickRunsTheChosenEmployeesMonth) {
     QString employee;
     const Robot::Result r = Run(window->Item("MNU_Szamf_Egyedi"), [&](QDialog& d) {
         auto& form = dynamic_cast<TSzamfejtForm&>(d);
-        QTimer::singleShot(300, [] {
-            // The pick list is up: the employee's row is chosen with Enter.
-            if (auto* pick = qobject_cast<PickListDialog*>(QApplication::activeModalWidget())) {
+        // Once the pick list is up, the employee's row is chosen with Enter.
+        testsupport::WhenFound(
+            [] { return qobject_cast<PickListDialog*>(QApplication::activeModalWidget()); },
+            [](QWidget& w) {
                 Shot("MNU_Szamf_Egyedi-F2");
-                QTest::keyClick(pick->DBGrid1, Qt::Key_Return);
-            }
-        });
+                QTest::keyClick(static_cast<PickListDialog&>(w).DBGrid1, Qt::Key_Return);
+            });
         form.MaskEdit4->setFocus();
         QTest::keyClick(form.MaskEdit4, Qt::Key_F2);
-        QElapsedTimer waited;
-        waited.start();
-        while (!form.SzamfejtesFolyamatban && waited.elapsed() < 3000) QTest::qWait(20);
-        running = form.SzamfejtesFolyamatban;
+        running = QTest::qWaitFor([&form] { return form.SzamfejtesFolyamatban; }, testsupport::kPatienceMs);
         employee = form.MaskEdit4->text().trimmed();
     });
     EXPECT_EQ(r.form, "SzamfejtForm");
@@ -486,7 +483,8 @@ TEST_F(Desktop, DigitsTypedAfterAClickIntoTheEmptyTaxIdAreAllKept) {
 // The focus widget, once the form has the activation back from the window
 // manager (after a message box).
 QWidget* FocusAfterMessage(QDialog& form) {
-    if (!QTest::qWaitFor([&form] { return QApplication::activeWindow() == &form; }, 3000)) return nullptr;
+    if (!QTest::qWaitFor([&form] { return QApplication::activeWindow() == &form; }, testsupport::kPatienceMs))
+        return nullptr;
     return QApplication::focusWidget();
 }
 
@@ -566,8 +564,8 @@ QString FocusIn(QDialog& form) {
     return w ? w->objectName() : QString();
 }
 
-// Waits until `done` holds, three seconds at most.
-bool WaitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 3000); }
+// Waits until `done` holds (a loaded machine may take a while).
+bool WaitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, testsupport::kPatienceMs); }
 
 // Types the employee into "Törzsszám" after a click, presses Enter and waits
 // for the run to open.

@@ -10,13 +10,15 @@
 #include <QWidget>
 #include <memory>
 
+#include "support/Waits.h"
+
 namespace testsupport {
 
 // Shows the form and waits until it is the active window.
 inline void Activate(QWidget& form) {
     form.show();
     QApplication::setActiveWindow(&form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, kPatienceMs));
 }
 
 // Focuses an edit and deletes what it holds with the keys a user presses,

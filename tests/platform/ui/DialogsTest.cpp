@@ -15,6 +15,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WindowSize.h"
 #include "support/DialogTest.h"
+#include "support/Waits.h"
 
 using namespace ui;
 
@@ -115,12 +116,9 @@ TEST(Dialogs, AWaitForTheFolderGateSaysForWhatAndStopsOnCancel) {
     InstallGateWaitNotice();
     db::FolderGate backup(folder, db::FolderGate::Copy);
     QString said;
-    QTimer::singleShot(400, [&said] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == "WaitNotice" && w->isVisible()) {
-                said = w->findChild<QLabel*>("Text")->text();
-                w->findChild<QPushButton*>("Stop")->click();
-            }
+    testsupport::WhenWindowShows("WaitNotice", [&said](QWidget& w) {
+        said = w.findChild<QLabel*>("Text")->text();
+        w.findChild<QPushButton*>("Stop")->click();
     });
     EXPECT_THROW((db::FolderGate{folder, db::FolderGate::Commit}), db::GateCancelled);
     db::FolderGate::SetWaiter({});
