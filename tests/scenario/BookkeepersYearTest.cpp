@@ -148,6 +148,28 @@ protected:
         });
     }
 
+    // Types a new employee into the open employee form, born in `born`, at
+    // workplace 000001, then the further fields in order, and saves him.
+    void NewEmployee(TTorzskezDolgozoForm& f, const char* id, const char* name, const char* taxId,
+                     const char* entry, const char* born,
+                     const std::vector<std::pair<const char*, const char*>>& fields) {
+        auto type = [&f](const char* control, const char* text) {
+            Type(f.PageControl1, f.findChild<QWidget*>(control), QString::fromUtf8(text), f.DG_NEV);
+        };
+        f.BitBtn5->click();
+        type("DG_TORZSSZAM", id);
+        type("DG_NEV", name);
+        type("DG_BELEPDAT", entry);
+        type("DG_ADOAZ", taxId);
+        type("DG_TAJSZ", "123456788");
+        type("DG_SZULDAT", born);
+        type("DG_MHKOD", "000001");
+        for (auto [control, text] : fields) type(control, text);
+        dialogs.Answer(ui::Yes);  // "Valóban hozzá szeretné adni a rekordot?"
+        f.BitBtn11->click();
+        ASSERT_EQ(f.Mode(), 0) << id;
+    }
+
     // The month's 1908M totals; the text the run closes with.
     std::string Totals(int month) {
         MonthEnd(month);
@@ -802,30 +824,13 @@ TEST_F(BookkeepersYear, ASickLeaveAndARaiseWithinTheMonth) {
     MonthEnd(3);
     NewCompany("Rábai Asztalos Kft.", "Rábai");
     Through<TTorzskezDolgozoForm>("MNU_Torzsk_DG", [&](TTorzskezDolgozoForm& f) {
-        auto type = [&f](const char* control, const char* text) {
-            Type(f.PageControl1, f.findChild<QWidget*>(control), QString::fromUtf8(text), f.DG_NEV);
-        };
         const std::vector<std::vector<const char*>> employees = {
             {"00000000001", "Beteg Béla", "8123456786", "20170201", "300000", "7511"},
             {"00000000002", "Emelt Emma", "8123456794", "20160101", "250000", "4121"},
         };
-        for (const auto& e : employees) {
-            f.BitBtn5->click();
-            type("DG_TORZSSZAM", e[0]);
-            type("DG_NEV", e[1]);
-            type("DG_BELEPDAT", e[3]);
-            type("DG_ADOAZ", e[2]);
-            type("DG_TAJSZ", "123456788");
-            type("DG_SZULDAT", "19800101");
-            type("DG_MHKOD", "000001");
-            type("DG_BERFORM", "1");
-            type("DG_FEOR", e[5]);
-            type("DG_ALKMIN", "1");
-            type("DG_ALAPBER", e[4]);
-            dialogs.Answer(ui::Yes);  // "Valóban hozzá szeretné adni a rekordot?"
-            f.BitBtn11->click();
-            ASSERT_EQ(f.Mode(), 0) << e[0];
-        }
+        for (const auto& e : employees)
+            NewEmployee(f, e[0], e[1], e[2], e[3], "19800101",
+                        {{"DG_BERFORM", "1"}, {"DG_FEOR", e[5]}, {"DG_ALKMIN", "1"}, {"DG_ALAPBER", e[4]}});
     });
 
     // --- Three days of sick leave at 70 %: 17 days of wage, 17 × 15 000 =
@@ -960,9 +965,6 @@ TEST_F(BookkeepersYear, ARetireeAndTwoContractsInsuredByANewVersion) {
     NewCompany("Mosoni Gépjavító Kft.", "Mosoni");
     const char* const insurance[] = {"DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG"};
     Through<TTorzskezDolgozoForm>("MNU_Torzsk_DG", [&](TTorzskezDolgozoForm& f) {
-        auto type = [&f](const char* control, const char* text) {
-            Type(f.PageControl1, f.findChild<QWidget*>(control), QString::fromUtf8(text), f.DG_NEV);
-        };
         // clang-format off
         const std::vector<std::vector<const char*>> people = {
             {"00000000021", "Réti Rezső",  "8123456786", "20150101", "1", "400000", "7223", "1", ""},
@@ -971,22 +973,11 @@ TEST_F(BookkeepersYear, ARetireeAndTwoContractsInsuredByANewVersion) {
         };
         // clang-format on
         for (const auto& e : people) {
-            f.BitBtn5->click();
-            type("DG_TORZSSZAM", e[0]);
-            type("DG_NEV", e[1]);
-            type("DG_BELEPDAT", e[3]);
-            type("DG_ADOAZ", e[2]);
-            type("DG_TAJSZ", "123456788");
-            type("DG_SZULDAT", "19600101");
-            type("DG_MHKOD", "000001");
-            type("DG_BERFORM", e[4]);
-            type("DG_FEOR", e[6]);
-            type("DG_ALKMIN", e[7]);
-            if (*e[5]) type("DG_ALAPBER", e[5]);
-            if (*e[8]) type("DG_ALKMINADATSZ", e[8]);
-            dialogs.Answer(ui::Yes);  // "Valóban hozzá szeretné adni a rekordot?"
-            f.BitBtn11->click();
-            ASSERT_EQ(f.Mode(), 0) << e[0];
+            std::vector<std::pair<const char*, const char*>> fields = {
+                {"DG_BERFORM", e[4]}, {"DG_FEOR", e[6]}, {"DG_ALKMIN", e[7]}};
+            if (*e[5]) fields.push_back({"DG_ALAPBER", e[5]});
+            if (*e[8]) fields.push_back({"DG_ALKMINADATSZ", e[8]});
+            NewEmployee(f, e[0], e[1], e[2], e[3], "19600101", fields);
         }
     });
     // A new version from `from`: `pensioner` ticks "Nyugdíjas", unticks the
