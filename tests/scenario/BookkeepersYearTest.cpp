@@ -148,6 +148,28 @@ protected:
         });
     }
 
+    // Types a new employee into the open employee form, born in `born`, at
+    // workplace 000001, then the further fields in order, and saves him.
+    void NewEmployee(TTorzskezDolgozoForm& f, const char* id, const char* name, const char* taxId,
+                     const char* entry, const char* born,
+                     const std::vector<std::pair<const char*, const char*>>& fields) {
+        auto type = [&f](const char* control, const char* text) {
+            Type(f.PageControl1, f.findChild<QWidget*>(control), QString::fromUtf8(text), f.DG_NEV);
+        };
+        f.BitBtn5->click();
+        type("DG_TORZSSZAM", id);
+        type("DG_NEV", name);
+        type("DG_BELEPDAT", entry);
+        type("DG_ADOAZ", taxId);
+        type("DG_TAJSZ", "123456788");
+        type("DG_SZULDAT", born);
+        type("DG_MHKOD", "000001");
+        for (auto [control, text] : fields) type(control, text);
+        dialogs.Answer(ui::Yes);  // "Valóban hozzá szeretné adni a rekordot?"
+        f.BitBtn11->click();
+        ASSERT_EQ(f.Mode(), 0) << id;
+    }
+
     // The month's 1908M totals; the text the run closes with.
     std::string Totals(int month) {
         MonthEnd(month);
@@ -802,30 +824,13 @@ TEST_F(BookkeepersYear, ASickLeaveAndARaiseWithinTheMonth) {
     MonthEnd(3);
     NewCompany("Rábai Asztalos Kft.", "Rábai");
     Through<TTorzskezDolgozoForm>("MNU_Torzsk_DG", [&](TTorzskezDolgozoForm& f) {
-        auto type = [&f](const char* control, const char* text) {
-            Type(f.PageControl1, f.findChild<QWidget*>(control), QString::fromUtf8(text), f.DG_NEV);
-        };
         const std::vector<std::vector<const char*>> employees = {
             {"00000000001", "Beteg Béla", "8123456786", "20170201", "300000", "7511"},
             {"00000000002", "Emelt Emma", "8123456794", "20160101", "250000", "4121"},
         };
-        for (const auto& e : employees) {
-            f.BitBtn5->click();
-            type("DG_TORZSSZAM", e[0]);
-            type("DG_NEV", e[1]);
-            type("DG_BELEPDAT", e[3]);
-            type("DG_ADOAZ", e[2]);
-            type("DG_TAJSZ", "123456788");
-            type("DG_SZULDAT", "19800101");
-            type("DG_MHKOD", "000001");
-            type("DG_BERFORM", "1");
-            type("DG_FEOR", e[5]);
-            type("DG_ALKMIN", "1");
-            type("DG_ALAPBER", e[4]);
-            dialogs.Answer(ui::Yes);  // "Valóban hozzá szeretné adni a rekordot?"
-            f.BitBtn11->click();
-            ASSERT_EQ(f.Mode(), 0) << e[0];
-        }
+        for (const auto& e : employees)
+            NewEmployee(f, e[0], e[1], e[2], e[3], "19800101",
+                        {{"DG_BERFORM", "1"}, {"DG_FEOR", e[5]}, {"DG_ALKMIN", "1"}, {"DG_ALAPBER", e[4]}});
     });
 
     // --- Three days of sick leave at 70 %: 17 days of wage, 17 × 15 000 =
@@ -945,6 +950,103 @@ TEST_F(BookkeepersYear, ASickLeaveAndARaiseWithinTheMonth) {
     Pay(6, "00000000001");
     EXPECT_GT(SavedPayroll(6).at("00000000001").at("100"), 300000);
     EXPECT_EQ(Totals(6), "Az összesítés befejeződött!");
+    main->close();
+}
+
+// Versions typed at the employee form as the README says. A man of 400 000
+// retires on 1 July: from then his employer owes no training levy and no
+// SZHA on his pay. Two commission contracts become insured by a version:
+// one of 200 000 a month from August, the July before it unticked; one of
+// 30 000 in August (income 27 000, below the limit) and 200 000 in
+// September, ticked from September. Each is charged the pension on its own
+// month's income part, 18 000, never on a month it was not liable in.
+TEST_F(BookkeepersYear, ARetireeAndTwoContractsInsuredByANewVersion) {
+    MonthEnd(6);
+    NewCompany("Mosoni Gépjavító Kft.", "Mosoni");
+    const char* const insurance[] = {"DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG"};
+    Through<TTorzskezDolgozoForm>("MNU_Torzsk_DG", [&](TTorzskezDolgozoForm& f) {
+        // clang-format off
+        const std::vector<std::vector<const char*>> people = {
+            {"00000000021", "Réti Rezső",  "8123456786", "20150101", "1", "400000", "7223", "1", ""},
+            {"00000000022", "Csóka Csaba", "8123456794", "20190701", "0", "",       "2422", "9", "41"},
+            {"00000000023", "Dudás Dóra",  "8123456808", "20190801", "0", "",       "2422", "9", "41"},
+        };
+        // clang-format on
+        for (const auto& e : people) {
+            std::vector<std::pair<const char*, const char*>> fields = {
+                {"DG_BERFORM", e[4]}, {"DG_FEOR", e[6]}, {"DG_ALKMIN", e[7]}};
+            if (*e[5]) fields.push_back({"DG_ALAPBER", e[5]});
+            if (*e[8]) fields.push_back({"DG_ALKMINADATSZ", e[8]});
+            NewEmployee(f, e[0], e[1], e[2], e[3], "19600101", fields);
+        }
+    });
+    // A new version from `from`: `pensioner` ticks "Nyugdíjas", unticks the
+    // four boxes and "SZHA" and sets "Nyugdíjas (F2)" to 7; else the four
+    // boxes are ticked.
+    auto version = [&](const char* id, const char* from, bool pensioner) {
+        Through<TTorzskezDolgozoForm>("MNU_Torzsk_DG", [&](TTorzskezDolgozoForm& f) {
+            ASSERT_TRUE(DM1->TableDolgozo->Locate("DG_TORZSSZAM", db::Variant(id)));
+            f.BitBtn6->click();  // Módosít
+            Type(f.PageControl1, f.DG_ERVENYKEZD, from, f.DG_NEV);
+            auto click = [&f](QCheckBox* box) {
+                f.PageControl1->setCurrentWidget(box->parentWidget());
+                box->setFocus();
+                box->click();
+                f.DG_NEV->setFocus();
+            };
+            if (pensioner) click(f.DG_NYUGDIJAS);
+            std::vector<const char*> boxes(std::begin(insurance), std::end(insurance));
+            if (pensioner) boxes.push_back("DG_SZHA");
+            for (const char* name : boxes) {
+                auto* box = f.findChild<QCheckBox*>(name);
+                if (box->isChecked() == pensioner) click(box);
+            }
+            if (pensioner) Type(f.PageControl1, f.findChild<QWidget*>("DG_NYUGALKMIN2"), "7", f.DG_NEV);
+            dialogs.Answer(ui::Yes);  // "Valóban módosítani szeretné a rekordot?"
+            f.BitBtn11->click();
+            ASSERT_EQ(f.Mode(), 0) << id;
+        });
+    };
+    auto fee = [&](const char* amount) {
+        return [this, amount](TSzamfejtForm& f) { Add(f, "130", "", "", amount); };
+    };
+
+    // --- June as ever: the training levy 1.5 % and SZHA 19.5 % of 400 000.
+    Pay(6, "00000000021");
+    EXPECT_EQ(SavedPayroll(6).at("00000000021").at("351"), 6000);
+    EXPECT_EQ(SavedPayroll(6).at("00000000021").at("330"), 78000);
+    MonthEnd(7);
+    version("00000000021", "20190701", true);
+    Pay(7, "00000000021");
+    dialogs.Answer(ui::Ok);  // "A dolgozó belépés dátuma : 2019.07.01"
+    Pay(7, "00000000022", fee("200000"));
+    const Amounts july = SavedPayroll(7).at("00000000021");
+    EXPECT_FALSE(july.count("351"));
+    EXPECT_FALSE(july.count("330"));
+    EXPECT_FALSE(july.count("300"));
+
+    // --- August: the contract of 200 000 insured from its version; the
+    // other below the limit. Income 180 000: tax 27 000, pension 18 000,
+    // health 7 200 + 5 400, labour 2 700; net 139 700.
+    MonthEnd(8);
+    version("00000000022", "20190801", false);
+    Pay(8, "00000000022", fee("200000"));
+    dialogs.Answer(ui::Ok);  // "A dolgozó belépés dátuma : 2019.08.01"
+    Pay(8, "00000000023", fee("30000"));
+    const Amounts august = SavedPayroll(8).at("00000000022");
+    EXPECT_EQ(august.at("300"), 18000);
+    EXPECT_EQ(august.at("750"), 139700);
+    Totals(8);
+    EXPECT_EQ(Cell("MAB09", "00000000022", 8, "S564C"), "180000");
+    EXPECT_EQ(Cell("MAB09", "00000000022", 8, "S579C"), "18000");
+
+    MonthEnd(9);
+    version("00000000023", "20190901", false);
+    Pay(9, "00000000023", fee("200000"));
+    EXPECT_EQ(SavedPayroll(9).at("00000000023").at("300"), 18000);
+    Totals(9);
+    EXPECT_EQ(Cell("MAB09", "00000000023", 9, "S564C"), "180000");
+    EXPECT_EQ(Cell("MAB09", "00000000023", 9, "S579C"), "18000");
     main->close();
 }
 

@@ -1,6 +1,7 @@
 #include "lists/occasional/List_NYENYIQR.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/DataModule1.h"
 #include "core/ListaKeret.h"
@@ -8,6 +9,8 @@
 #include "core/StartValues.h"
 #include "core/helpers/SegedUnit.h"
 #include "lists/occasional/Igazolasok.h"
+#include "payroll/engine/EmployeeVersions.h"
+#include "payroll/engine/WageDays.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -40,12 +43,20 @@ public:
         q_.DatabaseName = DM1->TableSzamfejt->DatabaseName;
         q_.SetSession(&session_);
         ListSql sql;
-        sql.Line("Select SF_JCKOD, SF_OSSZEG, SF_JARALAP, SF_NAP, SF_TOL, SF_IG")
+        sql.Line("Select SF_JCKOD, SF_OSSZEG, SF_JARALAP, SF_NAP, SF_TOL, SF_IG, SF_HONAP")
             .Line("From " + ListSql::Table(*DM1->TableSzamfejt))
             .Condition("SF_DGTORZSSZAM = :dolgozo")
             .Bind("dolgozo", std::string(), db::FieldType::String)
             .Line("Order By " + PayrollOrder() + ", rowid");
         sql.Apply(q_);
+        const std::string regi = DM1->TableDolgRegi->TableName;
+        if (!regi.empty() && db::TableExists(q_.DatabaseName, regi)) {
+            regi_.emplace();
+            regi_->DatabaseName = q_.DatabaseName;
+            regi_->SetSession(&session_);
+            regi_->SetSQL("Select * From " + db::SqlName(regi) +
+                          " Where DG_TORZSSZAM = :dolgozo Order By DG_SORSZAM");
+        }
     }
     std::vector<Sor> operator()(const std::string& dolgozo) {
         q_.ParamByName("dolgozo").SetAsString(dolgozo);
@@ -55,14 +66,28 @@ public:
             auto szoveg = [&](int i) {
                 return QString::fromStdString(db::Field::Format(c[i].type, r[i])).trimmed();
             };
-            out.push_back({szoveg(0), szoveg(4), szoveg(5), r[1].ToDouble(), r[2].ToDouble(), r[3].ToInt()});
+            out.push_back({szoveg(0), szoveg(4), szoveg(5), r[1].ToDouble(), r[2].ToDouble(), r[3].ToInt(),
+                           static_cast<int>(r[6].ToInt())});
         });
+        return out;
+    }
+    // The employee's earlier versions of his record, in filing order.
+    std::vector<payroll::FieldValues> Elozmenyek(const std::string& dolgozo) {
+        std::vector<payroll::FieldValues> out;
+        if (!regi_) return out;
+        regi_->Close();
+        regi_->ParamByName("dolgozo").SetAsString(dolgozo);
+        regi_->Open();
+        for (regi_->First(); !regi_->Eof(); regi_->Next()) out.push_back(reader_.Read(*regi_));
+        regi_->Close();
         return out;
     }
 
 private:
     db::Session session_;
     db::Query q_;
+    std::optional<db::Query> regi_;
+    payroll::FieldValuesReader reader_;
 };
 
 TList_NYENYIQRForm::~TList_NYENYIQRForm() = default;
@@ -178,19 +203,20 @@ TList_NYENYIQRForm::TList_NYENYIQRForm() : QuickRep1(QStringLiteral("List_NYENYI
     auto& tavolSor = QuickRep1.AddSubDetail(5, [this] { return QRSubDetail1NeedData(); });
     for (const auto& t : tavol) tavolSor.Computed(t.x, 0, t.szeles, [this, m = t.mezo] { return Tavol.*m; });
 
+    auto& munkaidoFej = QuickRep1.AddSubDetail(9, std::function<bool()>());
+    munkaidoFej.Label(0, 4, 40, QStringLiteral("11. Munkaidő")).Bold();
+    munkaidoFej.Label(40, 4, 25, QStringLiteral("Heti óra"));
+    munkaidoFej.Label(66, 4, 25, QStringLiteral("Teljes rész"));
+    munkaidoFej.Label(148, 4, 20, QStringLiteral("-tól"));
+    munkaidoFej.Label(170, 4, 20, QStringLiteral("-ig"));
+    auto& munkaido = QuickRep1.AddSubDetail(5, [this] { return MunkaidoNeedData(); });
+    munkaido.Computed(40, 0, 25, [this] { return Munkaido.hetiOra; });
+    munkaido.Computed(148, 0, 20, [this] { return Munkaido.tol; });
+    munkaido.Computed(170, 0, 20, [this] { return Munkaido.ig; });
+
     auto& zaro = QuickRep1.AddSubDetail(70, [this] { return !std::exchange(ZaroResz, true); });
     zaro.AfterPrint = [] { DM1->Query1->Next(); };
-    y = 4;
-    zaro.Label(0, y, 40, QStringLiteral("11. Munkaidő")).Bold();
-    zaro.Label(40, y, 25, QStringLiteral("Heti óra"));
-    zaro.Label(66, y, 25, QStringLiteral("Teljes rész"));
-    zaro.Label(148, y, 20, QStringLiteral("-tól"));
-    zaro.Label(170, y, 20, QStringLiteral("-ig"));
-    y += 5;
-    zaro.Computed(40, y, 25, [this] { return Adat.hetiOra; });
-    zaro.Computed(148, y, 20, [this] { return Adat.tol; });
-    zaro.Computed(170, y, 20, [this] { return Adat.ig; });
-    y += 8;
+    y = 3;
     zaro.Label(0, y, 60, QStringLiteral("12. Munkakör, foglalkozás:")).Bold();
     zaro.Label(60, y, 14, QStringLiteral("FEOR"));
     zaro.Label(76, y, 70, QStringLiteral("megnevezés"));
@@ -264,41 +290,70 @@ void TList_NYENYIQRForm::QRBand3BeforePrint() {
         Adat.tagsagVege.clear();
     }
 
-    const double belepes = d.FieldByName("DG_BELEPDAT").AsDateTime();
-    const double kilepes = d.FieldByName("DG_KILEPDAT").AsDateTime();
-    if (belepes != 0) Adat.tol = DatumResz(0, belepes) == ev ? HonapNap(belepes) : QStringLiteral("01/01");
-    Adat.ig = kilepes == 0 || DatumResz(0, kilepes) != ev ? QStringLiteral("12/31") : HonapNap(kilepes);
+    // Each month as the version of the record valid in it describes the
+    // employee, read as a payroll run reads it: insured when that version is
+    // liable to the pension contribution, for its days employed.
+    const int adatEv = AdatEvSzam();
+    payroll::RunContext ctx;
+    ctx.employee = payroll::FieldValues::FromCurrent(d);
+    ctx.year = adatEv;
+    ctx.month = 12;
+    const std::string torzsszam = DM1->Query1->FieldByName("SF_DGTORZSSZAM").AsString();
+    payroll::SetEmployeeVersions(ctx, sorok_->Elozmenyek(torzsszam));
+    std::array<const payroll::FieldValues*, 13> valtozat{};
+    double elso = 0, utolso = 0;
+    long long napok = 0;
+    for (int ho = 1; ho <= 12; ++ho) {
+        const payroll::FieldValues& v = *payroll::VersionsOfMonth(ctx, adatEv, ho).periods.back().version;
+        const auto [tol, ig] = payroll::EmployedDaysOfMonth(ctx, adatEv, ho);
+        if (v.Text("DG_NYUGJAR") != "I" || tol > ig) continue;
+        valtozat[ho] = &v;
+        const double kezd = os::EncodeDate(adatEv, ho, tol), veg = os::EncodeDate(adatEv, ho, ig);
+        napok += ig - tol + 1;
+        if (elso == 0) elso = kezd;
+        utolso = veg;
+        const QString heti = SzamSzoveg(v.Num("DG_HETIKOTORA"));
+        // A month that goes on the last line's months: the same hours from the next day.
+        if (!Adat.munkaidok.empty() && Adat.munkaidok.back().hetiOra == heti &&
+            Adat.munkaidok.back().ig == HonapNap(kezd - 1))
+            Adat.munkaidok.back().ig = HonapNap(veg);
+        else
+            Adat.munkaidok.push_back({heti, HonapNap(kezd), HonapNap(veg)});
+    }
+    if (elso != 0) {
+        Adat.tol = d.FieldByName("DG_BELEPDAT").AsDateTime() == 0 ? QString() : HonapNap(elso);
+        Adat.ig = HonapNap(utolso);
+    }
 
     long long mentes = 0;
-    sorai_ = (*sorok_)(DM1->Query1->FieldByName("SF_DGTORZSSZAM").AsString());
+    sorai_ = (*sorok_)(torzsszam);
+    szunetelesek_.clear();
     for (const Sor& sor : sorai_) {
         if (sor.jogcim == "300" || sor.jogcim == "301") {
             Adat.levont += sor.osszeg;
             Adat.alap += sor.jaralap;
         }
         if (Jogcim(Jogcimek(), sor.jogcim, "JC_JARULSOR") == "2") Adat.jutalom += sor.osszeg;
-        if (Jarulekmentes(Jogcimek(), sor.jogcim)) mentes += sor.nap;
+        const payroll::FieldValues* v = sor.honap >= 1 && sor.honap <= 12 ? valtozat[sor.honap] : nullptr;
+        if (v && Jarulekmentes(Jogcimek(), sor.jogcim) &&
+            !payroll::BenefitBesideWork(*v, sor.jogcim.toStdString())) {
+            mentes += sor.nap;
+            szunetelesek_.push_back(sor);
+        }
     }
-    if (dg("DG_ALKMIN") != "1") {
-        const int adatEv = AdatEvSzam();
-        const double tol = NagyobbDatum(belepes, os::EncodeDate(adatEv, 1, 1));
-        const double ig = KisebbDatum(kilepes, os::EncodeDate(adatEv, 12, 31));
-        const long long napok = static_cast<long long>(ig - tol) + 1;
-        const int evNapjai = static_cast<int>(os::EncodeDate(ev, 12, 31) - os::EncodeDate(ev, 1, 1)) + 1;
-        Adat.szolgalatiNapok = SzolgalatiNapok(napok, mentes, Adat.alap, Minimalber, evNapjai);
-    }
-    Adat.hetiOra = SzamSzoveg(d.FieldByName("DG_HETIKOTORA").AsFloat());
+    const int evNapjai = static_cast<int>(os::EncodeDate(ev, 12, 31) - os::EncodeDate(ev, 1, 1)) + 1;
+    Adat.szolgalatiNapok = SzolgalatiNapok(napok, mentes, Adat.alap, Minimalber, evNapjai);
     Adat.feor = dg("DG_FEOR");
     Adat.munkakor = dg("DG_MUNKAKOR");
 
     ZaroResz = false;
     tavolSor_ = 0;
+    munkaidoSor_ = 0;
 }
 
 bool TList_NYENYIQRForm::QRSubDetail1NeedData() {
-    while (tavolSor_ < sorai_.size()) {
-        const Sor& sor = sorai_[tavolSor_++];
-        if (!Jarulekmentes(Jogcimek(), sor.jogcim)) continue;
+    while (tavolSor_ < szunetelesek_.size()) {
+        const Sor& sor = szunetelesek_[tavolSor_++];
         Tavol.jogcim = sor.jogcim;
         Tavol.nev = Jogcim(Jogcimek(), sor.jogcim, "JC_NEV");
         Tavol.jarulekKod = Jogcim(Jogcimek(), sor.jogcim, "JC_JARULKOD");
@@ -307,4 +362,10 @@ bool TList_NYENYIQRForm::QRSubDetail1NeedData() {
         return true;
     }
     return false;
+}
+
+bool TList_NYENYIQRForm::MunkaidoNeedData() {
+    if (munkaidoSor_ >= Adat.munkaidok.size()) return false;
+    Munkaido = Adat.munkaidok[munkaidoSor_++];
+    return true;
 }

@@ -26,7 +26,13 @@ public:
         QString tol, ig;  // "MM/DD"
         double levont = 0, alap = 0, jutalom = 0;
         long long szolgalatiNapok = 0;
-        QString hetiOra, feor, munkakor;
+        QString feor, munkakor;
+        // The weekly hours of the versions valid in the insured months, a
+        // line for each run of months with the same hours.
+        struct Munkaido {
+            QString hetiOra, tol, ig;
+        };
+        std::vector<Munkaido> munkaidok;
     };
     Adatok Adat;
     // The absence line being printed.
@@ -34,11 +40,13 @@ public:
         QString jogcim, nev, jarulekKod, tol, ig;
     };
     Tavollet Tavol;
-    bool ZaroResz = false;  // the closing part of the sheet has printed
+    Adatok::Munkaido Munkaido;  // the working-time line being printed
+    bool ZaroResz = false;      // the closing part of the sheet has printed
 
     void QuickRep1BeforePrint();
     void QRBand3BeforePrint();
     bool QRSubDetail1NeedData();
+    bool MunkaidoNeedData();
 
 private:
     // The pay items' fields the sheets read, once for a printing.
@@ -49,13 +57,18 @@ private:
         QString jogcim, tol, ig;
         double osszeg = 0, jaralap = 0;
         long long nap = 0;
+        int honap = 0;
     };
     class Sorok;
     // The employee's rows, read once for his sheet: one statement prepared
     // for the printing, run through the table's key for each sheet.
     std::unique_ptr<Sorok> sorok_;
     std::vector<Sor> sorai_;
-    size_t tavolSor_ = 0;  // the next row the absence lines look at
+    // The rows that suspend the insurance: a day without contribution in an
+    // insured month, but a child-care benefit drawn beside work.
+    std::vector<Sor> szunetelesek_;
+    size_t tavolSor_ = 0;     // the next suspension line
+    size_t munkaidoSor_ = 0;  // the next working-time line
 };
 
 // Calendar days of service time: `napok` insured days of the year, `mentes`

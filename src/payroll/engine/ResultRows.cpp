@@ -1,8 +1,10 @@
 #include "payroll/engine/ResultRows.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/helpers/SegedUnit.h"
+#include "payroll/engine/EmployeeVersions.h"
 #include "platform/os/DayNumber.h"
 
 namespace payroll {
@@ -135,9 +137,25 @@ void PutOrDeleteResultRow(PayrollRun& run, const std::string& code, long long am
         DeleteResultRow(run, code);
 }
 
+namespace {
+
+// Months of the year whose run was made with a version liable to the pension
+// contribution: an earlier month's base is owed only when it was liable then.
+std::array<bool, 13> PensionLiableMonths(const RunContext& ctx) {
+    std::array<bool, 13> liable;
+    liable.fill(true);
+    if (ctx.employeeVersions.size() < 2) return liable;
+    for (int m = 1; m <= 12; ++m)
+        liable[m] = VersionsOfMonth(ctx, ctx.year, m).periods.back().version->Text("DG_NYUGJAR") == "I";
+    return liable;
+}
+
+}  // namespace
+
 void EvesOsszesen(PayrollRun& run) {
     const RunContext& ctx = run.Context();
     EvesOsszesenek t;
+    std::optional<std::array<bool, 13>> liable;
     const std::string employee = ctx.employee.Text("DG_TORZSSZAM");
     for (const SzamfejtRow& r : ctx.savedRows) {
         if (r.SF_DGTORZSSZAM != employee) continue;
@@ -154,7 +172,8 @@ void EvesOsszesen(PayrollRun& run) {
             if (szabTip == "1") t.EvesSzabNap1 += static_cast<int>(r.SF_NAP.value_or(0));
             if (szabTip == "2") t.EvesSzabNap2 += static_cast<int>(r.SF_NAP.value_or(0));
             if (item->Text("JC_NYJKOT") == "I") {
-                t.EvesNyugJarAlap += jaralap;
+                if (!liable) liable = PensionLiableMonths(ctx);
+                if (month < 1 || month > 12 || (*liable)[month]) t.EvesNyugJarAlap += jaralap;
                 t.EvesNyugKotOsszeg += osszeg;
             }
             if (code == "700A" || code == "500" || code == "701A") t.EvesNyugLevontAlap += jaralap;

@@ -505,10 +505,13 @@ bool IsAbsence(const RunContext& ctx, const std::string& code) {
     if (!item) return false;
     const std::string leave = item->Text("JC_SZABTIP");
     if (leave != "1" && leave != "2" && !(item->Text("JC_JARULKOD") > "00")) return false;
-    const std::string beside = ctx.employee.Text("DG_GYEDGYESMELLETTI");
-    if (code == "205" && (beside == "1" || beside == "3")) return false;
-    if (code == "210" && (beside == "2" || beside == "3")) return false;
-    return true;
+    return !BenefitBesideWork(ctx.employee, code);
+}
+
+bool BenefitBesideWork(const FieldValues& version, const std::string& code) {
+    const std::string beside = version.Text("DG_GYEDGYESMELLETTI");
+    return (code == "205" && (beside == "1" || beside == "3")) ||
+           (code == "210" && (beside == "2" || beside == "3"));
 }
 
 void AddBaseWageRows(PayrollRun& run) {

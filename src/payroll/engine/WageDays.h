@@ -18,6 +18,10 @@ namespace payroll {
 // which its dates name). A child-care benefit drawn beside work
 // (DG_GYEDGYESMELLETTI, as the monthly declaration reads it) excuses none.
 bool IsAbsence(const RunContext& ctx, const std::string& code);
+// The version of the record says the employee draws the child-care benefit of
+// the pay item beside work: GYED ("205") with DG_GYEDGYESMELLETTI "1" or "3",
+// GYES ("210") with "2" or "3". Its days suspend no insurance.
+bool BenefitBesideWork(const FieldValues& version, const std::string& code);
 
 // The months of the processing year an absence row's dates reach into, in
 // order; empty for a row without both dates.

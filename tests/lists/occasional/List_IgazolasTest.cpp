@@ -159,10 +159,10 @@ protected:
                  {"111", "Igazolatlan távollét", "12", 0}});
         AddRows("NyugP", {"NP_KOD", "NP_NEV"}, {{"0101", "Első Pénztár"}, {"0202", "Régi Pénztár"}});
         // clang-format off
-        AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_NEV",    "DG_MHKOD", "DG_NYENYIJOGVKOD", "DG_NEM", "DG_ALKMIN", "DG_BELEPDAT", "DG_KILEPDAT", "DG_MNYP", "DG_MNYPBEDAT", "DG_ELOZOMNYP", "DG_ELOZOMNYPBEDAT", "DG_ELOZOMNYPKIDAT", "DG_HETIKOTORA", "DG_FEOR", "DG_MUNKAKOR"},
-                {{"00000000001",  "Kiss Anna", "000001",   "20",               "2",      "2",         "2018.11.05",  "",            "",        "",             "0202",         "2010.01.01",        "2018.12.31",        40,              "4131",    "Könyvelő"},
-                 {"00000000002",  "Nagy Béla", "000001",   "20",               "1",      "2",         "2019.03.04",  "2019.10.15",  "0101",    "2019.05.01",   "0202",         "2012.01.01",        "2019.04.30",        40,              "9112",    "Rakodó"},
-                 {"00000000003",  "Tóth Ede",  "000001",   "00",               "1",      "2",         "2019.01.01",  "",            "",        "",             "",             "",                  "",                  40,              "",        ""}});
+        AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_NEV",    "DG_MHKOD", "DG_NYENYIJOGVKOD", "DG_NEM", "DG_ALKMIN", "DG_BELEPDAT", "DG_KILEPDAT", "DG_MNYP", "DG_MNYPBEDAT", "DG_ELOZOMNYP", "DG_ELOZOMNYPBEDAT", "DG_ELOZOMNYPKIDAT", "DG_HETIKOTORA", "DG_FEOR", "DG_MUNKAKOR", "DG_NYUGJAR"},
+                {{"00000000001",  "Kiss Anna", "000001",   "20",               "2",      "2",         "2018.11.05",  "",            "",        "",             "0202",         "2010.01.01",        "2018.12.31",        40,              "4131",    "Könyvelő",   "I"},
+                 {"00000000002",  "Nagy Béla", "000001",   "20",               "1",      "2",         "2019.03.04",  "2019.10.15",  "0101",    "2019.05.01",   "0202",         "2012.01.01",        "2019.04.30",        40,              "9112",    "Rakodó",     "I"},
+                 {"00000000003",  "Tóth Ede",  "000001",   "00",               "1",      "2",         "2019.01.01",  "",            "",        "",             "",             "",                  "",                  40,              "",        "",           "I"}});
         Payroll({"SF_DGTORZSSZAM", "SF_DGNEV",  "SF_DGMHKOD", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG",        "SF_JARALAP",      "SF_NAP", "SF_TOL",     "SF_IG"},
                 {{"00000000001",   "Kiss Anna", "000001",     1,          "2019.02.05",  "300",      0.1 * kMinimalber, 12 * kMinimalber, 0,        "",           ""},
                  {"00000000002",   "Nagy Béla", "000001",     3,          "2019.04.05",  "100",      300000,            0,                 20,       "2019.03.04", "2019.03.31"},
@@ -233,6 +233,92 @@ TEST_F(NYENYITest, ExportsToPdf) {
     Show(form);
     dialogs.Answer(ui::Ok);  // Tóth Ede has no sheet
     Pdf(form, 2);
+}
+
+// The sheet follows the version of the record valid in each month: R retires
+// on 1 July (his version from then is no longer liable to the pension
+// contribution); M draws CSED from 16 April and GYED from November, and from
+// 1 December works 20 hours a week beside the GYED; S, of employment kind
+// "1", earns more than the minimum wage all year. Printed after every
+// version was filed.
+class NYENYIVersionsTest : public ListIgazolasTest {
+protected:
+    void SetUp() override {
+        ListIgazolasTest::SetUp();
+        AddRows("Jogcim_001", {"JC_KOD", "JC_NEV", "JC_JARULKOD", "JC_JARULSOR"},
+                {{"100", "Havi bér", "00", 1}, {"205", "GYED", "10", 0}, {"230", "CSED", "10", 0}});
+        const std::vector<std::string> fields = {
+            "DG_TORZSSZAM",        "DG_NEV",        "DG_MHKOD",     "DG_NYENYIJOGVKOD", "DG_ALKMIN",
+            "DG_BELEPDAT",         "DG_NYUGJAR",    "DG_NYUGDIJAS", "DG_HETIKOTORA",    "DG_ALAPBER",
+            "DG_GYEDGYESMELLETTI", "DG_ERVENYKEZD", "DG_ERVENYVEG"};
+        // clang-format off
+        AddRows("Dolgozo_001", fields,
+                {{"00000000004", "Réti Rezső",   "000001", "20", "1", "2015.01.01", "N", "I", 40, 400000, "",  "2019.07.01", ""},
+                 {"00000000005", "Mohos Mária",  "000001", "20", "1", "2015.01.01", "I", "N", 20, 175000, "1", "2019.12.01", ""},
+                 {"00000000006", "Sárga Sándor", "000001", "20", "1", "2015.01.01", "I", "N", 40, 150000, "",  "",           ""}});
+        std::vector<std::string> regi = fields;
+        regi.insert(regi.begin(), "DG_SORSZAM");
+        AddRows("DolgRegi_001", regi,
+                {{1, "00000000004", "Réti Rezső",  "000001", "20", "1", "2015.01.01", "I", "N", 40, 400000, "", "",  "2019.06.30"},
+                 {2, "00000000005", "Mohos Mária", "000001", "20", "1", "2015.01.01", "I", "N", 40, 350000, "", "",  "2019.11.30"}});
+        // clang-format on
+        testsupport::RowTable rows;
+        auto row = [&rows](const char* who, int month, const char* code, double amount, double base, int days,
+                           const char* from, const char* to) {
+            const std::string paid =
+                "2019." + std::string(month < 9 ? "0" : "") + std::to_string(month + 1) + ".05";
+            rows.push_back({who, "000001", month, month == 12 ? "2019.12.31" : paid, code, amount, base, days,
+                            from, to});
+        };
+        for (int m = 1; m <= 6; ++m) row("00000000004", m, "300", 40000, 400000, 0, "", "");
+        for (int m = 7; m <= 12; ++m) row("00000000004", m, "100", 400000, 0, 0, "", "");
+        for (int m = 1; m <= 3; ++m) row("00000000005", m, "300", 35000, 350000, 0, "", "");
+        row("00000000005", 4, "300", 17500, 175000, 0, "", "");
+        row("00000000005", 4, "230", 0, 0, 15, "2019.04.16", "2019.04.30");
+        for (int m = 5; m <= 10; ++m) {
+            const QString month = QString::asprintf("2019.%02d.", m);
+            const int days = static_cast<int>(os::DaysInMonth(2019, m));
+            row("00000000005", m, "230", 0, 0, days, qPrintable(month + "01"),
+                qPrintable(month + QString::number(days)));
+        }
+        row("00000000005", 11, "205", 0, 0, 30, "2019.11.01", "2019.11.30");
+        row("00000000005", 12, "205", 0, 0, 31, "2019.12.01", "2019.12.31");
+        row("00000000005", 12, "300", 17500, 175000, 0, "", "");
+        for (int m = 1; m <= 12; ++m) row("00000000006", m, "300", 15000, 150000, 0, "", "");
+        Payroll({"SF_DGTORZSSZAM", "SF_DGMHKOD", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG",
+                 "SF_JARALAP", "SF_NAP", "SF_TOL", "SF_IG"},
+                rows);
+    }
+};
+
+TEST_F(NYENYIVersionsTest, EachMonthAsTheVersionValidInIt) {
+    os::FixedClock clock(os::EncodeDate(2020, 1, 20));
+    TList_NYENYIForm form;
+    Show(form);
+    const std::vector<QStringList> pages = Run(form);
+    ASSERT_EQ(pages.size(), 3u) << pagesText;
+    // The insured period's line: from, to, service days and the sums.
+    const char* const kIdoszak = "^\\d\\d/\\d\\d \\| \\d\\d/\\d\\d \\| \\d+ \\|";
+    auto lines = [&pages](int page, const char* pattern) {
+        return pages[page].filter(QRegularExpression(pattern));
+    };
+    // Insured to the retirement: 181 days, his six months' base.
+    EXPECT_EQ(lines(0, kIdoszak), QStringList{"01/01 | 06/30 | 181 | 2400000 | 0 | 240000 | 240000"})
+        << pagesText;
+    EXPECT_EQ(lines(0, "^40 \\|"), QStringList{"40 | 01/01 | 06/30"}) << pagesText;
+    // The year less 16 April to 30 November: 136 days; the GYED of December,
+    // drawn beside work, suspends nothing; 40 hours to the end of November.
+    EXPECT_EQ(lines(1, kIdoszak), QStringList{"01/01 | 12/31 | 136 | 1400000 | 0 | 140000 | 140000"})
+        << pagesText;
+    const QStringList suspended = lines(1, "^(205|230) \\|");
+    ASSERT_EQ(suspended.size(), 8) << pagesText;
+    EXPECT_EQ(suspended.first(), "230 | CSED | 10 | 2019.04.16 | 2019.04.30");
+    EXPECT_EQ(suspended.last(), "205 | GYED | 10 | 2019.11.01 | 2019.11.30");
+    EXPECT_EQ(lines(1, "^(20|40) \\|"), (QStringList{"40 | 01/01 | 11/30", "20 | 12/01 | 12/31"}))
+        << pagesText;
+    // Employment kind "1", twelve months above the minimum wage.
+    EXPECT_EQ(lines(2, kIdoszak), QStringList{"01/01 | 12/31 | 365 | 1800000 | 0 | 180000 | 180000"})
+        << pagesText;
 }
 
 // --- EKHO certificate ---------------------------------------------------------

@@ -148,6 +148,75 @@ TEST_F(StepsTest, PensionContribution) {
     EXPECT_EQ(Amount(run, "700A"), -5000);
 }
 
+// The year's pension base counts a saved month only when the version its run
+// was made with was liable then: a commission contract liable from August is
+// charged on August's income part alone, where a liable month charged short is
+// caught up. Each month's contribution stays 10 % of its base.
+TEST_F(StepsTest, TheYearsPensionBaseCountsOnlyMonthsLiableThen) {
+    struct Version {
+        const char* nyugjar;
+        double start, end;  // 0: open
+    };
+    struct Saved {
+        int month;
+        double base, charged;  // the wage's pension base and the 700A's
+    };
+    struct Case {
+        const char* name;
+        std::vector<Version> versions;  // the history, then the current record
+        std::vector<Saved> saved;
+        int month;
+        double expected;
+    };
+    const auto d = [](int m, int day) { return os::EncodeDate(2019, m, day); };
+    // clang-format off
+    const Case cases[] = {
+        {"off in July, on from August", {{"N", 0, d(7, 31)}, {"I", d(8, 1), 0}},
+         {{7, 180000, 0}}, 8, 180000},
+        {"a month off between two liable ones",
+         {{"I", 0, d(7, 31)}, {"N", d(8, 1), d(8, 31)}, {"I", d(9, 1), 0}},
+         {{7, 180000, 180000}, {8, 27000, 0}}, 9, 180000},
+        {"a liable month charged short is caught up", {{"I", 0, d(7, 31)}, {"I", d(8, 1), 0}},
+         {{7, 180000, 0}}, 8, 360000},
+        {"no versions: every month as the record", {},
+         {{7, 180000, 0}}, 8, 360000},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctx.month = c.month;
+        ctx.paymentDate = d(c.month + 1, 5);
+        ctx.employeeVersions.clear();
+        for (const Version& v : c.versions) {
+            FieldValues e = ctx.employee;
+            e.Set("DG_NYUGJAR", v.nyugjar);
+            if (v.start) e.Set("DG_ERVENYKEZD", v.start);
+            if (v.end) e.Set("DG_ERVENYVEG", v.end);
+            ctx.employeeVersions.push_back(e);
+        }
+        const FieldValues current = ctx.employee;
+        ctx.employee.Set("DG_NYUGJAR", "I");
+        ctx.savedRows.clear();
+        for (const Saved& s : c.saved) {
+            ctx.savedRows.push_back(Wage(s.base));
+            SzamfejtRow charged = Row("700A", s.charged / 10);
+            charged.SF_JARALAP = s.charged;
+            ctx.savedRows.push_back(charged);
+            for (size_t i = ctx.savedRows.size() - 2; i < ctx.savedRows.size(); ++i) {
+                ctx.savedRows[i].SF_HONAP = s.month;
+                ctx.savedRows[i].SF_KIFIZDAT = d(s.month + 1, 5);
+            }
+        }
+        PayrollRun run(ctx);
+        run.rows.Assign({Wage(180000)});
+        EvesOsszesen(run);
+        CalcPensionContribution(run);
+        EXPECT_EQ(Base(run, "700A"), c.expected);
+        EXPECT_EQ(Amount(run, "700A"), c.expected / 10);
+        ctx.employee = current;
+    }
+}
+
 TEST_F(StepsTest, IncomeTaxAdvance) {
     struct Case {
         const char* why;
