@@ -26,6 +26,12 @@ void AddPayItem(db::Dataset& ds, const std::map<std::string, std::string>& value
     ds.Post();
 }
 
+// An earnings item with the fields a pay item must have, and `values`.
+void AddEarningsItem(db::Dataset& ds, std::map<std::string, std::string> values) {
+    values.insert({{"JC_TIPUS", "1"}, {"JC_SZAMKEP", "01"}, {"JC_KIFIZ", "I"}, {"JC_SZAZ", "100"}});
+    AddPayItem(ds, values);
+}
+
 std::string Field(db::Dataset& ds, const std::string& code, const char* field) {
     EXPECT_TRUE(ds.Locate("JC_KOD", db::Variant(code))) << code;
     return ds.FieldByName(field).AsString();
@@ -71,12 +77,7 @@ TEST(StandardData, EmptyPayItemTableGetsTheNineCodesOnce) {
 
 TEST(StandardData, CorrectionsTouchOnlyTheOldValues) {
     auto jogcim = MemoryTable("Jogcim");
-    const std::map<std::string, std::string> base = {
-        {"JC_TIPUS", "1"}, {"JC_SZAMKEP", "01"}, {"JC_KIFIZ", "I"}, {"JC_SZAZ", "100"}};
-    auto item = [&](std::map<std::string, std::string> v) {
-        v.insert(base.begin(), base.end());
-        AddPayItem(*jogcim, v);
-    };
+    auto item = [&](const std::map<std::string, std::string>& v) { AddEarningsItem(*jogcim, v); };
     item({{"JC_KOD", "333A"}, {"JC_NEV", "Saját név"}, {"JC_SZAZ", "22"}});
     item({{"JC_KOD", "333B"}, {"JC_NEV", "Gyülekezeti MSA"}});
     item({{"JC_KOD", "107S"}, {"JC_NEV", "Nyugdíj szabadság bére"}, {"JC_SZABTIP", "2"}});
@@ -118,12 +119,7 @@ TEST(StandardData, CorrectionsTouchOnlyTheOldValues) {
 // user typed stays.
 TEST(StandardData, AnEarlierCompanysEkhoItemsTakeTheirCellsWhereEmpty) {
     auto jogcim = MemoryTable("Jogcim");
-    const std::map<std::string, std::string> base = {
-        {"JC_TIPUS", "1"}, {"JC_SZAMKEP", "08"}, {"JC_KIFIZ", "I"}, {"JC_SZAZ", "100"}};
-    auto item = [&](std::map<std::string, std::string> v) {
-        v.insert(base.begin(), base.end());
-        AddPayItem(*jogcim, v);
-    };
+    auto item = [&](const std::map<std::string, std::string>& v) { AddEarningsItem(*jogcim, v); };
     item({{"JC_KOD", "282A"}, {"JC_NEV", "EKHO alapja"}});
     item({{"JC_KOD", "340B"}, {"JC_NEV", "EKHO fogl."}, {"JC_HAVIBEVSOR", ""}, {"JC_HAVIBEVOSZL", ""}});
     item({{"JC_KOD", "320A"},
