@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QStringList>
 #include <algorithm>
 #include <set>
 
@@ -68,6 +69,15 @@ bool KozteherHianyzik(const std::vector<payroll::SzamfejtRow>& rows) {
         if (r.SF_JCKOD == "281B" && r.Osszeg() != 0) ++kozteher;
     }
     return foglalkoztatas > kozteher;
+}
+
+// Whether a simplified employment row lacks "Tól" or "Ig": sheet 1908-13
+// takes only a period with both ends, so such a row declares its charge
+// without the employment.
+bool EgyszerusitettDatumHianyzik(const std::vector<payroll::SzamfejtRow>& rows) {
+    return std::any_of(rows.begin(), rows.end(), [](const payroll::SzamfejtRow& r) {
+        return r.SF_JCKOD == "281A" && (r.SF_TOL == 0 || r.SF_IG == 0);
+    });
 }
 
 using F = TSzamfejtForm;
@@ -859,12 +869,19 @@ void TSzamfejtForm::BitBtnClick(int tag) {
     Guarded([&] {
         switch (tag) {
             case TagSave: {
-                if (KozteherHianyzik(run_->rows.Rows()) &&
-                    ui::MessageBox(
-                        kUzenet,
-                        QStringLiteral("Az egyszerűsített foglalkoztatás (281A) közterhe (281B) "
-                                       "nincs rögzítve!\nValóban rögzíteni szeretné a számfejtést?"),
-                        ui::Icon::Warning, ui::Yes | ui::No, ui::No) != ui::Yes)
+                QStringList egyszerusitett;
+                if (KozteherHianyzik(run_->rows.Rows()))
+                    egyszerusitett << QStringLiteral(
+                        "Az egyszerűsített foglalkoztatás (281A) közterhe (281B) nincs rögzítve!");
+                if (EgyszerusitettDatumHianyzik(run_->rows.Rows()))
+                    egyszerusitett << QStringLiteral(
+                        "Az egyszerűsített foglalkoztatás (281A) sorának \"Tól\" vagy \"Ig\" dátuma nincs "
+                        "kitöltve, így a foglalkoztatás nem kerül az 1908-13 lapra!");
+                if (!egyszerusitett.isEmpty() &&
+                    ui::MessageBox(kUzenet,
+                                   egyszerusitett.join('\n') +
+                                       QStringLiteral("\nValóban rögzíteni szeretné a számfejtést?"),
+                                   ui::Icon::Warning, ui::Yes | ui::No, ui::No) != ui::Yes)
                     break;
                 const std::string employee = run_->Context().employee.Text("DG_TORZSSZAM");
                 const payroll::ErintettJeloles erintett = payroll::ErintettHonapokJelolese(

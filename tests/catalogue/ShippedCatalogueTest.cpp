@@ -517,6 +517,9 @@ bool ComputedByThePaper(const std::string& paper, const std::string& cell,
         static const std::set<std::string> fromBases = {"S312D", "S315D", "S316D", "S330B", "S385C",
                                                         "S526A", "S564C", "S568C", "S572C", "S574C"};
         if (row == "306") return reached.count("306") && column != 'B';
+        // 1908-10 sums the employee's EKHO into 623 and sets its bases beside it.
+        if (cell == "S623A" || cell == "S623C") return reached.count("625") > 0;
+        if (cell == "S622A") return reached.count("622") > 0;
         return baseChanged && fromBases.count(cell);
     }
     static const std::set<std::string> withCosts = {"2", "3", "6", "7", "8", "14", "16", "17"};

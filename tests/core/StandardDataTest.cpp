@@ -26,6 +26,12 @@ void AddPayItem(db::Dataset& ds, const std::map<std::string, std::string>& value
     ds.Post();
 }
 
+// An earnings item with the fields a pay item must have, and `values`.
+void AddEarningsItem(db::Dataset& ds, std::map<std::string, std::string> values) {
+    values.insert({{"JC_TIPUS", "1"}, {"JC_SZAMKEP", "01"}, {"JC_KIFIZ", "I"}, {"JC_SZAZ", "100"}});
+    AddPayItem(ds, values);
+}
+
 std::string Field(db::Dataset& ds, const std::string& code, const char* field) {
     EXPECT_TRUE(ds.Locate("JC_KOD", db::Variant(code))) << code;
     return ds.FieldByName(field).AsString();
@@ -71,12 +77,7 @@ TEST(StandardData, EmptyPayItemTableGetsTheNineCodesOnce) {
 
 TEST(StandardData, CorrectionsTouchOnlyTheOldValues) {
     auto jogcim = MemoryTable("Jogcim");
-    const std::map<std::string, std::string> base = {
-        {"JC_TIPUS", "1"}, {"JC_SZAMKEP", "01"}, {"JC_KIFIZ", "I"}, {"JC_SZAZ", "100"}};
-    auto item = [&](std::map<std::string, std::string> v) {
-        v.insert(base.begin(), base.end());
-        AddPayItem(*jogcim, v);
-    };
+    auto item = [&](const std::map<std::string, std::string>& v) { AddEarningsItem(*jogcim, v); };
     item({{"JC_KOD", "333A"}, {"JC_NEV", "Saját név"}, {"JC_SZAZ", "22"}});
     item({{"JC_KOD", "333B"}, {"JC_NEV", "Gyülekezeti MSA"}});
     item({{"JC_KOD", "107S"}, {"JC_NEV", "Nyugdíj szabadság bére"}, {"JC_SZABTIP", "2"}});
@@ -111,6 +112,27 @@ TEST(StandardData, CorrectionsTouchOnlyTheOldValues) {
     // clang-format on
     for (const auto& [field, value] : withdrawal) EXPECT_EQ(Field(*jogcim, "155A", field), value) << field;
     EXPECT_EQ(jogcim->RecordCount(), 6 + 5);  // the five codes that were missing
+}
+
+// The EKHO items of a company made before their 1908-10 cells were shipped:
+// an empty cell (null, or an empty text) takes the shipped one, a cell the
+// user typed stays.
+TEST(StandardData, AnEarlierCompanysEkhoItemsTakeTheirCellsWhereEmpty) {
+    auto jogcim = MemoryTable("Jogcim");
+    auto item = [&](const std::map<std::string, std::string>& v) { AddEarningsItem(*jogcim, v); };
+    item({{"JC_KOD", "282A"}, {"JC_NEV", "EKHO alapja"}});
+    item({{"JC_KOD", "340B"}, {"JC_NEV", "EKHO fogl."}, {"JC_HAVIBEVSOR", ""}, {"JC_HAVIBEVOSZL", ""}});
+    item({{"JC_KOD", "320A"},
+          {"JC_NEV", "EKHO dolgozói 9,5%"},
+          {"JC_HAVIBEVSOR", "623"},
+          {"JC_HAVIBEVOSZL", "C"}});
+    EnsureStandardPayItems(*jogcim);
+    EXPECT_EQ(Field(*jogcim, "282A", "JC_HAVIBEVSOR") + Field(*jogcim, "282A", "JC_HAVIBEVOSZL"), "621A");
+    EXPECT_EQ(Field(*jogcim, "340B", "JC_HAVIBEVSOR") + Field(*jogcim, "340B", "JC_HAVIBEVOSZL"), "621C");
+    EXPECT_EQ(Field(*jogcim, "320A", "JC_HAVIBEVSOR") + Field(*jogcim, "320A", "JC_HAVIBEVOSZL"), "623C");
+    const auto before = Snapshot(*jogcim);
+    EnsureStandardPayItems(*jogcim);
+    EXPECT_EQ(Snapshot(*jogcim), before);
 }
 
 TEST(StandardData, ValueSetRowIsAppendedOnlyWhenMissing) {

@@ -1051,3 +1051,178 @@ TEST_F(BookkeepersYear, ARetireeAndTwoContractsInsuredByANewVersion) {
 }
 
 }  // namespace
+
+// The simplified public charge (EKHO) and simplified employment, typed as a
+// bookkeeper does, up to the file: two employees of 149 000 under the normal
+// rules and 300 000 of EKHO income, one of them a professional athlete; two
+// casual workers whose records carry no insured category, the 2019 code list
+// having none for them. What the transfer list asks for (the employer's EKHO
+// of account 190, the employees' of account 191) stands on the 1908-10, the
+// 1908A and in the file; a casual day saved without its dates is asked about
+// and named.
+TEST_F(BookkeepersYear, EkhoAndSimplifiedEmploymentReachTheirSheets) {
+    MonthEnd(3);
+    NewCompany("Dunaparti Színház Kft.", "Dunaparti");
+    struct Person {
+        const char* id;
+        const char* name;
+        const char* taxId;
+        const char* wageForm;
+        const char* wage;
+        const char* feor;
+        const char* kind;    // "Alk. min."
+        const char* nature;  // "Fogl. jell.", the casual work's
+        bool ekho;
+    };
+    // clang-format off
+    const Person people[] = {
+        {"00000000031", "Ekhós Emese",   "8123456786", "1", "149000", "2651", "1", "",   true},
+        {"00000000032", "Futó Ferenc",   "8123456794", "1", "149000", "3721", "1", "",   true},
+        {"00000000033", "Szüreti Sára",  "8123456808", "0", "",       "9211", "9", "01", false},
+        {"00000000034", "Szüreti Simon", "8123456816", "0", "",       "9211", "9", "03", false},
+    };
+    // clang-format on
+    Through<TTorzskezDolgozoForm>("MNU_Torzsk_DG", [&](TTorzskezDolgozoForm& f) {
+        auto type = [&f](const char* control, const char* text) {
+            Type(f.PageControl1, f.findChild<QWidget*>(control), QString::fromUtf8(text), f.DG_NEV);
+        };
+        for (const Person& p : people) {
+            f.BitBtn5->click();
+            type("DG_TORZSSZAM", p.id);
+            type("DG_NEV", p.name);
+            type("DG_BELEPDAT", "20190101");
+            type("DG_ADOAZ", p.taxId);
+            type("DG_TAJSZ", "123456788");
+            type("DG_SZULDAT", "19800101");
+            type("DG_MHKOD", "000001");
+            type("DG_BERFORM", p.wageForm);
+            type("DG_FEOR", p.feor);
+            type("DG_ALKMIN", p.kind);
+            if (*p.wage) type("DG_ALAPBER", p.wage);
+            if (*p.nature) type("DG_FOGLJELL", p.nature);
+            if (p.ekho) {
+                auto* box = f.findChild<QCheckBox*>("DG_EKHOVALTELJ");
+                f.PageControl1->setCurrentWidget(box->parentWidget());
+                box->setFocus();
+                box->click();
+                f.DG_NEV->setFocus();
+            }
+            EXPECT_EQ(f.findChild<QLineEdit*>("DG_ALKMINADATSZ")->text(), *p.nature ? "" : "20") << p.id;
+            dialogs.Answer(ui::Yes);  // "Valóban hozzá szeretné adni a rekordot?"
+            f.BitBtn11->click();
+            ASSERT_EQ(f.Mode(), 0) << p.id;
+        }
+    });
+    const auto ekho = [&](TSzamfejtForm& f) { Add(f, "282A", "", "", "300000"); };
+    // A casual period: its days, its pay and its public charge.
+    const auto casual = [&](TSzamfejtForm& f, const char* from, const char* to, const char* pay,
+                            const char* charge) {
+        RowDialog(f.BitBtn5, [&](TUjJogcimForm& d) {
+            d.Edit1->setFocus();
+            QTest::keyClicks(d.Edit1, "281A");
+            QTest::keyClick(d.Edit1, Qt::Key_Return);
+            TypeInto(d.DBEdit2, pay, d.DBEdit11);
+            if (*from) Type(nullptr, d.DBDateEdit1, from, d.DBEdit8);
+            if (*to) Type(nullptr, d.DBDateEdit2, to, d.DBEdit8);
+        });
+        Add(f, "281B", "", "", charge);
+    };
+    Pay(3, "00000000031", ekho);
+    Pay(3, "00000000032", ekho);
+    Pay(3, "00000000033", [&](TSzamfejtForm& f) {
+        casual(f, "20190304", "20190306", "27000", "1500");
+        casual(f, "20190318", "20190320", "27000", "1500");
+    });
+    // Saved without its period, the run asks; the user types it.
+    Pay(3, "00000000034", [&](TSzamfejtForm& f) {
+        casual(f, "", "", "30000", "3000");
+        dialogs.Answer(ui::No);
+        f.BitBtn11->click();  // Rögzítés
+        EXPECT_EQ(
+            dialogs.Shown().back().text.toStdString(),
+            "Az egyszerűsített foglalkoztatás (281A) sorának \"Tól\" vagy \"Ig\" dátuma nincs kitöltve, "
+            "így a foglalkoztatás nem kerül az 1908-13 lapra!\nValóban rögzíteni szeretné a számfejtést?");
+        EXPECT_TRUE(SavedPayroll(3).count("00000000034") == 0);
+        ASSERT_TRUE(DM1->MemoryData1->Locate("SF_JCKOD", db::Variant("281A")));
+        RowDialog(f.BitBtn6, [&](TUjJogcimForm& d) {
+            Type(nullptr, d.DBDateEdit1, "20190311", d.DBEdit8);
+            Type(nullptr, d.DBDateEdit2, "20190313", d.DBEdit8);
+        });
+    });
+    // EKHO of 300 000: the employee's 9.5 + 3.9 + 1.6 %, the employer's 19.5 %
+    // but for the athlete.
+    const auto march = SavedPayroll(3);
+    for (const char* id : {"00000000031", "00000000032"}) {
+        EXPECT_EQ(march.at(id).at("320A"), 28500) << id;
+        EXPECT_EQ(march.at(id).at("320B"), 11700) << id;
+        EXPECT_EQ(march.at(id).at("320C"), 4800) << id;
+    }
+    EXPECT_EQ(march.at("00000000031").at("340B"), 58500);
+    EXPECT_FALSE(march.at("00000000032").count("340B"));
+
+    const std::string file = Declare(3);
+    scenario::CheckXml(file);
+    struct Tie {
+        const char* sheet;
+        const char* employee;  // "" on the 1908A sheets
+        const char* cell;
+        const char* value;
+    };
+    // clang-format off
+    const Tie ties[] = {
+        {"MAB10", "00000000031", "S621A", "300000"}, {"MAB10", "00000000031", "S621C", "58500"},
+        {"MAB10", "00000000031", "S623A", "300000"}, {"MAB10", "00000000031", "S623C", "45000"},
+        {"MAB10", "00000000031", "S624C", "28500"},  {"MAB10", "00000000031", "S625C", "11700"},
+        {"MAB10", "00000000031", "S626C", "4800"},   {"MAB10", "00000000031", "EKHOSPORTOLO", ""},
+        {"MAB10", "00000000032", "S621A", "300000"}, {"MAB10", "00000000032", "S621C", ""},
+        {"MAB10", "00000000032", "S623C", "45000"},  {"MAB10", "00000000032", "EKHOSPORTOLO", "X"},
+        {"MAB13", "00000000033", "ALKMIN2", ""},     {"MAB13", "00000000033", "S700A", "01"},
+        {"MAB13", "00000000033", "S700D", "3"},      {"MAB13", "00000000033", "S700E", "27000"},
+        {"MAB13", "00000000033", "S701E", "27000"},  {"MAB13", "00000000033", "S716F", "3000"},
+        {"MAB13", "00000000034", "ALKMIN2", ""},     {"MAB13", "00000000034", "S700D", "3"},
+        {"MAB13", "00000000034", "S700E", "30000"},  {"MAB13", "00000000034", "S716F", "3000"},
+        // The 1908A: the employer's EKHO (account 190) and the employees' (191).
+        {"MABOSZ02c", "", "S155C", "58500"},         {"MABOSZ02c", "", "S157C", "90000"},
+        {"MABOSZ02c", "", "S158C", "23400"},         {"MABOSZ02c", "", "S159C", "9600"},
+        {"MABOSZ02c", "", "S160C", "6000"},
+    };
+    // clang-format on
+    for (const Tie& t : ties)
+        EXPECT_EQ(Cell(t.sheet, t.employee, 3, t.cell), t.value)
+            << t.sheet << " " << t.employee << " " << t.cell;
+    const std::string bytes = testsupport::ReadBytes(file);
+    EXPECT_NE(bytes.find(">58500<"), std::string::npos);
+    EXPECT_NE(bytes.find(">45000<"), std::string::npos);
+
+    // August at 17.5 %.
+    Pay(8, "00000000031", ekho);
+    EXPECT_EQ(SavedPayroll(8).at("00000000031").at("340B"), 52500);
+    Declare(8);
+    EXPECT_EQ(Cell("MAB10", "00000000031", 8, "S621C"), "52500");
+
+    // A casual day saved without its dates in September: asked about, and
+    // named by the run.
+    Pay(9, "00000000034", [&](TSzamfejtForm& f) {
+        casual(f, "", "", "10000", "1000");
+        dialogs.Answer(ui::Yes);
+    });
+    EXPECT_EQ(dialogs.Shown().back().text.toStdString(),
+              "Az egyszerűsített foglalkoztatás (281A) sorának \"Tól\" vagy \"Ig\" dátuma nincs kitöltve, "
+              "így a foglalkoztatás nem kerül az 1908-13 lapra!\nValóban rögzíteni szeretné a számfejtést?");
+    EXPECT_EQ(SavedPayroll(9).at("00000000034").at("281A"), 10000);
+    EXPECT_EQ(Totals(9),
+              "Az összesítés befejeződött, de van olyan számfejtett tétel, amely nem került a bevallásba!\n\n"
+              "1 dolgozó egyszerűsített foglalkoztatásának (281A) sora \"Tól\" vagy \"Ig\" dátum nélkül nem "
+              "került az 1908-13 lapra:\n"
+              "00000000034 Szüreti Simon");
+    EXPECT_EQ(listed,
+              QStringList{QString::fromUtf8(
+                  "A \"00000000034\" törzsszámú dolgozó 2019.09.30 kifizetésű \"281A\" jogcímű sorának "
+                  "\"Tól\" vagy \"Ig\" dátuma nincs kitöltve, ezért az egyszerűsített foglalkoztatás nem "
+                  "került az 1908-13 lapra!")});
+    // Its public charge declared, the employment not: what the run named.
+    EXPECT_EQ(Cell("MAB13", "00000000034", 9, "S700F"), "1000");
+    EXPECT_EQ(Cell("MAB13", "00000000034", 9, "S700E"), "");
+    main->close();
+}
+

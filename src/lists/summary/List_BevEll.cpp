@@ -13,6 +13,7 @@
 
 #include "core/StartValues.h"
 #include "core/helpers/SegedUnit.h"
+#include "core/helpers/UtalandoSzamlak.h"
 #include "lists/summary/List_BevEllQR.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -50,23 +51,10 @@ ListDecl BevEllDecl() {
     return s;
 }
 
-// Whose payroll rows a part of a row takes: everybody but the sole trader,
-// the sole trader alone, or the allowance rule (minus 328).
-enum class Kinek { Masok, Egyeni, SzhaKedv };
-struct Resz {
-    Kinek kinek;
-    const char* jogcimek;  // blank-separated
-};
-struct SorDef {
-    const char* sor;
-    const char* nev;
-    const char* anem;
-    const char* bankszla;
-    const char* szoveg;
-    std::vector<Resz> reszek;
-};
+using Kinek = UtalasKinek;
+using SorDef = UtalasSor;
 
-const char* const kSzja = "320 321 322 415 520";
+const char* const kSzja = kSzjaJogcimek;
 
 // clang-format off
 const std::vector<SorDef> kBevallas = {
@@ -100,41 +88,6 @@ const std::vector<SorDef> kBevallas = {
     {"IR_028", "Felsz 15%",      "125", "", "", {{Kinek::Masok, "300A"}}},
 };
 
-const std::vector<SorDef> kSzamlak = {
-    {"IR_001", "SZJA",       "103", "10032000-06056353", "NAV Személyi jövedelemadó",
-     {{Kinek::Egyeni, kSzja}, {Kinek::Masok, "334A 334B"}}},
-    {"IR_002", "EVA",        "115", "10032000-01076033", "NAV Egyszerűsített vállalkozói adó bevételi számla",
-     {{Kinek::Masok, "360"}}},
-    {"IR_003", "EÜ szolg",   "124", "10032000-06056229", "NAV Egészségbiztosítási Alapot megillető bevételek",
-     {{Kinek::Masok, "342"}, {Kinek::Egyeni, "342"}}},
-    {"IR_004", "NYJ EV",     "125", "10032000-06056236", "NAV Nyugdíjbiztosítási Alapot megillető bevételek",
-     {{Kinek::Egyeni, "300 301"}, {Kinek::Masok, "300A"}}},
-    {"IR_006", "Szakkép",    "182", "10032000-06056061", "NAV Szakképzési hozzájárulás",
-     {{Kinek::Masok, "351"}}},
-    {"IR_008", "EB MPJ EV",  "188", "10032000-06057749", "NAV Egészségbiztosítási és munkaerő-piaci járulék",
-     {{Kinek::Egyeni, "306 307 304"}}},
-    {"IR_009", "E. fog.",    "239", "10032000-06057763",
-     "NAV Egyszerűsített foglalkoztatásból eredő közteher befizetések beszedési számla",
-     {{Kinek::Masok, "281B"}}},
-    {"IR_010", "SZHA",       "258", "10032000-06055912", "NAV Szociális hozzájárulási adó beszedési számla",
-     {{Kinek::Masok, "330"}, {Kinek::SzhaKedv, ""}, {Kinek::Egyeni, "330"}, {Kinek::Masok, "341A 341B 326"}}},
-    {"IR_011", "SZJA",       "290", "10032000-06055950", "NAV Személyi jövedelemadó beszedési számla",
-     {{Kinek::Masok, kSzja}}},
-    {"IR_012", "NYJ",        "291", "10032000-06055974",
-     "NAV Nyugdíjbiztosítási alapot megillető bevételek beszedési számla",
-     {{Kinek::Masok, "300 301"}}},
-    {"IR_013", "EB MPJ",     "293", "10032000-06055981",
-     "NAV Egészségbiztosítási és munkaerő-piaci járulék beszedési számla",
-     {{Kinek::Masok, "306 307 304"}}},
-    {"IR_015", "Különadó",   "305", "10032000-01076222", "NAV Magánszemélyek különadója bevételi számla",
-     {{Kinek::Masok, "416"}}},
-    {"IR_016", "EKHO",       "190", "10032000-06056360", "NAV Kifizetőt terhelő ekho beszedési számla",
-     {{Kinek::Masok, "340B"}}},
-    {"IR_017", "EKHO 11,1%", "193", "10032000-06056391", "NAV Nyugdíjas esetén fizetendő ekho beszedési számla",
-     {{Kinek::Masok, "340C"}}},
-    {"IR_018", "EKHO 15%",   "191", "10032000-06056377", "NAV Magánszemélyt terhelő ekho beszedési számla",
-     {{Kinek::Masok, "320A 320B 320C"}}},
-};
 // clang-format on
 
 }  // namespace
@@ -352,7 +305,7 @@ bool TList_BevEllForm::BevEllFeltolt() {
         Gyujt();
         auto blokk = [this](const QString& nev, const std::vector<SorDef>& sorok) {
             for (const SorDef& d : sorok)
-                for (const Resz& r : d.reszek) {
+                for (const UtalasResz& r : d.reszek) {
                     const QString sor = QString::fromUtf8(d.sor), megnev = QString::fromUtf8(d.nev),
                                   anem = QString::fromUtf8(d.anem), bankszla = QString::fromUtf8(d.bankszla),
                                   szoveg = QString::fromUtf8(d.szoveg);
@@ -369,7 +322,7 @@ bool TList_BevEllForm::BevEllFeltolt() {
         if (!UtalandoMod()) blokk(QStringLiteral("B001"), kBevallas);
         sorok_.try_emplace({QStringLiteral("B002"), QStringLiteral("FEJ")}).first->second.nev =
             QStringLiteral("Mindösszesen");
-        blokk(QStringLiteral("B002"), kSzamlak);
+        blokk(QStringLiteral("B002"), UtalandoSzamlak());
 
         std::vector<db::Record> rows;
         for (const auto& [kulcs, s] : sorok_) {

@@ -1,6 +1,7 @@
 #include "tax/monthly/MABOsszesit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <set>
@@ -14,6 +15,7 @@
 #include "core/helpers/NyomtatvanyCella.h"
 #include "core/helpers/ParameterCodes.h"
 #include "core/helpers/SegedUnit.h"
+#include "core/helpers/UtalandoSzamlak.h"
 #include "masterdata/DolgozoMezok.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -40,11 +42,28 @@ void Parameterek(db::Query& q, const MABOsszesitKellekek& k) {
     q.ParamByName("honap").SetAsInteger(k.honap);
 }
 
+// Of an employee (tDolg) whose month (:honap) is simplified employment
+// alone: a 281A row, and no other row of an item that is more than
+// informational (the run's totals) with an amount. The 2019 code list has
+// no insured category for such work: his 1908-13 is made without one.
+std::string CsakEgyszerusitett() {
+    const std::string szamfejt = Nev(DM1->TableSzamfejt);
+    return "(EXISTS (SELECT 1 FROM " + szamfejt +
+           " tEgysz WHERE tEgysz.SF_DGTORZSSZAM = tDolg.DG_TORZSSZAM AND tEgysz.SF_HONAP = :honap"
+           " AND tEgysz.SF_JCKOD = '281A') AND NOT EXISTS (SELECT 1 FROM " +
+           szamfejt + " tEgysz INNER JOIN " + Nev(DM1->TableJogcim) +
+           " tEgyszJc ON tEgyszJc.JC_KOD = tEgysz.SF_JCKOD WHERE tEgysz.SF_DGTORZSSZAM = tDolg.DG_TORZSSZAM"
+           " AND tEgysz.SF_HONAP = :honap AND tEgysz.SF_JCKOD NOT IN ('281A', '281B')"
+           " AND tEgysz.SF_OSSZEG <> 0 AND NULLIF(tEgyszJc.JC_TIPUS, '0') IS NOT NULL))";
+}
+
 // Of an employee (tDolg) whose rows are declared: the master data the
 // declaration cannot do without.
-constexpr const char* kBevallhato =
-    "NULLIF(tDolg.DG_ADOAZ, '') IS NOT NULL AND NULLIF(tDolg.DG_ALKMINADATSZ, '') IS NOT NULL"
-    " AND tDolg.DG_JSORSZADATSZ IS NOT NULL";
+std::string Bevallhato() {
+    return "NULLIF(tDolg.DG_ADOAZ, '') IS NOT NULL AND tDolg.DG_JSORSZADATSZ IS NOT NULL"
+           " AND (NULLIF(tDolg.DG_ALKMINADATSZ, '') IS NOT NULL OR " +
+           CsakEgyszerusitett() + ")";
+}
 
 // The employees whose month's rows are read with one statement: a few, so a
 // run holds little more than one employee's rows (a block of 128 held 2 MB).
@@ -86,6 +105,9 @@ private:
     // The checks of the current employee's contribution boxes against what
     // the month shows of his insurance: they only warn.
     void Biztositas(const std::string& torzsszam);
+    // Names what of the employee's rows his declaration does not hold, or
+    // holds against his record.
+    void Kimaradasok(const std::string& torzsszam, const MABDolgozoAllapot& allapot);
     // Names the employees whose records the merge puts under another's
     // number of one tax id when the two records are plainly two people.
     void KetSzemely(const AdoszamCel& cel);
@@ -103,6 +125,7 @@ private:
     std::string evAdoaz_;  // the owner's, whom the run names but never declares
     std::vector<std::string> dolgozok_;
     std::set<std::string> adoazok_;
+    std::set<std::string> egyszerusitettek_;  // their month simplified employment alone
     std::vector<std::string> bevallandok_;
     int bevallandoSorok_ = 0;
     // The month's income part of the range's commission contracts, read at
@@ -119,8 +142,9 @@ void Futas::HonapDolgozoi() {
     // company used the program: a month holding only those declares nobody.
     const std::string szamfejt = Nev(DM1->TableSzamfejt);
     q_.SetSQL(
-        "SELECT tDolg.DG_TORZSSZAM, tDolg.DG_ADOAZ, CASE WHEN " + std::string(kBevallhato) +
-        " THEN (SELECT COUNT(*) FROM " + szamfejt + " tSzamf INNER JOIN " + Nev(DM1->TableJogcim) +
+        "SELECT tDolg.DG_TORZSSZAM, tDolg.DG_ADOAZ, CASE WHEN " + CsakEgyszerusitett() +
+        " THEN 1 ELSE 0 END AS EGYSZERUSITETT, CASE WHEN " + Bevallhato() + " THEN (SELECT COUNT(*) FROM " +
+        szamfejt + " tSzamf INNER JOIN " + Nev(DM1->TableJogcim) +
         " tJogc ON tJogc.JC_KOD = tSzamf.SF_JCKOD WHERE tSzamf.SF_DGTORZSSZAM = tDolg.DG_TORZSSZAM"
         " AND tSzamf.SF_HONAP = :honap) ELSE 0 END AS SOROK FROM " +
         Nev(DM1->TableDolgozo) +
@@ -136,6 +160,7 @@ void Futas::HonapDolgozoi() {
         dolgozok_.push_back(torzsszam);
         const std::string adoaz = q_.FieldByName("DG_ADOAZ").AsString();
         if (!q_.FieldByName("DG_ADOAZ").IsNull()) adoazok_.insert(adoaz);
+        if (q_.FieldByName("EGYSZERUSITETT").AsInteger() != 0) egyszerusitettek_.insert(torzsszam);
         // The owner's old headers go with the others', but whatever his
         // record holds he gets no new one: his own return declares him.
         if (EVTulajdonos(adoaz, evAdoaz_)) continue;
@@ -192,13 +217,18 @@ void Futas::Ellenorzes() {
             continue;
         }
         bool kimarad = false;
-        for (const auto& [field, mi] : MABKotelezoMezok())
+        // Simplified employment alone is declared on 1908-13 without an
+        // insured category, and on no sheet that has row 520.
+        const bool egyszerusitett = egyszerusitettek_.count(torzsszam) > 0;
+        for (const auto& [field, mi] : MABKotelezoMezok()) {
+            if (egyszerusitett && mi == MABHiany::AlkMin) continue;
             if (dg.FieldByName(field).AsString().empty()) {  // as the rows' query leaves him out
                 kimarad = true;
                 Hiany(mi, torzsszam,
                       a + " törzsszámú dolgozó " + DolgozoMezoje(field) +
                           " nincs kitöltve, ezért a dolgozó adóbevallása nem készíthető el!");
             }
+        }
         const std::string nyugdijas = dg.FieldByName("DG_NYUGDIJAS").AsString();
         const bool nyugKod = !dg.FieldByName("DG_NYUGALKMIN2").IsNull();
         if (nyugdijas == "I" && !nyugKod)
@@ -212,7 +242,7 @@ void Futas::Ellenorzes() {
         // Sheet 1908-08 takes the occupation code into row 520 of every
         // insured relation but these two.
         const std::string kod = dg.FieldByName("DG_ALKMINADATSZ").AsString();
-        if (!kimarad && kod != "46" && kod != "60" &&
+        if (!kimarad && !egyszerusitett && kod != "46" && kod != "60" &&
             os::TrimWhitespace(dg.FieldByName("DG_FEOR").AsString()).empty())
             Hiany(MABHiany::Feor, torzsszam,
                   a + " törzsszámú dolgozó " + DolgozoMezoje("DG_FEOR") +
@@ -369,7 +399,7 @@ void Futas::Szetosztas() {
                  Nev(DM1->TableJogcim) +
                  " tJogc ON tJogc.JC_KOD = tSzamf.SF_JCKOD"
                  " WHERE tDolg.DG_TORZSSZAM >= :elso AND tDolg.DG_TORZSSZAM <= :utolso AND " +
-                 kBevallhato +
+                 Bevallhato() +
                  " ORDER BY tDolg.DG_TORZSSZAM, tSzamf.SF_KIFIZDAT, tSzamf.SF_JCKOD, tSzamf.SF_SORSZAM,"
                  " tSzamf.SF_RJSORSZAM");
     sorok.ParamByName("honap").SetAsInteger(k_.honap);
@@ -438,9 +468,36 @@ void Futas::Szetosztas() {
             masHonapok(false);
             masok.Close();
         }
+        Kimaradasok(torzsszam, allapot);
     }
     sorok.Close();
     Halad(2, ++fazis_);
+}
+
+void Futas::Kimaradasok(const std::string& torzsszam, const MABDolgozoAllapot& allapot) {
+    const std::string a = "A \"" + torzsszam + "\" törzsszámú dolgozó ";
+    // The EKHO is charged on the 282A rows whatever the record says: a
+    // record that does not choose it is told, not corrected.
+    if (allapot.ekhoAlap && DM1->TableDolgozo->FieldByName("DG_EKHOVALTELJ").AsString() != "I")
+        Hiany(MABHiany::EkhoNemValasztott, torzsszam,
+              a + "hónapjában EKHO alap (282A) van, de " + DolgozoMezoje("DG_EKHOVALTELJ", true) +
+                  " nincs bejelölve: az EKHO az 1908-10 lapon szerepel, ellenőrizze!");
+    const auto sora = [&a](const MABDolgozoAllapot::Sor& s) {
+        return a + DatumSzoveg(s.kifizdat) + " kifizetésű \"" + s.kod + "\" jogcímű sorának ";
+    };
+    for (const MABDolgozoAllapot::Sor& s : allapot.datumNelkuliek)
+        Hiany(MABHiany::EgyszerusitettDatum, torzsszam,
+              sora(s) +
+                  "\"Tól\" vagy \"Ig\" dátuma nincs kitöltve, ezért az egyszerűsített foglalkoztatás "
+                  "nem került az 1908-13 lapra!");
+    // The amounts to transfer of the month are declared on its 1908: a row
+    // they count whose amount reached no cell is one they ask for unasked.
+    for (const MABDolgozoAllapot::Sor& s : allapot.elhelyezetlenek)
+        if (UtalandoJogcimek().count(s.kod))
+            Hiany(MABHiany::BevallatlanOsszeg, torzsszam,
+                  sora(s) + TagoltSzam(std::llround(s.osszeg)) +
+                      " Ft összegét az utalandó tételek tartalmazzák, de az 1908 bevallás egyetlen cellájába "
+                      "sem került!");
 }
 
 void Futas::Lapszamitas() {

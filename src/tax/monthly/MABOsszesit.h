@@ -37,6 +37,9 @@ enum class MABHiany {
     FogyatekossagKezdete,      // a disability allowance without the start of the disability
     FogyatekossagIdoszaka,     // a disability allowance in a month the disability does not touch
     SzhaKedvKod,               // a social contribution tax allowance without its legal title
+    EkhoNemValasztott,         // an EKHO base (282A) for one whose record does not choose the EKHO
+    EgyszerusitettDatum,       // a simplified employment row (281A) without its dates: not on 1908-13
+    BevallatlanOsszeg,         // a row the amounts to transfer count that reached no cell
 };
 
 // The fields of the master record without which an employee gets no

@@ -117,6 +117,8 @@ public:
     }
 
     void Fizetes();
+    // Notes what of the row the declaration will not hold.
+    void Kimaradas();
     // Day without contribution; a child-care benefit beside work is not one.
     bool SzunetelesSora();
     // Its row of sheet 1908-08, with the days of the declaration's month.
@@ -137,17 +139,19 @@ private:
     }
     // MezoFeltolt for the row: the page stays in edit state; a new page is
     // posted at once, so the pages of the header are found as before.
-    void Feltolt(const std::string& mezo, db::Table& lap, const db::Variant& ertek, db::FieldType tipus,
+    bool Feltolt(const std::string& mezo, db::Table& lap, const db::Variant& ertek, db::FieldType tipus,
                  const char* muvelet, double szorzo, bool lapJelzo) {
         if (std::find(szerkesztett_.begin(), szerkesztett_.end(), &lap) == szerkesztett_.end())
             szerkesztett_.push_back(&lap);
-        if (!MezoBeir(Fej(), mezo, lap, ertek, tipus, muvelet, szorzo, lapJelzo)) return;
+        if (!MezoBeir(Fej(), mezo, lap, ertek, tipus, muvelet, szorzo, lapJelzo)) return false;
         if (lap.State() == db::DatasetState::Insert) lap.Post();
+        return true;
     }
     // Adds a payroll field to a cell, rounded to whole forints.
     void Add(db::Table& lap, const std::string& cella, const db::Field& f, bool lapJelzo,
              const char* muvelet = "+") {
-        Feltolt(cella, lap, f.Value(), f.DataType(), muvelet, 1, lapJelzo);
+        if (Feltolt(cella, lap, f.Value(), f.DataType(), muvelet, 1, lapJelzo) && &f == &osszeg_)
+            osszegHelye_ = true;
     }
     void Add(db::Table& lap, const std::string& cella, const char* field, bool lapJelzo,
              const char* muvelet = "+") {
@@ -178,6 +182,7 @@ private:
     std::optional<std::string> gyed_;
     std::optional<MABKulcs> fej_;
     std::vector<db::Table*> szerkesztett_;  // the tables whose page the row may hold in edit state
+    bool osszegHelye_ = false;              // the row's amount went into a cell
 };
 
 // What a row tells of its payment: a new payment date starts without a 309.
@@ -188,6 +193,14 @@ void Sor::Fizetes() {
         st_.adoalap309.reset();
     }
     if (kod_ == "309") st_.adoalap309 = sor_.FieldByName("SF_ADOALAP").AsFloat();
+}
+
+void Sor::Kimaradas() {
+    const double osszeg = osszeg_.AsFloat();
+    const MABDolgozoAllapot::Sor sor{kod_, st_.kifizdat, osszeg};
+    if (osszeg != 0 && !osszegHelye_) st_.elhelyezetlenek.push_back(sor);
+    if (kod_ == "281A" && (tol_.IsNull() || ig_.IsNull())) st_.datumNelkuliek.push_back(sor);
+    if (kod_ == "282A" && osszeg != 0) st_.ekhoAlap = true;
 }
 
 bool Sor::SzunetelesSora() {
@@ -311,8 +324,9 @@ void Sor::Elhelyezes() {
             // takes only the part set against the base, payment by payment.
             const double osszeg = osszeg_.AsFloat();
             const double reszlet = osszeg > 0 ? std::min(osszeg, std::max(0.0, *st_.adoalap309)) : osszeg;
-            Feltolt(cella, *lap, db::Variant(reszlet), db::FieldType::Float, "+", 1,
-                    biztositas ? st_.kod136 : kElsoLap);
+            if (Feltolt(cella, *lap, db::Variant(reszlet), db::FieldType::Float, "+", 1,
+                        biztositas ? st_.kod136 : kElsoLap))
+                osszegHelye_ = true;
             continue;
         }
         Add(*lap, cella, osszeg_, biztositas ? st_.kod136 : kElsoLap);
@@ -343,4 +357,5 @@ void SzamfejtesiSorFeltoltes(db::Dataset& sor, MABDolgozoAllapot& allapot) {
     s.Specialis();
     s.Elhelyezes();
     s.Rogzit();
+    s.Kimaradas();
 }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/db/Dataset.h"
 
@@ -18,6 +20,17 @@ struct MABDolgozoAllapot {
     // set against.
     double kifizdat = 0;
     std::optional<double> adoalap309;
+    // What of the rows the declaration does not hold, for the run to name:
+    // the rows whose amount reached no cell, and the simplified employment
+    // rows (281A) left off 1908-13 for want of a date.
+    struct Sor {
+        std::string kod;
+        double kifizdat = 0;
+        double osszeg = 0;
+    };
+    std::vector<Sor> elhelyezetlenek;
+    std::vector<Sor> datumNelkuliek;
+    bool ekhoAlap = false;  // a 282A row with an amount
 };
 
 // Distributes the current row of `sor` (payroll fields SF_ and pay-item

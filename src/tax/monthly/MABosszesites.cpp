@@ -89,6 +89,13 @@ std::vector<Kimaradas> Hianyok() {
         "%1 dolgozó bevallása egy azonos adóazonosító jelű dolgozóéval összevonva készült, pedig nevük, "
         "születési dátumuk vagy TAJ számuk eltér:");
     for (MABHiany mi : MABIgazolasFajtak()) miert.push_back(MABIgazolasOka(mi));
+    miert.push_back("%1 dolgozó hónapjában EKHO alap (282A) van, de " +
+                    DolgozoMezoje("DG_EKHOVALTELJ", true) + " nincs bejelölve:");
+    miert.push_back(
+        "%1 dolgozó egyszerűsített foglalkoztatásának (281A) sora \"Tól\" vagy \"Ig\" dátum nélkül nem "
+        "került "
+        "az 1908-13 lapra:");
+    miert.push_back("%1 dolgozó utalandó tételének összege az 1908 bevallás egyetlen cellájába sem került:");
     std::vector<Kimaradas> okok;
     for (const std::string& m : miert) okok.push_back({QString::fromStdString(m), {}});
     return okok;
@@ -306,12 +313,16 @@ void TMABosszesitesForm::OsszesitesClick() {
         };
         const std::vector<MABHiany> ellentmondasok = {
             MABHiany::MegbizasBiztositott, MABHiany::MegbizasNemBiztositott, MABHiany::NyugdijasJarulekai,
-            MABHiany::KetSzemelyOsszevonva};
+            MABHiany::KetSzemelyOsszevonva, MABHiany::EkhoNemValasztott};
+        const std::vector<MABHiany> kimaradtTetelek = {MABHiany::EgyszerusitettDatum,
+                                                       MABHiany::BevallatlanOsszeg};
+        const auto kozte = [](const std::vector<MABHiany>& fajtak, MABHiany mi) {
+            return std::find(fajtak.begin(), fajtak.end(), mi) != fajtak.end();
+        };
         std::vector<MABHiany> hianyzok;
         for (size_t i = 0; i < hianyok.size(); ++i) {
             const MABHiany mi = MABHiany(i);
-            if (mi != MABHiany::Ujraszamolando &&
-                std::find(ellentmondasok.begin(), ellentmondasok.end(), mi) == ellentmondasok.end())
+            if (mi != MABHiany::Ujraszamolando && !kozte(ellentmondasok, mi) && !kozte(kimaradtTetelek, mi))
                 hianyzok.push_back(mi);
         }
         QStringList de;
@@ -319,6 +330,8 @@ void TMABosszesitesForm::OsszesitesClick() {
             de << QStringLiteral("hiányzó törzsadatok miatt nem minden bevallás teljes");
         else if (van({MABHiany::Ujraszamolando}))
             de << QStringLiteral("van olyan bevallás, amelynek hónapját újra kell számfejteni");
+        if (van(kimaradtTetelek))
+            de << QStringLiteral("van olyan számfejtett tétel, amely nem került a bevallásba");
         if (van(ellentmondasok))
             de << QStringLiteral(
                 "ellentmondó törzsadatok miatt van olyan bevallás, amelyet ellenőrizni kell");

@@ -621,6 +621,104 @@ TEST_F(FormTest, RecordsOfTwoPeopleMergedUnderOneTaxIdAreNamed) {
     }
 }
 
+// What of the month the declaration does not hold, or holds against the
+// record, is named in the list and the closing box: an EKHO base of one who
+// has not chosen the EKHO, a simplified employment row without its dates,
+// and each row the amounts to transfer count that reached no cell. A month
+// of simplified employment alone is declared without an insured category;
+// with any other item the code is wanted as ever.
+TEST_F(FormTest, RowsTheDeclarationDoesNotHoldAreNamed) {
+    PayItems({{"282A", "EKHO alapja", "00", 621, "A"},
+              {"340B", "EKHO fogl.", "00", 621, "C"},
+              {"281A", "Egyszerűsített foglalkoztatás", "00", V(), V()},
+              {"281B", "Közteher", "00", V(), V()},
+              {"300A", "Adó a 220A után", "00", V(), V()},
+              {"T99", "Tájékoztató", "00", V(), V()},
+              {"320", "Adóelőleg", "00", 331, "B"},
+              {"750", "Kifizetendő", "00", V(), V()}});
+    testsupport::AddRows("Jogcim_001", {"JC_KOD", "JC_TIPUS"},
+                         {{"T01", "1"},
+                          {"282A", "1"},
+                          {"340B", "H"},
+                          {"281A", "1"},
+                          {"281B", "H"},
+                          {"300A", "8"},
+                          {"T99", "0"},
+                          {"320", "E"},
+                          {"750", "0"}});
+    Employees({{"00000000004", "Ekho Elek", "8000000004"},
+               {"00000000005", "Ekho Eszter", "8000000005"},
+               {"00000000006", "Alkalmi Antal", "8000000006"},
+               {"00000000007", "Kódtalan Kata", "8000000007"}});
+    testsupport::AddRows("Dolgozo_001",
+                         {"DG_TORZSSZAM", "DG_ADOAZ", "DG_FEOR", "DG_EKHOVALTELJ", "DG_ALKMINADATSZ"},
+                         {{"00000000001", "8000000001", "7223", "N", "20"},
+                          {"00000000002", "8000000002", "4112", "N", "20"},
+                          {"00000000003", "8000000003", "9112", "N", "20"},
+                          {"00000000004", "8000000004", "2511", "N", "20"},
+                          {"00000000005", "8000000005", "2511", "I", "20"},
+                          {"00000000006", "8000000006", "9310", "N", V()},
+                          {"00000000007", "8000000007", "9310", "N", V()}});
+    March({{"00000000001", "300A", 6000},
+           {"00000000001", "T99", 500},
+           {"00000000001", "320", 45000},
+           {"00000000004", "282A", 100000},
+           {"00000000004", "340B", 17500},
+           {"00000000005", "282A", 300000},
+           {"00000000005", "340B", 58500},
+           {"00000000006", "281A", 27000, V(), V(), "2019.03.04", "2019.03.06"},
+           {"00000000006", "281B", 2700},
+           {"00000000006", "281A", 1500, V(), V(), "2019.03.11", V()},
+           {"00000000006", "750", 28500},
+           {"00000000007", "281A", 30000, V(), V(), "2019.03.04", "2019.03.06"},
+           {"00000000007", "281B", 3000},
+           {"00000000007", "T01", 10000, 10000}});
+    TMABosszesitesForm form;
+    Show(form);
+    dialogs.Answer(ui::Ok);
+    form.BitBtn2->click();
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0].icon, ui::Icon::Warning);
+    EXPECT_EQ(dialogs.Text(0),
+              "Az összesítés befejeződött, de hiányzó törzsadatok miatt nem minden bevallás teljes, és van "
+              "olyan számfejtett tétel, amely nem került a bevallásba, és ellentmondó törzsadatok miatt van "
+              "olyan bevallás, amelyet ellenőrizni kell!\n\n"
+              "1 dolgozó adóbevallása nem készült el, mert az \"Alk. min.\" mezője (\"Kötelezettségek\" fül) "
+              "nincs kitöltve:\n00000000007 Kódtalan Kata\n\n"
+              "1 dolgozó hónapjában EKHO alap (282A) van, de az \"EKHO-val teljesít\" mezője "
+              "(\"Nyilatkozatok\" fül) nincs bejelölve:\n00000000004 Ekho Elek\n\n"
+              "1 dolgozó egyszerűsített foglalkoztatásának (281A) sora \"Tól\" vagy \"Ig\" dátum nélkül nem "
+              "került az 1908-13 lapra:\n00000000006 Alkalmi Antal\n\n"
+              "1 dolgozó utalandó tételének összege az 1908 bevallás egyetlen cellájába sem került:\n"
+              "00000000001 Kiss Anna");
+    std::vector<std::string> listed;
+    for (int i = 0; i < form.ListBox1->count(); ++i)
+        listed.push_back(form.ListBox1->item(i)->text().toStdString());
+    const std::vector<std::string> named = {
+        "A \"00000000007\" törzsszámú dolgozó \"Alk. min.\" mezője (\"Kötelezettségek\" fül) nincs kitöltve, "
+        "ezért a dolgozó adóbevallása nem készíthető el!",
+        "A \"00000000001\" törzsszámú dolgozó 2019.03.10 kifizetésű \"300A\" jogcímű sorának 6 000 Ft "
+        "összegét az utalandó tételek tartalmazzák, de az 1908 bevallás egyetlen cellájába sem került!",
+        "A \"00000000004\" törzsszámú dolgozó hónapjában EKHO alap (282A) van, de az \"EKHO-val teljesít\" "
+        "mezője (\"Nyilatkozatok\" fül) nincs bejelölve: az EKHO az 1908-10 lapon szerepel, ellenőrizze!",
+        "A \"00000000006\" törzsszámú dolgozó 2019.03.10 kifizetésű \"281A\" jogcímű sorának \"Tól\" vagy "
+        "\"Ig\" dátuma nincs kitöltve, ezért az egyszerűsített foglalkoztatás nem került az 1908-13 lapra!"};
+    EXPECT_EQ(listed, named);
+    // The EKHO on 1908-10 all the same; the dated period on 1908-13, its
+    // header without a code; nothing of the one without a code.
+    EXPECT_EQ(Pages("MAB10", "00000000004"), std::vector<std::string>{"S621A=100000 S621C=17500"});
+    EXPECT_EQ(Pages("MAB13", "00000000006"),
+              std::vector<std::string>{"S700B=2019.03.04 S700C=2019.03.06 S700D=3 S700E=27000 S700F=2700 "
+                                       "S700G=N S716E=27000 S716F=2700"});
+    db::Query q;
+    q.DatabaseName = AktualisAlias;
+    q.SetSQL("SELECT ALKMIN1, ALKMIN2 FROM MAB13_001 WHERE TORZSSZAM = '00000000006'");
+    q.Open();
+    ASSERT_FALSE(q.Eof());
+    EXPECT_EQ(q.Fields(0).AsString() + "/" + q.Fields(1).AsString(), "0/");
+    EXPECT_EQ(Pages("MAB13", "00000000007"), std::vector<std::string>{});
+}
+
 TEST_F(FormTest, PayItemCellsRefreshedFromTheYearsTable) {
     PayItems({{"T57", "Járulékalap", "00", 557, "C"}});
     testsupport::AddRows("JC2019", {"JC_KOD", "JC_HAVIBEVSOR", "JC_HAVIBEVOSZL"},
