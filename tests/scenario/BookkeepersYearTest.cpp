@@ -1050,8 +1050,6 @@ TEST_F(BookkeepersYear, ARetireeAndTwoContractsInsuredByANewVersion) {
     main->close();
 }
 
-}  // namespace
-
 // The simplified public charge (EKHO) and simplified employment, typed as a
 // bookkeeper does, up to the file: two employees of 149 000 under the normal
 // rules and 300 000 of EKHO income, one of them a professional athlete; two
@@ -1226,3 +1224,4 @@ TEST_F(BookkeepersYear, EkhoAndSimplifiedEmploymentReachTheirSheets) {
     main->close();
 }
 
+}  // namespace
