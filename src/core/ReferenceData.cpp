@@ -117,6 +117,14 @@ constexpr Placed B = Placed::Both, C = Placed::Certificate, DS = Placed::DataShe
 // market contribution in 573C and the social contribution tax in 386C, each
 // with its base beside it.
 //
+// The simplified public charge (EKHO) on sheet 1908-10, as the 2019 form has
+// its rows: 621 the EKHO base (282A in A) and the employer's charge of
+// 19.5 %, 17.5 % from July (340B in C; the sheet empties it for a
+// professional athlete); 622 C a pensioner's own 11.1 % (340C, the sheet
+// copies the base beside it); 623 the employee's 15 %, which the sheet sums
+// from its parts: 624 C the pension share of 9.5 % (320A), 625 C the health
+// share of 3.9 % (320B) and 626 C the labour-market share of 1.6 % (320C).
+//
 // A deduction is paid to the standing item's beneficiary (its account goes
 // onto the row): its code is below "800" and from "300" up, so the run
 // computes it after the tax and the contributions, on the net pay.
@@ -190,7 +198,7 @@ const PayItem kPayItems[] = {
     {"280",  "Szakszervezeti tagdíj",            "F", P,    "08", "100", "0", "00", "55",  "B", B, ""},
     {"281A", "Egyszerűsített foglalkoztatás",    "1", P,    "08", "100", "0", "00", "",    "",  B, ""},
     {"281B", "Egyszerűsített fogl. közteher",    "H", N,    "08", "100", "0", "00", "",    "",  B, ""},
-    {"282A", "EKHO alapja",                      "1", P,    "08", "100", "0", "00", "",    "",  B, ""},
+    {"282A", "EKHO alapja",                      "1", P,    "08", "100", "0", "00", "",    "",  B, "621A"},
     {"300",  "Nyugdíjjárulék",                   "9", P,    "08", "100", "0", "00", "900", "D", B, "579C"},
     {"300A", "Adó a 220A után (15%)",            "8", P,    "08", "100", "0", "00", "",    "",  B, ""},
     {"301",  "Magánnyugdíjpénztári tagdíj",      "A", P,    "08", "100", "0", "00", "900", "D", B, "579C"},
@@ -203,9 +211,9 @@ const PayItem kPayItems[] = {
     {"314A", "Családi kedvezmény",               "0", N,    "08", "100", "0", "00", "610", "B", B, "314D"},
     {"315",  "Személyi kedvezmény",              "0", N,    "08", "100", "0", "00", "45",  "B", B, ""},
     {"320",  "Személyi jövedelemadó-előleg",     "E", P,    "08", "100", "0", "00", "65",  "B", B, "331B"},
-    {"320A", "EKHO dolgozói 9,5%",               "E", P,    "08", "100", "0", "00", "",    "",  B, ""},
-    {"320B", "EKHO dolgozói 3,9%",               "8", P,    "08", "100", "0", "00", "",    "",  B, ""},
-    {"320C", "EKHO dolgozói 1,6%",               "8", P,    "08", "100", "0", "00", "",    "",  B, ""},
+    {"320A", "EKHO dolgozói 9,5%",               "E", P,    "08", "100", "0", "00", "",    "",  B, "624C"},
+    {"320B", "EKHO dolgozói 3,9%",               "8", P,    "08", "100", "0", "00", "",    "",  B, "625C"},
+    {"320C", "EKHO dolgozói 1,6%",               "8", P,    "08", "100", "0", "00", "",    "",  B, "626C"},
     {"321",  "Külön adózó jövedelem adója",      "E", P,    "08", "100", "0", "00", "",    "",  B, ""},
     {"322",  "Külön adózó jövedelem szja",       "E", P,    "08", "100", "0", "00", "",    "",  B, ""},
     {"324",  "Egyéb kedvezmény",                 "R", N,    "08", "100", "0", "00", "",    "",  B, ""},
@@ -226,8 +234,8 @@ const PayItem kPayItems[] = {
     {"336",  "Munkáltatói teher I.",             "H", N,    "08", "100", "0", "00", "",    "",  B, ""},
     {"337",  "Munkáltatói teher II.",            "H", N,    "08", "100", "0", "00", "",    "",  B, ""},
     {"339",  "Munkáltatói teher III.",           "H", N,    "08", "100", "0", "00", "",    "",  B, ""},
-    {"340B", "EKHO fogl.",                       "H", N,    "08", "100", "0", "00", "",    "",  B, ""},
-    {"340C", "EKHO nyugdíjas 11,1%",             "8", P,    "08", "100", "0", "00", "",    "",  B, ""},
+    {"340B", "EKHO fogl.",                       "H", N,    "08", "100", "0", "00", "",    "",  B, "621C"},
+    {"340C", "EKHO nyugdíjas 11,1%",             "8", P,    "08", "100", "0", "00", "",    "",  B, "622C"},
     {"341",  "Term. juttatás közterhe",          "H", N,    "08", "100", "0", "00", "",    "",  B, ""},
     {"341A", "Term. juttatás SZHA",              "H", N,    "08", "100", "0", "00", "",    "",  B, ""},
     {"341B", "Term. juttatás SZHA (1,18)",       "H", N,    "08", "100", "0", "00", "",    "",  B, ""},
@@ -377,6 +385,13 @@ const ShippedBefore kShippedBefore[] = {
     {"155A", "JC_EBJKOT",     "N"},
     {"155A", "JC_MPJDOLGKOT", "N"},
     {"155A", "JC_SZHAKOT",    "N"},
+    // The EKHO items were shipped without their cells of sheet 1908-10.
+    {"282A", "JC_HAVIBEVSOR", ""},  {"282A", "JC_HAVIBEVOSZL", ""},
+    {"320A", "JC_HAVIBEVSOR", ""},  {"320A", "JC_HAVIBEVOSZL", ""},
+    {"320B", "JC_HAVIBEVSOR", ""},  {"320B", "JC_HAVIBEVOSZL", ""},
+    {"320C", "JC_HAVIBEVSOR", ""},  {"320C", "JC_HAVIBEVOSZL", ""},
+    {"340B", "JC_HAVIBEVSOR", ""},  {"340B", "JC_HAVIBEVOSZL", ""},
+    {"340C", "JC_HAVIBEVSOR", ""},  {"340C", "JC_HAVIBEVOSZL", ""},
 };
 // clang-format on
 

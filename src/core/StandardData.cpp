@@ -107,7 +107,8 @@ const std::vector<SeedRow>& StandardPayItems() {
 }
 
 bool PayItemCorrection::Applies(const std::optional<std::string>& current) const {
-    if (oldValue) return current == oldValue;
+    // An empty field reads as null or as "": both are the empty value shipped.
+    if (oldValue) return current.value_or("") == *oldValue;
     return current != newValue;
 }
 

@@ -34,8 +34,8 @@ const SeedRow& StandardValueSetRow();
 const std::vector<SeedRow>& StandardPayItems();
 
 // A correction of an existing pay item: `field` becomes `newValue` when it
-// holds exactly `oldValue`, or, without an old value, whenever it holds
-// anything but the new value (an empty field included).
+// holds exactly `oldValue` (an empty old value: a null field too), or, without an old value, whenever it
+// holds anything but the new value (an empty field included).
 struct PayItemCorrection {
     std::string code;
     std::string field;

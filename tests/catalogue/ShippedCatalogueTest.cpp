@@ -546,6 +546,12 @@ const DeclaredItem kDeclared2019[] = {
     {{"304"},                             "1908-09", "MAB09", 573, 'C', "labour market contribution"},
     {{"700A", "701A"},                    "1908-09", "MAB09", 577, 'C', "pension contribution"},
     {{"300", "301"},                      "1908-09", "MAB09", 579, 'C', "the same, withheld"},
+    {{"282A"},                            "1908-10", "MAB10", 621, 'A', "EKHO base"},
+    {{"340B"},                            "1908-10", "MAB10", 621, 'C', "the employer's EKHO"},
+    {{"340C"},                            "1908-10", "MAB10", 622, 'C', "a pensioner's EKHO"},
+    {{"320A"},                            "1908-10", "MAB10", 624, 'C', "the employee's EKHO: pension share"},
+    {{"320B"},                            "1908-10", "MAB10", 625, 'C', "the same: health share"},
+    {{"320C"},                            "1908-10", "MAB10", 626, 'C', "the same: labour market share"},
 };
 // clang-format on
 
@@ -611,6 +617,9 @@ bool ComputedByThePaper(const std::string& paper, const std::string& cell,
         static const std::set<std::string> fromBases = {"S312D", "S315D", "S316D", "S330B", "S385C",
                                                         "S526A", "S564C", "S568C", "S572C", "S574C"};
         if (row == "306") return reached.count("306") && column != 'B';
+        // 1908-10 sums the employee's EKHO into 623 and sets its bases beside it.
+        if (cell == "S623A" || cell == "S623C") return reached.count("625") > 0;
+        if (cell == "S622A") return reached.count("622") > 0;
         return baseChanged && fromBases.count(cell);
     }
     static const std::set<std::string> withCosts = {"2", "3", "6", "7", "8", "14", "16", "17"};
@@ -685,8 +694,6 @@ const Undeclared kUndeclared[] = {
      "the tax of separately taxed items, declared where the user places them"},
     {{{"415", "290"}, {"416", "305"}, {"520", "290"}}, "other taxes a company names and places itself"},
     {{{"326", "258"}, {"342", "124"}, {"360", "115"}}, "charges without a cell of their own"},
-    {{{"320A", "191"}, {"320B", "191"}, {"320C", "191"}, {"340B", "190"}, {"340C", "193"}},
-     "EKHO, until its items carry their 1908-10 cells"},
 };
 
 void ShippedCatalogue::ExpectTransfersDeclared(int month) {

@@ -113,6 +113,32 @@ TEST(StandardData, CorrectionsTouchOnlyTheOldValues) {
     EXPECT_EQ(jogcim->RecordCount(), 6 + 5);  // the five codes that were missing
 }
 
+// The EKHO items of a company made before their 1908-10 cells were shipped:
+// an empty cell (null, or an empty text) takes the shipped one, a cell the
+// user typed stays.
+TEST(StandardData, AnEarlierCompanysEkhoItemsTakeTheirCellsWhereEmpty) {
+    auto jogcim = MemoryTable("Jogcim");
+    const std::map<std::string, std::string> base = {
+        {"JC_TIPUS", "1"}, {"JC_SZAMKEP", "08"}, {"JC_KIFIZ", "I"}, {"JC_SZAZ", "100"}};
+    auto item = [&](std::map<std::string, std::string> v) {
+        v.insert(base.begin(), base.end());
+        AddPayItem(*jogcim, v);
+    };
+    item({{"JC_KOD", "282A"}, {"JC_NEV", "EKHO alapja"}});
+    item({{"JC_KOD", "340B"}, {"JC_NEV", "EKHO fogl."}, {"JC_HAVIBEVSOR", ""}, {"JC_HAVIBEVOSZL", ""}});
+    item({{"JC_KOD", "320A"},
+          {"JC_NEV", "EKHO dolgozói 9,5%"},
+          {"JC_HAVIBEVSOR", "623"},
+          {"JC_HAVIBEVOSZL", "C"}});
+    EnsureStandardPayItems(*jogcim);
+    EXPECT_EQ(Field(*jogcim, "282A", "JC_HAVIBEVSOR") + Field(*jogcim, "282A", "JC_HAVIBEVOSZL"), "621A");
+    EXPECT_EQ(Field(*jogcim, "340B", "JC_HAVIBEVSOR") + Field(*jogcim, "340B", "JC_HAVIBEVOSZL"), "621C");
+    EXPECT_EQ(Field(*jogcim, "320A", "JC_HAVIBEVSOR") + Field(*jogcim, "320A", "JC_HAVIBEVOSZL"), "623C");
+    const auto before = Snapshot(*jogcim);
+    EnsureStandardPayItems(*jogcim);
+    EXPECT_EQ(Snapshot(*jogcim), before);
+}
+
 TEST(StandardData, ValueSetRowIsAppendedOnlyWhenMissing) {
     auto ek = MemoryTable("Ertekkeszlet");
     EnsureStandardValueSet(*ek);
