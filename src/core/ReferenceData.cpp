@@ -27,6 +27,8 @@ enum class Flags {
     Dividend,     // paid out, taxed separately at its own rate
     Withdrawal,   // a sole trader's withdrawal: paid out, tax and every contribution, SZHA, no training levy
     NotPaid,      // counted, not paid out
+    Fringe,       // a benefit in kind the employer pays the fringe-benefit taxes on, on its value
+    Specified,    // the same on 1.18 times its value
     None,
 };
 
@@ -52,7 +54,8 @@ struct PayItem {
 
 constexpr Flags W = Flags::Wage, WH = Flags::WageHours, WS = Flags::Supplement, W108 = Flags::Wage108,
                 CF = Flags::Commission, BE = Flags::Benefit, PO = Flags::PensionOnly, P = Flags::Payable,
-                D = Flags::Dividend, WD = Flags::Withdrawal, NP = Flags::NotPaid, N = Flags::None;
+                D = Flags::Dividend, WD = Flags::Withdrawal, NP = Flags::NotPaid, FB = Flags::Fringe,
+                FS = Flags::Specified, N = Flags::None;
 constexpr Placed B = Placed::Both, C = Placed::Certificate, DS = Placed::DataSheet, BC = Placed::BothWithCost;
 
 // The liabilities follow the 2019 rules (the rates are the yearly parameters):
@@ -81,6 +84,14 @@ constexpr Placed B = Placed::Both, C = Placed::Certificate, DS = Placed::DataShe
 //   411 other deduction          -      -        -               -               agreed with the employee
 //   800-816, 820, 851-862        -      -        -               -               brought forward: taxed and
 //       charged where they were paid; they only carry the earlier months onto the certificates
+//   260-262 SZÉP card            15 %   -        -               19.5 %, -       a benefit outside wages
+//       (Szja tv. 71. §): the accommodation, catering and leisure sub-accounts, up to 225 000, 150 000
+//       and 75 000 a year, taxed on its value by the employer (334A, 341A); beyond the yearly limit the
+//       excess is a certain specified benefit
+//   263 specified benefit        15 %   -        -               19.5 %, -       a certain specified
+//       benefit (Szja tv. 70. §), taxed by the employer on 1.18 times its value (334B, 341B)
+//   The benefits are not paid out and reach no paper of the employee: the 1908 declares their taxes
+//   on the employee's 1908-09 page and in the 1908A rows 2 (334B), 3 (334A) and 14 (the SZHA).
 // The SZHA is 17.5 % from July.
 //
 // The absence fee is the base wage and the supplements' average per hour
@@ -178,6 +189,10 @@ const PayItem kPayItems[] = {
     {"250",  "Tájékoztató tétel 250",            "0", N,    "08", "100", "0", "00", "",    "",  B, ""},
     {"251",  "Tájékoztató tétel 251",            "0", N,    "08", "100", "0", "00", "",    "",  B, ""},
     {"252",  "Tájékoztató tétel 252",            "0", N,    "08", "100", "0", "00", "",    "",  B, ""},
+    {"260",  "SZÉP kártya szálláshely",          "N", FB,   "08", "100", "0", "00", "",    "",  B, ""},
+    {"261",  "SZÉP kártya vendéglátás",          "N", FB,   "08", "100", "0", "00", "",    "",  B, ""},
+    {"262",  "SZÉP kártya szabadidő",            "N", FB,   "08", "100", "0", "00", "",    "",  B, ""},
+    {"263",  "Egyes meghatározott juttatás",     "N", FS,   "08", "100", "0", "00", "",    "",  B, ""},
     {"270",  "Bér jellegű összesen",             "0", N,    "08", "100", "0", "00", "",    "",  B, ""},
     {"271",  "Kereset összesen",                 "0", N,    "08", "100", "0", "00", "",    "",  B, ""},
     {"280",  "Szakszervezeti tagdíj",            "F", P,    "08", "100", "0", "00", "55",  "B", B, ""},
@@ -344,6 +359,12 @@ std::vector<std::string> YesFlags(Flags flags) {
         yes.push_back("JC_SZJAKOT");
         yes.push_back("JC_ELKULADO");
     }
+    // "Természetbeni jut. adó", "Term. jut. SZHA", and for the 1.18 base "Term. jut. nem kedv.".
+    if (flags == Flags::Fringe || flags == Flags::Specified) {
+        yes.push_back("JC_TERMJUTADO");
+        yes.push_back("JC_SZHAKEDV");
+    }
+    if (flags == Flags::Specified) yes.push_back("JC_SZHANEMKEDV");
     return yes;
 }
 

@@ -5,6 +5,7 @@
 // files, and the data sheet's refresh of the pay items beside saved rows.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,7 @@
 #include "datasupply/BankiUtalas.h"
 #include "lists/occasional/List_Adatlap.h"
 #include "lists/occasional/List_Munkig.h"
+#include "lists/summary/List_BevEll.h"
 #include "payroll/HozottAdatok.h"
 #include "payroll/Szamfejt.h"
 #include "payroll/UjJogcim.h"
@@ -41,6 +44,7 @@
 #include "support/TestCompany.h"
 #include "tax/annual/Ado_M30ossz.h"
 #include "tax/monthly/MABLapok.h"
+#include "tax/monthly/MABOSZosszesites.h"
 #include "tax/monthly/MABOsszesit.h"
 #include "tax/monthly/MABTablak.h"
 
@@ -75,7 +79,8 @@ protected:
         ListFixtureTest::SetUp();
         ASSERT_TRUE(CegAtallas("001"));
         ASSERT_TRUE(TablaSablonbol("M30", "001"));
-        AddRows("Cegek", {"CG_KOD", "CG_BANKSZLA"}, {{"001", "12345678-87654321-00000000"}});
+        // Not under the small business tax, as "Cégek karbantartása" makes a company.
+        AddRows("Cegek", {"CG_KOD", "CG_BANKSZLA", "CG_KIVA"}, {{"001", "12345678-87654321-00000000", "N"}});
         AddRows("Ertekkeszlet_001", {"EK_TIPUS", "EK_ERTEK", "EK_ERTEKNEV", "EK_ERTEKCHAR"},
                 {{"0", "04", "Év", "2019"}});
         AddRows("Mhely_001", {"MH_KOD", "MH_NEV"}, {{"000001", "Iroda"}});
@@ -191,6 +196,42 @@ protected:
         MABTablakZarasa();
         return built;
     }
+
+    // The 1908A of a month: its six sheets' cells in one record.
+    static Record Summary(int month) {
+        MABOSZTablakNyitasa();
+        MABOSZOsszesit({month, "E", {}});
+        MABOSZTablakZarasa();
+        Record out;
+        for (const char* sheet :
+             {"MABOSZ01", "MABOSZ01b", "MABOSZ01c", "MABOSZ02", "MABOSZ02b", "MABOSZ02c"}) {
+            const Record cells =
+                testsupport::TableRecords(std::string(sheet) + "_001").at(std::to_string(month));
+            out.insert(cells.begin(), cells.end());
+        }
+        return out;
+    }
+
+    // The sum of a 1908M cell over every page of every sheet that has it.
+    static long long SheetTotal(const std::string& cell) {
+        long long sum = 0;
+        for (const char* sheet : {"MAB04", "MAB05", "MAB06", "MAB07", "MAB08", "MAB09", "MAB09a", "MAB10",
+                                  "MAB11", "MAB12", "MAB13"}) {
+            db::Table t;
+            t.DatabaseName = AktualisAlias;
+            t.TableName = std::string(sheet) + "_001";
+            t.Open();
+            if (!t.FindField(cell)) continue;
+            for (; !t.Eof(); t.Next()) sum += t.FieldByName(cell).AsInteger();
+        }
+        return sum;
+    }
+
+    // The month's amounts to transfer, ticked in "Bevallás ellenőrző -
+    // Utalandó tételek", each equal to what the month's 1908M sheets
+    // declare of its tax type, less the amounts no 1908 row takes; and the
+    // 1908A adds up to the sheets.
+    void ExpectTransfersDeclared(int month);
 
     // The 1908M cells of a month by employee, every sheet's in one record.
     static Records MonthlyCells() {
@@ -476,6 +517,65 @@ bool Typed(const std::string& code) {
     return true;
 }
 
+// The shipped items the 2019 1908 declares by their own cell, as the form
+// has them: the sheet, its row and column, and what the row declares. An
+// item not listed has no cell of its own (its amount reaches the 1908
+// through the rows of other items, by its code, or not at all).
+struct DeclaredItem {
+    std::vector<std::string> codes;
+    const char* sheet;
+    const char* table;
+    int row;
+    char column;
+    const char* what;
+};
+// clang-format off
+const DeclaredItem kDeclared2019[] = {
+    {{"100", "101", "102", "102F", "103", "104", "105", "106", "107", "107F", "109", "110", "111", "112", "113",
+      "120", "121"},                      "1908-04", "MAB04", 300, 'D', "wages of an employment, the tax advance base"},
+    {{"200", "204", "205", "230", "232"}, "1908-04", "MAB04", 303, 'D', "taxed health insurance benefits"},
+    {{"130"},                             "1908-04", "MAB04", 306, 'B', "income from independent activity"},
+    {{"313A"},                            "1908-04", "MAB04", 313, 'D', "first-marriage allowance"},
+    {{"314A"},                            "1908-04", "MAB04", 314, 'D', "family allowance"},
+    {{"320"},                             "1908-04", "MAB04", 331, 'B', "tax advance withheld"},
+    {{"330"},                             "1908-06", "MAB06", 386, 'C', "social contribution tax"},
+    {{"706A"},                            "1908-09", "MAB09", 565, 'C', "health contribution in kind"},
+    {{"306"},                             "1908-09", "MAB09", 567, 'C', "the same, withheld"},
+    {{"707A"},                            "1908-09", "MAB09", 569, 'C', "health contribution in cash"},
+    {{"307"},                             "1908-09", "MAB09", 571, 'C', "the same, withheld"},
+    {{"304"},                             "1908-09", "MAB09", 573, 'C', "labour market contribution"},
+    {{"700A", "701A"},                    "1908-09", "MAB09", 577, 'C', "pension contribution"},
+    {{"300", "301"},                      "1908-09", "MAB09", 579, 'C', "the same, withheld"},
+    {{"282A"},                            "1908-10", "MAB10", 621, 'A', "EKHO base"},
+    {{"340B"},                            "1908-10", "MAB10", 621, 'C', "the employer's EKHO"},
+    {{"340C"},                            "1908-10", "MAB10", 622, 'C', "a pensioner's EKHO"},
+    {{"320A"},                            "1908-10", "MAB10", 624, 'C', "the employee's EKHO: pension share"},
+    {{"320B"},                            "1908-10", "MAB10", 625, 'C', "the same: health share"},
+    {{"320C"},                            "1908-10", "MAB10", 626, 'C', "the same: labour market share"},
+};
+// clang-format on
+
+// The program's own standard items (seeded beside the catalogue) keep the
+// cells their seeding gives them.
+const DeclaredItem kSeeded[] = {
+    {{"107S"}, "1908-04", "MAB04", 300, 'D', "pay of a pensioner's leave, a wage"},
+    {{"119A"}, "1908-04", "MAB04", 304, 'D', "cafeteria cost allocation"},
+};
+
+// The rows of each 1908M sheet the lists name.
+const std::map<std::string, std::pair<int, int>> kSheetRows = {
+    {"1908-04", {300, 339}}, {"1908-06", {360, 386}}, {"1908-09", {555, 586}}, {"1908-10", {620, 626}}};
+
+// The cell the 2019 1908 gives an item ("S300D"), "" for none.
+std::string DeclaredCell(const std::string& code) {
+    for (std::span<const DeclaredItem> list :
+         {std::span<const DeclaredItem>(kDeclared2019), std::span<const DeclaredItem>(kSeeded)})
+        for (const DeclaredItem& d : list)
+            if (std::find(d.codes.begin(), d.codes.end(), code) != d.codes.end())
+                return "S" + std::to_string(d.row) + d.column;
+    return {};
+}
+
 // The flags that put an item into the base of a tax, a contribution, the
 // union fee, a garnishment or a percentage item.
 const char* const kLiabilities[] = {
@@ -559,6 +659,83 @@ std::map<std::string, std::map<std::string, Sums>> SavedRows(int month) {
     return out;
 }
 
+// What the 2019 1908 declares of each tax type the transfer list pays, in
+// forints: the 1908M cells the 1908A sums into its rows of that tax type.
+struct AccountTie {
+    const char* taxType;
+    std::vector<std::string> cells;
+    const char* rows;
+};
+// clang-format off
+const AccountTie kAccountTies[] = {
+    {"103", {"L09_TERMJUTADOKEDV", "L09_TERMJUTADONKEDV"},         "1908A rows 2 and 3: tax on fringe benefits"},
+    {"182", {"L04_SZAKKEPZESI", "L09_SZAKKEPZESI"},                "1908A row 33: vocational training contribution"},
+    {"190", {"S621C"},                                             "1908A row 155: the employer's EKHO"},
+    {"191", {"S623C"},                                             "1908A row 157: the employee's EKHO"},
+    {"193", {"S622C"},                                             "1908A row 156: a pensioner's EKHO"},
+    {"239", {"S716F"},                                             "1908A row 160: simplified employment"},
+    {"258", {"S386C", "S645C", "S680C", "S696C", "L09_SZHATERMKEDV", "L09_SZHATERMNKEDV"},
+                                                                   "1908A rows 86 and 14: social contribution tax"},
+    {"290", {"S331B", "S369E", "S398A", "S406A"},                  "1908A rows 70 to 73: income tax"},
+    {"291", {"S579C", "S605C"},                                    "1908A row 120: pension contribution"},
+    {"293", {"S567C", "S571C", "S573C"},                           "1908A rows 150 to 152: health and labour market"},
+};
+// clang-format on
+
+// Items the transfer list pays that reach no 1908 row, by tax type, with
+// why: the 1908M run names their amounts instead.
+struct Undeclared {
+    std::map<std::string, std::string> taxTypeOf;
+    const char* why;
+};
+const Undeclared kUndeclared[] = {
+    {{{"300A", "125"}}, "the 15 % on a service charge: no 2019 row established (see the README)"},
+    {{{"321", "290"}, {"322", "290"}},
+     "the tax of separately taxed items, declared where the user places them"},
+    {{{"415", "290"}, {"416", "305"}, {"520", "290"}}, "other taxes a company names and places itself"},
+    {{{"326", "258"}, {"342", "124"}, {"360", "115"}}, "charges without a cell of their own"},
+};
+
+void ShippedCatalogue::ExpectTransfersDeclared(int month) {
+    std::map<std::string, long long> undeclared;  // by tax type
+    for (const auto& [id, rows] : SavedRows(month))
+        for (const auto& [code, sums] : rows)
+            for (const Undeclared& u : kUndeclared)
+                if (u.taxTypeOf.count(code)) undeclared[u.taxTypeOf.at(code)] += sums.amount;
+    TList_BevEllForm form;
+    Show(form);
+    form.findChild<QCheckBox*>(QString("cbHo%1").arg(month, 2, 10, QChar('0')))->setChecked(true);
+    ASSERT_TRUE(form.BevEllFeltolt());
+    std::map<std::string, long long> transfer;  // by tax type
+    db::Table t;
+    t.DatabaseName = AktualisAlias;
+    t.TableName = BevEllTabla().TableName();
+    t.Open();
+    for (; !t.Eof(); t.Next())
+        if (t.FieldByName("SOR").AsString().rfind("IR_", 0) == 0)
+            transfer[t.FieldByName("ANEM").AsString()] +=
+                std::llround(t.FieldByName(std::to_string(month) + "_OSSZEG").AsFloat());
+    t.Close();
+    std::set<std::string> tied;
+    for (const AccountTie& tie : kAccountTies) {
+        SCOPED_TRACE(std::string(tie.taxType) + ", " + tie.rows);
+        tied.insert(tie.taxType);
+        long long declared = 0;
+        for (const std::string& cell : tie.cells) declared += SheetTotal(cell);
+        EXPECT_EQ(transfer[tie.taxType] - undeclared[tie.taxType], declared);
+    }
+    for (const auto& [taxType, amount] : transfer)
+        if (!tied.count(taxType)) {
+            EXPECT_EQ(amount, undeclared[taxType]) << taxType << ": on no 1908 row";
+        }
+    Summary(month);
+    MABOSZTablakNyitasa();
+    for (const MABOSZElteres& e : MABOSZElteresek(month, "E"))
+        ADD_FAILURE() << e.hely << ": " << e.osszesites << " in the 1908A, " << e.lapokbol
+                      << " on the sheets";
+    MABOSZTablakZarasa();
+}
+
 // Every item a user types into a month's run, typed once into "Új jogcím"
 // for an employee of its own beside one without it, and the month run to
 // the papers. Each cell a changed row claims (the item's own cell of the
@@ -567,7 +744,8 @@ std::map<std::string, std::map<std::string, Sums>> SavedRows(int month) {
 // the rows' amounts; beyond those a paper changes only in the cells it
 // computes from them. An item without a liability changes no row of the run
 // but its own and the totals; one that claims no cell and bears no base
-// changes no paper at all.
+// changes no paper at all. What the month's transfer list asks the
+// company to pay is what its 1908 declares.
 TEST_F(ShippedCatalogue, EveryItemTypedInAMonthReachesExactlyThePapersItsFieldsName) {
     const Records items = Catalogue();
     for (const NotTyped& n : kNotTyped)
@@ -641,11 +819,13 @@ TEST_F(ShippedCatalogue, EveryItemTypedInAMonthReachesExactlyThePapersItsFieldsN
              }
              return out;
          }},
+        // The cells of the 2019 form, not of the item's fields: an item
+        // placed elsewhere fails here.
         {"1908M", monthly,
          [&](const Record& item, const Sums& d) {
              std::map<std::string, long long> out;
-             const std::string cell = placed(item, "JC_HAVIBEVSOR", "JC_HAVIBEVOSZL");
-             if (!cell.empty()) out["S" + cell] += d.amount;
+             const std::string cell = DeclaredCell(item.at("JC_KOD"));
+             if (!cell.empty()) out[cell] += d.amount;
              return out;
          }},
     };
@@ -697,16 +877,32 @@ TEST_F(ShippedCatalogue, EveryItemTypedInAMonthReachesExactlyThePapersItsFieldsN
                     ADD_FAILURE() << cell << " reached by " << d << ", which the item does not claim";
         }
     }
+    ExpectTransfersDeclared(3);
 }
 
 // Every item of the catalogue names, where it is placed, a cell its paper
 // has: the income certificate's, the data sheet's and the monthly
-// declaration's; and a deduction paid out is placed on none of them.
+// declaration's; a deduction paid out is placed on none of them; and its
+// monthly cell is the one the 2019 1908 gives it, a cell of that sheet.
 TEST_F(ShippedCatalogue, EveryShippedItemsPlacementsNameCellsOfTheirPapers) {
+    const Records items = Catalogue();
+    for (const DeclaredItem& d : kDeclared2019) {
+        SCOPED_TRACE(std::string(d.sheet) + " " + std::to_string(d.row) + d.column + ": " + d.what);
+        ASSERT_TRUE(kSheetRows.count(d.sheet));
+        EXPECT_GE(d.row, kSheetRows.at(d.sheet).first);
+        EXPECT_LE(d.row, kSheetRows.at(d.sheet).second);
+        const std::string cell = "S" + std::to_string(d.row) + d.column;
+        const TableLayout* sheet = FindTableLayout(d.table);
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_TRUE(std::any_of(sheet->fields.begin(), sheet->fields.end(),
+                                [&](const FieldLayout& f) { return f.name == cell; }))
+            << cell << " is not a cell of " << d.table;
+        for (const std::string& code : d.codes) EXPECT_TRUE(items.count(code)) << code << " is not shipped";
+    }
     std::set<std::string> m30Cells, sheetCells;
     for (const FieldLayout& f : FindTableLayout("M30")->fields) m30Cells.insert(f.name);
     for (const WorkField& f : AdatlapTabla().fields) sheetCells.insert(f.name);
-    for (const auto& [code, item] : Catalogue()) {
+    for (const auto& [code, item] : items) {
         SCOPED_TRACE(code);
         auto cell = [&](const char* row, const char* column) {
             const std::string r = item.at(row), c = item.at(column);
@@ -728,10 +924,77 @@ TEST_F(ShippedCatalogue, EveryShippedItemsPlacementsNameCellsOfTheirPapers) {
         if (!monthly.empty()) {
             EXPECT_TRUE(FeltoltokodLetezik(monthly)) << monthly;
         }
+        EXPECT_EQ(monthly, DeclaredCell(code)) << "not the cell of the 2019 1908";
         const std::string& tipus = item.at("JC_TIPUS");
         if ((tipus == "3" || tipus == "4") && item.at("JC_KIFIZ") == "I") {
             EXPECT_TRUE(m30.empty() && sheet.empty() && monthly.empty()) << "a deduction on a paper";
         }
+    }
+}
+
+// The fringe benefits a bookkeeper gives, typed in "Új jogcím" at 100 000
+// each beside the same wages without one: a SZÉP card sub-account is taxed
+// on its value, 15 % tax (334A) and 19.5 % SZHA (341A), 17.5 % from July; a
+// certain specified benefit on 1.18 times it (334B 17 700, 341B 23 010 and
+// 20 650). The employer bears them: the net pay is unchanged. The employee's
+// 1908-09 carries them and the 1908A sums them into rows 2, 3 and 14 (in
+// thousands).
+TEST_F(ShippedCatalogue, TheShippedFringeBenefitsAreTaxedOnTheirValueAndDeclared) {
+    const Records items = Catalogue();
+    struct Case {
+        const char* code;
+        int month;
+        long long tax, szha;
+    };
+    const Case cases[] = {{"260", 3, 15000, 19500}, {"261", 3, 15000, 19500}, {"262", 3, 15000, 19500},
+                          {"263", 3, 17700, 23010}, {"261", 7, 15000, 17500}, {"263", 7, 17700, 20650}};
+    const std::string plain = "00000000001";
+    Employee(plain, "2015.01.01", 300000);
+    int n = 1;
+    std::vector<std::string> ids;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        ids.push_back("000000" + std::to_string(10000 + ++n).substr(0, 5));
+        Employee(ids.back(), "2015.01.01", 300000);
+    }
+    for (int month : {3, 7}) {
+        std::unique_ptr<TSzamfejtForm> form = PayrollForm(month);
+        PayTyped(*form, plain, {});
+        for (size_t i = 0; i < std::size(cases); ++i)
+            if (cases[i].month == month) PayTyped(*form, ids[i], {{cases[i].code, 100000}});
+    }
+    std::map<int, Record> summary;
+    std::map<int, Records> monthly;
+    for (int month : {3, 7}) {
+        ASSERT_GT(MonthlyDeclarations(month), 0);
+        monthly[month] = MonthlyCells();
+        summary[month] = Summary(month);
+    }
+    std::map<int, long long> tax, specifiedTax, szha;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(std::string(c.code) + " " + std::to_string(c.month));
+        const Record& item = items.at(c.code);
+        const bool specified = std::string(c.code) == "263";
+        EXPECT_EQ(item.at("JC_TERMJUTADO"), "I");
+        EXPECT_EQ(item.at("JC_SZHANEMKEDV"), specified ? "I" : "N");
+        EXPECT_EQ(item.at("JC_KIFIZ"), "N");
+        auto saved = SavedRows(c.month);
+        std::map<std::string, Sums>&rows = saved[ids[i]], &without = saved[plain];
+        EXPECT_EQ(rows[specified ? "334B" : "334A"].amount, c.tax);
+        EXPECT_EQ(rows[specified ? "341B" : "341A"].amount, c.szha);
+        EXPECT_EQ(rows["750"].amount, without["750"].amount);
+        const Record& cells = monthly[c.month].at(ids[i]);
+        EXPECT_EQ(Number(cells, specified ? "L09_TERMJUTADONKEDV" : "L09_TERMJUTADOKEDV"), c.tax);
+        EXPECT_EQ(Number(cells, specified ? "L09_SZHATERMNKEDV" : "L09_SZHATERMKEDV"), c.szha);
+        (specified ? specifiedTax : tax)[c.month] += c.tax;
+        szha[c.month] += c.szha;
+    }
+    auto thousands = [](long long v) { return std::to_string((v + 500) / 1000); };
+    for (int month : {3, 7}) {
+        SCOPED_TRACE(month);
+        EXPECT_EQ(summary[month].at("S2C"), thousands(specifiedTax[month]));
+        EXPECT_EQ(summary[month].at("S3C"), thousands(tax[month]));
+        EXPECT_EQ(summary[month].at("S14C"), thousands(szha[month]));
     }
 }
 

@@ -61,6 +61,7 @@ const std::map<std::string, std::vector<std::string>> kCategories = {
     {"1", {"100", "101", "102", "102F", "103", "104", "105", "106", "107", "107F", "108", "109", "110", "111",
            "112", "113", "120", "121", "130", "150", "152", "155A", "160", "161", "220A", "281A", "282A"}},
     {"2", {"200", "204", "205", "210", "230", "232"}},
+    {"N", {"260", "261", "262", "263"}},  // the fringe benefits
     {"3", {"401", "402"}},
     {"4", {"410", "411"}},
     {"9", {"300"}},
@@ -137,7 +138,7 @@ TEST_F(ReferenceDataTest, NewCompanyHoldsTheCatalogueWithItsCategoriesAndSets) {
             EXPECT_EQ(sets, std::vector<std::string>{"earnings not paid out"});
         }
     }
-    EXPECT_EQ(notPaid, (std::set<std::string>{"160", "161"}));
+    EXPECT_EQ(notPaid, (std::set<std::string>{"160", "161", "260", "261", "262", "263"}));
     for (const char* total : {"748", "749", "750", "751", "752", "753", "754", "755", "756", "757"})
         EXPECT_TRUE(SetsOf(items.at(total)).empty()) << total;
     EXPECT_FALSE(items.count("999X"));
