@@ -167,7 +167,7 @@ void CreateTable(const std::string& databaseName, const std::string& tableName, 
     std::error_code ec;
     if (!fs::is_directory(fs::path(path).parent_path(), ec))
         throw EngineError(SQLITE_CANTOPEN,
-                          name + ": " + fs::path(path).parent_path().string() + ": no such folder");
+                          name + ": " + fs::path(path).parent_path().string() + ": A mappa nem létezik");
     const auto temp = TempBeside(path, name);
     {
         sql::Connection c(temp->Path(), false, true, name);

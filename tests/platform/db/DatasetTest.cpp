@@ -173,7 +173,7 @@ TEST(Dataset, EventsAndPostErrorHook) {
     int seen = 0;
     ds.OnPostError = [&](db::Dataset&, const db::DatabaseError& e, db::DataAction& action) {
         ++seen;
-        EXPECT_STREQ(e.what(), "Field 'SF_JCKOD' must have a value");
+        EXPECT_STREQ(e.what(), "Üres kötelező mező: SF_JCKOD");
     };
     EXPECT_THROW(ds.Post(), db::DatabaseError);
     EXPECT_EQ(seen, 0);  // checked before the storage is reached
