@@ -11,6 +11,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DbfTable.h"
 #include "platform/db/Table.h"
+#include "platform/db/TextFit.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/DayNumber.h"
 #include "platform/ui/QtString.h"
@@ -121,9 +122,21 @@ std::vector<std::string> DravikCegLista(const std::string& folder) {
     return items;
 }
 
-void DravikCegRekord(const db::Dataset& ceg, const db::Dataset& kp, db::Dataset& c, double today) {
-    const auto set = [&c](const char* field, const std::string& value) {
-        c.FieldByName(field).SetAsString(value);
+std::string DravikAdoszam(const db::Dataset& kp) {
+    const std::string adoszam = CsakSzamjegy(Szoveg(kp, "ADOSZAM"));
+    return adoszam.empty() ? "00000000000" : adoszam;
+}
+
+std::vector<VagottSzoveg> DravikCegRekord(const db::Dataset& ceg, const db::Dataset& kp, db::Dataset& c,
+                                          double today) {
+    std::vector<VagottSzoveg> cut;
+    const auto set = [&c, &cut](const char* field, const std::string& value) {
+        db::Field& f = c.FieldByName(field);
+        if (db::CutsText(f, db::Variant(value)))
+            cut.push_back({"Cegek tábla, a cég sora, " + f.FieldName() + " mező (" +
+                               std::to_string(f.Size()) + " karakter)",
+                           value});
+        f.SetAsString(value);
     };
     c.FieldByName("CG_NYITDAT").SetAsDateTime(today);
     set("CG_NYITMOD", "D");
@@ -131,7 +144,7 @@ void DravikCegRekord(const db::Dataset& ceg, const db::Dataset& kp, db::Dataset&
     const std::string nev = Szoveg(kp, "CEG1");
     set("CG_NEV", nev);
     set("CG_RNEV", QString::fromStdString(nev).left(20).toStdString());
-    set("CG_ADOSZAM", CsakSzamjegy(Szoveg(kp, "ADOSZAM")));
+    set("CG_ADOSZAM", DravikAdoszam(kp));
     set("CG_TBTORZSSZAM", CsakSzamjegy(Szoveg(kp, "TBTORZS")));
     set("CG_BANKSZLA", Szoveg(kp, "BANK"));
     set("CG_KSH", Szoveg(kp, "KSH"));
@@ -155,7 +168,7 @@ void DravikCegRekord(const db::Dataset& ceg, const db::Dataset& kp, db::Dataset&
     set("CG_FOTEV", Szoveg(kp, "FOTEV"));
     if (c.FieldByName("CG_NEV").IsNull()) set("CG_NEV", "Üres");
     if (c.FieldByName("CG_RNEV").IsNull()) set("CG_RNEV", "Üres");
-    if (c.FieldByName("CG_ADOSZAM").IsNull()) set("CG_ADOSZAM", "00000000000");
+    return cut;
 }
 
 void DravikSzhakAtalakit(const db::Dataset& s, db::Dataset& t, int year) {
@@ -216,11 +229,29 @@ bool DravikKonvUres(db::Dataset& konDV) {
     return true;
 }
 
-std::vector<ElutasitottSorok> DravikTablakMasol(db::Dataset& konDV, const std::string& companyFolder,
-                                                const std::string& code, int year, double today,
-                                                const std::function<void(int)>& progress) {
+namespace {
+
+// The required fields of the current row that are empty.
+std::vector<std::string> UresKotelezo(const db::Dataset& t) {
+    std::vector<std::string> names;
+    for (const db::FieldDef& d : t.GetFieldDefs())
+        if (d.required && t.FieldByName(d.name).IsNull()) names.push_back(d.name);
+    return names;
+}
+
+std::string Felsorol(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
+}  // namespace
+
+std::vector<VagottSzoveg> DravikTablakMasol(db::Dataset& konDV, const std::string& companyFolder,
+                                            const std::string& code, int year, double today,
+                                            const std::function<void(int)>& progress) {
     const std::vector<KonvSor> sorok = KonvSorok(konDV);
-    std::vector<ElutasitottSorok> refused;
+    std::vector<VagottSzoveg> cut;
     std::string last;
     for (const KonvSor& sor : sorok) {
         if (!Masolando(sor) || sor.dravTabla == last) continue;
@@ -248,12 +279,17 @@ std::vector<ElutasitottSorok> DravikTablakMasol(db::Dataset& konDV, const std::s
                     }
             const bool dolgozo =
                 QString::fromStdString(sor.dravTabla).compare("DOLGOZO", Qt::CaseInsensitive) == 0;
-            int dropped = 0, rekord = 0;
+            const bool dolgozoTabla = target.FindField("DG_TORZSSZAM") != nullptr;
+            std::vector<std::string> refused;
+            // The texts carried cut, with the employee of an employee row.
+            std::vector<std::pair<VagottSzoveg, std::string>> tablaCut;
+            int rekord = 0;
             for (source.First(); !source.Eof(); source.Next()) {
                 const std::string sorHely =
                     sor.dravTabla + " tábla, " + std::to_string(++rekord) + ". rekord";
                 hely = sorHely;
                 target.Append();
+                std::vector<std::pair<const db::Field*, std::string>> vagott;
                 for (int i = 0; i < target.FieldCount(); ++i) {
                     const KonvSor* k = mezok[i];
                     if (!k) continue;
@@ -261,33 +297,63 @@ std::vector<ElutasitottSorok> DravikTablakMasol(db::Dataset& konDV, const std::s
                     hely = sorHely + ", " + to.FieldName() + " mező (" +
                            (k->dravMezo.empty() ? std::string("alapérték") : "forrás: " + k->dravMezo) + ")";
                     const db::Field* from = k->dravMezo.empty() ? nullptr : &source.FieldByName(k->dravMezo);
+                    db::Variant value;
                     if (!from || TrimText(from->AsString()).empty()) {
-                        if (!k->alapert.empty()) to.SetAsString(k->alapert);
+                        if (k->alapert.empty()) continue;
+                        value = db::Variant(k->alapert);
                     } else if (db::IsTextType(from->DataType())) {
-                        to.SetAsString(TrimText(from->AsString()));
+                        value = db::Variant(TrimText(from->AsString()));
                     } else {
-                        to.SetValue(from->Value());
+                        value = from->Value();
                     }
+                    // Carried cut, and named in the closing message.
+                    if (db::CutsText(to, value)) vagott.emplace_back(&to, value.ToString());
+                    to.SetValue(value);
                 }
                 hely = sorHely;
                 if (dolgozo) DravikSzhakAtalakit(source, target, year);
-                try {
-                    target.Post();
-                } catch (const db::EngineError& e) {
+                // The defaults the post-processing gives, before the table judges the row.
+                if (dolgozoTabla) DolgozoAlapertekek(target);
+                const std::string kie = DolgozoMegnevezes(target);
+                const std::string kiHely =
+                    target.TableName + " tábla, " + (kie.empty() ? "" : kie + ", ") + sorHely;
+                // The post-processing removes one who left before the year: his row is not missed.
+                const bool kilepett =
+                    dolgozoTabla && KilepettEvElott(target.FieldByName("DG_KILEPDAT"), year);
+                const std::vector<std::string> ures = UresKotelezo(target);
+                if (!ures.empty()) {
                     target.Cancel();
-                    if (e.Code() != db::EngineError::KeyViolation &&
-                        e.Code() != db::EngineError::RequiredFieldMissing)
-                        throw;
-                    // Refused by the table: counted, so the closing message names it.
-                    ++dropped;
-                } catch (const db::DatabaseError&) {
-                    target.Cancel();  // a required field left empty
-                    ++dropped;
+                    if (!kilepett) refused.push_back(kiHely + ": üres kötelező mező: " + Felsorol(ures));
+                } else {
+                    try {
+                        target.Post();
+                        for (const auto& [field, text] : vagott)
+                            tablaCut.push_back(
+                                {{kiHely + ", " + field->FieldName() + " mező (" +
+                                      std::to_string(field->Size()) + " karakter)",
+                                  text},
+                                 dolgozoTabla ? target.FieldByName("DG_TORZSSZAM").AsString() : ""});
+                    } catch (const db::EngineError& e) {
+                        target.Cancel();
+                        const bool key = e.Code() == db::EngineError::KeyViolation;
+                        if (!key && e.Code() != db::EngineError::RequiredFieldMissing) throw;
+                        if (!kilepett)
+                            refused.push_back(
+                                kiHely + ": " +
+                                (key ? "ismétlődő kulcs: " + target.KeyFieldNames() : e.what()));
+                    }
                 }
                 if (progress) progress(-1);
             }
             hely = target.TableName + " tábla";
-            if (target.FindField("DG_TORZSSZAM")) {
+            // A row left out would make a company that is not the one taken over.
+            if (!refused.empty()) {
+                std::string text = target.TableName + ": " + std::to_string(refused.size()) +
+                                   " sort a tábla nem fogadott el:";
+                for (const std::string& r : refused) text += "\r" + r;
+                throw std::runtime_error(text);
+            }
+            if (dolgozoTabla) {
                 try {
                     DravikDolgozoUtofeldolgozas(target, year, today);
                 } catch (...) {
@@ -297,10 +363,21 @@ std::vector<ElutasitottSorok> DravikTablakMasol(db::Dataset& konDV, const std::s
                 }
             }
             tx.Commit();
-            if (dropped > 0) refused.push_back({target.TableName, dropped});
+            // An employee the post-processing removed (left before the year) needs no correction.
+            for (const auto& [v, id] : tablaCut)
+                if (!dolgozoTabla || target.Locate("DG_TORZSSZAM", id)) cut.push_back(v);
         } catch (const std::exception& e) {
             throw std::runtime_error(std::string(e.what()) + "\rA hiba helye: " + hely);
         }
     }
-    return refused;
+    return cut;
+}
+
+std::string DravikZaroUzenet(const std::vector<VagottSzoveg>& cut) {
+    if (cut.empty()) return "Az adatátvitel sikeresen befejeződött!";
+    std::string text =
+        "Az adatátvitel befejeződött, de az alábbi szövegek nem fértek el a mezőjükben, ezért rövidítve "
+        "kerültek át:";
+    for (const VagottSzoveg& v : cut) text += "\r" + v.hely + ": \"" + v.szoveg + "\"";
+    return text + "\rKérem, adja meg ezeknek a rekordoknak a mezőbe férő szöveget!";
 }

@@ -29,9 +29,21 @@ std::string DbfUtvonal(const std::string& folder, const std::string& table);
 // Throws when the folder holds no readable cegek.dbf.
 std::vector<std::string> DravikCegLista(const std::string& folder);
 
+// A text the take-over carried cut to its field: the table, the employee,
+// the record and the field ("... DG_NEV mező (30 karakter)"), and the whole text.
+struct VagottSzoveg {
+    std::string hely;
+    std::string szoveg;
+};
+
+// The company's tax number from its kparam.dbf: the digits of ADOSZAM, or
+// "00000000000" when it has none.
+std::string DravikAdoszam(const db::Dataset& kparam);
+
 // Fills the new company row (being inserted) from the company's row of
-// cegek.dbf and its kparam.dbf.
-void DravikCegRekord(const db::Dataset& ceg, const db::Dataset& kparam, db::Dataset& cegek, double today);
+// cegek.dbf and its kparam.dbf; returns the texts carried cut to their field.
+std::vector<VagottSzoveg> DravikCegRekord(const db::Dataset& ceg, const db::Dataset& kparam,
+                                          db::Dataset& cegek, double today);
 
 // The allowance code of a copied employee row from the source row's
 // SZHAKTIP, SZHAKVEGE and SZHAKVALT.
@@ -41,21 +53,22 @@ void DravikSzhakAtalakit(const db::Dataset& source, db::Dataset& target, int yea
 // this year's rules, each row saved at once.
 void DravikDolgozoUtofeldolgozas(db::Table& dolgozo, int year, double today);
 
-// Rows of a target table the table refused (duplicate key, missing required field).
-struct ElutasitottSorok {
-    std::string table;
-    int count = 0;
-};
-
 // True when no row of the conversion table names a source table to copy.
 bool DravikKonvUres(db::Dataset& konDV);
 
 // Copies every source table the conversion table names from the company's
 // folder into the company's tables of the year's alias. `progress` hears
 // (row count) at each table's start and (-1) after each row. Each table is
-// copied and post-processed in one transaction: a failure leaves none of its
-// rows (the tables before it stay) and throws with the engine's text followed
-// by "\rA hiba helye: " and the source table, record and field.
-std::vector<ElutasitottSorok> DravikTablakMasol(db::Dataset& konDV, const std::string& companyFolder,
-                                                const std::string& code, int year, double today,
-                                                const std::function<void(int)>& progress = {});
+// copied and post-processed in one transaction. The employees get the
+// post-processing's defaults before their rows are saved; a row the target
+// still refuses (a duplicate key, an empty required field) ends the copy
+// naming each such row with its employee. A failure throws with the text
+// followed by "\rA hiba helye: " and the table, record and field; the caller
+// removes the company. Returns the texts carried cut.
+std::vector<VagottSzoveg> DravikTablakMasol(db::Dataset& konDV, const std::string& companyFolder,
+                                            const std::string& code, int year, double today,
+                                            const std::function<void(int)>& progress = {});
+
+// The closing message of a take-over: "sikeresen" only when no text was cut,
+// otherwise each cut text named with where it stands.
+std::string DravikZaroUzenet(const std::vector<VagottSzoveg>& cut);

@@ -1,11 +1,16 @@
 #include "masterdata/ElozoEviMasolas.h"
 
+#include <map>
+
 #include "core/StartValues.h"
 #include "masterdata/TorzskezDolgozo.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Table.h"
+#include "platform/db/TextFit.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/DayNumber.h"
+#include "platform/os/NumberFormat.h"
+#include "platform/ui/QtString.h"
 
 bool TartalekMezo(const std::string& fieldName) {
     for (const char* part : {"_TNUM", "_TINT", "_TSTR", "_TDAT"})
@@ -13,18 +18,48 @@ bool TartalekMezo(const std::string& fieldName) {
     return false;
 }
 
-void MezonkentMasol(const db::Dataset& source, db::Dataset& target) {
+bool MezoMasol(const db::Field& from, db::Field& to) {
+    const db::Variant v = from.Value();
+    try {
+        // A text cut to a narrower field would pass for the whole one.
+        if (db::CutsText(to, v)) return false;
+        to.SetValue(v);
+        return true;
+    } catch (const db::DatabaseError&) {
+        return false;  // a value the new layout cannot hold
+    }
+}
+
+std::vector<KimaradtErtek> MezonkentMasol(const db::Dataset& source, db::Dataset& target) {
+    std::vector<KimaradtErtek> left;
     for (int i = 0; i < target.FieldCount(); ++i) {
         db::Field& to = target.Fields(i);
         if (to.Kind() != db::FieldKind::Data || TartalekMezo(to.FieldName())) continue;
         const db::Field* from = source.FindField(to.FieldName());
         if (!from || from->Kind() != db::FieldKind::Data) continue;
-        try {
-            to.SetValue(from->Value());
-        } catch (const db::DatabaseError&) {
-            // A value the new layout cannot hold is left empty.
+        if (!MezoMasol(*from, to)) left.push_back({to.FieldName(), from->AsString()});
+    }
+    return left;
+}
+
+std::string DolgozoMegnevezes(const std::string& id, const std::string& name) {
+    return TrimText(id) + " törzsszámú dolgozó" + (name.empty() ? "" : " (" + name + ")");
+}
+
+std::string DolgozoMegnevezes(const db::Dataset& t) {
+    for (int i = 0; i < t.FieldCount(); ++i) {
+        const std::string& name = t.Fields(i).FieldName();
+        if (name == "DG_TORZSSZAM" || name.ends_with("_DGTORZSSZAM")) {
+            const db::Field* nev = t.FindField("DG_NEV");
+            return DolgozoMegnevezes(t.Fields(i).AsString(), nev ? nev->AsString() : "");
         }
     }
+    return {};
+}
+
+std::string KimaradtSor(const std::string& table, const std::string& record, const KimaradtErtek& k) {
+    return table + " tábla, " + (record.empty() ? "" : record + ", ") + k.field + " mező: \"" + k.value +
+           "\"";
 }
 
 bool KilepettEvElott(const db::Field& kilepdat, int year) {
@@ -151,8 +186,36 @@ void TablaNyit(db::Table& t, const std::string& alias, const std::string& name, 
     t.Open();
 }
 
-void ElozoEviTablakMasol(const std::string& oldCode, const std::string& code, int year, double today,
-                         const ElozoEviHaladas& progress) {
+namespace {
+
+std::string Szam(double v) { return os::FormatFloat("#,##0.##", v, ",", " "); }
+
+// What an old employee row brings that the conversion clears and the user
+// has to type again: the declaration's allowances, and last year's leave.
+void DolgozoMaradek(const db::Dataset& old, const db::Dataset& t, ElozoEviMaradek& m) {
+    const std::string ki = DolgozoMegnevezes(t);
+    std::string kedv;
+    const std::pair<const char*, const char*> cleared[] = {
+        {"DG_CSALKEDV", "családi kedvezmény"},
+        {"DG_CSALKEDVSZAM", "a családi kedvezmény számított értéke"},
+        {"DG_ELSOHAZASOSSZ", "első házasok kedvezménye"}};
+    for (auto [name, caption] : cleared) {
+        const db::Field* f = old.FindField(name);
+        if (f && !f->IsNull() && f->AsFloat() != 0)
+            kedv += (kedv.empty() ? "" : ", ") + std::string(caption) + " " + Szam(f->AsFloat());
+    }
+    if (!kedv.empty()) m.kedvezmenyek.push_back(ki + ": " + kedv);
+    // Only a leave frame this year asks for last year's rest.
+    if (t.FieldByName("DG_SZABKER").IsNull()) return;
+    const db::Field* keret = old.FindField("DG_SZABKER");
+    if (keret && !keret->IsNull() && keret->AsFloat() != 0)
+        m.szabadsagok.push_back(ki + ": tavalyi keret " + Szam(keret->AsFloat()) + " nap");
+}
+
+}  // namespace
+
+ElozoEviMaradek ElozoEviTablakMasol(const std::string& oldCode, const std::string& code, int year,
+                                    double today, const ElozoEviHaladas& progress) {
     struct Lepes {
         const char* base;
         const char* label;
@@ -164,6 +227,10 @@ void ElozoEviTablakMasol(const std::string& oldCode, const std::string& code, in
     TablaNyit(dolgozo, ElozoEviAlias, "Dolgozo_" + oldCode, true);
     TablaNyit(jogcim, AktualisAlias, "Jogcim", true);
     const std::set<std::string> maradok = MaradoDolgozok(dolgozo, year);
+    std::map<std::string, std::string> nevek;
+    for (dolgozo.First(); !dolgozo.Eof(); dolgozo.Next())
+        nevek[dolgozo.FieldByName("DG_TORZSSZAM").AsString()] = dolgozo.FieldByName("DG_NEV").AsString();
+    ElozoEviMaradek maradek;
     for (const Lepes& l : lepesek) {
         const std::string base = l.base;
         db::Table target;
@@ -173,26 +240,59 @@ void ElozoEviTablakMasol(const std::string& oldCode, const std::string& code, in
         db::Table source;
         TablaNyit(source, ElozoEviAlias, base + "_" + oldCode, true);
         if (progress) progress(l.label, source.RecordCount());
+        int rekord = 0;
         for (source.First(); !source.Eof(); source.Next()) {
+            ++rekord;
             if (progress) progress(nullptr, -1);
             bool copy = true;
-            if (base == "Dolgozo")
+            if (base == "Dolgozo") {
                 copy = !KilepettEvElott(source.FieldByName("DG_KILEPDAT"), year);
-            else if (base == "RJogcim")
-                copy = maradok.count(source.FieldByName("RJ_DGTORZSSZAM").AsString()) &&
-                       jogcim.Locate("JC_KOD", source.FieldByName("RJ_JCKOD").Value());
-            else if (base == "Hozzatartozo")
+            } else if (base == "RJogcim") {
+                const std::string id = source.FieldByName("RJ_DGTORZSSZAM").AsString();
+                copy = maradok.count(id) > 0;
+                if (copy && !jogcim.Locate("JC_KOD", source.FieldByName("RJ_JCKOD").Value())) {
+                    // Brought over by "Rendsz. Jogc." once the item is in the catalogue.
+                    maradek.rendszeresJogcimek.push_back(DolgozoMegnevezes(id, nevek[id]) + ": " +
+                                                         source.FieldByName("RJ_JCKOD").AsString());
+                    copy = false;
+                }
+            } else if (base == "Hozzatartozo") {
                 copy = maradok.count(source.FieldByName("HT_DGTORZSSZAM").AsString()) > 0;
+            }
             if (!copy) continue;
             target.Append();
-            MezonkentMasol(source, target);
+            const std::vector<KimaradtErtek> left = MezonkentMasol(source, target);
             if (base == "Dolgozo") DolgozoAtalakit(source, target, year, today);
             if (base == "DolgRegi") {
                 const db::Field* eholev = source.FindField("DG_EHOLEV");
                 target.FieldByName("DG_SZHALEV").SetValue(eholev ? eholev->Value() : db::Variant());
             }
+            std::string record = DolgozoMegnevezes(target);
+            if (record.empty()) record = std::to_string(rekord) + ". rekord";
+            for (const KimaradtErtek& k : left)
+                maradek.uresMezok.push_back(KimaradtSor(target.TableName, record, k));
+            if (base == "Dolgozo") DolgozoMaradek(source, target, maradek);
             target.Post();
         }
         tx.Commit();
     }
+    return maradek;
+}
+
+std::string ElozoEviMaradekSzoveg(const ElozoEviMaradek& m) {
+    std::string text;
+    const auto csoport = [&text](const char* title, const std::vector<std::string>& lines) {
+        if (lines.empty()) return;
+        text += std::string(text.empty() ? "" : "\r") + title;
+        for (const std::string& line : lines) text += "\r   " + line;
+    };
+    csoport(
+        "Rendszeres jogcímek, amelyek jogcíme nincs az idei jogcím törzsben (a jogcím felvétele után "
+        "a \"Rendsz. Jogc.\" gomb átviszi őket):",
+        m.rendszeresJogcimek);
+    csoport("Kedvezmények, amelyeket az új adóelőleg-nyilatkozatból kell rögzíteni:", m.kedvezmenyek);
+    csoport("Előző évi szabadság, a tavaly ki nem vett napok kézzel rögzítendők:", m.szabadsagok);
+    csoport("Értékek, amelyek nem férnek el vagy nem tárolhatók az idei mezőben, ezért üresen maradtak:",
+            m.uresMezok);
+    return text.empty() ? text : "Az idei szabályok szerint nem került át:\r" + text;
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace db {
 class Dataset;
@@ -15,10 +16,28 @@ class Table;
 // Spare fields ("_TNUM", "_TINT", "_TSTR", "_TDAT" in the name) stay behind.
 bool TartalekMezo(const std::string& fieldName);
 
+// A value of last year's row left out of this year's: the field and the value as text.
+struct KimaradtErtek {
+    std::string field;
+    std::string value;
+};
+
+// Copies one field's value; false, the target untouched, when the target
+// cannot store it whole (a text longer than the field, a value of another kind).
+bool MezoMasol(const db::Field& from, db::Field& to);
+
 // Fills the target's current (appended) record from the source's current
-// record by field name. Spare fields, fields the source lacks and values the
-// target cannot store are skipped.
-void MezonkentMasol(const db::Dataset& source, db::Dataset& target);
+// record by field name. Spare fields and fields the source lacks are
+// skipped; the values MezoMasol leaves out are returned.
+std::vector<KimaradtErtek> MezonkentMasol(const db::Dataset& source, db::Dataset& target);
+
+// "12 törzsszámú dolgozó (Kiss Anna)", of an employee number and name, or of
+// the current row of a table that names an employee; "" for one that does not.
+std::string DolgozoMegnevezes(const std::string& id, const std::string& name);
+std::string DolgozoMegnevezes(const db::Dataset& t);
+
+// "<table> tábla, <record>, <field> mező: "<value>"", a line of a closing message.
+std::string KimaradtSor(const std::string& table, const std::string& record, const KimaradtErtek& k);
 
 // True when the exit date is set and its "YYYY.MM.DD" text sorts before the
 // processing year's first day.
@@ -46,11 +65,26 @@ std::set<std::string> MaradoDolgozok(db::Dataset& dolgozo, int year);
 // count at the table's start, then (nullptr, -1) after each source row.
 using ElozoEviHaladas = std::function<void(const char* label, int rows)>;
 
+// What this year's rules did not carry over, one line each: standing items
+// whose pay item this year's template lacks, allowances of last year's
+// tax-advance declaration, last year's leave to type, and values left empty.
+struct ElozoEviMaradek {
+    std::vector<std::string> rendszeresJogcimek;
+    std::vector<std::string> kedvezmenyek;
+    std::vector<std::string> szabadsagok;
+    std::vector<std::string> uresMezok;
+};
+
 // Copies company `oldCode` of last year's alias into the new company `code`
 // of this year's, whose table set is made and empty: payment places,
 // workplaces, the employees still employed (converted), the history, the
 // standing items of those employees whose pay item this year's template
 // knows, and their dependants. Each table is filled in one transaction; the
-// caller removes the company when the copy fails part-way.
-void ElozoEviTablakMasol(const std::string& oldCode, const std::string& code, int year, double today,
-                         const ElozoEviHaladas& progress = {});
+// caller removes the company when the copy fails part-way. Returns what was
+// left behind.
+ElozoEviMaradek ElozoEviTablakMasol(const std::string& oldCode, const std::string& code, int year,
+                                    double today, const ElozoEviHaladas& progress = {});
+
+// The message after "Cég létrehozva...": each group of what was left
+// behind under its heading; "" when nothing was.
+std::string ElozoEviMaradekSzoveg(const ElozoEviMaradek& m);

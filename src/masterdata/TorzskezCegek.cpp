@@ -419,6 +419,7 @@ bool TTorzskezCegekForm::ElozoEviCegMasol(const std::string& oldCode) {
     // The new row: the register's defaults, then last year's row by name.
     Felvitel();
     if (Mode() != Insert) return false;
+    std::vector<std::string> uresCegMezok;
     for (int i = 0; i < cegek.FieldCount(); ++i) {
         db::Field& to = cegek.Fields(i);
         const std::string& name = to.FieldName();
@@ -426,11 +427,8 @@ bool TTorzskezCegekForm::ElozoEviCegMasol(const std::string& oldCode) {
             TartalekMezo(name))
             continue;
         const db::Field* from = regi.FindField(name);
-        if (!from) continue;
-        try {
-            to.SetValue(from->Value());
-        } catch (const db::DatabaseError&) {
-        }
+        if (from && !MezoMasol(*from, to))
+            uresCegMezok.push_back(KimaradtSor("Cegek", "a cég sora", {name, from->AsString()}));
     }
     cegek.FieldByName("CG_NYITDAT").SetAsDateTime(os::Today());
     cegek.FieldByName("CG_NYITMOD").SetAsString("E");
@@ -449,8 +447,9 @@ bool TTorzskezCegekForm::ElozoEviCegMasol(const std::string& oldCode) {
         Label15->clear();
         ProgressBar1->setValue(0);
     });
+    ElozoEviMaradek maradek;
     const std::optional<std::string> error = UjCegFeltolt(code, [&] {
-        ElozoEviTablakMasol(oldCode, code, year, os::Today(), [this](const char* label, int rows) {
+        maradek = ElozoEviTablakMasol(oldCode, code, year, os::Today(), [this](const char* label, int rows) {
             if (label) {
                 Label15->setText(QString::fromUtf8(label));
                 ProgressBar1->setMaximum(rows);
@@ -467,6 +466,10 @@ bool TTorzskezCegekForm::ElozoEviCegMasol(const std::string& oldCode) {
         return false;
     }
     Uzen(QStringLiteral("Cég létrehozva..."), ui::Icon::Information);
+    maradek.uresMezok.insert(maradek.uresMezok.begin(), uresCegMezok.begin(), uresCegMezok.end());
+    // What the user has to add by hand, named, not left to be found in a payslip.
+    if (const std::string text = ElozoEviMaradekSzoveg(maradek); !text.empty())
+        Uzen(QString::fromStdString(text), ui::Icon::Information);
     if (cegek.Active()) cegek.Locate("CG_KOD", code);
     return true;
 }
@@ -519,6 +522,7 @@ void TTorzskezCegekForm::ElozoEviRendszJCMasol() {
         Label15->setText(QStringLiteral("Rendszeres Jogcím"));
         ProgressBar1->setMaximum(source.RecordCount());
         ProgressBar1->setValue(0);
+        std::vector<std::string> uresek;
         for (source.First(); !source.Eof(); source.Next()) {
             ProgressBar1->setValue(ProgressBar1->value() + 1);
             const db::Variant dolg = source.FieldByName("RJ_DGTORZSSZAM").Value();
@@ -529,10 +533,16 @@ void TTorzskezCegekForm::ElozoEviRendszJCMasol() {
                               std::vector<db::Variant>{dolg, jc, sorszam}))
                 continue;
             target.Append();
-            MezonkentMasol(source, target);
+            for (const KimaradtErtek& k : MezonkentMasol(source, target))
+                uresek.push_back(KimaradtSor(target.TableName, DolgozoMegnevezes(target), k));
             target.Post();
         }
-        Uzen(QStringLiteral("Az átvitel megtörtént..."), ui::Icon::Information);
+        ElozoEviMaradek maradek;
+        maradek.uresMezok = std::move(uresek);
+        const std::string left = ElozoEviMaradekSzoveg(maradek);
+        Uzen(QStringLiteral("Az átvitel megtörtént...") +
+                 QString::fromStdString(left.empty() ? "" : "\r" + left),
+             ui::Icon::Information);
     } catch (const std::exception& e) {
         Uzen(QStringLiteral("HIBA történt! #03") + "\r" + QString::fromStdString(e.what()), ui::Icon::Error);
     }
@@ -620,15 +630,27 @@ void TTorzskezCegekForm::BitBtnDravikAdatmasolasClick() {
                  ui::Icon::Error);
             return;
         }
-        Felvitel();
-        if (Mode() != Insert) return;
         db::DbfTable kparam;
         kparam.FileName = DbfUtvonal(companyFolder, "kparam");
         kparam.CodePage = db::DbfCodePage::Cp852;
+        kparam.Open();
+        kparam.First();
+        // A second employer of the same tax number only when the user wants it.
+        const std::string adoszam = DravikAdoszam(kparam);
+        if (adoszam != "00000000000" && cegek.Locate("CG_ADOSZAM", adoszam) &&
+            ui::MessageBox(kUzenet,
+                           QStringLiteral("Ilyen Cég (Adószám) már létezik: %1 %2 (%3).\rValóban átveszi még "
+                                          "egyszer, új cégként?")
+                               .arg(QString::fromStdString(cegek.FieldByName("CG_KOD").AsString()),
+                                    QString::fromStdString(cegek.FieldByName("CG_NEV").AsString()),
+                                    QString::fromStdString(adoszam)),
+                           ui::Icon::Question, ui::Yes | ui::No, ui::No) != ui::Yes)
+            return;
+        Felvitel();
+        if (Mode() != Insert) return;
+        std::vector<VagottSzoveg> cut;
         try {
-            kparam.Open();
-            kparam.First();
-            DravikCegRekord(cegekDbf, kparam, cegek, os::Today());
+            cut = DravikCegRekord(cegekDbf, kparam, cegek, os::Today());
         } catch (...) {
             Megsem();
             throw;
@@ -651,9 +673,10 @@ void TTorzskezCegekForm::BitBtnDravikAdatmasolasClick() {
                 ProgressBar2->setValue(ProgressBar2->value() + 1);
             }
         };
-        std::vector<ElutasitottSorok> refused;
         const std::optional<std::string> error = UjCegFeltolt(code, [&] {
-            refused = DravikTablakMasol(konDV, companyFolder, code, year, os::Today(), progress);
+            const std::vector<VagottSzoveg> tables =
+                DravikTablakMasol(konDV, companyFolder, code, year, os::Today(), progress);
+            cut.insert(cut.end(), tables.begin(), tables.end());
         });
         if (error) {
             Uzen(QStringLiteral("HIBA történt! #06") + "\r" + QString::fromStdString(*error) + "\r" +
@@ -663,14 +686,7 @@ void TTorzskezCegekForm::BitBtnDravikAdatmasolasClick() {
             ProgressBar2->setValue(0);
             return;
         }
-        QString text = QStringLiteral("Az adatátvitel sikeresen befejeződött!");
-        for (const ElutasitottSorok& r : refused)
-            text +=
-                "\r" + QStringLiteral(
-                           "%1: %2 sort a tábla nem fogadott el (ismétlődő kulcs vagy üres kötelező mező).")
-                           .arg(QString::fromStdString(r.table))
-                           .arg(r.count);
-        ui::ShowMessage(text);
+        ui::ShowMessage(QString::fromStdString(DravikZaroUzenet(cut)));
         if (ComboBox1->currentIndex() + 1 < ComboBox1->count())
             ComboBox1->setCurrentIndex(ComboBox1->currentIndex() + 1);
         cegek.Locate("CG_KOD", code);

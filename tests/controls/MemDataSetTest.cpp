@@ -321,13 +321,13 @@ TEST(TMemoryData, EmptyTextReadsNullAndErrors) {
         m.CopyFieldLayout(m);
         FAIL();
     } catch (const db::DatabaseError& e) {
-        EXPECT_STREQ(e.what(), "Cannot perform this operation on an open dataset");
+        EXPECT_STREQ(e.what(), "A művelet nyitott adathalmazon nem végezhető el");
     }
     try {
         m.FieldByName("NEV").SetAsString("x");
         FAIL();
     } catch (const db::DatabaseError& e) {
-        EXPECT_STREQ(e.what(), "Dataset not in edit or insert mode");
+        EXPECT_STREQ(e.what(), "Az adathalmaz nincs szerkesztő vagy felviteli állapotban");
     }
     TMemoryData other;
     Build(other, {Opt{"x"}});

@@ -191,7 +191,7 @@ TEST_F(CompanyTest, MissingCoreTableFailsTheSwitchAndClearsEverything) {
     ASSERT_TRUE(CegAtallas("001"));
     db::DeleteTable(AktualisAlias, "Utal_002");
     const std::string missing =
-        "Utal_002: Table does not exist (" + AliasUtvonal(AktualisAlias) + "/Utal_002.DB)";
+        "Utal_002: A tábla nem létezik (" + AliasUtvonal(AktualisAlias) + "/Utal_002.DB)";
     dialogs.Answer(ui::Ok);
     EXPECT_FALSE(CegAtallas("002"));
     ExpectFailedSwitch(missing);

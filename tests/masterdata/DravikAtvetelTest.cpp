@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
+#include <set>
 
 #include "core/CegTablak.h"
 #include "core/StartValues.h"
@@ -70,11 +71,13 @@ protected:
                   {"2", "Ketto", "06", "20170101", "20190630"},
                   {"3", "Harom", "06", "20170101", "20190630", "20180505"},
                   {"4", "Negy", "09", "", "", "", "20180630"},
-                  {"1", "Masodszor"},
                   {"5", "Ot", "", "", "", "", "", "138000"}});
         WriteDbf(folder + "/12/KIFHELY.DBF", {{"KOD", 'C', 6}, {"NEV", 'C', 20}}, {{"000001", "Kozpont"}});
-        // The conversion rows: the payment places, the employees' mapped
-        // fields, then a default for every other required employee field.
+        KonDVIr(KonvSorok());
+    }
+    // The conversion rows: the payment places, the employees' mapped fields,
+    // then a default for every other required employee field but `without`.
+    static std::vector<Konv> KonvSorok(const std::set<std::string>& without = {}) {
         std::vector<Konv> rows = {
             {"KifHely", "KH_KOD", "KIFHELY", "KOD", ""},
             {"KifHely", "KH_NEV", "KIFHELY", "NEV", ""},
@@ -88,8 +91,20 @@ protected:
             {"Dolgozo", "DG_ALKMIN", "DOLGOZO", "", "1"},
         };
         for (const Konv& k : testsupport::KonvAlapertekek("Dolgozo", {"DG_TORZSSZAM", "DG_NEV", "DG_ALKMIN"}))
-            rows.push_back(k);
-        KonDVIr(rows);
+            if (!without.count(k.field)) rows.push_back(k);
+        return rows;
+    }
+    // Lists the folder's companies and takes over the one shown, answering
+    // the questions in order; the messages shown from then on.
+    std::vector<std::string> TakeOver(TTorzskezCegekForm& form, const std::vector<int>& answers) {
+        form.Edit1->setText(QString::fromStdString(folder));
+        form.BitBtnDRCegekFelgyujt->click();
+        const size_t first = dialogs.Shown().size();
+        for (int a : answers) dialogs.Answer(a);
+        form.BitBtnDravikAdatmasolas->click();
+        std::vector<std::string> texts;
+        for (size_t i = first; i < dialogs.Shown().size(); ++i) texts.push_back(dialogs.Text(i));
+        return texts;
     }
     std::unique_ptr<TTorzskezCegekForm> Open() { return testsupport::OpenActive<TTorzskezCegekForm>(); }
 
@@ -140,10 +155,7 @@ TEST_F(DravikTest, ACompanyTakenOverWithItsEmployees) {
     dialogs.Answer(ui::Yes);  // "Valóban végrehajtja a rögzítést?"
     dialogs.Answer(ui::Ok);
     form->BitBtnDravikAdatmasolas->click();
-    EXPECT_EQ(
-        dialogs.Text(2),
-        "Az adatátvitel sikeresen befejeződött!\rDolgozo_001: 1 sort a tábla nem fogadott el (ismétlődő "
-        "kulcs vagy üres kötelező mező).");
+    EXPECT_EQ(dialogs.Text(2), "Az adatátvitel sikeresen befejeződött!");
 
     db::Table& c = *dm->TableCegek;
     const std::pair<const char*, const char*> ceg[] = {
@@ -249,6 +261,125 @@ TEST_F(DravikTest, AConversionTableNamingNoSourceCreatesNothing) {
         EXPECT_EQ(dm->TableCegek->RecordCount(), 0);
         EXPECT_FALSE(db::TableExists(AktualisAlias, "Dolgozo_001"));
     }
+}
+
+// Every employee comes over or the take-over stops: the post-processing's
+// defaults are there before the table judges a row, and a row it still
+// refuses removes the company, naming the table, the field and each employee.
+TEST_F(DravikTest, ARowTheTableRefusesStopsTheTakeOver) {
+    const std::vector<std::vector<std::string>> dupla = {{"1", "Egy"}, {"2", "Ketto"}, {"1", "Masodszor"}};
+    struct Eset {
+        const char* name;
+        std::set<std::string> noDefault;
+        std::vector<std::vector<std::string>> dolgozok;
+        std::vector<std::string> refused;  // empty: taken over
+    };
+    const Eset esetek[] = {
+        {"a duplicate employee number",
+         {},
+         dupla,
+         {"Dolgozo_001: 1 sort a tábla nem fogadott el:",
+          "Dolgozo_001 tábla, 1 törzsszámú dolgozó (Masodszor), DOLGOZO tábla, 3. rekord: ismétlődő kulcs: "
+          "DG_TORZSSZAM"}},
+        {"an entry date nothing fills, one who left last year passed over",
+         {"DG_BELEPDAT", "DG_MUNKAREND"},
+         {{"1", "Egy"}, {"2", "Ketto"}, {"4", "Negy", "", "", "", "", "20180630"}, {"1", "Masodszor"}},
+         {"Dolgozo_001: 3 sort a tábla nem fogadott el:",
+          "Dolgozo_001 tábla, 1 törzsszámú dolgozó (Egy), DOLGOZO tábla, 1. rekord: üres kötelező mező: "
+          "DG_BELEPDAT",
+          "Dolgozo_001 tábla, 2 törzsszámú dolgozó (Ketto), DOLGOZO tábla, 2. rekord: üres kötelező mező: "
+          "DG_BELEPDAT",
+          "Dolgozo_001 tábla, 1 törzsszámú dolgozó (Masodszor), DOLGOZO tábla, 4. rekord: üres kötelező "
+          "mező: DG_BELEPDAT"}},
+        {"no work schedule row: the post-processing's default",
+         {"DG_MUNKAREND"},
+         {{"1", "Egy"}, {"2", "Ketto"}},
+         {}},
+    };
+    for (const Eset& e : esetek) {
+        SCOPED_TRACE(e.name);
+        KonDVIr(KonvSorok(e.noDefault), true);
+        WriteDbf(folder + "/12/DOLGOZO.DBF", kDolgozoMezok, e.dolgozok);
+        auto form = Open();
+        const std::vector<std::string> shown = TakeOver(*form, {ui::Yes, ui::Ok});
+        ASSERT_EQ(shown.size(), 2u);
+        if (e.refused.empty()) {
+            EXPECT_EQ(shown[1], "Az adatátvitel sikeresen befejeződött!");
+            db::Table d;
+            d.DatabaseName = AktualisAlias;
+            d.TableName = "Dolgozo_001";
+            d.Open();
+            EXPECT_EQ(d.RecordCount(), 2);
+            for (d.First(); !d.Eof(); d.Next()) EXPECT_EQ(d.FieldByName("DG_MUNKAREND").AsString(), "1");
+            continue;
+        }
+        std::string expected = "HIBA történt! #06";
+        for (const std::string& line : e.refused) expected += "\r" + line;
+        expected +=
+            "\rA hiba helye: Dolgozo_001 tábla\rA cég nem jött létre; az adatátvitel a hiba javítása után "
+            "megismételhető.";
+        EXPECT_EQ(shown[1], expected);
+        EXPECT_EQ(dm->TableCegek->RecordCount(), 0);
+        EXPECT_FALSE(db::TableExists(AktualisAlias, "Dolgozo_001"));
+        EXPECT_FALSE(db::TableExists(AktualisAlias, "KifHely_001"));
+    }
+}
+
+// A text longer than its field comes over cut, and the closing message,
+// without "sikeresen", names where it stands and the whole text.
+TEST_F(DravikTest, ATextCutToItsFieldIsNamedWhole) {
+    // "Őze Ödön Árpád Zsigmond Bonifác Józsi" in CP852, from a 40-wide field.
+    const std::string hosszu =
+        "\x8a"
+        "ze \x99"
+        "d\x94"
+        "n \xb5"
+        "rp\xa0"
+        "d Zsigmond Bonif\xa0"
+        "c J\xa2"
+        "zsi";
+    std::vector<DbfMezo> mezok = kDolgozoMezok;
+    mezok[1].len = 40;  // NEV
+    WriteDbf(folder + "/12/DOLGOZO.DBF", mezok, {{"1", hosszu}, {"2", "Ketto"}});
+    auto form = Open();
+    const std::vector<std::string> shown = TakeOver(*form, {ui::Yes, ui::Ok});
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(
+        shown[1],
+        "Az adatátvitel befejeződött, de az alábbi szövegek nem fértek el a mezőjükben, ezért rövidítve "
+        "kerültek át:\rDolgozo_001 tábla, 1 törzsszámú dolgozó (Őze Ödön Árpád Zsigmond Bonifá), "
+        "DOLGOZO tábla, 1. rekord, DG_NEV mező (30 karakter): \"Őze Ödön Árpád Zsigmond Bonifác "
+        "Józsi\"\rKérem, adja meg ezeknek a rekordoknak a mezőbe férő szöveget!");
+    EXPECT_EQ(Rows("Dolgozo_001"), 2);
+}
+
+// A company whose tax number the register holds is made again only when the
+// user says so; companies without a tax number are not asked about.
+TEST_F(DravikTest, ASecondTakeOverOfATaxNumberIsAskedAbout) {
+    auto form = Open();
+    EXPECT_EQ(TakeOver(*form, {ui::Yes, ui::Ok}).back(), "Az adatátvitel sikeresen befejeződött!");
+    EXPECT_EQ(TakeOver(*form, {ui::Yes, ui::Ok}).back(), "Az adatátvitel sikeresen befejeződött!");
+    EXPECT_EQ(dm->TableCegek->RecordCount(), 2);  // both "00000000000"
+
+    WriteDbf(folder + "/12/kparam.dbf", {{"CEG1", 'C', 40}, {"ADOSZAM", 'C', 13}},
+             {{"Ados Kft", "21234567-2-08"}});
+    EXPECT_EQ(TakeOver(*form, {ui::Yes, ui::Ok}).back(), "Az adatátvitel sikeresen befejeződött!");
+    ASSERT_EQ(dm->TableCegek->RecordCount(), 3);
+    const std::string kerdes =
+        "Ilyen Cég (Adószám) már létezik: 003 Ados Kft (21234567208).\rValóban átveszi még egyszer, új "
+        "cégként?";
+    std::vector<std::string> shown = TakeOver(*form, {ui::No});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], kerdes);
+    EXPECT_EQ(dialogs.Shown().back().defaultButton, ui::No);
+    EXPECT_EQ(dm->TableCegek->RecordCount(), 3);
+    EXPECT_FALSE(db::TableExists(AktualisAlias, "Dolgozo_004"));
+
+    shown = TakeOver(*form, {ui::Yes, ui::Yes, ui::Ok});
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0], kerdes);
+    EXPECT_EQ(shown[2], "Az adatátvitel sikeresen befejeződött!");
+    EXPECT_EQ(dm->TableCegek->RecordCount(), 4);
 }
 
 }  // namespace

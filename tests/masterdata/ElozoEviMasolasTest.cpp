@@ -34,6 +34,12 @@ namespace {
 
 double D(int y, int m, int d) { return os::EncodeDate(y, m, d); }
 
+// The fixture's standing item of a code this year's catalogue lacks, named after "Cég létrehozva...".
+const std::string kZZZMarad =
+    "Az idei szabályok szerint nem került át:\rRendszeres jogcímek, amelyek jogcíme nincs az idei jogcím "
+    "törzsben (a jogcím felvétele után a \"Rendsz. Jogc.\" gomb átviszi őket):\r   2 törzsszámú dolgozó "
+    "(Nev): ZZZ";
+
 // Last year's employee table: this year's layout without DG_SZHALEV, with the
 // old leave and allowance fields.
 class ElozoEviDolgozoTest : public testsupport::YearFolderTest {
@@ -240,9 +246,11 @@ TEST_F(ElozoEviCegTest, CompanyCopiedWithEmployeesStillEmployed) {
     EXPECT_TRUE(form->BitBtnElozoEviAdatmasolas->isEnabled());
     dialogs.Answer(ui::Yes);  // "Valóban végrehajtja a rögzítést?"
     dialogs.Answer(ui::Ok);   // "Cég létrehozva..."
+    dialogs.Answer(ui::Ok);   // what was left behind
     ASSERT_TRUE(form->ElozoEviCegMasol("005"));
     EXPECT_EQ(dialogs.Text(1), "Cég létrehozva...");
     EXPECT_EQ(dialogs.Caption(1), "Üzenet");
+    EXPECT_EQ(dialogs.Text(2), kZZZMarad);
     db::Table& cegek = *dm->TableCegek;
     EXPECT_EQ(cegek.FieldByName("CG_KOD").AsString(), "001");
     EXPECT_EQ(cegek.FieldByName("CG_NEV").AsString(), "Regi Kft");
@@ -263,10 +271,51 @@ TEST_F(ElozoEviCegTest, CompanyCopiedWithEmployeesStillEmployed) {
     // Last year's register is untouched and the same company is refused.
     dialogs.Answer(ui::Ok);
     EXPECT_FALSE(form->ElozoEviCegMasol("005"));
-    EXPECT_EQ(dialogs.Text(2), "Ilyen Cég (Adószám) már létezik...");
+    EXPECT_EQ(dialogs.Text(3), "Ilyen Cég (Adószám) már létezik...");
     dialogs.Answer(ui::Ok);
     EXPECT_FALSE(form->ElozoEviCegMasol("009"));
-    EXPECT_EQ(dialogs.Text(3), "HIBA történt! #04\rA Cég nem található!");
+    EXPECT_EQ(dialogs.Text(4), "HIBA történt! #04\rA Cég nem található!");
+}
+
+// What this year's rules leave behind is named after "Cég létrehozva...":
+// the standing items, the declaration's allowance, last year's leave, and a
+// value last year's wider field held, left empty.
+TEST_F(ElozoEviCegTest, WhatThisYearsRulesLeaveBehindIsNamed) {
+    Old("Dolgozo_005", {{"DG_TORZSSZAM", "3"},
+                        {"DG_NEV", "Kovács Éva"},
+                        {"DG_ALKMIN", "1"},
+                        {"DG_CSALKEDV", 266660.0},
+                        {"DG_SZABKER", 23.0},
+                        {"DG_ELOSZAB", 2.0}});
+    Old("RJogcim_005", {{"RJ_DGTORZSSZAM", "3"}, {"RJ_JCKOD", "ZZZ"}, {"RJ_SORSZAM", 2}});
+    // Last year's dependant's name was wider than this year's 30.
+    db::FieldDefs defs;
+    for (const db::FieldDef& f : FindTableLayout("Hozzatartozo")->FieldDefs())
+        defs.push_back({f.name, f.type, f.name == "HT_NEV" ? 50 : f.size, false});
+    db::CreateTable(folder, "Hozzatartozo_005", defs, "");
+    const std::string hosszu = "Kovácsné Szentgyörgyi-Hollósy Erzsébet Margit";
+    Old("Hozzatartozo_005", {{"HT_DGTORZSSZAM", "2"}, {"HT_NEV", "Gyerek"}});
+    Old("Hozzatartozo_005", {{"HT_DGTORZSSZAM", "3"}, {"HT_NEV", hosszu}});
+
+    auto form = Open();
+    dialogs.Answer(ui::Yes);
+    dialogs.Answer(ui::Ok);
+    dialogs.Answer(ui::Ok);
+    ASSERT_TRUE(form->ElozoEviCegMasol("005"));
+    EXPECT_EQ(dialogs.Text(1), "Cég létrehozva...");
+    EXPECT_EQ(
+        dialogs.Text(2),
+        kZZZMarad +
+            "\r   3 törzsszámú dolgozó (Kovács Éva): ZZZ"
+            "\rKedvezmények, amelyeket az új adóelőleg-nyilatkozatból kell rögzíteni:"
+            "\r   3 törzsszámú dolgozó (Kovács Éva): családi kedvezmény 266 660"
+            "\rElőző évi szabadság, a tavaly ki nem vett napok kézzel rögzítendők:"
+            "\r   3 törzsszámú dolgozó (Kovács Éva): tavalyi keret 23 nap"
+            "\rÉrtékek, amelyek nem férnek el vagy nem tárolhatók az idei mezőben, ezért üresen maradtak:"
+            "\r   Hozzatartozo_001 tábla, 3 törzsszámú dolgozó, HT_NEV mező: \"" +
+            hosszu + "\"");
+    EXPECT_EQ(Rows("Hozzatartozo_001", "HT_NEV"), (std::vector<std::string>{"Gyerek", ""}));
+    EXPECT_EQ(Rows("Dolgozo_001", "DG_CSALKEDV"), (std::vector<std::string>{"", ""}));
 }
 
 TEST_F(ElozoEviCegTest, StandingItemsAddedLaterWithoutDuplicates) {
@@ -282,6 +331,7 @@ TEST_F(ElozoEviCegTest, StandingItemsAddedLaterWithoutDuplicates) {
 
     dialogs.Answer(ui::Yes);
     dialogs.Answer(ui::Ok);
+    dialogs.Answer(ui::Ok);  // what was left behind
     ASSERT_TRUE(form->ElozoEviCegMasol("005"));
     EXPECT_EQ(dm->TableCegek->FieldByName("CG_KOD").AsString(), "002");
     db::Table jc;
@@ -296,7 +346,7 @@ TEST_F(ElozoEviCegTest, StandingItemsAddedLaterWithoutDuplicates) {
     dialogs.Answer(ui::Ok);  // the notice
     dialogs.Answer(ui::Ok);  // "Az átvitel megtörtént..."
     form->BitBtnElozoEviRendszJCmasolas->click();
-    EXPECT_EQ(dialogs.Text(4), "Az átvitel megtörtént...");
+    EXPECT_EQ(dialogs.Text(5), "Az átvitel megtörtént...");
     EXPECT_EQ(Rows("RJogcim_002", "RJ_JCKOD"), (std::vector<std::string>{code, "ZZZ"}));
 }
 
@@ -325,6 +375,7 @@ TEST_F(ElozoEviCegTest, AFailedCopyLeavesNoCompanyAndARetryMakesItAgain) {
 
     testsupport::WriteBytes(dependants, sound);
     dialogs.Answer(ui::Yes);
+    dialogs.Answer(ui::Ok);
     dialogs.Answer(ui::Ok);
     ASSERT_TRUE(form->ElozoEviCegMasol("005"));
     EXPECT_EQ(dialogs.Text(3), "Cég létrehozva...");
@@ -424,6 +475,7 @@ TEST_F(ElozoEviCegTest, ACopyKilledPartWayIsRemovedAtTheNextStartAndCanBeRedone)
     auto form = Open();
     EXPECT_EQ(dm->TableCegek->RecordCount(), 0);
     dialogs.Answer(ui::Yes);
+    dialogs.Answer(ui::Ok);
     dialogs.Answer(ui::Ok);
     ASSERT_TRUE(form->ElozoEviCegMasol("005"));
     EXPECT_EQ(dialogs.Text(1), "Cég létrehozva...");

@@ -116,15 +116,15 @@ Dataset::~Dataset() {
 bool Dataset::CanModify() const { return !ReadOnly && InternalCanModify(); }
 
 void Dataset::CheckActive() const {
-    if (!Active()) throw DatabaseError("Cannot perform this operation on a closed dataset");
+    if (!Active()) throw DatabaseError("A művelet zárt adathalmazon nem végezhető el");
 }
 
 void Dataset::CheckInactive() const {
-    if (Active()) throw DatabaseError("Cannot perform this operation on an open dataset");
+    if (Active()) throw DatabaseError("A művelet nyitott adathalmazon nem végezhető el");
 }
 
 void Dataset::CheckEditMode() const {
-    if (!IsEditState(state_)) throw DatabaseError("Dataset not in edit or insert mode");
+    if (!IsEditState(state_)) throw DatabaseError("Az adathalmaz nincs szerkesztő vagy felviteli állapotban");
 }
 
 void Dataset::SetState(DatasetState s) {
@@ -144,7 +144,7 @@ void Dataset::SetFieldDefs(FieldDefs defs) {
 
 Field& Dataset::Fields(int i) const {
     if (i < 0 || i >= FieldCount())
-        throw DatabaseError("List index out of bounds (" + std::to_string(i) + ")");
+        throw DatabaseError("Érvénytelen mezősorszám (" + std::to_string(i) + ")");
     return *fields_[i];
 }
 
@@ -157,15 +157,14 @@ Field& Dataset::FieldByName(std::string_view name) const {
     Field* f = FindField(name);
     if (!f) {
         const std::string n(name);
-        throw DatabaseError(Name.empty() ? "Field '" + n + "' not found"
-                                         : Name + ": Field '" + n + "' not found");
+        throw DatabaseError(Name.empty() ? "Nincs ilyen mező: " + n : Name + ": Nincs ilyen mező: " + n);
     }
     return *f;
 }
 
 Field& Dataset::AddField(const FieldDef& def, FieldKind kind) {
     CheckInactive();
-    if (FindField(def.name)) throw DatabaseError("Duplicate field name '" + def.name + "'");
+    if (FindField(def.name)) throw DatabaseError("Ismétlődő mezőnév: " + def.name);
     if (!persistentFields_) {
         fields_.clear();
         fieldIndex_.clear();
@@ -260,7 +259,7 @@ void Dataset::BindFields() {
     for (auto& f : fields_) {
         if (f->kind_ == FieldKind::Data) {
             auto it = slots.find(os::UpperAscii(f->FieldName()));
-            if (it == slots.end()) throw DatabaseError("Field '" + f->FieldName() + "' not found");
+            if (it == slots.end()) throw DatabaseError("Nincs ilyen mező: " + f->FieldName());
             f->fieldNo_ = it->second;
         } else if (f->kind_ == FieldKind::Calculated) {
             f->fieldNo_ = calc++;
@@ -361,16 +360,15 @@ Variant Dataset::GetFieldValue(const Field& f) const {
 }
 
 void Dataset::SetFieldValue(Field& f, const Variant& v) {
-    if (f.kind_ == FieldKind::Lookup)
-        throw DatabaseError("Field '" + f.DisplayName() + "' cannot be modified");
+    if (f.kind_ == FieldKind::Lookup) throw DatabaseError("A mező nem módosítható: " + f.DisplayName());
     if (f.kind_ == FieldKind::Calculated) {
         if (state_ != DatasetState::CalcFields && !IsEditState(state_)) CheckEditMode();
     } else {
         if (!IsEditState(state_) && state_ != DatasetState::SetKey) CheckEditMode();
-        if (f.ReadOnly) throw DatabaseError("Field '" + f.DisplayName() + "' cannot be modified");
+        if (f.ReadOnly) throw DatabaseError("A mező nem módosítható: " + f.DisplayName());
     }
     CheckActive();
-    if (f.fieldNo_ < 0) throw DatabaseError("Field '" + f.FieldName() + "' not found");
+    if (f.fieldNo_ < 0) throw DatabaseError("Nincs ilyen mező: " + f.FieldName());
     if (static_cast<int>(buf_.size()) < slotCount_) buf_.resize(slotCount_);
     buf_[f.fieldNo_] = v;
     if (f.kind_ == FieldKind::Data) modified_ = true;
@@ -596,7 +594,7 @@ void Dataset::Insert() { BeginInsert(false); }
 void Dataset::BeginInsert(bool append) {
     CheckActive();
     CheckBrowseMode();
-    if (!CanModify()) throw DatabaseError("Cannot modify a read-only dataset");
+    if (!CanModify()) throw DatabaseError("Az adatok csak olvashatók, nem módosíthatók");
     if (BeforeInsert) BeforeInsert(*this);
     if (BeforeScroll) BeforeScroll(*this);
     savedPos_ = pos_;
@@ -620,7 +618,7 @@ void Dataset::Edit() {
         Insert();
         return;
     }
-    if (!CanModify()) throw DatabaseError("Cannot modify a read-only dataset");
+    if (!CanModify()) throw DatabaseError("Az adatok csak olvashatók, nem módosíthatók");
     if (BeforeEdit) BeforeEdit(*this);
     RunWithErrorEvent(OnEditError, [&] {
         InternalEdit();
@@ -636,8 +634,7 @@ void Dataset::CheckRequiredFields() {
     for (auto& f : fields_) {
         if (f->kind_ != FieldKind::Data || !f->Required || f->ReadOnly || f->DataType() == FieldType::AutoInc)
             continue;
-        if (buf_[f->fieldNo_].IsBlank())
-            throw DatabaseError("Field '" + f->DisplayName() + "' must have a value");
+        if (buf_[f->fieldNo_].IsBlank()) throw DatabaseError("Üres kötelező mező: " + f->DisplayName());
     }
 }
 
@@ -694,8 +691,8 @@ void Dataset::Delete() {
         Cancel();
         return;
     }
-    if (pos_ < 0) throw DatabaseError("Cannot perform this operation on an empty dataset");
-    if (!CanModify()) throw DatabaseError("Cannot modify a read-only dataset");
+    if (pos_ < 0) throw DatabaseError("A művelet üres adathalmazon nem végezhető el");
+    if (!CanModify()) throw DatabaseError("Az adatok csak olvashatók, nem módosíthatók");
     if (state_ == DatasetState::Edit) {
         modified_ = false;
         SetState(DatasetState::Browse);
@@ -753,8 +750,8 @@ bool Dataset::Locate(const std::string& keyFields, const std::vector<Variant>& k
     CheckBrowseMode();
     const std::vector<Field*> keys = ResolveFields(keyFields);
     if (keys.size() != keyValues.size())
-        throw DatabaseError("Locate: " + std::to_string(keys.size()) + " fields, " +
-                            std::to_string(keyValues.size()) + " values");
+        throw DatabaseError("Keresés: " + std::to_string(keys.size()) + " mező, " +
+                            std::to_string(keyValues.size()) + " érték");
     if (pos_ < 0) return false;
     int found = -1;
     if (RecordMatches(buf_, keys, keyValues, opt)) {
@@ -778,7 +775,8 @@ Variant Dataset::Lookup(const std::string& keyFields, const std::vector<Variant>
     CheckActive();
     const std::vector<Field*> keys = ResolveFields(keyFields);
     Field& result = FieldByName(resultField);
-    if (keys.size() != keyValues.size()) throw DatabaseError("Lookup: wrong number of key values");
+    if (keys.size() != keyValues.size())
+        throw DatabaseError("Keresés: a kulcsértékek száma nem egyezik a mezőkével");
     Record rec;
     const int n = StoredCount();
     const int fast = FilterActive() ? -2 : FindMatching(keys, keyValues, {});
@@ -795,8 +793,9 @@ Variant Dataset::Lookup(const std::string& keyFields, const std::vector<Variant>
 
 bool Dataset::FindKey(const std::vector<Variant>& keyValues) {
     std::vector<std::string> keys = SplitFieldNames(KeyFieldNames());
-    if (keys.empty()) throw DatabaseError("No index currently active");
-    if (keyValues.size() > keys.size()) throw DatabaseError("Too many key values");
+    if (keys.empty()) throw DatabaseError("Nincs érvényes rendezés");
+    if (keyValues.size() > keys.size())
+        throw DatabaseError("Több kulcsérték, mint ahány mezője a rendezésnek van");
     std::string names;
     for (size_t i = 0; i < keyValues.size(); ++i) names += (i ? ";" : "") + keys[i];
     return Locate(names, keyValues);
@@ -806,7 +805,7 @@ void Dataset::FindNearest(const std::vector<Variant>& keyValues) {
     CheckActive();
     CheckBrowseMode();
     std::vector<std::string> names = SplitFieldNames(KeyFieldNames());
-    if (names.empty()) throw DatabaseError("No index currently active");
+    if (names.empty()) throw DatabaseError("Nincs érvényes rendezés");
     std::vector<Field*> keys;
     for (size_t i = 0; i < keyValues.size() && i < names.size(); ++i) keys.push_back(&FieldByName(names[i]));
     Record rec;
@@ -848,7 +847,7 @@ void Dataset::GotoBookmark(const Bookmark& b) {
     CheckActive();
     CheckBrowseMode();
     const int p = b ? FindBookmark(b) : -1;
-    if (p < 0) throw DatabaseError("Record not found");
+    if (p < 0) throw DatabaseError("A rekord nem található");
     if (!RecordVisible(p)) {
         CheckCurrentRecord();
         return;

@@ -160,7 +160,7 @@ public:
     // default fields are made from the definitions at Open when there are none.
     int FieldCount() const { return static_cast<int>(fields_.size()); }
     Field& Fields(int i) const;
-    Field& FieldByName(std::string_view name) const;  // "Field 'X' not found"
+    Field& FieldByName(std::string_view name) const;  // "Nincs ilyen mező: X"
     Field* FindField(std::string_view name) const;
     Field& AddField(const FieldDef& def, FieldKind kind = FieldKind::Data);
     void ClearFields();  // only while closed
@@ -226,7 +226,7 @@ public:
 
     // --- Bookmarks --------------------------------------------------------
     Bookmark GetBookmark() const;
-    // Moves to the record; "Record not found" when it is gone. A record the
+    // Moves to the record; "A rekord nem található" when it is gone. A record the
     // filter hides is not moved to.
     void GotoBookmark(const Bookmark& b);
     virtual bool BookmarkValid(const Bookmark& b);

@@ -108,7 +108,7 @@ Config Load() {
     try {
         config = Parse(os::ReadFile(path));
     } catch (const os::FileError& e) {
-        throw EngineError(0, std::string("Cannot read the engine configuration: ") + e.what());
+        throw EngineError(0, std::string("Az adatbázis-beállítások nem olvashatók: ") + e.what());
     }
     // Kept only when the file did not change while it was read.
     struct stat after {};
@@ -130,7 +130,7 @@ void Save(const Config& cfg) {
     try {
         os::WriteFileAtomic(ConfigFilePath(), Format(cfg));
     } catch (const os::FileError& e) {
-        throw EngineError(0, std::string("Cannot write the engine configuration: ") + e.what());
+        throw EngineError(0, std::string("Az adatbázis-beállítások nem írhatók: ") + e.what());
     }
 }
 
@@ -173,7 +173,7 @@ bool IsAlias(const std::string& alias) {
 
 void AddStandardAlias(const std::string& alias, const std::string& path, const std::string& driver) {
     if (os::TrimWhitespace(alias).empty() || alias.find_first_of("\\[]=\n") != std::string::npos)
-        throw EngineError(0, "Invalid alias name: " + alias);
+        throw EngineError(0, "Érvénytelen adatbázisnév (alias): " + alias);
     ConfigLock lock;
     Config cfg = Load();
     Section s{kAliasNode + alias, {{"PATH", path}, {"TYPE", "STANDARD"}, {"DRIVER", driver}}};
@@ -197,7 +197,7 @@ void DeleteAlias(const std::string& alias) {
 std::vector<std::string> AliasParams(const std::string& alias) {
     Config cfg = Load();
     Section* s = FindAlias(cfg, alias);
-    if (!s) throw EngineError(0, "Unknown database: " + alias);
+    if (!s) throw EngineError(0, "Ismeretlen adatbázis (alias): " + alias);
     std::vector<std::string> out{"PATH=" + ValueOf(*s, "PATH")};
     for (const auto& [k, v] : s->entries)
         if (os::UpperAscii(k) != "PATH") out.push_back(k + "=" + v);
@@ -252,11 +252,11 @@ std::string NetDir() {
 
 std::string ResolveFolder(const std::string& databaseName) {
     const std::string name = os::TrimWhitespace(databaseName);
-    if (name.empty()) throw EngineError(0, "No database (alias) given.");
+    if (name.empty()) throw EngineError(0, "Nincs megadva az adatbázis (alias).");
     Config cfg = Load();
     if (Section* s = FindAlias(cfg, name)) return ValueOf(*s, "PATH");
     if (name.find('/') != std::string::npos) return name;
-    throw EngineError(0, "Unknown database: " + name);
+    throw EngineError(0, "Ismeretlen adatbázis (alias): " + name);
 }
 
 }  // namespace db::Engine

@@ -46,7 +46,7 @@ std::string PrivateDir();  // scratch folder of this user
 std::string NetDir();      // where workstations sharing a folder meet ("SHARE FOLDER")
 
 // The folder of a database name: an alias's path, or the name itself when it
-// is a folder path. Throws EngineError "Unknown database" otherwise.
+// is a folder path. Throws EngineError "Ismeretlen adatbázis (alias)" otherwise.
 std::string ResolveFolder(const std::string& databaseName);
 
 }  // namespace Engine

@@ -8,6 +8,7 @@
 
 #include "platform/db/Collation.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/TextFit.h"
 #include "platform/os/DayNumber.h"
 #include "platform/os/NumberFormat.h"
 #include "platform/os/Text.h"
@@ -50,7 +51,7 @@ bool ParseInt(const std::string& text, long long& out) {
 
 // A whole number of a float, or the error of a value no 64-bit number holds.
 long long RoundToInt(double d, const std::string& text) {
-    if (!(std::fabs(d) < 9.2e18)) throw DatabaseError("'" + text + "' is not a valid integer value");
+    if (!(std::fabs(d) < 9.2e18)) throw DatabaseError("Érvénytelen egész szám: '" + text + "'");
     return std::llround(d);
 }
 
@@ -110,7 +111,7 @@ long long Variant::ToInt() const {
             if (ParseInt(s, i)) return i;
             double d;
             if (ParseFloat(s, d)) return RoundToInt(d, s);
-            throw DatabaseError("'" + s + "' is not a valid integer value");
+            throw DatabaseError("Érvénytelen egész szám: '" + s + "'");
         }
     }
     return 0;
@@ -132,7 +133,7 @@ double Variant::ToDouble() const {
             double d;
             if (ParseFloat(s, d)) return d;
             if (ParseDate(s, d)) return d;
-            throw DatabaseError("'" + s + "' is not a valid floating point value");
+            throw DatabaseError("Érvénytelen szám: '" + s + "'");
         }
     }
     return 0;
@@ -152,7 +153,7 @@ bool Variant::ToBool() const {
             std::string s = FoldCase(os::TrimWhitespace(std::get<std::string>(v_)));
             if (s == "true" || s == "t" || s == "i" || s == "1" || s == "y") return true;
             if (s.empty() || s == "false" || s == "f" || s == "n" || s == "0") return false;
-            throw DatabaseError("'" + std::get<std::string>(v_) + "' is not a valid boolean value");
+            throw DatabaseError("Érvénytelen logikai érték: '" + std::get<std::string>(v_) + "'");
         }
     }
     return false;
@@ -197,6 +198,21 @@ const char* FieldTypeName(FieldType t) {
 
 // --- Field -------------------------------------------------------------------
 
+namespace {
+
+// A text field whose values are cut to its size.
+bool SizedText(FieldType t, int size) {
+    return size > 0 && (t == FieldType::String || t == FieldType::FixedChar || t == FieldType::WideString);
+}
+
+}  // namespace
+
+bool CutsText(const Field& f, const Variant& v) {
+    if (v.IsNull() || !SizedText(f.DataType(), f.Size())) return false;
+    const std::string s = v.ToString();
+    return os::Utf8Left(s, static_cast<size_t>(f.Size())).size() < s.size();
+}
+
 Field::Field(Dataset* dataset, FieldDef def, FieldKind kind)
     : dataset_(dataset), def_(std::move(def)), kind_(kind) {
     Required = def_.required;
@@ -214,9 +230,7 @@ Variant Field::Convert(const Variant& v) const {
     if (IsTextType(t) || t == FieldType::Unknown || t == FieldType::Bytes || t == FieldType::VarBytes ||
         t == FieldType::Blob || t == FieldType::Graphic) {
         std::string s = v.ToString();
-        if (def_.size > 0 &&
-            (t == FieldType::String || t == FieldType::FixedChar || t == FieldType::WideString))
-            s = os::Utf8Left(s, def_.size);
+        if (SizedText(t, def_.size)) s = os::Utf8Left(s, def_.size);
         return Variant(std::move(s));
     }
     if (v.kind() == Variant::Kind::Text && os::TrimWhitespace(v.Text()).empty()) return Variant();
@@ -225,11 +239,11 @@ Variant Field::Convert(const Variant& v) const {
     if (IsDateType(t)) {
         double d;
         if (v.kind() == Variant::Kind::Text) {
-            if (!ParseDate(v.Text(), d)) throw DatabaseError("'" + v.Text() + "' is not a valid date");
+            if (!ParseDate(v.Text(), d)) throw DatabaseError("Érvénytelen dátum: '" + v.Text() + "'");
         } else {
             d = v.ToDouble();
         }
-        if (!os::IsValidDayNumber(d)) throw DatabaseError("'" + v.ToString() + "' is not a valid date");
+        if (!os::IsValidDayNumber(d)) throw DatabaseError("Érvénytelen dátum: '" + v.ToString() + "'");
         if (t == FieldType::Date) d = std::floor(d);
         return Variant(d);
     }

@@ -176,7 +176,7 @@ private:
                 } else {
                     n->kind = Node::Kind::Field;
                     n->field = ds_.FindField(t.text);
-                    if (!n->field) throw DatabaseError("Field '" + t.text + "' not found");
+                    if (!n->field) throw DatabaseError("Nincs ilyen mező: " + t.text);
                 }
                 break;
             case Token::Text:

@@ -75,7 +75,7 @@ std::string BaseOf(const std::string& file) {
 // candidate's length (base + ".DB") is passed over without folding it.
 std::map<std::string, std::string> TableFiles(const std::string& folder, const std::set<size_t>& lengths) {
     std::error_code ec;
-    if (!fs::is_directory(folder, ec)) throw EngineError(SQLITE_CANTOPEN, folder + ": no such folder");
+    if (!fs::is_directory(folder, ec)) throw EngineError(SQLITE_CANTOPEN, folder + ": A mappa nem létezik");
     std::map<std::string, std::string> files;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string f = it->path().filename().string();
@@ -137,7 +137,7 @@ std::vector<Attachment> Resolve(const std::string& databaseName,
     std::set<std::string> attached;
     auto attach = [&](const std::string& path, const std::string& schema) {
         if (attached.size() >= 10)
-            throw EngineError(SQLITE_LIMIT_ATTACHED, "Too many tables in one statement");
+            throw EngineError(SQLITE_LIMIT_ATTACHED, "Túl sok tábla egy lekérdezésben");
         attached.insert(schema);
         out.push_back({path, schema});
     };
@@ -277,7 +277,7 @@ Param& Query::ParamByName(const std::string& name) {
     std::set<std::string> names;
     Scan(sql_, nullptr, &names);
     const std::string key = os::UpperAscii(name);
-    if (!names.count(key)) throw DatabaseError("Parameter '" + name + "' not found");
+    if (!names.count(key)) throw DatabaseError("Nincs ilyen paraméter: " + name);
     auto it = params_.find(key);
     if (it == params_.end()) it = params_.emplace(key, Param(name)).first;
     return it->second;
@@ -289,11 +289,10 @@ void BindParams(sql::Statement& st, std::map<std::string, Param>& params) {
     const int n = sqlite3_bind_parameter_count(st.get());
     for (int i = 1; i <= n; ++i) {
         const char* raw = sqlite3_bind_parameter_name(st.get(), i);
-        if (!raw) throw DatabaseError("SQL: unnamed parameters are not supported");
+        if (!raw) throw DatabaseError("SQL: név nélküli paraméter nem használható");
         const std::string key = os::UpperAscii(raw + 1);
         auto it = params.find(key);
-        if (it == params.end())
-            throw DatabaseError(std::string("No value for parameter '") + (raw + 1) + "'");
+        if (it == params.end()) throw DatabaseError(std::string("Nincs értéke a paraméternek: ") + (raw + 1));
         st.Bind(i, it->second.Value(), it->second.DataType());
     }
 }
@@ -317,7 +316,7 @@ void Query::Run(const std::function<void(sql::Statement&, bool)>& rows) {
     const sql::ResetAfter reset(st);
     BindParams(st, params_);
     if (sqlite3_column_count(st.get()) == 0)
-        throw DatabaseError("SQL: the statement returns no rows; use ExecSQL");
+        throw DatabaseError("SQL: az utasítás nem ad vissza sorokat (ExecSQL kell)");
     // The first step may prepare a kept statement anew (another workstation
     // changed a table's structure): its columns are known after it.
     const bool more = st.Step();

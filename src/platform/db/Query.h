@@ -83,7 +83,7 @@ public:
     // joined with it (an unqualified name stays this database's).
     void AddSchema(const std::string& schema, const std::string& databaseName);
     const std::string& SQL() const { return sql_; }
-    // "Parameter 'x' not found" when the SQL has no :x.
+    // "Nincs ilyen paraméter: x" when the SQL has no :x.
     Param& ParamByName(const std::string& name);
     // Runs every statement of the SQL (ALTER TABLE, INSERT, DELETE ...).
     void ExecSQL();

@@ -47,7 +47,7 @@ std::pair<size_t, size_t> RowIndex::Locate(int pos) const {
             hintBlock_ = b, hintBase_ = base;
             return {b, p - base};
         }
-    throw DatabaseError("Record position out of range");
+    throw DatabaseError("Érvénytelen rekordpozíció");
 }
 
 void RowIndex::Changed(size_t b) {

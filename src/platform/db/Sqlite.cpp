@@ -104,17 +104,21 @@ std::string ReadOnlyReason(sqlite3* db) {
 
 }  // namespace
 
+EngineError NoSuchTable(const std::string& name, const std::string& path) {
+    return EngineError(SQLITE_CANTOPEN, name + ": A tábla nem létezik (" + path + ")");
+}
+
 EngineError MakeError(sqlite3* db, int rc, const std::string& context) {
     const int ext = db ? sqlite3_extended_errcode(db) : rc;
     const std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     const std::string prefix = context.empty() ? "" : context + ": ";
     if (ext == SQLITE_CONSTRAINT_PRIMARYKEY || ext == SQLITE_CONSTRAINT_UNIQUE)
-        return EngineError(EngineError::KeyViolation, prefix + "Key violation");
+        return EngineError(EngineError::KeyViolation, prefix + kKeyViolation);
     if (ext == SQLITE_CONSTRAINT_NOTNULL) {
         const size_t dot = msg.rfind('.');
         return EngineError(
             EngineError::RequiredFieldMissing,
-            prefix + "Field value required" + (dot == std::string::npos ? "" : ": " + msg.substr(dot + 1)));
+            prefix + "Üres kötelező mező" + (dot == std::string::npos ? "" : ": " + msg.substr(dot + 1)));
     }
     // A damaged file is neither a duplicate nor a full disk: the bookkeeper
     // is told which table it is, also when the connection reads several

@@ -16,6 +16,10 @@ namespace db::sql {
 // missing required field, a damaged table named as such (SQLite's code kept),
 // else SQLite's text; prefixed with `context`.
 EngineError MakeError(sqlite3* db, int rc, const std::string& context);
+// "<name>: A tábla nem létezik (<path>)", for a table file that is not there.
+EngineError NoSuchTable(const std::string& name, const std::string& path);
+// The text of a key violation, after its context.
+inline constexpr const char* kKeyViolation = "Ismétlődő kulcs: a rekord már szerepel a táblában";
 
 class Connection {
 public:

@@ -85,7 +85,7 @@ std::string InnerTableName(const sql::Connection& c, const std::string& context)
         "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
         "ORDER BY rowid LIMIT 1",
         context);
-    if (!st.Step()) throw EngineError(SQLITE_NOTADB, context + ": the file holds no table");
+    if (!st.Step()) throw EngineError(SQLITE_NOTADB, context + ": A fájl nem tartalmaz táblát");
     return reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
 }
 
@@ -135,7 +135,7 @@ std::string CreateSql(const std::string& name, const FieldDefs& defs, const std:
 std::string TableFilePath(const std::string& databaseName, const std::string& tableName) {
     const std::string folder = Engine::ResolveFolder(databaseName);
     const std::string base = BaseName(tableName);
-    if (base.empty()) throw EngineError(SQLITE_CANTOPEN, "No table name given");
+    if (base.empty()) throw EngineError(SQLITE_CANTOPEN, "Nincs megadva a tábla neve");
     const std::string exact = folder + "/" + base + ".DB";
     std::error_code ec;
     if (fs::exists(exact, ec)) return exact;
@@ -157,17 +157,17 @@ void CreateTable(const std::string& databaseName, const std::string& tableName, 
                  const std::string& primaryIndex) {
     const std::string name = BaseName(tableName);
     const std::string path = TableFilePath(databaseName, tableName);
-    if (defs.empty()) throw DatabaseError(name + ": no field definitions");
+    if (defs.empty()) throw DatabaseError(name + ": Nincsenek megadva a tábla mezői");
     std::vector<std::string> pk = Dataset::SplitFieldNames(primaryIndex);
     for (const std::string& k : pk) {
         if (std::none_of(defs.begin(), defs.end(),
                          [&](const FieldDef& d) { return FoldCase(d.name) == FoldCase(k); }))
-            throw DatabaseError(name + ": Field '" + k + "' not found");
+            throw DatabaseError(name + ": Nincs ilyen mező: " + k);
     }
     std::error_code ec;
     if (!fs::is_directory(fs::path(path).parent_path(), ec))
         throw EngineError(SQLITE_CANTOPEN,
-                          name + ": " + fs::path(path).parent_path().string() + ": no such folder");
+                          name + ": " + fs::path(path).parent_path().string() + ": A mappa nem létezik");
     const auto temp = TempBeside(path, name);
     {
         sql::Connection c(temp->Path(), false, true, name);
@@ -265,8 +265,7 @@ void CopyTable(const std::string& databaseName, const std::string& source, const
     const std::string to = TableFilePath(databaseName, target);
     const std::string name = BaseName(target);
     std::error_code ec;
-    if (!fs::is_regular_file(from, ec))
-        throw EngineError(SQLITE_CANTOPEN, BaseName(source) + ": Table does not exist (" + from + ")");
+    if (!fs::is_regular_file(from, ec)) throw sql::NoSuchTable(BaseName(source), from);
     const auto temp = TempBeside(to, name);
     {
         {
@@ -303,8 +302,7 @@ void SnapshotTableFile(const std::string& from, const std::string& to) {
     const std::string name = fs::path(from).filename().string();
     std::error_code ec;
     struct stat st {};
-    if (::stat(from.c_str(), &st) != 0)
-        throw EngineError(SQLITE_CANTOPEN, name + ": Table does not exist (" + from + ")");
+    if (::stat(from.c_str(), &st) != 0) throw sql::NoSuchTable(name, from);
     fs::remove(to, ec);
     fs::remove(to + "-journal", ec);
     try {
@@ -350,7 +348,7 @@ void SnapshotTableFile(const std::string& from, const std::string& to) {
                    sqlite3_int64(head[at + 2]) << 8 | sqlite3_int64(head[at + 3]);
         };
         const sqlite3_int64 pageSize = head[16] == 0 && head[17] == 1 ? 65536 : head[16] << 8 | head[17];
-        if (pageSize < 512) throw EngineError(SQLITE_NOTADB, name + ": not a table file");
+        if (pageSize < 512) throw EngineError(SQLITE_NOTADB, name + ": A fájl nem tábla");
         sqlite3_int64 count = be32(28);
         if (count == 0 || be32(92) != be32(24)) {
             // A header whose page count is not kept: the file's length.
@@ -403,8 +401,7 @@ bool TableFileSound(const std::string& path) {
 void DeleteTable(const std::string& databaseName, const std::string& tableName) {
     const std::string path = TableFilePath(databaseName, tableName);
     std::error_code ec;
-    if (!fs::remove(path, ec))
-        throw EngineError(SQLITE_CANTOPEN, BaseName(tableName) + ": Table does not exist (" + path + ")");
+    if (!fs::remove(path, ec)) throw sql::NoSuchTable(BaseName(tableName), path);
     fs::remove(path + "-journal", ec);
     SyncFolder(fs::path(path).parent_path().string());
 }
@@ -452,8 +449,7 @@ FieldDefs ReadTableStructure(const std::string& databaseName, const std::string&
         throw EngineError(e.Code(), name + ": " + e.what());  // an unknown alias, named as Open names it
     }
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec))
-        throw EngineError(SQLITE_CANTOPEN, name + ": Table does not exist (" + path + ")");
+    if (!fs::is_regular_file(path, ec)) throw sql::NoSuchTable(name, path);
     sql::Connection c(path, true, false, name);
     std::vector<std::string> pk;
     FieldDefs defs = ReadStructure(c.get(), "main", InnerTableName(c, name), &pk, name);
@@ -857,8 +853,7 @@ void Table::InternalOpen() {
     }
     d.context = BaseName(fs::path(path).filename().string());
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec))
-        throw EngineError(SQLITE_CANTOPEN, d.context + ": Table does not exist (" + path + ")");
+    if (!fs::is_regular_file(path, ec)) throw sql::NoSuchTable(d.context, path);
     d.own = std::make_shared<sql::Connection>(path, ReadOnly, false, d.context);
     d.writes = WriteCounter(path);
     try {
@@ -878,11 +873,11 @@ void Table::InternalOpen() {
         for (const std::string& k : order) {
             auto it = std::find_if(fieldDefs_.begin(), fieldDefs_.end(),
                                    [&](const FieldDef& f) { return FoldCase(f.name) == FoldCase(k); });
-            if (it == fieldDefs_.end()) throw DatabaseError(d.context + ": Field '" + k + "' not found");
+            if (it == fieldDefs_.end()) throw DatabaseError(d.context + ": Nincs ilyen mező: " + k);
             d.keySlots.push_back(static_cast<int>(it - fieldDefs_.begin()));
         }
         if (d.range.size() > d.keySlots.size())
-            throw DatabaseError(d.context + ": more range values than fields of the order");
+            throw DatabaseError(d.context + ": Több tartományérték, mint ahány mezője a rendezésnek van");
         d.Pending();
     } catch (...) {
         d.ResetStatements();
@@ -993,7 +988,7 @@ void Table::SetRange(std::vector<Variant> values) {
     if (Active()) {
         CheckBrowseMode();
         if (values.size() > d.keySlots.size())
-            throw DatabaseError(d.context + ": more range values than fields of the order");
+            throw DatabaseError(d.context + ": Több tartományérték, mint ahány mezője a rendezésnek van");
     }
     for (Variant& v : values)
         if (v.IsBlank()) v = Variant();
@@ -1169,7 +1164,7 @@ int Table::InternalPost(Record& rec, bool inserting, int pos) {
     EnsureRows();
     Impl& d = *d_;
     if (!d.range.empty() && !d.InRange(d.KeyOf(rec), fieldDefs_))
-        throw DatabaseError(d.context + ": the record lies outside the table's range");
+        throw DatabaseError(d.context + ": A rekord kívül esik a tábla szűrt tartományán");
     ++d.contentVersion;
     d.cacheValid = false;
     const bool kept = d.KeepWindow(false);
@@ -1218,7 +1213,7 @@ int Table::InternalPost(Record& rec, bool inserting, int pos) {
         st.Execute();
         if (sqlite3_changes(d.db) == 0) {
             d.DropWindow();
-            throw EngineError(SQLITE_NOTFOUND, d.context + ": the record was deleted by another user");
+            throw EngineError(SQLITE_NOTFOUND, d.context + ": A rekordot egy másik felhasználó törölte");
         }
         samePlace = d.CompareKeys(d.rows[pos].key, key, d.keySlots.size(), fieldDefs_) == 0;
         if (samePlace)
@@ -1289,7 +1284,7 @@ void Table::RefuseBlankKeyTwice(const Record& rec, const long long* ownRowid) {
         throw;
     }
     st.Reset();
-    if (found) throw EngineError(EngineError::KeyViolation, d.context + ": Key violation");
+    if (found) throw EngineError(EngineError::KeyViolation, d.context + ": " + sql::kKeyViolation);
 }
 
 void Table::InternalDelete(int pos) {
@@ -1354,7 +1349,7 @@ std::vector<Bookmark> Table::KeyMatches(const std::string& field, const Variant&
     size_t k = 0;
     while (k < d.keySlots.size() && !(f.Kind() == FieldKind::Data && f.FieldNo() == d.keySlots[k])) ++k;
     if (k == d.keySlots.size())
-        throw DatabaseError(d.context + ": Field '" + field + "' is not a field of the order");
+        throw DatabaseError(d.context + ": A(z) " + field + " mező nem része a rendezésnek");
     // Compared as Locate compares: blank with blank, texts as they are.
     const bool text = IsTextType(f.DataType());
     const Variant want = value.IsBlank() ? Variant() : text ? Variant(value.ToString()) : f.Convert(value);
@@ -1378,15 +1373,16 @@ std::vector<Record> Table::OrderKeys() {
 int Table::KeyRecNo(const std::vector<Variant>& values) {
     CheckActive();
     Impl& d = *d_;
-    if (FilterActive()) throw DatabaseError(d.context + ": KeyRecNo on a filtered table");
+    if (FilterActive())
+        throw DatabaseError(d.context + ": Szűrt táblán a kulcs szerinti sorszám nem kérhető");
     std::vector<Field*> keys;
     for (size_t i = 0; i < values.size() && i < d.keySlots.size(); ++i) {
         Field* f = FindField(fieldDefs_[d.keySlots[i]].name);
-        if (!f) throw DatabaseError(d.context + ": Field '" + fieldDefs_[d.keySlots[i]].name + "' not found");
+        if (!f) throw DatabaseError(d.context + ": Nincs ilyen mező: " + fieldDefs_[d.keySlots[i]].name);
         keys.push_back(f);
     }
     if (keys.size() != values.size())
-        throw DatabaseError(d.context + ": more key values than fields of the order");
+        throw DatabaseError(d.context + ": Több kulcsérték, mint ahány mezője a rendezésnek van");
     const int p = FindMatching(keys, values, {});
     return p >= 0 ? p + 1 : 0;
 }
@@ -1401,7 +1397,7 @@ std::string StoredColumns(const Table& t, const FieldDefs& defs, const std::vect
     for (const std::string& name : fields) {
         const Field& f = t.FieldByName(name);
         if (f.Kind() != FieldKind::Data)
-            throw DatabaseError(context + ": Field '" + name + "' is not stored");
+            throw DatabaseError(context + ": A(z) " + name + " mező nincs tárolva a táblában");
         cols += (cols.empty() ? "" : ", ") + sql::Quote(defs[f.FieldNo()].name);
         types.push_back(f.DataType());
     }

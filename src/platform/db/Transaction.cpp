@@ -283,9 +283,7 @@ Transaction::Transaction(std::vector<Table*> tables, std::string work)
         // Found once: finding the file reads the alias settings.
         std::string path = tables_[i]->FilePath();
         std::error_code ec;
-        if (!fs::is_regular_file(path, ec))
-            throw EngineError(SQLITE_CANTOPEN,
-                              tables_[i]->TableName + ": Table does not exist (" + path + ")");
+        if (!fs::is_regular_file(path, ec)) throw sql::NoSuchTable(tables_[i]->TableName, path);
         const auto seen = std::find(files.begin(), files.end(), path);
         fileOf[i] = static_cast<size_t>(seen - files.begin());
         if (seen == files.end()) {

@@ -4,6 +4,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/ListDataset.h"
+#include "platform/db/TextFit.h"
 #include "platform/os/DayNumber.h"
 
 namespace {
@@ -172,7 +173,7 @@ TEST(Dataset, EventsAndPostErrorHook) {
     int seen = 0;
     ds.OnPostError = [&](db::Dataset&, const db::DatabaseError& e, db::DataAction& action) {
         ++seen;
-        EXPECT_STREQ(e.what(), "Field 'SF_JCKOD' must have a value");
+        EXPECT_STREQ(e.what(), "Üres kötelező mező: SF_JCKOD");
     };
     EXPECT_THROW(ds.Post(), db::DatabaseError);
     EXPECT_EQ(seen, 0);  // checked before the storage is reached
@@ -301,4 +302,66 @@ TEST(Field, FormatsValuesAsText) {
         {FieldType::String, Variant(), ""},
     };
     for (const auto& c : cases) EXPECT_EQ(db::Field::Format(c.type, c.value), c.text) << c.text;
+}
+
+// The setters cut a text to its field as before; CutsText says beforehand
+// when they would, counting characters, not bytes.
+TEST(Field, CutsTextSaysWhatTheSetterWouldCut) {
+    db::ListDataset ds;
+    ds.SetFieldDefs(
+        {{"NEV", FieldType::String, 5}, {"OSSZEG", FieldType::Float}, {"SZABAD", FieldType::Memo}});
+    ds.Open();
+    ds.Append();
+    const struct {
+        const char* field;
+        Variant value;
+        bool cuts;
+        const char* stored;
+    } cases[] = {
+        {"NEV", Variant("Árvíz"), false, "Árvíz"},  // five letters, eight bytes
+        {"NEV", Variant("Árvízt"), true, "Árvíz"},
+        {"NEV", Variant(123456LL), true, "12345"},
+        {"NEV", Variant(), false, ""},
+        {"OSSZEG", Variant("1234567"), false, "1234567"},
+        {"SZABAD", Variant(std::string(300, 'x')), false, nullptr},
+    };
+    for (const auto& c : cases) {
+        db::Field& f = ds.FieldByName(c.field);
+        EXPECT_EQ(db::CutsText(f, c.value), c.cuts) << c.value.ToString();
+        f.SetValue(c.value);
+        if (c.stored) {
+            EXPECT_EQ(f.AsString(), c.stored);
+        }
+    }
+}
+
+// Every message the database layer raises for a value is Hungarian from its first word.
+TEST(Field, ConversionErrorsAreHungarian) {
+    db::ListDataset ds;
+    ds.SetFieldDefs({{"N", FieldType::Integer},
+                     {"F", FieldType::Float},
+                     {"B", FieldType::Boolean},
+                     {"D", FieldType::Date}});
+    ds.Open();
+    ds.Append();
+    const struct {
+        const char* field;
+        Variant value;
+        const char* message;
+    } cases[] = {
+        {"N", Variant("abc"), "Érvénytelen egész szám: 'abc'"},
+        {"N", Variant(1e30), "Érvénytelen egész szám: '1e+30'"},
+        {"F", Variant("12a"), "Érvénytelen szám: '12a'"},
+        {"B", Variant("talán"), "Érvénytelen logikai érték: 'talán'"},
+        {"D", Variant("2018.13.45"), "Érvénytelen dátum: '2018.13.45'"},
+        {"D", Variant(1e9), "Érvénytelen dátum: '1000000000'"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ds.FieldByName(c.field).SetValue(c.value);
+            ADD_FAILURE() << c.message;
+        } catch (const db::DatabaseError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
 }

@@ -405,6 +405,83 @@ TEST_F(TableTest, BadFilesGiveEngineErrorsNamingTheTable) {
     db::Engine::SetLockWait(3000);
 }
 
+// Each error path of the tables says what went wrong in Hungarian after the
+// table's name; a copy of the whole text, not a prefix.
+TEST_F(TableTest, ErrorsOfTheTablesAreHungarian) {
+    const std::string missing = folder + "/Hianyzik.DB";
+    const auto payroll = [this](db::Table& t) { OpenPayroll(t); };
+    const auto put = [](db::Table& t, const char* id, const char* code) {
+        t.Append();
+        t.FieldByName("SF_DGTORZSSZAM").SetAsString(id);
+        t.FieldByName("SF_HONAP").SetAsInteger(1);
+        t.FieldByName("SF_JCKOD").SetAsString(code);
+        t.Post();
+    };
+    const struct {
+        const char* name;
+        std::function<void()> fails;
+        std::string message;
+    } cases[] = {
+        {"open",
+         [] {
+             db::Table t;
+             t.DatabaseName = "TR19";
+             t.TableName = "Hianyzik";
+             t.Open();
+         },
+         "Hianyzik: A tábla nem létezik (" + missing + ")"},
+        {"fields",
+         [] {
+             db::Table t;
+             t.DatabaseName = "TR19";
+             t.TableName = "Hianyzik";
+             t.UpdateFieldDefs();
+         },
+         "Hianyzik: A tábla nem létezik (" + missing + ")"},
+        {"copy", [] { db::CopyTable("TR19", "Hianyzik", "Masik"); },
+         "Hianyzik: A tábla nem létezik (" + missing + ")"},
+        {"transaction",
+         [] {
+             db::Table t;
+             t.DatabaseName = "TR19";
+             t.TableName = "Hianyzik";
+             db::Transaction tx{&t};
+         },
+         "Hianyzik: A tábla nem létezik (" + missing + ")"},
+        {"no name", [] { db::TableFilePath("TR19", ""); }, "Nincs megadva a tábla neve"},
+        {"no fields", [] { db::CreateTable("TR19", "Ures", {}, ""); },
+         "Ures: Nincsenek megadva a tábla mezői"},
+        {"key of no field",
+         [] {
+             db::CreateTable("TR19", "Ures", {{"A", FieldType::String, 2}}, "B");
+         },
+         "Ures: Nincs ilyen mező: B"},
+        {"duplicate key",
+         [&] {
+             db::Table t;
+             payroll(t);
+             put(t, "1", "100");
+             put(t, "1", "100");
+         },
+         "Szamfejt_001: Ismétlődő kulcs: a rekord már szerepel a táblában"},
+        {"required field",
+         [&] {
+             db::Table t;
+             payroll(t);
+             put(t, "2", "");
+         },
+         "Szamfejt_001: Üres kötelező mező: SF_JCKOD"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.fails();
+            ADD_FAILURE() << c.name;
+        } catch (const db::DatabaseError& e) {
+            EXPECT_EQ(e.what(), c.message) << c.name;
+        }
+    }
+}
+
 // A page of the payroll table zeroed: whatever reaches it, a read, a save
 // that replaces an employee's rows or a query, reports the table as damaged
 // by its name, and never as a duplicate key.

@@ -175,7 +175,7 @@ TEST(DatasetGridModel, NumberCellsTakeGroupedThousands) {
         model.setData(model.index(0, 0), "25 0000");
         ADD_FAILURE() << "no error";
     } catch (const std::exception& e) {
-        EXPECT_STREQ(e.what(), "'25 0000' is not a valid floating point value");
+        EXPECT_STREQ(e.what(), "Érvénytelen szám: '25 0000'");
     }
 }
 
