@@ -24,6 +24,7 @@
 #include "platform/os/DayNumber.h"
 #include "platform/os/System.h"
 #include "platform/report/PageText.h"
+#include "support/EmployeeVersion.h"
 #include "support/Golden.h"
 #include "support/ListFixture.h"
 
@@ -204,6 +205,26 @@ TEST_F(ListBerlapTest, WorkTableOfOnePaymentDate) {
     std::string text;
     for (const std::string& line : WorkTableLines("List_Berlap" + GepNevUtotag(), true)) text += line + "\n";
     EXPECT_TRUE(testsupport::MatchesGolden("lists/payment/golden/List_Berlap", "egy_datum", text));
+}
+
+// Kiss's raise to 60 000 with 25 days of leave from 1 April, filed after
+// March was paid: March's payslip printed again shows March's wage and
+// leave, as it did before.
+TEST_F(ListBerlapTest, APayslipPrintedAgainShowsTheRecordOfItsMonth) {
+    const std::string table = "List_Berlap" + GepNevUtotag();
+    const auto print = [&] {
+        TList_BerlapForm form;
+        Start(form);
+        form.DateEdit("DateEdit1")->SetDateValue(Day(2019, 3, 5));
+        EXPECT_TRUE(form.BerlapFeltolt());
+        return WorkTableLines(table, true);
+    };
+    const std::vector<std::string> before = print();
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(before[0], "00000000001|Zoltán Kiss|3|2019.03.05|B01|CIM||Alapbére: 50000||||||");
+    testsupport::FileVersion("00000000001", Day(2019, 4, 1),
+                             {{"DG_ALAPBER", 60000.0}, {"DG_SZABKER", 25.0}, {"DG_BETEGSZABKER", 10.0}});
+    EXPECT_EQ(print(), before);
 }
 
 TEST_F(ListBerlapTest, PayableRoundedToFive) {
