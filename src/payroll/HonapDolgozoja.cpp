@@ -23,7 +23,7 @@ HonapDolgozoja::HonapDolgozoja() {
 payroll::FieldValues HonapDolgozoja::Honapja(const db::Dataset& dolgozo, int honap) const {
     payroll::FieldValues most = payroll::FieldValues::FromCurrent(dolgozo);
     const auto e = elozmenyek_.find(most.Text("DG_TORZSSZAM"));
-    if (e == elozmenyek_.end()) return most;
+    if (e == elozmenyek_.end() || honap < 1 || honap > 12) return most;
     payroll::FieldValues v = payroll::RecordOfMonth(most, e->second, std::stoi(FeldolgozasiEv), honap);
     for (int i = 0; i < dolgozo.FieldCount(); ++i) {
         const std::string& mezo = dolgozo.Fields(i).FieldName();

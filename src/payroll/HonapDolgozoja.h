@@ -23,7 +23,8 @@ public:
 
     // The current row of `dolgozo` (an employee table) as the version valid
     // in month `honap` of the processing year holds it; a field no version
-    // holds reads as today. The dates of entry and leaving are today's.
+    // holds reads as today. The dates of entry and leaving are today's; a
+    // month that is none (0) reads the record as it stands.
     payroll::FieldValues Honapja(const db::Dataset& dolgozo, int honap) const;
 
 private:

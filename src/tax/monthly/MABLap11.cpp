@@ -97,7 +97,7 @@ void Lap12(db::Table& p, MABFejMunka& m) {
         p.FieldByName("S670A").SetAsDateTime(m.ablak.kezdet);
         p.FieldByName("S670C").SetAsDateTime(m.ablak.veg);
         Alap06(p, m.fej, "S673A", "S673C");
-        const double r = SzhaSzazalek(DatumResz(1, m.ablak.kezdet));
+        const double r = SzhaSzazalek(m.futas.ho.honap);  // the declared month's, wherever the window lies
         if (Osszeg(p, "S674A") > 0) {
             Masol(p, "S677A", p, "S674A");
             OsszegBeir(p, "S677C", 0);
