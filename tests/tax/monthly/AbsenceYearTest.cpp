@@ -272,6 +272,16 @@ protected:
         return changes;
     }
 
+    // The month's 1908M run over every employee.
+    static void Declare(int m) {
+        MABOsszesitKellekek k;
+        k.honap = m;
+        k.tol = "00000";
+        k.ig = "99999";
+        k.jelleg = "E";
+        MABOsszesit(k);
+    }
+
     static bool IsAbsence(const std::string& code) {
         return code == "109" || code == "103" || code == "200" || code == "140";
     }
@@ -458,14 +468,7 @@ TEST_P(AbsenceYear, EachDayIsPaidOnceAtItsOwnPrice) {
     // each cell of sheet 1908-04 taking the wages and absences (the items
     // up to "200") the sum of the month's rows placed in it.
     Open();
-    for (int m = 1; m <= 12; ++m) {
-        MABOsszesitKellekek k;
-        k.honap = m;
-        k.tol = "00000";
-        k.ig = "99999";
-        k.jelleg = "E";
-        MABOsszesit(k);
-    }
+    for (int m = 1; m <= 12; ++m) Declare(m);
     std::map<std::string, std::string> cellOf;
     {
         db::Table items;
@@ -597,12 +600,7 @@ protected:
     Papers PapersOf(int m) {
         Papers out;
         Open();
-        MABOsszesitKellekek k;
-        k.honap = m;
-        k.tol = "00000";
-        k.ig = "99999";
-        k.jelleg = "E";
-        MABOsszesit(k);
+        Declare(m);
         for (const Person& p : persons) out.records[p.id] = Month(p.id, m);
         BerlapParameterek b;
         b.honap = m;
