@@ -14,6 +14,7 @@
 #include "core/StartValues.h"
 #include "core/helpers/SegedUnit.h"
 #include "lists/payment/List_BerlapQR.h"
+#include "payroll/HonapDolgozoja.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"
@@ -90,13 +91,18 @@ std::map<std::string, JogcimAdat> Jogcimek() {
     return m;
 }
 
-std::map<std::string, DolgozoAdat> Dolgozok() {
+// As the version valid in the payslip's month holds them: a payslip printed
+// again after a later version shows the month's wage.
+std::map<std::string, DolgozoAdat> Dolgozok(int honap) {
     std::map<std::string, DolgozoAdat> m;
     db::Table& t = *DM1->TableDolgozo;
-    for (t.First(); !t.Eof(); t.Next())
-        m[t.FieldByName("DG_TORZSSZAM").AsString()] = {
-            t.FieldByName("DG_NEV").AsString(), t.FieldByName("DG_ALAPBER").AsFloat(),
-            t.FieldByName("DG_SZABKER").AsFloat(), t.FieldByName("DG_BETEGSZABKER").AsFloat()};
+    const HonapDolgozoja valtozatok;
+    for (t.First(); !t.Eof(); t.Next()) {
+        const payroll::FieldValues v =
+            honap >= 1 && honap <= 12 ? valtozatok.Honapja(t, honap) : payroll::FieldValues::FromCurrent(t);
+        m[v.Text("DG_TORZSSZAM")] = {v.Text("DG_NEV"), v.Num("DG_ALAPBER"), v.Num("DG_SZABKER"),
+                                     v.Num("DG_BETEGSZABKER")};
+    }
     return m;
 }
 
@@ -349,7 +355,7 @@ void FixSorok(BerlapDolgozo& d, const BerlapParameterek& p, const std::optional<
 std::vector<db::Record> BerlapSorok(const BerlapParameterek& p, const std::function<void(int)>& start,
                                     const std::function<void()>& step) {
     const auto jogcimek = Jogcimek();
-    const auto dolgozok = Dolgozok();
+    const auto dolgozok = Dolgozok(p.honap);
     db::Query& q = *DM1->Query1;
     Query1Fill fill;
     BerlapLekerdezes(q, p);

@@ -94,20 +94,33 @@ void TList_BerlapQRForm::QuickRep1BeforePrint() {
     DM1->Table1->First();
     Kifizetendo = 0;
     LocateCompany();
+    valtozatok_.reset();
+    dolgozok_.Close();
+}
+
+payroll::FieldValues TList_BerlapQRForm::Dolgozo(const std::string& kod, int honap) {
+    if (!valtozatok_) {
+        valtozatok_.emplace();
+        dolgozok_.DatabaseName = DM1->TableDolgozo->DatabaseName;
+        dolgozok_.TableName = DM1->TableDolgozo->TableName;
+        dolgozok_.ReadOnly = true;
+        dolgozok_.Open();
+    }
+    if (!dolgozok_.Locate("DG_TORZSSZAM", db::Variant(kod))) return {};
+    return valtozatok_->Honapja(dolgozok_, honap);
 }
 
 void TList_BerlapQRForm::QRBand1BeforePrint() {
     // Lookups that find nothing print empty texts.
     const std::string kod = DM1->Table1->FieldByName("DOLGOZO_KOD").AsString();
-    db::Table& dolgozo = *DM1->TableDolgozo;
-    const std::string mhKod = LookupText(dolgozo, "DG_TORZSSZAM", kod, "DG_MHKOD").toStdString();
+    const payroll::FieldValues dolgozo = Dolgozo(kod, Mezo("HONAP").toInt());
+    const std::string mhKod = dolgozo.Text("DG_MHKOD");
     Munkahely->Caption = LookupText(*DM1->TableMhely, "MH_KOD", mhKod, "MH_NEV");
     const std::string khKod = LookupText(*DM1->TableMhely, "MH_KOD", mhKod, "MH_KHKOD").toStdString();
     KifizetoHely->Caption = LookupText(*DM1->TableKifhely, "KH_KOD", khKod, "KH_NEV");
     DolgozoKod->Caption = QString::fromStdString(kod);
-    DolgozoNev->Caption = (LookupText(dolgozo, "DG_TORZSSZAM", kod, "DG_TITULUS") + " " +
-                           LookupText(dolgozo, "DG_TORZSSZAM", kod, "DG_NEV"))
-                              .trimmed();
+    DolgozoNev->Caption =
+        QString::fromStdString(dolgozo.Text("DG_TITULUS") + " " + dolgozo.Text("DG_NEV")).trimmed();
     Honap->Caption = Mezo("HONAP");
     KifizDat->Caption = Mezo("KIFIZDAT");
 }

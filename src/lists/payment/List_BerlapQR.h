@@ -4,8 +4,12 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <string>
 
 #include "core/ListaKeret.h"
+#include "payroll/HonapDolgozoja.h"
+#include "platform/db/Table.h"
 #include "platform/report/Report.h"
 
 class TList_BerlapQRForm {
@@ -37,6 +41,13 @@ public:
     void QRBand2AfterPrint();
 
 private:
+    // The employee's record as the version valid in the payslip's month holds
+    // it; empty for an employee no longer in the table.
+    payroll::FieldValues Dolgozo(const std::string& kod, int honap);
+
     bool havi_ = false;
     bool atvetelDatuma_ = false;
+    // Read once for a print: the history and an employee table of its own.
+    std::optional<HonapDolgozoja> valtozatok_;
+    db::Table dolgozok_;
 };

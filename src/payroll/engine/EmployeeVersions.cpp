@@ -90,6 +90,16 @@ void SetEmployeeVersions(RunContext& ctx, const std::vector<FieldValues>& histor
     for (const char* f : {"DG_BELEPDAT", "DG_KILEPDAT"}) ctx.employee.Set(f, current.Value(f));
 }
 
+FieldValues RecordOfMonth(const FieldValues& current, const std::vector<FieldValues>& history, int year,
+                          int month) {
+    RunContext ctx;
+    ctx.employee = current;
+    ctx.year = year;
+    ctx.month = month;
+    SetEmployeeVersions(ctx, history);
+    return ctx.employee;
+}
+
 MonthVersions VersionsOfMonth(const RunContext& ctx) { return VersionsOfMonth(ctx, ctx.year, ctx.month); }
 
 MonthVersions VersionsOfMonth(const RunContext& ctx, int year, int month) {

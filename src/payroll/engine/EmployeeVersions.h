@@ -27,6 +27,12 @@ std::pair<int, int> EmployedDaysOfMonth(const RunContext& ctx, int year, int mon
 // current record's. A day the history does not cover keeps the current record.
 void SetEmployeeVersions(RunContext& ctx, const std::vector<FieldValues>& history);
 
+// The record month `month` of `year` is run with (SetEmployeeVersions), of
+// the employee whose current record is `current` and earlier versions
+// `history`: a paper about a past month reads the employee through it.
+FieldValues RecordOfMonth(const FieldValues& current, const std::vector<FieldValues>& history, int year,
+                          int month);
+
 // Days of the month employed that one wage pays.
 struct WagePeriod {
     int firstDay = 1;

@@ -3,13 +3,16 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <map>
 #include <set>
 
+#include "core/DataModule1.h"
 #include "core/JogcimHelyek.h"
 #include "core/StartValues.h"
 #include "core/helpers/ParameterCodes.h"
 #include "core/helpers/SegedUnit.h"
 #include "core/helpers/TaxRate.h"
+#include "payroll/HonapDolgozoja.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/Text.h"
@@ -44,13 +47,13 @@ std::string Upper(const std::string& s) { return os::UpperAscii(s); }
 
 }  // namespace
 
-void MapRowsToM30Cells(db::Dataset& row, db::Dataset& m30) {
+void MapRowsToM30Cells(db::Dataset& row, db::Dataset& m30, const std::string* alkmin) {
     std::string sor = row.FieldByName("JC_ADOELSOR").AsString();
     const std::string oszlop = row.FieldByName("JC_ADOELOSZ").AsString();
     const std::string oszlopU = Upper(oszlop);
     const std::string ktg = os::TrimWhitespace(row.FieldByName("JC_ADOELKTG").AsString());
     const std::string jckod = row.FieldByName("SF_JCKOD").AsString();
-    const bool alkmin6 = row.FieldByName("DG_ALKMIN").AsString() == "6";
+    const bool alkmin6 = (alkmin ? *alkmin : row.FieldByName("DG_ALKMIN").AsString()) == "6";
     const int honap = static_cast<int>(row.FieldByName("SF_HONAP").AsInteger());
     const long double osszeg = row.FieldByName("SF_OSSZEG").AsFloat();
     const long double adoalap = row.FieldByName("SF_ADOALAP").AsFloat();
@@ -233,6 +236,13 @@ void M30osszesit(const M30Ranges& r, const std::string& year) {
             m30.Delete();
         }
     };
+    // Each month's rows with the employment kind of the version valid in it.
+    const HonapDolgozoja valtozatok;
+    db::Table dolgozo;
+    dolgozo.DatabaseName = DM1->TableDolgozo->DatabaseName;
+    dolgozo.TableName = DM1->TableDolgozo->TableName;
+    dolgozo.ReadOnly = true;
+    dolgozo.Open();
     DolgozonkentSorok(
         sql,
         "SF_DGTORZSSZAM, SF_DGNEV, SF_HONAP, SF_OSSZEG, SF_ADOALAP, SF_JCKOD, JC_ADOELSOR, JC_ADOELOSZ, "
@@ -246,9 +256,20 @@ void M30osszesit(const M30Ranges& r, const std::string& year) {
                 m30.Append();
                 m30.FieldByName("M30_DGTORZSSZAM").SetAsString(code);
             }
+            const bool talalt = dolgozo.Locate("DG_TORZSSZAM", db::Variant(code));
+            std::map<int, std::string> alkmin;
             for (; !rows.Eof(); rows.Next()) {
+                const int honap = int(rows.FieldByName("SF_HONAP").AsInteger());
+                const std::string* kod = nullptr;
+                if (talalt && honap >= 1 && honap <= 12) {
+                    auto it = alkmin.find(honap);
+                    if (it == alkmin.end())
+                        it =
+                            alkmin.emplace(honap, valtozatok.Honapja(dolgozo, honap).Text("DG_ALKMIN")).first;
+                    kod = &it->second;
+                }
                 try {
-                    MapRowsToM30Cells(rows, m30);
+                    MapRowsToM30Cells(rows, m30, kod);
                 } catch (const M30PlacementError&) {
                     ui::ShowMessage(PlacementMessage(rows));
                 }

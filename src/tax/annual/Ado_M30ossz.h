@@ -24,8 +24,9 @@ public:
 // item's JC_ADOELSOR/JC_ADOELOSZ/JC_ADOELKTG, DG_ALKMIN) into the cells of
 // the current M30 record, which is in edit or insert state. Cell names
 // compare without regard to case. A missing cell raises M30PlacementError;
-// what was added before it stays.
-void MapRowsToM30Cells(db::Dataset& row, db::Dataset& m30);
+// what was added before it stays. `alkmin`, when given, is the employment
+// kind of the row's month (the version valid in it) read instead of DG_ALKMIN.
+void MapRowsToM30Cells(db::Dataset& row, db::Dataset& m30, const std::string* alkmin = nullptr);
 
 struct M30TotalsOptions {
     // Steps that correct S1D and S610B in place: a freshly built record

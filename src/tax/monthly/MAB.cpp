@@ -22,6 +22,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtString.h"
+#include "tax/monthly/MABDolgozo.h"
 #include "tax/monthly/MABLapszamitas.h"
 #include "tax/monthly/MABTablak.h"
 
@@ -499,8 +500,10 @@ void TMABForm::RekordFeltoltFej() {
     }
     db::Table& dg = *DM1->TableDolgozo;
     if (!dg.Locate("DG_TORZSSZAM", db::Variant(t.FieldByName("TORZSSZAM").AsString()))) return;
-    const auto d = [&dg](const char* field) { return dg.FieldByName(field).AsString(); };
-    const std::string adoaz = d("DG_ADOAZ");
+    // The record as the version valid in the header's month holds it.
+    const MABDolgozoHonap honap(int(t.FieldByName("HONAP").AsInteger()));
+    const auto d = [](const char* field) { return MABDg(field); };
+    const std::string adoaz = dg.FieldByName("DG_ADOAZ").AsString();  // the headers' key, as the run's
     set("ADOSZAM", adoaz);
     set("DOLGADOSZAM", "");
     set("DOLGADOAZ", "");
@@ -523,7 +526,7 @@ void TMABForm::RekordFeltoltFej() {
         set(n.uto, p.given);
     }
     set("DOLGSZULHELY", d("DG_SZULHELY"));
-    t.FieldByName("DOLGSZULDAT").SetValue(dg.FieldByName("DG_SZULDAT").Value());
+    t.FieldByName("DOLGSZULDAT").SetValue(MABDolgozo().Value("DG_SZULDAT"));
     set("DOLGTBAZON", d("DG_TAJSZ"));
     set("TVADOSZAM", d("DG_TARSASZ"));
     set("TVNEV", d("DG_TARSNEV"));
@@ -538,12 +541,13 @@ void TMABForm::RekordFeltoltLap(db::Table& lap) {
     const auto set = [&lap](const char* field, const std::string& v) {
         if (db::Field* f = lap.FindField(field)) f->SetAsString(v);
     };
-    const std::string nyug = dg.FieldByName("DG_NYUGALKMIN2").AsString();
-    const std::string alkmin = dg.FieldByName("DG_ALKMINADATSZ").AsString();
+    const MABDolgozoHonap honap(int(lap.FieldByName("HONAP").AsInteger()));
+    const std::string nyug = MABDg("DG_NYUGALKMIN2");
+    const std::string alkmin = MABDg("DG_ALKMINADATSZ");
     set("ALKMIN1", nyug.empty() ? "0" : nyug);
     set("ALKMIN2", alkmin.empty() ? "20" : alkmin);
     set("ALKMIN3", BelepesKod());
-    set("ALKMIN4", FixEgesz(int(dg.FieldByName("DG_JSORSZADATSZ").AsInteger()), 3));
+    set("ALKMIN4", FixEgesz(int(MABDolgozo().Num("DG_JSORSZADATSZ")), 3));
 }
 
 // --- Inputs ---------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "core/helpers/SegedUnit.h"
 #include "masterdata/DolgozoMezok.h"
 #include "platform/os/Text.h"
+#include "tax/monthly/MABDolgozo.h"
 
 namespace {
 
@@ -144,9 +145,7 @@ std::vector<MABIgazolasHiany> MABIgazolasHianyok(const MABKulcs& fej) {
         if (!talalt) talalt = dg.Locate("DG_TORZSSZAM", db::Variant(fej.torzsszam));
         return *talalt;
     };
-    const auto szam = [&](const char* mezo) {
-        return dolgozo() ? Kerekit(dg.FieldByName(mezo).AsFloat()) : 0LL;
-    };
+    const auto szam = [&](const char* mezo) { return dolgozo() ? Kerekit(MABDolgozo().Num(mezo)) : 0LL; };
     const std::string a = "A \"" + fej.torzsszam + "\" törzsszámú dolgozó ";
     const std::string csaladi = a + "családi kedvezményt érvényesít, de az 1908-05 lapon ";
     std::vector<MABIgazolasHiany> h;
@@ -169,7 +168,7 @@ std::vector<MABIgazolasHiany> MABIgazolasHianyok(const MABKulcs& fej) {
         // Less claimed than computed: the rest is the spouse's or partner's,
         // whom row 346 names (only beside a claim against the tax base).
         if (b.csaladiAdobol && !b.tarsigenylo && dolgozo() &&
-            dg.FieldByName("DG_CSALKEDVSZAM").AsFloat() > dg.FieldByName("DG_CSALKEDV").AsFloat())
+            MABDolgozo().Num("DG_CSALKEDVSZAM") > MABDolgozo().Num("DG_CSALKEDV"))
             h.push_back({MABHiany::Tarsigenylo, a + "a családi kedvezményt megosztva érvényesíti, mert " +
                                                     DolgozoMezoje("DG_CSALKEDV", true) +
                                                     " kevesebb a számított értéknél, de az 1908-05 lapon "
@@ -192,8 +191,8 @@ std::vector<MABIgazolasHiany> MABIgazolasHianyok(const MABKulcs& fej) {
                          " nincs kitöltve: " + Nevek(b.jogosultsagNelkul)});
     if (b.fogyatekos && dolgozo()) {
         const std::string fogyatekos = a + "fogyatékossági kedvezményt érvényesít, de ";
-        const double kezd = dg.FieldByName("DG_FOGYKEZD").AsDateTime();
-        const double veg = dg.FieldByName("DG_FOGYVEG").AsDateTime();
+        const double kezd = MABDolgozo().Num("DG_FOGYKEZD");
+        const double veg = MABDolgozo().Num("DG_FOGYVEG");
         const MABHonap ho = MABHonapja(fej.honap);
         // The allowance is the month's when the disability lasts a day of it.
         if (kezd == 0)

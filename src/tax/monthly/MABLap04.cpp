@@ -7,6 +7,7 @@
 #include "core/helpers/ParameterCodes.h"
 #include "core/helpers/SegedUnit.h"
 #include "core/helpers/TaxRate.h"
+#include "tax/monthly/MABDolgozo.h"
 
 namespace {
 
@@ -44,17 +45,17 @@ void Lap(db::Table& p, MABFejMunka& m) {
     for (int r : {300, 301, 302, 303, 304, 305, 306, 308, 309, 310, 311}) s312 += Osszeg(p, Cella(r, 'D'));
     OsszegBeir(p, "S312D", s312);
 
-    const double elsoHazas = dg.FieldByName("DG_ELSOHAZASOSSZ").AsFloat();
+    const double elsoHazas = MABDolgozo().Num("DG_ELSOHAZASOSSZ");
     OsszegBeir(p, "S313A", Kerekit(elsoHazas));
     OsszegBeir(p, "S313D", std::min(Osszeg(p, "S313D"), s312));
     if (Osszeg(p, "S313D") > 0) p.FieldByName("S337A").SetAsString(elsoHazas >= 33335 ? "1" : "2");
 
-    const long long csalkedv = Kerekit(dg.FieldByName("DG_CSALKEDV").AsFloat());
+    const long long csalkedv = Kerekit(MABDolgozo().Num("DG_CSALKEDV"));
     if (csalkedv > 0) {
         const long long s313d = Osszeg(p, "S313D");
         OsszegBeir(p, "S314A", csalkedv);
         OsszegBeir(p, "S314D", std::min(Osszeg(p, "S314D"), s312 - s313d));
-        if (dg.FieldByName("DG_FOGYKEDV").AsString() == "I") {
+        if (MABDg("DG_FOGYKEDV") == "I") {
             // The monthly disability allowance is an amount of tax: its base
             // is the amount divided by the payroll's tax rate.
             const long long k = RoundQuotient(ErtekkeszletSzam(param::kDisabledAllowance), kIncomeTaxRate);
@@ -82,7 +83,7 @@ void Lap(db::Table& p, MABFejMunka& m) {
     if (s312 <= 0 && Osszeg(p, "S330B") == 0) Urit(p, "S330B");
     OsszegBeir(p, "S331B", std::max(0LL, Osszeg(p, "S331B")));
     if (s312 <= 0 && Osszeg(p, "S331B") == 0) Urit(p, "S331B");
-    if (dg.FieldByName("DG_FOGYKEDV").AsString() == "I") p.FieldByName("S333A").SetAsString("X");
+    if (MABDg("DG_FOGYKEDV") == "I") p.FieldByName("S333A").SetAsString("X");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/helpers/SegedUnit.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "tax/monthly/MABDolgozo.h"
 
 namespace {
 
@@ -64,7 +65,6 @@ long long ElsoLapOsszeg(db::Table& lap, const MABKulcs& fej, const char* cella) 
 // first spouse who counts is the one of the first-marriage allowance, also
 // behind a partner.
 void Hazastars(const MABFejMunka& m, const std::vector<Hozzatartozo>& hozzatartozok) {
-    db::Table& dg = *DM1->TableDolgozo;
     db::Table& mab04 = *DM1->TableMAB04;
     db::Table& mab05 = *DM1->TableMAB05;
     bool tars = false, hazastars = false;
@@ -86,7 +86,7 @@ void Hazastars(const MABFejMunka& m, const std::vector<Hozzatartozo>& hozzatarto
             ElsoLapModosit(mab05, m.fej, [&](db::Table& p) {
                 // The allowance computed is more than the employee claims:
                 // the rest goes to the spouse or partner.
-                if (dg.FieldByName("DG_CSALKEDVSZAM").AsFloat() > dg.FieldByName("DG_CSALKEDV").AsFloat()) {
+                if (MABDolgozo().Num("DG_CSALKEDVSZAM") > MABDolgozo().Num("DG_CSALKEDV")) {
                     p.FieldByName("S345A").SetAsString("2");
                     p.FieldByName("S346A").SetValue(h.adoaz);
                     p.FieldByName("S346B").SetValue(h.nev);
@@ -114,7 +114,7 @@ void Eltartottak(const MABFejMunka& m, const std::vector<Hozzatartozo>& hozzatar
             continue;
         // Five dependants a page.
         if (sor == 350 || (sor == 0 && !ElsoLap(mab05, m.fej))) {
-            UjLap(mab05, m.fej, DM1->TableDolgozo->FieldByName("DG_ADOAZ").AsString());
+            UjLap(mab05, m.fej, MABDg("DG_ADOAZ"));
             mab05.Post();
         }
         if (sor == 0) sor = 350;

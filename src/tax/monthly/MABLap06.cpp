@@ -5,6 +5,7 @@
 #include "core/DataModule1.h"
 #include "core/helpers/SegedUnit.h"
 #include "core/helpers/TaxRate.h"
+#include "tax/monthly/MABDolgozo.h"
 
 namespace {
 
@@ -43,8 +44,7 @@ void Lap06Szamitas(MABFejMunka& munka) {
             OsszegBeir(p04, "S332B", Osszeg(p04, "S330B") - Osszeg(p04, "S331B"));
             AdoelolegRendez(p04);
         });
-        if (DM1->TableDolgozo->FieldByName("DG_ALKMINADATSZ").AsString() == "46")
-            p.FieldByName("S386A").SetValue(p.FieldByName("S386C").Value());
+        if (MABDg("DG_ALKMINADATSZ") == "46") p.FieldByName("S386A").SetValue(p.FieldByName("S386C").Value());
     });
 }
 

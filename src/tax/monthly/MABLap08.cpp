@@ -5,12 +5,13 @@
 #include "core/DataModule1.h"
 #include "core/helpers/SegedUnit.h"
 #include "platform/os/Text.h"
+#include "tax/monthly/MABDolgozo.h"
 #include "tax/monthly/MABLapok.h"
 #include "tax/monthly/MABTablak.h"
 
 namespace {
 
-std::string Dg(const char* field) { return DM1->TableDolgozo->FieldByName(field).AsString(); }
+std::string Dg(const char* field) { return MABDg(field); }
 
 void Jelol(db::Dataset& p) {
     p.FieldByName("NEMBIZTOSITOTT").SetAsString("X");
@@ -46,7 +47,7 @@ void Lap08(db::Table& p, MABFejMunka& m, int& lapSzam) {
             p.FieldByName("S520B").SetValue(p.FieldByName("BIZTOL").Value());
             p.FieldByName("S520C").SetValue(p.FieldByName("BIZIG").Value());
         }
-        const long long h = Kerekit(DM1->TableDolgozo->FieldByName("DG_HETIKOTORA").AsFloat());
+        const long long h = Kerekit(MABDolgozo().Num("DG_HETIKOTORA"));
         const std::string alkmin = Dg("DG_ALKMIN");
         int sor = 0;
         if (alkmin == "2" ? h > 0 : h >= 1 && h <= 39)

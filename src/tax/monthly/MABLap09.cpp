@@ -8,11 +8,12 @@
 #include "core/helpers/ParameterCodes.h"
 #include "core/helpers/SegedUnit.h"
 #include "core/helpers/TaxRate.h"
+#include "tax/monthly/MABDolgozo.h"
 #include "tax/monthly/MABTablak.h"
 
 namespace {
 
-std::string Dg(const char* field) { return DM1->TableDolgozo->FieldByName(field).AsString(); }
+std::string Dg(const char* field) { return MABDg(field); }
 
 // The pension contribution rate in percent.
 double JarulekMerteke() { return ErtekkeszletSzam(param::kPensionRate); }

@@ -2,10 +2,11 @@
 
 #include "core/DataModule1.h"
 #include "platform/os/Text.h"
+#include "tax/monthly/MABDolgozo.h"
 
 namespace {
 
-std::string Feor() { return os::TrimUpToBlank(DM1->TableDolgozo->FieldByName("DG_FEOR").AsString()); }
+std::string Feor() { return os::TrimUpToBlank(MABDg("DG_FEOR")); }
 
 }  // namespace
 

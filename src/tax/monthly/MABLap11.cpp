@@ -4,11 +4,12 @@
 
 #include "core/DataModule1.h"
 #include "core/helpers/SegedUnit.h"
+#include "tax/monthly/MABDolgozo.h"
 #include "tax/monthly/MABLapok.h"
 
 namespace {
 
-std::string Dg(const char* field) { return DM1->TableDolgozo->FieldByName(field).AsString(); }
+std::string Dg(const char* field) { return MABDg(field); }
 
 void Masol(db::Dataset& p, const char* cel, db::Dataset& forras, const char* cella) {
     p.FieldByName(cel).SetValue(forras.FieldByName(cella).Value());
@@ -48,7 +49,7 @@ void Lap11(db::Table& p, MABFejMunka& m) {
             OsszegBeir(p, "S664C", Osszeg(p, "S662C") - Osszeg(p, "S663C"));
             OsszegBeir(p, "S665C", Osszeg(p, "S661C") - Osszeg(p, "S664C"));
         } else {
-            const double alapber = DM1->TableDolgozo->FieldByName("DG_ALAPBER").AsFloat();
+            const double alapber = MABDolgozo().Num("DG_ALAPBER");
             const std::string berforma = Dg("DG_BERFORM");
             // The monthly wage, or the hourly wage for 174 hours.
             if (berforma == "1") OsszegBeir(p, "S659C", std::max(Osszeg(p, "S661A"), Kerekit(alapber)));
@@ -70,7 +71,6 @@ void Lap11(db::Table& p, MABFejMunka& m) {
 
 // The employee's identification for the allowance of a mother of children.
 void Azonositas(db::Dataset& p) {
-    db::Table& dg = *DM1->TableDolgozo;
     const auto text = [&](const char* cel, const char* mezo) { p.FieldByName(cel).SetAsString(Dg(mezo)); };
     text("L12_DOLGADOAZ", "DG_ADOAZ");
     text("L12_DOLGTBAZON", "DG_TAJSZ");
@@ -78,7 +78,7 @@ void Azonositas(db::Dataset& p) {
     DolgozoNevei(p, "L12_");
     text("L12_DOLGSZULHELY", "DG_SZULHELY");
     // The birth date, as the field's name says (nothing reads it).
-    p.FieldByName("L12_DOLGSZULDAT").SetValue(dg.FieldByName("DG_SZULDAT").Value());
+    p.FieldByName("L12_DOLGSZULDAT").SetValue(MABDolgozo().Value("DG_SZULDAT"));
     text("L12_KEDVMIN", "DG_ALKMINADATSZ");
 }
 
@@ -97,7 +97,7 @@ void Lap12(db::Table& p, MABFejMunka& m) {
         p.FieldByName("S670A").SetAsDateTime(m.ablak.kezdet);
         p.FieldByName("S670C").SetAsDateTime(m.ablak.veg);
         Alap06(p, m.fej, "S673A", "S673C");
-        const double r = SzhaSzazalek(DatumResz(1, m.ablak.kezdet));
+        const double r = SzhaSzazalek(m.futas.ho.honap);  // the declared month's, wherever the window lies
         if (Osszeg(p, "S674A") > 0) {
             Masol(p, "S677A", p, "S674A");
             OsszegBeir(p, "S677C", 0);

@@ -13,6 +13,7 @@
 #include "platform/os/Text.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtString.h"
+#include "tax/monthly/MABDolgozo.h"
 #include "tax/monthly/MABTablak.h"
 
 namespace {
@@ -114,7 +115,7 @@ void MezoFeltolt(const std::string& mezo, db::Table& lap, const db::Variant& ert
 
 int AranyosSzolgIdo(db::Table& lap, const MABHonap& ho, db::Session* kapcsolat) {
     db::Table& dg = *DM1->TableDolgozo;
-    if (dg.FieldByName("DG_ALKMIN").AsString() == "1") return 0;
+    if (MABDg("DG_ALKMIN") == "1") return 0;
     try {
         db::Query q;
         q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
@@ -132,6 +133,9 @@ int AranyosSzolgIdo(db::Table& lap, const MABHonap& ho, db::Session* kapcsolat) 
             const db::Field* f = lap.FindField(name);
             return f && !f->IsNull() ? Kerekit(f->AsDateTime()) : 0;
         };
+        // A period outside the month (a payment after the leaving) counts
+        // no day of it.
+        if (nap("BIZIG") < Kerekit(ho.elsoNap) || nap("BIZTOL") > Kerekit(ho.utolsoNap)) return 0;
         const long long d = nap("BIZIG") - nap("BIZTOL") + 1;
         // No day left to share out: nothing to compute (and no division by 0).
         if (d - k <= 0) return 0;
@@ -171,7 +175,7 @@ void DolgozoNevei(db::Dataset& lap, const std::string& elotag) {
     };
     // clang-format on
     for (const auto& [forras, csaladi, uto] : kNevek) {
-        const NameParts nev = SplitName(DM1->TableDolgozo->FieldByName(forras).AsString());
+        const NameParts nev = SplitName(MABDg(forras));
         lap.FieldByName(elotag + csaladi).SetAsString(nev.family);
         lap.FieldByName(elotag + uto).SetAsString(nev.given);
     }

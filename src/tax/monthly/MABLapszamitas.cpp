@@ -1,11 +1,13 @@
 #include "tax/monthly/MABLapszamitas.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
 #include "core/DataModule1.h"
 #include "core/helpers/SegedUnit.h"
 #include "platform/os/DayNumber.h"
+#include "tax/monthly/MABDolgozo.h"
 #include "tax/monthly/MABLap04.h"
 #include "tax/monthly/MABLap05.h"
 #include "tax/monthly/MABLap06.h"
@@ -16,6 +18,14 @@
 
 FoglalkoztatasiAblak FoglalkoztatasiAblakSzamit(double belepDat, double kilepDat, const MABHonap& ho) {
     FoglalkoztatasiAblak a{ho.elsoNap, ho.utolsoNap};
+    // A month wholly after the leaving or before the entry insures no day of
+    // it: the relation's last (or first) day stands as its period, outside
+    // the month. Dates that cross leave the month whole, as in the payroll.
+    const double belep = std::floor(belepDat), kilep = std::floor(kilepDat);
+    if (!(belep != 0 && kilep != 0 && kilep < belep)) {
+        if (kilep != 0 && kilep < ho.elsoNap) return {kilep, kilep};
+        if (belep != 0 && belep > ho.utolsoNap) return {belep, belep};
+    }
     const auto inMonth = [&ho](double d) { return d != 0 && d >= ho.elsoNap && d <= ho.utolsoNap; };
     if (inMonth(belepDat)) a.kezdet = belepDat;
     if (inMonth(kilepDat)) a.veg = kilepDat;
@@ -88,7 +98,7 @@ const MABLepesek& MABSzamitasiLepesek() {
 
 namespace {
 
-std::string Dg(const char* field) { return DM1->TableDolgozo->FieldByName(field).AsString(); }
+std::string Dg(const char* field) { return MABDg(field); }
 
 }  // namespace
 
@@ -108,8 +118,7 @@ void AlkalmazasFejKitolt(db::Table& lap, const FoglalkoztatasiAblak& ablak) {
         lap.FieldByName("ALKMIN4").SetAsString("000");
         return;
     }
-    const db::Field& sorsz = DM1->TableDolgozo->FieldByName("DG_JSORSZADATSZ");
-    const std::string alkmin4 = FixEgesz(int(sorsz.AsInteger()), 3);
+    const std::string alkmin4 = FixEgesz(int(MABDolgozo().Num("DG_JSORSZADATSZ")), 3);
     const bool csakUres = &lap == DM1->TableMAB08;
     const std::string elotag = &lap == DM1->TableMAB08 ? "L08_" : &lap == DM1->TableMAB09 ? "L09_" : "";
     const auto text = [&](const char* field, const std::string& v) {
@@ -206,6 +215,7 @@ void MABLapszamitas(const MABFutas& futas, const MABLepesek& lepesek, const std:
     // The employees' own rows are read through one connection for the pass,
     // each file's pages read once (SQLite's own cache will do).
     db::Session kapcsolat(2048);
+    const MABDolgozoHonap dolgozoHonap(futas.ho.honap);
     for (Fejlec& h : HonapFejlecei(mab00, futas.ho.honap)) {
         if (h.hely) {
             mab00.GotoBookmark(h.hely);
@@ -231,8 +241,7 @@ void MABLapszamitas(const MABFutas& futas, const MABLepesek& lepesek, const std:
                 // sheet's first page of the header is sought once.
                 const ElsoLapTar tar;
                 run(lepesek.lap04);
-                if (dg.FieldByName("DG_CSALKEDV").AsFloat() > 0 ||
-                    dg.FieldByName("DG_ELSOHAZASOSSZ").AsFloat() > 0)
+                if (MABDolgozo().Num("DG_CSALKEDV") > 0 || MABDolgozo().Num("DG_ELSOHAZASOSSZ") > 0)
                     run(lepesek.csaladi);
                 for (const MABLepes* l :
                      {&lepesek.lap06, &lepesek.lap07, &lepesek.lap09a, &lepesek.lap09,

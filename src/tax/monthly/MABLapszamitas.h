@@ -21,7 +21,8 @@ struct MABFutas {
 };
 
 // The days of the month the employee was employed: the month, narrowed by
-// an entry or exit date that lies inside it.
+// an entry or exit date that lies inside it; for a month wholly after the
+// leaving (before the entry) the leaving (entry) date alone, no day of it.
 struct FoglalkoztatasiAblak {
     double kezdet = 0, veg = 0;
 };

@@ -21,6 +21,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/os/DayNumber.h"
 #include "platform/os/Text.h"
+#include "tax/monthly/MABDolgozo.h"
 #include "tax/monthly/MABIgazolasok.h"
 #include "tax/monthly/MABLapok.h"
 #include "tax/monthly/MABSzamfejtes.h"
@@ -229,8 +230,8 @@ void Futas::Ellenorzes() {
                           " nincs kitöltve, ezért a dolgozó adóbevallása nem készíthető el!");
             }
         }
-        const std::string nyugdijas = dg.FieldByName("DG_NYUGDIJAS").AsString();
-        const bool nyugKod = !dg.FieldByName("DG_NYUGALKMIN2").IsNull();
+        const std::string nyugdijas = MABDg("DG_NYUGDIJAS");
+        const bool nyugKod = !MABDolgozo().IsNull("DG_NYUGALKMIN2");
         if (nyugdijas == "I" && !nyugKod)
             Hiany(
                 MABHiany::NyugdijasKod, torzsszam,
@@ -241,9 +242,9 @@ void Futas::Ellenorzes() {
                       " ki van töltve!\"");
         // Sheet 1908-08 takes the occupation code into row 520 of every
         // insured relation but these two.
-        const std::string kod = dg.FieldByName("DG_ALKMINADATSZ").AsString();
+        const std::string kod = MABDg("DG_ALKMINADATSZ");
         if (!kimarad && !egyszerusitett && kod != "46" && kod != "60" &&
-            os::TrimWhitespace(dg.FieldByName("DG_FEOR").AsString()).empty())
+            os::TrimWhitespace(MABDg("DG_FEOR")).empty())
             Hiany(MABHiany::Feor, torzsszam,
                   a + " törzsszámú dolgozó " + DolgozoMezoje("DG_FEOR") +
                       " nincs kitöltve, ezért az 1908-08 lap 520. sora üres marad!");
@@ -274,14 +275,15 @@ long long BiztositasiHatar(const FoglalkoztatasiAblak& ablak, const MABHonap& ho
 
 void Futas::Biztositas(const std::string& torzsszam) {
     db::Table& dg = *DM1->TableDolgozo;
-    const auto jelolt = [&dg](const char* mezo) { return dg.FieldByName(mezo).AsString() == "I"; };
+    const auto jelolt = [](const char* mezo) { return MABDg(mezo) == "I"; };
     const bool jarulek = std::any_of(std::begin(kJarulekDobozok), std::end(kJarulekDobozok), jelolt);
     const std::string a = "A \"" + torzsszam + "\"";
-    if (dg.FieldByName("DG_ALKMINADATSZ").AsString() == "41") {
+    if (MABDg("DG_ALKMINADATSZ") == "41") {
         if (!megbizasiJovedelmek_) {
             // The employees' own rows of every payment date of the month,
             // those of the items liable to the pension contribution, found
-            // by the payroll key from the few commission contracts.
+            // by the payroll key (the kind is the month's version's, which
+            // the record as it stands may not hold).
             megbizasiJovedelmek_.emplace();
             q_.Close();
             q_.SetSQL("SELECT tDolg.DG_TORZSSZAM, SUM(tSzamf.SF_JARALAP) AS JOVEDELEM FROM " +
@@ -291,7 +293,7 @@ void Futas::Biztositas(const std::string& torzsszam) {
                       Nev(DM1->TableJogcim) +
                       " tJogc ON tJogc.JC_KOD = tSzamf.SF_JCKOD"
                       " WHERE tDolg.DG_TORZSSZAM >= :tol AND tDolg.DG_TORZSSZAM <= :ig"
-                      " AND tDolg.DG_ALKMINADATSZ = '41' AND tJogc.JC_NYJKOT = 'I'"
+                      " AND tJogc.JC_NYJKOT = 'I'"
                       " GROUP BY tDolg.DG_TORZSSZAM");
             Parameterek(q_, k_);
             q_.Open();
@@ -333,7 +335,7 @@ void Futas::Fejlec(const std::string& torzsszam, int honap) {
     const auto set = [&mab00](const char* field, const std::string& v) {
         mab00.FieldByName(field).SetAsString(v);
     };
-    const auto dgText = [&dg](const char* field) { return dg.FieldByName(field).AsString(); };
+    const auto dgText = [](const char* field) { return MABDg(field); };
     set("TORZSSZAM", torzsszam);
     set("ADOSZAM", adoaz);
     mab00.FieldByName("HONAP").SetAsInteger(honap);
@@ -361,7 +363,7 @@ void Futas::Fejlec(const std::string& torzsszam, int honap) {
     set("DOLGTITULUS", dgText("DG_TITULUS"));
     DolgozoNevei(mab00, "");
     set("DOLGSZULHELY", dgText("DG_SZULHELY"));
-    mab00.FieldByName("DOLGSZULDAT").SetAsDateTime(dg.FieldByName("DG_SZULDAT").AsDateTime());
+    mab00.FieldByName("DOLGSZULDAT").SetAsDateTime(MABDolgozo().Num("DG_SZULDAT"));
     set("DOLGTBAZON", dgText("DG_TAJSZ"));
     set("TVADOSZAM", dgText("DG_TARSASZ"));
     set("TVNEV", dgText("DG_TARSNEV"));
@@ -478,7 +480,7 @@ void Futas::Kimaradasok(const std::string& torzsszam, const MABDolgozoAllapot& a
     const std::string a = "A \"" + torzsszam + "\" törzsszámú dolgozó ";
     // The EKHO is charged on the 282A rows whatever the record says: a
     // record that does not choose it is told, not corrected.
-    if (allapot.ekhoAlap && DM1->TableDolgozo->FieldByName("DG_EKHOVALTELJ").AsString() != "I")
+    if (allapot.ekhoAlap && MABDg("DG_EKHOVALTELJ") != "I")
         Hiany(MABHiany::EkhoNemValasztott, torzsszam,
               a + "hónapjában EKHO alap (282A) van, de " + DolgozoMezoje("DG_EKHOVALTELJ", true) +
                   " nincs bejelölve: az EKHO az 1908-10 lapon szerepel, ellenőrizze!");
@@ -665,6 +667,8 @@ int MABOsszesit(const MABOsszesitKellekek& k) {
             lekerdezes.Borrow(*lap, {.order = kMABHonapKulcs, .range = std::vector{db::Variant(k.honap)}});
         }
         db::Transaction tx(tablak, "Az " + FeldolgozasiEv.substr(2) + "08M összesítés");
+        // Every sheet reads the employee as the month's version holds him.
+        const MABDolgozoHonap dolgozoHonap(k.honap);
         Futas f(k);
         f.RegiTorlese();
         f.Ellenorzes();

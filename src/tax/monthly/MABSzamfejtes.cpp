@@ -11,6 +11,7 @@
 #include "core/StartValues.h"
 #include "platform/os/DayNumber.h"
 #include "platform/os/Text.h"
+#include "tax/monthly/MABDolgozo.h"
 #include "tax/monthly/MABLapok.h"
 #include "tax/monthly/MABTablak.h"
 
@@ -59,7 +60,7 @@ const Elhelyezes kElhelyezesek[] = {
 };
 // clang-format on
 
-std::string Dg(const char* field) { return DM1->TableDolgozo->FieldByName(field).AsString(); }
+std::string Dg(const char* field) { return MABDg(field); }
 
 // Cuts the period `tol`..`ig` (0: open) to `also`..`felso` (0: no bound);
 // false when nothing of it is left.
@@ -123,10 +124,16 @@ public:
     bool SzunetelesSora();
     // Its row of sheet 1908-08, with the days of the declaration's month.
     void Szuneteles();
+    // A child-care benefit beside work: rows 544 and 545 of sheet 1908-08,
+    // with the days of the declaration's month.
+    void GyedMellett();
     void Specialis();
     void Elhelyezes();
 
 private:
+    // Cuts the row's period to the header's month and the employment;
+    // false when no day of it is left.
+    bool HonapNapjai(double& tol, double& ig);
     // The employee's child-care benefit beside work, read once for the row.
     const std::string& Gyed() {
         if (!gyed_) gyed_ = Dg("DG_GYEDGYESMELLETTI");
@@ -209,20 +216,25 @@ bool Sor::SzunetelesSora() {
            (kod_ == "205" && gyed != "1" && gyed != "3") || (kod_ == "210" && gyed != "2" && gyed != "3");
 }
 
-void Sor::Szuneteles() {
-    if (!SzunetelesSora()) return;
+bool Sor::HonapNapjai(double& tol, double& ig) {
     // The days of the header's month: the rest belong to the declaration of
     // the month they lie in, which reads the row from its own month. Days of
     // another year stay with the row: no declaration of this year takes them.
-    // None before the entry or after the leaving: no insured days to suspend.
+    // None before the entry or after the leaving: no insured days there.
     const MABKulcs& fej = Fej();
     const int ev = std::stoi(FeldolgozasiEv);
     const double also = fej.tol > os::EncodeDate(ev, 1, 1) ? fej.tol : 0;
     const double felso = fej.ig != 0 && fej.ig < os::EncodeDate(ev, 12, 31) ? fej.ig : 0;
-    double tol = tol_.IsNull() ? 0 : tol_.AsDateTime();
-    double ig = ig_.IsNull() ? 0 : ig_.AsDateTime();
+    tol = tol_.IsNull() ? 0 : tol_.AsDateTime();
+    ig = ig_.IsNull() ? 0 : ig_.AsDateTime();
     const auto [belep, kilep] = Foglalkoztatas();
-    if (!Vag(tol, ig, also, felso) || !Vag(tol, ig, belep, kilep)) return;
+    return Vag(tol, ig, also, felso) && Vag(tol, ig, belep, kilep);
+}
+
+void Sor::Szuneteles() {
+    if (!SzunetelesSora()) return;
+    double tol = 0, ig = 0;
+    if (!HonapNapjai(tol, ig)) return;
     db::Table& mab08 = *DM1->TableMAB08;
     const std::string r = std::to_string(SzabadSor(mab08, 526, 538, 'B'));
     Put(mab08, "S" + r + "A", db::Variant(jarulkod_), kUresLap);
@@ -230,25 +242,27 @@ void Sor::Szuneteles() {
     if (ig != 0) Put(mab08, "S" + r + "C", db::Variant(ig), kUresLap);
 }
 
+void Sor::GyedMellett() {
+    const std::string& gyed = Gyed();
+    const char* b = nullptr;
+    const char* c = nullptr;
+    if ((gyed == "1" || gyed == "3") && kod_ == "205") b = "S544B", c = "S544C";
+    if ((gyed == "2" || gyed == "3") && kod_ == "210") b = "S545B", c = "S545C";
+    double tol = 0, ig = 0;
+    if (!b || !HonapNapjai(tol, ig)) return;
+    db::Table& mab08 = *DM1->TableMAB08;
+    if (tol != 0) Put(mab08, b, db::Variant(tol), kUresLap);
+    if (ig != 0) Put(mab08, c, db::Variant(ig), kUresLap);
+}
+
 void Sor::Specialis() {
     const std::string& kod = kod_;
-    const std::string& gyed = Gyed();
     db::Table& mab08 = *DM1->TableMAB08;
     db::Table& mab09 = *DM1->TableMAB09;
     db::Table& mab13 = *DM1->TableMAB13;
 
     Szuneteles();
-    // Child-care benefit beside work, within the employment.
-    const auto gyedMellett = [&](const char* b, const char* c) {
-        double tol = tol_.IsNull() ? 0 : tol_.AsDateTime();
-        double ig = ig_.IsNull() ? 0 : ig_.AsDateTime();
-        const auto [belep, kilep] = Foglalkoztatas();
-        if (!Vag(tol, ig, belep, kilep)) return;
-        if (tol != 0) Put(mab08, b, db::Variant(tol), kUresLap);
-        if (ig != 0) Put(mab08, c, db::Variant(ig), kUresLap);
-    };
-    if ((gyed == "1" || gyed == "3") && kod == "205") gyedMellett("S544B", "S544C");
-    if ((gyed == "2" || gyed == "3") && kod == "210") gyedMellett("S545B", "S545C");
+    GyedMellett();
     // Insured period: each row of item 136 on a page of its own.
     if (kod == "136") {
         st_.kod136 = true;
@@ -346,6 +360,7 @@ void MasHonapSzunetelese(db::Dataset& sor) {
     MABDolgozoAllapot allapot;
     Sor s(sor, allapot);
     s.Szuneteles();
+    s.GyedMellett();
     s.Rogzit();
 }
 

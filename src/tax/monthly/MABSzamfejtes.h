@@ -1,7 +1,8 @@
 // The payroll rows of the declaration month into the cells of the current
 // header's pages: the special rules of absences, insured periods, allowances
 // and casual employment, then the pay item's own cell with its companion
-// cells. The current employee is the current row of TableDolgozo.
+// cells. The current employee is the current row of TableDolgozo, read as
+// the month's version holds it (MABDolgozo).
 #pragma once
 
 #include <optional>
@@ -39,8 +40,9 @@ struct MABDolgozoAllapot {
 void SzamfejtesiSorFeltoltes(db::Dataset& sor, MABDolgozoAllapot& allapot);
 
 // A row of another month whose period reaches into the current header's
-// month: its day without contribution, with the days of this month; its
-// amounts and bases stay in its own month's declaration.
+// month: its day without contribution or child-care benefit beside work,
+// with the days of this month; its amounts and bases stay in its own
+// month's declaration.
 void MasHonapSzunetelese(db::Dataset& sor);
 // The condition (on tJogc) of the rows that can be days without
 // contribution, which MasHonapSzunetelese reads of other months.

@@ -18,6 +18,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/QtString.h"
+#include "tax/monthly/MABDolgozo.h"
 #include "tax/monthly/MABIgazolasok.h"
 #include "tax/monthly/MABOSZosszesites.h"
 #include "tax/monthly/MABTablak.h"
@@ -343,6 +344,8 @@ MABadatszEredmeny AdatszolgaltatasIras(const MABadatszKellekek& k) {
     db::Table& osz = *DM1->TableMABOSZ;
     const std::vector<db::Variant> kulcs = {db::Variant(k.honap), db::Variant(k.jelleg)};
     if (!osz.Locate("HONAP;JELLEG", kulcs)) return MABadatszEredmeny::NincsOsszesites;
+    // The claims are checked against the record as the month's version holds it.
+    const MABDolgozoHonap dolgozoHonap(k.honap);
 
     db::Table& mab00 = *DM1->TableMAB00;
     const auto honapFeje = [&] {

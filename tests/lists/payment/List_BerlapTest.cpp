@@ -24,6 +24,7 @@
 #include "platform/os/DayNumber.h"
 #include "platform/os/System.h"
 #include "platform/report/PageText.h"
+#include "support/EmployeeVersion.h"
 #include "support/Golden.h"
 #include "support/ListFixture.h"
 
@@ -287,6 +288,30 @@ protected:
         return std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(text); });
     }
 };
+
+// Kiss's raise to 60 000 with 25 days of leave, a new name and workplace
+// from 1 April, filed after March was paid: March's payslip printed again
+// is the one printed before.
+TEST_F(BerlapPages, APayslipPrintedAgainIsThatOfItsMonth) {
+    os::FixedClock clock(Day(2019, 4, 6) + 0.25);
+    const auto print = [&] {
+        TList_BerlapForm form;
+        Start(form);
+        form.DateEdit("DateEdit1")->SetDateValue(Day(2019, 3, 5));
+        std::vector<std::string> pages;
+        for (const QStringList& page : Run(form)) pages.push_back(page.join('\n').toStdString());
+        return pages;
+    };
+    const std::vector<std::string> before = print();
+    ASSERT_FALSE(before.empty());
+    EXPECT_NE(before[0].find("Alapbére: 50000"), std::string::npos) << before[0];
+    testsupport::FileVersion("00000000001", Day(2019, 4, 1),
+                             {{"DG_ALAPBER", 60000.0},
+                              {"DG_SZABKER", 25.0},
+                              {"DG_NEV", "Zoltán Kiss-Nagy"},
+                              {"DG_MHKOD", "000002"}});
+    EXPECT_EQ(print(), before);
+}
 
 TEST_F(BerlapPages, OnePayslipPerEmployeeWithReceiptAndSplit) {
     os::FixedClock clock(Day(2019, 3, 6) + 0.25);

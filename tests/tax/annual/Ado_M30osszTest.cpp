@@ -122,6 +122,27 @@ TEST_F(M30Test, CellsOfTheCasesAfterARun) {
     }
 }
 
+// Kind "6" until June, kind "1" from a version of 1 July filed later: the
+// March month row is the entrepreneur's (17 % of the EKHO base), July's not.
+TEST_F(M30Test, EachMonthRowReadsTheEmploymentKindOfItsMonth) {
+    const std::string id = "00000000009";
+    Employees({{id, "Váltó Ida", "1", "000001", ""}});
+    AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_ERVENYKEZD"}, {{id, "2019.07.01"}});
+    AddRows("DolgRegi_001", {"DG_SORSZAM", "DG_TORZSSZAM", "DG_NEV", "DG_ALKMIN", "DG_MHKOD", "DG_ERVENYVEG"},
+            {{1, id, "Váltó Ida", "6", "000001", "2019.06.30"}});
+    Rows({{id, 3, "2019.03.10", "309", 0, 50, 0, "000001"},
+          {id, 3, "2019.03.10", "100", 100000, 0, 0, "000001"},
+          {id, 7, "2019.07.10", "309", 0, 50, 0, "000001"},
+          {id, 7, "2019.07.10", "100", 100000, 0, 0, "000001"}});
+    Run();
+    auto r = Records();
+    ASSERT_TRUE(r.count(id));
+    EXPECT_EQ(r[id]["M30_S903A"], "50");
+    EXPECT_EQ(r[id]["M30_S903B"], "9");
+    EXPECT_EQ(r[id]["M30_S907A"], "");
+    EXPECT_EQ(r[id]["M30_S907B"], "");
+}
+
 TEST_F(M30Test, PlacementErrorsLeaversRepeatsAndKeptWorkplaces) {
     const std::string d = "2019.05.10";
     Employees({{"00000000001", "Kő Anna", "1", "000001", ""},

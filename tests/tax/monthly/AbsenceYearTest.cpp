@@ -20,14 +20,18 @@
 #include <set>
 
 #include "core/SzamfejtettHonapok.h"
+#include "core/helpers/KimenetiMappa.h"
 #include "core/helpers/SegedUnit.h"
+#include "lists/payment/List_Berlap.h"
 #include "payroll/ErintettHonapok.h"
 #include "payroll/engine/ItemAmounts.h"
 #include "payroll/engine/Pipeline.h"
 #include "payroll/engine/RunLoader.h"
 #include "platform/db/Transaction.h"
+#include "platform/os/Clock.h"
 #include "platform/os/Text.h"
 #include "tax/monthly/MABLepesFixture.h"
+#include "tax/monthly/MABadatsz.h"
 
 namespace mabtest {
 namespace {
@@ -45,7 +49,8 @@ enum Kind { Monthly, Hourly, PartTime };
 struct Version {
     double from = 0;  // 0: since the entry
     double wage = 0;
-    int filedIn = 1;  // the month before whose run the employee form files it
+    int filedIn = 1;                                // the month before whose run the employee form files it
+    std::vector<std::pair<std::string, V>> fields;  // others it changes
 };
 
 struct Entry {
@@ -154,7 +159,7 @@ protected:
             const double base = p.kind == Hourly     ? 10 * Pick(rng, 120, 250)
                                 : p.kind == PartTime ? 1000 * Pick(rng, 100, 200)
                                                      : 1000 * Pick(rng, 200, 400);
-            p.versions.push_back({0, base, 1});
+            p.versions.push_back({0, base, 1, {}});
             // Raises and cuts on any day, filed before their month, in it
             // or after it was saved.
             const double last = p.leaving ? p.leaving : Date(2019, 12, 20);
@@ -165,7 +170,7 @@ protected:
                     std::round(base * Pick(rng, 85, 130) / 100 / (p.kind == Hourly ? 10 : 1000)) *
                     (p.kind == Hourly ? 10 : 1000);
                 const int filed = std::clamp(MonthOf(from) + Pick(rng, -1, 2), p.versions.back().filedIn, 12);
-                p.versions.push_back({from, wage, filed});
+                p.versions.push_back({from, wage, filed, {}});
             }
             Absences(rng, p);
             persons.push_back(p);
@@ -244,20 +249,13 @@ protected:
         }
     }
 
-    // The employee form files a version: the record's earlier terms into the
-    // history, the new wage and its first day into the record, and the saved
-    // months it touches marked: those from its first day on, and those whose
-    // saved absences reach into them.
+    // The employee form files a version: the record as it stood into the
+    // history, the new wage, the other fields it changes and its first day
+    // into the record, and the saved months it touches marked: those from
+    // its first day on, and those whose saved absences reach into them.
     void File(const Person& p, size_t i) {
-        const Version &was = p.versions[i - 1], &v = p.versions[i];
-        testsupport::AddRows(
-            "DolgRegi_001",
-            {"DG_SORSZAM", "DG_TORZSSZAM", "DG_NEV", "DG_BELEPDAT", "DG_BERFORM", "DG_ALKMIN", "DG_ALAPBER",
-             "DG_NAPIKOTORA", "DG_MUNKAREND", "DG_ERVENYKEZD", "DG_ERVENYVEG"},
-            {{++filed, p.id, "Teszt " + p.id, V(p.entry), p.kind == Hourly ? "2" : "1", "1", was.wage,
-              p.Hours(), "1", was.from ? V(was.from) : V(), V(v.from - 1)}});
-        testsupport::AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_ALAPBER", "DG_ERVENYKEZD"},
-                             {{p.id, v.wage, V(v.from)}});
+        const Version& v = p.versions[i];
+        FileVersion(p.id, v.from, Changes(v));
         std::set<int> months;
         for (int m : SzamfejtettHonapok(p.id, MonthOf(v.from))) months.insert(m);
         for (int m : TavolletHonapjai(p.id, v.from, 0)) months.insert(m);
@@ -266,6 +264,22 @@ protected:
         UjraszamolandoJeloles(table, p.id, {months.begin(), months.end()});
         tx.Commit();
         table.Close();
+    }
+
+    static std::vector<std::pair<std::string, V>> Changes(const Version& v) {
+        std::vector<std::pair<std::string, V>> changes = {{"DG_ALAPBER", V(v.wage)}};
+        changes.insert(changes.end(), v.fields.begin(), v.fields.end());
+        return changes;
+    }
+
+    // The month's 1908M run over every employee.
+    static void Declare(int m) {
+        MABOsszesitKellekek k;
+        k.honap = m;
+        k.tol = "00000";
+        k.ig = "99999";
+        k.jelleg = "E";
+        MABOsszesit(k);
     }
 
     static bool IsAbsence(const std::string& code) {
@@ -376,7 +390,6 @@ protected:
     std::vector<Person> persons;
     std::unique_ptr<payroll::RunLoader> loader;
     db::Table table;
-    int filed = 0;
 };
 
 TEST_P(AbsenceYear, EachDayIsPaidOnceAtItsOwnPrice) {
@@ -455,14 +468,7 @@ TEST_P(AbsenceYear, EachDayIsPaidOnceAtItsOwnPrice) {
     // each cell of sheet 1908-04 taking the wages and absences (the items
     // up to "200") the sum of the month's rows placed in it.
     Open();
-    for (int m = 1; m <= 12; ++m) {
-        MABOsszesitKellekek k;
-        k.honap = m;
-        k.tol = "00000";
-        k.ig = "99999";
-        k.jelleg = "E";
-        MABOsszesit(k);
-    }
+    for (int m = 1; m <= 12; ++m) Declare(m);
     std::map<std::string, std::string> cellOf;
     {
         db::Table items;
@@ -509,6 +515,139 @@ TEST_P(AbsenceYear, EachDayIsPaidOnceAtItsOwnPrice) {
     }
 }
 
+// The same years with versions that change, beside the wage, what else the
+// employee form saves: the name, occupation, weekly hours, child-care
+// benefit beside work, leave entitlements, the contribution boxes and
+// "SZHA", and a retirement ("Nyugdíjas", "Nyugdíjas (F2)" 7, the boxes and
+// "SZHA" off), each filed in its random month around the saved ones. Each
+// month's 1908M (its records and its file) and payslip made once every
+// version is filed are those made with the record as it stood before any
+// version starting after the month was filed.
+class VersionYear : public AbsenceYear {
+protected:
+    struct Papers {
+        std::map<std::string, std::vector<std::string>> records;  // by employee
+        std::string file;
+        std::vector<std::string> payslips;
+    };
+
+    void SetUp() override {
+        AbsenceYear::SetUp();
+        std::mt19937 rng(GetParam() + 7919);
+        static const char* const kFeor[] = {"2422", "4131", "7223", "5113"};
+        static const char* const kBoxes[] = {"DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ",
+                                             "DG_MPJDOLG"};
+        for (Person& p : persons) {
+            bool retired = false;
+            for (size_t i = 1; i < p.versions.size(); ++i) {
+                auto& f = p.versions[i].fields;
+                f = {{"DG_NEV", V("Teszt " + p.id + " " + std::to_string(i))},
+                     {"DG_FEOR", V(kFeor[Pick(rng, 0, 3)])},
+                     {"DG_HETIKOTORA", V(5 * p.Hours() - 5 * Pick(rng, 0, 1))},
+                     {"DG_GYEDGYESMELLETTI", Pick(rng, 0, 2) == 0 ? V("1") : V()},
+                     {"DG_SZABKER", V(Pick(rng, 20, 30))},
+                     {"DG_BETEGSZABKER", V(Pick(rng, 10, 15))}};
+                if (retired || Pick(rng, 0, 3) == 0) {
+                    retired = true;
+                    f.insert(f.end(),
+                             {{"DG_NYUGDIJAS", V("I")}, {"DG_NYUGALKMIN2", V("7")}, {"DG_SZHA", V("N")}});
+                    for (const char* box : kBoxes) f.push_back({box, V("N")});
+                } else {
+                    for (const char* box : kBoxes) f.push_back({box, V(Pick(rng, 0, 3) ? "I" : "N")});
+                }
+            }
+        }
+        // The record as it stood before any version, in the fields they change.
+        db::Table dg;
+        dg.DatabaseName = AktualisAlias;
+        dg.TableName = "Dolgozo_001";
+        dg.Open();
+        for (const Person& p : persons) {
+            ASSERT_TRUE(dg.Locate("DG_TORZSSZAM", V(p.id)));
+            std::vector<std::pair<std::string, V>>& was = initial[p.id];
+            was = {{"DG_ERVENYKEZD", V()}};
+            for (const auto& [field, value] : Changes(p.versions.back()))
+                was.push_back({field, dg.FieldByName(field).Value()});
+        }
+    }
+
+    // The employees' records and their history as the employee form leaves
+    // them when it files, in their order, the versions that start by the
+    // month's end and none later.
+    void RecordBefore(int m) {
+        db::Table regi;
+        regi.DatabaseName = AktualisAlias;
+        regi.TableName = "DolgRegi_001";
+        regi.Open();
+        for (regi.First(); !regi.Eof();) regi.Delete();
+        regi.Close();
+        for (const Person& p : persons) {
+            std::vector<std::string> header = {"DG_TORZSSZAM"};
+            std::vector<V> row = {V(p.id)};
+            for (const auto& [field, value] : initial.at(p.id)) {
+                header.push_back(field);
+                row.push_back(value);
+            }
+            testsupport::AddRows("Dolgozo_001", header, {row});
+            for (size_t i = 1; i < p.versions.size(); ++i)
+                if (p.versions[i].from <= MonthEnd(m))
+                    FileVersion(p.id, p.versions[i].from, Changes(p.versions[i]));
+        }
+    }
+
+    // The month's 1908M run, its records, its summary and file, and the
+    // payslips of its payment date.
+    Papers PapersOf(int m) {
+        Papers out;
+        Open();
+        Declare(m);
+        for (const Person& p : persons) out.records[p.id] = Month(p.id, m);
+        BerlapParameterek b;
+        b.honap = m;
+        b.kifizDat = MonthEnd(m);
+        b.mhTol = b.khTol = "000000";
+        b.mhIg = b.khIg = "999999";
+        b.dgTol = "00000";
+        b.dgIg = "99999";
+        for (const db::Record& r : BerlapSorok(b)) {
+            std::string line;
+            for (const V& v : r) line += v.ToString() + "|";
+            out.payslips.push_back(line);
+        }
+        MABTablakZarasa();
+        open = false;
+        MABOSZTablakNyitasa();
+        MABOSZOsszesit({m, "E", {}});
+        MABadatszKellekek a;
+        a.honap = m;
+        a.jelleg = "E";
+        a.fajl = AdatszolgMappa("2019", "MAB") + "001_" + std::to_string(m) + "_E.xml";
+        const MABadatszEredmeny written = AdatszolgaltatasIras(a);
+        MABOSZTablakZarasa();
+        out.file = written == MABadatszEredmeny::Kesz ? testsupport::ReadBytes(a.fajl)
+                                                      : "not written: " + std::to_string(int(written));
+        return out;
+    }
+
+    std::map<std::string, std::vector<std::pair<std::string, V>>> initial;
+};
+
+TEST_P(VersionYear, EachMonthsPapersAreThoseMadeBeforeItsLaterVersions) {
+    EnterYear();
+    const os::FixedClock clock{os::EncodeDate(2020, 1, 20)};
+    std::vector<Papers> after;
+    for (int m = 1; m <= 12; ++m) after.push_back(PapersOf(m));
+    for (int m = 1; m <= 12; ++m) {
+        SCOPED_TRACE("month " + std::to_string(m));
+        RecordBefore(m);
+        const Papers before = PapersOf(m);
+        const Papers& now = after[size_t(m - 1)];
+        for (const Person& p : persons) EXPECT_EQ(now.records.at(p.id), before.records.at(p.id)) << p.id;
+        EXPECT_EQ(now.file, before.file);
+        EXPECT_EQ(now.payslips, before.payslips);
+    }
+}
+
 std::vector<unsigned> Seeds() {
     const char* n = std::getenv("TAVRINA_YEAR_SEEDS");
     const unsigned count = n ? unsigned(std::max(1, std::atoi(n))) : 4;
@@ -518,6 +657,7 @@ std::vector<unsigned> Seeds() {
 }
 
 INSTANTIATE_TEST_SUITE_P(RandomYears, AbsenceYear, ::testing::ValuesIn(Seeds()));
+INSTANTIATE_TEST_SUITE_P(RandomYears, VersionYear, ::testing::ValuesIn(Seeds()));
 
 }  // namespace
 }  // namespace mabtest

@@ -222,5 +222,48 @@ TEST_F(BiztositasTest, APensionerStillChargedIsNamed) {
     }
 }
 
+// R, 400 000 a month, retires from 1 July: the version from then ticks
+// "Nyugdíjas", unticks the four boxes and "SZHA" and sets "Nyugdíjas (F2)"
+// 7, filed after June was declared. June run again declares June as before,
+// insured with its pension base; July declares the pensioner.
+TEST_F(BiztositasTest, AMonthIsDeclaredWithTheVersionValidInIt) {
+    const std::string r = "00000000021";
+    Employee(r,
+             {{"DG_ALKMIN", "1"},
+              {"DG_BERFORM", "1"},
+              {"DG_ALAPBER", 400000},
+              {"DG_NAPIKOTORA", 8},
+              {"DG_HETIKOTORA", 40},
+              {"DG_ALKMINADATSZ", "20"},
+              {"DG_BELEPDAT", "2015.01.01"}},
+             true, true);
+    Pay(r, 5, os::EncodeDate(2019, 6, 10));
+    Pay(r, 6, os::EncodeDate(2019, 7, 10));
+    Run(5);
+    Run(6);
+    const std::vector<std::string> may = Month(r, 5), june = Month(r, 6);
+    MABTablakZarasa();
+    open = false;
+
+    FileVersion(r, os::EncodeDate(2019, 7, 1),
+                {{"DG_NYUGDIJAS", V("I")},
+                 {"DG_NYUGALKMIN2", V("7")},
+                 {"DG_NYUGJAR", V("N")},
+                 {"DG_EGBIZJARTERM", V("N")},
+                 {"DG_EGBIZJARPENZ", V("N")},
+                 {"DG_MPJDOLG", V("N")},
+                 {"DG_SZHA", V("N")}});
+    Pay(r, 7, os::EncodeDate(2019, 8, 10));
+    for (int month : {5, 6, 7}) EXPECT_EQ(Run(month), std::vector<std::string>{}) << month;
+    EXPECT_EQ(Month(r, 5), may);
+    EXPECT_EQ(Month(r, 6), june);
+    EXPECT_EQ(First("MAB09", r, 6, "ALKMIN1"), "0");
+    EXPECT_EQ(First("MAB09", r, 6, "S574C"), "400000");
+    EXPECT_EQ(First("MAB09", r, 6, "S577C"), "40000");
+    EXPECT_EQ(First("MAB08", r, 6, "NEMBIZTOSITOTT"), "");
+    EXPECT_EQ(First("MAB08", r, 7, "ALKMIN1"), "7");
+    EXPECT_EQ(First("MAB08", r, 7, "NEMBIZTOSITOTT"), "X");
+}
+
 }  // namespace
 }  // namespace mabtest

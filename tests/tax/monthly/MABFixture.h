@@ -17,6 +17,7 @@
 #include "core/DataModule1.h"
 #include "platform/db/Query.h"
 #include "platform/os/DayNumber.h"
+#include "support/EmployeeVersion.h"
 #include "support/ListFixture.h"
 #include "tax/monthly/MABModKeret.h"
 #include "tax/monthly/MABOsszesit.h"
@@ -25,6 +26,7 @@
 
 namespace mabtest {
 
+using testsupport::FileVersion;
 using testsupport::RowTable;
 
 class MABTest : public testsupport::ListFixtureTest {
@@ -147,6 +149,30 @@ protected:
             pages.push_back(line);
         }
         return pages;
+    }
+
+    // Every field of the employee's records of the month, the header's and
+    // each sheet's, a line a record ("MAB09: ALKMIN1=0 ... S574C=400000").
+    static std::vector<std::string> Month(const std::string& id, int month) {
+        std::vector<std::string> out;
+        for (const char* t : {"MAB00", "MAB04", "MAB05", "MAB06", "MAB07", "MAB08", "MAB09", "MAB09a",
+                              "MAB10", "MAB11", "MAB12", "MAB13"}) {
+            db::Query q;
+            q.DatabaseName = AktualisAlias;
+            q.SetSQL(std::string("SELECT * FROM ") + t +
+                     "_001 WHERE TORZSSZAM = :t AND HONAP = :h ORDER BY rowid");
+            q.ParamByName("t").SetAsString(id);
+            q.ParamByName("h").SetAsInteger(month);
+            q.Open();
+            for (; !q.Eof(); q.Next()) {
+                std::string line = std::string(t) + ":";
+                for (int i = 0; i < q.FieldCount(); ++i)
+                    if (!q.Fields(i).IsNull())
+                        line += " " + q.Fields(i).FieldName() + "=" + q.Fields(i).AsString();
+                out.push_back(line);
+            }
+        }
+        return out;
     }
 
     bool open = false;

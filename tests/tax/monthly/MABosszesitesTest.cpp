@@ -272,7 +272,7 @@ TEST_F(RunTest, ARunOfAnotherMonthMergesAHeadersSecondPage) {
 // stays with the row's own month (sheet 1908-04 and the 1908A summary). Days
 // before the entry or after the leaving are declared nowhere: the sheet's
 // suspension lies within the insured period, as does a child-care benefit
-// drawn beside work (row 544).
+// drawn beside work (row 544), which each month declares for its days too.
 TEST_F(RunTest, ADayWithoutContributionIsDeclaredInEachMonthForItsDays) {
     PayItems({{"T12", "Táppénz", "10", 301, "B"}, {"205", "GYED", "05", V(), V()}});
     struct Case {
@@ -333,6 +333,16 @@ TEST_F(RunTest, ADayWithoutContributionIsDeclaredInEachMonthForItsDays) {
          {"5:", "6: S544B=2019.06.01 S544C=2019.06.17", "7:"},
          "",
          "2019.06.17",
+         "205"},
+        // Leaving on 16 July, the benefit beside work of 20 June - 31 July
+        // typed in July: June's sheet takes its days of June.
+        {"00000000012",
+         7,
+         "2019.06.20",
+         "2019.07.31",
+         {"5:", "6: S544B=2019.06.20 S544C=2019.06.30", "7: S544B=2019.07.01 S544C=2019.07.16"},
+         "",
+         "2019.07.16",
          "205"},
     };
     RowTable rows;
@@ -395,7 +405,94 @@ TEST_F(RunTest, ADayWithoutContributionIsDeclaredInEachMonthForItsDays) {
     osz.TableName = "MABOSZ_001";
     osz.Open();
     ASSERT_TRUE(osz.Locate("HONAP;JELLEG", {V(6), V("E")}));
-    EXPECT_EQ(osz.FieldByName("BEVSZAM").AsString(), "8");
+    EXPECT_EQ(osz.FieldByName("BEVSZAM").AsString(), "9");
+}
+
+// A leaver of 31 May whose leave is paid out in June, and a joiner of 1 July
+// paid in June: June's sheets declare no insured day of June, their period
+// the leaving (entry) day; an employee of the whole month is insured for all
+// of it.
+TEST_F(RunTest, AMonthOutsideTheEmploymentDeclaresNoInsuredDayOfIt) {
+    PayItems({{"T20", "Nyugdíjjárulék alapja", "00", 574, "C"}});
+    struct Case {
+        const char* id;
+        const char *entry, *leaving;
+        const char *from, *to;  // BIZTOL and BIZIG of both sheets
+    };
+    const Case cases[] = {
+        {"00000000021", "2015.01.01", "2019.05.31", "2019.05.31", "2019.05.31"},
+        {"00000000022", "2019.07.01", "", "2019.07.01", "2019.07.01"},
+        {"00000000023", "2015.01.01", "", "2019.06.01", "2019.06.30"},
+    };
+    RowTable rows;
+    for (const Case& c : cases) {
+        Employees({{c.id, "Kilépő", "80" + std::string(c.id).substr(3)}});
+        testsupport::AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_BELEPDAT", "DG_KILEPDAT", "DG_FEOR"},
+                             {{c.id, V(c.entry), *c.leaving ? V(c.leaving) : V(), "2422"}});
+        rows.push_back({c.id, 6, V(os::EncodeDate(2019, 6, 10)), "T01", 100000, 100000, 100000, V(), V()});
+        rows.push_back({c.id, 6, V(os::EncodeDate(2019, 6, 10)), "T20", 100000, V(), 100000, V(), V()});
+    }
+    Payroll({"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG", "SF_ADOALAP", "SF_JARALAP",
+             "SF_TOL", "SF_IG"},
+            rows);
+    Open();
+    Run("E", 6, "00000000099");
+    const auto first = [](const char* sheet, const std::string& id, const char* field) {
+        db::Query q;
+        q.DatabaseName = AktualisAlias;
+        q.SetSQL(std::string("SELECT ") + field + " FROM " + sheet +
+                 "_001 WHERE TORZSSZAM = :t AND HONAP = :h");
+        q.ParamByName("t").SetAsString(id);
+        q.ParamByName("h").SetAsInteger(6);
+        q.Open();
+        return q.Eof() ? std::string("-") : q.Fields(0).AsString();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        for (const char* sheet : {"MAB08", "MAB09"}) {
+            EXPECT_EQ(first(sheet, c.id, "BIZTOL"), c.from) << sheet;
+            EXPECT_EQ(first(sheet, c.id, "BIZIG"), c.to) << sheet;
+        }
+    }
+}
+
+// M, 350 000 a month at 40 hours a week, on child-care fee (205) from
+// October, returns at 20 hours beside it from 1 December with a version
+// filed then. October run again declares the whole month's suspension and
+// 40 hours as before; December the 20 hours with the benefit beside work.
+TEST_F(RunTest, AMonthIsDeclaredWithTheVersionValidInIt) {
+    PayItems({{"205", "GYED", "05", V(), V()}});
+    const std::string m = "00000000031";
+    Employees({{m, "Anya Mária", "8000000031"}});
+    testsupport::AddRows(
+        "Dolgozo_001",
+        {"DG_TORZSSZAM", "DG_BELEPDAT", "DG_FEOR", "DG_ALAPBER", "DG_NAPIKOTORA", "DG_HETIKOTORA"},
+        {{m, "2015.01.01", "2422", 350000, 8, 40}});
+    Payroll({"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG", "SF_ADOALAP", "SF_JARALAP",
+             "SF_TOL", "SF_IG"},
+            {{m, 10, "2019.11.05", "205", 100000, 100000, V(), "2019.10.01", "2019.10.31"},
+             {m, 12, "2019.12.10", "T01", 175000, 175000, 175000, V(), V()},
+             {m, 12, "2019.12.10", "205", 100000, 100000, V(), "2019.12.01", "2019.12.31"}});
+    Open();
+    Run("E", 10, "00000000099");
+    const std::vector<std::string> october = Month(m, 10);
+    MABTablakZarasa();
+    open = false;
+
+    FileVersion(m, os::EncodeDate(2019, 12, 1),
+                {{"DG_ALAPBER", V(175000)},
+                 {"DG_NAPIKOTORA", V(4)},
+                 {"DG_HETIKOTORA", V(20)},
+                 {"DG_GYEDGYESMELLETTI", V("1")}});
+    Open();
+    for (int month : {10, 12}) Run("E", month, "00000000099");
+    EXPECT_EQ(Month(m, 10), october);
+    EXPECT_EQ(Pages("MAB08", m),
+              (std::vector<std::string>{
+                  "S520A=2422 S520B=2019.10.01 S520C=2019.10.31 S524A=40 S524B=2019.10.01 S524C=2019.10.31 "
+                  "S526A=05 S526B=2019.10.01 S526C=2019.10.31 S542B=N",
+                  "S520A=2422 S520B=2019.12.01 S520C=2019.12.31 S523A=20 S523B=2019.12.01 S523C=2019.12.31 "
+                  "S542B=N S544B=2019.12.01 S544C=2019.12.31"}));
 }
 
 // --- The form -------------------------------------------------------------------

@@ -1,0 +1,33 @@
+#include "payroll/HonapDolgozoja.h"
+
+#include "core/DataModule1.h"
+#include "core/StartValues.h"
+#include "payroll/engine/EmployeeVersions.h"
+#include "platform/db/Table.h"
+
+HonapDolgozoja::HonapDolgozoja() {
+    const db::Table& regi = *DM1->TableDolgRegi;
+    if (regi.TableName.empty() || !db::TableExists(DM1->TableDolgozo->DatabaseName, regi.TableName)) return;
+    db::Table t;
+    t.DatabaseName = DM1->TableDolgozo->DatabaseName;
+    t.TableName = regi.TableName;
+    t.ReadOnly = true;
+    t.Open();
+    for (int i = 0; i < t.FieldCount(); ++i) tarolt_.insert(t.Fields(i).FieldName());
+    payroll::FieldValuesReader reader;
+    // In filing order, as the run reads them.
+    for (t.First(); !t.Eof(); t.Next())
+        elozmenyek_[t.FieldByName("DG_TORZSSZAM").AsString()].push_back(reader.Read(t));
+}
+
+payroll::FieldValues HonapDolgozoja::Honapja(const db::Dataset& dolgozo, int honap) const {
+    payroll::FieldValues most = payroll::FieldValues::FromCurrent(dolgozo);
+    const auto e = elozmenyek_.find(most.Text("DG_TORZSSZAM"));
+    if (e == elozmenyek_.end() || honap < 1 || honap > 12) return most;
+    payroll::FieldValues v = payroll::RecordOfMonth(most, e->second, std::stoi(FeldolgozasiEv), honap);
+    for (int i = 0; i < dolgozo.FieldCount(); ++i) {
+        const std::string& mezo = dolgozo.Fields(i).FieldName();
+        if (!tarolt_.count(mezo)) v.Set(mezo, most.Value(mezo));
+    }
+    return v;
+}

@@ -1,0 +1,33 @@
+// The employee record a paper about a month reads (the 1908M, the payslip,
+// the income certificate's month rows): the version valid in the month, as
+// the month's payroll run reads it (payroll::RecordOfMonth), so the paper
+// comes out the same before and after later versions are filed.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "payroll/engine/FieldValues.h"
+
+namespace db {
+class Dataset;
+}
+
+class HonapDolgozoja {
+public:
+    // Reads the current company's history of employee versions once; a
+    // company without one has every record valid in every month.
+    HonapDolgozoja();
+
+    // The current row of `dolgozo` (an employee table) as the version valid
+    // in month `honap` of the processing year holds it; a field no version
+    // holds reads as today. The dates of entry and leaving are today's; a
+    // month that is none (0) reads the record as it stands.
+    payroll::FieldValues Honapja(const db::Dataset& dolgozo, int honap) const;
+
+private:
+    std::unordered_map<std::string, std::vector<payroll::FieldValues>> elozmenyek_;
+    std::unordered_set<std::string> tarolt_;  // the fields the history holds
+};
