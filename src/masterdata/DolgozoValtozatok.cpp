@@ -72,7 +72,7 @@ void ValtozottKozben(const db::Table& dolgozo, db::Table& dolgRegi, const std::s
         throw DolgozoValtozottKozben(
             dolgozoNeve +
             "adatait a módosítás megkezdése óta egy másik munkaállomás törölte, ezért "
-            "semmi sem került rögzítésre! Kérem, lépjen ki a módosításból (Mégsem)!");
+            "semmi sem került rögzítésre!");
     bool ugyanaz = true;
     for (const auto& [name, value] : elozo)
         if (const db::Field* f = tarolt.FindField(name)) ugyanaz = ugyanaz && f->Value() == value;

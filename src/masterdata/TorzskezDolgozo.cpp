@@ -869,17 +869,23 @@ bool TTorzskezDolgozoForm::PostRecord() {
     } catch (const std::exception& e) {
         // Nothing was saved: the record is typed again as it was.
         const bool told = dynamic_cast<const db::AbortError*>(&e) != nullptr;
+        // Another workstation's save meanwhile: said as such, not as a failure.
+        const bool kozben = dynamic_cast<const DolgozoValtozottKozben*>(&e) != nullptr;
+        const auto kozbenUzenet = [&e] {
+            ui::MessageBox(QStringLiteral("Üzenet"), QString::fromStdString(e.what()), ui::Icon::Warning,
+                           ui::Ok);
+        };
         if (t.State() == db::DatasetState::Browse) {
             if (!t.Locate("DG_TORZSSZAM", kulcs)) {
                 Megsem();
+                if (kozben) kozbenUzenet();
                 return false;
             }
             t.Edit();
         }
         for (const auto& [name, value] : beirt) t.FieldByName(name).SetValue(value);
-        if (dynamic_cast<const DolgozoValtozottKozben*>(&e))
-            ui::MessageBox(QStringLiteral("Üzenet"), QString::fromStdString(e.what()), ui::Icon::Warning,
-                           ui::Ok);
+        if (kozben)
+            kozbenUzenet();
         else if (!told)
             ui::MessageBox(
                 QStringLiteral("Üzenetkezelő"),

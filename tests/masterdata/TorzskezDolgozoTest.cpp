@@ -857,6 +857,28 @@ TEST_F(DolgozoTest, AChangeSavedOnAnotherWorkstationMeanwhileIsNeverSavedOver) {
         }
         EXPECT_EQ(BaseWage(4), std::vector<std::string>{"212000"});
     }
+
+    // Deleted there after the change began: said, and the form browses.
+    TwoVersions();
+    auto form = Open();
+    form->BitBtn6->click();
+    Type(*form, form->DG_NEV, "Nagy Anna");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        db::Table t;
+        t.DatabaseName = AktualisAlias;
+        t.TableName = "Dolgozo_001";
+        t.Open();
+        t.Delete();
+        _exit(0);
+    }
+    ASSERT_EQ(waitpid(pid, nullptr, 0), pid);
+    Save(*form, ui::Ok, true);
+    EXPECT_EQ(
+        dialogs.Shown().back().text.toStdString(),
+        "A(z) 1 törzsszámú dolgozó (Kiss Anna) adatait a módosítás megkezdése óta egy másik munkaállomás "
+        "törölte, ezért semmi sem került rögzítésre!");
+    EXPECT_EQ(form->Mode(), 0);
 }
 
 // A month is never saved at a wage another workstation changed after the run
