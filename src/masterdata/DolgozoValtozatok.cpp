@@ -51,6 +51,41 @@ const char* TolTol(double datum) {
     return "-től";
 }
 
+// Refuses the save when the stored record or the employee's history rows
+// differ from those the change began from. Read under the save's
+// transaction, which holds both tables and has written neither yet: the
+// record through a connection of its own (the table's buffer holds what
+// was typed).
+void ValtozottKozben(const db::Table& dolgozo, db::Table& dolgRegi, const std::string& torzsszam,
+                     const DolgozoAllapot& elozo, const std::vector<DolgozoAllapot>& elozmenyek) {
+    db::Table tarolt;
+    tarolt.DatabaseName = dolgozo.DatabaseName;
+    tarolt.TableName = dolgozo.TableName;
+    tarolt.ReadOnly = true;
+    tarolt.Open();
+    const std::string dolgozoNeve =
+        "A(z) " + torzsszam + " törzsszámú dolgozó (" + db::Variant(Ertek(elozo, "DG_NEV")).ToString() + ") ";
+    const char* const ujra =
+        ", ezért semmi sem került rögzítésre! Kérem, lépjen ki a módosításból (Mégsem), és kezdje újra a "
+        "dolgozó tárolt adataival!";
+    if (!tarolt.Locate("DG_TORZSSZAM", db::Variant(torzsszam)))
+        throw DolgozoValtozottKozben(
+            dolgozoNeve +
+            "adatait a módosítás megkezdése óta egy másik munkaállomás törölte, ezért "
+            "semmi sem került rögzítésre!");
+    bool ugyanaz = true;
+    for (const auto& [name, value] : elozo)
+        if (const db::Field* f = tarolt.FindField(name)) ugyanaz = ugyanaz && f->Value() == value;
+    if (!ugyanaz)
+        throw DolgozoValtozottKozben(
+            dolgozoNeve + "adatait a módosítás megkezdése óta egy másik munkaállomás módosította" + ujra);
+    if (ElozmenyAllapot(dolgRegi, torzsszam) != elozmenyek)
+        throw DolgozoValtozottKozben(dolgozoNeve +
+                                     "korábbi adatait (előzményeit) a módosítás megkezdése óta egy másik "
+                                     "munkaállomás módosította" +
+                                     ujra);
+}
+
 }  // namespace
 
 DolgozoAllapot RekordAllapot(const db::Table& t) {
@@ -60,6 +95,20 @@ DolgozoAllapot RekordAllapot(const db::Table& t) {
         if (f.Kind() == db::FieldKind::Data) allapot.emplace_back(f.FieldName(), f.Value());
     }
     return allapot;
+}
+
+std::vector<DolgozoAllapot> ElozmenyAllapot(db::Table& dolgRegi, const std::string& torzsszam) {
+    // As the file holds them now: others may have filed a version since the
+    // table read its rows.
+    if (!dolgRegi.Active())
+        dolgRegi.Open();
+    else
+        dolgRegi.Refresh();
+    std::vector<DolgozoAllapot> sorok;
+    for (dolgRegi.First(); !dolgRegi.Eof(); dolgRegi.Next())
+        if (dolgRegi.FieldByName("DG_TORZSSZAM").AsString() == torzsszam)
+            sorok.push_back(RekordAllapot(dolgRegi));
+    return sorok;
 }
 
 ValtozatTerv ValtozatTervez(const DolgozoValtozat& jelenlegi, double ujKezd, bool valtozott,
@@ -108,6 +157,7 @@ ValtozatTerv ValtozasTerve(const db::Table& dolgozo, db::Table& dolgRegi, const 
 }
 
 std::vector<int> ValtozasMentese(db::Table& dolgozo, db::Table& dolgRegi, const DolgozoAllapot& elozo,
+                                 const std::vector<DolgozoAllapot>& elozmenyek,
                                  const std::vector<int>& erintett) {
     const std::string torzsszam = dolgozo.FieldByName("DG_TORZSSZAM").AsString();
     db::Table szamfejt;
@@ -119,6 +169,7 @@ std::vector<int> ValtozasMentese(db::Table& dolgozo, db::Table& dolgRegi, const 
     // the table, so two workstations filing at once cannot both take it.
     db::Transaction tx(tablak, "A dolgozó adatainak módosítása");
     if (dolgRegi.Active()) dolgRegi.Refresh();
+    ValtozottKozben(dolgozo, dolgRegi, torzsszam, elozo, elozmenyek);
     const ValtozatTerv terv = ValtozasTerve(dolgozo, dolgRegi, elozo);
     dolgozo.Post();
     db::Table& h = dolgRegi;

@@ -8,6 +8,7 @@
 // form asks before that.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,17 @@ using DolgozoAllapot = std::vector<std::pair<std::string, db::Variant>>;
 
 // The values of `t`'s current record, every stored field in order.
 DolgozoAllapot RekordAllapot(const db::Table& t);
+// The employee's rows of the history table `dolgRegi` as the file holds them
+// now, in the table's order: what the form saw of the versions when the
+// change began.
+std::vector<DolgozoAllapot> ElozmenyAllapot(db::Table& dolgRegi, const std::string& torzsszam);
+
+// The stored record or its history rows are no longer those the change began
+// from: another workstation saved the employee (or deleted it) meanwhile.
+class DolgozoValtozottKozben : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // A version of the record: the current one (sorszam 0, no end) or a history row.
 struct DolgozoValtozat {
@@ -66,7 +78,11 @@ ValtozatTerv ValtozasTerve(const db::Table& dolgozo, db::Table& dolgRegi, const 
 // Saves the change in one transaction: the record, the history (filed, cut
 // back or removed as ValtozasTerve plans it under the transaction's lock)
 // and the marks of the employee's saved months among `erintett` (ascending),
-// which it returns. Raises the database layer's error, leaving all of it as
-// it was (the record's values are the table's to restore).
+// which it returns. The record as stored must still be `elozo` and the
+// history rows `elozmenyek` (ElozmenyAllapot when the change began), else
+// DolgozoValtozottKozben and nothing is written. Raises the database layer's
+// error, leaving all of it as it was (the record's values are the table's to
+// restore).
 std::vector<int> ValtozasMentese(db::Table& dolgozo, db::Table& dolgRegi, const DolgozoAllapot& elozo,
+                                 const std::vector<DolgozoAllapot>& elozmenyek,
                                  const std::vector<int>& erintett);

@@ -773,7 +773,10 @@ void TTorzskezDolgozoForm::DolgozoAlapertek() {
     }
 }
 
-void TTorzskezDolgozoForm::ElozoAllapotMent() { elozo_ = RekordAllapot(Table()); }
+void TTorzskezDolgozoForm::ElozoAllapotMent() {
+    elozo_ = RekordAllapot(Table());
+    elozmenyek_ = ElozmenyAllapot(*DM1->TableDolgRegi, Table().FieldByName("DG_TORZSSZAM").AsString());
+}
 
 void TTorzskezDolgozoForm::TajUtlevelAllit() {
     const bool taj = !DG_TAJSZ->Text().trimmed().isEmpty();
@@ -838,8 +841,10 @@ void TTorzskezDolgozoForm::Felvitel() {
 
 void TTorzskezDolgozoForm::Modositas() {
     if (Table().IsEmpty()) return;
-    ElozoAllapotMent();
+    // Taken once the edit has read the record again: what the user changes
+    // is what is stored now, not what the browse showed before.
     MaintenanceForm::Modositas();
+    ElozoAllapotMent();
     DG_NYUGTORZSSZ->setEnabled(DG_NYUGDIJAS->isChecked());
 }
 
@@ -860,19 +865,28 @@ bool TTorzskezDolgozoForm::PostRecord() {
     const DolgozoAllapot beirt = RekordAllapot(t);
     std::vector<int> jelolt;
     try {
-        jelolt = ValtozasMentese(t, *DM1->TableDolgRegi, elozo_, erintett);
+        jelolt = ValtozasMentese(t, *DM1->TableDolgRegi, elozo_, elozmenyek_, erintett);
     } catch (const std::exception& e) {
         // Nothing was saved: the record is typed again as it was.
         const bool told = dynamic_cast<const db::AbortError*>(&e) != nullptr;
+        // Another workstation's save meanwhile: said as such, not as a failure.
+        const bool kozben = dynamic_cast<const DolgozoValtozottKozben*>(&e) != nullptr;
+        const auto kozbenUzenet = [&e] {
+            ui::MessageBox(QStringLiteral("Üzenet"), QString::fromStdString(e.what()), ui::Icon::Warning,
+                           ui::Ok);
+        };
         if (t.State() == db::DatasetState::Browse) {
             if (!t.Locate("DG_TORZSSZAM", kulcs)) {
                 Megsem();
+                if (kozben) kozbenUzenet();
                 return false;
             }
             t.Edit();
         }
         for (const auto& [name, value] : beirt) t.FieldByName(name).SetValue(value);
-        if (!told)
+        if (kozben)
+            kozbenUzenet();
+        else if (!told)
             ui::MessageBox(
                 QStringLiteral("Üzenetkezelő"),
                 QStringLiteral("HIBA történt a dolgozó adatainak rögzítésekor, ezért semmi sem került "

@@ -135,6 +135,7 @@ private:
     void NyilvLapMutat(QPushButton* button, const std::function<void()>& preview);
 
     DolgozoAllapot elozo_;
+    std::vector<DolgozoAllapot> elozmenyek_;  // the history rows as the change began
     // The new record's contribution boxes as their defaults last set them.
     std::array<bool, 5> jarulekok_{};
     // The codes last set by AdatszAlapertek on the new record ("": none).

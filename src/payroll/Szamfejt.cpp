@@ -904,6 +904,18 @@ void TSzamfejtForm::BitBtnClick(int tag) {
                         UjraszamolandoJeloles(t, employee, erintett.honapok, erintett.alapok,
                                               erintett.visszavont);
                     });
+                } catch (const payroll::EmployeeChangedMeanwhileError& e) {
+                    // Nothing was written; the run is made again from the stored record.
+                    if (e.Deleted()) {
+                        ui::MessageBox(kUzenet, Q(e.what()), ui::Icon::Warning, ui::Ok);
+                        break;
+                    }
+                    ui::MessageBox(kUzenet,
+                                   Q(e.what()) + QStringLiteral("\n\nA számfejtés a dolgozó tárolt adataival "
+                                                                "újra betöltődött."),
+                                   ui::Icon::Warning, ui::Ok);
+                    SzamfejtesBetolt();
+                    break;
                 } catch (const payroll::SavedMeanwhileError& e) {
                     // Nothing was written; the month as the other workstation saved it.
                     ui::MessageBox(kUzenet,

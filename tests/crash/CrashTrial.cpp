@@ -324,10 +324,11 @@ void ChangeEmployees() {
         for (int i = 0; i < kEmployees; ++i) {
             dolgozo.Locate("DG_TORZSSZAM", db::Variant(Id(i)));
             const DolgozoAllapot elozo = RekordAllapot(dolgozo);
+            const std::vector<DolgozoAllapot> elozmenyek = ElozmenyAllapot(dolgRegi, Id(i));
             dolgozo.Edit();
             dolgozo.FieldByName("DG_ERVENYKEZD").SetAsDateTime(os::EncodeDate(2019, 3, 15));
             dolgozo.FieldByName("DG_ALAPBER").SetAsFloat(dolgozo.FieldByName("DG_ALAPBER").AsFloat() + 10000);
-            ValtozasMentese(dolgozo, dolgRegi, elozo, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+            ValtozasMentese(dolgozo, dolgRegi, elozo, elozmenyek, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
         }
     }
     DM1 = nullptr;

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <algorithm>
 #include <csignal>
+#include <random>
 #include <set>
 
 #include "controls/DBControls.h"
@@ -172,6 +173,66 @@ protected:
         }
         return out;
     }
+
+    // Employee 1 at 205 000 from 2019.04.01, at 300 000 before (a history
+    // row to 2019.03.31), named Kiss Anna; no month saved.
+    void TwoVersions() {
+        db::Table t, h, payroll;
+        t.DatabaseName = h.DatabaseName = payroll.DatabaseName = AktualisAlias;
+        t.TableName = "Dolgozo_001";
+        h.TableName = "DolgRegi_001";
+        payroll.TableName = "Szamfejt_001";
+        t.Open();
+        h.Open();
+        payroll.Open();
+        while (!payroll.IsEmpty()) payroll.Delete();
+        while (!h.IsEmpty()) h.Delete();
+        t.Locate("DG_TORZSSZAM", db::Variant("1"));
+        t.Edit();
+        t.FieldByName("DG_ERVENYKEZD").SetAsDateTime(os::EncodeDate(2019, 4, 1));
+        t.FieldByName("DG_ALAPBER").SetAsInteger(205000);
+        t.FieldByName("DG_NEV").SetAsString("Kiss Anna");
+        t.Post();
+        h.Append();
+        for (const auto& [name, value] : RekordAllapot(t))
+            if (db::Field* f = h.FindField(name)) f->SetValue(value);
+        h.FieldByName("DG_SORSZAM").SetAsInteger(1);
+        h.FieldByName("DG_ERVENYKEZD").SetAsDateTime(os::EncodeDate(2019, 1, 1));
+        h.FieldByName("DG_ERVENYVEG").SetAsDateTime(os::EncodeDate(2019, 3, 31));
+        h.FieldByName("DG_ALAPBER").SetAsInteger(300000);
+        h.Post();
+    }
+    // Another workstation, a process of its own, files 212 000 from
+    // 2019.03.15 for employee 1 as its employee form saves a change.
+    void OtherFilesACorrection() {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            int rc = 1;
+            try {
+                db::Table t, h;
+                t.DatabaseName = h.DatabaseName = AktualisAlias;
+                t.TableName = "Dolgozo_001";
+                h.TableName = "DolgRegi_001";
+                t.Open();
+                h.Open();
+                t.Locate("DG_TORZSSZAM", db::Variant("1"));
+                t.Edit();
+                const DolgozoAllapot elozo = RekordAllapot(t);
+                const std::vector<DolgozoAllapot> elozmenyek = ElozmenyAllapot(h, "1");
+                t.FieldByName("DG_ERVENYKEZD").SetAsDateTime(os::EncodeDate(2019, 3, 15));
+                t.FieldByName("DG_ALAPBER").SetAsInteger(212000);
+                ValtozasMentese(t, h, elozo, elozmenyek, {});
+                rc = 0;
+            } catch (...) {
+            }
+            _exit(rc);  // never back into the test runner
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    // What the other workstation's correction leaves.
+    const std::vector<std::string> correctedThere = {"2019.01.01-2019.03.14 300000", "2019.03.15- 212000"};
 
     testsupport::ScriptedDialogs dialogs;
 };
@@ -743,6 +804,133 @@ TEST_F(DolgozoTest, VersionsFiledInAnyOrderCoverEachDayOnceAndPayEveryWageKept) 
     }
 }
 
+// What one workstation saved stays saved until a user who saw it changes
+// it. The form is one workstation, a process of its own the other, which
+// files a correction at a random moment of the form's change (a new version
+// or a retyped name): before the form opens the record or after it, and the
+// form's change, begun after it, is saved over it; after the change began,
+// the form's save is refused naming the employee and whom to reload, and
+// writes nothing. Every day stays in one version, April at the wage stored.
+TEST_F(DolgozoTest, AChangeSavedOnAnotherWorkstationMeanwhileIsNeverSavedOver) {
+    AddMonthlyEmployee();
+    const std::string refused =
+        "A(z) 1 törzsszámú dolgozó (Kiss Anna) adatait a módosítás megkezdése óta egy másik munkaállomás "
+        "módosította, ezért semmi sem került rögzítésre! Kérem, lépjen ki a módosításból (Mégsem), és "
+        "kezdje újra a dolgozó tárolt adataival!";
+    // 0: before the form opens, 1: before Módosítás, 2: before the typing, 3: before Rögzítés.
+    std::vector<int> moments;
+    for (int i = 0; i < 20; ++i) moments.push_back(i % 4);
+    std::mt19937 random(111);
+    std::shuffle(moments.begin(), moments.end(), random);
+    for (int moment : moments) {
+        const bool version = random() % 2 == 0;
+        SCOPED_TRACE(std::to_string(moment) + (version ? " a version" : " a name"));
+        TwoVersions();
+        if (moment == 0) OtherFilesACorrection();
+        auto form = Open();
+        if (moment == 1) OtherFilesACorrection();
+        form->BitBtn6->click();
+        ASSERT_EQ(form->Mode(), 2);
+        if (moment == 2) OtherFilesACorrection();
+        if (version) {
+            Type(*form, form->DG_ERVENYKEZD, "20190501");
+            Type(*form, Control(*form, "DG_ALAPBER"), "220000");
+        } else {
+            Type(*form, form->DG_NEV, "Nagy Anna");
+        }
+        if (moment == 3) OtherFilesACorrection();
+        const bool saves = moment < 2;
+        Save(*form, saves ? -1 : ui::Ok, !version);
+        if (saves) {
+            EXPECT_EQ(form->Mode(), 0);
+            const std::vector<std::string> filedOver = {"2019.01.01-2019.03.14 300000",
+                                                        "2019.03.15-2019.04.30 212000", "2019.05.01- 220000"};
+            EXPECT_EQ(Versions(), version ? filedOver : correctedThere);
+            EXPECT_EQ(Value("DG_NEV"), version ? "Kiss Anna" : "Nagy Anna");
+        } else {
+            EXPECT_EQ(dialogs.Shown().back().text.toStdString(), refused);
+            EXPECT_EQ(Versions(), correctedThere);
+            ASSERT_EQ(form->Mode(), 2);  // still typed
+            form->BitBtn9->click();
+            EXPECT_EQ(form->Mode(), 0);
+            EXPECT_EQ(Value("DG_ALAPBER"), "212000");
+        }
+        EXPECT_EQ(BaseWage(4), std::vector<std::string>{"212000"});
+    }
+
+    // Deleted there after the change began: said, and the form browses.
+    TwoVersions();
+    auto form = Open();
+    form->BitBtn6->click();
+    Type(*form, form->DG_NEV, "Nagy Anna");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        db::Table t;
+        t.DatabaseName = AktualisAlias;
+        t.TableName = "Dolgozo_001";
+        t.Open();
+        t.Delete();
+        _exit(0);
+    }
+    ASSERT_EQ(waitpid(pid, nullptr, 0), pid);
+    Save(*form, ui::Ok, true);
+    EXPECT_EQ(
+        dialogs.Shown().back().text.toStdString(),
+        "A(z) 1 törzsszámú dolgozó (Kiss Anna) adatait a módosítás megkezdése óta egy másik munkaállomás "
+        "törölte, ezért semmi sem került rögzítésre!");
+    EXPECT_EQ(form->Mode(), 0);
+}
+
+// A month is never saved at a wage another workstation changed after the run
+// read the employee: the other workstation files a correction at a random
+// moment of April's run (before it loads, after it loaded, after it
+// computed); the save of a run that read the record before is refused,
+// naming that change, and writes nothing; one loaded after it pays 212 000.
+TEST_F(DolgozoTest, AMonthIsNeverSavedAtAWageChangedSinceItsRunReadTheEmployee) {
+    AddMonthlyEmployee();
+    const auto aprilWage = [] {
+        std::vector<std::string> out;
+        for (const payroll::SzamfejtRow& r : payroll::ReadPayrollRows(AktualisAlias, "Szamfejt_001", "1"))
+            if (r.SF_HONAP == 4 && r.SF_JCKOD == "100") out.push_back(db::Variant(r.Osszeg()).ToString());
+        return out;
+    };
+    std::vector<int> moments;
+    for (int i = 0; i < 20; ++i) moments.push_back(i % 3);
+    std::mt19937 random(112);
+    std::shuffle(moments.begin(), moments.end(), random);
+    for (int moment : moments) {
+        SCOPED_TRACE(moment);
+        TwoVersions();
+        if (moment == 0) OtherFilesACorrection();
+        payroll::RunLoader loader({AktualisAlias, ElozoEviAlias, "001", 2019});
+        const payroll::RunContext ctx = loader.Load("1", 4, os::EncodeDate(2019, 5, 10));
+        if (moment == 1) OtherFilesACorrection();
+        payroll::PayrollRun run(ctx);
+        payroll::Szamf(run);
+        if (moment == 2) OtherFilesACorrection();
+        const std::vector<payroll::SzamfejtRow> startedFrom = payroll::SavedMonthRows(ctx);
+        db::Table t;
+        t.DatabaseName = AktualisAlias;
+        t.TableName = "Szamfejt_001";
+        if (moment == 0) {
+            payroll::SaveRun(run, t, &startedFrom);
+            EXPECT_EQ(aprilWage(), std::vector<std::string>{"212000"});
+        } else {
+            try {
+                payroll::SaveRun(run, t, &startedFrom);
+                ADD_FAILURE() << "saved";
+            } catch (const payroll::EmployeeChangedMeanwhileError& e) {
+                EXPECT_EQ(std::string(e.what()),
+                          "A(z) 1 törzsszámú dolgozó (Kiss Anna) adatait a számfejtés megkezdése óta egy "
+                          "másik munkaállomás módosította, ezért a számfejtés nem került rögzítésre!");
+                EXPECT_FALSE(e.Deleted());
+            }
+            EXPECT_TRUE(aprilWage().empty());
+        }
+        EXPECT_EQ(BaseWage(4), std::vector<std::string>{"212000"});
+    }
+}
+
 // The plan of the versions with plain values: what a change of the current
 // version starting on `uj` files, cuts back and replaces, and the question
 // naming what it replaces.
@@ -814,12 +1002,13 @@ TEST_F(DolgozoTest, AFailureOrAKillInTheSaveLeavesTheRecordItsHistoryAndItsMarks
         t.Open();
         t.Locate("DG_TORZSSZAM", db::Variant("1"));
         const DolgozoAllapot elozo = RekordAllapot(t);
+        const std::vector<DolgozoAllapot> elozmenyek = ElozmenyAllapot(*dm->TableDolgRegi, "1");
         t.Edit();
         t.FieldByName("DG_ERVENYKEZD").SetAsDateTime(os::EncodeDate(2019, 7, 1));
         t.FieldByName("DG_ALAPBER").SetAsInteger(340000);
         dm->TableDolgRegi->AfterPost = [](db::Dataset&) { raise(SIGKILL); };
         try {
-            ValtozasMentese(t, *dm->TableDolgRegi, elozo, {7, 8, 9, 10, 11, 12});
+            ValtozasMentese(t, *dm->TableDolgRegi, elozo, elozmenyek, {7, 8, 9, 10, 11, 12});
         } catch (...) {
         }
         _exit(0);  // never back into the test runner

@@ -1,6 +1,9 @@
 // The pay-item code catalogue driven the way a user drives it.
 #include "masterdata/TorzskezJogcim.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -301,4 +304,89 @@ TEST_F(JogcimTest, DeleteRefusesAPaidCodeAndTakesTheStandingItemsOfAnUnusedOneAl
     form->BitBtn7->click();
     EXPECT_EQ(Rows(t), 1);
     EXPECT_EQ(Rows(*dm->TableRJogcim), 0);
+}
+
+// Every maintenance form keeps what another workstation saved: a pay item
+// changed or deleted there after this form began changing it is not saved
+// over; the save is refused naming the record and what happened to it, the
+// record stays typed, and once reloaded (Mégsem) the change made again is
+// saved.
+TEST_F(JogcimTest, APayItemSavedOnAnotherWorkstationMeanwhileIsNotSavedOver) {
+    ClearPayItems();
+    AddPayItem("110");
+    db::Table& t = *dm->TableJogcim;
+    // Another workstation, a process of its own, renames or deletes it.
+    const auto other = [](bool deletes) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            int rc = 1;
+            try {
+                db::Table j;
+                j.DatabaseName = AktualisAlias;
+                j.TableName = "Jogcim_001";
+                j.Open();
+                if (j.Locate("JC_KOD", db::Variant("110"))) {
+                    if (deletes) {
+                        j.Delete();
+                    } else {
+                        j.Edit();
+                        j.FieldByName("JC_NEV").SetAsString("Alapbér máshol");
+                        j.Post();
+                    }
+                    rc = 0;
+                }
+            } catch (...) {
+            }
+            _exit(rc);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    const auto stored = [] {
+        db::Table j;
+        j.DatabaseName = AktualisAlias;
+        j.TableName = "Jogcim_001";
+        j.Open();
+        return j.Locate("JC_KOD", db::Variant("110")) ? j.FieldByName("JC_NEV").AsString() : "(törölve)";
+    };
+    auto form = Open();
+    const auto startChange = [&] {
+        form->BitBtn6->click();
+        ASSERT_EQ(form->Mode(), 2);
+        testsupport::Erase(form->JC_NEV);
+        QTest::keyClicks(form->JC_NEV, "Alapber itt");
+    };
+    for (bool deletes : {false, true}) {
+        SCOPED_TRACE(deletes ? "deleted" : "changed");
+        startChange();
+        ASSERT_EQ(other(deletes), 0);
+        dialogs.Answer(ui::Yes);
+        try {
+            form->BitBtn11->click();
+            ADD_FAILURE() << "saved";
+        } catch (const db::EngineError& e) {
+            const std::string said = e.what();
+            EXPECT_EQ(e.Code(), deletes ? db::EngineError::RecordDeleted : db::EngineError::RecordChanged);
+            const std::string expected =
+                deletes
+                    ? "A rekordot (110) közben egy másik munkaállomás törölte, ezért a módosítása nem "
+                      "került rögzítésre! Kérem, lépjen ki a módosításból (Mégsem)!"
+                    : "A rekordot (110) közben egy másik munkaállomás módosította, ezért a módosítása nem "
+                      "került rögzítésre! Kérem, lépjen ki a módosításból (Mégsem), és kezdje újra a "
+                      "rekord tárolt adataival!";
+            EXPECT_EQ(said.substr(said.find(": ") + 2), expected);
+        }
+        EXPECT_EQ(stored(), deletes ? "(törölve)" : "Alapbér máshol");
+        EXPECT_EQ(form->Mode(), 2);
+        form->BitBtn9->click();
+        EXPECT_EQ(form->Mode(), 0);
+        if (deletes) break;
+        EXPECT_EQ(t.FieldByName("JC_NEV").AsString(), "Alapbér máshol");
+        startChange();
+        dialogs.Answer(ui::Yes);
+        form->BitBtn11->click();
+        EXPECT_EQ(form->Mode(), 0);
+        EXPECT_EQ(stored(), "Alapber itt");
+    }
 }

@@ -421,6 +421,55 @@ TEST_F(SzamfejtTest, AMonthSavedMeanwhileElsewhereIsReloadedNotOverwritten) {
     }
 }
 
+// A month computed before another workstation changed the employee is never
+// saved at the old wage: the save is refused naming that change (no payroll
+// was saved there), writes nothing, and the form computes the month again
+// from the stored record, which saving then pays.
+TEST_F(SzamfejtTest, AnEmployeeChangedElsewhereSinceTheRunReadItIsComputedAgainNotSavedAtTheOldWage) {
+    auto form = Open();
+    Start(form->MaskEdit4, "00001");
+    ASSERT_TRUE(form->SzamfejtesFolyamatban);
+    ASSERT_TRUE(Has(Shown(*form), "100 300 000"));
+    // Another workstation, a process of its own, corrects the wage.
+    const pid_t pid = fork();
+    if (pid == 0) {
+        int rc = 1;
+        try {
+            db::Table t;
+            t.DatabaseName = AktualisAlias;
+            t.TableName = "Dolgozo_001";
+            t.Open();
+            if (t.Locate("DG_TORZSSZAM", db::Variant("00001"))) {
+                t.Edit();
+                t.FieldByName("DG_ALAPBER").SetAsInteger(310000);
+                t.Post();
+                rc = 0;
+            }
+        } catch (...) {
+        }
+        _exit(rc);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    const size_t shown = dialogs.Shown().size();
+    dialogs.Answer(ui::Ok);
+    form->BitBtn11->click();
+    ASSERT_EQ(dialogs.Shown().size(), shown + 1);
+    EXPECT_EQ(dialogs.Text(shown),
+              "A(z) 00001 törzsszámú dolgozó (Havi Anna) adatait a számfejtés megkezdése óta egy másik "
+              "munkaállomás módosította, ezért a számfejtés nem került rögzítésre!\n\nA számfejtés a dolgozó "
+              "tárolt adataival újra betöltődött.");
+    EXPECT_TRUE(Saved("00001").empty());
+    ASSERT_TRUE(form->SzamfejtesFolyamatban);
+    EXPECT_TRUE(Has(Shown(*form), "100 310 000"));
+
+    form->BitBtn11->click();
+    EXPECT_FALSE(form->SzamfejtesFolyamatban);
+    EXPECT_TRUE(Has(Saved("00001"), "100/1/310000"));
+}
+
 // Two workstations open an employee's February before either saves, on one
 // payment date or on two: whichever saves second is refused, and the month
 // holds its base wage once. The form is one workstation, a process of its

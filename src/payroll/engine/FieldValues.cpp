@@ -19,6 +19,13 @@ const db::Variant& FieldValues::Value(const std::string& name) const {
     return it == values_.end() ? null : it->second;
 }
 
+bool FieldValues::operator==(const FieldValues& o) const {
+    const auto order = [](const FieldValues& v) {
+        return v.names_ ? v.names_->order : std::vector<std::string>();
+    };
+    return order(*this) == order(o) && slots_ == o.slots_ && values_ == o.values_;
+}
+
 void FieldValues::Set(const std::string& name, db::Variant value) {
     if (const int slot = SlotOf(name); slot >= 0)
         slots_[slot] = std::move(value);

@@ -37,6 +37,8 @@ public:
     double Num(const std::string& name) const { return Value(name).ToDouble(); }
     void Set(const std::string& name, db::Variant value);
     bool Empty() const { return slots_.empty() && values_.empty(); }
+    // The same fields with the same values (texts as they are, numbers by value).
+    bool operator==(const FieldValues& o) const;
 
 private:
     friend class FieldValuesReader;

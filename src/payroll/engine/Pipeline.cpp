@@ -222,14 +222,60 @@ std::vector<SzamfejtRow> SavedRunRows(const RunContext& ctx) {
 SavedMeanwhileError::SavedMeanwhileError()
     : std::runtime_error("A dolgozó számfejtését közben egy másik munkaállomás rögzítette!") {}
 
+EmployeeChangedMeanwhileError::EmployeeChangedMeanwhileError(const std::string& employee,
+                                                             const std::string& name, bool deleted)
+    : std::runtime_error("A(z) " + employee + " törzsszámú dolgozó (" + name + ") " +
+                         (deleted
+                              ? "adatait a számfejtés megkezdése óta egy másik munkaállomás törölte"
+                              : "adatait a számfejtés megkezdése óta egy másik munkaállomás módosította") +
+                         ", ezért a számfejtés nem került rögzítésre!"),
+      deleted_(deleted) {}
+
+namespace {
+
+// Refuses the save when the stored employee record or history rows differ
+// from those the run read; the tables are read under the save's transaction.
+void RefuseEmployeeChanged(const RunContext& ctx, db::Table& record, db::Table& history) {
+    const RunContext::EmployeeAsRead& read = ctx.employeeAsRead;
+    const std::string employee = read.record.Text("DG_TORZSSZAM");
+    const std::string name = read.record.Text("DG_NEV");
+    record.Open();
+    if (!record.Locate("DG_TORZSSZAM", db::Variant(employee)))
+        throw EmployeeChangedMeanwhileError(employee, name, true);
+    FieldValuesReader reader;
+    bool same = reader.Read(record) == read.record;
+    history.Open();
+    std::vector<FieldValues> rows;
+    for (history.First(); same && !history.Eof(); history.Next())
+        if (history.FieldByName("DG_TORZSSZAM").AsString() == employee) rows.push_back(reader.Read(history));
+    if (!same || rows != read.history) throw EmployeeChangedMeanwhileError(employee, name, false);
+}
+
+}  // namespace
+
 void SaveRun(const PayrollRun& run, db::Table& payrollTable, const std::vector<SzamfejtRow>* startedFrom,
              const std::function<void(db::Table&)>& alsoSaves) {
     const RunContext& ctx = run.Context();
     const std::string employee = ctx.employee.Text("DG_TORZSSZAM");
     const bool wasOpen = payrollTable.Active();
-    db::Transaction tx({&payrollTable});
+    // The employee's tables come first, in the order the employee form's
+    // save takes them, so the two saves never wait for each other's locks.
+    const RunContext::EmployeeAsRead& read = ctx.employeeAsRead;
+    const bool compareEmployee = !read.recordTable.empty();
+    db::Table record, history;
+    std::vector<db::Table*> tables;
+    if (compareEmployee) {
+        for (auto [t, name] : {std::pair{&record, &read.recordTable}, {&history, &read.historyTable}}) {
+            t->DatabaseName = read.databaseName;
+            t->TableName = *name;
+            tables.push_back(t);
+        }
+    }
+    tables.push_back(&payrollTable);
+    db::Transaction tx(tables);
     if (!wasOpen) payrollTable.Open();
     payrollTable.CheckBrowseMode();
+    if (compareEmployee) RefuseEmployeeChanged(ctx, record, history);
     // Only the employee's rows of the month are read, through the table's
     // key, and under the transaction's lock: those another workstation saved
     // since are among the rows replaced (or compared), and a save costs what

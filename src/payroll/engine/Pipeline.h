@@ -52,12 +52,27 @@ public:
     SavedMeanwhileError();
 };
 
+// The employee record or its history rows are no longer those the run read
+// (RunContext::employeeAsRead): another workstation changed or deleted the
+// employee meanwhile, so the month must be computed again from what is stored.
+class EmployeeChangedMeanwhileError : public std::runtime_error {
+public:
+    EmployeeChangedMeanwhileError(const std::string& employee, const std::string& name, bool deleted);
+    bool Deleted() const { return deleted_; }
+
+private:
+    bool deleted_;
+};
+
 // Replaces the employee's saved rows of the run's month and payment date
 // whose code is below "800" with the working set, in one transaction over
 // the payroll table: an error leaves the saved rows as they were. With
 // `startedFrom` (SavedMonthRows of the run's context), a table whose saved
 // rows of the month, under any payment date, differ from them refuses the
-// save with SavedMeanwhileError, writing nothing. `alsoSaves`, when given,
+// save with SavedMeanwhileError, writing nothing; so does an employee record
+// or history changed since the run's loader read them, with
+// EmployeeChangedMeanwhileError (checked under the same transaction, which
+// also holds those tables). `alsoSaves`, when given,
 // writes what else the save decides (the marks it puts on other months)
 // through the payroll table in the same transaction: all of it or none.
 void SaveRun(const PayrollRun& run, db::Table& payrollTable,

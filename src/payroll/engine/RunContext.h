@@ -70,6 +70,16 @@ struct RunContext {
     // filing order), last the current Dolgozo row. Empty: the record is
     // valid on every day (see EmployeeVersions).
     std::vector<FieldValues> employeeVersions;
+    // The employee record and its history rows (in filing order) as the
+    // loader read them from their tables: the save refuses a run whose
+    // employee another workstation changed since. No tables named: a
+    // context made by hand, nothing to compare.
+    struct EmployeeAsRead {
+        std::string databaseName, recordTable, historyTable;
+        FieldValues record;
+        std::vector<FieldValues> history;
+    };
+    EmployeeAsRead employeeAsRead;
     CopyOnWrite<std::vector<CalendarDay>> calendar;
     std::shared_ptr<const ParameterSource> parameters;
     // The employee's saved rows of the year, every month and payment date:

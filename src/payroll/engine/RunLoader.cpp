@@ -182,6 +182,8 @@ RunContext RunLoader::Load(const std::string& employee, int month, double paymen
     // The month is run with the version of the record valid in it.
     const auto& history = History();
     const auto versions = history.find(employee);
+    ctx.employeeAsRead = {employees_->DatabaseName, employees_->TableName, history_->TableName, ctx.employee,
+                          versions == history.end() ? std::vector<FieldValues>() : versions->second};
     SetEmployeeVersions(ctx, versions == history.end() ? std::vector<FieldValues>() : versions->second);
     ctx.standingItems = EmployeeRecords(queries_->standing, queries_->standingReader, employee);
     // One list in the key's order, as the table holds them.

@@ -623,6 +623,7 @@ void Dataset::Edit() {
     RunWithErrorEvent(OnEditError, [&] {
         InternalEdit();
         LoadCurrent();
+        InternalEditBegun(buf_);
     });
     modified_ = false;
     SetState(DatasetState::Edit);

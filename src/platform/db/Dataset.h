@@ -28,11 +28,15 @@ public:
 };
 
 // An error of the storage engine with its code: 9729 key violation, 9732 a
-// required field is empty; other failures carry the engine's own text.
+// required field is empty, 8708 and 10259 the record being edited was
+// deleted or changed by another workstation since the edit began; other
+// failures carry the engine's own text.
 class EngineError : public DatabaseError {
 public:
     static constexpr int KeyViolation = 9729;
     static constexpr int RequiredFieldMissing = 9732;
+    static constexpr int RecordDeleted = 8708;
+    static constexpr int RecordChanged = 10259;
     EngineError(int code, const std::string& message) : DatabaseError(message), code_(code) {}
     int Code() const { return code_; }
 
@@ -301,6 +305,9 @@ protected:
     virtual void InternalRefresh() {}
     // Before Edit re-reads the current record: drop what is cached of it.
     virtual void InternalEdit() {}
+    // Edit has read the current record again: `stored` holds its stored
+    // fields as the edit begins.
+    virtual void InternalEditBegun(const Record& stored) {}
     // A quicker Locate where the storage can do it (a search on the order
     // keys): the position of the first match, -1 for none, -2 when it cannot.
     virtual int FindMatching(const std::vector<Field*>& keys, const std::vector<Variant>& values,

@@ -586,9 +586,19 @@ struct Table::Impl {
     unsigned long long rowsWrites = 0;
     long long contentVersion = 0;  // ContentVersion()
     std::atomic<unsigned long long>* writes = nullptr;
-    // Set by an active transaction.
+    // Set by an active transaction, and which one it is (0: none).
     sqlite3* txDb = nullptr;
     std::string txSchema;
+    unsigned long long txSerial = 0;
+    // The record as the file held it when the edit began, which a post of
+    // the edit compares with what the file holds under the post's lock:
+    // what another workstation saved meanwhile is refused, never written
+    // over. An edit begun inside a transaction whose locks kept others out
+    // since, with no write of another table of this process, needs no look.
+    Record editBase;
+    long long editRowid = 0;
+    unsigned long long editTx = 0;
+    unsigned long long editWrites = 0;
 
     void ResetStatements() {
         selectRow.reset();
@@ -700,6 +710,14 @@ struct Table::Impl {
             throw;
         }
         st.Reset();  // releases the read lock
+    }
+    // The same, telling whether the row is there.
+    bool ReadRowIfThere(long long rowid, Record& rec, const FieldDefs& defs) {
+        ReadRow(rowid, rec, defs);
+        if (std::any_of(rec.begin(), rec.end(), [](const Variant& v) { return !v.IsNull(); })) return true;
+        sql::Statement there(db, "SELECT 1 FROM " + target + " WHERE rowid = ?", context);
+        sqlite3_bind_int64(there.get(), 1, rowid);
+        return there.Step();
     }
     // On the table's own connection others may commit between its
     // statements (but while it holds a transaction's locks).
@@ -817,6 +835,39 @@ struct Table::Impl {
         DropWindow();
         lastPos = -1;
         ++contentVersion;
+    }
+
+    // Refuses the post of an edit whose record the file no longer holds as
+    // it was when the edit began; called under the post's lock.
+    void RefuseChangedSinceEdit(long long rowid, const Record& orderKey, const FieldDefs& defs) {
+        if (rowid != editRowid) return;
+        if (editTx != 0 && editTx == txSerial && writes->load() == editWrites) return;
+        Record now;
+        const bool there = ReadRowIfThere(rowid, now, defs);
+        if (there && now.size() == editBase.size() && std::equal(now.begin(), now.end(), editBase.begin()))
+            return;
+        // Named by its key as the edit read it, or as the table last knew it
+        // when it was gone already then.
+        std::string key;
+        const bool read =
+            std::any_of(editBase.begin(), editBase.end(), [](const Variant& v) { return !v.IsNull(); });
+        if (read)
+            for (int s : primarySlots) key += (key.empty() ? "" : ", ") + editBase[s].ToString();
+        else
+            for (const Variant& v : orderKey) key += (key.empty() ? "" : ", ") + v.ToString();
+        const std::string which = context + ": A rekordot" + (key.empty() ? "" : " (" + key + ")");
+        DropWindow();
+        cacheValid = false;
+        if (!there)
+            throw EngineError(EngineError::RecordDeleted,
+                              which +
+                                  " közben egy másik munkaállomás törölte, ezért a módosítása nem "
+                                  "került rögzítésre! Kérem, lépjen ki a módosításból (Mégsem)!");
+        throw EngineError(EngineError::RecordChanged,
+                          which +
+                              " közben egy másik munkaállomás módosította, ezért a módosítása nem került "
+                              "rögzítésre! Kérem, lépjen ki a módosításból (Mégsem), és kezdje újra a "
+                              "rekord tárolt adataival!");
     }
 
     Record KeyOf(const Record& rec) const {
@@ -1208,9 +1259,24 @@ int Table::InternalPost(Record& rec, bool inserting, int pos) {
         }
         sql::Statement& st = *d.updateRow;
         rowid = d.rows[pos].rowid;
-        BindRecord(st, d.updateNulls, rec, fieldDefs_);
-        sqlite3_bind_int64(st.get(), n + 1, rowid);
-        st.Execute();
+        // Outside a transaction the look and the write go under one lock.
+        const bool ownLock = !d.txDb && sqlite3_get_autocommit(d.db);
+        if (ownLock) d.own->Exec("BEGIN IMMEDIATE", d.context);
+        try {
+            d.RefuseChangedSinceEdit(rowid, d.rows[pos].key, fieldDefs_);
+            BindRecord(st, d.updateNulls, rec, fieldDefs_);
+            sqlite3_bind_int64(st.get(), n + 1, rowid);
+            st.Execute();
+            if (ownLock) d.own->Exec("COMMIT", d.context);
+        } catch (...) {
+            if (ownLock && !sqlite3_get_autocommit(d.db)) {
+                try {
+                    d.own->Exec("ROLLBACK", d.context);
+                } catch (...) {
+                }
+            }
+            throw;
+        }
         if (sqlite3_changes(d.db) == 0) {
             d.DropWindow();
             throw EngineError(SQLITE_NOTFOUND, d.context + ": A rekordot egy másik felhasználó törölte");
@@ -1315,6 +1381,14 @@ void Table::InternalEdit() {
     // must not pay for a window of its neighbours.
     d_->readOne = true;
     d_->readAheadStands = d_->txDb && d_->winStart >= 0;
+}
+
+void Table::InternalEditBegun(const Record& stored) {
+    Impl& d = *d_;
+    d.editBase.assign(stored.begin(), stored.begin() + static_cast<long>(fieldDefs_.size()));
+    d.editRowid = *StoredBookmark(CurrentPos());
+    d.editTx = d.txSerial;
+    d.editWrites = d.writes->load();
 }
 
 // Exact search on leading fields of the order: a binary search on the keys.
@@ -1467,6 +1541,8 @@ void Table::UpdateFieldDefs() {
 void Table::UseTransaction(void* sqliteDb, const std::string& schema) {
     d_->txDb = static_cast<sqlite3*>(sqliteDb);
     d_->txSchema = schema;
+    static std::atomic<unsigned long long> serials{0};
+    d_->txSerial = sqliteDb ? ++serials : 0;
     // What was read before the transaction took its locks may be older.
     if (sqliteDb) d_->cacheValid = false;
     if (Active()) {

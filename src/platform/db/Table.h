@@ -2,7 +2,10 @@
 // that name whose primary key is the table's primary index. Rows are read in
 // key order (or in the order of IndexFieldNames); every Post and Delete is
 // written through to the file and durable when it returns. Table names
-// resolve case-insensitively.
+// resolve case-insensitively. The post of an edit whose record the file no
+// longer holds as it was when the edit began (another workstation saved or
+// deleted it meanwhile) is refused, writing nothing: EngineError
+// RecordChanged or RecordDeleted, naming the record.
 #pragma once
 
 #include <functional>
@@ -158,6 +161,7 @@ protected:
     bool InternalCanModify() const override;
     void InternalRefresh() override;
     void InternalEdit() override;
+    void InternalEditBegun(const Record& stored) override;
     int FindMatching(const std::vector<Field*>& keys, const std::vector<Variant>& values,
                      LocateOptions opt) override;
 

@@ -889,6 +889,100 @@ TEST_F(TableTest, OthersWritesAreSeenAfterOwnPostsAndDeletes) {
     }
 }
 
+// What one workstation saved stays saved until a user who saw it changes it:
+// the post of an edit whose record another process changed or deleted since
+// the edit began (also inside a transaction begun later) is refused, naming
+// the record and what happened to it, and writes nothing; an edit begun after
+// the other's save, and the table's own edit after its own post, are saved.
+TEST_F(TableTest, AnEditsPostIsRefusedWhenAnotherProcessSavedItsRecordSinceTheEditBegan) {
+    db::Table t;
+    OpenPayroll(t);
+    for (int i = 0; i < 5; ++i) Put(t, "00000" + std::to_string(i), 1, "100", 100 + i);
+    const auto stored = [&](const std::string& id) -> std::optional<std::pair<double, std::string>> {
+        const std::string out = Shell(t.FilePath(),
+                                      "SELECT SF_OSSZEG, SF_MEGJ FROM Szamfejt_001 WHERE "
+                                      "SF_DGTORZSSZAM = '" +
+                                          id + "'");
+        if (out.empty()) return std::nullopt;
+        const size_t bar = out.find('|');
+        return std::pair{std::stod(out.substr(0, bar)), out.substr(bar + 1, out.find('\n') - bar - 1)};
+    };
+    std::mt19937 random(111);
+    for (int trial = 0; trial < 20; ++trial) {
+        const std::string id = "00000" + std::to_string(random() % 5);
+        const bool deletes = random() % 4 == 0;
+        const bool beforeEdit = random() % 2 == 0;
+        const bool inTransaction = random() % 3 == 0;
+        const double theirs = 1000 + trial;
+        const std::string ours = "A" + std::to_string(trial);
+        SCOPED_TRACE(id + (deletes ? " deleted " : " changed ") + (beforeEdit ? "before" : "after") +
+                     " the edit began" + (inTransaction ? ", posted in a transaction" : ""));
+        t.Refresh();
+        if (!t.Locate("SF_DGTORZSSZAM", Variant(id))) Put(t, id, 1, "100", 1);
+        const std::string before = stored(id)->second;
+        // The other workstation: a process of its own on the same file.
+        const auto other = [&] {
+            ASSERT_EQ(InChild([&] {
+                          db::Table b;
+                          OpenPayroll(b);
+                          if (!b.Locate("SF_DGTORZSSZAM", Variant(id))) return 1;
+                          if (deletes) {
+                              b.Delete();
+                          } else {
+                              b.Edit();
+                              b.FieldByName("SF_OSSZEG").SetAsFloat(theirs);
+                              b.Post();
+                          }
+                          return 0;
+                      }),
+                      0);
+        };
+        if (beforeEdit) other();
+        t.Edit();
+        t.FieldByName("SF_MEGJ").SetAsString(ours);
+        if (!beforeEdit) other();
+        std::optional<db::Transaction> tx;
+        if (inTransaction) tx.emplace(std::vector<db::Table*>{&t});
+        std::optional<db::EngineError> refused;
+        try {
+            t.Post();
+            if (tx) tx->Commit();
+        } catch (const db::EngineError& e) {
+            refused = e;
+        }
+        tx.reset();
+        if (deletes) {
+            ASSERT_TRUE(refused);
+            EXPECT_EQ(refused->Code(), db::EngineError::RecordDeleted);
+            EXPECT_EQ(std::string(refused->what()),
+                      "Szamfejt_001: A rekordot (" + id +
+                          ", 1, 100) közben egy másik munkaállomás törölte, ezért a módosítása nem került "
+                          "rögzítésre! Kérem, lépjen ki a módosításból (Mégsem)!");
+            EXPECT_FALSE(stored(id));
+        } else if (!beforeEdit) {
+            ASSERT_TRUE(refused);
+            EXPECT_EQ(refused->Code(), db::EngineError::RecordChanged);
+            EXPECT_EQ(
+                std::string(refused->what()),
+                "Szamfejt_001: A rekordot (" + id +
+                    ", 1, 100) közben egy másik munkaállomás módosította, ezért a módosítása nem került "
+                    "rögzítésre! Kérem, lépjen ki a módosításból (Mégsem), és kezdje újra a rekord "
+                    "tárolt adataival!");
+            EXPECT_EQ(stored(id), std::pair(theirs, before));
+        } else {
+            // Begun after the other's save: both changes stand, and the own
+            // edit after the own post is no other workstation's.
+            ASSERT_FALSE(refused) << refused->what();
+            EXPECT_EQ(stored(id), std::pair(theirs, ours));
+            t.Edit();
+            t.FieldByName("SF_OSSZEG").SetAsFloat(theirs + 0.5);
+            t.Post();
+            EXPECT_EQ(stored(id), std::pair(theirs + 0.5, ours));
+        }
+        if (t.State() != db::DatasetState::Browse) t.Cancel();
+    }
+}
+
 // A range shows the rows of leading values of the order, read through the
 // key, as a walk of the whole table picks them out; posting outside it is
 // refused, and the rows others add to it are seen after a refresh.
