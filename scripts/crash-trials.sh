@@ -148,14 +148,30 @@ backups_beside_kills() {
 # said to be made there (or taken away whole by a later swap), and every
 # error of either side naming the other.
 restores_beside() {
-  local kind=$1 i pid restore result home=$work/trial made=0 refused=0
+  local kind=$1 i pid restore result home=$work/trial made=0 refused=0 rspan start at
+  # The restore reaches its swap only after extracting the archive: it
+  # starts up to its own span before the run, or up to the run's after.
+  copy_home "$work/pristine" "$home"
+  start=$(now_ms)
+  in_home "$home" restorebeside "$kind" -1
+  rspan=$(( $(now_ms) - start ))
   for ((i = 1; i <= trials; i++)); do
     copy_home "$work/pristine" "$home"
     home_folders "$home"
-    in_home_background "$home" run "$kind"
-    pid=$!
-    in_home_background "$home" restorebeside "$kind" $(( RANDOM % (span + span / 5 + 1) ))
-    restore=$!
+    at=$(( RANDOM % (rspan + span + 1) - rspan ))
+    if [ "$at" -lt 0 ]; then
+      in_home_background "$home" restorebeside "$kind" -1
+      restore=$!
+      sleep "$(printf '0.%03d' $(( -at % 1000 )))"
+      sleep $(( -at / 1000 ))
+      in_home_background "$home" run "$kind"
+      pid=$!
+    else
+      in_home_background "$home" run "$kind"
+      pid=$!
+      in_home_background "$home" restorebeside "$kind" "$at"
+      restore=$!
+    fi
     wait "$pid" || true
     wait "$restore" || { echo "$kind beside a restore, trial $i: the restore ended with an error"; exit 1; }
     if ! result=$(in_home "$home" crossed "$kind" 2>&1); then

@@ -45,10 +45,10 @@
 //   crash_trial restorebeside <kind> <ms>
 //                                the whole folder restored from the prepared
 //                                archive `ms` after a run of a company kind
-//                                started in another process
+//                                started in another process (at once: -1)
 //   crash_trial crossed <kind>   the start-up's recovery after both, then: no
 //                                table of a code without its register row,
-//                                company 002 whole or absent, a company said
+//                                the company made whole or absent, one said
 //                                to be made there (or taken away whole by the
 //                                restore after it), every error naming the
 //                                other side
@@ -119,7 +119,7 @@ std::string Data() { return AliasUtvonal(AktualisAlias); }
 std::string Archive() { return Home() + "/backup/company.zip"; }
 std::string FullArchive() { return Home() + "/backup/prepared.zip"; }
 // What a company kind's run said ("ok", or "error <message>"), what a
-// restore beside it said, and how company 002 stood when the restore held
+// restore beside it said, and how the company made stood when the restore held
 // the folder for its swap.
 std::string Made() { return Home() + "/made"; }
 std::string Restored() { return Home() + "/restored"; }
@@ -1054,28 +1054,28 @@ std::string LeftOver() {
 
 // A new company is there whole (its row and every core table, each sound)
 // or not at all.
-std::string CompanyWholeOrAbsent() {
+std::string CompanyWholeOrAbsent(const std::string& code = "002") {
     sqlite3* db = OpenFile(Data() + "/Cegek.DB");
     std::string rows;
-    if (!db || !Rows(db, "SELECT CG_KOD FROM Cegek WHERE CG_KOD = '002'", rows)) {
+    if (!db || !Rows(db, "SELECT CG_KOD FROM Cegek WHERE CG_KOD = '" + code + "'", rows)) {
         sqlite3_close(db);
         return "Cegek cannot be read";
     }
     sqlite3_close(db);
     int files = 0;
-    for (const std::string& name : TableFiles()) files += name.find("_002.") != std::string::npos;
+    for (const std::string& name : TableFiles()) files += name.find("_" + code + ".") != std::string::npos;
     if (rows.empty())
-        return files == 0 ? "" : "company 002 has no row but " + std::to_string(files) + " tables";
+        return files == 0 ? "" : "company " + code + " has no row but " + std::to_string(files) + " tables";
     for (const TableComponent& c : TableComponents()) {
         if (c.set != ComponentSet::Core) continue;
-        const std::string name = CompanyTableName(c.baseName, "002");
+        const std::string name = CompanyTableName(c.baseName, code);
         try {
             db::Table t;
             t.DatabaseName = AktualisAlias;
             t.TableName = name;
             t.Open();
         } catch (const std::exception& e) {
-            return "company 002 lacks " + name + ": " + e.what();
+            return "company " + code + " lacks " + name + ": " + e.what();
         }
     }
     return "";
@@ -1083,23 +1083,30 @@ std::string CompanyWholeOrAbsent() {
 
 // --- A full restore beside a company being made ------------------------------
 
-// "whole", "absent", or what is wrong with company 002.
-std::string CompanyState() {
-    const std::string fault = CompanyWholeOrAbsent();
+// The code of the company a run of a company kind makes: the register's
+// next one after the prepared 001 and 003 for last year's copy and the
+// take-over.
+std::string MadeCode(const std::string& kind) { return kind == "company" ? "002" : "004"; }
+
+// "whole", "absent", or what is wrong with company `code`.
+std::string CompanyState(const std::string& code) {
+    const std::string fault = CompanyWholeOrAbsent(code);
     if (!fault.empty()) return fault;
     for (const std::string& name : TableFiles())
-        if (name.find("_002.") != std::string::npos) return "whole";
+        if (name.find("_" + code + ".") != std::string::npos) return "whole";
     return "absent";
 }
 
 // The whole folder restored from the prepared archive `delay` ms after the
-// run beside it started.
-void RestoreBeside(int delay) {
-    for (int waited = 0; !fs::exists(Home() + "/started") && waited < 60000; ++waited)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-    RestoreCheckpoint = [](const char* step) {
-        if (std::string(step) == "recorded") os::WriteFileAtomic(AtSwap(), CompanyState());
+// run beside it started; at once when `delay` is negative.
+void RestoreBeside(const std::string& kind, int delay) {
+    if (delay >= 0) {
+        for (int waited = 0; !fs::exists(Home() + "/started") && waited < 60000; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    }
+    RestoreCheckpoint = [code = MadeCode(kind)](const char* step) {
+        if (std::string(step) == "recorded") os::WriteFileAtomic(AtSwap(), CompanyState(code));
     };
     TUnZipper unzipper;
     std::string outcome;
@@ -1130,10 +1137,11 @@ std::string OrphanTable() {
 }
 
 // After the next start-up: no table of a code without its register row,
-// company 002 whole or absent, nothing left over; a company said to be made
+// the company made whole or absent, nothing left over; a company said to be made
 // is there, or the restore took it away whole after it was made; every
 // error of either side names the other as its cause.
-int CheckRestoreBeside() {
+int CheckRestoreBeside(const std::string& kind) {
+    const std::string code = MadeCode(kind);
     StartupRecovery();
     if (const std::string orphan = OrphanTable(); !orphan.empty()) {
         std::cout << "ORPHAN: " << orphan << " belongs to no company of the register\n";
@@ -1143,7 +1151,7 @@ int CheckRestoreBeside() {
         std::cout << "LEFT OVER: " << left << '\n';
         return 1;
     }
-    const std::string state = CompanyState();
+    const std::string state = CompanyState(code);
     if (state != "whole" && state != "absent") {
         std::cout << "HALF-DONE: " << state << '\n';
         return 1;
@@ -1162,18 +1170,18 @@ int CheckRestoreBeside() {
         return 1;
     }
     if (!atSwap.empty() && atSwap[0] != "whole" && atSwap[0] != "absent") {
-        std::cout << "HALF-DONE: the restore swapped beside company 002 " << atSwap[0] << '\n';
+        std::cout << "HALF-DONE: the restore swapped beside company " << code << " " << atSwap[0] << '\n';
         return 1;
     }
     // A restore refused names the company being made; a creation that
     // fails names the restore.
     if ((restored[0].rfind("ok ", 0) != 0 && restored[0].find("létrehozás") == std::string::npos) ||
         (!ok && made[0].find("visszatölt") == std::string::npos) || (!ok && state != "absent")) {
-        std::cout << "UNTRUE: the run said \"" << made[0] << "\" with company 002 " << state
+        std::cout << "UNTRUE: the run said \"" << made[0] << "\" with company " << code << " " << state
                   << ", the restore \"" << restored[0] << "\"\n";
         return 1;
     }
-    std::cout << "sound: " << (ok ? "made" : "refused") << ", company 002 " << state << '\n';
+    std::cout << "sound: " << (ok ? "made" : "refused") << ", company " << code << " " << state << '\n';
     return 0;
 }
 
@@ -1369,10 +1377,10 @@ int main(int argc, char** argv) {
         }
         if (mode == "archives" && argc >= 5) return CheckArchivesBeside(kind, argv[3], argv[4]);
         if (mode == "restorebeside" && argc >= 4) {
-            RestoreBeside(std::stoi(argv[3]));
+            RestoreBeside(kind, std::stoi(argv[3]));
             return 0;
         }
-        if (mode == "crossed") return CheckRestoreBeside();
+        if (mode == "crossed") return CheckRestoreBeside(kind);
         if (mode == "check" && kind == "beside" && argc >= 4) return BackupsBeside(std::stoi(argv[3]));
         if (mode == "run") Run(kind);
         if (mode == "snapshot") WriteSnapshot(Snapshot(kind));
