@@ -17,7 +17,10 @@
 # folder, and every archive under its final name sound. Beside a new company,
 # last year's copy and the take-over, another process backs the folder up
 # meanwhile and after the kill: every archive holds each company whole, or
-# the backup refuses. A set of files
+# the backup refuses; and a full restore by another process at a random
+# moment leaves no table of a code without its register row, no company
+# said to be made that it did not take away whole, and errors that name the
+# other side. A set of files
 # written together (fileset) is killed at each of its steps in turn instead:
 # all old or all new after the start-up, nothing left, its message true. And
 # (beside) backups taken while another process commits over twenty tables at
@@ -139,6 +142,52 @@ backups_beside_kills() {
   echo "$kind beside backups: $trials trials, $archived archives each whole, $refused backups refused"
 }
 
+# A full restore by another process at a random moment of a run of a
+# company kind (`$1`), neither killed: after the next start-up no table of a
+# code without its register row, the company whole or absent, a company
+# said to be made there (or taken away whole by a later swap), and every
+# error of either side naming the other.
+restores_beside() {
+  local kind=$1 i pid restore result home=$work/trial made=0 refused=0 rspan start at
+  # The restore reaches its swap only after extracting the archive: it
+  # starts up to its own span before the run, or up to the run's after.
+  copy_home "$work/pristine" "$home"
+  start=$(now_ms)
+  in_home "$home" restorebeside "$kind" -1
+  rspan=$(( $(now_ms) - start ))
+  for ((i = 1; i <= trials; i++)); do
+    copy_home "$work/pristine" "$home"
+    home_folders "$home"
+    at=$(( RANDOM % (rspan + span + 1) - rspan ))
+    if [ "$at" -lt 0 ]; then
+      in_home_background "$home" restorebeside "$kind" -1
+      restore=$!
+      sleep "$(printf '0.%03d' $(( -at % 1000 )))"
+      sleep $(( -at / 1000 ))
+      in_home_background "$home" run "$kind"
+      pid=$!
+    else
+      in_home_background "$home" run "$kind"
+      pid=$!
+      in_home_background "$home" restorebeside "$kind" "$at"
+      restore=$!
+    fi
+    wait "$pid" || true
+    wait "$restore" || { echo "$kind beside a restore, trial $i: the restore ended with an error"; exit 1; }
+    if ! result=$(in_home "$home" crossed "$kind" 2>&1); then
+      echo "$kind beside a restore, trial $i: $result"
+      echo "$((total + i)) trials, not sound"
+      exit 1
+    fi
+    case $result in
+      *made*) made=$((made + 1)) ;;
+      *) refused=$((refused + 1)) ;;
+    esac
+  done
+  total=$((total + trials))
+  echo "$kind beside a full restore: $trials trials, $made made, $refused refused naming the restore, 0 orphan tables"
+}
+
 total=0
 for kind in ${CRASH_KINDS:-payroll marks employee backup restore fullrestore company takeover mab lastyear switch beside}; do
   if [ "$kind" = beside ]; then
@@ -206,7 +255,10 @@ for kind in ${CRASH_KINDS:-payroll marks employee backup restore fullrestore com
   done
   total=$((total + trials))
   case $kind in
-    company | lastyear | takeover) backups_beside_kills "$kind" ;;
+    company | lastyear | takeover)
+      backups_beside_kills "$kind"
+      restores_beside "$kind"
+      ;;
   esac
   case $kind in
     mab | lastyear | restore | fullrestore)

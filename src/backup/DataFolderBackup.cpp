@@ -243,6 +243,25 @@ private:
     bool keep_ = false;
 };
 
+// A company being made in the data folder, as the holder of its gate.
+std::string CreationHolder(const std::string& code) {
+    return "Ebben az adatkönyvtárban a(z) " + code +
+           " kódú cég létrehozása folyamatban van (ezen vagy egy másik munkaállomáson)";
+}
+
+// Why a backup or a restore refuses a folder with a creation mark (`what`
+// did not happen; `again` is to be repeated): a company still being made
+// waits for its end, one a killed program left for the start-up.
+std::string CreationRefusal(const CegLetrehozasJel& mark, const std::string& what, const std::string& again) {
+    return mark.el ? CreationHolder(mark.code) + ", ezért " + what +
+                         ". Kérem, várja meg a végét, és ismételje meg!"
+                   : "Az adatkönyvtárban a(z) " + mark.code + " kódú cég létrehozása félbeszakadt, ezért " +
+                         what +
+                         ". Kérem, indítsa újra a programot (az indulás eltávolítja a félbemaradt céget), és "
+                         "ismételje meg " +
+                         again + "!";
+}
+
 // The staging folders in the data folder but the one named `own`, by name.
 std::vector<std::string> StagingFolders(const std::string& dataFolder, const std::string& own) {
     std::vector<std::string> names;
@@ -256,6 +275,8 @@ std::vector<std::string> StagingFolders(const std::string& dataFolder, const std
     std::sort(names.begin(), names.end());
     return names;
 }
+
+std::string GateHolder(const std::string& dataFolder, bool exclusive);
 
 // Completes or drops each restore no live process holds but the one whose
 // folder is named `own`; `busy` tells whether another one is at work.
@@ -280,7 +301,9 @@ std::vector<InterruptedRestore> Recover(const std::string& dataFolder, const std
                 const SwapRecord swap = ParseSwap(os::ReadFile(record));
                 r.skipped = swap.skipped;
                 if (!name.ends_with(kDone)) {
-                    db::FolderGate gate(dataFolder, db::FolderGate::Commit);
+                    db::FolderGate gate(dataFolder, db::FolderGate::Swap, [&dataFolder](bool exclusive) {
+                        return GateHolder(dataFolder, exclusive);
+                    });
                     r.undeletable = RunSwap(dataFolder, path, swap.steps, SwapRun::Completion, nullptr);
                 }
             }
@@ -307,10 +330,11 @@ bool HasInterruptedRestore(const std::string& dataFolder) {
     return false;
 }
 
-// Who holds the data folder's gate for commits while a backup waits, from
-// the marks its holders leave: a restore in its swap (its record written),
-// a company being made, otherwise a save over several tables.
-std::string GateHolder(const std::string& dataFolder) {
+// Who holds the data folder's gate while a backup or a restore waits, from
+// the marks its holders leave: a restore in its swap (its record written);
+// held shared, a company being made; "" for the gate's own words (a backup,
+// or a save over several tables).
+std::string GateHolder(const std::string& dataFolder, bool exclusive) {
     for (const std::string& name : StagingFolders(dataFolder, {})) {
         const std::string path = dataFolder + "/" + name;
         std::error_code ec;
@@ -326,11 +350,10 @@ std::string GateHolder(const std::string& dataFolder) {
             return "Ebben az adatkönyvtárban egy visszatöltés folyamatban van (ezen vagy egy másik "
                    "munkaállomáson)";
     }
+    if (exclusive) return {};
     for (const CegLetrehozasJel& mark : CegLetrehozasJelek(dataFolder))
-        if (mark.el)
-            return "Ebben az adatkönyvtárban a(z) " + mark.code +
-                   " kódú cég létrehozása folyamatban van (ezen vagy egy másik munkaállomáson)";
-    return db::FolderGate::kSaveHolder;
+        if (mark.el) return CreationHolder(mark.code);
+    return {};
 }
 
 // Whether each table file of a folder is a table and passes the engine's
@@ -424,8 +447,9 @@ int BackupDataFolder(TZipper& zipper, const std::string& dataFolder, const std::
     // The archive is one moment of the folder: no commit over several tables
     // lands while its tables are copied, and a folder holding part of one (or
     // of a restore) is not archived.
-    std::optional<db::FolderGate> gate(std::in_place, dataFolder, db::FolderGate::Copy,
-                                       [&dataFolder] { return GateHolder(dataFolder); });
+    std::optional<db::FolderGate> gate(
+        std::in_place, dataFolder, db::FolderGate::Copy,
+        [&dataFolder](bool exclusive) { return GateHolder(dataFolder, exclusive); });
     if (db::HasInterruptedTransaction(dataFolder) || HasInterruptedRestore(dataFolder))
         throw std::runtime_error(
             "Az adatkönyvtárban egy félbeszakadt rögzítés vagy visszatöltés vár befejezésre, ezért a mentés "
@@ -435,15 +459,7 @@ int BackupDataFolder(TZipper& zipper, const std::string& dataFolder, const std::
     // start-up to remove it; one still being made without the gate (a file
     // system without locks) for its end.
     for (const CegLetrehozasJel& mark : CegLetrehozasJelek(dataFolder))
-        throw std::runtime_error(
-            mark.el
-                ? "Ebben az adatkönyvtárban a(z) " + mark.code +
-                      " kódú cég létrehozása folyamatban van (ezen vagy egy másik munkaállomáson), ezért a "
-                      "mentés nem készült el. Kérem, várja meg a végét, és ismételje meg!"
-                : "Az adatkönyvtárban a(z) " + mark.code +
-                      " kódú cég létrehozása félbeszakadt, ezért a mentés nem készült el. Kérem, indítsa "
-                      "újra a programot (az indulás eltávolítja a félbemaradt céget), és ismételje meg a "
-                      "mentést!");
+        throw std::runtime_error(CreationRefusal(mark, "a mentés nem készült el", "a mentést"));
     std::vector<std::string> names;
     std::uintmax_t bytes = 0;
     for (const std::string& name : PlainFiles(dataFolder)) {
@@ -623,6 +639,25 @@ RestoreResult RestoreDataFolder(TUnZipper& unzipper, const std::string& dataFold
         staged = kept;
     }
     if (staged.empty()) return result;
+    // A table not known to be on the disk is never swapped in.
+    if (const std::string failure = SyncFiles(staging, staged); !failure.empty()) throw RestoreError(failure);
+    SyncPath(staging, true);
+
+    // No backup copies the tables while they are swapped, and no company is
+    // being made meanwhile: what the swap replaces and removes is listed
+    // under the gate. One that keeps them too long leaves the restore
+    // undone, before its record.
+    db::FolderGate gate(dataFolder, db::FolderGate::Swap,
+                        [&dataFolder](bool exclusive) { return GateHolder(dataFolder, exclusive); });
+    // A company made without the gate (a file system without locks), or one
+    // a killed program left half made, which the next start-up removes: the
+    // restore would cross it, or bring it back only for that start-up to
+    // remove it.
+    for (const CegLetrehozasJel& mark : CegLetrehozasJelek(dataFolder))
+        if (scope != RestoreScope::Company || mark.code == companyCode)
+            throw RestoreError(CreationRefusal(
+                mark, "a visszatöltés nem történt meg: a táblák a korábbi állapotukban vannak",
+                "a visszatöltést"));
 
     // Targets are found ignoring letter case, as the database opens tables.
     std::map<std::string, std::string> existing;
@@ -639,13 +674,6 @@ RestoreResult RestoreDataFolder(TUnZipper& unzipper, const std::string& dataFold
     }
     if (scope == RestoreScope::Full)
         for (const auto& [lower, name] : existing) record.steps.push_back({'D', {}, name});
-    // A table not known to be on the disk is never swapped in.
-    if (const std::string failure = SyncFiles(staging, staged); !failure.empty()) throw RestoreError(failure);
-    SyncPath(staging, true);
-
-    // No backup copies the tables while they are swapped; one that keeps
-    // them too long leaves the restore undone, before its record.
-    db::FolderGate gate(dataFolder, db::FolderGate::Commit);
     os::WriteFileAtomic(staging + "/" + kRecord, FormatSwap(record));
     held.Keep();  // from here the record owns the staging folder
     if (RestoreCheckpoint) RestoreCheckpoint("recorded");

@@ -16,6 +16,7 @@
 #include "core/StartValues.h"
 #include "core/TableCatalog.h"
 #include "core/TableLayouts.h"
+#include "core/helpers/RestoreStaging.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/AtomicFile.h"
@@ -74,7 +75,25 @@ void MaradekFajlokTorlese(const std::string& code) {
 
 }  // namespace
 
-void CegTablakLetrehozasa(const std::string& code) {
+std::vector<std::string> CegTablakLetrehozasa(const std::string& code) {
+    // Tables of the code that are there already belong to no company: the
+    // row of this code was just saved, and no live process makes the code
+    // but this one. A company of the code that is gone left them (a restore
+    // brought them back without its row): the core ones are overwritten, the
+    // others removed, so that none of their rows becomes the new company's.
+    std::vector<std::string> left;
+    for (const TableComponent& c : TableComponents()) {
+        if (!c.perCompany) continue;
+        const std::string t = CompanyTableName(c.baseName, code);
+        if (!db::TableExists(AktualisAlias, t)) continue;
+        left.push_back(t + ".DB");
+        if (c.set == ComponentSet::Core) continue;
+        try {
+            db::DeleteTable(AktualisAlias, t);
+        } catch (const std::exception& e) {
+            throw CegTablaHiba(e.what(), t + ".DB", false);
+        }
+    }
     std::vector<std::string> made;
     auto undo = [&] {
         for (const std::string& t : made) {
@@ -90,8 +109,6 @@ void CegTablakLetrehozasa(const std::string& code) {
         const TableLayout* layout = FindTableLayout(base);
         const bool history = !layout->hasTemplate;
         try {
-            if (db::TableExists(AktualisAlias, target))
-                throw std::runtime_error("A tábla már létezik: " + target + ".DB");
             if (history) {
                 std::string key;
                 for (const std::string& k : layout->key) key += (key.empty() ? "" : ";") + k;
@@ -105,6 +122,8 @@ void CegTablakLetrehozasa(const std::string& code) {
         }
         made.push_back(target);
     }
+    std::sort(left.begin(), left.end());
+    return left;
 }
 
 bool CegTablakVannak(const std::string& folder) {
@@ -190,7 +209,15 @@ void CegLetrehozasJelIr(const std::string& code) {
     if (TartottJel(path) >= 0) return;
     // The gate before the mark: a backup that holds the gate finds no mark
     // of a live creation.
-    auto kapu = std::make_unique<db::FolderGate>(AliasUtvonal(AktualisAlias), db::FolderGate::Commit);
+    const std::string folder = AliasUtvonal(AktualisAlias);
+    // Held exclusive by a backup or by a restore's swap, which this creation
+    // must not cross: it waits for the swap's end, and says what it waits for.
+    auto kapu = std::make_unique<db::FolderGate>(folder, db::FolderGate::Commit, [&folder](bool) {
+        return RestoreAtWork(folder) ? std::string(
+                                           "Ebben az adatkönyvtárban egy visszatöltés folyamatban van "
+                                           "(ezen vagy egy másik munkaállomáson)")
+                                     : std::string();
+    });
     const int fd = os::HoldFile(path, true);
     if (fd == os::kHeldElsewhere)
         throw CegLetrehozasFolyamatban("A(z) " + code +

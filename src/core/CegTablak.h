@@ -25,9 +25,10 @@ struct CegTablaHiba : std::runtime_error {
 };
 
 // Makes the core tables of company `code` in the year's alias, in the
-// catalogue's order. A table file of the code that already exists is never
-// overwritten: it fails the set as a copy would.
-void CegTablakLetrehozasa(const std::string& code);
+// catalogue's order, once its row is saved. Table files of the code that are
+// there already (a gone company's) are overwritten, or removed when the set
+// has no such table; returns their file names.
+std::vector<std::string> CegTablakLetrehozasa(const std::string& code);
 
 // True when the year folder holds a table file of some company
 // ("<name>_<three digits>.DB").

@@ -303,6 +303,7 @@ void TTorzskezCegekForm::Postazas() {
     jelIrva_ = false;
     sorMentve_ = false;
     jelKod_.clear();
+    felulirt_.clear();
     // However the save ends (refused, failed, thrown), its mark and the gate
     // go before the caller shows anything: a backup waits for the work,
     // never for a message left open.
@@ -313,6 +314,19 @@ void TTorzskezCegekForm::Postazas() {
         // The code is being made on another workstation: the row stays typed.
         ui::MessageBox(QStringLiteral("Üzenet"), QString::fromStdString(e.what()), ui::Icon::Error, ui::Ok);
     }
+    if (jelMarad_) return;  // said once the company is filled
+    JelVege();
+    FelulirtTablakUzen();
+}
+
+void TTorzskezCegekForm::FelulirtTablakUzen() {
+    if (felulirt_.empty()) return;
+    QString text = QStringLiteral(
+                       "A(z) %1 kód egy korábbi, már nem létező cégének táblái az adatkönyvtárban "
+                       "maradtak; az új cég ezeket felülírta:")
+                       .arg(QString::fromStdString(felulirtKod_));
+    for (const std::string& name : std::exchange(felulirt_, {})) text += "\r" + QString::fromStdString(name);
+    ui::MessageBox(QStringLiteral("Üzenet"), text, ui::Icon::Information, ui::Ok);
 }
 
 bool TTorzskezCegekForm::PostRecord() {
@@ -335,7 +349,8 @@ void TTorzskezCegekForm::AfterInsertPost() {
     sorMentve_ = true;
     const std::string code = Table().FieldByName("CG_KOD").AsString();
     try {
-        CegTablakLetrehozasa(code);
+        felulirtKod_ = code;
+        felulirt_ = CegTablakLetrehozasa(code);
         UjCegKesz = true;
     } catch (const CegTablaHiba& e) {
         // No half-made company: its row goes with the tables already made,
@@ -489,9 +504,11 @@ std::optional<std::string> TTorzskezCegekForm::UjCegFeltolt(const std::string& c
             // The mark stays: the next start-up removes the rest.
         }
         if (Table().Active()) Table().First();
+        felulirt_.clear();  // gone with the company
         return std::string(e.what());
     }
     CegLetrehozasJelTorol(code);
+    FelulirtTablakUzen();
     return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "masterdata/MaintenanceForm.h"
 
@@ -91,6 +92,9 @@ private:
     // Fills the tables of the company a save left complete and marked; the
     // mark goes before the caller says anything. The failure's text, if any.
     std::optional<std::string> UjCegFeltolt(const std::string& code, const std::function<void()>& fill);
+    // Names the tables of a gone company the new one overwrote, once its
+    // mark and gate are gone.
+    void FelulirtTablakUzen();
 
     std::string ujKod_;
     bool elozoEv_ = false;     // last year's alias exists
@@ -102,4 +106,6 @@ private:
     std::string jelKod_;      // the code whose mark this post holds; empty: none
     bool jelIrva_ = false;    // this post wrote the mark (none was there)
     bool sorMentve_ = false;  // this post saved the row, which stands
+    std::string felulirtKod_;
+    std::vector<std::string> felulirt_;  // a gone company's tables of the code, overwritten
 };

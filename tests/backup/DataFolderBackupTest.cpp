@@ -8,6 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
+#include <optional>
+
 #include "BackupFixture.h"
 #include "backup/zip/UnZipper.h"
 #include "core/CegTablak.h"
@@ -470,6 +473,117 @@ TEST_F(BackupTest, AFolderHoldingPartOfAKilledWorkIsNotArchived) {
         fs::remove(archive);
         sets.PutBack(data);
     }
+}
+
+// A restore and a company being made never cross. The restore waits for a
+// company being made on another workstation and says for what; a creation
+// still marked without the gate, or one a killed program left (which the
+// next start-up would remove after the restore brought the company back),
+// refuses it with its cause; a restore of another company goes on. A
+// creation waits for a restore's swap and says for what. Once the start-up
+// has removed what a killed creation left, the restore brings the company
+// back and the next start-up keeps it.
+TEST_F(BackupTest, ARestoreAndACompanyBeingMadeNeverCross) {
+    testsupport::MakeCompany("003", "Harmadik Zrt", "Harmadik");
+    const std::string archive = Backup();
+    CegTablakTorlese("003");
+    {
+        db::Table cegek;
+        cegek.DatabaseName = AktualisAlias;
+        cegek.TableName = "Cegek";
+        cegek.Open();
+        ASSERT_TRUE(cegek.Locate("CG_KOD", "003"));
+        cegek.Delete();
+    }
+    const auto rowAndTable = [] {
+        testsupport::AddCompanyRow("003", "Félbe Kft.", "Félbe");
+        db::CopyTable(AktualisAlias, "Dolgozo", "Dolgozo_003");
+    };
+    const std::string untouched = "a visszatöltés nem történt meg: a táblák a korábbi állapotukban vannak. ";
+    const std::string inTheMaking =
+        "Ebben az adatkönyvtárban a(z) 003 kódú cég létrehozása folyamatban van (ezen vagy egy másik "
+        "munkaállomáson)";
+    const int wait = db::FolderGate::Wait();
+    db::FolderGate::SetWait(300);
+    os::ScopeGuard waitBack([wait] { db::FolderGate::SetWait(wait); });
+    struct Case {
+        const char* what;
+        std::function<void()> more;  // in the creating process, after its mark; none: no such process
+        RestoreScope scope;
+        std::string said;  // the restore's refusal; empty: it restores
+    };
+    const Case cases[] = {
+        {"being made", rowAndTable, RestoreScope::Full,
+         inTheMaking +
+             ", ezért a visszatöltés most nem végezhető el. Kérem, várja meg a végét, és ismételje meg!"},
+        {"marked without the gate",
+         [&] {
+             rowAndTable();
+             CegLetrehozasJelHiba("003");
+         },
+         RestoreScope::AllCompanies,
+         inTheMaking + ", ezért " + untouched + "Kérem, várja meg a végét, és ismételje meg!"},
+        {"killed",
+         {},
+         RestoreScope::Full,
+         "Az adatkönyvtárban a(z) 003 kódú cég létrehozása félbeszakadt, ezért " + untouched +
+             "Kérem, indítsa újra a programot (az indulás eltávolítja a félbemaradt céget), és ismételje meg "
+             "a "
+             "visszatöltést!"},
+        {"killed, another company restored", {}, RestoreScope::Company, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<testsupport::CompanyInTheMaking> other;
+        if (c.more) {
+            other.emplace("003", c.more);
+            ASSERT_TRUE(other->Ready());
+        } else {
+            testsupport::AbandonedCreationMark("003");
+            rowAndTable();
+        }
+        const auto before = Tables(data);
+        TUnZipper u;
+        if (c.said.empty()) {
+            EXPECT_GT(RestoreDataFolder(u, data, archive, c.scope, "001").files, 0);
+            EXPECT_EQ(Tables(data).count("Dolgozo_003.DB"), 1u);
+        } else {
+            try {
+                RestoreDataFolder(u, data, archive, c.scope, "001");
+                ADD_FAILURE() << "restored";
+            } catch (const std::exception& e) {
+                EXPECT_EQ(std::string(e.what()), c.said);
+            }
+            EXPECT_EQ(Tables(data), before);
+        }
+        other.reset();
+        EXPECT_EQ(FelbeszakadtCegekTorlese().size(), 1u);
+    }
+
+    // A creation waits for a restore in its swap, and names it.
+    testsupport::PausedProcess restore([&](const std::function<void()>& pause) -> std::string {
+        RestoreCheckpoint = [&](const char* step) {
+            if (std::string(step) == "recorded") pause();
+        };
+        TUnZipper u;
+        return std::to_string(RestoreDataFolder(u, data, archive, RestoreScope::Full).files);
+    });
+    ASSERT_TRUE(restore.Paused());
+    try {
+        CegLetrehozasJelIr("004");
+        ADD_FAILURE() << "marked";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(
+            std::string(e.what()),
+            "Ebben az adatkönyvtárban egy visszatöltés folyamatban van (ezen vagy egy másik munkaállomáson), "
+            "ezért a rögzítés nem történt meg: a táblák a korábbi állapotukban vannak. Kérem, várja meg a "
+            "végét, és ismételje meg!");
+    }
+    EXPECT_FALSE(CegLetrehozasJelVan("004"));
+    EXPECT_NE(restore.Go().rfind("error", 0), 0u);
+    // The company the restore brought back stays at the next start-up.
+    EXPECT_TRUE(FelbeszakadtCegekTorlese().empty());
+    EXPECT_EQ(Tables(data), ArchivedTables(archive));
 }
 
 // A backup that waits for the folder says what it waits for before it

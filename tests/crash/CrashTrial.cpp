@@ -42,6 +42,16 @@
 //                                whole (every unit as before or every one as
 //                                after the run); a half-made company refuses
 //                                the backup instead
+//   crash_trial restorebeside <kind> <ms>
+//                                the whole folder restored from the prepared
+//                                archive `ms` after a run of a company kind
+//                                started in another process (at once: -1)
+//   crash_trial crossed <kind>   the start-up's recovery after both, then: no
+//                                table of a code without its register row,
+//                                the company made whole or absent, one said
+//                                to be made there (or taken away whole by the
+//                                restore after it), every error naming the
+//                                other side
 // A restore ends whole or not at all, and what is said of it is true: the
 // start-up's message (of the check's recovery and of the copy started
 // meanwhile) and the restore's own success, which counts every table.
@@ -107,6 +117,13 @@ const int kEmployees = 50;
 std::string Home() { return std::getenv("HOME"); }
 std::string Data() { return AliasUtvonal(AktualisAlias); }
 std::string Archive() { return Home() + "/backup/company.zip"; }
+std::string FullArchive() { return Home() + "/backup/prepared.zip"; }
+// What a company kind's run said ("ok", or "error <message>"), what a
+// restore beside it said, and how the company made stood when the restore held
+// the folder for its swap.
+std::string Made() { return Home() + "/made"; }
+std::string Restored() { return Home() + "/restored"; }
+std::string AtSwap() { return Home() + "/atswap"; }
 
 std::string Id(int i) {
     char id[12];
@@ -694,6 +711,9 @@ void Prepare() {
     PrepareMab();
     PrepareTakeOver();
     PrepareLastYear();
+    // What a restore beside a company being made brings back: the folder as
+    // prepared, without the company.
+    BackupDataFolder(zipper, Data(), FullArchive());
 }
 
 // --- A backup beside commits over several tables of another process --------
@@ -840,9 +860,22 @@ void Run(const std::string& kind) {
         Restore(RestoreScope::Company);
     } else if (kind == "fullrestore") {
         Restore(RestoreScope::Full);
-    } else if (kind == "company") {
-        Started();
-        testsupport::RegisterNewCompany("002", "Második Kft.");
+    } else if (kind == "company" || kind == "takeover" || kind == "lastyear") {
+        // What the work said, for a check beside a restore.
+        try {
+            if (kind == "company") {
+                Started();
+                testsupport::RegisterNewCompany("002", "Második Kft.");
+            } else if (kind == "takeover") {
+                TakeOver();
+            } else {
+                CopyLastYear();
+            }
+        } catch (const std::exception& e) {
+            os::WriteFileAtomic(Made(), std::string("error ") + e.what());
+            throw;
+        }
+        os::WriteFileAtomic(Made(), "ok");
     } else if (kind == "mab") {
         TDM1 dm;
         OpenMabCompany(dm);
@@ -851,10 +884,6 @@ void Run(const std::string& kind) {
         RunMab();
         MABTablakZarasa();
         DM1 = nullptr;
-    } else if (kind == "takeover") {
-        TakeOver();
-    } else if (kind == "lastyear") {
-        CopyLastYear();
     } else if (kind == "switch") {
         SwitchTo001(Started);
     }
@@ -1026,31 +1055,135 @@ std::string LeftOver() {
 
 // A new company is there whole (its row and every core table, each sound)
 // or not at all.
-std::string CompanyWholeOrAbsent() {
+std::string CompanyWholeOrAbsent(const std::string& code = "002") {
     sqlite3* db = OpenFile(Data() + "/Cegek.DB");
     std::string rows;
-    if (!db || !Rows(db, "SELECT CG_KOD FROM Cegek WHERE CG_KOD = '002'", rows)) {
+    if (!db || !Rows(db, "SELECT CG_KOD FROM Cegek WHERE CG_KOD = '" + code + "'", rows)) {
         sqlite3_close(db);
         return "Cegek cannot be read";
     }
     sqlite3_close(db);
     int files = 0;
-    for (const std::string& name : TableFiles()) files += name.find("_002.") != std::string::npos;
+    for (const std::string& name : TableFiles()) files += name.find("_" + code + ".") != std::string::npos;
     if (rows.empty())
-        return files == 0 ? "" : "company 002 has no row but " + std::to_string(files) + " tables";
+        return files == 0 ? "" : "company " + code + " has no row but " + std::to_string(files) + " tables";
     for (const TableComponent& c : TableComponents()) {
         if (c.set != ComponentSet::Core) continue;
-        const std::string name = CompanyTableName(c.baseName, "002");
+        const std::string name = CompanyTableName(c.baseName, code);
         try {
             db::Table t;
             t.DatabaseName = AktualisAlias;
             t.TableName = name;
             t.Open();
         } catch (const std::exception& e) {
-            return "company 002 lacks " + name + ": " + e.what();
+            return "company " + code + " lacks " + name + ": " + e.what();
         }
     }
     return "";
+}
+
+// --- A full restore beside a company being made ------------------------------
+
+// The code of the company a run of a company kind makes: the register's
+// next one after the prepared 001 and 003 for last year's copy and the
+// take-over.
+std::string MadeCode(const std::string& kind) { return kind == "company" ? "002" : "004"; }
+
+// "whole", "absent", or what is wrong with company `code`.
+std::string CompanyState(const std::string& code) {
+    const std::string fault = CompanyWholeOrAbsent(code);
+    if (!fault.empty()) return fault;
+    for (const std::string& name : TableFiles())
+        if (name.find("_" + code + ".") != std::string::npos) return "whole";
+    return "absent";
+}
+
+// The whole folder restored from the prepared archive `delay` ms after the
+// run beside it started; at once when `delay` is negative.
+void RestoreBeside(const std::string& kind, int delay) {
+    if (delay >= 0) {
+        for (int waited = 0; !fs::exists(Home() + "/started") && waited < 60000; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    }
+    RestoreCheckpoint = [code = MadeCode(kind)](const char* step) {
+        if (std::string(step) == "recorded") os::WriteFileAtomic(AtSwap(), CompanyState(code));
+    };
+    TUnZipper unzipper;
+    std::string outcome;
+    try {
+        outcome = "ok " + std::to_string(
+                              RestoreDataFolder(unzipper, Data(), FullArchive(), RestoreScope::Full).files);
+    } catch (const std::exception& e) {
+        outcome = std::string("error ") + e.what();
+    }
+    os::WriteFileAtomic(Restored(), outcome);
+}
+
+// A table file of a company code that the register lacks.
+std::string OrphanTable() {
+    sqlite3* db = OpenFile(Data() + "/Cegek.DB");
+    std::string rows;
+    if (!db || !Rows(db, "SELECT CG_KOD FROM Cegek", rows)) rows = "unreadable";
+    sqlite3_close(db);
+    for (const std::string& name : TableFiles()) {
+        const size_t us = name.rfind('_');
+        if (us == std::string::npos || name.size() != us + 7) continue;
+        const std::string code = name.substr(us + 1, 3);
+        if (std::all_of(code.begin(), code.end(), [](unsigned char c) { return std::isdigit(c); }) &&
+            rows.find(code + "\t\n") == std::string::npos)
+            return name;
+    }
+    return "";
+}
+
+// After the next start-up: no table of a code without its register row,
+// the company made whole or absent, nothing left over; a company said to be made
+// is there, or the restore took it away whole after it was made; every
+// error of either side names the other as its cause.
+int CheckRestoreBeside(const std::string& kind) {
+    const std::string code = MadeCode(kind);
+    StartupRecovery();
+    if (const std::string orphan = OrphanTable(); !orphan.empty()) {
+        std::cout << "ORPHAN: " << orphan << " belongs to no company of the register\n";
+        return 1;
+    }
+    if (const std::string left = LeftOver(); !left.empty()) {
+        std::cout << "LEFT OVER: " << left << '\n';
+        return 1;
+    }
+    const std::string state = CompanyState(code);
+    if (state != "whole" && state != "absent") {
+        std::cout << "HALF-DONE: " << state << '\n';
+        return 1;
+    }
+    const std::vector<std::string> made = Lines(Made()), restored = Lines(Restored()),
+                                   atSwap = Lines(AtSwap());
+    if (made.empty() || restored.empty()) {
+        std::cout << "UNTRUE: the run said \"" << (made.empty() ? "" : made[0]) << "\", the restore \""
+                  << (restored.empty() ? "" : restored[0]) << "\"\n";
+        return 1;
+    }
+    const bool ok = made[0] == "ok";
+    if (ok && state == "absent" && (atSwap.empty() || atSwap[0] != "whole")) {
+        std::cout << "UNTRUE: the company was said to be made, but is gone (at the restore's swap: "
+                  << (atSwap.empty() ? "none" : atSwap[0]) << ")\n";
+        return 1;
+    }
+    if (!atSwap.empty() && atSwap[0] != "whole" && atSwap[0] != "absent") {
+        std::cout << "HALF-DONE: the restore swapped beside company " << code << " " << atSwap[0] << '\n';
+        return 1;
+    }
+    // A restore refused names the company being made; a creation that
+    // fails names the restore.
+    if ((restored[0].rfind("ok ", 0) != 0 && restored[0].find("létrehozás") == std::string::npos) ||
+        (!ok && made[0].find("visszatölt") == std::string::npos) || (!ok && state != "absent")) {
+        std::cout << "UNTRUE: the run said \"" << made[0] << "\" with company " << code << " " << state
+                  << ", the restore \"" << restored[0] << "\"\n";
+        return 1;
+    }
+    std::cout << "sound: " << (ok ? "made" : "refused") << ", company " << code << " " << state << '\n';
+    return 0;
 }
 
 // The start-up's recovery, then the checks; prints the outcome. For a
@@ -1244,6 +1377,11 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (mode == "archives" && argc >= 5) return CheckArchivesBeside(kind, argv[3], argv[4]);
+        if (mode == "restorebeside" && argc >= 4) {
+            RestoreBeside(kind, std::stoi(argv[3]));
+            return 0;
+        }
+        if (mode == "crossed") return CheckRestoreBeside(kind);
         if (mode == "check" && kind == "beside" && argc >= 4) return BackupsBeside(std::stoi(argv[3]));
         if (mode == "run") Run(kind);
         if (mode == "snapshot") WriteSnapshot(Snapshot(kind));

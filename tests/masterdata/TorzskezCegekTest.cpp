@@ -137,22 +137,32 @@ TEST_F(CegekTest, NoDeleteAndTheCountryCodeInUpperCase) {
     EXPECT_EQ(dm->TableCegek->FieldByName("CG_KULFMORSZAG").AsString(), "HU");
 }
 
+namespace {
+
+// A folder in the place of a company's table: no table is written there.
+void Blocked(const std::string& table) {
+    testsupport::WriteBytes(AliasUtvonal(AktualisAlias) + "/" + table + ".DB/x", "x");
+}
+
+}  // namespace
+
 TEST_F(CegekTest, AFailedTableLeavesNoPartOfTheCompany) {
     testsupport::MakeCompany("001", "Első", "Első");
-    // A leftover file of the next code is never overwritten: the set fails
-    // at its sixth table, and what was made goes again with the row.
-    db::CopyTable(AktualisAlias, "RJogcim", "RJogcim_002");
+    // The set fails at its sixth table, and what was made goes again with
+    // the row.
+    Blocked("RJogcim_002");
     auto form = Open();
     NewCompany(*form, "Masodik Kft", 1);
-    EXPECT_EQ(dialogs.Text(1), "Nem hozható létre a tábla! #01\rA tábla már létezik: RJogcim_002.DB");
+    EXPECT_EQ(dialogs.Text(1).rfind("Nem hozható létre a tábla! #01\rRJogcim_002: ", 0), 0u)
+        << dialogs.Text(1);
     EXPECT_FALSE(form->UjCegKesz);
     EXPECT_EQ(Codes(), std::vector<std::string>{"001"});
     EXPECT_EQ(CompanyFiles("002"), std::vector<std::string>{"RJogcim_002.DB"});
     EXPECT_EQ(form->Mode(), 0);
 
     // The history table failing: its own message, and the same undo.
-    db::DeleteTable(AktualisAlias, "RJogcim_002");
-    db::CopyTable(AktualisAlias, "Dolgozo", "DolgRegi_002");
+    fs::remove_all(AliasUtvonal(AktualisAlias) + "/RJogcim_002.DB");
+    Blocked("DolgRegi_002");
     NewCompany(*form, "Masodik Kft", 1);
     EXPECT_EQ(dialogs.Text(3).rfind("HIBA történt a DolgRegi_002.DB létrehozásakor! \r", 0), 0u)
         << dialogs.Text(3);
@@ -160,11 +170,51 @@ TEST_F(CegekTest, AFailedTableLeavesNoPartOfTheCompany) {
     EXPECT_EQ(Codes(), std::vector<std::string>{"001"});
 
     // The next try offers 002 again and succeeds.
-    db::DeleteTable(AktualisAlias, "DolgRegi_002");
+    fs::remove_all(AliasUtvonal(AktualisAlias) + "/DolgRegi_002.DB");
     NewCompany(*form, "Masodik Kft");
     EXPECT_TRUE(form->UjCegKesz);
     EXPECT_EQ(Codes(), (std::vector<std::string>{"001", "002"}));
     EXPECT_EQ(CompanyFiles("002").size(), kKeszlet.size());
+}
+
+// Tables of a code no company row has (a gone company's, brought back by a
+// restore without its row) never block a new company of the code: its set
+// overwrites them, the gone company's other tables go, and the user is told
+// which were there. They are no leftover of a creation: no start-up removes
+// them.
+TEST_F(CegekTest, TablesOfAGoneCompanyAreOverwrittenAndNamed) {
+    testsupport::MakeCompany("001", "Első", "Első");
+    CegTablakLetrehozasa("002");
+    db::CreateTable(AktualisAlias, "M30_002", {{"X", db::FieldType::Integer}}, "");
+    {
+        db::Table dolgozo;
+        dolgozo.DatabaseName = AktualisAlias;
+        dolgozo.TableName = "Dolgozo_002";
+        dolgozo.Open();
+        testsupport::AddEmployees(dolgozo, {{"00000000001", "Régi Ödön"}});
+    }
+    db::DeleteTable(AktualisAlias, "Utal_002");
+    EXPECT_TRUE(FelbeszakadtCegekTorlese().empty());
+    EXPECT_EQ(CompanyFiles("002").size(), kKeszlet.size());
+
+    auto form = Open();
+    NewCompany(*form, "Masodik Kft", 1);
+    EXPECT_EQ(
+        dialogs.Text(1),
+        "A(z) 002 kód egy korábbi, már nem létező cégének táblái az adatkönyvtárban maradtak; az új cég "
+        "ezeket felülírta:\rDolgRegi_002.DB\rDolgozo_002.DB\rErtekkeszlet_002.DB\rHozzatartozo_002.DB\r"
+        "Jogcim_002.DB\rKifHely_002.DB\rM30_002.DB\rMHely_002.DB\rRJogcim_002.DB\rSzamfejt_002.DB");
+    EXPECT_TRUE(form->UjCegKesz);
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"001", "002"}));
+    std::vector<std::string> set;
+    for (std::string name : kKeszlet) set.push_back(name.replace(name.size() - 6, 3, "002"));
+    EXPECT_EQ(CompanyFiles("002"), set);
+    db::Table dolgozo;
+    dolgozo.DatabaseName = AktualisAlias;
+    dolgozo.TableName = "Dolgozo_002";
+    dolgozo.Open();
+    EXPECT_TRUE(dolgozo.IsEmpty());
+    EXPECT_TRUE(FelbeszakadtCegekTorlese().empty());
 }
 
 TEST_F(CegekTest, ACreationCutShortIsRemovedWholeBeforeTheTablesOpen) {
@@ -315,7 +365,7 @@ void KilledWith(void (*more)()) {
     testsupport::AbandonedCreationMark("002");
     if (more) more();
 }
-void StrayTable() { db::CopyTable(AktualisAlias, "RJogcim", "RJogcim_002"); }
+void StrayTable() { Blocked("RJogcim_002"); }
 void LastYearCompany() {
     const std::string folder = (fs::path(EvKonyvtar()).parent_path() / "2018").string();
     fs::create_directories(folder);
@@ -334,7 +384,7 @@ void LastYearsStuck() {
 void KilledWithRow() {
     KilledWith([] { testsupport::AddCompanyRow("002", "Félbe", "Félbe"); });
 }
-const char kTableFails[] = "Nem hozható létre a tábla! #01\rA tábla már létezik: RJogcim_002.DB";
+const char kTableFails[] = "Nem hozható létre a tábla! #01\rRJogcim_002: ";
 
 // clang-format off
 const FailedCreation kFailedCreations[] = {
@@ -345,7 +395,7 @@ const FailedCreation kFailedCreations[] = {
     {"TableOfTheSetFails",                           StrayTable,                      false,   0,
      kTableFails,                                    FailedCreation::None,          {"RJogcim_002.DB"}},
     {"TableOfTheSetFailsAfterTakingOverADeadMark",   [] { KilledWith(StrayTable); },  false,   0,
-     kTableFails,                                    FailedCreation::Dead,          {}},
+     kTableFails,                                    FailedCreation::Dead,          {"RJogcim_002.DB"}},
     {"RowTheDiskCannotTakeAfterTakingOverADeadMark", [] { KilledWith(nullptr); },     false,   64,
      "",                                             FailedCreation::Dead,          {}},
     {"LastYearsCopyFails",                           LastYearCompany,                 true,    0,

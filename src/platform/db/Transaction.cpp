@@ -144,14 +144,18 @@ FolderGate::Waiter FolderGate::SetWaiter(Waiter waiter) {
 FolderGate::FolderGate(const std::string& folder, Kind kind, const Holder& holder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    const int how = (kind == Copy ? LOCK_EX : LOCK_SH) | LOCK_NB;
-    // Who holds the folder: a commit waits for a copy only; a copy waits
-    // for another copy when not even a shared lock is to be had.
+    const int how = (kind == Commit ? LOCK_SH : LOCK_EX) | LOCK_NB;
+    // Who holds the folder: a commit waits for a copy or a swap only; those
+    // wait for each other when not even a shared lock is to be had.
     const auto holderNow = [&]() -> std::string {
-        if (kind == Commit) return kBackupHolder;
-        if (::flock(fd, LOCK_SH | LOCK_NB) != 0) return kBackupHolder;
-        ::flock(fd, LOCK_UN);
-        return holder ? holder() : kSaveHolder;
+        bool exclusive = true;
+        if (kind != Commit && ::flock(fd, LOCK_SH | LOCK_NB) == 0) {
+            ::flock(fd, LOCK_UN);
+            exclusive = false;
+        }
+        std::string named = holder ? holder(exclusive) : std::string();
+        if (named.empty()) named = exclusive ? kBackupHolder : kSaveHolder;
+        return named;
     };
     // Tried every millisecond: a commit holds it for the moment of its
     // commits only, and a loop of them leaves short gaps.
@@ -184,15 +188,19 @@ FolderGate::FolderGate(const std::string& folder, Kind kind, const Holder& holde
         const int waited =
             static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count());
         try {
-            if (now >= until)
+            if (now >= until) {
+                const std::string who = holderNow();
                 throw EngineError(
                     SQLITE_BUSY,
-                    holderNow() + (kind == Commit
-                                       ? ", ezért a rögzítés nem történt meg: a táblák a korábbi "
-                                         "állapotukban vannak. Kérem, várja meg a mentés végét, és "
-                                         "ismételje meg!"
-                                       : ", ezért a mentés nem készült el. Kérem, várjon egy kicsit, "
-                                         "és ismételje meg!"));
+                    who + (kind == Commit
+                               ? std::string(", ezért a rögzítés nem történt meg: a táblák a korábbi "
+                                             "állapotukban vannak. Kérem, várja meg a ") +
+                                     (who == kBackupHolder ? "mentés végét" : "végét") + ", és ismételje meg!"
+                           : kind == Copy ? ", ezért a mentés nem készült el. Kérem, várjon egy kicsit, "
+                                            "és ismételje meg!"
+                                          : ", ezért a visszatöltés most nem végezhető el. Kérem, várja meg "
+                                            "a végét, és ismételje meg!"));
+            }
             if (gateWaiter && waited >= nextWord) {
                 // The holder looked up again each second: it may change hands.
                 if (named.empty() || now - namedAt >= std::chrono::seconds(1)) {
@@ -201,11 +209,13 @@ FolderGate::FolderGate(const std::string& folder, Kind kind, const Holder& holde
                 }
                 told.told = true;
                 if (!gateWaiter(named, kind, waited))
-                    throw GateCancelled(SQLITE_INTERRUPT,
-                                        kind == Commit
-                                            ? "A várakozás megszakítva, ezért a rögzítés nem történt meg: "
-                                              "a táblák a korábbi állapotukban vannak."
-                                            : "A várakozás megszakítva, ezért a mentés nem készült el.");
+                    throw GateCancelled(
+                        SQLITE_INTERRUPT,
+                        kind == Commit ? "A várakozás megszakítva, ezért a rögzítés nem történt "
+                                         "meg: a táblák a korábbi állapotukban vannak."
+                        : kind == Copy ? "A várakozás megszakítva, ezért a mentés nem készült el."
+                                       : "A várakozás megszakítva, ezért a visszatöltés most "
+                                         "nem végezhető el.");
                 nextWord = waited + kWordEvery;
             }
         } catch (...) {

@@ -63,15 +63,19 @@ private:
 // holds its own tables) and exclusive for the copy; it goes with the process.
 // A commit over one file needs none: the engine keeps it whole for a copy.
 // Work of several commits that must not be copied half done (a company being
-// made) holds a Commit gate from its start to its end.
+// made) holds a Commit gate from its start to its end. A swap of the
+// folder's tables (a restore) holds it exclusive as a copy does, so no
+// commit, company being made or backup meets it.
 class FolderGate {
 public:
-    enum Kind { Commit, Copy };
-    // Names what holds the folder while a copy waits for the commits' side,
-    // as a sentence without its full stop ("Ebben az adatkönyvtárban egy
-    // visszatöltés folyamatban van (...)"); the caller knows the marks its
-    // holders leave. Without one: several tables being saved.
-    using Holder = std::function<std::string()>;
+    enum Kind { Commit, Copy, Swap };
+    // Names what holds the folder while a gate waits, as a sentence without
+    // its full stop ("Ebben az adatkönyvtárban egy visszatöltés folyamatban
+    // van (...)"); the caller knows the marks its holders leave. Told whether
+    // the folder is held exclusive (a backup, or a swap) or shared (commits).
+    // Without one, or when it names none (""): a backup, or several tables
+    // being saved.
+    using Holder = std::function<std::string(bool exclusive)>;
     // Waits for the other kind's holders (at most Wait() milliseconds), then
     // throws EngineError saying who holds the folder and what to do; the
     // waiter (SetWaiter) may stop the wait sooner: GateCancelled. A folder
