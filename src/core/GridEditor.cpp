@@ -92,9 +92,10 @@ void TGridEditor::Build(Member member) {
                           felvitelTag == RecordFrame::TagInsert ? QStringLiteral("Ins") : QString());
     Modosit = button("BitBtn6", QStringLiteral("Módosít"), RecordFrame::TagModify, QStringLiteral("F12"));
     Torles = button("BitBtn7", QStringLiteral("Törlés"), RecordFrame::TagDelete, QStringLiteral("Del"));
-    Megsem = button("BitBtn9", QStringLiteral("Mégsem"), RecordFrame::TagCancel, {});
+    // Tab from the grid meets the save before the abandon.
     Rogzites = button("BitBtn11", QStringLiteral("Rögzítés"), RecordFrame::TagSave, {});
-    for (QPushButton* b : {Felvitel, Modosit, Torles, Megsem, Rogzites})
+    Megsem = button("BitBtn9", QStringLiteral("Mégsem"), RecordFrame::TagCancel, {});
+    for (QPushButton* b : {Felvitel, Modosit, Torles, Rogzites, Megsem})
         if (b) panel2->addWidget(b);
     if (*member_.extraName) {
         Extra = new QPushButton(member_.extraCaption, Panel2);

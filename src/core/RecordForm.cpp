@@ -147,12 +147,13 @@ void RecordForm::BuildButtons(QWidget* parent, QHBoxLayout* row, ButtonRowStyle 
     BitBtn6 = RecordButton(parent, row, "BitBtn6", "Módosít", "F12", TagModify, d);
     BitBtn7 = RecordButton(parent, row, "BitBtn7", "Törlés", "Del", TagDelete, d);
     BitBtn8 = RecordButton(parent, row, "BitBtn8", "Listázás", nullptr, TagList, d);
-    BitBtn9 = RecordButton(parent, row, "BitBtn9", "Mégsem", nullptr, TagCancel, d);
+    // Tab from the last field meets the save before the abandon.
     BitBtn11 = RecordButton(parent, row, "BitBtn11", "Rögzítés", nullptr, TagSave, d);
+    BitBtn9 = RecordButton(parent, row, "BitBtn9", "Mégsem", nullptr, TagCancel, d);
     if (style.stretchBeforeExit) row->addStretch(1);
     BitBtn10 = RecordButton(parent, row, "BitBtn10", "Kilépés", "ESC", TagExit, d);
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
-             BitBtn3, BitBtn1, BitBtn2, BitBtn4, BitBtn5, BitBtn6, BitBtn7, BitBtn8, BitBtn9, BitBtn11})
+             BitBtn3, BitBtn1, BitBtn2, BitBtn4, BitBtn5, BitBtn6, BitBtn7, BitBtn8, BitBtn11, BitBtn9})
         connect(b, &QAbstractButton::clicked, b, [this, b] { BitBtnClick(b); });
     connect(BitBtn10, &QPushButton::clicked, this, [this] { BitBtn10Click(); });
 }

@@ -151,7 +151,7 @@ protected:
         bool onlyWhenEnabled = false;
     };
     // The record buttons in one row of `parent`: first, previous, next, last,
-    // Felvitel, Módosít, Törlés, Listázás, Mégsem, Rögzítés, Kilépés.
+    // Felvitel, Módosít, Törlés, Listázás, Rögzítés, Mégsem, Kilépés.
     void BuildButtons(QWidget* parent, QHBoxLayout* row, ButtonRowStyle style);
 
     // One browse step on the form's records, then the form shows the record.

@@ -128,7 +128,7 @@ void MaintenanceForm::FormCreate(Member member) {
         }
     }
     for (QWidget* b :
-         std::initializer_list<QWidget*>{BitBtn5, BitBtn6, BitBtn7, BitBtn8, BitBtn9, BitBtn11, BitBtn10}) {
+         std::initializer_list<QWidget*>{BitBtn5, BitBtn6, BitBtn7, BitBtn8, BitBtn11, BitBtn9, BitBtn10}) {
         if (previous) setTabOrder(previous, b);
         previous = b;
     }

@@ -25,6 +25,7 @@
 #include "payroll/ErintettHonapok.h"
 #include "payroll/PayrollForms.h"
 #include "payroll/UjJogcim.h"
+#include "payroll/engine/StandingItems.h"
 #include "payroll/engine/Totals.h"
 #include "payroll/engine/WageDays.h"
 #include "platform/db/ControlsOff.h"
@@ -716,6 +717,11 @@ void TSzamfejtForm::SzamfejtesBetolt() {
     if (!message.isEmpty()) ui::ShowMessage(message);
 
     if (run_->rows.empty()) Szamf();
+    // Standing items taken outside their dates or past their total: said
+    // before the month is looked at, asked again at the save.
+    QString standing;
+    for (const std::string& line : payroll::StandingItemsToConfirm(*run_)) standing += Q(line) + "\n";
+    if (!standing.isEmpty()) ui::ShowMessage(standing + QStringLiteral("Rögzítéskor a program rákérdez."));
     ShowTotals();
     DM1->MemoryData1->First();
 }
@@ -857,6 +863,8 @@ void TSzamfejtForm::EndRun() {
 
 bool TSzamfejtForm::MentesMehet(const std::vector<int>& erintett) {
     std::vector<std::string> lines = payroll::DaysToConfirm(*run_);
+    const std::vector<std::string> standing = payroll::StandingItemsToConfirm(*run_);
+    lines.insert(lines.end(), standing.begin(), standing.end());
     if (!erintett.empty()) lines.push_back(ErintettHonapokUzenet(erintett));
     if (lines.empty()) return true;
     QString text = QStringLiteral("Figyelem!");

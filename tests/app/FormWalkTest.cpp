@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,6 +19,8 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
 #include <map>
 #include <memory>
 #include <set>
@@ -153,6 +156,69 @@ Problems TabGapProblems(const QWidget& root) {
     return problems;
 }
 
+// A widget a user can reach on the form: shown, or on a page of a page
+// control behind the one in front.
+bool Reachable(const QWidget* w, const QWidget& root) {
+    for (; w && w != &root; w = w->parentWidget())
+        if (w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide) &&
+            !qobject_cast<const QStackedWidget*>(w->parentWidget()))
+            return false;
+    return w == &root;
+}
+
+bool IsButton(const QWidget* w) {
+    return qobject_cast<const QPushButton*>(w) || qobject_cast<const QToolButton*>(w);
+}
+
+// Tab from the form's last field must meet the button that saves ("Rögzítés",
+// "OK") before "Mégsem": one Enter there would throw away what was typed. The
+// record buttons are off while none is typed, so the order is read whether
+// they are enabled or not.
+Problems SaveOrderProblems(const QWidget& root) {
+    std::vector<const QWidget*> stops;
+    for (const QWidget* w = root.nextInFocusChain(); w && w != &root; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->window() == &root && Reachable(w, root))
+            stops.push_back(w);
+    size_t last = stops.size();
+    for (size_t i = 0; i < stops.size(); ++i)
+        if (!IsButton(stops[i])) last = i;
+    if (last == stops.size()) return {};
+    for (size_t n = 1; n < stops.size(); ++n) {
+        const QWidget* w = stops[(last + n) % stops.size()];
+        if (!IsButton(w)) break;
+        const QString caption = static_cast<const QAbstractButton*>(w)->text().remove(u'&');
+        if (caption == QStringLiteral("Rögzítés") || caption == QStringLiteral("OK")) return {};
+        if (caption == QStringLiteral("Mégsem"))
+            return {"Tab from " + Name(stops[last]) + " reaches " + Name(w) + " (Mégsem) before the save"};
+    }
+    return {};
+}
+
+// Enter on each enabled button that takes the focus clicks it once, as Space
+// does. What the buttons do is cut off first: the check hears the click only.
+Problems ButtonKeyProblems(QWidget& root) {
+    Problems problems;
+    for (QAbstractButton* b : root.findChildren<QAbstractButton*>()) {
+        if (!IsButton(b) || b->window() != &root || !b->isEnabled() || !b->isVisible() ||
+            b->focusPolicy() == Qt::NoFocus)
+            continue;
+        QObject::disconnect(b, &QAbstractButton::pressed, nullptr, nullptr);
+        QObject::disconnect(b, &QAbstractButton::released, nullptr, nullptr);
+        QObject::disconnect(b, &QAbstractButton::toggled, nullptr, nullptr);
+        QObject::disconnect(b, &QAbstractButton::clicked, nullptr, nullptr);
+        int clicks = 0;
+        QObject::connect(b, &QAbstractButton::clicked, [&clicks] { ++clicks; });
+        QTest::keyClick(b, Qt::Key_Return);
+        const int byEnter = clicks;
+        QTest::keyClick(b, Qt::Key_Space);
+        QObject::disconnect(b, &QAbstractButton::clicked, nullptr, nullptr);
+        if (byEnter != 1 || clicks - byEnter != 1)
+            problems.push_back(Name(b) + ": Enter clicks it " + std::to_string(byEnter) + " times, Space " +
+                               std::to_string(clicks - byEnter));
+    }
+    return problems;
+}
+
 std::string Joined(const Problems& problems) {
     std::string s;
     for (const std::string& p : problems) s += "\n  " + p;
@@ -222,6 +288,50 @@ TEST(FormWalkChecks, NoButtonBetweenRowsOfAPage) {
     EXPECT_EQ(TabGapProblems(*root), Problems{"Tab from Edit1 leaves its page before Edit2"});
 }
 
+// Made for the test: a record's fields with the buttons after them.
+struct ButtonRow {
+    std::unique_ptr<QWidget> root = std::make_unique<QWidget>();
+    Page page;
+    QPushButton* Megsem = nullptr;
+    QPushButton* Rogzites = nullptr;
+
+    explicit ButtonRow(bool saveFirst) {
+        root = BuiltPage(page);
+        Rogzites = new QPushButton(QStringLiteral("Rögzítés"), root.get());
+        Rogzites->setObjectName("BitBtn11");
+        Megsem = new QPushButton(QStringLiteral("Mégsem"), root.get());
+        Megsem->setObjectName("BitBtn9");
+        if (saveFirst) {
+            QWidget::setTabOrder(page.Edit3, Rogzites);
+            QWidget::setTabOrder(Rogzites, Megsem);
+        } else {
+            QWidget::setTabOrder(page.Edit3, Megsem);
+            QWidget::setTabOrder(Megsem, Rogzites);
+        }
+    }
+};
+
+TEST(FormWalkChecks, TabFromTheLastFieldReachesTheSaveFirst) {
+    EXPECT_EQ(SaveOrderProblems(*ButtonRow(true).root), Problems{});
+    EXPECT_EQ(SaveOrderProblems(*ButtonRow(false).root),
+              Problems{"Tab from Edit3 reaches BitBtn9 (Mégsem) before the save"});
+}
+
+// A button that something keeps Enter from is caught.
+TEST(FormWalkChecks, AButtonDeafToEnterIsCaught) {
+    ButtonRow form(true);
+    form.root->show();
+    EXPECT_EQ(ButtonKeyProblems(*form.root), Problems{});
+    struct EatsEnter : QObject {
+        bool eventFilter(QObject*, QEvent* e) override {
+            return e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return;
+        }
+    } eats;
+    QApplication::instance()->installEventFilter(&eats);
+    EXPECT_EQ(ButtonKeyProblems(*form.root), (Problems{"BitBtn11: Enter clicks it 0 times, Space 1",
+                                                       "BitBtn9: Enter clicks it 0 times, Space 1"}));
+}
+
 // --- Every form ------------------------------------------------------------------------
 
 struct Window : MainWindowLink {
@@ -273,6 +383,10 @@ protected:
             EXPECT_EQ(FieldProblems(*form), Problems{}) << Joined(FieldProblems(*form));
             EXPECT_EQ(TabOrderProblems(*form), Problems{}) << Joined(TabOrderProblems(*form));
             EXPECT_EQ(TabGapProblems(*form), Problems{}) << Joined(TabGapProblems(*form));
+            EXPECT_EQ(SaveOrderProblems(*form), Problems{}) << Joined(SaveOrderProblems(*form));
+            // Last: the buttons do nothing afterwards.
+            const Problems keys = ButtonKeyProblems(*form);
+            EXPECT_EQ(keys, Problems{}) << Joined(keys);
             // Leaving is confirmed; nothing typed is saved.
             for (int i = 0; i < 2; ++i)
                 dialogs.Then([](const ui::DialogRequest& r) {

@@ -26,6 +26,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -44,6 +45,7 @@
 #include "masterdata/TorzskezDolgozo.h"
 #include "payroll/Szamfejt.h"
 #include "payroll/UjJogcim.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DayNumber.h"
@@ -762,9 +764,9 @@ using TypedPage = std::vector<Typed>;
 
 // Types the values of the head and of each page into the field the focus is
 // on, in order: Tab after each field, and `pageKey` after the last of a page.
-// Past the last page Tab goes to the buttons: Mégsem, then Rögzítés, pressed
-// with Space. Fills `stored` with what each bound field is to hold; returns where
-// the focus left the order ("DG_BELEPDAT: the focus is on DG_NEV").
+// Tab after the last field reaches Rögzítés, pressed with Enter. Fills
+// `stored` with what each bound field is to hold; returns where the focus left
+// the order ("DG_BELEPDAT: the focus is on DG_NEV").
 QString TypeTheForm(const std::vector<TypedPage>& parts, QKeyCombination pageKey,
                     std::map<std::string, std::string>& stored) {
     const auto key = [](QKeyCombination k) {
@@ -793,10 +795,8 @@ QString TypeTheForm(const std::vector<TypedPage>& parts, QKeyCombination pageKey
             key(pageEnd ? pageKey : QKeyCombination(Qt::Key_Tab));
         }
     }
-    if (QString wrong = focusIs("BitBtn9"); !wrong.isEmpty()) return wrong;
-    key(Qt::Key_Tab);
     if (QString wrong = focusIs("BitBtn11"); !wrong.isEmpty()) return wrong;
-    key(Qt::Key_Space);  // Rögzítés, and the robot says yes
+    key(Qt::Key_Return);  // Rögzítés, and the robot says yes
     return {};
 }
 
@@ -820,7 +820,7 @@ QStringList StoredOtherwise(const std::string& table, const char* keyField, cons
 
 // A new employee by the keys alone, as a user types him from a list: Ins, a
 // value in every field the form lets him type into, Tab after each, from
-// the head through the twelve pages, Tab to "Rögzítés" and Space. Each value
+// the head through the twelve pages, Tab to "Rögzítés" and Enter. Each value
 // is stored in its field.
 TEST_F(Desktop, ANewEmployeeTypedWithTabAloneIsStoredFieldByField) {
     WriteRows(AktualisAlias, "NyugP", {{"NP_KOD", "NP_NEV"}, {"0001", "Minta Pénztár"}});
@@ -897,7 +897,7 @@ TEST_F(Desktop, ANewEmployeeTypedWithTabAloneIsStoredFieldByField) {
 }
 
 // A new company by the keys alone: the head with Tab, then each page's fields
-// with Tab and Ctrl+Tab to the next page, Tab to "Rögzítés" and Space. Each
+// with Tab and Ctrl+Tab to the next page, Tab to "Rögzítés" and Enter. Each
 // value is stored in its field: the postcode in the postcode, the town in
 // the town.
 TEST_F(Desktop, ANewCompanyTypedWithTabAndCtrlTabIsStoredFieldByField) {
@@ -936,6 +936,148 @@ TEST_F(Desktop, ANewCompanyTypedWithTabAndCtrlTabIsStoredFieldByField) {
     const QStringList wrong = StoredOtherwise("Cegek", "CG_KOD", "002", stored);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join("\n").toStdString();
     EXPECT_TRUE(r.closed);
+    EXPECT_TRUE(HandlerErrors().isEmpty()) << HandlerErrors().join("\n").toStdString();
+}
+
+// Presses `key` in the focus widget until the focus is on `name`, `most`
+// times at most; true when it got there.
+bool KeyTo(Qt::Key key, const char* name, int most = 20) {
+    for (int i = 0; i < most; ++i) {
+        QWidget* w = QApplication::focusWidget();
+        if (w && w->objectName() == name) return true;
+        if (!w) return false;
+        QTest::keyClick(w, key);
+        QTest::qWait(20);
+    }
+    QWidget* w = QApplication::focusWidget();
+    return w && w->objectName() == name;
+}
+
+// The modal dialog of `T` once it is the active window, or nullptr.
+template <class T>
+T* ActiveModal() {
+    T* found = nullptr;
+    WaitFor([&] {
+        found = qobject_cast<T*>(QApplication::activeModalWidget());
+        return found && QApplication::activeWindow() == found;
+    });
+    return found;
+}
+
+// A new dependant of the employee by the keys alone: Tab to "Hozzátartozók"
+// and Enter, Ins, a value in every field with Tab after each across both
+// pages, Tab to "Rögzítés" and Enter. Each value is stored in its field.
+TEST_F(Desktop, ANewDependantTypedWithTabAloneIsSavedByEnter) {
+    // clang-format off
+    const std::vector<TypedPage> parts = {
+        {},
+        {{"HT_KAPCSOLAT", "3"}, {"HT_NEV", "Havi Bence"}, {"HT_ADOAZ", "8456789012"},
+         {"HT_TAJSZ", "111111110"}, {"HT_SZULDAT", "2012.05.14"}, {"HT_SZULHELY", "Pecs"},
+         {"HT_ANYJANEV", "Havi Anna"}, {"HT_ELTMIN", "1"}, {"HT_JOGOSULTJOGC", "1"},
+         {"HT_KAPCSTOL", "2012.05.14"}, {"HT_KAPCSIG", "2030.05.14"}},
+        {{"HT_ORSZAG", "HU"}, {"HT_VAROS", "Pecs"}, {"HT_KOZTER", "Fo"}, {"HT_KOZTERJEL", "utca"},
+         {"HT_HAZSZ", "1"}, {"HT_EPULET", "A"}, {"HT_LEPCSOHAZ", "2"}, {"HT_EMELET", "3"}, {"HT_AJTO", "4"},
+         {"HT_IRSZ", "7621"}, {"HT_KULFOLDI", "X"}},
+    };
+    // clang-format on
+    QString walk = QStringLiteral("not typed"), reached;
+    std::map<std::string, std::string> stored;
+    const Robot::Result r = Run(window->Item("MNU_Torzsk_DG"), [&](QDialog&) {
+        if (!KeyTo(Qt::Key_Tab, "BitBtn16", 300)) return;  // "Hozzátartozók"
+        reached = "BitBtn16";
+        QTimer::singleShot(0, [&] {
+            QDialog* dependants = nullptr;
+            if (!WaitFor([&] {
+                    dependants = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                    return dependants && dependants->objectName() == "TorzskezDolgozoHozzatartozoForm" &&
+                           QApplication::activeWindow() == dependants && QApplication::focusWidget();
+                }))
+                return;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);  // Felvitel
+            walk = TypeTheForm(parts, Qt::Key_Tab, stored);
+            if (QWidget* w = FocusAfterMessage(*dependants)) QTest::keyClick(w, Qt::Key_Escape);  // Kilépés
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_EQ(r.form, "TorzskezDolgozoForm");
+    EXPECT_EQ(reached.toStdString(), "BitBtn16");
+    EXPECT_EQ(walk.toStdString(), "");
+    EXPECT_TRUE(r.messages.contains("question: Valóban hozzá szeretné adni a rekordot?"))
+        << r.messages.join("\n").toStdString();
+    const QStringList wrong = StoredOtherwise("Hozzatartozo_001", "HT_NEV", "Havi Bence", stored);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join("\n").toStdString();
+    EXPECT_TRUE(r.closed);
+    EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join("\n").toStdString();
+    EXPECT_TRUE(HandlerErrors().isEmpty()) << HandlerErrors().join("\n").toStdString();
+}
+
+// A month's rows typed by the keys alone: the employee and Enter, then for
+// each row Ins, the code and Enter, Enter on to "Összeg", the amount, Enter on
+// to "OK" and Enter there; Tab from the grid to "Rögzítés" and Enter. Every
+// row is in the grid and the month is saved with them.
+TEST_F(Desktop, AMonthsRowsTypedByKeysAloneAreSavedByEnter) {
+    struct Row {
+        const char* code;
+        const char* amount;
+    };
+    const Row rows[] = {{"120", "40000"}, {"280", "2500"}};
+    QStringList steps;
+    bool running = false, saved = false;
+    const Robot::Result r = Run(window->Item("MNU_Szamf_Egyedi"), [&](QDialog& d) {
+        auto& form = dynamic_cast<TSzamfejtForm&>(d);
+        if (!KeyTo(Qt::Key_Return, "MaskEdit4")) return;
+        QTest::keyClicks(form.MaskEdit4, "00001");
+        QTest::keyClick(form.MaskEdit4, Qt::Key_Return);
+        running = WaitFor([&] { return form.SzamfejtesFolyamatban; });
+        if (!running) return;
+        for (const Row& row : rows) {
+            QWidget* focus = FocusAfterMessage(form);
+            if (!focus) return;
+            QTimer::singleShot(0, [&] {
+                auto* dialog = ActiveModal<TUjJogcimForm>();
+                if (!dialog) return;
+                // Where the keys went astray, and the dialog given up.
+                const auto astray = [&](const char* step) {
+                    QWidget* w = QApplication::focusWidget();
+                    steps << QString::fromUtf8(step) + ": " +
+                                 (w ? w->objectName() : QStringLiteral("nothing"));
+                    dialog->reject();
+                };
+                QTest::keyClicks(dialog->Edit1, row.code);
+                QTest::keyClick(dialog->Edit1, Qt::Key_Return);
+                if (!KeyTo(Qt::Key_Return, "DBEdit2")) return astray("Összeg");
+                QTest::keyClick(dialog->DBEdit2, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(dialog->DBEdit2, row.amount);
+                if (!KeyTo(Qt::Key_Return, "BitBtn1")) return astray("OK");
+                steps << QString::fromUtf8(row.code);
+                QTest::keyClick(dialog->BitBtn1, Qt::Key_Return);  // OK
+                if (dialog->isVisible()) astray("after OK");
+            });
+            QTest::keyClick(focus, Qt::Key_Insert);  // Felvitel
+        }
+        if (!FocusAfterMessage(form) || !KeyTo(Qt::Key_Tab, "BitBtn11")) return;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // Rögzítés
+        saved = WaitFor([&] { return !form.SzamfejtesFolyamatban; });
+    });
+    EXPECT_EQ(r.form, "SzamfejtForm");
+    EXPECT_TRUE(running);
+    EXPECT_EQ(steps, QStringList({"120", "280"}));
+    EXPECT_TRUE(saved);
+    db::Query q;
+    q.DatabaseName = AktualisAlias;
+    q.SetSQL(
+        "SELECT SF_JCKOD, SF_OSSZEG FROM \"Szamfejt_001\" WHERE SF_DGTORZSSZAM = '00001' AND SF_JCKOD IN "
+        "('120', '280') ORDER BY SF_SORSZAM");
+    q.Open();
+    QStringList savedRows;
+    for (; !q.Eof(); q.Next())
+        savedRows << QString::fromStdString(
+            q.FieldByName("SF_JCKOD").AsString() + " " +
+            std::to_string(std::lround(q.FieldByName("SF_OSSZEG").AsFloat())));
+    savedRows.sort();
+    EXPECT_EQ(savedRows, QStringList({"120 40000", "280 2500"}));
+    EXPECT_TRUE(r.closed);
+    EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join("\n").toStdString();
     EXPECT_TRUE(HandlerErrors().isEmpty()) << HandlerErrors().join("\n").toStdString();
 }
 

@@ -1372,6 +1372,70 @@ TEST_F(UjJogcimTest, AMonthComputedAnewMarksAnotherOnlyWhenItsRowsDiffer) {
 
 // Kilépés asks only while no run is open; with one open, leaving asks
 // whether to drop it, and No keeps the run.
+// A wage advance of 25 000 a month from July, 50 000 in all, ending with
+// August: July and August are saved without a word; September's run names
+// the item, its end and its total, and the save asks: No saves nothing, Yes
+// saves the month as computed, the advance taken a third time.
+TEST_F(SzamfejtTest, AStandingItemPastItsEndAndTotalIsNamedAndTheSaveAsks) {
+    WriteRows(AktualisAlias, "RJogcim_001",
+              {{"RJ_DGTORZSSZAM", "RJ_JCKOD", "RJ_SORSZAM", "RJ_DGNEV", "RJ_OSSZEG", "RJ_SZAZ", "RJ_TELJOSSZ",
+                "RJ_KEZD", "RJ_VEG"},
+               {"00001", "410", "0", "Havi Anna", "25000", "0", "50000", "2019.07.01", "2019.08.31"}});
+    auto form = Open();
+    const auto run = [&](const char* month) {
+        form->CurrencyEdit1->setFocus();
+        form->CurrencyEdit1->selectAll();
+        QTest::keyClicks(form->CurrencyEdit1, month);
+        QTest::keyClick(form->CurrencyEdit1, Qt::Key_Return);
+        Start(form->MaskEdit4, "00001");
+    };
+    // The saved rows of the advance.
+    const auto taken = [&] {
+        int n = 0;
+        for (const std::string& row : Saved("00001"))
+            if (row.rfind("410/", 0) == 0 && row.substr(row.rfind('/')) == "/25000") ++n;
+        return n;
+    };
+    for (const char* month : {"7", "8"}) {
+        run(month);
+        ASSERT_TRUE(form->SzamfejtesFolyamatban) << month;
+        form->BitBtn11->click();
+        ASSERT_FALSE(form->SzamfejtesFolyamatban) << month;
+    }
+    EXPECT_TRUE(dialogs.Shown().empty()) << dialogs.Text(0);
+    ASSERT_EQ(taken(), 2);
+
+    dialogs.Answer(ui::Ok);
+    run("9");
+    ASSERT_TRUE(form->SzamfejtesFolyamatban);
+    const std::string item = "A(z) 00001 törzsszámú dolgozó (Havi Anna) 410 jogcímű rendszeres tétele (";
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    const std::string named = dialogs.Text(0);
+    EXPECT_NE(named.find(item), std::string::npos) << named;
+    EXPECT_NE(named.find("a hónapra nem érvényes (kezdete: 2019.07.01, vége: 2019.08.31)!"),
+              std::string::npos)
+        << named;
+    EXPECT_NE(named.find("levont 75 000 Ft több a teljes összegnél (50 000 Ft)!"), std::string::npos)
+        << named;
+
+    dialogs.Answer(ui::No);
+    form->BitBtn11->click();
+    ASSERT_EQ(dialogs.Shown().size(), 2u);
+    const std::string asked = dialogs.Text(1);
+    EXPECT_EQ(dialogs.Shown()[1].icon, ui::Icon::Warning);
+    EXPECT_NE(asked.find(item), std::string::npos) << asked;
+    EXPECT_NE(asked.find("vége: 2019.08.31"), std::string::npos) << asked;
+    EXPECT_NE(asked.find("(50 000 Ft)"), std::string::npos) << asked;
+    EXPECT_TRUE(asked.ends_with("Valóban rögzíteni szeretné a számfejtést?")) << asked;
+    EXPECT_TRUE(form->SzamfejtesFolyamatban);
+    EXPECT_EQ(taken(), 2);
+
+    dialogs.Answer(ui::Yes);
+    form->BitBtn11->click();
+    EXPECT_FALSE(form->SzamfejtesFolyamatban);
+    EXPECT_EQ(taken(), 3);
+}
+
 TEST_F(SzamfejtTest, LeavingAsksAsTheRunStands) {
     auto form = Open();
     dialogs.Answer(ui::No);

@@ -1,7 +1,12 @@
 #include "payroll/engine/StandingItems.h"
 
+#include <cmath>
+
 #include "core/helpers/RecordFilters.h"
+#include "core/helpers/SegedUnit.h"
 #include "payroll/engine/ItemAmounts.h"
+#include "platform/os/DayNumber.h"
+#include "platform/os/NumberFormat.h"
 
 namespace payroll {
 
@@ -58,6 +63,66 @@ void SetRowBases(const PayrollRun& run, SzamfejtRow& row, const FieldValues& ite
         row.SF_ADOALAP = static_cast<double>(Percent(szaz, row.SF_ADOALAP.value_or(0)).Round());
         row.SF_JARALAP = static_cast<double>(Percent(szaz, row.SF_JARALAP.value_or(0)).Round());
     }
+}
+
+namespace {
+
+std::string Forint(double amount) { return os::FormatFloat("## ### ##0", amount) + " Ft"; }
+
+}  // namespace
+
+std::vector<std::string> StandingItemsToConfirm(const PayrollRun& run) {
+    const RunContext& ctx = run.Context();
+    const std::string employee = ctx.employee.Text("DG_TORZSSZAM");
+    const double first = os::EncodeDate(ctx.year, ctx.month, 1);
+    const double last = os::EncodeDate(ctx.year, ctx.month, os::DaysInMonth(ctx.year, ctx.month));
+    std::vector<std::string> lines;
+    for (const FieldValues& s : ctx.standingItems) {
+        const std::string code = s.Text("RJ_JCKOD");
+        const long long number = s.Value("RJ_SORSZAM").ToInt();
+        const auto ofItem = [&](const SzamfejtRow& r) {
+            return r.SF_JCKOD == code && r.SF_RJSORSZAM == number;
+        };
+        double thisRun = 0;
+        bool applied = false;
+        for (const SzamfejtRow& r : run.rows.Rows())
+            if (ofItem(r)) {
+                applied = true;
+                thisRun += r.Osszeg();
+            }
+        if (!applied) continue;
+        const FieldValues* item = ctx.PayItem(code);
+        std::string what = "A(z) " + employee + " törzsszámú dolgozó (" + ctx.employee.Text("DG_NEV") + ") " +
+                           code + " jogcímű ";
+        if (number != 0) what += std::to_string(number) + ". sorszámú ";
+        what += "rendszeres tétele";
+        if (item) what += " (" + item->Text("JC_NEV") + ")";
+
+        const bool from = !s.IsNull("RJ_KEZD"), to = !s.IsNull("RJ_VEG");
+        const double kezd = std::floor(s.Num("RJ_KEZD")), veg = std::floor(s.Num("RJ_VEG"));
+        if ((from && kezd > last) || (to && veg < first)) {
+            std::string dates;
+            if (from) dates = "kezdete: " + DatumSzoveg(kezd);
+            if (to) dates += (dates.empty() ? "" : ", ") + std::string("vége: ") + DatumSzoveg(veg);
+            lines.push_back(what + " a hónapra nem érvényes (" + dates + ")!");
+        }
+
+        const double total = s.Num("RJ_TELJOSSZ");
+        if (!DeductionCode(code) || s.IsNull("RJ_TELJOSSZ") || total <= 0) continue;
+        // Earlier in the year only, so a month computed again is judged as
+        // when it was first computed, in whatever order the months are run.
+        double deducted = s.Num("RJ_EDDIGLEVONT") + thisRun;
+        for (const SzamfejtRow& r : ctx.savedRows) {
+            const long long month = r.SF_HONAP.value_or(0);
+            if (r.SF_DGTORZSSZAM == employee && ofItem(r) &&
+                (month < ctx.month || (month == ctx.month && r.SF_KIFIZDAT < ctx.paymentDate)))
+                deducted += r.Osszeg();
+        }
+        if (deducted > total)
+            lines.push_back(what + ": az évben a hónappal együtt levont " + Forint(deducted) +
+                            " több a teljes összegnél (" + Forint(total) + ")!");
+    }
+    return lines;
 }
 
 }  // namespace payroll

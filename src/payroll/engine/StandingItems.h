@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "payroll/engine/ResultRows.h"
 
@@ -19,5 +20,14 @@ void AddStandingItems(PayrollRun& run, int pass, const std::string& startCode = 
 
 // Bases and SZHA rate of a standing-item row from its pay item.
 void SetRowBases(const PayrollRun& run, SzamfejtRow& row, const FieldValues& item, int pass);
+
+// The standing items the run applies where the bookkeeper would not expect
+// them, a line each naming the employee, the item and why: the month lies
+// outside the item's "Kezdete"-"Vége", or a deduction's amounts of the year up
+// to this run (its saved rows of earlier months and earlier payment dates,
+// this run's rows, and "Eddig levont" as typed) pass its "Teljes összeg". The
+// calculation takes every item all the same; the run names them and the save
+// asks. An item without dates and total is never named.
+std::vector<std::string> StandingItemsToConfirm(const PayrollRun& run);
 
 }  // namespace payroll

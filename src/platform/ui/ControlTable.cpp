@@ -1,12 +1,15 @@
 #include "platform/ui/ControlTable.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QToolButton>
 #include <set>
 #include <utility>
 
@@ -35,6 +38,43 @@ FieldInfo DatasetField(db::DataSource* source, const std::string& field) {
         }
     return info;
 }
+
+namespace {
+
+class EnterPressesButtons : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(event);
+        if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) ||
+            (k->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || !(qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)) ||
+            !button->isEnabled())
+            return false;
+        // A held key clicks once, as Space does.
+        if (!k->isAutoRepeat()) button->click();
+        return true;
+    }
+};
+
+constexpr const char* kEnterPressesButtons = "EnterPressesButtons";
+
+}  // namespace
+
+void PressButtonsWithEnter() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || app->findChild<QObject*>(kEnterPressesButtons, Qt::FindDirectChildrenOnly)) return;
+    auto* filter = new EnterPressesButtons(app);
+    filter->setObjectName(kEnterPressesButtons);
+    app->installEventFilter(filter);
+}
+
+// From the start of every application that links the kit, so a window made
+// without a builder (a message box, a form of its own) has the rule too.
+Q_COREAPP_STARTUP_FUNCTION(PressButtonsWithEnter)
 
 ControlBuilder::ControlBuilder(FieldLookup fields) : fields_(std::move(fields)) {
     static int builders = 0;

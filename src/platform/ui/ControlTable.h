@@ -157,6 +157,14 @@ using FieldLookup = std::function<FieldInfo(db::DataSource* source, const std::s
 // its field definition); an empty FieldInfo when it has neither.
 FieldInfo DatasetField(db::DataSource* source, const std::string& field);
 
+// A focused push or tool button pressed with Enter (or the keypad's Enter)
+// acts as a click, as with Space, in every window of the application and
+// whatever its auto-default setting: forms switch that off so that Enter in
+// an edit presses no button, and it would also leave the focused button dead
+// to Enter. Every application that links the kit has it from its start;
+// installing it again changes nothing.
+void PressButtonsWithEnter();
+
 class ControlBuilder {
 public:
     explicit ControlBuilder(FieldLookup fields = DatasetField);

@@ -84,6 +84,9 @@ DatasetGrid::DatasetGrid(QWidget* parent) : QTableView(parent), model_(new Datas
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid for the next control, as from any field; the arrows
+    // move between cells.
+    setTabKeyNavigation(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     verticalHeader()->setVisible(false);
     connect(model_, &DatasetGridModel::CurrentRowChanged, this, &DatasetGrid::FollowDataset);

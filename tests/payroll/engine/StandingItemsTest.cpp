@@ -1,5 +1,10 @@
+#include <algorithm>
+#include <numeric>
+#include <random>
+
 #include "EngineFixture.h"
 #include "payroll/engine/StandingItems.h"
+#include "platform/os/DayNumber.h"
 
 using namespace payroll;
 using namespace enginetest;
@@ -106,6 +111,121 @@ TEST_F(StandingItemsTest, PartlyLiableTypedAmountAndEarlierItemsOfTheSameCode) {
         if (r.SF_JCKOD == "400") deductions.push_back(r.Osszeg());
     EXPECT_EQ(deductions, (std::vector<double>{777, 31923, 143651}))
         << "the second item's base holds the first item's row";
+}
+
+// A standing item with its dates and total, run in `month` of 2019 with
+// `amount` on its row and `saved` (month, amount) on its saved rows: the
+// lines the run names it in.
+class StandingChecks : public StandingItemsTest {
+protected:
+    struct Item {
+        Item(const char* code = "410", const char* from = nullptr, const char* to = nullptr,
+             std::optional<double> total = {}, std::optional<double> deducted = {})
+            : code(code), from(from), to(to), total(total), deducted(deducted) {}
+        const char* code;
+        const char* from;
+        const char* to;
+        std::optional<double> total;
+        std::optional<double> deducted;
+    };
+    std::vector<std::string> Named(const Item& item, int month, double amount,
+                                   const std::vector<std::pair<int, double>>& saved = {}) {
+        ctx.standingItems.clear();
+        ctx.savedRows.clear();
+        ctx.month = month;
+        ctx.paymentDate = os::EncodeDate(2019, month, 28);
+        FieldValues s{{"RJ_DGTORZSSZAM", "00001"}, {"RJ_JCKOD", item.code}, {"RJ_SORSZAM", 1}};
+        double date = 0;
+        if (item.from && os::TextToDate(item.from, date)) s.Set("RJ_KEZD", date);
+        if (item.to && os::TextToDate(item.to, date)) s.Set("RJ_VEG", date);
+        if (item.total) s.Set("RJ_TELJOSSZ", *item.total);
+        if (item.deducted) s.Set("RJ_EDDIGLEVONT", *item.deducted);
+        ctx.standingItems.push_back(s);
+        for (auto [m, a] : saved) {
+            SzamfejtRow r = Row(item.code, a, m, os::EncodeDate(2019, m, 28));
+            r.SF_RJSORSZAM = 1;
+            ctx.savedRows.push_back(r);
+        }
+        PayrollRun run(ctx);
+        SzamfejtRow own = Row(item.code, amount, month, ctx.paymentDate);
+        own.SF_RJSORSZAM = 1;
+        run.rows.Assign({own, Row(item.code, 999999, month, ctx.paymentDate)});  // the second by hand
+        return StandingItemsToConfirm(run);
+    }
+};
+
+TEST_F(StandingChecks, AnItemOutsideItsDatesOrADeductionPastItsTotalIsNamed) {
+    AddItem(PayItem("410", "3"));
+    const Item advance{"410", "2019.07.01", "2019.08.31", 50000};
+    const std::string who =
+        "A(z) 00001 törzsszámú dolgozó (Teszt Elek) 410 jogcímű 1. sorszámú rendszeres tétele (Jogcím 410)";
+    EXPECT_EQ(Named(advance, 7, 25000), std::vector<std::string>{});
+    EXPECT_EQ(Named(advance, 8, 25000, {{7, 25000}}), std::vector<std::string>{});
+    EXPECT_EQ(
+        Named(advance, 9, 25000, {{7, 25000}, {8, 25000}}),
+        (std::vector<std::string>{
+            who + " a hónapra nem érvényes (kezdete: 2019.07.01, vége: 2019.08.31)!",
+            who + ": az évben a hónappal együtt levont 75 000 Ft több a teljes összegnél (50 000 Ft)!"}));
+
+    struct Case {
+        Item item;
+        int month;
+        double amount;
+        std::vector<std::pair<int, double>> saved;
+        size_t lines;
+    };
+    const Case cases[] = {
+        // A garnishment of 65 835 a month against 200 000: the fourth month.
+        {{"410", nullptr, nullptr, 200000}, 3, 65835, {{1, 65835}, {2, 65835}}, 0},
+        {{"410", nullptr, nullptr, 200000}, 4, 65835, {{1, 65835}, {2, 65835}, {3, 65835}}, 1},
+        // Only earlier months count, and what was deducted before the program.
+        {{"410", nullptr, nullptr, 200000}, 1, 65835, {{2, 65835}, {3, 65835}, {4, 65835}}, 0},
+        {{"410", nullptr, nullptr, 50000, 30000}, 1, 25000, {}, 1},
+        // A start after the month; an end on its first day still covers it.
+        {{"410", "2019.08.01"}, 7, 25000, {}, 1},
+        {{"410", nullptr, "2019.07.01"}, 7, 25000, {}, 0},
+        // No dates and no total: never named, whatever it takes.
+        {{"410"}, 12, 9e9, {{1, 9e9}}, 0},
+        // An earning with a total is no deduction.
+        {{"200", nullptr, nullptr, 1000}, 3, 5000, {}, 0},
+    };
+    AddItem(PayItem("200", "1"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.month) + " " + std::to_string(c.amount));
+        EXPECT_EQ(Named(c.item, c.month, c.amount, c.saved).size(), c.lines);
+    }
+}
+
+// Months saved one after the other, then computed again in any order with
+// every month saved: each named month is named again, no other is.
+TEST_F(StandingChecks, AMonthComputedAgainInAnyOrderIsNamedAsBefore) {
+    AddItem(PayItem("410", "3"));
+    std::mt19937 random(113114);
+    for (int trial = 0; trial < 200; ++trial) {
+        SCOPED_TRACE(trial);
+        Item item;
+        item.total = std::uniform_int_distribution<int>(1, 12)(random) * 10000.0;
+        if (random() % 2) item.deducted = 10000;
+        if (random() % 2) item.from = "2019.03.01";
+        if (random() % 2) item.to = "2019.09.30";
+        std::vector<double> amounts(12);
+        for (double& a : amounts) a = std::uniform_int_distribution<int>(0, 4)(random) * 5000.0;
+        std::vector<std::pair<int, double>> saved;
+        std::vector<std::vector<std::string>> first(13);
+        for (int m = 1; m <= 12; ++m) {
+            first[m] = Named(item, m, amounts[m - 1], saved);
+            saved.emplace_back(m, amounts[m - 1]);
+        }
+        std::vector<int> order(12);
+        std::iota(order.begin(), order.end(), 1);
+        std::shuffle(order.begin(), order.end(), random);
+        for (int m : order) {
+            std::vector<std::pair<int, double>> others;
+            for (auto [month, amount] : saved)
+                if (month != m) others.emplace_back(month, amount);
+            EXPECT_EQ(Named(item, m, amounts[m - 1], others), first[m]) << "month " << m;
+        }
+    }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,9 +14,11 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTextBlock>
 #include <QToolButton>
+#include <map>
 #include <span>
 
 #include "platform/ui/ControlKinds.h"
@@ -331,4 +335,93 @@ TEST(ControlTable, TabGoesFromTheFieldsAboveThroughThePagesAndBack) {
     ob.Build(opening, &opening, std::span(head).subspan(1));
     ob.Build(opening, opening.TabSheet1, first);
     EXPECT_TRUE(opening.PageControl1->tabBar()->focusPolicy() & Qt::TabFocus);
+}
+
+namespace {
+
+struct DeskForm : QDialog {
+    QLineEdit* Edit1 = nullptr;
+    QTableView* DBGrid1 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QTableView* DBGrid2 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QToolButton* BitBtn2 = nullptr;
+};
+
+// A field, a grid, a field, a grid that is no tab stop (clicked into only),
+// a button with auto-default off as the forms have it, and a tool button.
+struct DeskKeys : testing::Test {
+    void SetUp() override {
+        using D = DeskForm;
+        // clang-format off
+        const ui::ControlRow<D> rows[] = {
+            {&D::Edit1,   ui::Edit,   "Edit1",   "", {0, 0}},
+            {&D::DBGrid1, ui::DBGrid, "DBGrid1", "", {1, 0}},
+            {&D::Edit2,   ui::Edit,   "Edit2",   "", {2, 0}},
+            {&D::DBGrid2, ui::DBGrid, "DBGrid2", "", {3, 0}},
+            {&D::BitBtn1, ui::Button, "BitBtn1", "Rögzítés", {4, 0}},
+        };
+        // clang-format on
+        ui::ControlBuilder b;
+        b.Build(form, &form, rows);
+        form.DBGrid2->setFocusPolicy(Qt::ClickFocus);
+        form.BitBtn1->setAutoDefault(false);
+        form.BitBtn2 = new QToolButton(&form);
+        form.BitBtn2->setFocusPolicy(Qt::StrongFocus);
+        for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{form.BitBtn1, form.BitBtn2})
+            QObject::connect(button, &QAbstractButton::clicked, [this, button] { ++clicks[button]; });
+    }
+
+    DeskForm form;
+    std::map<QAbstractButton*, int> clicks;
+};
+
+}  // namespace
+
+// Enter (or the keypad's) on a focused button clicks it once, as Space does,
+// whatever its auto-default; a held Enter clicks once, and Ctrl+Enter is left
+// to the form.
+TEST_F(DeskKeys, EnterOnAButtonClicksItOnceAsSpaceDoes) {
+    testsupport::Activate(form);
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool repeat;
+        int clicks;
+    };
+    const Case cases[] = {
+        {Qt::Key_Return, Qt::NoModifier, false, 1},      {Qt::Key_Enter, Qt::KeypadModifier, false, 1},
+        {Qt::Key_Space, Qt::NoModifier, false, 1},       {Qt::Key_Return, Qt::NoModifier, true, 0},
+        {Qt::Key_Return, Qt::ControlModifier, false, 0},
+    };
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{form.BitBtn1, form.BitBtn2}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(button->objectName().toStdString() + " " + std::to_string(c.key));
+            clicks.clear();
+            button->setFocus();
+            if (c.repeat) {
+                QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, QStringLiteral("\r"), true);
+                QApplication::sendEvent(button, &press);
+            } else {
+                QTest::keyClick(button, c.key, c.modifiers);
+            }
+            EXPECT_EQ(clicks[button], c.clicks);
+        }
+    }
+}
+
+// Tab leaves a grid for the next control, and passes a grid that is no tab
+// stop without landing on it.
+TEST_F(DeskKeys, TabLeavesAGridAndPassesOneWithoutATabStop) {
+    testsupport::Activate(form);
+    QStringList seen;
+    form.DBGrid1->setFocus();
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        seen << QApplication::focusWidget()->objectName();
+    }
+    form.DBGrid2->setFocus();
+    QTest::keyClick(form.DBGrid2, Qt::Key_Tab);
+    seen << QApplication::focusWidget()->objectName();
+    EXPECT_EQ(seen, QStringList({"Edit2", "BitBtn1", "BitBtn1"}));
 }
