@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -149,10 +150,12 @@ protected:
     }
 
     // Types a new employee into the open employee form, born in `born`, at
-    // workplace 000001, then the further fields in order, and saves him.
+    // workplace 000001, then the further fields in order, lets `more` tick
+    // and check what it needs, and saves him.
     void NewEmployee(TTorzskezDolgozoForm& f, const char* id, const char* name, const char* taxId,
                      const char* entry, const char* born,
-                     const std::vector<std::pair<const char*, const char*>>& fields) {
+                     const std::vector<std::pair<const char*, const char*>>& fields,
+                     const std::function<void()>& more = {}) {
         auto type = [&f](const char* control, const char* text) {
             Type(f.PageControl1, f.findChild<QWidget*>(control), QString::fromUtf8(text), f.DG_NEV);
         };
@@ -165,6 +168,7 @@ protected:
         type("DG_SZULDAT", born);
         type("DG_MHKOD", "000001");
         for (auto [control, text] : fields) type(control, text);
+        if (more) more();
         dialogs.Answer(ui::Yes);  // "Valóban hozzá szeretné adni a rekordot?"
         f.BitBtn11->click();
         ASSERT_EQ(f.Mode(), 0) << id;
@@ -1081,34 +1085,21 @@ TEST_F(BookkeepersYear, EkhoAndSimplifiedEmploymentReachTheirSheets) {
     };
     // clang-format on
     Through<TTorzskezDolgozoForm>("MNU_Torzsk_DG", [&](TTorzskezDolgozoForm& f) {
-        auto type = [&f](const char* control, const char* text) {
-            Type(f.PageControl1, f.findChild<QWidget*>(control), QString::fromUtf8(text), f.DG_NEV);
-        };
         for (const Person& p : people) {
-            f.BitBtn5->click();
-            type("DG_TORZSSZAM", p.id);
-            type("DG_NEV", p.name);
-            type("DG_BELEPDAT", "20190101");
-            type("DG_ADOAZ", p.taxId);
-            type("DG_TAJSZ", "123456788");
-            type("DG_SZULDAT", "19800101");
-            type("DG_MHKOD", "000001");
-            type("DG_BERFORM", p.wageForm);
-            type("DG_FEOR", p.feor);
-            type("DG_ALKMIN", p.kind);
-            if (*p.wage) type("DG_ALAPBER", p.wage);
-            if (*p.nature) type("DG_FOGLJELL", p.nature);
-            if (p.ekho) {
-                auto* box = f.findChild<QCheckBox*>("DG_EKHOVALTELJ");
-                f.PageControl1->setCurrentWidget(box->parentWidget());
-                box->setFocus();
-                box->click();
-                f.DG_NEV->setFocus();
-            }
-            EXPECT_EQ(f.findChild<QLineEdit*>("DG_ALKMINADATSZ")->text(), *p.nature ? "" : "20") << p.id;
-            dialogs.Answer(ui::Yes);  // "Valóban hozzá szeretné adni a rekordot?"
-            f.BitBtn11->click();
-            ASSERT_EQ(f.Mode(), 0) << p.id;
+            std::vector<std::pair<const char*, const char*>> fields = {
+                {"DG_BERFORM", p.wageForm}, {"DG_FEOR", p.feor}, {"DG_ALKMIN", p.kind}};
+            if (*p.wage) fields.push_back({"DG_ALAPBER", p.wage});
+            if (*p.nature) fields.push_back({"DG_FOGLJELL", p.nature});
+            NewEmployee(f, p.id, p.name, p.taxId, "20190101", "19800101", fields, [&] {
+                if (p.ekho) {
+                    auto* box = f.findChild<QCheckBox*>("DG_EKHOVALTELJ");
+                    f.PageControl1->setCurrentWidget(box->parentWidget());
+                    box->setFocus();
+                    box->click();
+                    f.DG_NEV->setFocus();
+                }
+                EXPECT_EQ(f.findChild<QLineEdit*>("DG_ALKMINADATSZ")->text(), *p.nature ? "" : "20") << p.id;
+            });
         }
     });
     const auto ekho = [&](TSzamfejtForm& f) { Add(f, "282A", "", "", "300000"); };
