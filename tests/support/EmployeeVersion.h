@@ -27,10 +27,11 @@ inline void FileVersion(const std::string& id, double from,
     regi.Open();
     ASSERT_TRUE(dg.Locate("DG_TORZSSZAM", db::Variant(id))) << id;
     const DolgozoAllapot elozo = RekordAllapot(dg);
+    const std::vector<DolgozoAllapot> elozmenyek = ElozmenyAllapot(regi, id);
     dg.Edit();
     dg.FieldByName("DG_ERVENYKEZD").SetAsDateTime(from);
     for (const auto& [field, value] : changes) dg.FieldByName(field).SetValue(value);
-    ValtozasMentese(dg, regi, elozo, {});
+    ValtozasMentese(dg, regi, elozo, elozmenyek, {});
 }
 
 }  // namespace testsupport
