@@ -9,6 +9,7 @@
 
 #include "core/DataModule1.h"
 #include "core/StartValues.h"
+#include "payroll/engine/WageDays.h"
 #include "platform/os/DayNumber.h"
 #include "platform/os/Text.h"
 #include "tax/monthly/MABDolgozo.h"
@@ -211,9 +212,10 @@ void Sor::Kimaradas() {
 }
 
 bool Sor::SzunetelesSora() {
-    const std::string& gyed = Gyed();
-    return (jarulkod_ > "00" && kod_ != "205" && kod_ != "210") ||
-           (kod_ == "205" && gyed != "1" && gyed != "3") || (kod_ == "210" && gyed != "2" && gyed != "3");
+    // A child-care benefit suspends the insurance unless the month's version
+    // draws it beside work, as the run and the NYENYI sheet decide it.
+    if (kod_ == "205" || kod_ == "210") return !payroll::BenefitBesideWork(MABDolgozo(), kod_);
+    return jarulkod_ > "00";
 }
 
 bool Sor::HonapNapjai(double& tol, double& ig) {
