@@ -25,9 +25,23 @@ payroll::FieldValues HonapDolgozoja::Honapja(const db::Dataset& dolgozo, int hon
     const auto e = elozmenyek_.find(most.Text("DG_TORZSSZAM"));
     if (e == elozmenyek_.end() || honap < 1 || honap > 12) return most;
     payroll::FieldValues v = payroll::RecordOfMonth(most, e->second, std::stoi(FeldolgozasiEv), honap);
+    Kiegeszit(v, dolgozo, most);
+    return v;
+}
+
+payroll::FieldValues HonapDolgozoja::Napja(const db::Dataset& dolgozo, double datum) const {
+    payroll::FieldValues most = payroll::FieldValues::FromCurrent(dolgozo);
+    const auto e = elozmenyek_.find(most.Text("DG_TORZSSZAM"));
+    if (e == elozmenyek_.end() || datum == 0) return most;
+    payroll::FieldValues v = payroll::RecordOnDate(most, e->second, datum);
+    Kiegeszit(v, dolgozo, most);
+    return v;
+}
+
+void HonapDolgozoja::Kiegeszit(payroll::FieldValues& v, const db::Dataset& dolgozo,
+                               const payroll::FieldValues& most) const {
     for (int i = 0; i < dolgozo.FieldCount(); ++i) {
         const std::string& mezo = dolgozo.Fields(i).FieldName();
         if (!tarolt_.count(mezo)) v.Set(mezo, most.Value(mezo));
     }
-    return v;
 }

@@ -26,8 +26,14 @@ public:
     // holds reads as today. The dates of entry and leaving are today's; a
     // month that is none (0) reads the record as it stands.
     payroll::FieldValues Honapja(const db::Dataset& dolgozo, int honap) const;
+    // The same for the version valid on day `datum` (a day number): a page
+    // about a part of a month (an insured period) reads it.
+    payroll::FieldValues Napja(const db::Dataset& dolgozo, double datum) const;
 
 private:
+    // The fields the history does not hold read as `most` holds them.
+    void Kiegeszit(payroll::FieldValues& v, const db::Dataset& dolgozo,
+                   const payroll::FieldValues& most) const;
     std::unordered_map<std::string, std::vector<payroll::FieldValues>> elozmenyek_;
     std::unordered_set<std::string> tarolt_;  // the fields the history holds
 };

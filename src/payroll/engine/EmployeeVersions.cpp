@@ -100,6 +100,30 @@ FieldValues RecordOfMonth(const FieldValues& current, const std::vector<FieldVal
     return ctx.employee;
 }
 
+FieldValues RecordOnDate(const FieldValues& current, const std::vector<FieldValues>& history, double date) {
+    RunContext ctx;
+    ctx.employeeVersions = history;
+    ctx.employeeVersions.push_back(current);
+    const FieldValues* v = VersionOn(ctx, std::floor(date));
+    if (!v || v == &ctx.employeeVersions.back()) return current;
+    FieldValues record = *v;
+    for (const char* f : {"DG_BELEPDAT", "DG_KILEPDAT"}) record.Set(f, current.Value(f));
+    return record;
+}
+
+const std::vector<std::string>& InsuranceFields() {
+    static const std::vector<std::string> fields = {
+        "DG_NYUGDIJAS", "DG_NYUGALKMIN2", "DG_NYUGJAR",      "DG_EGBIZJARTERM",    "DG_EGBIZJARPENZ",
+        "DG_MPJDOLG",   "DG_SZHA",        "DG_ALKMINADATSZ", "DG_GYEDGYESMELLETTI"};
+    return fields;
+}
+
+bool SameInsurance(const FieldValues& a, const FieldValues& b) {
+    for (const std::string& f : InsuranceFields())
+        if (a.Text(f) != b.Text(f)) return false;
+    return true;
+}
+
 MonthVersions VersionsOfMonth(const RunContext& ctx) { return VersionsOfMonth(ctx, ctx.year, ctx.month); }
 
 MonthVersions VersionsOfMonth(const RunContext& ctx, int year, int month) {

@@ -32,6 +32,19 @@ void SetEmployeeVersions(RunContext& ctx, const std::vector<FieldValues>& histor
 // `history`: a paper about a past month reads the employee through it.
 FieldValues RecordOfMonth(const FieldValues& current, const std::vector<FieldValues>& history, int year,
                           int month);
+// The record valid on `date` (a day number) of that employee: a paper about a
+// part of a month (an insured period) reads the employee through it. A day no
+// version covers reads the current record; the dates of entry and leaving
+// are always the current record's.
+FieldValues RecordOnDate(const FieldValues& current, const std::vector<FieldValues>& history, double date);
+
+// The fields that decide whether a day is insured and what it is liable to
+// (pensioner, the contribution boxes, SZHA, the insurance relation, child-care
+// benefit beside work): each day of a month is charged and declared under the
+// version valid on that day.
+const std::vector<std::string>& InsuranceFields();
+// Whether two versions agree on every one of InsuranceFields().
+bool SameInsurance(const FieldValues& a, const FieldValues& b);
 
 // Days of the month employed that one wage pays.
 struct WagePeriod {
