@@ -6,6 +6,7 @@
 #include <map>
 
 #include "core/StartValues.h"
+#include "core/TableLayouts.h"
 #include "core/helpers/SegedUnit.h"
 #include "masterdata/ElozoEviMasolas.h"
 #include "platform/db/Dataset.h"
@@ -14,6 +15,7 @@
 #include "platform/db/TextFit.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/DayNumber.h"
+#include "platform/os/Text.h"
 #include "platform/ui/QtString.h"
 
 namespace fs = std::filesystem;
@@ -200,7 +202,8 @@ void DravikSzhakAtalakit(const db::Dataset& s, db::Dataset& t, int year) {
     }
 }
 
-void DravikDolgozoUtofeldolgozas(db::Table& t, int year, double today) {
+std::vector<std::string> DravikDolgozoUtofeldolgozas(db::Table& t, int year, double today) {
+    std::vector<std::string> szabadsagok;
     t.First();
     while (!t.Eof()) {
         if (KilepettEvElott(t.FieldByName("DG_KILEPDAT"), year))
@@ -217,10 +220,15 @@ void DravikDolgozoUtofeldolgozas(db::Table& t, int year, double today) {
         t.FieldByName("DG_SZHA").SetAsString("I");
         DolgozoAlapertekek(t);
         if (t.FieldByName("DG_NYUGALKMIN2").AsString() == "11") t.FieldByName("DG_NYUGALKMIN2").Clear();
+        const double elozo = t.FieldByName("DG_ELOSZAB").AsFloat();
         DolgozoSzabadsag(t, year);
+        // Cleared by this year's rules; a leave frame this year asks for it typed.
+        if (elozo != 0 && !t.FieldByName("DG_SZABKER").IsNull())
+            szabadsagok.push_back(SzabadsagSor(t, "előző évi szabadság", elozo));
         VallalkoziMinimalber(t);
         t.Post();
     }
+    return szabadsagok;
 }
 
 bool DravikKonvUres(db::Dataset& konDV) {
@@ -245,66 +253,234 @@ std::string Felsorol(const std::vector<std::string>& names) {
     return out;
 }
 
+// "7. sor (Dolgozo, DG_TAJ, DOLGOZO, TAJ)": a conversion row as the user typed
+// it, its default only when it has one.
+std::string SorNeve(int sorszam, const KonvSor& k) {
+    std::string text = std::to_string(sorszam) + ". sor (" + k.vornTabla + ", " + k.vornMezo + ", " +
+                       k.dravTabla + ", " + k.dravMezo;
+    if (!k.alapert.empty()) text += ", " + k.alapert;
+    return text + ")";
+}
+
+std::string TipusNev(const db::FieldDef& d) {
+    if (d.type == db::FieldType::Boolean) return "logikai";
+    if (db::IsDateType(d.type)) return "dátum";
+    if (db::IsNumberType(d.type)) return "szám";
+    return d.size > 0 ? std::to_string(d.size) + " karakteres szöveg" : "szöveg";
+}
+
+// Whether a source field's values can be written into a target field: a text
+// is judged value by value, a logical goes as "I" or "N" into a one-character
+// text, a number into a number or a text, a date into a date.
+bool Atviheto(const db::FieldDef& from, const db::FieldDef& to) {
+    if (db::IsTextType(from.type)) return true;
+    if (from.type == db::FieldType::Boolean) return db::IsTextType(to.type) && to.size == 1;
+    if (db::IsNumberType(from.type)) return db::IsNumberType(to.type) || db::IsTextType(to.type);
+    if (db::IsDateType(from.type))
+        return to.type == db::FieldType::Date || to.type == db::FieldType::DateTime;
+    return false;
+}
+
+// A source table's fields, or why it cannot be read.
+struct Forras {
+    db::FieldDefs mezok;
+    std::string hiba;
+};
+
+// The source value a conversion row gives, or null when the default applies.
+db::Variant ForrasErtek(const db::Field* from) {
+    if (!from || TrimText(from->AsString()).empty()) return {};
+    if (db::IsTextType(from->DataType())) return db::Variant(TrimText(from->AsString()));
+    // The program reads such flags as "I" and "N".
+    if (from->DataType() == db::FieldType::Boolean) return db::Variant(from->AsBoolean() ? "I" : "N");
+    return from->Value();
+}
+
 }  // namespace
 
-std::vector<VagottSzoveg> DravikTablakMasol(db::Dataset& konDV, const std::string& companyFolder,
-                                            const std::string& code, int year, double today,
-                                            const std::function<void(int)>& progress) {
+std::vector<DravikKonvTabla> DravikKonvTerv(db::Dataset& konDV, const std::string& companyFolder) {
     const std::vector<KonvSor> sorok = KonvSorok(konDV);
-    std::vector<VagottSzoveg> cut;
-    std::string last;
-    for (const KonvSor& sor : sorok) {
-        if (!Masolando(sor) || sor.dravTabla == last) continue;
-        last = sor.dravTabla;
+    std::vector<DravikKonvTabla> terv;
+    std::vector<int> elsoSor;          // of each table of the plan
+    std::map<int, std::string> hibak;  // by row, the first fault of each
+    const auto hiba = [&hibak](int i, const std::string& text) { hibak.emplace(i, text); };
+    const auto lepes = [&terv](const std::string& forras, const std::string& cel) {
+        for (size_t t = 0; t < terv.size(); ++t)
+            if ((forras.empty() || os::SameAsciiName(terv[t].forras, forras)) &&
+                (cel.empty() || os::SameAsciiName(terv[t].cel, cel)))
+                return static_cast<int>(t);
+        return -1;
+    };
+    // The walk copies a source table when its name differs from the row
+    // before: a pair must stand together, and a source table feeds one table.
+    int elozo = -1;
+    for (size_t i = 0; i < sorok.size(); ++i) {
+        const KonvSor& k = sorok[i];
+        if (!Masolando(k)) continue;
+        const int sorszam = static_cast<int>(i) + 1;
+        const int par = lepes(k.dravTabla, k.vornTabla);
+        const int forras = lepes(k.dravTabla, "");
+        const int cel = lepes("", k.vornTabla);
+        if (par >= 0) {
+            if (par != elozo)
+                hiba(sorszam, "a(z) " + terv[par].forras + " - " + terv[par].cel +
+                                  " sorok nem állnak együtt (az első a(z) " + std::to_string(elsoSor[par]) +
+                                  ". sor), ezt a sort közéjük kell tenni");
+        } else if (forras >= 0) {
+            hiba(sorszam, "a(z) " + k.dravTabla + " forrástábla már a(z) " + terv[forras].cel +
+                              " táblát tölti (" + std::to_string(elsoSor[forras]) +
+                              ". sortól); egy forrástábla csak egy táblát tölthet");
+        } else if (cel >= 0) {
+            hiba(sorszam, "a(z) " + k.vornTabla + " táblát már a(z) " + terv[cel].forras +
+                              " forrástábla tölti (" + std::to_string(elsoSor[cel]) +
+                              ". sortól); egy tábla csak egy forrástáblából tölthető");
+        } else {
+            terv.push_back({k.dravTabla, k.vornTabla, {}});
+            elsoSor.push_back(sorszam);
+        }
+        elozo = par >= 0 ? par : forras < 0 && cel < 0 ? static_cast<int>(terv.size()) - 1 : -1;
+    }
+
+    std::map<std::string, Forras> forrasok;  // by upper-case name
+    const auto forrasMezok = [&](const std::string& tabla) -> const Forras& {
+        const std::string key = os::UpperAscii(tabla);
+        auto it = forrasok.find(key);
+        if (it != forrasok.end()) return it->second;
+        Forras f;
+        const std::string path = DbfUtvonal(companyFolder, tabla);
+        std::error_code ec;
+        if (!fs::is_regular_file(path, ec)) {
+            f.hiba = "a(z) " + tabla + " forrástábla nincs a cég mappájában (" + companyFolder + ")";
+        } else {
+            try {
+                db::DbfTable t;
+                OpenDbf(t, path);
+                f.mezok = t.GetFieldDefs();
+            } catch (const std::exception& e) {
+                f.hiba = "a(z) " + tabla + " forrástábla nem olvasható: " + e.what();
+            }
+        }
+        return forrasok.emplace(key, std::move(f)).first->second;
+    };
+    std::map<std::pair<std::string, std::string>, int> kitoltott;  // target table and field: first row
+    for (size_t i = 0; i < sorok.size(); ++i) {
+        const KonvSor& k = sorok[i];
+        const int sorszam = static_cast<int>(i) + 1;
+        if (k.vornTabla == "Cegek") continue;
+        if (k.vornTabla.empty() && k.vornMezo.empty() && k.dravTabla.empty() && k.dravMezo.empty() &&
+            k.alapert.empty())
+            continue;  // a blank line of the loaded file says nothing
+        const TableLayout* layout = FindTableLayout(k.vornTabla);
+        if (!layout || layout->scope != TableScope::Company ||
+            !os::SameAsciiName(layout->name, k.vornTabla)) {
+            hiba(sorszam, "a cégnek nincs " + k.vornTabla + " nevű táblája");
+            continue;
+        }
+        const FieldLayout* to = layout->Field(k.vornMezo);
+        if (!to) {
+            hiba(sorszam, "a(z) " + layout->name + " táblának nincs " + k.vornMezo + " mezője");
+            continue;
+        }
+        const auto [elso, uj] =
+            kitoltott.emplace(std::pair{os::UpperAscii(layout->name), os::UpperAscii(to->name)}, sorszam);
+        if (!uj) {
+            hiba(sorszam,
+                 "a(z) " + to->name + " mezőt már a(z) " + std::to_string(elso->second) + ". sor tölti");
+            continue;
+        }
+        const int t = lepes(k.dravTabla, layout->name);
+        if (k.dravTabla.empty() && !k.dravMezo.empty()) {
+            hiba(sorszam, "forrásmező forrástábla nélkül");
+            continue;
+        }
+        if (t < 0) {
+            if (k.dravTabla.empty())
+                hiba(sorszam, "a(z) " + layout->name +
+                                  " táblát egy forrástábla sem tölti, így az alapértéke sem kerül át");
+            continue;  // the grouping named it
+        }
+        std::string forrasMezo;
+        const Forras* f = k.dravTabla.empty() ? nullptr : &forrasMezok(terv[t].forras);
+        if (f && !f->hiba.empty()) {
+            hiba(sorszam, f->hiba);
+            continue;
+        }
+        if (f && !k.dravMezo.empty()) {
+            const db::FieldDef* from = nullptr;
+            for (const db::FieldDef& d : f->mezok)
+                if (os::SameAsciiName(d.name, k.dravMezo)) from = &d;
+            if (!from) {
+                hiba(sorszam, "a(z) " + terv[t].forras + " forrástáblának nincs " + k.dravMezo + " mezője");
+                continue;
+            }
+            if (!Atviheto(*from, *to)) {
+                hiba(sorszam, "a(z) " + from->name + " forrásmező (" + TipusNev(*from) +
+                                  ") nem vihető át a(z) " + to->name + " mezőbe (" + TipusNev(*to) + ")");
+                continue;
+            }
+            forrasMezo = from->name;
+        }
+        if (!k.alapert.empty()) {
+            try {
+                db::Field(nullptr, *to).Convert(db::Variant(k.alapert));
+            } catch (const std::exception& e) {
+                hiba(sorszam, "az alapérték nem írható a(z) " + to->name + " mezőbe (" + TipusNev(*to) +
+                                  "): " + e.what());
+                continue;
+            }
+        }
+        terv[t].mezok.push_back({to->name, forrasMezo, k.alapert});
+    }
+    if (hibak.empty()) return terv;
+    std::string text = "A konverziós tábla (KonDV) " + std::to_string(hibak.size()) +
+                       " sorát az adatátvitel nem tudja alkalmazni:";
+    for (const auto& [sorszam, why] : hibak) text += "\r" + SorNeve(sorszam, sorok[sorszam - 1]) + ": " + why;
+    throw std::runtime_error(text);
+}
+
+DravikEredmeny DravikTablakMasol(const std::vector<DravikKonvTabla>& terv, const std::string& companyFolder,
+                                 const std::string& code, int year, double today,
+                                 const std::function<void(int)>& progress) {
+    DravikEredmeny eredmeny;
+    for (const DravikKonvTabla& sor : terv) {
         db::DbfTable source;
         db::Table target;
         target.DatabaseName = AktualisAlias;
-        target.TableName = sor.vornTabla + "_" + code;
+        target.TableName = sor.cel + "_" + code;
         // Where the copy stands, for the message of a failure.
-        std::string hely = sor.dravTabla + " tábla";
+        std::string hely = sor.forras + " tábla";
         try {
-            OpenDbf(source, DbfUtvonal(companyFolder, sor.dravTabla));
+            OpenDbf(source, DbfUtvonal(companyFolder, sor.forras));
             if (progress) progress(source.RecordCount());
             hely = target.TableName + " tábla";
             // The table's rows and their post-processing reach the disk together or not at all.
             db::Transaction tx{&target};
             target.Open();
-            // The conversion row of each target field, or none.
-            std::vector<const KonvSor*> mezok(target.FieldCount(), nullptr);
-            for (int i = 0; i < target.FieldCount(); ++i)
-                for (const KonvSor& k : sorok)
-                    if (k.vornTabla == sor.vornTabla && k.vornMezo == target.Fields(i).FieldName()) {
-                        mezok[i] = &k;
-                        break;
-                    }
-            const bool dolgozo =
-                QString::fromStdString(sor.dravTabla).compare("DOLGOZO", Qt::CaseInsensitive) == 0;
+            // The conversion of each target field, or none.
+            std::vector<const DravikKonvMezo*> mezok(target.FieldCount(), nullptr);
+            for (const DravikKonvMezo& m : sor.mezok) mezok[target.FieldByName(m.cel).Index()] = &m;
+            const bool dolgozo = os::SameAsciiName(sor.forras, "DOLGOZO");
             const bool dolgozoTabla = target.FindField("DG_TORZSSZAM") != nullptr;
             std::vector<std::string> refused;
             // The texts carried cut, with the employee of an employee row.
             std::vector<std::pair<VagottSzoveg, std::string>> tablaCut;
-            int rekord = 0;
             for (source.First(); !source.Eof(); source.Next()) {
                 const std::string sorHely =
-                    sor.dravTabla + " tábla, " + std::to_string(++rekord) + ". rekord";
+                    sor.forras + " tábla, " + std::to_string(source.FileRecNo()) + ". rekord";
                 hely = sorHely;
                 target.Append();
                 std::vector<std::pair<const db::Field*, std::string>> vagott;
                 for (int i = 0; i < target.FieldCount(); ++i) {
-                    const KonvSor* k = mezok[i];
+                    const DravikKonvMezo* k = mezok[i];
                     if (!k) continue;
                     db::Field& to = target.Fields(i);
                     hely = sorHely + ", " + to.FieldName() + " mező (" +
-                           (k->dravMezo.empty() ? std::string("alapérték") : "forrás: " + k->dravMezo) + ")";
-                    const db::Field* from = k->dravMezo.empty() ? nullptr : &source.FieldByName(k->dravMezo);
-                    db::Variant value;
-                    if (!from || TrimText(from->AsString()).empty()) {
+                           (k->forras.empty() ? std::string("alapérték") : "forrás: " + k->forras) + ")";
+                    db::Variant value =
+                        ForrasErtek(k->forras.empty() ? nullptr : &source.FieldByName(k->forras));
+                    if (value.IsNull()) {
                         if (k->alapert.empty()) continue;
                         value = db::Variant(k->alapert);
-                    } else if (db::IsTextType(from->DataType())) {
-                        value = db::Variant(TrimText(from->AsString()));
-                    } else {
-                        value = from->Value();
                     }
                     // Carried cut, and named in the closing message.
                     if (db::CutsText(to, value)) vagott.emplace_back(&to, value.ToString());
@@ -353,9 +529,10 @@ std::vector<VagottSzoveg> DravikTablakMasol(db::Dataset& konDV, const std::strin
                 for (const std::string& r : refused) text += "\r" + r;
                 throw std::runtime_error(text);
             }
+            std::vector<std::string> szabadsagok;
             if (dolgozoTabla) {
                 try {
-                    DravikDolgozoUtofeldolgozas(target, year, today);
+                    szabadsagok = DravikDolgozoUtofeldolgozas(target, year, today);
                 } catch (...) {
                     hely += ", " + TrimText(target.FieldByName("DG_TORZSSZAM").AsString()) +
                             " törzsszámú dolgozó";
@@ -365,19 +542,27 @@ std::vector<VagottSzoveg> DravikTablakMasol(db::Dataset& konDV, const std::strin
             tx.Commit();
             // An employee the post-processing removed (left before the year) needs no correction.
             for (const auto& [v, id] : tablaCut)
-                if (!dolgozoTabla || target.Locate("DG_TORZSSZAM", id)) cut.push_back(v);
+                if (!dolgozoTabla || target.Locate("DG_TORZSSZAM", id)) eredmeny.vagott.push_back(v);
+            eredmeny.maradek.szabadsagok.insert(eredmeny.maradek.szabadsagok.end(), szabadsagok.begin(),
+                                                szabadsagok.end());
         } catch (const std::exception& e) {
             throw std::runtime_error(std::string(e.what()) + "\rA hiba helye: " + hely);
         }
     }
-    return cut;
+    return eredmeny;
 }
 
-std::string DravikZaroUzenet(const std::vector<VagottSzoveg>& cut) {
-    if (cut.empty()) return "Az adatátvitel sikeresen befejeződött!";
-    std::string text =
-        "Az adatátvitel befejeződött, de az alábbi szövegek nem fértek el a mezőjükben, ezért rövidítve "
-        "kerültek át:";
-    for (const VagottSzoveg& v : cut) text += "\r" + v.hely + ": \"" + v.szoveg + "\"";
-    return text + "\rKérem, adja meg ezeknek a rekordoknak a mezőbe férő szöveget!";
+std::string DravikZaroUzenet(const std::vector<VagottSzoveg>& cut, const ElozoEviMaradek& maradek) {
+    std::string text;
+    if (cut.empty()) {
+        text = "Az adatátvitel sikeresen befejeződött!";
+    } else {
+        text =
+            "Az adatátvitel befejeződött, de az alábbi szövegek nem fértek el a mezőjükben, ezért rövidítve "
+            "kerültek át:";
+        for (const VagottSzoveg& v : cut) text += "\r" + v.hely + ": \"" + v.szoveg + "\"";
+        text += "\rKérem, adja meg ezeknek a rekordoknak a mezőbe férő szöveget!";
+    }
+    const std::string maradt = ElozoEviMaradekSzoveg(maradek);
+    return maradt.empty() ? text : text + "\r" + maradt;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "masterdata/ElozoEviMasolas.h"
+
 namespace db {
 class Dataset;
 class Table;
@@ -50,25 +52,57 @@ std::vector<VagottSzoveg> DravikCegRekord(const db::Dataset& ceg, const db::Data
 void DravikSzhakAtalakit(const db::Dataset& source, db::Dataset& target, int year);
 
 // Deletes the employees who left before the year and brings the others to
-// this year's rules, each row saved at once.
-void DravikDolgozoUtofeldolgozas(db::Table& dolgozo, int year, double today);
+// this year's rules, each row saved at once. Returns a line for each one
+// whose last year's leave (DG_ELOSZAB) was cleared and who has a leave frame
+// this year: the days are to be typed again.
+std::vector<std::string> DravikDolgozoUtofeldolgozas(db::Table& dolgozo, int year, double today);
 
 // True when no row of the conversion table names a source table to copy.
 bool DravikKonvUres(db::Dataset& konDV);
 
-// Copies every source table the conversion table names from the company's
-// folder into the company's tables of the year's alias. `progress` hears
-// (row count) at each table's start and (-1) after each row. Each table is
-// copied and post-processed in one transaction. The employees get the
-// post-processing's defaults before their rows are saved; a row the target
-// still refuses (a duplicate key, an empty required field) ends the copy
-// naming each such row with its employee. A failure throws with the text
-// followed by "\rA hiba helye: " and the table, record and field; the caller
-// removes the company. Returns the texts carried cut.
-std::vector<VagottSzoveg> DravikTablakMasol(db::Dataset& konDV, const std::string& companyFolder,
-                                            const std::string& code, int year, double today,
-                                            const std::function<void(int)>& progress = {});
+// A field the take-over fills: the target field, the source field ("" when
+// only the default fills it) and the default written for a blank value.
+struct DravikKonvMezo {
+    std::string cel, forras, alapert;
+};
+// A source table and the one table of ours it fills, with its fields.
+struct DravikKonvTabla {
+    std::string forras, cel;
+    std::vector<DravikKonvMezo> mezok;
+};
+
+// The conversion table checked before anything is made, as the copy will
+// apply it: the source tables in the order of their rows. Rows of "Cegek" and
+// blank rows are ignored. Every other row must name a company table and a
+// field of it, a source table of the company's folder with the field and a
+// type that converts, or only a default the field can store for a table a
+// source table fills; the rows of one pair of tables stand together, a
+// source table fills one table and a table is filled from one source table,
+// and no field is filled twice. Throws naming each row that breaks this, with
+// the fault.
+std::vector<DravikKonvTabla> DravikKonvTerv(db::Dataset& konDV, const std::string& companyFolder);
+
+// What a take-over reports after its tables: the texts carried cut, and what
+// this year's rules did not carry over (last year's leave).
+struct DravikEredmeny {
+    std::vector<VagottSzoveg> vagott;
+    ElozoEviMaradek maradek;
+};
+
+// Copies every source table of the plan from the company's folder into the
+// company's tables of the year's alias. `progress` hears (row count) at
+// each table's start and (-1) after each row. Each table is copied and
+// post-processed in one transaction. The employees get the post-processing's
+// defaults before their rows are saved; a row the target still refuses (a
+// duplicate key, an empty required field) ends the copy naming each such row
+// with its employee. A failure throws with the text followed by
+// "\rA hiba helye: " and the table, record (the file's own number, deleted
+// records counted) and field; the caller removes the company.
+DravikEredmeny DravikTablakMasol(const std::vector<DravikKonvTabla>& terv, const std::string& companyFolder,
+                                 const std::string& code, int year, double today,
+                                 const std::function<void(int)>& progress = {});
 
 // The closing message of a take-over: "sikeresen" only when no text was cut,
-// otherwise each cut text named with where it stands.
-std::string DravikZaroUzenet(const std::vector<VagottSzoveg>& cut);
+// otherwise each cut text named with where it stands; then what this year's
+// rules did not carry over, as last year's copy lists it.
+std::string DravikZaroUzenet(const std::vector<VagottSzoveg>& cut, const ElozoEviMaradek& maradek = {});

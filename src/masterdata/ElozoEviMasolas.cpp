@@ -209,10 +209,14 @@ void DolgozoMaradek(const db::Dataset& old, const db::Dataset& t, ElozoEviMarade
     if (t.FieldByName("DG_SZABKER").IsNull()) return;
     const db::Field* keret = old.FindField("DG_SZABKER");
     if (keret && !keret->IsNull() && keret->AsFloat() != 0)
-        m.szabadsagok.push_back(ki + ": tavalyi keret " + Szam(keret->AsFloat()) + " nap");
+        m.szabadsagok.push_back(SzabadsagSor(t, "tavalyi keret", keret->AsFloat()));
 }
 
 }  // namespace
+
+std::string SzabadsagSor(const db::Dataset& t, const std::string& mi, double nap) {
+    return DolgozoMegnevezes(t) + ": " + mi + " " + Szam(nap) + " nap";
+}
 
 ElozoEviMaradek ElozoEviTablakMasol(const std::string& oldCode, const std::string& code, int year,
                                     double today, const ElozoEviHaladas& progress) {

@@ -85,6 +85,10 @@ struct ElozoEviMaradek {
 ElozoEviMaradek ElozoEviTablakMasol(const std::string& oldCode, const std::string& code, int year,
                                     double today, const ElozoEviHaladas& progress = {});
 
+// "12 törzsszámú dolgozó (Kiss Anna): <mi> 4,5 nap", a line of last year's
+// leave the user has to type, of the employee row `t`.
+std::string SzabadsagSor(const db::Dataset& t, const std::string& mi, double nap);
+
 // The message after "Cég létrehozva...": each group of what was left
 // behind under its heading; "" when nothing was.
 std::string ElozoEviMaradekSzoveg(const ElozoEviMaradek& m);

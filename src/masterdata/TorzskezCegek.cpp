@@ -21,6 +21,8 @@
 #include "core/FormTables.h"
 #include "core/KivalasztSQL.h"
 #include "core/StartValues.h"
+#include "core/TableLayouts.h"
+#include "core/helpers/SegedUnit.h"
 #include "masterdata/DravikAtvetel.h"
 #include "masterdata/ElozoEviMasolas.h"
 #include "platform/db/DbfTable.h"
@@ -647,6 +649,17 @@ void TTorzskezCegekForm::BitBtnDravikAdatmasolasClick() {
                  ui::Icon::Error);
             return;
         }
+        // A row the copy could not apply stops it before any company is made.
+        std::vector<DravikKonvTabla> terv;
+        try {
+            terv = DravikKonvTerv(konDV, companyFolder);
+        } catch (const std::exception& e) {
+            Uzen(QStringLiteral("HIBA történt! #06") + "\r" + QString::fromStdString(e.what()) + "\r" +
+                     QStringLiteral("A cég nem jött létre; az adatátvitel a konverziós tábla javítása után "
+                                    "megismételhető."),
+                 ui::Icon::Error);
+            return;
+        }
         db::DbfTable kparam;
         kparam.FileName = DbfUtvonal(companyFolder, "kparam");
         kparam.CodePage = db::DbfCodePage::Cp852;
@@ -660,7 +673,8 @@ void TTorzskezCegekForm::BitBtnDravikAdatmasolasClick() {
                                           "egyszer, új cégként?")
                                .arg(QString::fromStdString(cegek.FieldByName("CG_KOD").AsString()),
                                     QString::fromStdString(cegek.FieldByName("CG_NEV").AsString()),
-                                    QString::fromStdString(adoszam)),
+                                    QString::fromStdString(MaszkKitolt(
+                                        FindTableLayout("Cegek")->Field("CG_ADOSZAM")->mask, adoszam))),
                            ui::Icon::Question, ui::Yes | ui::No, ui::No) != ui::Yes)
             return;
         Felvitel();
@@ -690,10 +704,11 @@ void TTorzskezCegekForm::BitBtnDravikAdatmasolasClick() {
                 ProgressBar2->setValue(ProgressBar2->value() + 1);
             }
         };
+        ElozoEviMaradek maradek;
         const std::optional<std::string> error = UjCegFeltolt(code, [&] {
-            const std::vector<VagottSzoveg> tables =
-                DravikTablakMasol(konDV, companyFolder, code, year, os::Today(), progress);
-            cut.insert(cut.end(), tables.begin(), tables.end());
+            DravikEredmeny tables = DravikTablakMasol(terv, companyFolder, code, year, os::Today(), progress);
+            cut.insert(cut.end(), tables.vagott.begin(), tables.vagott.end());
+            maradek = std::move(tables.maradek);
         });
         if (error) {
             Uzen(QStringLiteral("HIBA történt! #06") + "\r" + QString::fromStdString(*error) + "\r" +
@@ -703,7 +718,7 @@ void TTorzskezCegekForm::BitBtnDravikAdatmasolasClick() {
             ProgressBar2->setValue(0);
             return;
         }
-        ui::ShowMessage(QString::fromStdString(DravikZaroUzenet(cut)));
+        ui::ShowMessage(QString::fromStdString(DravikZaroUzenet(cut, maradek)));
         if (ComboBox1->currentIndex() + 1 < ComboBox1->count())
             ComboBox1->setCurrentIndex(ComboBox1->currentIndex() + 1);
         cegek.Locate("CG_KOD", code);

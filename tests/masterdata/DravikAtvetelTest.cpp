@@ -53,8 +53,15 @@ int Rows(const std::string& table) {
 }
 
 const std::vector<DbfMezo> kDolgozoMezok = {
-    {"TORZS", 'C', 5},     {"NEV", 'C', 20},      {"SZHAKTIP", 'C', 2}, {"SZHAKKEZD", 'D', 8},
-    {"SZHAKVALT", 'D', 8}, {"SZHAKVEGE", 'D', 8}, {"KILEP", 'D', 8},    {"MINBER", 'C', 8}};
+    {"TORZS", 'C', 5},     {"NEV", 'C', 20},      {"SZHAKTIP", 'C', 2},  {"SZHAKKEZD", 'D', 8},
+    {"SZHAKVALT", 'D', 8}, {"SZHAKVEGE", 'D', 8}, {"KILEP", 'D', 8},     {"MINBER", 'C', 8},
+    {"TAJ", 'C', 9},       {"NYUGD", 'L', 1},     {"ELOSZAB", 'N', 5, 1}};
+const std::vector<std::vector<std::string>> kDolgozok = {
+    {"1", kArvizturo, "05", "20180101", "", "", "", "", "123456788", "T"},
+    {"2", "Ketto", "06", "20170101", "20190630", "", "", "", "234567891", "F"},
+    {"3", "Harom", "06", "20170101", "20190630", "20180505"},
+    {"4", "Negy", "09", "", "", "", "20180630"},
+    {"5", "Ot", "", "", "", "", "", "138000"}};
 
 class DravikTest : public testsupport::YearFolderTest {
 protected:
@@ -66,33 +73,30 @@ protected:
         WriteDbf(folder + "/12/kparam.dbf",
                  {{"CEG1", 'C', 40}, {"ADOSZAM", 'C', 13}, {"CCIM", 'C', 20}, {"CUTCA", 'C', 30}},
                  {{"", "", "Gy\x8br", "Kossuth Lajos utca 12."}});
-        WriteDbf(folder + "/12/DOLGOZO.DBF", kDolgozoMezok,
-                 {{"1", kArvizturo, "05", "20180101"},
-                  {"2", "Ketto", "06", "20170101", "20190630"},
-                  {"3", "Harom", "06", "20170101", "20190630", "20180505"},
-                  {"4", "Negy", "09", "", "", "", "20180630"},
-                  {"5", "Ot", "", "", "", "", "", "138000"}});
+        WriteDbf(folder + "/12/DOLGOZO.DBF", kDolgozoMezok, kDolgozok);
         WriteDbf(folder + "/12/KIFHELY.DBF", {{"KOD", 'C', 6}, {"NEV", 'C', 20}}, {{"000001", "Kozpont"}});
+        WriteDbf(
+            folder + "/12/HOZZA.DBF", {{"TORZS", 'C', 5}, {"NEV", 'C', 20}, {"SZULDAT", 'D', 8}},
+            {{"1", "Gyerek Egy", "20100101"}, {"1", "Gyerek Ketto", "20120202"}, {"5", "Gyerek Ot", ""}});
         KonDVIr(KonvSorok());
     }
-    // The conversion rows: the payment places, the employees' mapped fields,
-    // then a default for every other required employee field but `without`.
-    static std::vector<Konv> KonvSorok(const std::set<std::string>& without = {}) {
-        std::vector<Konv> rows = {
-            {"KifHely", "KH_KOD", "KIFHELY", "KOD", ""},
-            {"KifHely", "KH_NEV", "KIFHELY", "NEV", ""},
-            {"Dolgozo", "DG_TORZSSZAM", "DOLGOZO", "TORZS", ""},
-            {"Dolgozo", "DG_NEV", "DOLGOZO", "NEV", ""},
-            {"Dolgozo", "DG_SZHAKEDVKOD", "DOLGOZO", "SZHAKTIP", ""},
-            {"Dolgozo", "DG_SZHAKEDVKEZD", "DOLGOZO", "SZHAKKEZD", ""},
-            {"Dolgozo", "DG_SZHAKEDVVALT", "DOLGOZO", "SZHAKVALT", ""},
-            {"Dolgozo", "DG_KILEPDAT", "DOLGOZO", "KILEP", ""},
-            {"Dolgozo", "DG_VALLALKMINBER", "DOLGOZO", "MINBER", ""},
-            {"Dolgozo", "DG_ALKMIN", "DOLGOZO", "", "1"},
-        };
+    static const std::vector<Konv> kKifHelySorok, kDolgozoSorok, kHozzaSorok;
+    // The employees' defaults: every required field the mapped ones leave out but `without`.
+    static std::vector<Konv> DolgozoAlap(const std::set<std::string>& without = {}) {
+        std::vector<Konv> rows;
         for (const Konv& k : testsupport::KonvAlapertekek("Dolgozo", {"DG_TORZSSZAM", "DG_NEV", "DG_ALKMIN"}))
             if (!without.count(k.field)) rows.push_back(k);
         return rows;
+    }
+    static std::vector<Konv> Sorok(std::initializer_list<std::vector<Konv>> parts) {
+        std::vector<Konv> rows;
+        for (const auto& p : parts) rows.insert(rows.end(), p.begin(), p.end());
+        return rows;
+    }
+    // The conversion rows: the payment places, the employees' mapped fields,
+    // their defaults, then the dependants.
+    static std::vector<Konv> KonvSorok(const std::set<std::string>& without = {}) {
+        return Sorok({kKifHelySorok, kDolgozoSorok, DolgozoAlap(without), kHozzaSorok});
     }
     // Lists the folder's companies and takes over the one shown, answering
     // the questions in order; the messages shown from then on.
@@ -110,6 +114,29 @@ protected:
 
     std::string folder;
     testsupport::ScriptedDialogs dialogs;
+};
+
+const std::vector<Konv> DravikTest::kKifHelySorok = {
+    {"KifHely", "KH_KOD", "KIFHELY", "KOD", ""},
+    {"KifHely", "KH_NEV", "KIFHELY", "NEV", ""},
+};
+const std::vector<Konv> DravikTest::kDolgozoSorok = {
+    {"Dolgozo", "DG_TORZSSZAM", "DOLGOZO", "TORZS", ""},
+    {"Dolgozo", "DG_NEV", "DOLGOZO", "NEV", ""},
+    {"Dolgozo", "DG_SZHAKEDVKOD", "DOLGOZO", "SZHAKTIP", ""},
+    {"Dolgozo", "DG_SZHAKEDVKEZD", "DOLGOZO", "SZHAKKEZD", ""},
+    {"Dolgozo", "DG_SZHAKEDVVALT", "DOLGOZO", "SZHAKVALT", ""},
+    {"Dolgozo", "DG_KILEPDAT", "DOLGOZO", "KILEP", ""},
+    {"Dolgozo", "DG_VALLALKMINBER", "DOLGOZO", "MINBER", ""},
+    {"Dolgozo", "DG_ALKMIN", "DOLGOZO", "", "1"},
+    {"Dolgozo", "DG_TAJSZ", "DOLGOZO", "TAJ", ""},
+    {"Dolgozo", "DG_NYUGDIJAS", "DOLGOZO", "NYUGD", ""},
+    {"Dolgozo", "DG_ELOSZAB", "DOLGOZO", "ELOSZAB", ""},
+};
+const std::vector<Konv> DravikTest::kHozzaSorok = {
+    {"Hozzatartozo", "HT_DGTORZSSZAM", "HOZZA", "TORZS", ""},
+    {"Hozzatartozo", "HT_NEV", "HOZZA", "NEV", ""},
+    {"Hozzatartozo", "HT_SZULDAT", "HOZZA", "SZULDAT", ""},
 };
 
 // A folder that holds a damaged cegek.dbf was found: the message says the
@@ -130,6 +157,12 @@ TEST_F(DravikTest, ADamagedCompanyListIsNamedAsDamaged) {
 }
 
 TEST_F(DravikTest, ACompanyTakenOverWithItsEmployees) {
+    // Last year's leave of one employee; a deleted record is no employee.
+    std::vector<std::vector<std::string>> dolgozok = kDolgozok;
+    dolgozok[1].resize(kDolgozoMezok.size());
+    dolgozok[1].back() = "  4.5";
+    dolgozok.push_back({"6", "Torolt"});
+    WriteDbf(folder + "/12/DOLGOZO.DBF", kDolgozoMezok, dolgozok, {6});
     auto form = Open();
     EXPECT_EQ(form->Edit1->text().toStdString(), DravikAlapKonyvtar());
     EXPECT_TRUE(form->Edit1->isEnabled());
@@ -155,7 +188,10 @@ TEST_F(DravikTest, ACompanyTakenOverWithItsEmployees) {
     dialogs.Answer(ui::Yes);  // "Valóban végrehajtja a rögzítést?"
     dialogs.Answer(ui::Ok);
     form->BitBtnDravikAdatmasolas->click();
-    EXPECT_EQ(dialogs.Text(2), "Az adatátvitel sikeresen befejeződött!");
+    EXPECT_EQ(dialogs.Text(2),
+              "Az adatátvitel sikeresen befejeződött!\rAz idei szabályok szerint nem került át:\rElőző évi "
+              "szabadság, a tavaly ki nem vett napok kézzel rögzítendők:\r   2 törzsszámú dolgozó (Ketto): "
+              "előző évi szabadság 4,5 nap");
 
     db::Table& c = *dm->TableCegek;
     const std::pair<const char*, const char*> ceg[] = {
@@ -179,12 +215,14 @@ TEST_F(DravikTest, ACompanyTakenOverWithItsEmployees) {
         const char* kod;
         const char* kezd;
         const char* veg;
+        const char* taj;
+        const char* nyugdijas;  // from a logical field
     };
-    const Dolg vart[] = {{"1", "Árvíztűrő", "18", "", ""},
-                         {"2", "Ketto", "06", "2017.01.01", "2019.06.30"},
-                         {"3", "Harom", "", "", ""},
-                         {"5", "Ot", "", "", ""}};
-    ASSERT_EQ(d.RecordCount(), 4);  // 4 left last year
+    const Dolg vart[] = {{"1", "Árvíztűrő", "18", "", "", "123456788", "I"},
+                         {"2", "Ketto", "06", "2017.01.01", "2019.06.30", "234567891", "N"},
+                         {"3", "Harom", "", "", "", "", ""},
+                         {"5", "Ot", "", "", "", "", ""}};
+    ASSERT_EQ(d.RecordCount(), 4);  // 4 left last year, 6 deleted
     for (const Dolg& v : vart) {
         SCOPED_TRACE(v.id);
         ASSERT_TRUE(d.Locate("DG_TORZSSZAM", v.id));
@@ -192,6 +230,9 @@ TEST_F(DravikTest, ACompanyTakenOverWithItsEmployees) {
         EXPECT_EQ(d.FieldByName("DG_SZHAKEDVKOD").AsString(), v.kod);
         EXPECT_EQ(d.FieldByName("DG_SZHAKEDVKEZD").AsString(), v.kezd);
         EXPECT_EQ(d.FieldByName("DG_SZHAKEDVVEG").AsString(), v.veg);
+        EXPECT_EQ(d.FieldByName("DG_TAJSZ").AsString(), v.taj);
+        EXPECT_EQ(d.FieldByName("DG_NYUGDIJAS").AsString(), v.nyugdijas);
+        EXPECT_TRUE(d.FieldByName("DG_ELOSZAB").IsNull());
         EXPECT_EQ(d.FieldByName("DG_NYITMOD").AsString(), "D");
         EXPECT_EQ(d.FieldByName("DG_SZHA").AsString(), "I");
         EXPECT_EQ(d.FieldByName("DG_BETEGSZABKER").AsString(), "15");
@@ -199,6 +240,7 @@ TEST_F(DravikTest, ACompanyTakenOverWithItsEmployees) {
     ASSERT_TRUE(d.Locate("DG_TORZSSZAM", "5"));
     EXPECT_EQ(d.FieldByName("DG_VALLALKMINBER").AsString(), "149000");
     EXPECT_EQ(Rows("KifHely_001"), 1);
+    EXPECT_EQ(Rows("Hozzatartozo_001"), 3);
 }
 
 // A take-over is whole or absent: a table failing after others were copied
@@ -243,21 +285,97 @@ TEST_F(DravikTest, AFailedTakeOverLeavesNoCompanyAndARetryMakesItAgain) {
     EXPECT_TRUE(FelbeszakadtCegekTorlese().empty());  // the mark went with the last table
 }
 
-TEST_F(DravikTest, AConversionTableNamingNoSourceCreatesNothing) {
-    const std::vector<std::vector<Konv>> cases = {
-        {},
-        {{"Dolgozo", "DG_ALKMIN", "", "", "1"}, {"Cegek", "CG_NEV", "KPARAM", "CEG1", ""}},
+// A conversion table the copy cannot apply as typed makes no company and
+// asks nothing: an empty one is named so, and each row it cannot apply is
+// named with its fault.
+TEST_F(DravikTest, AConversionTableTheCopyCannotApplyCreatesNothing) {
+    const std::string ures = "A konverziós tábla (KonDV) üres, az adatátvitel nem végezhető el!";
+    const auto hibas = [](const std::vector<std::string>& lines) {
+        std::string text = "HIBA történt! #06\rA konverziós tábla (KonDV) " + std::to_string(lines.size()) +
+                           " sorát az adatátvitel nem tudja alkalmazni:";
+        for (const std::string& line : lines) text += "\r" + line;
+        return text +
+               "\rA cég nem jött létre; az adatátvitel a konverziós tábla javítása után megismételhető.";
     };
-    for (const auto& rows : cases) {
-        SCOPED_TRACE(rows.size());
-        KonDVIr(rows, true);
+    const std::vector<Konv> alap = DolgozoAlap();
+    const auto sor = [](size_t n) { return std::to_string(n) + ". sor "; };
+    // Rows counted from the base ones' ends.
+    const size_t kif = kKifHelySorok.size(), dolg = kif + kDolgozoSorok.size(), hozza = dolg + alap.size(),
+                 vege = hozza + kHozzaSorok.size();
+    std::vector<Konv> taj = KonvSorok();
+    taj[kif + 8].field = "DG_TAJ";
+    std::vector<Konv> logikai = KonvSorok();
+    logikai[kif + 9].field = "DG_SZULHELY";
+    const std::vector<Konv> tobbi = {
+        {"Cegek", "CG_NEV", "KPARAM", "CEG1", ""},  // the company row is built apart
+        {"", "", "", "", ""},                       // a blank line of the loaded file
+        {"Hozzatartozo", "HT_ANYJANEV", "HOZZA", "ANYA", ""},
+        {"Hozzatartozo", "HT_TAJSZ", "HOZZA", "SZULDAT", ""},
+        {"Hozzatartozo", "HT_NEV", "HOZZA", "NEV", ""},
+        {"Hozzatartozo", "HT_KAPCSTOL", "", "", "tegnap"},
+        {"Fizetes", "FZ_OSSZEG", "FIZETES", "OSSZEG", ""},
+        {"MHely", "MH_KOD", "MHELY", "KOD", ""},
+        {"MHely", "MH_NEV", "", "NEV", ""},
+        {"RJogcim", "RJ_OSSZEG", "", "", "1"},
+        {"Dolgozo", "DG_ANYJANEV", "DOLG2", "ANYA", ""},
+    };
+    struct Eset {
+        const char* name;
+        std::vector<Konv> rows;
+        std::string message;
+    };
+    const Eset esetek[] = {
+        {"no rows", {}, ures},
+        {"a default and the company row",
+         {{"Dolgozo", "DG_ALKMIN", "", "", "1"}, {"Cegek", "CG_NEV", "KPARAM", "CEG1", ""}},
+         ures},
+        {"a target field misspelled", taj,
+         hibas(
+             {sor(kif + 9) + "(Dolgozo, DG_TAJ, DOLGOZO, TAJ): a(z) Dolgozo táblának nincs DG_TAJ mezője"})},
+        {"a dependants' row after another table's rows",
+         Sorok({kKifHelySorok, {kHozzaSorok[0], kHozzaSorok[1]}, kDolgozoSorok, alap, {kHozzaSorok[2]}}),
+         hibas({sor(vege) + "(Hozzatartozo, HT_SZULDAT, HOZZA, SZULDAT): a(z) HOZZA - Hozzatartozo sorok nem "
+                            "állnak együtt (az első a(z) 3. sor), ezt a sort közéjük kell tenni"})},
+        {"a second table right after the first from the same source",
+         Sorok({kKifHelySorok,
+                kDolgozoSorok,
+                {{"DolgRegi", "DG_TORZSSZAM", "DOLGOZO", "TORZS", ""}},
+                alap,
+                kHozzaSorok}),
+         hibas({sor(dolg + 1) +
+                "(DolgRegi, DG_TORZSSZAM, DOLGOZO, TORZS): a(z) DOLGOZO forrástábla már a(z) "
+                "Dolgozo táblát tölti (3. sortól); egy forrástábla csak egy táblát tölthet"})},
+        {"a logical into a longer text", logikai,
+         hibas({sor(kif + 10) + "(Dolgozo, DG_SZULHELY, DOLGOZO, NYUGD): a(z) NYUGD forrásmező (logikai) nem "
+                                "vihető át a(z) DG_SZULHELY mezőbe (20 karakteres szöveg)"})},
+        {"every other fault", Sorok({KonvSorok(), tobbi}),
+         hibas(
+             {sor(vege + 3) +
+                  "(Hozzatartozo, HT_ANYJANEV, HOZZA, ANYA): a(z) HOZZA forrástáblának nincs ANYA "
+                  "mezője",
+              sor(vege + 4) + "(Hozzatartozo, HT_TAJSZ, HOZZA, SZULDAT): a(z) SZULDAT forrásmező (dátum) nem "
+                              "vihető át a(z) HT_TAJSZ mezőbe (9 karakteres szöveg)",
+              sor(vege + 5) + "(Hozzatartozo, HT_NEV, HOZZA, NEV): a(z) HT_NEV mezőt már a(z) " +
+                  std::to_string(hozza + 2) + ". sor tölti",
+              sor(vege + 6) + "(Hozzatartozo, HT_KAPCSTOL, , , tegnap): az alapérték nem írható a(z) "
+                              "HT_KAPCSTOL mezőbe (dátum): Érvénytelen dátum: 'tegnap'",
+              sor(vege + 7) + "(Fizetes, FZ_OSSZEG, FIZETES, OSSZEG): a cégnek nincs Fizetes nevű táblája",
+              sor(vege + 8) + "(MHely, MH_KOD, MHELY, KOD): a(z) MHELY forrástábla nincs a cég mappájában (" +
+                  folder + "/12)",
+              sor(vege + 9) + "(MHely, MH_NEV, , NEV): forrásmező forrástábla nélkül",
+              sor(vege + 10) +
+                  "(RJogcim, RJ_OSSZEG, , , 1): a(z) RJogcim táblát egy forrástábla sem tölti, így "
+                  "az alapértéke sem kerül át",
+              sor(vege + 11) + "(Dolgozo, DG_ANYJANEV, DOLG2, ANYA): a(z) Dolgozo táblát már a(z) DOLGOZO "
+                               "forrástábla tölti (3. sortól); egy tábla csak egy forrástáblából tölthető"})},
+    };
+    for (const Eset& e : esetek) {
+        SCOPED_TRACE(e.name);
+        KonDVIr(e.rows, true);
         auto form = Open();
-        form->Edit1->setText(QString::fromStdString(folder));
-        form->BitBtnDRCegekFelgyujt->click();
-        dialogs.Answer(ui::Ok);
-        form->BitBtnDravikAdatmasolas->click();
-        EXPECT_EQ(dialogs.Shown().back().text.toStdString(),
-                  "A konverziós tábla (KonDV) üres, az adatátvitel nem végezhető el!");
+        const std::vector<std::string> shown = TakeOver(*form, {ui::Ok});
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0], e.message);
         EXPECT_EQ(dm->TableCegek->RecordCount(), 0);
         EXPECT_FALSE(db::TableExists(AktualisAlias, "Dolgozo_001"));
     }
@@ -265,7 +383,8 @@ TEST_F(DravikTest, AConversionTableNamingNoSourceCreatesNothing) {
 
 // Every employee comes over or the take-over stops: the post-processing's
 // defaults are there before the table judges a row, and a row it still
-// refuses removes the company, naming the table, the field and each employee.
+// refuses removes the company, naming the table, the field and each employee,
+// with the record's number in the file (deleted records counted).
 TEST_F(DravikTest, ARowTheTableRefusesStopsTheTakeOver) {
     const std::vector<std::vector<std::string>> dupla = {{"1", "Egy"}, {"2", "Ketto"}, {"1", "Masodszor"}};
     struct Eset {
@@ -273,6 +392,7 @@ TEST_F(DravikTest, ARowTheTableRefusesStopsTheTakeOver) {
         std::set<std::string> noDefault;
         std::vector<std::vector<std::string>> dolgozok;
         std::vector<std::string> refused;  // empty: taken over
+        std::set<size_t> deleted = {};     // records of the file marked deleted
     };
     const Eset esetek[] = {
         {"a duplicate employee number",
@@ -280,7 +400,28 @@ TEST_F(DravikTest, ARowTheTableRefusesStopsTheTakeOver) {
          dupla,
          {"Dolgozo_001: 1 sort a tábla nem fogadott el:",
           "Dolgozo_001 tábla, 1 törzsszámú dolgozó (Masodszor), DOLGOZO tábla, 3. rekord: ismétlődő kulcs: "
-          "DG_TORZSSZAM"}},
+          "DG_TORZSSZAM",
+          "A hiba helye: Dolgozo_001 tábla"}},
+        {"a duplicate after deleted records: the file's record numbers",
+         {},
+         {{"1", "Egy"}, {"1", "Torolt"}, {"2", "Ketto"}, {"3", "Torolt"}, {"1", "Masodszor"}},
+         {"Dolgozo_001: 1 sort a tábla nem fogadott el:",
+          "Dolgozo_001 tábla, 1 törzsszámú dolgozó (Masodszor), DOLGOZO tábla, 5. rekord: ismétlődő kulcs: "
+          "DG_TORZSSZAM",
+          "A hiba helye: Dolgozo_001 tábla"},
+         {2, 4}},
+        {"a value the field cannot store in the 7th record after a deleted 6th",
+         {},
+         {{"1", "Egy"},
+          {"2", "Ketto"},
+          {"3", "Harom"},
+          {"4", "Negy"},
+          {"5", "Ot"},
+          {"6", "Torolt", "", "", "", "", "", "abc"},
+          {"7", "Het", "", "", "", "", "", "abc"}},
+         {"Érvénytelen szám: 'abc'",
+          "A hiba helye: DOLGOZO tábla, 7. rekord, DG_VALLALKMINBER mező (forrás: MINBER)"},
+         {6}},
         {"an entry date nothing fills, one who left last year passed over",
          {"DG_BELEPDAT", "DG_MUNKAREND"},
          {{"1", "Egy"}, {"2", "Ketto"}, {"4", "Negy", "", "", "", "", "20180630"}, {"1", "Masodszor"}},
@@ -290,7 +431,8 @@ TEST_F(DravikTest, ARowTheTableRefusesStopsTheTakeOver) {
           "Dolgozo_001 tábla, 2 törzsszámú dolgozó (Ketto), DOLGOZO tábla, 2. rekord: üres kötelező mező: "
           "DG_BELEPDAT",
           "Dolgozo_001 tábla, 1 törzsszámú dolgozó (Masodszor), DOLGOZO tábla, 4. rekord: üres kötelező "
-          "mező: DG_BELEPDAT"}},
+          "mező: DG_BELEPDAT",
+          "A hiba helye: Dolgozo_001 tábla"}},
         {"no work schedule row: the post-processing's default",
          {"DG_MUNKAREND"},
          {{"1", "Egy"}, {"2", "Ketto"}},
@@ -299,7 +441,7 @@ TEST_F(DravikTest, ARowTheTableRefusesStopsTheTakeOver) {
     for (const Eset& e : esetek) {
         SCOPED_TRACE(e.name);
         KonDVIr(KonvSorok(e.noDefault), true);
-        WriteDbf(folder + "/12/DOLGOZO.DBF", kDolgozoMezok, e.dolgozok);
+        WriteDbf(folder + "/12/DOLGOZO.DBF", kDolgozoMezok, e.dolgozok, e.deleted);
         auto form = Open();
         const std::vector<std::string> shown = TakeOver(*form, {ui::Yes, ui::Ok});
         ASSERT_EQ(shown.size(), 2u);
@@ -315,9 +457,7 @@ TEST_F(DravikTest, ARowTheTableRefusesStopsTheTakeOver) {
         }
         std::string expected = "HIBA történt! #06";
         for (const std::string& line : e.refused) expected += "\r" + line;
-        expected +=
-            "\rA hiba helye: Dolgozo_001 tábla\rA cég nem jött létre; az adatátvitel a hiba javítása után "
-            "megismételhető.";
+        expected += "\rA cég nem jött létre; az adatátvitel a hiba javítása után megismételhető.";
         EXPECT_EQ(shown[1], expected);
         EXPECT_EQ(dm->TableCegek->RecordCount(), 0);
         EXPECT_FALSE(db::TableExists(AktualisAlias, "Dolgozo_001"));
@@ -366,7 +506,7 @@ TEST_F(DravikTest, ASecondTakeOverOfATaxNumberIsAskedAbout) {
     EXPECT_EQ(TakeOver(*form, {ui::Yes, ui::Ok}).back(), "Az adatátvitel sikeresen befejeződött!");
     ASSERT_EQ(dm->TableCegek->RecordCount(), 3);
     const std::string kerdes =
-        "Ilyen Cég (Adószám) már létezik: 003 Ados Kft (21234567208).\rValóban átveszi még egyszer, új "
+        "Ilyen Cég (Adószám) már létezik: 003 Ados Kft (21234567-2-08).\rValóban átveszi még egyszer, új "
         "cégként?";
     std::vector<std::string> shown = TakeOver(*form, {ui::No});
     ASSERT_EQ(shown.size(), 1u);

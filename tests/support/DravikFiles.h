@@ -16,13 +16,16 @@ namespace testsupport {
 
 struct DbfMezo {
     const char* name;
-    char type;  // 'C' text, 'D' date
+    char type;  // 'C' text, 'D' date, 'L' logical, 'N' number
     int len;
+    int dec = 0;  // decimals of a number
 };
 
 // A dBASE III file; each record's values in field order, texts in CP852 bytes.
+// The records numbered (from 1) in `deleted` are written marked deleted.
 inline void WriteDbf(const std::string& path, const std::vector<DbfMezo>& fields,
-                     const std::vector<std::vector<std::string>>& records) {
+                     const std::vector<std::vector<std::string>>& records,
+                     const std::set<size_t>& deleted = {}) {
     size_t recordLength = 1;
     for (const DbfMezo& f : fields) recordLength += static_cast<size_t>(f.len);
     const size_t headerLength = 32 + 32 * fields.size() + 1;
@@ -38,11 +41,13 @@ inline void WriteDbf(const std::string& path, const std::vector<DbfMezo>& fields
         std::memcpy(d.data(), f.name, std::strlen(f.name));
         d[11] = f.type;
         d[16] = static_cast<char>(f.len);
+        d[17] = static_cast<char>(f.dec);
         h += d;
     }
     h += "\r";
-    for (const auto& r : records) {
-        h += ' ';
+    for (size_t n = 0; n < records.size(); ++n) {
+        const auto& r = records[n];
+        h += deleted.count(n + 1) ? '*' : ' ';
         for (size_t i = 0; i < fields.size(); ++i) {
             std::string v = i < r.size() ? r[i] : "";
             v.resize(static_cast<size_t>(fields[i].len), ' ');

@@ -258,8 +258,14 @@ Variant ReadValue(const std::string& file, const std::string& raw, const DbfFiel
 
 }  // namespace
 
+int DbfTable::FileRecNo() const {
+    const int pos = CurrentPos();
+    return pos < 0 || pos >= static_cast<int>(fileRecNos_.size()) ? 0 : fileRecNos_[static_cast<size_t>(pos)];
+}
+
 void DbfTable::InternalOpen() {
     ClearStored();
+    fileRecNos_.clear();
     const std::string file = FileName;
     std::string data;
     try {
@@ -283,6 +289,7 @@ void DbfTable::InternalOpen() {
             rec[i] = ReadValue(file, data.substr(at + fields[i].offset, fields[i].length), fields[i], r + 1,
                                memo, cp);
         AddStored(std::move(rec));
+        fileRecNos_.push_back(static_cast<int>(r + 1));
     }
 }
 

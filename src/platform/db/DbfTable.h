@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/db/ListDataset.h"
 
@@ -24,9 +25,16 @@ public:
     std::string FileName;
     DbfCodePage CodePage = DbfCodePage::Auto;
 
+    // The current record's number in the file, deleted records counted, as a
+    // dBASE user counts them; 0 when there is none.
+    int FileRecNo() const;
+
 protected:
     void InternalOpen() override;
     bool InternalCanModify() const override { return false; }
+
+private:
+    std::vector<int> fileRecNos_;  // by stored position
 };
 
 }  // namespace db
