@@ -183,9 +183,12 @@ TEST(DbfTable, DatesLogicalsAndDeletedRecords) {
     ASSERT_EQ(t.RecordCount(), 2);
     EXPECT_EQ(t.FieldByName("BELEPES").AsDateTime(), os::EncodeDate(2019, 1, 31));
     EXPECT_TRUE(t.FieldByName("AKTIV").AsBoolean());
+    EXPECT_EQ(t.FileRecNo(), 1);
     t.Next();
     EXPECT_TRUE(t.FieldByName("BELEPES").IsNull());
     EXPECT_TRUE(t.FieldByName("AKTIV").IsNull());
+    EXPECT_EQ(t.RecNo(), 2);
+    EXPECT_EQ(t.FileRecNo(), 3);  // the deleted second still counts
 }
 
 TEST(DbfTable, MemoTextsOfDBase3AndDBase4) {
