@@ -185,6 +185,7 @@ MonthVersions VersionsOfMonth(const RunContext& ctx, int year, int month) {
     }
     std::vector<WagePeriod> periods;
     std::vector<std::pair<double, std::string>> insurance;
+    const FieldValues* dayBefore = nullptr;
     for (int d = first; d <= last; ++d) {
         const FieldValues* v = VersionOn(ctx, dateOfDay(d));
         if (!v) {
@@ -192,13 +193,18 @@ MonthVersions VersionsOfMonth(const RunContext& ctx, int year, int month) {
             mv.periods = {whole};
             return mv;
         }
-        if (!periods.empty()) {
-            const FieldValues& before = *periods.back().version;
-            for (const char* f : {"DG_EKHOVALTELJ", "DG_SZHAKEDVKOD"})
-                if (before.Text(f) != v->Text(f)) mv.unfollowed.push_back({dateOfDay(d), Caption(f)});
-            for (const std::string& f : InsuranceFields())
-                if (before.Text(f) != v->Text(f)) insurance.push_back({dateOfDay(d), Caption(f)});
+        // The same version as the day before (most days): nothing changes.
+        if (v == dayBefore) {
+            periods.back().lastDay = d;
+            continue;
         }
+        if (dayBefore) {
+            for (const char* f : {"DG_EKHOVALTELJ", "DG_SZHAKEDVKOD"})
+                if (dayBefore->Text(f) != v->Text(f)) mv.unfollowed.push_back({dateOfDay(d), Caption(f)});
+            for (const std::string& f : InsuranceFields())
+                if (dayBefore->Text(f) != v->Text(f)) insurance.push_back({dateOfDay(d), Caption(f)});
+        }
+        dayBefore = v;
         if (!periods.empty() && SameWage(*periods.back().version, *v) &&
             SameKindOfWage(*periods.back().version, *v) && SameInsurance(*periods.back().version, *v)) {
             periods.back().lastDay = d;

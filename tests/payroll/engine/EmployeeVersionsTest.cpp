@@ -238,6 +238,8 @@ struct Insurance {
     bool pensioner;
     const char* start;
     const char* end;
+    const char* alkmin = "1";
+    const char* ekho = "N";
 };
 
 // T of the audit: 300 000 a month, a monthly wage for the working days; the
@@ -247,17 +249,17 @@ protected:
     void Employee(const std::vector<Insurance>& versions) {
         WriteRows("TR19", "Cegek", {{"CG_KOD", "CG_TAVDIJ"}, {"001", "I"}});
         const std::vector<std::string> fields = {
-            "DG_TORZSSZAM",   "DG_NEV",        "DG_MHKOD",        "DG_BELEPDAT",     "DG_ALKMIN",
-            "DG_BERFORM",     "DG_MUNKAREND",  "DG_ALAPBER",      "DG_NAPIKOTORA",   "DG_NYUGDIJAS",
-            "DG_NYUGALKMIN2", "DG_NYUGJAR",    "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG",
-            "DG_SZHA",        "DG_ERVENYKEZD", "DG_ERVENYVEG"};
+            "DG_TORZSSZAM",   "DG_NEV",         "DG_MHKOD",        "DG_BELEPDAT",     "DG_ALKMIN",
+            "DG_BERFORM",     "DG_MUNKAREND",   "DG_ALAPBER",      "DG_NAPIKOTORA",   "DG_NYUGDIJAS",
+            "DG_NYUGALKMIN2", "DG_NYUGJAR",     "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG",
+            "DG_SZHA",        "DG_EKHOVALTELJ", "DG_ERVENYKEZD",   "DG_ERVENYVEG"};
         auto line = [](const Insurance& v) {
             const char* box = v.pensioner ? "N" : "I";
             return std::vector<std::string>{"00001",
                                             "Teszt Tamás",
                                             "000001",
                                             "2015.01.01",
-                                            "1",
+                                            v.alkmin,
                                             "1",
                                             "1",
                                             "300000",
@@ -269,6 +271,7 @@ protected:
                                             box,
                                             box,
                                             box,
+                                            v.ekho,
                                             v.start,
                                             v.end};
         };
@@ -387,6 +390,33 @@ TEST_F(InsuredByTheDayTest, AVersionFiledAfterTheMonthGivesTheSameMonthOnceRunAg
     Run(7);
     EXPECT_EQ(Rows(), late);
     EXPECT_EQ(Amount("748"), 228457);
+}
+
+// What the split cannot follow the run names: the retirement on the day the
+// employment kind changes leaves the month to the month-end version, and a
+// change of "EKHO-val teljesít" is named though the month splits.
+TEST_F(InsuredByTheDayTest, AChangeTheSplitCannotFollowIsNamed) {
+    Employee({{false, "", "2019.07.15"}, {true, "2019.07.16", "", "2"}});
+    Run(7);
+    EXPECT_EQ(WageRows(), std::vector<std::string>{"100 23 184 300000"});
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("alkalmazási minősége vagy munkarendje a hónapban megváltozik (érvényesség "
+                           "kezdete: 2019.07.16)"),
+              std::string::npos)
+        << said[0];
+    EXPECT_NE(
+        said[0].find("A dolgozó adatai a hónapban megváltoztak (2019.07.16): Nyugdíjas, Nyugdíjas (F2), "
+                     "Nyugdíjjárulék"),
+        std::string::npos)
+        << said[0];
+    EXPECT_NE(said[0].find("ezt a változást a számfejtés nem követi"), std::string::npos) << said[0];
+    Employee({{false, "", "2019.07.15"}, {true, "2019.07.16", "", "1", "I"}});
+    Run(7);
+    EXPECT_EQ(WageRows().size(), 2u);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("A dolgozó adatai a hónapban megváltoztak (2019.07.16): EKHO-val teljesít, ezt"),
+              std::string::npos)
+        << said[0];
 }
 
 }  // namespace
