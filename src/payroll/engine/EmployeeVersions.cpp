@@ -179,7 +179,9 @@ MonthVersions VersionsOfMonth(const RunContext& ctx, int year, int month) {
     if ((year != ctx.year || month != ctx.month) && !ctx.employeeVersions.empty())
         if (const FieldValues* v = VersionOn(ctx, dateOfDay(LastDayOfVersion(ctx, year, month)))) record = v;
     const WagePeriod whole{first, last, record};
-    if (ctx.employeeVersions.empty()) {
+    // One version covering the month (most employees): nothing to walk.
+    const double start = ctx.employeeVersions.empty() ? 0 : ctx.employeeVersions.back().Num("DG_ERVENYKEZD");
+    if (ctx.employeeVersions.size() < 2 && (first > last || start == 0 || start <= dateOfDay(first))) {
         mv.periods = {whole};
         return mv;
     }

@@ -285,13 +285,16 @@ protected:
             regi.push_back(line(versions[i]));
             regi.back().insert(regi.back().begin(), std::to_string(i + 1));
         }
+        Empty("DolgRegi_001");
+        if (versions.size() > 1) WriteRows("TR19", "DolgRegi_001", regi);
+    }
+
+    static void Empty(const char* name) {
         db::Table table;
         table.DatabaseName = "TR19";
-        table.TableName = "DolgRegi_001";
+        table.TableName = name;
         table.Open();
         while (!table.IsEmpty()) table.Delete();
-        table.Close();
-        if (versions.size() > 1) WriteRows("TR19", "DolgRegi_001", regi);
     }
 
     void Save() {
@@ -379,12 +382,7 @@ TEST_F(InsuredByTheDayTest, AVersionFiledAfterTheMonthGivesTheSameMonthOnceRunAg
     Employee({{false, "", "2019.07.15"}, {true, "2019.07.16", ""}});
     Run(7);
     const std::vector<std::string> late = Rows();
-    db::Table table;
-    table.DatabaseName = "TR19";
-    table.TableName = "Szamfejt_001";
-    table.Open();
-    while (!table.IsEmpty()) table.Delete();
-    table.Close();
+    Empty("Szamfejt_001");
     Run(6);
     Save();
     Run(7);
