@@ -240,6 +240,7 @@ struct Insurance {
     const char* end;
     const char* alkmin = "1";
     const char* ekho = "N";
+    const char* gyed = "";  // "GYED-GYES melleti (F2)"
 };
 
 // T of the audit: 300 000 a month, a monthly wage for the working days; the
@@ -248,11 +249,13 @@ class InsuredByTheDayTest : public EmployeeVersionsTest {
 protected:
     void Employee(const std::vector<Insurance>& versions) {
         WriteRows("TR19", "Cegek", {{"CG_KOD", "CG_TAVDIJ"}, {"001", "I"}});
-        const std::vector<std::string> fields = {
-            "DG_TORZSSZAM",   "DG_NEV",         "DG_MHKOD",        "DG_BELEPDAT",     "DG_ALKMIN",
-            "DG_BERFORM",     "DG_MUNKAREND",   "DG_ALAPBER",      "DG_NAPIKOTORA",   "DG_NYUGDIJAS",
-            "DG_NYUGALKMIN2", "DG_NYUGJAR",     "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG",
-            "DG_SZHA",        "DG_EKHOVALTELJ", "DG_ERVENYKEZD",   "DG_ERVENYVEG"};
+        const std::vector<std::string> fields = {"DG_TORZSSZAM",    "DG_NEV",          "DG_MHKOD",
+                                                 "DG_BELEPDAT",     "DG_ALKMIN",       "DG_BERFORM",
+                                                 "DG_MUNKAREND",    "DG_ALAPBER",      "DG_NAPIKOTORA",
+                                                 "DG_NYUGDIJAS",    "DG_NYUGALKMIN2",  "DG_NYUGJAR",
+                                                 "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG",
+                                                 "DG_SZHA",         "DG_EKHOVALTELJ",  "DG_GYEDGYESMELLETTI",
+                                                 "DG_ERVENYKEZD",   "DG_ERVENYVEG"};
         auto line = [](const Insurance& v) {
             const char* box = v.pensioner ? "N" : "I";
             return std::vector<std::string>{"00001",
@@ -272,6 +275,7 @@ protected:
                                             box,
                                             box,
                                             v.ekho,
+                                            v.gyed,
                                             v.start,
                                             v.end};
         };
@@ -415,6 +419,29 @@ TEST_F(InsuredByTheDayTest, AChangeTheSplitCannotFollowIsNamed) {
     EXPECT_NE(said[0].find("A dolgozó adatai a hónapban megváltoztak (2019.07.16): EKHO-val teljesít, ezt"),
               std::string::npos)
         << said[0];
+}
+
+// Back to work beside GYED from 16 July: the GYED of 1-15 July is an
+// absence of those days (their 11 working days off the first row), while the
+// month's last version would take it for GYED drawn beside work and pay the
+// days twice.
+TEST_F(InsuredByTheDayTest, GyedBeforeTheReturnBesideItTakesItsOwnDays) {
+    Employee({{false, "", "2019.07.15"}, {false, "2019.07.16", "", "1", "N", "1"}});
+    Run(7);
+    SzamfejtRow row = NewResultRow(*run);
+    const FieldValues* item = ctx.PayItem("205");
+    ASSERT_NE(item, nullptr);
+    row.SF_JCKOD = "205";
+    row.SF_JCTIPUS = item->Text("JC_TIPUS");
+    row.SF_NAP = 15;
+    row.SF_TOL = os::EncodeDate(2019, 7, 1);
+    row.SF_IG = os::EncodeDate(2019, 7, 15);
+    row.SF_OSSZEG = 100000;
+    ctx.ModositottKod = "205";
+    UjraSzamol(*run, [&row](WorkingSet& ws) { ws.Post(-1, row); });
+    EXPECT_EQ(WageRows(), (std::vector<std::string>{"100 0 0 0 2019.07.01-2019.07.15",
+                                                    "100 12 96 156522 2019.07.16-2019.07.31"}));
+    EXPECT_TRUE(DaysToConfirm(*run).empty());
 }
 
 }  // namespace
