@@ -241,6 +241,7 @@ struct Insurance {
     const char* alkmin = "1";
     const char* ekho = "N";
     const char* gyed = "";  // "GYED-GYES melleti (F2)"
+    const char* berform = "1";
 };
 
 // T of the audit: 300 000 a month, a monthly wage for the working days; the
@@ -263,7 +264,7 @@ protected:
                                             "000001",
                                             "2015.01.01",
                                             v.alkmin,
-                                            "1",
+                                            v.berform,
                                             "1",
                                             "300000",
                                             "8",
@@ -442,6 +443,17 @@ TEST_F(InsuredByTheDayTest, GyedBeforeTheReturnBesideItTakesItsOwnDays) {
     EXPECT_EQ(WageRows(), (std::vector<std::string>{"100 0 0 0 2019.07.01-2019.07.15",
                                                     "100 12 96 156522 2019.07.16-2019.07.31"}));
     EXPECT_TRUE(DaysToConfirm(*run).empty());
+}
+
+// An entrepreneur retiring from 16 July is charged on the minimum base of
+// his insured days alone: 149 000 / 30 × 15 = 74 500, pension 7 450; health
+// at 1.5 times that, 111 750: 4 470 and 3 353 (3 352.5 rounded).
+TEST_F(InsuredByTheDayTest, AnEntrepreneursMinimumCountsTheInsuredDaysAlone) {
+    Employee({{false, "", "2019.07.15", "6", "N", "", "0"}, {true, "2019.07.16", "", "6", "N", "", "0"}});
+    Run(7);
+    EXPECT_EQ(Amount("700A"), 7450);
+    EXPECT_EQ(Amount("706A"), 4470);
+    EXPECT_EQ(Amount("707A"), 3353);
 }
 
 }  // namespace
