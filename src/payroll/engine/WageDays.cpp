@@ -250,7 +250,7 @@ MonthDays CountDays(const PayrollRun& run, const std::vector<SzamfejtRow>& rows,
                     share);
             else
                 md.unplaced.push_back(share);
-        } else if (IsAbsence(ctx, r.SF_JCKOD)) {
+        } else if (IsAbsence(ctx, r)) {
             PlaceAbsence(run, r, md);
         }
     }
@@ -371,7 +371,7 @@ std::vector<std::string> AbsenceWarnings(const PayrollRun& run, const std::vecto
     const RunContext& ctx = run.Context();
     std::vector<std::string> lines;
     for (const SzamfejtRow& r : rows) {
-        if (!IsAbsence(ctx, r.SF_JCKOD)) continue;
+        if (!IsAbsence(ctx, r)) continue;
         const std::string days = std::to_string(r.SF_NAP.value_or(0));
         if (LeavePaidOut(ctx, r) && r.SF_NAP.value_or(0) > 0) {
             const double leaving = ctx.employee.Num("DG_KILEPDAT");
@@ -452,8 +452,7 @@ std::vector<SzamfejtRow> AbsencesFromOtherMonths(const RunContext& ctx) {
     const double first = DateOfDay(ctx, 1), last = DateOfDay(ctx, os::DaysInMonth(ctx.year, ctx.month));
     for (const SzamfejtRow& r : ctx.savedRows)
         if (r.SF_DGTORZSSZAM == employee && r.SF_HONAP.value_or(0) != ctx.month && r.SF_JCKOD < "800" &&
-            Dated(r) && std::floor(r.SF_TOL) <= last && std::floor(r.SF_IG) >= first &&
-            IsAbsence(ctx, r.SF_JCKOD))
+            Dated(r) && std::floor(r.SF_TOL) <= last && std::floor(r.SF_IG) >= first && IsAbsence(ctx, r))
             rows.push_back(r);
     return rows;
 }
@@ -472,7 +471,7 @@ std::vector<PricedDays> DaysByWage(const PayrollRun& run, const SzamfejtRow& row
         const os::YMD leaving = os::DecodeDate(ctx.employee.Num("DG_KILEPDAT"));
         return {{&EmployeeForRow(ctx, row), days, leaving.year, leaving.month}};
     }
-    if (!Dated(row) || !IsAbsence(ctx, row.SF_JCKOD)) return {};
+    if (!Dated(row) || !IsAbsence(ctx, row)) return {};
     const bool calendarDays = CalendarDayItem(ctx, row);
     const auto [from, to] = EmployedDates(ctx, std::floor(row.SF_TOL), std::floor(row.SF_IG));
     std::vector<PricedDays> parts;
@@ -500,12 +499,23 @@ std::vector<PricedDays> DaysByWage(const PayrollRun& run, const SzamfejtRow& row
     return parts;
 }
 
-bool IsAbsence(const RunContext& ctx, const std::string& code) {
+namespace {
+
+bool AbsenceItem(const RunContext& ctx, const std::string& code) {
     const FieldValues* item = ctx.PayItem(code);
     if (!item) return false;
     const std::string leave = item->Text("JC_SZABTIP");
-    if (leave != "1" && leave != "2" && !(item->Text("JC_JARULKOD") > "00")) return false;
-    return !BenefitBesideWork(ctx.employee, code);
+    return leave == "1" || leave == "2" || item->Text("JC_JARULKOD") > "00";
+}
+
+}  // namespace
+
+bool IsAbsence(const RunContext& ctx, const std::string& code) {
+    return AbsenceItem(ctx, code) && !BenefitBesideWork(ctx.employee, code);
+}
+
+bool IsAbsence(const RunContext& ctx, const SzamfejtRow& row) {
+    return AbsenceItem(ctx, row.SF_JCKOD) && !BenefitBesideWork(EmployeeForRow(ctx, row), row.SF_JCKOD);
 }
 
 bool BenefitBesideWork(const FieldValues& version, const std::string& code) {
@@ -605,6 +615,26 @@ std::vector<std::string> DaysToConfirm(const PayrollRun& run) {
                         DatumSzoveg(mv.uncoveredBefore != 0 ? mv.uncoveredBefore : mv.unsplittableFrom) +
                         "), az alapbér sorait a program nem tudta a változáshoz igazítani.");
     return lines;
+}
+
+bool SavedAcrossAnInsuranceChange(const RunContext& ctx) {
+    if (ctx.employeeVersions.size() < 2) return false;
+    const MonthVersions mv = VersionsOfMonth(ctx);
+    std::vector<double> changes;
+    for (size_t p = 1; p < mv.periods.size(); ++p)
+        if (!SameInsurance(*mv.periods[p - 1].version, *mv.periods[p].version))
+            changes.push_back(DateOfDay(ctx, mv.periods[p].firstDay));
+    if (changes.empty()) return false;
+    const std::string employee = ctx.employee.Text("DG_TORZSSZAM");
+    for (const SzamfejtRow& r : ctx.savedRows) {
+        if (r.SF_DGTORZSSZAM != employee || r.SF_HONAP != ctx.month ||
+            !BaseWageCode(r.SF_JCKOD, Day::Working))
+            continue;
+        for (double change : changes)
+            if (r.SF_TOL == 0 || (std::floor(r.SF_TOL) < change && std::floor(r.SF_IG) >= change))
+                return true;
+    }
+    return false;
 }
 
 }  // namespace payroll

@@ -18,6 +18,9 @@ namespace payroll {
 // which its dates name). A child-care benefit drawn beside work
 // (DG_GYEDGYESMELLETTI, as the monthly declaration reads it) excuses none.
 bool IsAbsence(const RunContext& ctx, const std::string& code);
+// The same of a row, by the version of its days (EmployeeForRow): in a month
+// split where DG_GYEDGYESMELLETTI changes each row reads its own.
+bool IsAbsence(const RunContext& ctx, const SzamfejtRow& row);
 // The version of the record says the employee draws the child-care benefit of
 // the pay item beside work: GYED ("205") with DG_GYEDGYESMELLETTI "1" or "3",
 // GYES ("210") with "2" or "3". Its days suspend no insurance.
@@ -81,5 +84,11 @@ std::string AbsenceNote(const PayrollRun& run, const std::vector<SzamfejtRow>& b
 // change of the wage within the month the run could not follow. Empty for a
 // month that pays each day once.
 std::vector<std::string> DaysToConfirm(const PayrollRun& run);
+
+// Whether a base-wage row the month saved (any payment date) runs across a
+// day from which the insurance changes (VersionsOfMonth): a month saved
+// before the run split there, or before that version was filed, to be
+// computed anew; nothing is rewritten by itself.
+bool SavedAcrossAnInsuranceChange(const RunContext& ctx);
 
 }  // namespace payroll
