@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "core/helpers/SegedUnit.h"
 #include "payroll/engine/WageDays.h"
@@ -37,6 +38,18 @@ const FieldValues* VersionOn(const RunContext& ctx, double date) {
 // The terms the base-wage rows are computed with.
 bool SameWage(const FieldValues& a, const FieldValues& b) {
     return a.Num("DG_ALAPBER") == b.Num("DG_ALAPBER") && a.Num("DG_NAPIKOTORA") == b.Num("DG_NAPIKOTORA");
+}
+
+// Whether two versions mean the same by `field`: a box is ticked ("I") or
+// not, whether a version left it blank or holds "N" (an older history row
+// filed without the box), so only a real change splits a month; a code is
+// compared as typed.
+bool SameMeaning(const FieldValues& a, const FieldValues& b, const std::string& field) {
+    static const std::set<std::string> kBoxes = {"DG_NYUGDIJAS",    "DG_NYUGJAR", "DG_EGBIZJARTERM",
+                                                 "DG_EGBIZJARPENZ", "DG_MPJDOLG", "DG_SZHA",
+                                                 "DG_EKHOVALTELJ"};
+    if (kBoxes.count(field)) return (a.Text(field) == "I") == (b.Text(field) == "I");
+    return a.Text(field) == b.Text(field);
 }
 
 // Terms that choose the base-wage rows' codes and days: a change of them
@@ -163,7 +176,7 @@ const std::vector<std::string>& InsuranceFields() {
 
 bool SameInsurance(const FieldValues& a, const FieldValues& b) {
     for (const std::string& f : InsuranceFields())
-        if (a.Text(f) != b.Text(f)) return false;
+        if (!SameMeaning(a, b, f)) return false;
     return true;
 }
 
@@ -202,9 +215,9 @@ MonthVersions VersionsOfMonth(const RunContext& ctx, int year, int month) {
         }
         if (dayBefore) {
             for (const char* f : {"DG_EKHOVALTELJ", "DG_SZHAKEDVKOD"})
-                if (dayBefore->Text(f) != v->Text(f)) mv.unfollowed.push_back({dateOfDay(d), Caption(f)});
+                if (!SameMeaning(*dayBefore, *v, f)) mv.unfollowed.push_back({dateOfDay(d), Caption(f)});
             for (const std::string& f : InsuranceFields())
-                if (dayBefore->Text(f) != v->Text(f)) insurance.push_back({dateOfDay(d), Caption(f)});
+                if (!SameMeaning(*dayBefore, *v, f)) insurance.push_back({dateOfDay(d), Caption(f)});
         }
         dayBefore = v;
         if (!periods.empty() && SameWage(*periods.back().version, *v) &&
@@ -282,7 +295,7 @@ std::string InsuranceSplitText(const RunContext& ctx, const MonthVersions& mv) {
     std::vector<std::pair<double, std::string>> changes;
     for (size_t i = 1; i < mv.periods.size(); ++i)
         for (const std::string& f : InsuranceFields())
-            if (mv.periods[i - 1].version->Text(f) != mv.periods[i].version->Text(f))
+            if (!SameMeaning(*mv.periods[i - 1].version, *mv.periods[i].version, f))
                 changes.push_back({DateOfDay(ctx, mv.periods[i].firstDay), Caption(f)});
     if (changes.empty()) return "";
     return "A dolgozó biztosítási adatai a hónapban megváltoztak " + ChangesText(changes) +

@@ -456,4 +456,17 @@ TEST_F(InsuredByTheDayTest, AnEntrepreneursMinimumCountsTheInsuredDaysAlone) {
     EXPECT_EQ(Amount("707A"), 3353);
 }
 
+// A history row filed before a box was kept holds it blank: blank and "N"
+// both mean not ticked, so only a real change of meaning splits a month.
+TEST(SameInsuranceTest, ABoxLeftBlankMeansTheSameAsNo) {
+    const FieldValues blank{{"DG_NYUGJAR", std::string()}, {"DG_SZHA", std::string()}};
+    const FieldValues no{{"DG_NYUGJAR", std::string("N")}, {"DG_SZHA", std::string("N")}};
+    const FieldValues yes{{"DG_NYUGJAR", std::string("I")}, {"DG_SZHA", std::string("N")}};
+    EXPECT_TRUE(SameInsurance(blank, no));
+    EXPECT_FALSE(SameInsurance(blank, yes));
+    EXPECT_FALSE(SameInsurance(no, yes));
+    const FieldValues code7{{"DG_NYUGALKMIN2", std::string("7")}};
+    EXPECT_FALSE(SameInsurance(code7, blank));
+}
+
 }  // namespace
