@@ -199,7 +199,11 @@ void MunkanelkJarSorok(const MunkanelkJarParameterek& p, const std::string& eloz
         db::Record r = UjSor(kod);
         const bool van = dolgozo.Locate("DG_TORZSSZAM", kod);
         const NegyedevAblak ablak = NegyedevekKilepesElott(van ? Datum(dolgozo, "DG_KILEPDAT") : 0, ev);
-        long double honapok = KezdoHonapszam(van ? Datum(dolgozo, "DG_BELEPDAT") : 0, ablak);
+        // Without last year's rows the base is of this year's months alone:
+        // so are the months counted beside it.
+        const double belepes = van ? Datum(dolgozo, "DG_BELEPDAT") : 0;
+        long double honapok = KezdoHonapszam(
+            elozoKod.empty() ? NagyobbDatum(belepes, os::EncodeDate(ev, 1, 1)) : belepes, ablak);
         Decimal alap;
         for (; !q.Eof() && q.FieldByName("SF_DGTORZSSZAM").AsString() == kod; q.Next()) {
             if (step) step();
