@@ -435,9 +435,11 @@ TEST_P(ElozoKodTest, JobseekerCertificateRows) {
     EXPECT_EQ(uzenet.icon, ui::Icon::Warning);
     sorok = Sorok(MunkanelkJarTabla(), "DOLGOZO_KOD");
     EXPECT_EQ(sorok.size(), 5u);  // the table made anew
-    // The months from 1 January at the earliest, less the sick leave.
+    // The months of the rows the base is from: December 2018 paid in
+    // January, January and February; the months from December, less the
+    // sick leave.
     EXPECT_EQ(mezo(anna, "S16A"), "900000");
-    EXPECT_EQ(mezo(anna, "S17A"), "8.67");
+    EXPECT_EQ(mezo(anna, "S17A"), "9.67");
     EXPECT_EQ(mezo(bela, "S17A"), "6.55");  // entered in March
     EXPECT_EQ(mezo(ede, "S17A"), "0");      // a window all last year's
     const std::string vilma = "00000000005";
