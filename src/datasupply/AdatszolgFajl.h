@@ -10,11 +10,11 @@
 
 class ListForm;
 class QLabel;
+class QProgressBar;
+class QPushButton;
 namespace db {
 class Dataset;
 }
-class QProgressBar;
-class QPushButton;
 
 // "A műveletet nem lehet végrehajtani...": no company, or nothing collected.
 void MuveletNemLehet();
