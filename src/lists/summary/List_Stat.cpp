@@ -42,9 +42,6 @@ const char* const kSzellemi =
     "tDolg.DG_FEOR Like '4___')";
 const char* const kHatvanAlatt = "tDolg.DG_HETIKOTORA * 4 < 60";
 const char* const kHatvanFelett = "tDolg.DG_HETIKOTORA * 4 >= 60";
-// A part-timer is in one staff row only: under 60 hours a month in 1.5, the
-// rest (weekly hours not given too) in 1.3 or 1.4, so 1.8 and 1.9 count him once.
-const char* const kNemHatvanAlatt = "(tDolg.DG_HETIKOTORA Is Null Or tDolg.DG_HETIKOTORA * 4 >= 60)";
 const char* const kKulfoldi = "UPPER(tDolg.DG_ALLAMP) <> 'HUN'";
 const char* const kKereset = "tJogc.JC_KERESET = 'I'";
 const char* const kEgyeb = "(tJogc.JC_KOD = '160' Or tJogc.JC_KOD = '161')";
@@ -55,12 +52,14 @@ const char* const kMunkaora =
     "((tJogc.JC_KOD = '100') Or (tJogc.JC_KOD = '101') Or (tJogc.JC_KOD = '104') Or (tJogc.JC_KOD = '105') "
     "Or (tJogc.JC_KOD = '106') Or (tJogc.JC_KOD = '110'))";
 
-// The staff groups of rows 1.1 to 1.5.
+// The staff groups of rows 1.1 to 1.5. A part-timer is in one of them only
+// (the weekly hours are required): under 60 hours a month in 1.5, the rest in
+// 1.3 or 1.4, so 1.8 and 1.9 count him once.
 const std::vector<std::vector<const char*>> kCsoportok = {
     {kTeljes, kFizikai},
     {kTeljes, kSzellemi},
-    {kReszes, kFizikai, kNemHatvanAlatt},
-    {kReszes, kSzellemi, kNemHatvanAlatt},
+    {kReszes, kFizikai, kHatvanFelett},
+    {kReszes, kSzellemi, kHatvanFelett},
     {kReszes, kHatvanAlatt},
 };
 
