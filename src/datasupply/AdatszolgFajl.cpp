@@ -21,6 +21,17 @@
 
 void MuveletNemLehet() { ui::ShowMessage(QStringLiteral("A műveletet nem lehet végrehajtani...")); }
 
+bool PostPendingEdits(const QString& caption, const std::vector<db::Dataset*>& adatok) {
+    try {
+        for (db::Dataset* d : adatok)
+            if (d->Active()) d->CheckBrowseMode();
+    } catch (const std::exception& e) {
+        ui::MessageBox(caption, QString::fromUtf8(e.what()), ui::Icon::Error, ui::Ok);
+        return false;
+    }
+    return true;
+}
+
 AdatszolgIras AdatszolgFajlokIr(const QString& caption, QProgressBar* bar,
                                 const std::vector<AdatszolgFajl>& fajlok) {
     std::string fajl;  // the file at work: a failure names it

@@ -12,6 +12,9 @@ class ListForm;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+namespace db {
+class Dataset;
+}
 
 // "A műveletet nem lehet végrehajtani...": no company, or nothing collected.
 void MuveletNemLehet();
@@ -30,6 +33,12 @@ enum class AdatszolgIras {
     Megtartva,  // the user kept the files already there (and was told)
     Hiba,       // a failure, shown: nothing written
 };
+
+// Posts what the user typed into a grid of `adatok` and left by Enter only
+// (a pending edit), so the file carries what the grid shows. An edit that
+// cannot be posted is shown with its reason in a box titled `caption` and
+// stays in its grid: false, and nothing may be written.
+bool PostPendingEdits(const QString& caption, const std::vector<db::Dataset*>& adatok);
 
 // Writes the files of one data supply whole or not at all: every file is
 // built first, then, after the user agrees to replace those already there

@@ -251,6 +251,7 @@ void TEvgyONYPadatszolgForm::OnypFajlIras() {
         MuveletNemLehet();
         return;
     }
+    if (!PostPendingEdits(QStringLiteral("Üzenetkezelő"), {&mdONYP})) return;
     AdatszolgIras iras = AdatszolgIras::Hiba;
     {
         ui::Hourglass hourglass;
@@ -259,7 +260,6 @@ void TEvgyONYPadatszolgForm::OnypFajlIras() {
             Label5->clear();
         });
         const auto tartalom = [this]() -> std::optional<std::string> {
-            if (mdONYP.State() != db::DatasetState::Browse) mdONYP.Cancel();
             // A month without a payment to the fund is nothing to report.
             if (mdONYP.RecordCount() == 0) return std::nullopt;
             Label5->setText(QStringLiteral("Fájl létrehozása"));

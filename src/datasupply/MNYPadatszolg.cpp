@@ -642,13 +642,11 @@ void TMNYPadatszolgForm::WriteMnypFiles() {
     const std::string fej = Text("Edit2").toStdString(), tetel = Text("Edit3").toStdString();
     const std::string kontrol = Text("Edit4").toStdString();
     const MnypGyujtes p = Gyujtes();
+    if (!PostPendingEdits(QStringLiteral("Üzenet"), {&mdHaviForg, &mdFoglOssz})) return;
     AdatszolgIras iras = AdatszolgIras::Hiba;
     {
         ui::Hourglass hourglass;
-        for (TMemoryData* md : {&mdHaviForg, &mdFoglOssz}) {
-            if (md->State() != db::DatasetState::Browse) md->Cancel();
-            md->First();
-        }
+        for (TMemoryData* md : {&mdHaviForg, &mdFoglOssz}) md->First();
         // The proposed folder is the program's own; a chosen one must exist.
         // (A failure shows at the item file: its folder cannot be made.)
         const auto alkonyvtarKell = [this, &alap, &alkonyvtar] {
@@ -717,8 +715,7 @@ void TMNYPadatszolgForm::Osszesito() {
         MuveletNemLehet();
         return;
     }
-    for (TMemoryData* md : {&mdHaviForg, &mdFoglOssz})
-        if (md->State() != db::DatasetState::Browse) md->Post();
+    if (!PostPendingEdits(QStringLiteral("Üzenet"), {&mdHaviForg, &mdFoglOssz})) return;
     std::unique_ptr<TList_MNYPadatszOsszQRForm> lista;
     {
         ui::Hourglass hourglass;

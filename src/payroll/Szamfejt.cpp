@@ -72,6 +72,18 @@ bool KozteherHianyzik(const std::vector<payroll::SzamfejtRow>& rows) {
     return foglalkoztatas > kozteher;
 }
 
+// Whether the month holds a public charge of simplified employment without
+// the employment: sheet 1908-13 declares a charge only beside its period,
+// so the charge would be transferred and never declared.
+bool FoglalkoztatasHianyzik(const std::vector<payroll::SzamfejtRow>& rows) {
+    const auto van = [&rows](const char* kod, bool osszeggel) {
+        return std::any_of(rows.begin(), rows.end(), [&](const payroll::SzamfejtRow& r) {
+            return r.SF_JCKOD == kod && (!osszeggel || r.Osszeg() != 0);
+        });
+    };
+    return van("281B", true) && !van("281A", false);
+}
+
 // Whether a simplified employment row lacks "Tól" or "Ig": sheet 1908-13
 // takes only a period with both ends, so such a row declares its charge
 // without the employment.
@@ -884,6 +896,10 @@ void TSzamfejtForm::BitBtnClick(int tag) {
                 if (KozteherHianyzik(run_->rows.Rows()))
                     egyszerusitett << QStringLiteral(
                         "Az egyszerűsített foglalkoztatás (281A) közterhe (281B) nincs rögzítve!");
+                if (FoglalkoztatasHianyzik(run_->rows.Rows()))
+                    egyszerusitett << QStringLiteral(
+                        "Az egyszerűsített foglalkoztatás közterhe (281B) mellett nincs egyszerűsített "
+                        "foglalkoztatás (281A) sor rögzítve!");
                 if (EgyszerusitettDatumHianyzik(run_->rows.Rows()))
                     egyszerusitett << QStringLiteral(
                         "Az egyszerűsített foglalkoztatás (281A) sorának \"Tól\" vagy \"Ig\" dátuma nincs "

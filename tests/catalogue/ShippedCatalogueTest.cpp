@@ -296,6 +296,8 @@ protected:
             });
             form.BitBtn5->click();  // "Felvitel"
         }
+        // A public charge typed without its employment is asked about; saved all the same.
+        if (typed.count("281B") && !typed.count("281A")) dialogs.Answer(ui::Yes);
         form.BitBtn11->click();  // "Rögzítés"
         ASSERT_FALSE(form.SzamfejtesFolyamatban) << id;
     }

@@ -13,12 +13,15 @@
 #include "core/helpers/KimenetiMappa.h"
 #include "datasupply/EvgyONYPadatszolg.h"
 #include "platform/os/AtomicFile.h"
+#include "platform/ui/DatasetGrid.h"
+#include "support/ActiveWindow.h"
 #include "support/Golden.h"
 #include "support/ListFixture.h"
 
 namespace {
 
 using testsupport::AddRows;
+using testsupport::TypeIntoCell;
 
 class OnypTest : public testsupport::ListFixtureTest {
 protected:
@@ -89,6 +92,43 @@ TEST_F(OnypTest, CollectedRowsMakeTheFundsFile) {
     form.mdONYP.FieldByName("ON_TAGDIJ").Clear();
     form.mdONYP.Post();
     EXPECT_EQ(OnypFajlTartalom(form.mdONYP), " ,,500,0,0\r\n12345678901,0,3001,0,0\r\n\x1a");
+}
+
+// What the user typed into "Tagdíj" and left by Enter only is in the file,
+// the edit of the last row too; the other fields as collected.
+TEST_F(OnypTest, TypedFeesReachTheFile) {
+    AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_NEV", "DG_ADOAZ"},
+            {{"00000000003", "Vég Vilma", "81234568321"}});
+    Payroll({"SF_DGTORZSSZAM", "SF_DGNEV", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG"},
+            {{"00000000003", "Vég Vilma", 1, "2019.02.05", "500", 10000.0}});
+    TEvgyONYPadatszolgForm form;
+    Collect(form);
+    ASSERT_EQ(form.DBGrid1->model()->headerData(3, Qt::Horizontal).toString(), "Tagdíj");
+    // Ács Éva, Vég Vilma, Zöld Ödön: the first and the last edited.
+    TypeIntoCell(form.DBGrid1, 0, 3, "5000");
+    TypeIntoCell(form.DBGrid1, 2, 3, "7000");
+    EXPECT_EQ(form.DBGrid1->model()->index(2, 3).data().toString(), "7000");
+    dialogs.Answer(ui::Ok);
+    form.BitBtn4->click();
+    EXPECT_EQ(dialogs.Shown().back().text, "Az adatszolgáltatás fájl elkészült.");
+    EXPECT_EQ(os::ReadFile(File()),
+              "98765432109,5000,500,0,0\r\n81234568321,0,10000,0,0\r\n12345678901,7000,3001,0,0\r\n\x1a");
+
+    // An edit that cannot be posted (the field is required here, and the
+    // user emptied it) is told, stays in the grid, and writes no file.
+    std::filesystem::remove(File());
+    form.mdONYP.FieldByName("ON_TAGDIJ").Required = true;
+    TypeIntoCell(form.DBGrid1, 1, 3, "");
+    dialogs.Answer(ui::Ok);
+    const size_t before = dialogs.Shown().size();
+    form.BitBtn4->click();
+    ASSERT_EQ(dialogs.Shown().size(), before + 1);
+    EXPECT_EQ(dialogs.Caption(before), "Üzenetkezelő");
+    EXPECT_EQ(dialogs.Shown().back().icon, ui::Icon::Error);
+    EXPECT_NE(dialogs.Text(before), "Az adatszolgáltatás fájl elkészült.");
+    EXPECT_FALSE(std::filesystem::exists(File()));
+    EXPECT_EQ(form.mdONYP.State(), db::DatasetState::Edit);
+    EXPECT_EQ(form.ProgressBar1->value(), 0);
 }
 
 // An employee's sum is kept whole past 32 bits, as every amount is.

@@ -18,6 +18,8 @@
 #include "platform/os/Clock.h"
 #include "platform/os/DayNumber.h"
 #include "platform/os/System.h"
+#include "platform/ui/DatasetGrid.h"
+#include "support/ActiveWindow.h"
 #include "support/Golden.h"
 #include "support/ListFixture.h"
 
@@ -206,6 +208,26 @@ TEST_F(MnypTest, FilesMatchTheirLayouts) {
     form.mdHaviForg.FieldByName("HF_MUNKVALLKIEGSZAZ").Clear();
     form.mdHaviForg.Post();
     EXPECT_EQ(MnypTetelSor(form.mdHaviForg).substr(91, 6), "000000");
+}
+
+// A fee typed into the members' grid and left by Enter only is in the item
+// file; the header and control files are written with it.
+TEST_F(MnypTest, ATypedFeeReachesTheItemFile) {
+    TMNYPadatszolgForm form;
+    Collect(form);
+    ui::DatasetGrid* grid = form.DBGrid2;
+    int tagdij = -1;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (grid->model()->headerData(c, Qt::Horizontal).toString() == "Tagdíj") tagdij = c;
+    ASSERT_GE(tagdij, 0);
+    testsupport::TypeIntoCell(grid, 0, tagdij, "5000");
+    Write(form);
+    EXPECT_EQ(Last(), "Az adatszolgáltatás fájlok elkészültek.");
+    const std::string tetel = os::ReadFile(Base() + "F00001/B00001T9.mar");
+    ASSERT_EQ(tetel.size(), 2u * 165);
+    EXPECT_EQ(tetel.substr(77, 7), "   5000");
+    form.mdHaviForg.First();
+    EXPECT_EQ(tetel.substr(0, 165), MnypTetelSor(form.mdHaviForg));
 }
 
 // Both accounts go into the fund's files as typed, their digits whole,

@@ -839,6 +839,23 @@ protected:
         QTest::keyClicks(form->CurrencyEdit1, month);
         QTest::keyClick(form->CurrencyEdit1, Qt::Key_Return);
     }
+    // "Rögzítés" asks `question` (a warning, No the default): No keeps the
+    // run unsaved, Yes saves it.
+    void SavedAfterAsking(const std::string& question) {
+        const size_t asked = dialogs.Shown().size();
+        dialogs.Answer(ui::No);
+        form->BitBtn11->click();
+        ASSERT_EQ(dialogs.Shown().size(), asked + 1);
+        EXPECT_EQ(dialogs.Text(asked), question);
+        EXPECT_EQ(dialogs.Shown()[asked].icon, ui::Icon::Warning);
+        EXPECT_EQ(dialogs.Shown()[asked].defaultButton, ui::No);
+        EXPECT_TRUE(form->SzamfejtesFolyamatban);
+        EXPECT_TRUE(Saved("00001").empty());
+        dialogs.Answer(ui::Yes);
+        form->BitBtn11->click();
+        EXPECT_FALSE(form->SzamfejtesFolyamatban);
+        EXPECT_FALSE(Saved("00001").empty());
+    }
     // February saved, then March's run with a row 200 dated into February.
     void MarchRowIntoSavedFebruary() {
         form->BitBtn11->click();
@@ -1138,18 +1155,23 @@ TEST_F(UjJogcimTest, TheSaveAsksBeforeAMonthPaysADayTwice) {
         return d.result();
     });
     EXPECT_TRUE(Has(Shown(*form), "100 285 000"));
-    const size_t asked = dialogs.Shown().size();
-    dialogs.Answer(ui::No);
-    form->BitBtn11->click();
-    ASSERT_EQ(dialogs.Shown().size(), asked + 1);
-    EXPECT_EQ(dialogs.Text(asked), "Figyelem!\n" + twice + "\n\nValóban rögzíteni szeretné a számfejtést?");
-    EXPECT_EQ(dialogs.Shown()[asked].icon, ui::Icon::Warning);
-    EXPECT_TRUE(form->SzamfejtesFolyamatban);
-    EXPECT_TRUE(Saved("00001").empty());
-    dialogs.Answer(ui::Yes);
-    form->BitBtn11->click();
-    EXPECT_FALSE(form->SzamfejtesFolyamatban);
-    EXPECT_FALSE(Saved("00001").empty());
+    SavedAfterAsking("Figyelem!\n" + twice + "\n\nValóban rögzíteni szeretné a számfejtést?");
+}
+
+// A public charge of simplified employment without the employment would be
+// transferred and never declared: the save asks, No the default.
+TEST_F(UjJogcimTest, TheSaveAsksAboutAChargeWithoutItsEmployment) {
+    Add([](TUjJogcimForm& d) {
+        Code(d, "281B");
+        Amount(d, "1000");
+        d.BitBtn1->click();
+        return d.result();
+    });
+    ASSERT_TRUE(HasCode(Shown(*form), "281B"));
+    SavedAfterAsking(
+        "Az egyszerűsített foglalkoztatás közterhe (281B) mellett nincs egyszerűsített foglalkoztatás (281A) "
+        "sor "
+        "rögzítve!\nValóban rögzíteni szeretné a számfejtést?");
 }
 
 // A raise from 15 February filed in the history (200 000 before it): the

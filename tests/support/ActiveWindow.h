@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
@@ -37,6 +38,24 @@ std::unique_ptr<Form> OpenActive() {
     auto form = std::make_unique<Form>();
     Activate(*form);
     return form;
+}
+
+// Clicks a cell of a grid and types `text` over it as a user does: the
+// first key opens the cell's editor with it (for an empty text a key taken
+// back with Backspace), then Enter only.
+inline void TypeIntoCell(QAbstractItemView* grid, int row, int column, const QString& text) {
+    const QModelIndex cell = grid->model()->index(row, column);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    ASSERT_EQ(grid->currentIndex(), cell);
+    QTest::keyClicks(grid, text.isEmpty() ? QStringLiteral("0") : text.left(1));
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, grid);
+    if (text.isEmpty())
+        QTest::keyClick(editor, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();  // the editor hands its text over from the event loop
 }
 
 }  // namespace testsupport

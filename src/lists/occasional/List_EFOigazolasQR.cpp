@@ -54,9 +54,10 @@ const char* const kTajekoztatas[] = {
 
 }  // namespace
 
-int JogosultsagiNapok(double tol, double ig) {
-    if (tol == 0 || ig == 0) return 1;
-    return ToInt32(Kerekit(ig) - Kerekit(tol) + 1);
+int JogosultsagiNapok(double tol, double ig, double nap) {
+    if (tol != 0 && ig != 0) return ToInt32(Kerekit(ig) - Kerekit(tol) + 1);
+    const long long napok = Kerekit(nap);
+    return napok > 0 ? ToInt32(napok) : 1;
 }
 
 TList_EFOigazolasQRForm::TList_EFOigazolasQRForm() : QuickRep1(QStringLiteral("List_EFOigazolasQRForm")) {
@@ -175,7 +176,8 @@ void TList_EFOigazolasQRForm::QRGroup1BeforePrint() {
 
 void TList_EFOigazolasQRForm::QRBand3BeforePrint() {
     db::Query& q = *DM1->Query1;
-    Napok = JogosultsagiNapok(q.FieldByName("SF_TOL").AsDateTime(), q.FieldByName("SF_IG").AsDateTime());
+    Napok = JogosultsagiNapok(q.FieldByName("SF_TOL").AsDateTime(), q.FieldByName("SF_IG").AsDateTime(),
+                              q.FieldByName("SF_NAP").AsFloat());
     NapOsszesen.Add(Napok);
     OsszegOsszesen += q.FieldByName("SF_OSSZEG").AsFloat();
 }

@@ -23,5 +23,6 @@ public:
     void QRBand3BeforePrint();
 };
 
-// Days of a period: both dates inclusive; a row missing either date counts 1.
-int JogosultsagiNapok(double tol, double ig);
+// Days of a row: its period, both dates inclusive; a row missing either date
+// counts the days it was saved with (`nap`), 1 when it has none.
+int JogosultsagiNapok(double tol, double ig, double nap);

@@ -199,7 +199,12 @@ void MunkanelkJarSorok(const MunkanelkJarParameterek& p, const std::string& eloz
         db::Record r = UjSor(kod);
         const bool van = dolgozo.Locate("DG_TORZSSZAM", kod);
         const NegyedevAblak ablak = NegyedevekKilepesElott(van ? Datum(dolgozo, "DG_KILEPDAT") : 0, ev);
-        long double honapok = KezdoHonapszam(van ? Datum(dolgozo, "DG_BELEPDAT") : 0, ablak);
+        // Without last year's rows the base is of this year's rows alone, so
+        // are the months counted beside it: from 1 January, or from the month
+        // of an earlier base row this year's table holds (last December's,
+        // paid in January).
+        double kezdet = os::EncodeDate(ev, 1, 1);
+        long double tavollet = 0;
         Decimal alap;
         for (; !q.Eof() && q.FieldByName("SF_DGTORZSSZAM").AsString() == kod; q.Next()) {
             if (step) step();
@@ -211,12 +216,18 @@ void MunkanelkJarSorok(const MunkanelkJarParameterek& p, const std::string& eloz
             const double datum = KisebbDatum(kifizetes, os::EncodeDate(y, honap, napok));
             if (datum < ablak.kezd || datum > ablak.veg) continue;
             const std::string jc = q.FieldByName("SF_JCKOD").AsString();
-            if (jc == "306") alap = Add(alap, ToDecimal(q.FieldByName("SF_JARALAP").AsFloat()));
+            if (jc == "306") {
+                alap = Add(alap, ToDecimal(q.FieldByName("SF_JARALAP").AsFloat()));
+                kezdet = KisebbDatum(kezdet, os::EncodeDate(y, honap, 1));
+            }
             const double tol = Datum(q, "SF_TOL"), ig = Datum(q, "SF_IG");
             if (jogcim.Locate("JC_KOD", jc) && jogcim.FieldByName("JC_JARULKOD").AsString() >= "10" &&
                 tol != 0 && ig != 0)
-                honapok -= static_cast<long double>(ig - tol + 1) / napok;
+                tavollet += static_cast<long double>(ig - tol + 1) / napok;
         }
+        const double belepes = van ? Datum(dolgozo, "DG_BELEPDAT") : 0;
+        const long double honapok =
+            KezdoHonapszam(elozoKod.empty() ? NagyobbDatum(belepes, kezdet) : belepes, ablak) - tavollet;
         const long long alapKerek = Kerekit(alap);
         r[S15A] = DatumSzoveg(ablak.kezd);
         r[S16A] = Osszeg(alapKerek);

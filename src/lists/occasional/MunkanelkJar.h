@@ -35,7 +35,10 @@ struct MunkanelkJarParameterek {
 
 // Writes a row per employee of the ranges into the work table (created
 // before); `elozoKod` is the company's code in last year's folder, empty when
-// that year cannot be read. The progress gets the row count, then a step per row.
+// that year cannot be read: then base and months are this year's rows' only,
+// the months counted from 1 January (or the month of an earlier base row
+// this year's table holds) at the earliest. The progress gets the row count,
+// then a step per row.
 void MunkanelkJarSorok(const MunkanelkJarParameterek& p, const std::string& elozoKod,
                        const std::function<void(int max)>& start = {},
                        const std::function<void()>& step = {});

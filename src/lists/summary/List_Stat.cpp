@@ -52,10 +52,15 @@ const char* const kMunkaora =
     "((tJogc.JC_KOD = '100') Or (tJogc.JC_KOD = '101') Or (tJogc.JC_KOD = '104') Or (tJogc.JC_KOD = '105') "
     "Or (tJogc.JC_KOD = '106') Or (tJogc.JC_KOD = '110'))";
 
-// The staff groups of rows 1.1 to 1.5.
+// The staff groups of rows 1.1 to 1.5. A part-timer is in one of them only
+// (the weekly hours are required): under 60 hours a month in 1.5, the rest in
+// 1.3 or 1.4, so 1.8 and 1.9 count him once.
 const std::vector<std::vector<const char*>> kCsoportok = {
-    {kTeljes, kFizikai},  {kTeljes, kSzellemi},    {kReszes, kFizikai},
-    {kReszes, kSzellemi}, {kReszes, kHatvanAlatt},
+    {kTeljes, kFizikai},
+    {kTeljes, kSzellemi},
+    {kReszes, kFizikai, kHatvanFelett},
+    {kReszes, kSzellemi, kHatvanFelett},
+    {kReszes, kHatvanAlatt},
 };
 
 enum class Alap { Letszam, Osszeg, Ora };

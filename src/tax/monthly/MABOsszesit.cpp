@@ -43,19 +43,38 @@ void Parameterek(db::Query& q, const MABOsszesitKellekek& k) {
     q.ParamByName("honap").SetAsInteger(k.honap);
 }
 
-// Of an employee (tDolg) whose month (:honap) is simplified employment
-// alone: a 281A row, and no other row of an item that is more than
-// informational (the run's totals) with an amount. The 2019 code list has
-// no insured category for such work: his 1908-13 is made without one.
-std::string CsakEgyszerusitett() {
-    const std::string szamfejt = Nev(DM1->TableSzamfejt);
-    return "(EXISTS (SELECT 1 FROM " + szamfejt +
+// Of an employee (tDolg): whether his month (:honap) holds a row of `kod`
+// (with an amount when `osszeggel`).
+std::string VanSora(const char* kod, bool osszeggel = false) {
+    return "EXISTS (SELECT 1 FROM " + Nev(DM1->TableSzamfejt) +
            " tEgysz WHERE tEgysz.SF_DGTORZSSZAM = tDolg.DG_TORZSSZAM AND tEgysz.SF_HONAP = :honap"
-           " AND tEgysz.SF_JCKOD = '281A') AND NOT EXISTS (SELECT 1 FROM " +
-           szamfejt + " tEgysz INNER JOIN " + Nev(DM1->TableJogcim) +
+           " AND tEgysz.SF_JCKOD = '" +
+           kod + "'" + (osszeggel ? " AND tEgysz.SF_OSSZEG <> 0" : "") + ")";
+}
+
+// Of an employee (tDolg): whether his month holds no row besides simplified
+// employment (281A, 281B) of an item that is more than informational (the
+// run's totals) with an amount.
+std::string CsakEgyszerusitettTetelek() {
+    return "NOT EXISTS (SELECT 1 FROM " + Nev(DM1->TableSzamfejt) + " tEgysz INNER JOIN " +
+           Nev(DM1->TableJogcim) +
            " tEgyszJc ON tEgyszJc.JC_KOD = tEgysz.SF_JCKOD WHERE tEgysz.SF_DGTORZSSZAM = tDolg.DG_TORZSSZAM"
            " AND tEgysz.SF_HONAP = :honap AND tEgysz.SF_JCKOD NOT IN ('281A', '281B')"
-           " AND tEgysz.SF_OSSZEG <> 0 AND NULLIF(tEgyszJc.JC_TIPUS, '0') IS NOT NULL))";
+           " AND tEgysz.SF_OSSZEG <> 0 AND NULLIF(tEgyszJc.JC_TIPUS, '0') IS NOT NULL)";
+}
+
+// Of an employee (tDolg) whose month (:honap) is simplified employment
+// alone: a 281A row and nothing else of an amount. The 2019 code list has
+// no insured category for such work: his 1908-13 is made without one.
+std::string CsakEgyszerusitett() {
+    return "(" + VanSora("281A") + " AND " + CsakEgyszerusitettTetelek() + ")";
+}
+
+// Of an employee (tDolg) whose month holds a public charge of simplified
+// employment (281B) without the employment (281A): sheet 1908-13 declares
+// the charge only beside its period.
+std::string KozteherFoglalkoztatasNelkul() {
+    return "(" + VanSora("281B", true) + " AND NOT " + VanSora("281A") + ")";
 }
 
 // Of an employee (tDolg) whose rows are declared: the master data the
@@ -127,6 +146,9 @@ private:
     std::vector<std::string> dolgozok_;
     std::set<std::string> adoazok_;
     std::set<std::string> egyszerusitettek_;  // their month simplified employment alone
+    // Those whose month holds a 281B charge without a 281A row: true when
+    // that charge is all their month holds.
+    std::map<std::string, bool> kozterhek_;
     std::vector<std::string> bevallandok_;
     int bevallandoSorok_ = 0;
     // The month's income part of the range's commission contracts, read at
@@ -144,8 +166,10 @@ void Futas::HonapDolgozoi() {
     const std::string szamfejt = Nev(DM1->TableSzamfejt);
     q_.SetSQL(
         "SELECT tDolg.DG_TORZSSZAM, tDolg.DG_ADOAZ, CASE WHEN " + CsakEgyszerusitett() +
-        " THEN 1 ELSE 0 END AS EGYSZERUSITETT, CASE WHEN " + Bevallhato() + " THEN (SELECT COUNT(*) FROM " +
-        szamfejt + " tSzamf INNER JOIN " + Nev(DM1->TableJogcim) +
+        " THEN 1 ELSE 0 END AS EGYSZERUSITETT, CASE WHEN " + KozteherFoglalkoztatasNelkul() +
+        " THEN (CASE WHEN " + CsakEgyszerusitettTetelek() +
+        " THEN 2 ELSE 1 END) ELSE 0 END AS KOZTEHER, CASE WHEN " + Bevallhato() +
+        " THEN (SELECT COUNT(*) FROM " + szamfejt + " tSzamf INNER JOIN " + Nev(DM1->TableJogcim) +
         " tJogc ON tJogc.JC_KOD = tSzamf.SF_JCKOD WHERE tSzamf.SF_DGTORZSSZAM = tDolg.DG_TORZSSZAM"
         " AND tSzamf.SF_HONAP = :honap) ELSE 0 END AS SOROK FROM " +
         Nev(DM1->TableDolgozo) +
@@ -162,6 +186,8 @@ void Futas::HonapDolgozoi() {
         const std::string adoaz = q_.FieldByName("DG_ADOAZ").AsString();
         if (!q_.FieldByName("DG_ADOAZ").IsNull()) adoazok_.insert(adoaz);
         if (q_.FieldByName("EGYSZERUSITETT").AsInteger() != 0) egyszerusitettek_.insert(torzsszam);
+        if (const long long k = q_.FieldByName("KOZTEHER").AsInteger(); k != 0)
+            kozterhek_[torzsszam] = k == 2;
         // The owner's old headers go with the others', but whatever his
         // record holds he gets no new one: his own return declares him.
         if (EVTulajdonos(adoaz, evAdoaz_)) continue;
@@ -221,8 +247,16 @@ void Futas::Ellenorzes() {
         // Simplified employment alone is declared on 1908-13 without an
         // insured category, and on no sheet that has row 520.
         const bool egyszerusitett = egyszerusitettek_.count(torzsszam) > 0;
+        // A month of that charge alone wants no "Alk. min." code: the
+        // missing employment is what he is named for.
+        const auto kozteher = kozterhek_.find(torzsszam);
+        if (kozteher != kozterhek_.end())
+            Hiany(MABHiany::KozteherFoglNelkul, torzsszam,
+                  a + " törzsszámú dolgozó hónapjában egyszerűsített foglalkoztatás közterhe (281B) van, de "
+                      "egyszerűsített foglalkoztatás (281A) sora nincs rögzítve!");
+        const bool csakKozteher = kozteher != kozterhek_.end() && kozteher->second;
         for (const auto& [field, mi] : MABKotelezoMezok()) {
-            if (egyszerusitett && mi == MABHiany::AlkMin) continue;
+            if ((egyszerusitett || csakKozteher) && mi == MABHiany::AlkMin) continue;
             if (dg.FieldByName(field).AsString().empty()) {  // as the rows' query leaves him out
                 kimarad = true;
                 Hiany(mi, torzsszam,

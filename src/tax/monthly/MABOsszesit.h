@@ -40,6 +40,7 @@ enum class MABHiany {
     EkhoNemValasztott,         // an EKHO base (282A) for one whose record does not choose the EKHO
     EgyszerusitettDatum,       // a simplified employment row (281A) without its dates: not on 1908-13
     BevallatlanOsszeg,         // a row the amounts to transfer count that reached no cell
+    KozteherFoglNelkul,        // a simplified employment charge (281B) without its employment (281A)
 };
 
 // The fields of the master record without which an employee gets no

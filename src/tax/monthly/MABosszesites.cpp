@@ -96,6 +96,9 @@ std::vector<Kimaradas> Hianyok() {
         "került "
         "az 1908-13 lapra:");
     miert.push_back("%1 dolgozó utalandó tételének összege az 1908 bevallás egyetlen cellájába sem került:");
+    miert.push_back(
+        "%1 dolgozó hónapjában egyszerűsített foglalkoztatás közterhe (281B) van egyszerűsített "
+        "foglalkoztatás (281A) sora nélkül:");
     std::vector<Kimaradas> okok;
     for (const std::string& m : miert) okok.push_back({QString::fromStdString(m), {}});
     return okok;
@@ -314,8 +317,8 @@ void TMABosszesitesForm::OsszesitesClick() {
         const std::vector<MABHiany> ellentmondasok = {
             MABHiany::MegbizasBiztositott, MABHiany::MegbizasNemBiztositott, MABHiany::NyugdijasJarulekai,
             MABHiany::KetSzemelyOsszevonva, MABHiany::EkhoNemValasztott};
-        const std::vector<MABHiany> kimaradtTetelek = {MABHiany::EgyszerusitettDatum,
-                                                       MABHiany::BevallatlanOsszeg};
+        const std::vector<MABHiany> kimaradtTetelek = {
+            MABHiany::EgyszerusitettDatum, MABHiany::BevallatlanOsszeg, MABHiany::KozteherFoglNelkul};
         const auto kozte = [](const std::vector<MABHiany>& fajtak, MABHiany mi) {
             return std::find(fajtak.begin(), fajtak.end(), mi) != fajtak.end();
         };

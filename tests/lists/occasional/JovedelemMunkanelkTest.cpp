@@ -412,6 +412,15 @@ TEST_P(ElozoKodTest, JobseekerCertificateRows) {
     // says it is short, as the income certificate does.
     form.close();
     AddRows("Cegek", {"CG_KOD", "CG_NYITMOD"}, {{"001", "U"}});
+    // A leaver of 30 September: his window starts on 1 July 2018, his base
+    // is of January to June.
+    AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_NEV", "DG_MHKOD", "DG_BELEPDAT", "DG_KILEPDAT"},
+            {{"00000000005", "Vég Vilma", "000001", "2015.01.01", "2019.09.30"}});
+    for (int honap = 1; honap <= 6; ++honap)
+        Payroll({"SF_DGTORZSSZAM", "SF_DGMHKOD", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_JARALAP"},
+                {{"00000000005", "000001", honap,
+                  "2019." + std::string(honap < 9 ? "0" : "") + std::to_string(honap + 1) + ".05", "306",
+                  328400}});
     TList_MunkigForm masik;
     Start(masik);
     dialogs.Answer(ui::Ok);
@@ -425,8 +434,18 @@ TEST_P(ElozoKodTest, JobseekerCertificateRows) {
     EXPECT_EQ(uzenet.text, "Az előző évi adatok nem elérhetőek. A lista nem teljes!");
     EXPECT_EQ(uzenet.icon, ui::Icon::Warning);
     sorok = Sorok(MunkanelkJarTabla(), "DOLGOZO_KOD");
-    EXPECT_EQ(sorok.size(), 4u);  // the table made anew
+    EXPECT_EQ(sorok.size(), 5u);  // the table made anew
+    // The months of the rows the base is from: December 2018 paid in
+    // January, January and February; the months from December, less the
+    // sick leave.
     EXPECT_EQ(mezo(anna, "S16A"), "900000");
+    EXPECT_EQ(mezo(anna, "S17A"), "9.67");
+    EXPECT_EQ(mezo(bela, "S17A"), "6.55");  // entered in March
+    EXPECT_EQ(mezo(ede, "S17A"), "0");      // a window all last year's
+    const std::string vilma = "00000000005";
+    EXPECT_EQ(mezo(vilma, "S15A"), "2018.07.01");
+    EXPECT_EQ(mezo(vilma, "S16A"), "1970400");
+    EXPECT_EQ(mezo(vilma, "S17A"), "6");
 }
 
 TEST_P(ElozoKodTest, AFillErrorShowsItsTextAndPreviewsNothing) {

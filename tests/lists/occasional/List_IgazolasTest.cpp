@@ -395,13 +395,21 @@ TEST_F(EKHOTest, ExportsToPdf) {
 
 // --- Simplified employment certificate ------------------------------------------
 
-TEST(JogosultsagiNapok, BothDatesInclusiveAndOneDayWithoutAPeriod) {
+TEST(JogosultsagiNapok, BothDatesInclusiveElseTheRowsOwnDays) {
     const double marc4 = os::EncodeDate(2019, 3, 4), marc6 = os::EncodeDate(2019, 3, 6);
-    EXPECT_EQ(JogosultsagiNapok(marc4, marc6), 3);
-    EXPECT_EQ(JogosultsagiNapok(marc4, marc4), 1);
-    EXPECT_EQ(JogosultsagiNapok(0, 0), 1);
-    EXPECT_EQ(JogosultsagiNapok(marc4, 0), 1);
-    EXPECT_EQ(JogosultsagiNapok(0, marc6), 1);
+    // clang-format off
+    const struct { double tol, ig, nap; int napok; const char* why; } cases[] = {
+        {marc4, marc6, 0, 3, "a period"},
+        {marc4, marc4, 0, 1, "one day"},
+        {marc4, marc6, 5, 3, "the dates win over the days"},
+        {0,     0,     0, 1, "neither dates nor days"},
+        {marc4, 0,     0, 1, "one date, no days"},
+        {0,     marc6, 0, 1, "the other date, no days"},
+        {0,     0,     2, 2, "no dates: the row's days"},
+        {marc4, 0,     4, 4, "one date: the row's days"},
+    };
+    // clang-format on
+    for (const auto& c : cases) EXPECT_EQ(JogosultsagiNapok(c.tol, c.ig, c.nap), c.napok) << c.why;
 }
 
 class EFOTest : public ListIgazolasTest {
@@ -449,6 +457,27 @@ TEST_F(EFOTest, OneCertificatePerEmployeeEvenWhenNamesRepeat) {
     EXPECT_TRUE(pages[2].contains("Az igazolást a magánszemélynek 2028.12.31-ig kell megőriznie."))
         << pagesText;
     EXPECT_TRUE(Golden("List_EFOigazolasQR", "three-employees")) << pagesText;
+}
+
+// A row saved without dates counts the days it holds: the exempt amount
+// the certificate's text gives rests on the days printed.
+TEST_F(EFOTest, ARowWithoutDatesCountsItsOwnDays) {
+    AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_NEV", "DG_MHKOD", "DG_ADOAZ", "DG_FEOR"},
+            {{"00000000004", "Szabó Pál", "000001", "8123456792", "9112"}});
+    // clang-format off
+    Payroll({"SF_DGTORZSSZAM", "SF_DGNEV",  "SF_DGMHKOD", "SF_DGKHKOD", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG", "SF_NAP", "SF_TOL",     "SF_IG"},
+            {{"00000000004",   "Szabó Pál", "000001",     "000001",     3,          "2019.03.20",  "281A",     30000,       3,        "2019.03.18", "2019.03.20"},
+             {"00000000004",   "Szabó Pál", "000001",     "000001",     3,          "2019.03.25",  "281A",     20000,       2,        "",           ""}});
+    // clang-format on
+    TList_EFOigazolasForm form;
+    Show(form);
+    form.SetValue("MaskEdit5", "00000000004");
+    form.SetValue("MaskEdit6", "00000000004");
+    const std::vector<QStringList> pages = Run(form);
+    ASSERT_EQ(pages.size(), 1u) << pagesText;
+    EXPECT_TRUE(pages[0].contains("2019.03.20 | 03 | 2019.03.18 | 2019.03.20 | 3 | 30000")) << pagesText;
+    EXPECT_TRUE(pages[0].contains("2019.03.25 | 03 | 2 | 20000")) << pagesText;
+    EXPECT_TRUE(pages[0].contains("összesen: | 5 | 50000")) << pagesText;
 }
 
 TEST_F(EFOTest, LeaversLeftOutAndTheItemWaitsForACode) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "controls/NumEdits.h"
 #include "core/StartValues.h"
 #include "lists/summary/List_Stat.h"
 #include "lists/summary/List_StatQR.h"
@@ -171,14 +172,14 @@ TEST_F(ListStatTest, CellsOfTheFixtureEmployees) {
         {"S11A", 2}, {"S11B", 1}, {"S11D", 3},
         // 1.2: 1 500 Ft as 2; the foreign employee also in 1.9
         {"S12A", 1}, {"S12B", 2}, {"S12C", 3},
-        {"S13A", 1}, {"S13B", 50},
+        // the part-timer of 80 hours a month; the "9112" one of 40 is in 1.5 alone
         {"S14A", 1}, {"S14B", 10},
         // the part-timer under 60 hours and the one without FEOR
         {"S15A", 2}, {"S15B", 70},
-        // 1.3 and 1.5 hold the "9112" part-timer twice
-        {"S18A", 7}, {"S18B", 133}, {"S18C", 3}, {"S18D", 3},
+        // each employee once
+        {"S18A", 6}, {"S18B", 83}, {"S18C", 3}, {"S18D", 3},
         {"S19A", 1}, {"S19B", 2}, {"S19C", 3},
-        {"S111A", 15}, {"S111B", 267}, {"S111C", 9}, {"S111D", 6},
+        {"S111A", 13}, {"S111B", 167}, {"S111C", 9}, {"S111D", 6},
         // item 110 in the staff row and in 2.5
         {"S21A", 170}, {"S22A", 168}, {"S23A", 30}, {"S24A", 60}, {"S25A", 10}, {"S27A", 438},
     };
@@ -193,6 +194,54 @@ TEST_F(ListStatTest, CellsOfTheFixtureEmployees) {
     EXPECT_TRUE(p.contains("2.6 | Kölcsönvett munkavállalók | 0"));
     EXPECT_TRUE(testsupport::MatchesGolden("lists/summary/golden/List_StatQR", "marcius", text,
                                            testsupport::Encoding::Utf8, "pages.txt"));
+}
+
+// A part-timer is in one staff row by his monthly hours, so the total
+// counts each employee and his pay once; a foreign one is once in 1.9.
+TEST_F(ListStatTest, APartTimerCountsOnceInTheTotals) {
+    // clang-format off
+    AddRows("Dolgozo_001",
+            {"DG_TORZSSZAM", "DG_NEV",   "DG_MHKOD", "DG_JOGIALL", "DG_BELEPDAT", "DG_NAPIKOTORA", "DG_HETIKOTORA", "DG_FEOR", "DG_ALLAMP"},
+            {{"00000000021", "Teljes A", "000001",   "N",          "2018.01.01",  8.0,             40.0,            "7111",    "HUN"},
+             {"00000000022", "Teljes B", "000001",   "N",          "2018.01.01",  8.0,             40.0,            "2511",    "HUN"},
+             {"00000000023", "Teljes C", "000001",   "N",          "2018.01.01",  8.0,             40.0,            "8121",    "HUN"},
+             // 20 hours a week: 80 a month; 10 hours a week: 40
+             {"00000000024", "Húszórás", "000001",   "N",          "2018.01.01",  4.0,             20.0,            "9112",    "HUN"},
+             {"00000000025", "Tízórás",  "000001",   "N",          "2018.01.01",  2.0,             10.0,            "9112",    "HUN"},
+             {"00000000026", "Külföldi", "000001",   "N",          "2018.01.01",  2.0,             10.0,            "9112",    "SVK"}});
+    Payroll({"SF_DGTORZSSZAM", "SF_DGNEV", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_ORA", "SF_OSSZEG"},
+            {{"00000000021",   "Teljes A", 12,         "2020.01.05",  "100",      168.0,    400000.0},
+             {"00000000022",   "Teljes B", 12,         "2020.01.05",  "100",      168.0,    500000.0},
+             {"00000000023",   "Teljes C", 12,         "2020.01.05",  "100",      168.0,    402000.0},
+             {"00000000024",   "Húszórás", 12,         "2020.01.05",  "100",      84.0,     110000.0},
+             {"00000000025",   "Tízórás",  12,         "2020.01.05",  "100",      42.0,     40000.0},
+             {"00000000026",   "Külföldi", 11,         "2019.12.05",  "100",      42.0,     40000.0}});
+    // clang-format on
+    struct Case {
+        int month;
+        std::map<std::string, double> cells;
+        const char* why;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {12, {{"S13A", 1}, {"S13B", 110}, {"S15A", 1}, {"S15B", 40}, {"S18A", 5}, {"S18B", 1452},
+              {"S19A", 0}, {"S111A", 10}, {"S111B", 2904}},
+         "three full-timers and two part-timers"},
+        {11, {{"S13A", 0}, {"S15A", 1}, {"S15B", 40}, {"S18A", 1}, {"S18B", 40}, {"S19A", 1}, {"S19B", 40},
+              {"S111A", 3}, {"S111B", 120}},
+         "a foreign part-timer of 10 hours a week"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TList_StatForm form;
+        Show(form);
+        form.MonthEdit("CurrencyEdit1")->SetValue(c.month);
+        Run(form);
+        const auto rows = Cells();
+        ASSERT_EQ(rows.size(), 1u);
+        for (const auto& [cell, value] : c.cells) EXPECT_EQ(rows[0].at(cell), value) << cell;
+    }
 }
 
 TEST_F(ListStatTest, AFailingCellQueryLeavesZeroAndTheOthersFilled) {

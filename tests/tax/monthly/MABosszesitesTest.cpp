@@ -816,6 +816,57 @@ TEST_F(FormTest, RowsTheDeclarationDoesNotHoldAreNamed) {
     EXPECT_EQ(Pages("MAB13", "00000000007"), std::vector<std::string>{});
 }
 
+// A public charge of simplified employment (281B) in a month without the
+// employment (281A) is named for what it is; a month of that charge alone
+// asks no "Alk. min." code, one with a wage does as ever.
+TEST_F(FormTest, AChargeWithoutItsEmploymentIsNamedForIt) {
+    PayItems({{"281A", "Egyszerűsített foglalkoztatás", "00", V(), V()},
+              {"281B", "Közteher", "00", V(), V()},
+              {"750", "Kifizetendő", "00", V(), V()}});
+    testsupport::AddRows("Jogcim_001", {"JC_KOD", "JC_TIPUS"}, {{"281A", "1"}, {"281B", "H"}, {"750", "0"}});
+    Employees({{"00000000008", "Közteher Kornél", "8000000008"}, {"00000000009", "Bér Béla", "8000000009"}});
+    testsupport::AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_ALKMINADATSZ"},
+                         {{"00000000008", V()}, {"00000000009", V()}});
+    March({{"00000000008", "281B", 1000},
+           {"00000000008", "750", 0},
+           {"00000000009", "281B", 1000},
+           {"00000000009", "T01", 10000, 10000}});
+    TMABosszesitesForm form;
+    Show(form);
+    dialogs.Answer(ui::Ok);
+    form.BitBtn2->click();
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    std::vector<std::string> listed;
+    for (int i = 0; i < form.ListBox1->count(); ++i)
+        listed.push_back(form.ListBox1->item(i)->text().toStdString());
+    const auto named = [&listed](const std::string& text) {
+        return std::count(listed.begin(), listed.end(), text);
+    };
+    const auto charge = [](const char* torzsszam) {
+        return "A \"" + std::string(torzsszam) +
+               "\" törzsszámú dolgozó hónapjában egyszerűsített foglalkoztatás közterhe (281B) van, de "
+               "egyszerűsített foglalkoztatás (281A) sora nincs rögzítve!";
+    };
+    const auto code = [](const char* torzsszam) {
+        return "A \"" + std::string(torzsszam) +
+               "\" törzsszámú dolgozó \"Alk. min.\" mezője (\"Kötelezettségek\" fül) nincs kitöltve, ezért "
+               "a dolgozó adóbevallása nem készíthető el!";
+    };
+    EXPECT_EQ(named(charge("00000000008")), 1) << testing::PrintToString(listed);
+    EXPECT_EQ(named(code("00000000008")), 0) << testing::PrintToString(listed);
+    EXPECT_EQ(named(charge("00000000009")), 1) << testing::PrintToString(listed);
+    EXPECT_EQ(named(code("00000000009")), 1) << testing::PrintToString(listed);
+    EXPECT_NE(dialogs.Text(0).find("van olyan számfejtett tétel, amely nem került a bevallásba"),
+              std::string::npos)
+        << dialogs.Text(0);
+    EXPECT_NE(dialogs.Text(0).find("2 dolgozó hónapjában egyszerűsített foglalkoztatás közterhe (281B) van "
+                                   "egyszerűsített foglalkoztatás (281A) sora nélkül:\n00000000008 Közteher "
+                                   "Kornél\n00000000009 Bér Béla"),
+              std::string::npos)
+        << dialogs.Text(0);
+    EXPECT_EQ(Pages("MAB13", "00000000008"), std::vector<std::string>{});
+}
+
 TEST_F(FormTest, PayItemCellsRefreshedFromTheYearsTable) {
     PayItems({{"T57", "Járulékalap", "00", 557, "C"}});
     testsupport::AddRows("JC2019", {"JC_KOD", "JC_HAVIBEVSOR", "JC_HAVIBEVOSZL"},
