@@ -173,14 +173,11 @@ TEST_F(PipelineTest, RowsAreNumberedInCodeOrder) {
 class MonthPaymentsTest : public PipelineTest {
 protected:
     MonthPaymentsTest() {
-        AddItem(PayItem("120", "1", "0", "I",
-                        {{"JC_SZJAKOT", "I"},
-                         {"JC_ELKULADO", "N"},
-                         {"JC_NYJKOT", "I"},
-                         {"JC_EBJKOT", "I"},
-                         {"JC_MPJDOLGKOT", "I"},
-                         {"JC_SZHAKOT", "I"},
-                         {"JC_BERJELL", "I"}}));
+        // A bonus liable to all the wage is, typed as an amount.
+        FieldValues bonus = *ctx.PayItem("100");
+        bonus.Set("JC_KOD", "120");
+        bonus.Set("JC_SZAMKEP", "0");
+        AddItem(bonus);
         ctx.month = 9;
         ctx.calendar.Edit().clear();
         AddMonth(ctx, 9, 21, 0, 30);
