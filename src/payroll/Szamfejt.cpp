@@ -725,10 +725,22 @@ void TSzamfejtForm::SzamfejtesBetolt() {
     if (last && last->SF_KIFIZDAT > payDate)
         message +=
             QStringLiteral("Az utolsó számfejtés dátuma : ") + Q(os::DateToText(last->SF_KIFIZDAT)) + "\n\n";
+    // The month's allowances are counted over all its payments (EvesOsszesen).
+    if (!monthDates.empty() && *monthDates.rbegin() > payDate)
+        message += QStringLiteral(
+            "A hónap későbbi kifizetésében már igénybe vett havi kedvezményeket (adóalap- és "
+            "adókedvezmények, szociális hozzájárulási adó kedvezmény) ez a számfejtés is figyelembe "
+            "veszi.\n\n");
     if (!monthDates.empty()) {
         message += QStringLiteral("A hónap számfejtései : ");
         for (double d : monthDates) message += "\n" + Q(os::DateToText(d));
     }
+    // A new run of a month computed under another date gets no base wage
+    // (BaseWageRows): said, so the empty wage is not taken for a fault.
+    if (HonapSzamfejtve && run_->rows.empty())
+        message += QStringLiteral(
+            "\n\nA hónapnak más kifizetési dátummal is van számfejtése, ezért az alapbér sorai nem "
+            "készültek el.");
     if (!message.isEmpty()) ui::ShowMessage(message);
 
     if (run_->rows.empty()) Szamf();

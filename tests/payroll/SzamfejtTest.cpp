@@ -208,12 +208,15 @@ TEST_F(SzamfejtTest, RunShowsFormattedRowsSavesThemAndLoadsThemAgain) {
     EXPECT_EQ(rows.size(), saved.size());
     form->BitBtn9->click();
 
-    // A second payment date of the month: the dates, no second base wage.
+    // A second payment date of the month: the dates, no second base wage,
+    // and the message says why the wage is missing.
     SetDate(*form, 2019, 3, 5);
     dialogs.Answer(ui::Ok);
     Start(form->MaskEdit4, "00001");
     EXPECT_EQ(dialogs.Text(1),
-              "Az adott hónapra már létezik számfejtés!\n\nA hónap számfejtései : \n2019.02.28");
+              "Az adott hónapra már létezik számfejtés!\n\nA hónap számfejtései : \n2019.02.28\n\n"
+              "A hónapnak más kifizetési dátummal is van számfejtése, ezért az alapbér sorai nem "
+              "készültek el.");
     rows = Shown(*form);
     EXPECT_FALSE(HasCode(rows, "100"));
     EXPECT_TRUE(HasCode(rows, "750"));
@@ -254,13 +257,19 @@ TEST_F(SzamfejtTest, EarlierDateNamesTheLastRunAndBroughtForwardRowsStayApart) {
     EXPECT_TRUE(Has(saved, "820/8001/777"));
     EXPECT_TRUE(Has(saved, "100/1/300000"));  // the first date's rows stay
 
-    // An earlier date than the last saved one names that date.
+    // An earlier date than the last saved one names that date, and that
+    // the allowances the later payment used are counted.
     SetDate(*form, 2019, 2, 20);
     dialogs.Answer(ui::Ok);
     Start(form->MaskEdit4, "00001");
     EXPECT_EQ(dialogs.Text(2),
               "Az adott hónapra már létezik számfejtés!\n\nAz utolsó számfejtés dátuma : 2019.02.28\n\n"
-              "A hónap számfejtései : \n2019.02.28");
+              "A hónap későbbi kifizetésében már igénybe vett havi kedvezményeket (adóalap- és "
+              "adókedvezmények, szociális hozzájárulási adó kedvezmény) ez a számfejtés is figyelembe "
+              "veszi.\n\n"
+              "A hónap számfejtései : \n2019.02.28\n\n"
+              "A hónapnak más kifizetési dátummal is van számfejtése, ezért az alapbér sorai nem "
+              "készültek el.");
     form->BitBtn9->click();
 }
 

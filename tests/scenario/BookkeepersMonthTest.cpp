@@ -844,11 +844,17 @@ TEST_F(BookkeepersMonth, FromAnEmptyHomeToARestoredCompany) {
     EXPECT_EQ(changed.count("200"), 0u);
     EXPECT_EQ(changed.at("320"), 33750);
     EXPECT_EQ(changed.at("300"), 22500);
-    // The 1908M run again; the file waits for the 1908A, naming what its old
-    // totals no longer are, and leaves the month's file as it was.
+    // The 1908M run again: the month's "E" is written out already, so the
+    // run asks (naming the file) and the bookkeeper, not having filed it
+    // yet, agrees. The file waits for the 1908A, naming what its old totals
+    // no longer are, and leaves the month's file as it was.
     Through<TMABosszesitesForm>("MNU_MAdo_MABosszesites", [&](TMABosszesitesForm& f) {
+        const size_t asked = dialogs.Shown().size();
+        dialogs.Answer(ui::Yes);
         dialogs.Answer(ui::Ok);
         f.BitBtn2->click();
+        EXPECT_NE(dialogs.Text(asked).find(declaration), std::string::npos) << dialogs.Text(asked);
+        EXPECT_EQ(dialogs.Shown()[asked].defaultButton, ui::No);
         EXPECT_EQ(dialogs.Shown().back().text.toStdString(), "Az összesítés befejeződött!");
     });
     const std::string first = testsupport::ReadBytes(declaration);
@@ -873,13 +879,15 @@ TEST_F(BookkeepersMonth, FromAnEmptyHomeToARestoredCompany) {
         EXPECT_NE(refused.find("Futtassa újra az 1908A összesítést!"), std::string::npos);
     });
     EXPECT_EQ(testsupport::ReadBytes(declaration), first);
-    // The 1908A again, and the file with it: its totals are its sheets' sums.
+    // The 1908A again, and the file with it (it replaces the month's file
+    // when the bookkeeper agrees): its totals are its sheets' sums.
     Through<TMABOSZosszesitesForm>("MNU_MAdo_MABOSZosszesites", [&](TMABOSZosszesitesForm& f) {
         dialogs.Answer(ui::Ok);
         f.BitBtn1->click();
         EXPECT_EQ(dialogs.Shown().back().text.toStdString(), "Az összesítés befejeződött!");
     });
     Through<TMABadatszForm>("MNU_MAdo_MABadatsz", [&](TMABadatszForm& f) {
+        dialogs.Answer(ui::Yes);  // "A(z) ... fájl már létezik. Felülírja?"
         dialogs.Answer(ui::Ok);
         f.BitBtn1->click();
         EXPECT_EQ(dialogs.Shown().back().text.toStdString(), "Az adatszolgáltatás fájl elkészült.");

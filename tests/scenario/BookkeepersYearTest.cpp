@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,6 +24,7 @@
 #include "controls/DBDateEdits.h"
 #include "controls/NumEdits.h"
 #include "core/Nyomtatas.h"
+#include "core/helpers/KimenetiMappa.h"
 #include "lists/payment/List_Berlap.h"
 #include "masterdata/TorzskezCegek.h"
 #include "masterdata/TorzskezDolgozo.h"
@@ -181,6 +183,10 @@ protected:
         listed.clear();
         Through<TMABosszesitesForm>("MNU_MAdo_MABosszesites", [&](TMABosszesitesForm& f) {
             EXPECT_EQ(f.MaskEdit1->text(), QString::number(month));
+            // A month declared already: asked whether to build it again, "Igen".
+            if (QFileInfo::exists(QString::fromStdString(AdatszolgMappa("2019", "MAB")) +
+                                  QStringLiteral("001_%1_E.xml").arg(month, 2, 10, QChar('0'))))
+                dialogs.Answer(ui::Yes);
             dialogs.Answer(ui::Ok);  // "Az összesítés befejeződött!", or what it lacks
             f.BitBtn2->click();
             closing = dialogs.Shown().back().text.toStdString();
@@ -196,11 +202,14 @@ protected:
             EXPECT_EQ(dialogs.Shown().back().text.toStdString(), "Az összesítés befejeződött!");
         });
     }
-    // The month's declaration file (its path) and the text the writing closes with.
-    std::pair<std::string, std::string> File() {
+    // The month's declaration file (its path) and the text the writing closes
+    // with; a file already there is replaced ("Felülírja?" "Igen") unless the
+    // writing is to be refused before it asks.
+    std::pair<std::string, std::string> File(bool refused = false) {
         std::pair<std::string, std::string> out;
         Through<TMABadatszForm>("MNU_MAdo_MABadatsz", [&](TMABadatszForm& f) {
             out.first = f.Edit4->text().toStdString();
+            if (!refused && QFileInfo::exists(f.Edit4->text())) dialogs.Answer(ui::Yes);
             dialogs.Answer(ui::Ok);  // "Az adatszolgáltatás fájl elkészült."
             f.BitBtn1->click();
             out.second = dialogs.Shown().back().text.toStdString();
@@ -355,7 +364,7 @@ TEST_F(BookkeepersYear, SupplementsLeaveAllowancesAPensionerAndJuly) {
         listed,
         QStringList{"A \"00000000009\" törzsszámú dolgozó \"Alk. min.\" mezője (\"Kötelezettségek\" fül) "
                     "nincs kitöltve, ezért a dolgozó adóbevallása nem készíthető el!"});
-    const std::string refused = File().second;
+    const std::string refused = File(true).second;
     EXPECT_EQ(
         refused.rfind("Az 1908A összesítés nem egyezik a hónap 1908M bevallásaival, az adatszolgáltatás "
                       "fájl nem készült el!\n\n"

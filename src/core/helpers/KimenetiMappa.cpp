@@ -19,6 +19,10 @@ std::string AdatszolgMappa(const std::string& year, const std::string& kind) {
     return KimenetiMappa({"ADATSZLG", year, kind});
 }
 
+std::string AdatszolgMappaUtja(const std::string& year, const std::string& kind) {
+    return os::BaseFolder() + "/ADATSZLG/" + year + "/" + kind + "/";
+}
+
 std::vector<std::string> RemoveAbandonedOutputs() {
     std::vector<std::string> removed;
     // The roots KimenetiMappa's callers make their folders under.

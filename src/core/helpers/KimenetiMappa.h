@@ -13,6 +13,8 @@ std::string KimenetiMappa(std::initializer_list<std::string> levels);
 
 // The data-supply folder of one kind of file: "<base>/ADATSZLG/<year>/<kind>/".
 std::string AdatszolgMappa(const std::string& year, const std::string& kind);
+// The same folder's path, made by nobody: for asking whether a file is there.
+std::string AdatszolgMappaUtja(const std::string& year, const std::string& kind);
 
 // At start-up: the temporaries that killed writes of outside files left
 // beside their targets (an atomic file writer's, Ownership.h) in every

@@ -161,10 +161,21 @@ void EvesOsszesen(PayrollRun& run) {
         if (r.SF_DGTORZSSZAM != employee) continue;
         const FieldValues* item = ctx.PayItem(r.SF_JCKOD);
         if (!item) continue;
-        if (!(ctx.paymentDate > r.SF_KIFIZDAT)) continue;
         const long long month = r.SF_HONAP.value_or(0);
         const std::string& code = r.SF_JCKOD;
         const double osszeg = r.Osszeg();
+        // The month's allowances are counted over every other payment of the
+        // month, whatever its date: a payment dated before one already saved
+        // must not take them again. The payment computed never counts itself.
+        if (month == ctx.month && r.SF_KIFIZDAT != ctx.paymentDate) {
+            if (code == "313A") t.HaviKorabbi313A += osszeg;
+            if (code == "314A") t.HaviKorabbi314A += osszeg;
+            if (code == "315") t.HaviKorabbi315 += osszeg;
+            if (code == "327") t.HaviKorabbi327 += osszeg;
+            if (item->Text("JC_SZJAKOT") == "I" && item->Text("JC_ELKULADO") != "I")
+                t.HaviKorabbiAdoalap += r.SF_ADOALAP.value_or(0);
+        }
+        if (!(ctx.paymentDate > r.SF_KIFIZDAT)) continue;
         const double jaralap = r.SF_JARALAP.value_or(0);
         if (month <= ctx.month) {
             if (code == "108") t.Eves108Osszeg += osszeg;
@@ -194,14 +205,6 @@ void EvesOsszesen(PayrollRun& run) {
                         if (from <= to) t.EvesJarulekmentesNapok[m] += static_cast<int>(to - from + 1);
                     }
             }
-        }
-        if (month == ctx.month) {
-            if (code == "313A") t.HaviKorabbi313A += osszeg;
-            if (code == "314A") t.HaviKorabbi314A += osszeg;
-            if (code == "315") t.HaviKorabbi315 += osszeg;
-            if (code == "327") t.HaviKorabbi327 += osszeg;
-            if (item->Text("JC_SZJAKOT") == "I" && item->Text("JC_ELKULADO") != "I")
-                t.HaviKorabbiAdoalap += r.SF_ADOALAP.value_or(0);
         }
     }
     run.eves = t;

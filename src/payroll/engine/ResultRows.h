@@ -95,8 +95,11 @@ void DeleteResultRows(PayrollRun& run, const std::string& code);
 void PutOrDeleteResultRow(PayrollRun& run, const std::string& code, long long amount,
                           double contributionBase);
 
-// Sums run.eves from the context's saved rows: "earlier" is a payment date
-// strictly before the run's, so the run's own saved rows never count.
+// Sums run.eves from the context's saved rows. The year's totals count the
+// payment dates strictly before the run's; the month's (HaviKorabbi...) count
+// every other payment date of the month, earlier or later, so a month's
+// allowance is granted once in any order of entry. The run's own saved rows
+// never count.
 void EvesOsszesen(PayrollRun& run);
 
 }  // namespace payroll

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "core/DataModule1.h"
+#include "core/Feluliras.h"
 #include "core/ListaKeret.h"
 #include "core/StartValues.h"
 #include "core/helpers/FormXml.h"
@@ -477,6 +478,7 @@ void TMABEVadatszForm::Inditas() {
             return;
         k.hianyosHonapokkal = true;
     }
+    if (!FelulirasJovahagyva({k.fajl})) return;
     FajlIras(
         k.fajl,
         [&] {

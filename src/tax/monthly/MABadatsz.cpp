@@ -4,11 +4,16 @@
 #include <QProgressBar>
 #include <QStringList>
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "core/DataModule1.h"
+#include "core/Feluliras.h"
 #include "core/Kimaradasok.h"
+#include "core/ListLayout.h"
+#include "core/StartValues.h"
 #include "core/helpers/FormXml.h"
+#include "core/helpers/KimenetiMappa.h"
 #include "core/helpers/SegedUnit.h"
 #include "masterdata/DolgozoMezok.h"
 #include "platform/db/Query.h"
@@ -312,6 +317,29 @@ std::string MABadatszFajlNev(const std::string& cegKod, const std::string& honap
     return cegKod + "_" + FixKitolt(honap, 2, "0", 1) + "_" + jelleg + ".xml";
 }
 
+std::string MABadatszMeglevoFajl(int honap, const std::string& jelleg) {
+    const std::string kod = CegKod();
+    if (kod.empty()) return {};
+    const std::string fajl =
+        AdatszolgMappaUtja(FeldolgozasiEv, "MAB") + MABadatszFajlNev(kod, std::to_string(honap), jelleg);
+    std::error_code ec;
+    return std::filesystem::is_regular_file(fajl, ec) ? fajl : std::string();
+}
+
+bool MABUjraOsszesitheto(int honap, const std::string& jelleg) {
+    const std::string fajl = MABadatszMeglevoFajl(honap, jelleg);
+    if (fajl.empty()) return true;
+    const QString kerdes =
+        QStringLiteral("A hónap \"") + Q(jelleg) +
+        QStringLiteral("\" jellegű bevallásából már készült adatszolgáltatás fájl:\r") + Q(fajl) +
+        QStringLiteral(
+            "\r\rAz összesítés a hónap mostani számfejtéséből újra elkészíti ezt a bevallást. A már beadott "
+            "bevallás javítását \"O\" (önellenőrzés) vagy \"H\" (helyesbítés) jelleggel készítse!\r\r"
+            "Valóban újra elkészíti a bevallást?");
+    return ui::MessageBox(QStringLiteral("Üzenetkezelő"), kerdes, ui::Icon::Question, ui::Yes | ui::No,
+                          ui::No) == ui::Yes;
+}
+
 void LapMezoiIr(FormXmlWriter& xml, db::Table& lap, const std::vector<db::Bookmark>& lapok,
                 MABCsalad csalad) {
     for (int f = 0; f < lap.FieldCount(); ++f) {
@@ -369,6 +397,7 @@ MABadatszEredmeny AdatszolgaltatasIras(const MABadatszKellekek& k) {
         m.nev = Trim(Szoveg(mab00, "CEGCSALADINEV") + " " + Szoveg(mab00, "CEGUTONEV"));
     }
 
+    if (k.irhato && !k.irhato()) return MABadatszEredmeny::Megtartva;
     FormXmlWriter xml(k.fajl);
     xml.Begin();
     Azonositas(xml, "1908A", "2.0", m, nullptr, osz.FieldByName("TOL").AsDateTime(),
@@ -464,11 +493,18 @@ void TMABadatszForm::Inditas() {
     k.hianyos = [&kimaradtak, elso](MABHiany mi, const std::string& torzsszam) {
         kimaradtak[elso + size_t(mi) - size_t(MABHiany::Eltartottak)].Dolgozo(torzsszam);
     };
+    // A file already there is replaced only when the user agrees; asked once
+    // the declaration is known to go out.
+    bool megtartva = false;
+    k.irhato = [&k] { return FelulirasJovahagyva({k.fajl}); };
     FajlIras(
         k.fajl,
         [&] {
             switch (AdatszolgaltatasIras(k)) {
                 case MABadatszEredmeny::Kesz:
+                    return QString();
+                case MABadatszEredmeny::Megtartva:
+                    megtartva = true;
                     return QString();
                 case MABadatszEredmeny::NincsOsszesites:
                     return QStringLiteral("Nem létezik ilyen összesítés!");
@@ -476,7 +512,8 @@ void TMABadatszForm::Inditas() {
                     return ElteresSzoveg(elteresek);
             }
         },
-        [&kimaradtak, elso] {
+        [&kimaradtak, elso, &megtartva] {
+            if (megtartva) return true;  // the question said that nothing was written
             const auto van = [&kimaradtak](size_t tol, size_t ig) {
                 return std::any_of(kimaradtak.begin() + long(tol), kimaradtak.begin() + long(ig),
                                    [](const Kimaradas& ok) { return !ok.dolgozok.empty(); });

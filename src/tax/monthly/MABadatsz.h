@@ -37,10 +37,22 @@ struct MABadatszKellekek {
     // An employee whose 1908M in the file claims an allowance without the
     // master records it rests on (MABIgazolasHianyok), once for each kind.
     std::function<void(MABHiany, const std::string& torzsszam)> hianyos;
+    // When given: asked after the checks, before the file is opened, whether
+    // it may be written (a file already there is replaced only on a yes).
+    std::function<bool()> irhato;
 };
 
 // "<company>_<mm>_<nature>.xml".
 std::string MABadatszFajlNev(const std::string& cegKod, const std::string& honap, const std::string& jelleg);
+
+// The month's declaration of the nature already written out: the file the
+// file form proposes (its folder and name for the current company) when it
+// is there, else empty. A correction of a filed declaration goes under "O" or
+// "H"; building the filed nature again is asked (MABUjraOsszesitheto).
+std::string MABadatszMeglevoFajl(int honap, const std::string& jelleg);
+// True when the month's nature has no written file, or the user agreed to
+// build its declarations again ("Igen"; "Nem" is the default).
+bool MABUjraOsszesitheto(int honap, const std::string& jelleg);
 
 // Writes the cells of a sheet table's pages (the records at `lapok`) field by
 // field, each field page by page with its copy number: the dates of the
@@ -48,12 +60,13 @@ std::string MABadatszFajlNev(const std::string& cegKod, const std::string& honap
 // at 0 (not when empty), the special items under their own identifiers.
 void LapMezoiIr(FormXmlWriter& xml, db::Table& lap, const std::vector<db::Bookmark>& lapok, MABCsalad csalad);
 
-enum class MABadatszEredmeny { Kesz, NincsOsszesites, ElteroOsszesites };
+enum class MABadatszEredmeny { Kesz, NincsOsszesites, ElteroOsszesites, Megtartva };
 // Writes the file whole, or raises and leaves the target as it was; the
 // tables must be open (MABOSZTablakNyitasa). Writes nothing without the
 // month's 1908A, or when a total of it is not what the 1908M sheets being
 // written give (MABOSZElteresek: the sheets changed since the summary, by a
-// 1908M run or in the editor, or the summary was edited).
+// 1908M run or in the editor, or the summary was edited), or when `irhato`
+// says no (Megtartva).
 MABadatszEredmeny AdatszolgaltatasIras(const MABadatszKellekek& k);
 
 class TMABadatszForm : public TMABKeretForm {

@@ -4,6 +4,7 @@
 #include <QProgressBar>
 
 #include "core/DataModule1.h"
+#include "core/Feluliras.h"
 #include "core/ListaKeret.h"
 #include "core/StartValues.h"
 #include "core/helpers/FormXml.h"
@@ -123,6 +124,7 @@ std::string TMABadatszSzakkepzesiForm::FajlNev(const std::string& cegKod) {
 void TMABadatszSzakkepzesiForm::Inditas() {
     const std::string fajl = S(Edit4->text());
     const int honap = std::stoi(Szoveg(MaskEdit1));
+    if (!FelulirasJovahagyva({fajl})) return;
     FajlIras(fajl, [&] {
         SzakkepzesiIras(fajl, honap);
         return QString();

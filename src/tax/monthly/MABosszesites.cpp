@@ -30,6 +30,7 @@
 #include "tax/monthly/MABLapok.h"
 #include "tax/monthly/MABOsszesit.h"
 #include "tax/monthly/MABTablak.h"
+#include "tax/monthly/MABadatsz.h"
 
 namespace {
 
@@ -283,6 +284,8 @@ void TMABosszesitesForm::JogcimekAktualizalasa() {
 }
 
 void TMABosszesitesForm::OsszesitesClick() {
+    // A declaration already written out is not rebuilt unasked.
+    if (!MABUjraOsszesitheto(std::stoi(Trim(MaskEdit1)), S(ComboBox1->currentText()))) return;
     BitBtn2->setEnabled(false);
     BitBtn1->setEnabled(false);
     ListBox1->clear();

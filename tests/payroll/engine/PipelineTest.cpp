@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <map>
+#include <random>
+
 #include "StepsFixture.h"
 #include "payroll/engine/Pipeline.h"
 #include "payroll/engine/Totals.h"
@@ -161,6 +165,195 @@ TEST_F(PipelineTest, RowsAreNumberedInCodeOrder) {
     EXPECT_EQ(run.rows[4].SF_RJSORSZAM, 2);
     SorszamTorol(run);
     for (const SzamfejtRow& r : run.rows.Rows()) EXPECT_FALSE(r.SF_SORSZAM.has_value());
+}
+
+// One employee's payments of September 2019, each computed and saved in the
+// order of entry, whatever its date: the month's allowances are counted over
+// the payments saved before it, earlier or later dated.
+class MonthPaymentsTest : public PipelineTest {
+protected:
+    MonthPaymentsTest() {
+        // A bonus liable to all the wage is, typed as an amount.
+        FieldValues bonus = *ctx.PayItem("100");
+        bonus.Set("JC_KOD", "120");
+        bonus.Set("JC_SZAMKEP", "0");
+        AddItem(bonus);
+        ctx.month = 9;
+        ctx.calendar.Edit().clear();
+        AddMonth(ctx, 9, 21, 0, 30);
+        ctx.employee.Set("DG_MPJDOLG", "I");
+        parameters->Set("23a", {50.0, ""});
+        parameters->Set("31", {7450.0, ""});
+    }
+    struct Payment {
+        int day;  // of September
+        std::vector<std::pair<std::string, double>> items;
+    };
+    using Saved = std::vector<SzamfejtRow>;
+    // Computes a payment on top of the rows saved so far (as the form does
+    // for a new payment date of a computed month: no base wage, its items
+    // typed) and returns its rows.
+    Saved Pay(const Saved& saved, const Payment& p) {
+        RunContext c = ctx;
+        c.paymentDate = os::EncodeDate(2019, 9, p.day);
+        c.savedRows = saved;
+        c.HonapSzamfejtve = true;
+        PayrollRun run(c);
+        Szamf(run);
+        c.ModositottKod = "100";
+        UjraSzamol(run, [&](WorkingSet& rows) {
+            for (const auto& [code, amount] : p.items) {
+                SzamfejtRow r = NewResultRow(run);
+                r.SF_JCKOD = code;
+                r.SF_OSSZEG = r.SF_ADOALAP = r.SF_JARALAP = amount;
+                rows.Post(-1, r);
+            }
+        });
+        return run.rows.Rows();
+    }
+    Saved PayInOrder(const std::vector<Payment>& order) {
+        Saved saved;
+        for (const Payment& p : order) {
+            const Saved rows = Pay(saved, p);
+            saved.insert(saved.end(), rows.begin(), rows.end());
+        }
+        return saved;
+    }
+    static double Sum(const Saved& rows, std::initializer_list<const char*> codes) {
+        double s = 0;
+        for (const SzamfejtRow& r : rows)
+            for (const char* c : codes)
+                if (r.SF_JCKOD == c) s += r.Osszeg();
+        return s;
+    }
+    // What the employee's contributions were lowered by the family allowance.
+    static double ContributionAllowance(const Saved& rows) {
+        return Sum(rows, {"700A", "706A", "707A"}) - Sum(rows, {"300", "306", "307"});
+    }
+    static double Withheld(const Saved& rows) { return Sum(rows, {"300", "304", "306", "307", "320"}); }
+};
+
+TEST_F(MonthPaymentsTest, AFamilyAllowanceIsUsedOnceWhicheverPaymentIsEnteredFirst) {
+    // 180 000 wage paid on the 20th, a 20 000 bonus on the 10th; two
+    // children (266 660 a month), used against the contributions too.
+    ctx.employee.Set("DG_CSALKEDV", 266660.0);
+    ctx.employee.Set("DG_CSJARKEDVERV", "I");
+    const Payment wage{20, {{"100", 180000}}}, bonus{10, {{"120", 20000}}};
+    struct Case {
+        const char* name;
+        std::vector<Payment> order;
+        double bonus314A, tax, contributionAllowance;
+    };
+    // The split between tax and contributions follows the order of
+    // computation; what is withheld in all does not.
+    const Case cases[] = {
+        {"wage first", {wage, bonus}, 0, 3000, 12999},
+        {"bonus first", {bonus, wage}, 42667, 0, 9999},
+    };
+    for (const Case& c : cases) {
+        const Saved rows = PayInOrder(c.order);
+        EXPECT_EQ(Sum(rows, {"314A"}), 266660) << c.name;
+        Saved bonusRows;
+        std::copy_if(rows.begin(), rows.end(), std::back_inserter(bonusRows),
+                     [](const SzamfejtRow& r) { return r.SF_KIFIZDAT == os::EncodeDate(2019, 9, 10); });
+        EXPECT_EQ(Sum(bonusRows, {"314A"}), c.bonus314A) << c.name;
+        EXPECT_EQ(Withheld(rows), 27001) << c.name;
+        EXPECT_EQ(Sum(rows, {"320"}), c.tax) << c.name;
+        EXPECT_EQ(ContributionAllowance(rows), c.contributionAllowance) << c.name;
+    }
+    // The bonus entered after the wage withholds what is due on it.
+    const Saved rows = PayInOrder({wage, bonus});
+    Saved bonusRows(rows.begin(), rows.end());
+    std::erase_if(bonusRows,
+                  [](const SzamfejtRow& r) { return r.SF_KIFIZDAT != os::EncodeDate(2019, 9, 10); });
+    EXPECT_EQ(Withheld(bonusRows), 6700);
+}
+
+TEST_F(MonthPaymentsTest, AnSzhaAllowanceStaysWithinItsMonthlyCapInEveryOrder) {
+    // Allowance code 18: the minimum wage, 149 000, at rate "23a" (50 %).
+    ctx.employee.Set("DG_SZHA", "I");
+    ctx.employee.Set("DG_SZHAKEDVKOD", "18");
+    std::vector<Payment> payments = {{5, {{"100", 200000}}}, {20, {{"120", 30000}}}, {1, {{"120", 50000}}}};
+    std::sort(payments.begin(), payments.end(),
+              [](const Payment& a, const Payment& b) { return a.day < b.day; });
+    do {
+        std::string order;
+        for (const Payment& p : payments) order += std::to_string(p.day) + " ";
+        const Saved rows = PayInOrder(payments);
+        EXPECT_EQ(Sum(rows, {"327"}), 149000) << order;
+        EXPECT_EQ(Sum(rows, {"328"}), 13038) << order;  // 17.5 % of half of 149 000
+    } while (std::next_permutation(payments.begin(), payments.end(),
+                                   [](const Payment& a, const Payment& b) { return a.day < b.day; }));
+}
+
+TEST_F(MonthPaymentsTest, AMonthsAllowancesAndDeductionsHoldInAnyOrderOfEntry) {
+    // Every monthly allowance at once: first marriage, family (also against
+    // the contributions), disabled, and the SZHA allowance.
+    ctx.employee.Set("DG_ELSOHAZASOSSZ", 33335.0);
+    ctx.employee.Set("DG_ELSOHAZASVEGE", os::EncodeDate(2020, 12, 31));
+    ctx.employee.Set("DG_CSALKEDV", 266660.0);
+    ctx.employee.Set("DG_CSJARKEDVERV", "I");
+    ctx.employee.Set("DG_FOGYKEDV", "I");
+    ctx.employee.Set("DG_SZHA", "I");
+    ctx.employee.Set("DG_SZHAKEDVKOD", "18");
+    std::mt19937 random(119);
+    for (int month = 0; month < 40; ++month) {
+        // A wage, one to three bonuses and a correction, each on a day of its own.
+        std::vector<int> days(28);
+        for (int d = 0; d < 28; ++d) days[d] = d + 1;
+        std::shuffle(days.begin(), days.end(), random);
+        const auto amount = [&random](int from, int to) {
+            return double(std::uniform_int_distribution<int>(from, to)(random));
+        };
+        std::vector<Payment> payments = {{days[0], {{"100", amount(50000, 600000)}}},
+                                         {days[1], {{"100", amount(1000, 40000)}}}};
+        const int bonuses = std::uniform_int_distribution<int>(1, 3)(random);
+        for (int b = 0; b < bonuses; ++b) payments.push_back({days[2 + b], {{"120", amount(1000, 150000)}}});
+        std::optional<double> withheld, contributions;
+        std::map<std::string, double> allowances;
+        for (int order = 0; order < 6; ++order) {
+            std::shuffle(payments.begin(), payments.end(), random);
+            const Saved rows = PayInOrder(payments);
+            const std::string name = "month " + std::to_string(month) + " order " + std::to_string(order);
+            EXPECT_LE(Sum(rows, {"313A"}), 33335) << name;
+            EXPECT_LE(Sum(rows, {"314A"}), 266660) << name;
+            EXPECT_LE(Sum(rows, {"315"}), 7450) << name;
+            EXPECT_LE(Sum(rows, {"327"}), 149000) << name;
+            EXPECT_LE(Sum(rows, {"328"}), 13038) << name;
+            // Each payment rounds its own rows: a forint per payment and row kind.
+            const double slack = 2.0 * payments.size();
+            if (!withheld) withheld = Withheld(rows);
+            EXPECT_NEAR(Withheld(rows), *withheld, slack) << name;
+            for (const char* code : {"313A", "314A", "315", "327", "328"}) {
+                if (!allowances.count(code)) allowances[code] = Sum(rows, {code});
+                EXPECT_NEAR(Sum(rows, {code}), allowances[code], slack) << name << " " << code;
+            }
+            if (!contributions) contributions = Sum(rows, {"700A", "706A", "707A", "304"});
+            EXPECT_EQ(Sum(rows, {"700A", "706A", "707A", "304"}), *contributions) << name;
+
+            // A saved payment computed again never counts itself: it comes
+            // out as saved, to the forints the others' rounded allowances
+            // move a boundary by (half a forint of tax is three of base).
+            const Payment& again = payments[order % payments.size()];
+            Saved others(rows.begin(), rows.end()), own;
+            std::erase_if(others, [&](const SzamfejtRow& r) {
+                const bool mine = r.SF_KIFIZDAT == os::EncodeDate(2019, 9, again.day);
+                if (mine) own.push_back(r);
+                return mine;
+            });
+            RunContext c = ctx;
+            c.paymentDate = os::EncodeDate(2019, 9, again.day);
+            c.savedRows = rows;
+            c.HonapSzamfejtve = true;
+            PayrollRun rerun(c);
+            rerun.rows.Assign(SavedRunRows(c));
+            c.ModositottKod = "100";
+            UjraSzamol(rerun);
+            ASSERT_EQ(rerun.rows.size(), own.size()) << name;
+            for (size_t i = 0; i < own.size(); ++i)
+                EXPECT_NEAR(rerun.rows[i].Osszeg(), own[i].Osszeg(), 4) << name << " " << own[i].SF_JCKOD;
+        }
+    }
 }
 
 }  // namespace

@@ -191,4 +191,31 @@ TEST_F(ResultRowsTest, YearToDateTotalsCountOnlyEarlierPayments) {
     EXPECT_EQ(r.eves.Eves108Osszeg, 0) << "recomputed from scratch";
 }
 
+TEST_F(ResultRowsTest, MonthTotalsCountEveryOtherPaymentOfTheMonth) {
+    for (const char* code : {"313A", "314A", "315", "327"}) AddItem(PayItem(code, "Z"));
+    AddItem(PayItem("120", "1", "0", "I", {{"JC_SZJAKOT", "I"}, {"JC_ELKULADO", "N"}, {"JC_NYJKOT", "I"}}));
+    const double run = os::EncodeDate(2019, 4, 10), earlier = os::EncodeDate(2019, 4, 5),
+                 later = os::EncodeDate(2019, 4, 20);
+    auto row = [&](const char* code, double amount, double paid, int month = 3) {
+        SzamfejtRow r = Row(code, amount, month, paid);
+        r.SF_ADOALAP = r.SF_JARALAP = amount;
+        return r;
+    };
+    ctx.savedRows.clear();
+    for (const char* code : {"313A", "314A", "315", "327", "120"}) {
+        ctx.savedRows.push_back(row(code, 1, earlier));
+        ctx.savedRows.push_back(row(code, 10, later));       // dated after the run: the month's all the same
+        ctx.savedRows.push_back(row(code, 100, run));        // the run's own: never
+        ctx.savedRows.push_back(row(code, 1000, later, 2));  // another month: not this one's
+    }
+    PayrollRun r(ctx);
+    EvesOsszesen(r);
+    const EvesOsszesenek& t = r.eves;
+    for (double total :
+         {t.HaviKorabbi313A, t.HaviKorabbi314A, t.HaviKorabbi315, t.HaviKorabbi327, t.HaviKorabbiAdoalap})
+        EXPECT_EQ(total, 11);
+    // The year's totals stay with the payments made before the run's.
+    EXPECT_EQ(t.EvesNyugJarAlap, 1);
+}
+
 }  // namespace

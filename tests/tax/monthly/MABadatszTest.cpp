@@ -267,6 +267,22 @@ protected:
             torzsszam + "' AND SF_JCKOD = '" + item + "'");
     }
 
+    // Whether the form's file is there: the file form's own, the 1908M run's
+    // the one of its month and nature.
+    template <class Form>
+    static bool Written(const Form& form) {
+        if constexpr (std::is_base_of_v<TMABKeretForm, Form>) {
+            return form.Edit4 && !form.Edit4->text().isEmpty() && QFileInfo::exists(form.Edit4->text());
+        } else {
+            char name[32];
+            std::snprintf(name, sizeof name, "001_%02d_%s.xml", std::stoi(S(form.MaskEdit1->text())),
+                          S(form.ComboBox1->currentText()).c_str());
+            return QFileInfo::exists(Q(AdatszolgMappa("2019", "MAB") + name));
+        }
+    }
+    // Off while a write is expected to be refused before anything is asked.
+    bool agree = true;
+
     // Each form as the menu opens it, its start button clicked and its
     // closing box answered; the box's text.
     template <class Form>
@@ -275,6 +291,9 @@ protected:
         Form form;
         Show(form);
         if (before) before(form);
+        // Building again or replacing a declaration already written out is
+        // asked; here the user agrees (the question has a test of its own).
+        if (agree && Written(form)) dialogs.Answer(ui::Yes);
         dialogs.Answer(ui::Ok);
         (form.*start)->click();
         if (after) after(form);
@@ -372,7 +391,9 @@ TEST_F(MonthTest, ASummaryGoesOutOnlyWithTheSheetsItAddsUpTo) {
             c.edit(*form);
         }
         const size_t shown = dialogs.Shown().size();
+        agree = false;
         const std::string refused = Supply();
+        agree = true;
         ASSERT_EQ(dialogs.Shown().size(), shown + 1);
         EXPECT_EQ(dialogs.Caption(shown), "Üzenet");
         EXPECT_EQ(dialogs.Shown()[shown].icon, ui::Icon::Warning);
@@ -666,6 +687,75 @@ TEST_F(MonthTest, AClaimWithoutItsProofIsNamedByTheRunAndByTheFile) {
     EXPECT_EQ(file.find(">8456789097<"), std::string::npos);  // the former partner
     EXPECT_NE(file.find(">20190310<"), std::string::npos);    // the child born in the month
     EXPECT_EQ(FormXmlSum(file, "1908M", "0314DA"), FormXmlSum(first, "1908M", "0314DA"));
+}
+
+// March's "E" written out, then a wage corrected: the 1908M run of "E" asks
+// before it builds the filed declaration again, naming the file and where a
+// correction belongs, and "Nem" (the default) changes nothing; the file form
+// asks before it replaces the file, "Nem" (the default) keeps it byte for
+// byte. Another nature is not asked about.
+TEST_F(MonthTest, AWrittenDeclarationIsBuiltAgainOrReplacedOnlyWhenAsked) {
+    ASSERT_EQ(Totals(), "Az összesítés befejeződött!");
+    ASSERT_EQ(Summary(), "Az összesítés befejeződött!");
+    ASSERT_EQ(Supply(), "Az adatszolgáltatás fájl elkészült.");
+    const std::string path = AdatszolgMappa("2019", "MAB") + "001_03_E.xml";
+    const std::string filed = File();
+    const std::vector<std::string> headers = Month("00000000002", 3);
+    Amount("00000000002", "T01", 210000);
+    Amount("00000000002", "T32", 31500);
+
+    {
+        TMABosszesitesForm form;
+        Show(form);
+        const size_t shown = dialogs.Shown().size();
+        const int lines = form.ListBox1->count();
+        dialogs.Answer(ui::No);
+        form.BitBtn2->click();
+        ASSERT_EQ(dialogs.Shown().size(), shown + 1);
+        const ui::DialogRequest& asked = dialogs.Shown()[shown];
+        const std::string text = asked.text.toStdString();
+        EXPECT_EQ(asked.defaultButton, ui::No);
+        EXPECT_EQ(asked.icon, ui::Icon::Question);
+        EXPECT_NE(text.find(path), std::string::npos) << text;
+        EXPECT_NE(text.find("\"O\" (önellenőrzés) vagy \"H\" (helyesbítés)"), std::string::npos) << text;
+        EXPECT_EQ(form.ListBox1->count(), lines) << "nothing ran";
+        EXPECT_TRUE(form.BitBtn2->isEnabled());
+    }
+    EXPECT_EQ(Month("00000000002", 3), headers);
+    EXPECT_EQ(File(), filed);
+
+    // The correction under "O": no file of its own yet, no question.
+    size_t shown = dialogs.Shown().size();
+    EXPECT_EQ(Totals([](TMABosszesitesForm& f) { f.ComboBox1->setCurrentText("O"); }),
+              "Az összesítés befejeződött!");
+    EXPECT_EQ(dialogs.Shown().size(), shown + 1);
+    EXPECT_EQ(Month("00000000002", 3).size(), 2 * headers.size()) << "\"E\" and \"O\" side by side";
+
+    // "E" built again when the user says so, then its file: asked before it
+    // is replaced; "Nem" keeps the filed one.
+    shown = dialogs.Shown().size();
+    ASSERT_EQ(Totals(), "Az összesítés befejeződött!");
+    EXPECT_EQ(dialogs.Shown().size(), shown + 2);
+    ASSERT_EQ(Summary(), "Az összesítés befejeződött!");
+    shown = dialogs.Shown().size();
+    {
+        TMABadatszForm form;
+        Show(form);
+        dialogs.Answer(ui::No);
+        dialogs.Answer(ui::Ok);
+        form.BitBtn1->click();
+        ASSERT_EQ(dialogs.Shown().size(), shown + 2);
+        EXPECT_EQ(dialogs.Text(shown), "A(z) " + path + " fájl már létezik.\rFelülírja?");
+        EXPECT_EQ(dialogs.Shown()[shown].defaultButton, ui::No);
+        EXPECT_EQ(dialogs.Text(shown + 1), "A(z) " + path + " fájl változatlan maradt, új fájl nem készült.");
+        EXPECT_EQ(form.ProgressBar1->value(), 0);
+    }
+    EXPECT_EQ(File(), filed);
+    ASSERT_EQ(Supply(), "Az adatszolgáltatás fájl elkészült.");
+    const std::string replaced = File();
+    EXPECT_NE(replaced, filed);
+    EXPECT_EQ(FormXmlSum(replaced, "1908M", "0331BA"), 52500 + 31500);
+    EXPECT_EQ(FormXmlSum(filed, "1908M", "0331BA"), 52500 + 30000);
 }
 
 }  // namespace
