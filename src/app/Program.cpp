@@ -9,11 +9,13 @@
 #include <QWidget>
 
 #include "app/Fomenu.h"
+#include "backup/DataFolderBackup.h"
 #include "backup/ZipUi.h"
 #include "controls/DateUtil.h"
 #include "controls/MaskCaret.h"
 #include "core/DataModule1.h"
 #include "core/StartValues.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
@@ -58,6 +60,7 @@ void ProgramSetup(QApplication& app) {
         app.installTranslator(toolkit);
     InstallZipUserInterface();
     ui::InstallGateWaitNotice();
+    db::FolderGate::SetHolder(DataFolderGateHolder);
 }
 
 int RunProgram(int argc, char** argv) {

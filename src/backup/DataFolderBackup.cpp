@@ -689,6 +689,10 @@ RestoreResult RestoreDataFolder(TUnZipper& unzipper, const std::string& dataFold
     return result;
 }
 
+std::string DataFolderGateHolder(const std::string& dataFolder, bool exclusive) {
+    return GateHolder(dataFolder, exclusive);
+}
+
 std::vector<InterruptedRestore> CompleteInterruptedRestore(const std::string& dataFolder) {
     bool busy = false;
     return Recover(dataFolder, {}, busy);

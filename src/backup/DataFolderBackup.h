@@ -115,6 +115,11 @@ struct InterruptedRestore {
 // the next start), os::FileError when a staging folder cannot be read.
 std::vector<InterruptedRestore> CompleteInterruptedRestore(const std::string& dataFolder);
 
+// Who holds the data folder's gate, from the marks its holders leave: a
+// restore in its swap; held shared, a company being made; "" for the gate's
+// own words. The program registers it with db::FolderGate::SetHolder.
+std::string DataFolderGateHolder(const std::string& dataFolder, bool exclusive);
+
 // What the start-up says of one.
 std::string InterruptedRestoreText(const InterruptedRestore& restore);
 

@@ -194,14 +194,16 @@ db::Table* TDM1::Component(const std::string& name) const {
 void TDM1::PostError(db::Dataset&, const db::DatabaseError& error, db::DataAction&) {
     const auto* engine = dynamic_cast<const db::EngineError*>(&error);
     if (!engine) return;
-    if (engine->Code() == db::EngineError::KeyViolation) {
-        ui::ShowMessage(QStringLiteral("Ez a rekord már szerepel a nyilvántartásban!"));
+    // Under a save over several tables the words follow its rollback: a
+    // backup or a restore does not wait for the user to read them.
+    const auto tell = [](const QString& text) {
+        db::Transaction::WhenGateFree([text] { ui::ShowMessage(text); });
         db::Abort();
-    }
-    if (engine->Code() == db::EngineError::RequiredFieldMissing) {
-        ui::ShowMessage(QStringLiteral("Nem adott meg egy mezőt ami kötelező!"));
-        db::Abort();
-    }
+    };
+    if (engine->Code() == db::EngineError::KeyViolation)
+        tell(QStringLiteral("Ez a rekord már szerepel a nyilvántartásban!"));
+    if (engine->Code() == db::EngineError::RequiredFieldMissing)
+        tell(QStringLiteral("Nem adott meg egy mezőt ami kötelező!"));
 }
 
 void TDM1::FlushAndSave(db::Table& table) {

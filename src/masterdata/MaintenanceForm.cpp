@@ -323,24 +323,61 @@ void MaintenanceForm::Torles() {
     if (Table().IsEmpty()) SetRecordButtons();
 }
 
-void MaintenanceForm::DeleteRecord() { Table().Delete(); }
+void MaintenanceForm::DeleteRecord() {
+    if (member_.references.empty())
+        Table().Delete();
+    else
+        DeleteChecked(nullptr, {}, {});
+}
 
 void MaintenanceForm::DeleteWithRows(db::Table& rows, const std::string& field, const std::string& keyField) {
-    const std::string key = Table().FieldByName(keyField).AsString();
+    DeleteChecked(&rows, field, keyField);
+}
+
+void MaintenanceForm::DeleteChecked(db::Table* rows, const std::string& field, const std::string& keyField) {
+    // One order for every delete: the rows going with the record, the
+    // record's table, then the tables naming it (as a payroll save takes the
+    // employee's table before the payroll's), so two saves never wait for
+    // each other's locks. The referring tables are objects of their own: a
+    // form's table open on the same file keeps its place.
+    std::vector<std::unique_ptr<db::Table>> referring;
+    std::vector<db::Table*> tables;
+    if (rows) tables.push_back(rows);
+    tables.push_back(&Table());
+    for (const Member::Reference& ref : member_.references) {
+        auto t = std::make_unique<db::Table>();
+        t->DatabaseName = ref.table->DatabaseName;
+        t->TableName = ref.table->TableName;
+        tables.push_back(t.get());
+        referring.push_back(std::move(t));
+    }
+    bool inUse = false;
     try {
-        db::Transaction tx{&rows, &Table()};
-        rows.First();
-        while (!rows.Eof()) {
-            if (rows.FieldByName(field).AsString() == key)
-                rows.Delete();
-            else
-                rows.Next();
+        db::Transaction tx(tables);
+        // Checked again now that nobody else may write them: a row another
+        // workstation saved while the question was open refuses the delete.
+        inUse = InUse();
+        if (inUse) {
+            tx.Rollback();
+        } else {
+            if (rows) {
+                const std::string key = Table().FieldByName(keyField).AsString();
+                rows->First();
+                while (!rows->Eof()) {
+                    if (rows->FieldByName(field).AsString() == key)
+                        rows->Delete();
+                    else
+                        rows->Next();
+                }
+            }
+            Table().Delete();
+            tx.Commit();
         }
-        Table().Delete();
-        tx.Commit();
     } catch (const std::exception&) {
         db::HandleApplicationException(std::current_exception());
     }
+    // Told once the tables are free again.
+    if (inUse) ui::ShowMessage(member_.inUseMessage);
 }
 
 bool MaintenanceForm::InUse() {

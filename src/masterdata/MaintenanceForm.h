@@ -162,11 +162,14 @@ protected:
     // True when the record may not be deleted; the default looks at the
     // member's references.
     virtual bool InUse();
-    // Deletes the current record after Yes to the delete question.
+    // Deletes the current record after Yes to the delete question; a record
+    // the member's references guard goes as DeleteWithRows without rows.
     virtual void DeleteRecord();
     // Deletes the current record and, in the same transaction, every row of
-    // `rows` whose `field` holds the record's `keyField`: all or nothing. A
-    // failure goes to the application's error handler.
+    // `rows` whose `field` holds the record's `keyField`: all or nothing. The
+    // transaction also holds the member's references, and InUse is asked
+    // again under it: a record in use is left, the member's message shown.
+    // A failure goes to the application's error handler.
     void DeleteWithRows(db::Table& rows, const std::string& field, const std::string& keyField);
     // The list form of Listázás; nullptr while there is none.
     virtual std::unique_ptr<QDialog> CreateListForm() { return nullptr; }
@@ -211,6 +214,7 @@ private:
     // The name of the code; none when the code has no record.
     std::optional<QString> CodeName(const CodedEdit& coded, const QString& code);
     void SetRecordButtons();
+    void DeleteChecked(db::Table* rows, const std::string& field, const std::string& keyField);
     std::vector<TDBEdit*> AllEdits() const;
     void ShowPages(bool enabled);
 

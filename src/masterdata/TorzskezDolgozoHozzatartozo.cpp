@@ -17,6 +17,7 @@
 #include "masterdata/DolgozoMezok.h"
 #include "masterdata/TblSearch.h"
 #include "platform/ui/ControlKinds.h"
+#include "platform/ui/Dialogs.h"
 
 namespace {
 
@@ -148,6 +149,27 @@ bool TTorzskezDolgozoHozzatartozoForm::RogzitesMehetVizs() const {
 void TTorzskezDolgozoHozzatartozoForm::BeforePost() {
     if (Mode() == Insert)
         Table().FieldByName("HT_DGTORZSSZAM").SetAsString(LabelTorzsszam->text().toStdString());
+}
+
+bool TTorzskezDolgozoHozzatartozoForm::PostRecord() {
+    try {
+        return MaintenanceForm::PostRecord();
+    } catch (const db::EngineError& e) {
+        const bool deleted = e.Code() == db::EngineError::RecordDeleted;
+        if (!deleted && e.Code() != db::EngineError::RecordChanged) throw;
+        const db::Table& t = Table();
+        ui::ShowMessage(
+            QStringLiteral(
+                "A(z) %1 törzsszámú dolgozó %2 nevű hozzátartozóját közben egy másik munkaállomás ")
+                .arg(QString::fromStdString(t.FieldByName("HT_DGTORZSSZAM").AsString()),
+                     QString::fromStdString(t.FieldByName("HT_NEV").AsString())) +
+            (deleted
+                 ? QStringLiteral("törölte, ezért a módosítása nem került rögzítésre! Kérem, lépjen ki a "
+                                  "módosításból (Mégsem)!")
+                 : QStringLiteral("módosította, ezért a módosítása nem került rögzítésre! Kérem, lépjen ki "
+                                  "a módosításból (Mégsem), és kezdje újra a rekord tárolt adataival!")));
+        return false;
+    }
 }
 
 void TTorzskezDolgozoHozzatartozoForm::EnterTag(int tag) {

@@ -39,6 +39,9 @@ public:
 protected:
     bool RogzitesMehetVizs() const override;
     void BeforePost() override;
+    // A change another workstation made or deleted meanwhile is told by the
+    // employee and the dependant's name, not by the table's file.
+    bool PostRecord() override;
     void EnterTag(int tag) override;
     void BrowsePick() override;
 };

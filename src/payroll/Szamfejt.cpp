@@ -939,6 +939,8 @@ void TSzamfejtForm::BitBtnClick(int tag) {
                     run_->rows.Assign(std::move(rows));
                     tables_.Unfilter(*DM1->TableSzamfejt);
                     const std::vector<payroll::SzamfejtRow> startedFrom = payroll::SavedMonthRows(*ctx_);
+                    // Compared before the transaction, which does not hold them.
+                    loader_->RefuseInputsChanged(run_->Context());
                     payroll::SaveRun(*run_, *DM1->TableSzamfejt, &startedFrom, [&](db::Table& t) {
                         UjraszamolandoJeloles(t, employee, erintett.honapok, erintett.alapok,
                                               erintett.visszavont);
@@ -953,6 +955,14 @@ void TSzamfejtForm::BitBtnClick(int tag) {
                                    Q(e.what()) + QStringLiteral("\n\nA számfejtés a dolgozó tárolt adataival "
                                                                 "újra betöltődött."),
                                    ui::Icon::Warning, ui::Ok);
+                    SzamfejtesBetolt();
+                    break;
+                } catch (const payroll::InputChangedMeanwhileError& e) {
+                    // Nothing was written; the run is made again from the stored inputs.
+                    ui::MessageBox(
+                        kUzenet,
+                        Q(e.what()) + QStringLiteral("\n\nA számfejtés a tárolt adatokkal újra betöltődött."),
+                        ui::Icon::Warning, ui::Ok);
                     SzamfejtesBetolt();
                     break;
                 } catch (const payroll::SavedMeanwhileError& e) {

@@ -184,6 +184,53 @@ TEST_F(HozzatartozoTest, F2SearchesTheEmployeesDependantsAndMovesOnlyWhenOneIsCh
     ExpectClosedAndUnfiltered(4);
 }
 
+// A dependant another workstation (a table object on its own connection)
+// changed or deleted while the form changed it: the refusal names the
+// employee and the dependant, and the form stays in its change.
+TEST_F(HozzatartozoTest, AChangeMadeMeanwhileOnAnotherWorkstationIsRefusedNamingTheDependant) {
+    for (bool deletes : {false, true}) {
+        SCOPED_TRACE(deletes ? "deleted" : "changed");
+        AddDependants({{"00000000001", "Tóth Bence", "1"}});
+        TTorzskezDolgozoForm employees;
+        Dependants(employees, [this, deletes](TTorzskezDolgozoHozzatartozoForm& form) {
+            form.BitBtn6->click();
+            ASSERT_EQ(form.Mode(), 2);
+            Type(form.findChild<QWidget*>("HT_ANYJANEV"), "Kiss Éva");
+            db::Table b;
+            b.DatabaseName = AktualisAlias;
+            b.TableName = "Hozzatartozo_001";
+            b.Open();
+            ASSERT_TRUE(b.Locate("HT_NEV", db::Variant("Tóth Bence")));
+            if (deletes) {
+                b.Delete();
+            } else {
+                b.Edit();
+                b.FieldByName("HT_KAPCSOLAT").SetAsString("2");
+                b.Post();
+            }
+            dialogs.Answer(ui::Yes);
+            dialogs.Answer(ui::Ok);
+            form.BitBtn11->click();
+            EXPECT_EQ(
+                dialogs.Text(dialogs.Shown().size() - 1),
+                std::string("A(z) 00000000001 törzsszámú dolgozó Tóth Bence nevű hozzátartozóját közben "
+                            "egy másik munkaállomás ") +
+                    (deletes ? "törölte, ezért a módosítása nem került rögzítésre! Kérem, lépjen ki a "
+                               "módosításból (Mégsem)!"
+                             : "módosította, ezért a módosítása nem került rögzítésre! Kérem, lépjen ki a "
+                               "módosításból (Mégsem), és kezdje újra a rekord tárolt adataival!"));
+            EXPECT_EQ(form.Mode(), 2);
+            form.BitBtn9->click();
+            EXPECT_EQ(form.Mode(), 0);
+        });
+        db::Table h;
+        h.DatabaseName = AktualisAlias;
+        h.TableName = "Hozzatartozo_001";
+        h.Open();
+        while (!h.IsEmpty()) h.Delete();
+    }
+}
+
 TEST_F(HozzatartozoTest, AFailureIsNamedAndLeavesTheTableClosedAndUnfiltered) {
     TTorzskezDolgozoForm employees;
     db::Table& h = *dm->TableHozzatartozo;

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <random>
 #include <set>
 
@@ -30,7 +31,9 @@
 #include "masterdata/uTblSearch.h"
 #include "payroll/engine/Pipeline.h"
 #include "payroll/engine/RunLoader.h"
+#include "platform/db/Transaction.h"
 #include "platform/os/DayNumber.h"
+#include "platform/os/ScopeGuard.h"
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/TabRows.h"
 #include "support/ActiveWindow.h"
@@ -1183,6 +1186,85 @@ TEST_F(DolgozoTest, DeleteIsRefusedWithPayrollRowsAndTakesTheStandingItemsInOneT
     form->BitBtn7->click();
     EXPECT_EQ(t.RecordCount(), 1);
     EXPECT_EQ(items.RecordCount(), 0);
+}
+
+// Another workstation (a table object on its own connection) saves the
+// employee's April while the delete question is open: the delete, checked
+// again under its transaction, is refused and leaves the employee, his
+// standing items and April.
+TEST_F(DolgozoTest, APayrollSavedWhileTheDeleteQuestionIsOpenRefusesTheDelete) {
+    AddWorkplace();
+    AddEmployee("1", "Kiss Anna");
+    db::Table& items = *dm->TableRJogcim;
+    items.Open();
+    items.Append();
+    items.FieldByName("RJ_DGTORZSSZAM").SetAsString("1");
+    items.FieldByName("RJ_JCKOD").SetAsString("210");
+    items.FieldByName("RJ_SORSZAM").SetAsInteger(1);
+    testsupport::FillRequired(items);
+    items.Post();
+    items.Close();
+
+    auto form = Open();
+    ASSERT_EQ(Value("DG_TORZSSZAM"), "1");
+    dialogs.onShow = [this](const ui::DialogRequest& r) {
+        if (r.text != "Valóban törölni szeretné a rekordot?") return;
+        db::Table b;
+        b.DatabaseName = AktualisAlias;
+        b.TableName = dm->TableSzamfejt->TableName;
+        b.Open();
+        b.Append();
+        b.FieldByName("SF_DGTORZSSZAM").SetAsString("1");
+        b.FieldByName("SF_HONAP").SetAsInteger(4);
+        b.FieldByName("SF_JCKOD").SetAsString("110");
+        testsupport::FillRequired(b);
+        b.Post();
+    };
+    dialogs.Answer(ui::Yes);
+    dialogs.Answer(ui::Ok);
+    form->BitBtn7->click();
+    dialogs.onShow = nullptr;
+    EXPECT_EQ(dialogs.Text(1), "A dolgozó nem törölhető! A számfejtett állományban szerepel!");
+    EXPECT_EQ(dm->TableDolgozo->RecordCount(), 1);
+    EXPECT_EQ(Value("DG_TORZSSZAM"), "1");
+    EXPECT_EQ(items.RecordCount(), 1);
+    db::Table payroll;
+    payroll.DatabaseName = AktualisAlias;
+    payroll.TableName = dm->TableSzamfejt->TableName;
+    payroll.Open();
+    EXPECT_EQ(payroll.RecordCount(), 1);
+}
+
+// A post refused under a save over several tables is told once the save is
+// rolled back and the folder's gate is free: a backup on another
+// workstation does not wait for the user to read it.
+TEST_F(DolgozoTest, APostRefusedUnderASaveOverSeveralTablesIsToldAfterItsRollback) {
+    AddWorkplace();
+    db::Table& mh = *dm->TableMhely;
+    mh.Open();
+    const int wait = db::FolderGate::Wait();
+    db::FolderGate::SetWait(100);
+    os::ScopeGuard waitBack([wait] { db::FolderGate::SetWait(wait); });
+    const std::string folder = std::filesystem::path(mh.FilePath()).parent_path().string();
+    bool backupRan = false;
+    dialogs.onShow = [&](const ui::DialogRequest&) {
+        db::FolderGate backup(folder, db::FolderGate::Copy);
+        backupRan = true;
+    };
+    dialogs.Answer(ui::Ok);
+    try {
+        db::Transaction tx{&mh, dm->TableDolgozo};
+        mh.Append();
+        mh.FieldByName("MH_KOD").SetAsString("000001");
+        testsupport::FillRequired(mh);
+        mh.Post();
+        ADD_FAILURE() << "posted";
+    } catch (const db::AbortError&) {
+    }
+    dialogs.onShow = nullptr;
+    EXPECT_EQ(dialogs.Text(0), "Ez a rekord már szerepel a nyilvántartásban!");
+    EXPECT_TRUE(backupRan);
+    EXPECT_EQ(mh.RecordCount(), 1);
 }
 
 TEST_F(DolgozoTest, EnterWalksTheTabsByTag) {

@@ -481,6 +481,40 @@ TEST_F(SzamfejtTest, AnEmployeeChangedElsewhereSinceTheRunReadItIsComputedAgainN
     EXPECT_TRUE(Has(Saved("00001"), "100/1/310000"));
 }
 
+// A pay item another workstation (a table object on its own connection)
+// changed since the run was loaded refuses the save, naming the item as the
+// run knew it; nothing is written, the month is loaded again with the
+// stored item, and then saves.
+TEST_F(SzamfejtTest, APayItemChangedElsewhereSinceTheRunWasLoadedRefusesTheSave) {
+    auto form = Open();
+    Start(form->MaskEdit4, "00001");
+    ASSERT_TRUE(form->SzamfejtesFolyamatban);
+    db::Table b;
+    b.DatabaseName = AktualisAlias;
+    b.TableName = "Jogcim_001";
+    b.Open();
+    ASSERT_TRUE(b.Locate("JC_KOD", db::Variant("100")));
+    const std::string name = b.FieldByName("JC_NEV").AsString();
+    b.Edit();
+    b.FieldByName("JC_NEV").SetAsString("Havi alapbér");
+    b.Post();
+
+    const size_t shown = dialogs.Shown().size();
+    dialogs.Answer(ui::Ok);
+    form->BitBtn11->click();
+    ASSERT_EQ(dialogs.Shown().size(), shown + 1);
+    EXPECT_EQ(dialogs.Text(shown), "A(z) 100 kódú jogcím (" + name +
+                                       ") adatait a számfejtés megkezdése óta egy másik munkaállomás "
+                                       "módosította, ezért a számfejtés nem került rögzítésre!\n\nA "
+                                       "számfejtés a tárolt adatokkal újra betöltődött.");
+    EXPECT_TRUE(Saved("00001").empty());
+    ASSERT_TRUE(form->SzamfejtesFolyamatban);
+
+    form->BitBtn11->click();
+    EXPECT_FALSE(form->SzamfejtesFolyamatban);
+    EXPECT_TRUE(Has(Saved("00001"), "100/1/300000"));
+}
+
 // Two workstations open an employee's February before either saves, on one
 // payment date or on two: whichever saves second is refused, and the month
 // holds its base wage once. The form is one workstation, a process of its

@@ -231,6 +231,12 @@ EmployeeChangedMeanwhileError::EmployeeChangedMeanwhileError(const std::string& 
                          ", ezért a számfejtés nem került rögzítésre!"),
       deleted_(deleted) {}
 
+InputChangedMeanwhileError::InputChangedMeanwhileError(const std::string& subject)
+    : std::runtime_error(
+          subject +
+          " a számfejtés megkezdése óta egy másik munkaállomás módosította, ezért a számfejtés "
+          "nem került rögzítésre!") {}
+
 namespace {
 
 // Refuses the save when the stored employee record or history rows differ

@@ -64,6 +64,16 @@ private:
     bool deleted_;
 };
 
+// An input of the run (a pay item, the employee's standing items, the
+// company's row, the employee's workplace, the calendar, the value set's
+// parameters the run asked for) is no longer as the run read it: another
+// workstation changed it meanwhile (RunLoader::RefuseInputsChanged).
+class InputChangedMeanwhileError : public std::runtime_error {
+public:
+    // `subject` as the sentence starts: "A naptárat", "A cég adatait" ...
+    explicit InputChangedMeanwhileError(const std::string& subject);
+};
+
 // Replaces the employee's saved rows of the run's month and payment date
 // whose code is below "800" with the working set, in one transaction over
 // the payroll table: an error leaves the saved rows as they were. With

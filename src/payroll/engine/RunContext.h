@@ -32,7 +32,10 @@ struct CalendarDay {
     int day = 0;
     double date = 0;
     std::array<std::string, 10> values;
+    bool operator==(const CalendarDay&) const = default;
 };
+
+struct RunInputsAsRead;
 
 // A value shared by the contexts a loader makes (the pay items, the
 // calendar), copied only when one of them is changed.
@@ -82,6 +85,10 @@ struct RunContext {
     EmployeeAsRead employeeAsRead;
     CopyOnWrite<std::vector<CalendarDay>> calendar;
     std::shared_ptr<const ParameterSource> parameters;
+    // What the loader read of the inputs above (RunLoader): its save
+    // refuses a run whose inputs another workstation changed since. None: a
+    // context made by hand, nothing to compare.
+    std::shared_ptr<const RunInputsAsRead> inputsAsRead;
     // The employee's saved rows of the year, every month and payment date:
     // the run's month whole, the other months' rows with their key and the
     // amounts a run reads of them (RunLoader), nothing else of them.

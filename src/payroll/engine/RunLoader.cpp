@@ -1,6 +1,7 @@
 #include "payroll/engine/RunLoader.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <optional>
 #include <set>
@@ -8,6 +9,7 @@
 
 #include "payroll/engine/AbsenceFee.h"
 #include "payroll/engine/EmployeeVersions.h"
+#include "payroll/engine/Pipeline.h"
 #include "platform/db/Engine.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -59,6 +61,36 @@ private:
     mutable long long version_ = -1;
 };
 
+// The parameters a run asked for and what it was given, so that its save
+// compares those alone with the stored value set.
+class AskedParameters : public ParameterSource {
+public:
+    explicit AskedParameters(std::shared_ptr<const ParameterSource> over) : over_(std::move(over)) {}
+    std::optional<double> Number(const std::string& code) const override {
+        std::optional<double> v = over_->Number(code);
+        numbers_.emplace(code, v);
+        return v;
+    }
+    std::string Text(const std::string& code) const override {
+        std::string v = over_->Text(code);
+        texts_.emplace(code, v);
+        return v;
+    }
+    // Whether `now` gives each parameter asked for as it was given.
+    bool SameIn(const ParameterSource& now) const {
+        for (const auto& [code, v] : numbers_)
+            if (now.Number(code) != v) return false;
+        for (const auto& [code, v] : texts_)
+            if (now.Text(code) != v) return false;
+        return true;
+    }
+
+private:
+    std::shared_ptr<const ParameterSource> over_;
+    mutable std::map<std::string, std::optional<double>> numbers_;
+    mutable std::map<std::string, std::string> texts_;
+};
+
 // The rows of one employee through an SQL statement, so only they are read.
 std::vector<FieldValues> EmployeeRecords(db::Query& q, FieldValuesReader& reader,
                                          const std::string& employee) {
@@ -85,6 +117,25 @@ std::vector<SzamfejtRow> SavedRows(db::Query& q, const std::string& employee, in
 }
 
 }  // namespace
+
+// The inputs' tables, in one order with their versions.
+enum InputTable { kCompany, kWorkplaces, kPayItems, kCalendar, kValueSet, kStanding, kInputTables };
+
+struct RunInputsAsRead {
+    // The versions of the loader's tables when the run's load began.
+    std::array<long long, kInputTables> versions{};
+    std::string workplaceCode;
+    std::optional<FieldValues> workplace;  // its row; none when missing
+    std::shared_ptr<const AskedParameters> parameters;
+};
+
+// The input tables a loader keeps open, and the versions it last read.
+struct RunLoader::Inputs {
+    std::array<std::shared_ptr<db::Table>, kInputTables> tables;
+    std::array<long long, kInputTables> read;
+    std::map<std::string, FieldValues> workplaceRows;  // MH_KOD -> the row
+    Inputs() { read.fill(-1); }
+};
 
 // An employee's standing items and saved rows, read through one connection
 // for the whole group: the files are attached and the statements prepared
@@ -124,55 +175,131 @@ struct RunLoader::EmployeeQueries {
     }
 };
 
-RunLoader::RunLoader(RunLoaderSettings settings) : settings_(std::move(settings)) {
+RunLoader::RunLoader(RunLoaderSettings settings)
+    : settings_(std::move(settings)), inputs_(std::make_unique<Inputs>()) {
     const std::string& alias = settings_.alias;
     const std::string suffix = "_" + settings_.companyCode;
     shared_.year = settings_.year;
-    {
-        auto cegek = OpenTable(alias, "Cegek");
-        if (cegek->Locate("CG_KOD", db::Variant(settings_.companyCode)))
-            shared_.company = FieldValues::FromCurrent(*cegek);
-    }
-    {
-        auto mhely = OpenTable(alias, "MHely" + suffix);
-        for (mhely->First(); !mhely->Eof(); mhely->Next())
-            shared_.workplaces[mhely->FieldByName("MH_KOD").AsString()] =
-                mhely->FieldByName("MH_KHKOD").AsString();
-    }
-    {
-        auto jogcim = OpenTable(alias, "Jogcim" + suffix);
-        FieldValuesReader reader;
-        for (jogcim->First(); !jogcim->Eof(); jogcim->Next())
-            shared_.catalogue.Edit()[jogcim->FieldByName("JC_KOD").AsString()] = reader.Read(*jogcim);
-    }
-    {
-        auto naptar = OpenTable(alias, "Naptar");
-        std::vector<db::Field*> columns;
-        columns.push_back(&naptar->FieldByName("NT_ERTEK"));
-        for (int i = 1; i <= 9; ++i) columns.push_back(&naptar->FieldByName("NT_ERTEK" + std::to_string(i)));
-        for (naptar->First(); !naptar->Eof(); naptar->Next()) {
-            CalendarDay d;
-            d.month = static_cast<int>(naptar->FieldByName("NT_HONAP").AsInteger());
-            d.day = static_cast<int>(naptar->FieldByName("NT_NAP").AsInteger());
-            d.date = naptar->FieldByName("NT_DATUM").AsDateTime();
-            for (size_t i = 0; i < columns.size(); ++i) d.values[i] = columns[i]->AsString();
-            shared_.calendar.Edit().push_back(std::move(d));
-        }
-    }
-    valueSet_ = OpenTable(alias, "Ertekkeszlet" + suffix);
-    shared_.parameters = std::make_shared<TableParameters>(valueSet_);
+    auto& t = inputs_->tables;
+    t[kCompany] = OpenTable(alias, "Cegek");
+    t[kWorkplaces] = OpenTable(alias, "MHely" + suffix);
+    t[kPayItems] = OpenTable(alias, "Jogcim" + suffix);
+    t[kCalendar] = OpenTable(alias, "Naptar");
+    t[kValueSet] = OpenTable(alias, "Ertekkeszlet" + suffix);
+    t[kStanding] = OpenTable(alias, "RJogcim" + suffix);
+    valueSet_ = t[kValueSet];
     employees_ = OpenTable(alias, "Dolgozo" + suffix);
     history_ = OpenTable(alias, "DolgRegi" + suffix);
     queries_ = std::make_unique<EmployeeQueries>(alias, suffix);
+    shared_.parameters = std::make_shared<TableParameters>(valueSet_);
+    // Their row ids read now, so that a refresh of an unchanged table reads
+    // nothing again.
+    for (const auto& table : t) table->RecordCount();
+    RefreshInputs();
 }
 
 RunLoader::~RunLoader() = default;
 
+void RunLoader::RefreshInputs() const {
+    Inputs& in = *inputs_;
+    // Whether the table changed since it was last read; read again then.
+    const auto changed = [&in](InputTable which) {
+        db::Table& t = *in.tables[which];
+        t.Refresh();
+        if (t.ContentVersion() == in.read[which]) return false;
+        in.read[which] = t.ContentVersion();
+        return true;
+    };
+    if (changed(kCompany)) {
+        db::Table& cegek = *in.tables[kCompany];
+        shared_.company = cegek.Locate("CG_KOD", db::Variant(settings_.companyCode))
+                              ? FieldValues::FromCurrent(cegek)
+                              : FieldValues();
+    }
+    if (changed(kWorkplaces)) {
+        db::Table& mhely = *in.tables[kWorkplaces];
+        FieldValuesReader reader;
+        in.workplaceRows.clear();
+        shared_.workplaces.clear();
+        for (mhely.First(); !mhely.Eof(); mhely.Next()) {
+            const std::string code = mhely.FieldByName("MH_KOD").AsString();
+            in.workplaceRows[code] = reader.Read(mhely);
+            shared_.workplaces[code] = mhely.FieldByName("MH_KHKOD").AsString();
+        }
+    }
+    if (changed(kPayItems)) {
+        db::Table& jogcim = *in.tables[kPayItems];
+        FieldValuesReader reader;
+        shared_.catalogue = {};
+        auto& catalogue = shared_.catalogue.Edit();
+        for (jogcim.First(); !jogcim.Eof(); jogcim.Next())
+            catalogue[jogcim.FieldByName("JC_KOD").AsString()] = reader.Read(jogcim);
+    }
+    if (changed(kCalendar)) {
+        db::Table& naptar = *in.tables[kCalendar];
+        std::vector<db::Field*> columns;
+        columns.push_back(&naptar.FieldByName("NT_ERTEK"));
+        for (int i = 1; i <= 9; ++i) columns.push_back(&naptar.FieldByName("NT_ERTEK" + std::to_string(i)));
+        shared_.calendar = {};
+        auto& calendar = shared_.calendar.Edit();
+        for (naptar.First(); !naptar.Eof(); naptar.Next()) {
+            CalendarDay d;
+            d.month = static_cast<int>(naptar.FieldByName("NT_HONAP").AsInteger());
+            d.day = static_cast<int>(naptar.FieldByName("NT_NAP").AsInteger());
+            d.date = naptar.FieldByName("NT_DATUM").AsDateTime();
+            for (size_t i = 0; i < columns.size(); ++i) d.values[i] = columns[i]->AsString();
+            calendar.push_back(std::move(d));
+        }
+    }
+    // The value set is looked up by code as the run asks (TableParameters
+    // reads it again once changed); the standing items are read for each
+    // employee: only their versions are kept.
+    changed(kValueSet);
+    changed(kStanding);
+}
+
+void RunLoader::RefuseInputsChanged(const RunContext& ctx) const {
+    if (!ctx.inputsAsRead) return;
+    const RunInputsAsRead& read = *ctx.inputsAsRead;
+    RefreshInputs();
+    const Inputs& in = *inputs_;
+    const auto changed = [&](InputTable which) { return in.read[which] != read.versions[which]; };
+    if (changed(kPayItems) && *ctx.catalogue != *shared_.catalogue) {
+        // Named by the first code that differs, with the name the run knew.
+        std::set<std::string> codes;
+        for (const auto& [code, item] : ctx.catalogue) codes.insert(code);
+        for (const auto& [code, item] : shared_.catalogue) codes.insert(code);
+        for (const std::string& code : codes) {
+            const FieldValues* was = ctx.PayItem(code);
+            const FieldValues* now = shared_.PayItem(code);
+            if (was && now && *was == *now) continue;
+            const FieldValues* named = was ? was : now;
+            throw InputChangedMeanwhileError("A(z) " + code + " kódú jogcím (" + named->Text("JC_NEV") +
+                                             ") adatait");
+        }
+    }
+    if (changed(kStanding) && EmployeeRecords(queries_->standing, queries_->standingReader,
+                                              ctx.employee.Text("DG_TORZSSZAM")) != ctx.standingItems)
+        throw InputChangedMeanwhileError("A dolgozó rendszeres jogcímeit");
+    if (changed(kCompany) && shared_.company != ctx.company)
+        throw InputChangedMeanwhileError("A cég adatait");
+    if (changed(kWorkplaces)) {
+        const auto now = in.workplaceRows.find(read.workplaceCode);
+        if ((now == in.workplaceRows.end()) != !read.workplace ||
+            (read.workplace && *read.workplace != now->second))
+            throw InputChangedMeanwhileError("A(z) " + read.workplaceCode + " kódú munkahely adatait");
+    }
+    if (changed(kCalendar) && *ctx.calendar != *shared_.calendar)
+        throw InputChangedMeanwhileError("A naptárat");
+    if (changed(kValueSet) && read.parameters && !read.parameters->SameIn(*shared_.parameters))
+        throw InputChangedMeanwhileError("Az értékkészlet paramétereit");
+}
+
 RunContext RunLoader::Load(const std::string& employee, int month, double paymentDate) const {
-    RunContext ctx = shared_;
-    // Parameters and the employee record as the tables hold them when the
+    // The inputs and the employee record as the tables hold them when the
     // run starts (another workstation may have changed them).
-    valueSet_->Refresh();
+    RefreshInputs();
+    RunContext ctx = shared_;
     employees_->Refresh();
     ctx.month = month;
     ctx.paymentDate = paymentDate;
@@ -186,6 +313,15 @@ RunContext RunLoader::Load(const std::string& employee, int month, double paymen
                           versions == history.end() ? std::vector<FieldValues>() : versions->second};
     SetEmployeeVersions(ctx, versions == history.end() ? std::vector<FieldValues>() : versions->second);
     ctx.standingItems = EmployeeRecords(queries_->standing, queries_->standingReader, employee);
+    auto asRead = std::make_shared<RunInputsAsRead>();
+    asRead->versions = inputs_->read;
+    asRead->workplaceCode = ctx.employee.Text("DG_MHKOD");
+    if (const auto w = inputs_->workplaceRows.find(asRead->workplaceCode); w != inputs_->workplaceRows.end())
+        asRead->workplace = w->second;
+    auto asked = std::make_shared<AskedParameters>(shared_.parameters);
+    asRead->parameters = asked;
+    ctx.parameters = std::move(asked);
+    ctx.inputsAsRead = std::move(asRead);
     // One list in the key's order, as the table holds them.
     std::vector<SzamfejtRow> own = SavedRows(queries_->month, employee, month);
     std::vector<SzamfejtRow> others = SavedRows(queries_->others, employee, month);

@@ -1,8 +1,11 @@
 // Fills run contexts from a company's tables, for a group of employees: the
 // company-wide data (company, workplaces, pay items, calendar, value set) is
-// read once, each employee's row, its earlier versions, standing items and
-// saved payroll rows when the employee's context is made. Tests and benchmarks run the engine on a
-// year folder through it; the payroll form hands in its own components.
+// kept and read again at a load only when its table changed since (a kept
+// table costs one version query then), each employee's row, its earlier
+// versions, standing items and saved payroll rows when the employee's
+// context is made. A run is so computed from its inputs as stored; its save
+// asks RefuseInputsChanged whether they are still so. Tests and benchmarks
+// run the engine on a year folder through it, as the payroll form does.
 #pragma once
 
 #include <memory>
@@ -35,14 +38,25 @@ public:
     // employee who is not in the company's employee table.
     RunContext Load(const std::string& employee, int month, double paymentDate) const;
 
+    // Called just before the save of a run this loader loaded: refreshes the
+    // inputs as a load does and, for each table changed since the run's
+    // load, compares what the run read of it with what is stored, by value
+    // (a table written again with the same values refuses nothing). Raises
+    // InputChangedMeanwhileError naming the first input that differs.
+    void RefuseInputsChanged(const RunContext& ctx) const;
+
 private:
+    struct Inputs;
+    // Reads again each input table changed since it was last read.
+    void RefreshInputs() const;
     struct EmployeeQueries;
     // The earlier versions of the employee records (DolgRegi), by employee
     // in filing order.
     const std::unordered_map<std::string, std::vector<FieldValues>>& History() const;
 
     RunLoaderSettings settings_;
-    RunContext shared_;
+    mutable RunContext shared_;
+    std::unique_ptr<Inputs> inputs_;
     std::unique_ptr<db::Table> employees_;
     mutable FieldValuesReader employeeReader_;
     std::shared_ptr<db::Table> valueSet_;

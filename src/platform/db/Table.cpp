@@ -1555,6 +1555,12 @@ std::shared_ptr<sql::Connection> Table::OwnConnection() const {
     return Active() && !ReadOnly && !d_->txDb ? d_->own : nullptr;
 }
 
+bool Table::FileReplaced() const {
+    if (!Active() || !d_->own) return false;
+    int moved = 0;
+    return sqlite3_file_control(d_->own->get(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;
+}
+
 void Table::ReleaseStatements() { d_->ResetCursors(); }
 
 void Table::ReadAgain() {

@@ -93,6 +93,9 @@ public:
     std::string PrimaryIndexFields;
 
     std::string FilePath() const { return TableFilePath(DatabaseName, TableName); }
+    // Whether the file the open table reads was replaced or removed since it
+    // was opened (another workstation's restore): its rows are not the file's.
+    bool FileReplaced() const;
     bool Exists() const { return TableExists(DatabaseName, TableName); }
     // Creates the table from the field definitions (or the persistent fields)
     // and PrimaryIndexFields; the table must be closed.

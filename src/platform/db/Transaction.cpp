@@ -19,6 +19,7 @@
 #include "platform/db/Sqlite.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/os/Ownership.h"
+#include "platform/os/ScopeGuard.h"
 #include "platform/os/SystemError.h"
 
 namespace fs = std::filesystem;
@@ -126,6 +127,10 @@ void RemoveRecoveryFolder(const std::string& folder) {
 namespace {
 int gateWaitMs = 60000;
 FolderGate::Waiter gateWaiter;
+FolderGate::FolderHolder gateHolder;
+// Transactions of this process holding a gate, and what waits for their end.
+int gatesHeld = 0;
+std::vector<std::function<void()>> toldAfterGates;
 }  // namespace
 
 const char* const FolderGate::kBackupHolder =
@@ -141,7 +146,14 @@ FolderGate::Waiter FolderGate::SetWaiter(Waiter waiter) {
     return waiter;
 }
 
-FolderGate::FolderGate(const std::string& folder, Kind kind, const Holder& holder) {
+FolderGate::FolderHolder FolderGate::SetHolder(FolderHolder holder) {
+    std::swap(gateHolder, holder);
+    return holder;
+}
+
+FolderGate::FolderGate(const std::string& folder, Kind kind, const Holder& given) {
+    const Holder holder =
+        given || !gateHolder ? given : [folder](bool exclusive) { return gateHolder(folder, exclusive); };
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     const int how = (kind == Commit ? LOCK_SH : LOCK_EX) | LOCK_NB;
@@ -241,6 +253,8 @@ struct Transaction::Link {
         bool open = false;                 // BEGIN done, neither COMMIT nor ROLLBACK yet
     };
     std::vector<Group> groups;
+    // Over several files: each folder's gate, until the commit or rollback ended.
+    std::vector<std::unique_ptr<FolderGate>> gates;
     std::string work;
     // The recovery folder (several groups only): the files of every group but
     // the last as they were at the start, and the mark.
@@ -282,6 +296,27 @@ struct Transaction::Link {
 
 void Transaction::SetCommitCheckpoint(void (*checkpoint)(size_t)) { commitCheckpoint = checkpoint; }
 
+void Transaction::WhenGateFree(std::function<void()> tell) {
+    if (gatesHeld == 0)
+        tell();
+    else
+        toldAfterGates.push_back(std::move(tell));
+}
+
+void Transaction::ReleaseGates() {
+    if (link_->gates.empty()) return;
+    link_->gates.clear();
+    if (--gatesHeld > 0) return;
+    std::vector<std::function<void()>> told;
+    told.swap(toldAfterGates);
+    for (const auto& tell : told) {
+        try {
+            tell();
+        } catch (...) {
+        }
+    }
+}
+
 Transaction::Transaction(std::vector<Table*> tables, std::string work)
     : tables_(std::move(tables)), link_(std::make_unique<Link>()) {
     link_->work = std::move(work);
@@ -301,6 +336,24 @@ Transaction::Transaction(std::vector<Table*> tables, std::string work)
             namer.push_back(i);
         }
     }
+    // Before any file is opened: a swap either waits for the whole
+    // transaction, or came before it and its files are the swapped ones.
+    if (files.size() > 1) {
+        std::vector<std::string> folders;
+        for (const std::string& f : files) folders.push_back(fs::path(f).parent_path().string());
+        std::sort(folders.begin(), folders.end());
+        folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+        for (const std::string& folder : folders)
+            link_->gates.push_back(std::make_unique<FolderGate>(folder, FolderGate::Commit));
+        ++gatesHeld;
+    }
+    struct Release {
+        Transaction& tx;
+        bool armed = true;
+        ~Release() {
+            if (armed) tx.ReleaseGates();
+        }
+    } release{*this};
     // The first file of a group is its main database, so the commit over its
     // files is atomic (SQLite's super-journal needs a named main database).
     auto& groups = link_->groups;
@@ -362,6 +415,14 @@ Transaction::Transaction(std::vector<Table*> tables, std::string work)
             g.conn->Exec("BEGIN IMMEDIATE", g.context);
             g.open = true;
         }
+        // A table read from a file a swap replaced before the gate was taken
+        // would write its rows into the new one.
+        if (!link_->gates.empty())
+            for (const Table* t : tables_)
+                if (t->FileReplaced())
+                    throw EngineError(SQLITE_READONLY_DBMOVED,
+                                      "A céget egy másik munkaállomás visszatöltése lecserélte. Válassza ki "
+                                      "újra a céget!");
         if (groups.size() > 1) {
             // The reserved locks taken, the files hold what was last committed.
             for (Link::Group& g : groups)
@@ -410,6 +471,7 @@ Transaction::Transaction(std::vector<Table*> tables, std::string work)
         link_->DropFolder();
         throw;
     }
+    release.armed = false;
     active_ = true;
     for (size_t i = 0; i < tables_.size(); ++i) {
         const auto& [group, schema] = where[fileOf[i]];
@@ -425,6 +487,7 @@ Transaction::~Transaction() {
         }
     }
     link_->DropFolder();
+    ReleaseGates();
 }
 
 void Transaction::Detach() {
@@ -464,25 +527,6 @@ void Transaction::Commit() {
     // Statements of the tables hold no open cursors between calls.
     for (Table* t : tables_) t->ReleaseStatements();
     Link& link = *link_;
-    // A backup copying the folder meanwhile must find all of it or none.
-    std::vector<std::unique_ptr<FolderGate>> gates;
-    try {
-        std::vector<std::string> folders;
-        size_t files = 0;
-        for (const Link::Group& g : link.groups) {
-            files += g.files.size();
-            for (const std::string& f : g.files) folders.push_back(fs::path(f).parent_path().string());
-        }
-        std::sort(folders.begin(), folders.end());
-        folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
-        if (files > 1)
-            for (const std::string& folder : folders)
-                gates.push_back(std::make_unique<FolderGate>(folder, FolderGate::Commit));
-    } catch (...) {
-        gates.clear();
-        Rollback();
-        throw;
-    }
     if (!link.folder.empty()) {
         // The mark, complete and on the disk before the first commit: which
         // files to put back from which copy, and the counters by which a
@@ -526,6 +570,7 @@ void Transaction::Commit() {
                 link.keepFolder = k > 0;
             }
             link.DropFolder();
+            os::ScopeGuard released([this] { ReleaseGates(); });
             for (Table* t : tables_) t->ReadAgain();
             std::rethrow_exception(commitFailed);
         }
@@ -534,6 +579,7 @@ void Transaction::Commit() {
     active_ = false;
     link.DropFolder();
     Detach();
+    ReleaseGates();
 }
 
 void Transaction::Rollback() {
@@ -548,7 +594,10 @@ void Transaction::Rollback() {
     link_->DropFolder();
     Detach();
     // Either way the tables show what the files hold afterwards.
-    for (Table* t : tables_) t->ReadAgain();
+    {
+        os::ScopeGuard released([this] { ReleaseGates(); });
+        for (Table* t : tables_) t->ReadAgain();
+    }
     if (failed) std::rethrow_exception(failed);
 }
 

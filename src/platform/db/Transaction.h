@@ -30,6 +30,11 @@ public:
     // already committed are put back from their copies; when the process dies
     // between the commits, the next start's RecoverTransactions does it (or
     // keeps the whole when the last one got committed).
+    //
+    // Over several files it first takes each folder's gate (FolderGate,
+    // Commit); an open table whose file a restore replaced before that is
+    // refused (EngineError, "A céget egy másik munkaállomás visszatöltése
+    // lecserélte..."): nothing is written.
     explicit Transaction(std::vector<Table*> tables, std::string work = {});
     Transaction(std::initializer_list<Table*> tables) : Transaction(std::vector<Table*>(tables)) {}
     ~Transaction();
@@ -41,6 +46,13 @@ public:
     void Rollback();
     bool Active() const { return active_; }
 
+    // A transaction over several files holds the folder's gate (shared, as a
+    // commit) from before it takes its files until its commit or rollback
+    // has ended, so a backup or a restore never waits for a user: `tell`
+    // (a message) runs once this process holds no such transaction, at once
+    // when it holds none.
+    static void WhenGateFree(std::function<void()> tell);
+
     // Called between the commits of several connections and after the last,
     // before the mark goes, with the number of those committed (tests stop
     // the process there).
@@ -48,6 +60,7 @@ public:
 
 private:
     void Detach();
+    void ReleaseGates();
     void RollbackFrom(size_t group, std::exception_ptr& failed);
     void PutBackBefore(size_t group);
     std::vector<Table*> tables_;
@@ -56,9 +69,10 @@ private:
     bool active_ = false;
 };
 
-// A commit over several table files and a copy of a whole folder's tables (a
-// backup) exclude each other, in every process on every workstation: a copy
-// never holds a part of such a commit. The lock is the system's on the
+// A transaction over several table files and a copy of a whole folder's
+// tables (a backup) exclude each other, in every process on every
+// workstation: a copy never holds a part of such a transaction's commit, and
+// a swap never replaces its files under it. The lock is the system's on the
 // folder itself, shared by the commits (which never meet one another: each
 // holds its own tables) and exclusive for the copy; it goes with the process.
 // A commit over one file needs none: the engine keeps it whole for a copy.
@@ -81,6 +95,7 @@ public:
     // waiter (SetWaiter) may stop the wait sooner: GateCancelled. A folder
     // that cannot be opened (none, or no right to it) is not locked: nothing
     // is committed in it either.
+    // Without a holder, the one the program registered (SetHolder) names it.
     FolderGate(const std::string& folder, Kind kind, const Holder& holder = {});
     ~FolderGate();
     FolderGate(const FolderGate&) = delete;
@@ -98,6 +113,10 @@ public:
     // its windows painted meanwhile. Returns the previous one.
     using Waiter = std::function<bool(const std::string& holder, Kind kind, int waitedMs)>;
     static Waiter SetWaiter(Waiter waiter);
+    // Names the holder of `folder` for a gate made without one (the program
+    // knows the marks a restore leaves). Returns the previous one.
+    using FolderHolder = std::function<std::string(const std::string& folder, bool exclusive)>;
+    static FolderHolder SetHolder(FolderHolder holder);
     static constexpr int kFirstWord = 200, kWordEvery = 50;
 
     // The sentences naming a backup and several tables being saved as the

@@ -4,6 +4,8 @@
 #include "payroll/engine/StandingItems.h"
 #include "support/YearFolder.h"
 
+#include <functional>
+
 using namespace payroll;
 using namespace enginetest;
 
@@ -90,6 +92,96 @@ TEST_F(RunLoaderTest, AnEmployeesContextFromTheCompanysTables) {
     EXPECT_EQ(wage.SF_DGKHKOD, "000100");
 
     EXPECT_THROW(loader.Load("99999", 3, os::EncodeDate(2019, 4, 10)), CalculationError);
+}
+
+// Another workstation (a table object on its own connection) changes one
+// input of a run, case by case: saved before the run's load, the run
+// computes with it; saved between the load and the save, the save is
+// refused naming the input and the next load has it; written again with the
+// values the run read, nothing is refused.
+TEST_F(RunLoaderTest, ARunIsComputedWithItsInputsAsStoredAndItsSaveRefusedWhenOneChanged) {
+    SetParameter46(10);
+    // Workstation B: the first row of `table` whose `key` holds `values` gets `value` in `field`.
+    const auto write = [](const char* table, const char* key, std::vector<db::Variant> values,
+                          const char* field, db::Variant value) {
+        db::Table b;
+        b.DatabaseName = "TR19";
+        b.TableName = table;
+        b.Open();
+        ASSERT_TRUE(b.Locate(key, values)) << table;
+        b.Edit();
+        b.FieldByName(field).SetValue(value);
+        b.Post();
+    };
+    const double april = os::EncodeDate(2019, 4, 1);
+    struct Case {
+        std::string refusal;                   // the sentence's subject
+        std::function<void(int step)> change;  // B's value of the step (0: as stored)
+        std::function<std::string(const RunContext&)> seen;
+    };
+    const Case cases[] = {
+        {"A(z) 100 kódú jogcím (Alapbér) adatait",
+         [&](int step) {
+             write("Jogcim_001", "JC_KOD", {db::Variant("100")}, "JC_SZJAKOT", db::Variant(step ? "N" : "I"));
+         },
+         [](const RunContext& c) { return c.PayItem("100")->Text("JC_SZJAKOT"); }},
+        {"A dolgozó rendszeres jogcímeit",
+         [&](int step) {
+             write("RJogcim_001", "RJ_DGTORZSSZAM;RJ_JCKOD;RJ_SORSZAM",
+                   {db::Variant("00001"), db::Variant("250"), db::Variant(1LL)}, "RJ_SZAZ",
+                   db::Variant(step ? 50.0 : 33.0));
+         },
+         [](const RunContext& c) { return c.standingItems[0].Text("RJ_SZAZ"); }},
+        {"A naptárat",
+         [&](int step) {
+             write("Naptar", "NT_DATUM", {db::Variant(april)}, "NT_ERTEK", db::Variant(step ? "2" : "1"));
+         },
+         [april](const RunContext& c) {
+             for (const CalendarDay& d : *c.calendar)
+                 if (d.date == april) return d.values[0];
+             return std::string("?");
+         }},
+        {"A cég adatait",
+         [&](int step) {
+             write("Cegek", "CG_KOD", {db::Variant("001")}, "CG_KIVA", db::Variant(step ? "I" : "N"));
+         },
+         [](const RunContext& c) { return c.company.Text("CG_KIVA"); }},
+        {"A(z) 000001 kódú munkahely adatait",
+         [&](int step) {
+             write("MHely_001", "MH_KOD", {db::Variant("000001")}, "MH_KHKOD",
+                   db::Variant(step ? "000200" : "000100"));
+         },
+         [](const RunContext& c) { return c.workplaces.at("000001"); }},
+        {"Az értékkészlet paramétereit", [&](int step) { SetParameter46(step ? 20 : 10); },
+         [](const RunContext& c) { return std::to_string(c.parameters->Number("46").value_or(-1)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        c.change(0);
+        RunLoader loader({"TR19", "TR18", "001", 2019});
+        const std::string stored = c.seen(loader.Load("00001", 4, april));
+        // Saved after another employee's load, before this one's.
+        loader.Load("00002", 4, april);
+        c.change(1);
+        const RunContext before = loader.Load("00001", 4, april);
+        EXPECT_NE(c.seen(before), stored);
+        EXPECT_NO_THROW(loader.RefuseInputsChanged(before));
+        // Saved between the load and the save.
+        c.change(0);
+        try {
+            loader.RefuseInputsChanged(before);
+            ADD_FAILURE() << "saved";
+        } catch (const InputChangedMeanwhileError& e) {
+            EXPECT_EQ(std::string(e.what()), c.refusal +
+                                                 " a számfejtés megkezdése óta egy másik munkaállomás "
+                                                 "módosította, ezért a számfejtés nem került rögzítésre!");
+        }
+        const RunContext reloaded = loader.Load("00001", 4, april);
+        EXPECT_EQ(c.seen(reloaded), stored);
+        // The same values written again.
+        c.change(0);
+        EXPECT_NO_THROW(loader.RefuseInputsChanged(reloaded));
+    }
 }
 
 TEST_F(RunLoaderTest, YearlyParametersAreReadWhenARunNeedsThem) {

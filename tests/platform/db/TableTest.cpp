@@ -1887,15 +1887,15 @@ TEST_F(TwelveTablesTest, ACommitOverSeveralTablesWaitsForACopyOfTheFolder) {
         ASSERT_TRUE(backup.Ready());
         for (const auto& tables : {all, std::vector<db::Table*>{all[0], all[1]}}) {
             SCOPED_TRACE(tables.size());
-            db::Transaction tx(tables);
-            AddRow(tables, "a");
+            // Refused as it starts: it takes the gate before its files.
             try {
+                db::Transaction tx(tables);
+                AddRow(tables, "a");
                 tx.Commit();
                 ADD_FAILURE() << "committed";
             } catch (const db::EngineError& e) {
                 EXPECT_EQ(std::string(e.what()), copying);
             }
-            EXPECT_FALSE(tx.Active());
             EXPECT_EQ(Counts(), Same("0\n"));
             for (db::Table* t : tables) EXPECT_EQ(t->RecordCount(), 0);
         }
@@ -1913,12 +1913,15 @@ TEST_F(TwelveTablesTest, ACommitOverSeveralTablesWaitsForACopyOfTheFolder) {
                 << e.what();
         }
     }
-    // The copy's process killed: the commit goes at once.
+    // The copy's process killed: the commit goes at once. The transaction
+    // holds the gate from its start to its end: a copy meanwhile waits.
     {
         db::Transaction tx(all);
         AddRow("c");
+        EXPECT_THROW((db::FolderGate{folder, db::FolderGate::Copy}), db::EngineError);
         tx.Commit();
     }
+    EXPECT_NO_THROW((db::FolderGate{folder, db::FolderGate::Copy}));
     EXPECT_EQ(Counts(), "2\n" + Same("1\n").substr(2));
     {
         testsupport::OtherProcess committer([&](const std::function<void()>& ready) {
