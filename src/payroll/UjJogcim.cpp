@@ -485,10 +485,13 @@ bool TUjJogcimForm::IdoszakMegadva() {
 }
 
 void TUjJogcimForm::done(int result) {
-    if (!FormCloseQuery()) return;
-    if (result == QDialog::Accepted && !IdoszakMegadva()) return;
-    // What was typed last goes into the record before the form takes it.
-    for (TDBEdit* e : edits_)
-        if (e->DataSource() && Editing()) e->UpdateRecord();
+    // "Mégsem" and Esc drop the row whatever its fields hold: checking them
+    // there would keep a user who only wants out in the dialog.
+    if (result == QDialog::Accepted) {
+        if (!FormCloseQuery() || !IdoszakMegadva()) return;
+        // What was typed last goes into the record before the form takes it.
+        for (TDBEdit* e : edits_)
+            if (e->DataSource() && Editing()) e->UpdateRecord();
+    }
     QDialog::done(result);
 }
