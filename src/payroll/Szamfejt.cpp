@@ -702,11 +702,13 @@ void TSzamfejtForm::SzamfejtesBetolt() {
     if (HonapSzamfejtve) message += QStringLiteral("Az adott hónapra már létezik számfejtés!\n\n");
     const std::vector<int> ujra = UjraszamolandoHonapok(employee);
     if (HonapSzamfejtve && std::find(ujra.begin(), ujra.end(), Honap()) != ujra.end())
-        message += Q("A(z) " + employee + " törzsszámú dolgozó (" +
-                     DM1->TableDolgozo->FieldByName("DG_NEV").AsString() +
-                     ") hónapot érintő adatai a hónap számfejtése után módosultak, a rögzített sorok a "
-                     "korábbi adatokkal készültek. A hónapot újra kell számfejteni (\"Számf. törlés\", "
-                     "\"Rögzítés\", majd a hónap ismételt számfejtése)!\n\n");
+        message += Q(
+            "A(z) " + employee + " törzsszámú dolgozó (" +
+            DM1->TableDolgozo->FieldByName("DG_NEV").AsString() +
+            ") hónapot érintő adatai a hónap számfejtése után módosultak, a rögzített sorok a "
+            "korábbi adatokkal készültek. A hónapot újra kell számfejteni (\"Számf. törlés\", "
+            "\"Rögzítés\", majd a hónap ismételt számfejtése)! A \"Számf. törlés\" a kézzel felvitt sorokat "
+            "is törli: ezeket a hónap ismételt számfejtése előtt újra fel kell vinni.\n\n");
     if (last && last->SF_KIFIZDAT > payDate)
         message +=
             QStringLiteral("Az utolsó számfejtés dátuma : ") + Q(os::DateToText(last->SF_KIFIZDAT)) + "\n\n";

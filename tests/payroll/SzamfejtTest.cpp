@@ -1230,6 +1230,11 @@ TEST_F(UjJogcimTest, ARowDatedIntoASavedMonthNamesItAtTheSaveAndWhereItIsOpened)
     Start(form->MaskEdit4, "00001");
     ASSERT_EQ(dialogs.Shown().size(), asked + 1);
     EXPECT_NE(dialogs.Text(asked).find(told), std::string::npos) << dialogs.Text(asked);
+    // "Számf. törlés" asks nothing: the box says what it takes with it.
+    EXPECT_NE(dialogs.Text(asked).find(" A \"Számf. törlés\" a kézzel felvitt sorokat is törli: ezeket a "
+                                       "hónap ismételt számfejtése előtt újra fel kell vinni."),
+              std::string::npos)
+        << dialogs.Text(asked);
     // Saved again as it was loaded, the month is still to compute: its
     // saved wage row pays the three February days March's row pays too,
     // and the save asks.
