@@ -107,7 +107,6 @@ TUjJogcimForm::TUjJogcimForm(const payroll::PayrollRun& run, QWidget* parent) : 
     };
     b.Build(*this, buttons, kGombok);
     ui::PageGrid(this)->setColumnStretch(2, 1);
-    for (QPushButton* b : {BitBtn1, BitBtn2}) b->setAutoDefault(false);
     BitBtn1->setEnabled(false);
     Label17->setWordWrap(true);
     NoteArea = new QScrollArea(this);
