@@ -1,16 +1,19 @@
 #include "app/Fomenu.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPen>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -50,16 +53,18 @@ struct MenuTitle {
     SwitchRule rule;
 };
 
+// Each title's access letter ("&") is its own on the bar: Alt and the letter
+// open the menu.
 const MenuTitle kMenus[] = {
-    {"MNU_Torzsk", "Törzskezelés", true, SwitchRule::Fixed},
-    {"MNU_Szamf", "Számfejtés", true, SwitchRule::Fixed},
-    {"MNU_LIST_Kifiz", "Kifizetési listák", true, SwitchRule::Fixed},
-    {"MNU_LIST_Ossz", "Összesítő listák", true, SwitchRule::Fixed},
-    {"MNU_LIST_Eseti", "Eseti listák", true, SwitchRule::Fixed},
-    {"MNU_Szerviz", "Szerviz", true, SwitchRule::Fixed},
-    {"MNU_Ado", "Adó", true, SwitchRule::Company},
-    {"MNU_MAdo", "Havi adó", false, SwitchRule::HaviAdo},
-    {"MNU_Segitseg", "Segítség", true, SwitchRule::Fixed},
+    {"MNU_Torzsk", "&Törzskezelés", true, SwitchRule::Fixed},
+    {"MNU_Szamf", "&Számfejtés", true, SwitchRule::Fixed},
+    {"MNU_LIST_Kifiz", "&Kifizetési listák", true, SwitchRule::Fixed},
+    {"MNU_LIST_Ossz", "Összesítő &listák", true, SwitchRule::Fixed},
+    {"MNU_LIST_Eseti", "&Eseti listák", true, SwitchRule::Fixed},
+    {"MNU_Szerviz", "S&zerviz", true, SwitchRule::Fixed},
+    {"MNU_Ado", "&Adó", true, SwitchRule::Company},
+    {"MNU_MAdo", "&Havi adó", false, SwitchRule::HaviAdo},
+    {"MNU_Segitseg", "Se&gítség", true, SwitchRule::Fixed},
 };
 
 using Handler = void (TFomenuForm::*)();
@@ -394,6 +399,18 @@ void TFomenuForm::BuildMenus() {
     items_.at("MNU_Szamf_Csop").available = FormHivAvailable(3);
     items_.at("MNU_Szerviz_Ment").available = FormHivAvailable(4);
     for (auto& [name, state] : items_) Apply(state);
+    // F10 does what Alt pressed alone does: the bar takes the keys with its
+    // first title marked, and Enter or the arrows open the menu.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    f10->setObjectName("MenuKey");
+    connect(f10, &QShortcut::activated, this, [this] {
+        for (QEvent::Type type : {QEvent::ShortcutOverride, QEvent::KeyPress}) {
+            QKeyEvent pressed(type, Qt::Key_Alt, Qt::AltModifier);
+            QCoreApplication::sendEvent(this, &pressed);
+        }
+        QKeyEvent released(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QCoreApplication::sendEvent(this, &released);
+    });
 }
 
 void TFomenuForm::BuildPanels() {

@@ -224,7 +224,6 @@ void ListForm::Build() {
     if (!decl_.noStartButton1) {
         BitBtn1 = new QPushButton(QStringLiteral("Lekérdezés"), this);
         BitBtn1->setObjectName("BitBtn1");
-        BitBtn1->setAutoDefault(false);
         connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
         buttons->addWidget(BitBtn1);
         startButtons_.push_back(BitBtn1);
@@ -232,14 +231,12 @@ void ListForm::Build() {
     for (size_t i = 0; i < decl_.startButtons.size(); ++i) {
         auto* b = new QPushButton(decl_.startButtons[i].second, this);
         b->setObjectName(decl_.startButtons[i].first);
-        b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [this, i] { StartButtonClick(int(i)); });
         buttons->addWidget(b);
         startButtons_.push_back(b);
     }
     BitBtn2 = new QPushButton(QStringLiteral("Kilépés"), this);
     BitBtn2->setObjectName("BitBtn2");
-    BitBtn2->setAutoDefault(false);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(BitBtn2);
     outer->addLayout(buttons);

@@ -36,12 +36,11 @@ QToolButton* NavigationButton(QWidget* parent, QHBoxLayout* row, const char* nam
 }
 
 QPushButton* RecordButton(QWidget* parent, QHBoxLayout* row, const char* name, const char* caption,
-                          const char* hint, int tag, bool autoDefault) {
+                          const char* hint, int tag) {
     auto* b = new QPushButton(QString::fromUtf8(caption), parent);
     b->setObjectName(name);
     if (hint) b->setToolTip(QString::fromUtf8(hint));
     b->setProperty("Tag", tag);
-    if (!autoDefault) b->setAutoDefault(false);
     row->addWidget(b);
     return b;
 }
@@ -142,16 +141,15 @@ void RecordForm::BuildButtons(QWidget* parent, QHBoxLayout* row, ButtonRowStyle 
     BitBtn1 = NavigationButton(parent, row, "BitBtn1", QStyle::SP_MediaSeekBackward, "-", TagPrior);
     BitBtn2 = NavigationButton(parent, row, "BitBtn2", QStyle::SP_MediaSeekForward, "+", TagNext);
     BitBtn4 = NavigationButton(parent, row, "BitBtn4", QStyle::SP_MediaSkipForward, "End", TagLast);
-    const bool d = style.autoDefault;
-    BitBtn5 = RecordButton(parent, row, "BitBtn5", "Felvitel", "Ins", TagInsert, d);
-    BitBtn6 = RecordButton(parent, row, "BitBtn6", "Módosít", "F12", TagModify, d);
-    BitBtn7 = RecordButton(parent, row, "BitBtn7", "Törlés", "Del", TagDelete, d);
-    BitBtn8 = RecordButton(parent, row, "BitBtn8", "Listázás", nullptr, TagList, d);
+    BitBtn5 = RecordButton(parent, row, "BitBtn5", "Felvitel", "Ins", TagInsert);
+    BitBtn6 = RecordButton(parent, row, "BitBtn6", "Módosít", "F12", TagModify);
+    BitBtn7 = RecordButton(parent, row, "BitBtn7", "Törlés", "Del", TagDelete);
+    BitBtn8 = RecordButton(parent, row, "BitBtn8", "Listázás", nullptr, TagList);
     // Tab from the last field meets the save before the abandon.
-    BitBtn11 = RecordButton(parent, row, "BitBtn11", "Rögzítés", nullptr, TagSave, d);
-    BitBtn9 = RecordButton(parent, row, "BitBtn9", "Mégsem", nullptr, TagCancel, d);
+    BitBtn11 = RecordButton(parent, row, "BitBtn11", "Rögzítés", nullptr, TagSave);
+    BitBtn9 = RecordButton(parent, row, "BitBtn9", "Mégsem", nullptr, TagCancel);
     if (style.stretchBeforeExit) row->addStretch(1);
-    BitBtn10 = RecordButton(parent, row, "BitBtn10", "Kilépés", "ESC", TagExit, d);
+    BitBtn10 = RecordButton(parent, row, "BitBtn10", "Kilépés", "ESC", TagExit);
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
              BitBtn3, BitBtn1, BitBtn2, BitBtn4, BitBtn5, BitBtn6, BitBtn7, BitBtn8, BitBtn11, BitBtn9})
         connect(b, &QAbstractButton::clicked, b, [this, b] { BitBtnClick(b); });

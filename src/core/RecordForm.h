@@ -145,7 +145,6 @@ protected:
     explicit RecordForm(QWidget* parent = nullptr);
 
     struct ButtonRowStyle {
-        bool autoDefault = true;         // Enter in the form presses the focused button
         bool stretchBeforeExit = false;  // "Kilépés" at the row's right end
         // Felvitel and Módosít, by button or key, only while their button is enabled.
         bool onlyWhenEnabled = false;

@@ -721,7 +721,8 @@ void TSzamfejtForm::SzamfejtesBetolt() {
                      DM1->TableDolgozo->FieldByName("DG_NEV").AsString() +
                      ") hónapot érintő adatai a hónap számfejtése után módosultak, a rögzített sorok a "
                      "korábbi adatokkal készültek. A hónapot újra kell számfejteni (\"Számf. törlés\", "
-                     "\"Rögzítés\", majd a hónap ismételt számfejtése)!\n\n");
+                     "\"Rögzítés\", majd a hónap ismételt számfejtése)! A \"Számf. törlés\" a kézzel felvitt "
+                     "sorokat is törli: ezeket a hónap ismételt számfejtése előtt újra fel kell vinni.\n\n");
     if (last && last->SF_KIFIZDAT > payDate)
         message +=
             QStringLiteral("Az utolsó számfejtés dátuma : ") + Q(os::DateToText(last->SF_KIFIZDAT)) + "\n\n";

@@ -107,7 +107,6 @@ TUjJogcimForm::TUjJogcimForm(const payroll::PayrollRun& run, QWidget* parent) : 
     };
     b.Build(*this, buttons, kGombok);
     ui::PageGrid(this)->setColumnStretch(2, 1);
-    for (QPushButton* b : {BitBtn1, BitBtn2}) b->setAutoDefault(false);
     BitBtn1->setEnabled(false);
     Label17->setWordWrap(true);
     NoteArea = new QScrollArea(this);
@@ -485,10 +484,13 @@ bool TUjJogcimForm::IdoszakMegadva() {
 }
 
 void TUjJogcimForm::done(int result) {
-    if (!FormCloseQuery()) return;
-    if (result == QDialog::Accepted && !IdoszakMegadva()) return;
-    // What was typed last goes into the record before the form takes it.
-    for (TDBEdit* e : edits_)
-        if (e->DataSource() && Editing()) e->UpdateRecord();
+    // "Mégsem" and Esc drop the row whatever its fields hold: checking them
+    // there would keep a user who only wants out in the dialog.
+    if (result == QDialog::Accepted) {
+        if (!FormCloseQuery() || !IdoszakMegadva()) return;
+        // What was typed last goes into the record before the form takes it.
+        for (TDBEdit* e : edits_)
+            if (e->DataSource() && Editing()) e->UpdateRecord();
+    }
     QDialog::done(result);
 }

@@ -4,12 +4,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QToolButton>
 #include <cstdlib>
 #include <filesystem>
 
 #include "app/Fomenu.h"
 #include "app/FormList.h"
+#include "support/ActiveWindow.h"
 #include "support/DialogTest.h"
 #include "support/TestSupport.h"
 
@@ -51,9 +53,46 @@ TEST(Fomenu, CaptionAndYearBoundMenuTexts) {
     }
     // The menus in the designer's order.
     QStringList titles;
-    for (QAction* a : form.MainMenu1->actions()) titles << a->text();
+    for (QAction* a : form.MainMenu1->actions()) titles << a->text().remove(u'&');
     EXPECT_EQ(titles, QStringList({"Törzskezelés", "Számfejtés", "Kifizetési listák", "Összesítő listák",
                                    "Eseti listák", "Szerviz", "Adó", "Havi adó", "Segítség"}));
+}
+
+// The menus by keys: F10 marks the first title and Enter opens its menu;
+// Alt and each title's access letter, one of its own on the bar, opens that
+// title's menu.
+TEST(Fomenu, F10AndTheAccessLettersOpenTheMenus) {
+    TFomenuForm form;
+    testsupport::Activate(form);
+    const QList<QAction*> titles = form.MainMenu1->actions();
+    ASSERT_FALSE(titles.isEmpty());
+    const auto closeMenus = [&form] {
+        while (QWidget* popup = QApplication::activePopupWidget()) QTest::keyClick(popup, Qt::Key_Escape);
+        if (QApplication::focusWidget() == form.MainMenu1) QTest::keyClick(form.MainMenu1, Qt::Key_Escape);
+    };
+
+    QTest::keyClick(&form, Qt::Key_F10);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), form.MainMenu1);
+    EXPECT_EQ(form.MainMenu1->activeAction(), titles.front());
+    QTest::keyClick(form.MainMenu1, Qt::Key_Return);
+    EXPECT_EQ(QApplication::activePopupWidget(), titles.front()->menu());
+    closeMenus();
+
+    QString letters;
+    for (QAction* title : titles) {
+        const QString text = title->text();
+        SCOPED_TRACE(text.toStdString());
+        ASSERT_EQ(text.count(u'&'), 1);
+        const QChar letter = text.at(text.indexOf(u'&') + 1).toUpper();
+        EXPECT_FALSE(letters.contains(letter)) << "twice: " << QString(letter).toStdString();
+        letters += letter;
+        ASSERT_TRUE(letter >= u'A' && letter <= u'Z');
+        title->setEnabled(true);  // "Havi adó" waits for a company
+        QTest::keyClick(&form, Qt::Key(Qt::Key_A + (letter.unicode() - u'A')), Qt::AltModifier);
+        EXPECT_EQ(QApplication::activePopupWidget(), title->menu());
+        closeMenus();
+    }
 }
 
 TEST(Fomenu, HiddenItemsStayHidden) {

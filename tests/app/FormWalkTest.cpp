@@ -1,17 +1,21 @@
 // Every form the main window can open, created on a company offscreen: its
 // controls named once each, its bound fields known to the table layouts, its
-// tab order as its control tables list the controls, and the data module
-// given back as the form found it when it closes. The checks themselves are
-// shown on small widget trees and on forms made for the test.
+// tab order as its control tables list the controls, no default button,
+// and the data module given back as the form found it when it closes; on
+// the list frame and the monthly declaration's run forms Enter in a field
+// presses no button. The checks themselves are shown on small widget trees
+// and on forms made for the test.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -28,6 +32,7 @@
 #include "app/FormList.h"
 #include "core/CegKival.h"
 #include "core/FormTables.h"
+#include "core/ListForm.h"
 #include "core/MainWindowLink.h"
 #include "core/TableCatalog.h"
 #include "core/TableLayouts.h"
@@ -36,6 +41,8 @@
 #include "platform/ui/DialogScript.h"
 #include "support/CompanyFixture.h"
 #include "support/DataModuleState.h"
+#include "tax/monthly/MABKeret.h"
+#include "tax/monthly/MABosszesites.h"
 
 namespace {
 
@@ -219,6 +226,44 @@ Problems ButtonKeyProblems(QWidget& root) {
     return problems;
 }
 
+// A push button that Enter would press from a control that does not take
+// Enter itself (a list, a read-only edit): a default or auto-default one. A
+// question's button box keeps its default.
+Problems DefaultButtonProblems(const QWidget& root) {
+    Problems problems;
+    for (const QPushButton* b : root.findChildren<QPushButton*>())
+        if (b->window() == &root && !qobject_cast<const QDialogButtonBox*>(b->parentWidget()) &&
+            (b->isDefault() || b->autoDefault()))
+            problems.push_back(Name(b) + " is a default button");
+    return problems;
+}
+
+// Enter in each field of the form in turn, the focus put there first:
+// it follows the form's Enter walk and presses no button. What the buttons
+// do is cut off first.
+Problems EnterInFieldsProblems(QWidget& root) {
+    std::vector<QWidget*> fields;
+    for (QWidget* w = root.nextInFocusChain(); w && w != &root; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->window() == &root && w->isEnabled() && w->isVisible() &&
+            !IsButton(w))
+            fields.push_back(w);
+    Problems problems;
+    QWidget* in = nullptr;
+    QObject listening;  // the counting goes with it
+    for (QAbstractButton* b : root.findChildren<QAbstractButton*>()) {
+        if (!IsButton(b) || b->window() != &root) continue;
+        QObject::disconnect(b, &QAbstractButton::clicked, nullptr, nullptr);
+        QObject::connect(b, &QAbstractButton::clicked, &listening,
+                         [&, b] { problems.push_back("Enter in " + Name(in) + " presses " + Name(b)); });
+    }
+    for (QWidget* field : fields) {
+        in = field;
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    return problems;
+}
+
 std::string Joined(const Problems& problems) {
     std::string s;
     for (const std::string& p : problems) s += "\n  " + p;
@@ -332,6 +377,22 @@ TEST(FormWalkChecks, AButtonDeafToEnterIsCaught) {
                                                        "BitBtn9: Enter clicks it 0 times, Space 1"}));
 }
 
+// A dialog's buttons are no default buttons, and Enter in its list presses
+// none; a button made the default by hand, and Enter pressing it, are caught.
+TEST(FormWalkChecks, ADefaultButtonAndEnterPressingItAreCaught) {
+    QDialog form;
+    auto* list = new QListWidget(&form);
+    list->setObjectName("ListBox1");
+    auto* button = new QPushButton("Jogcímek aktualizálása", &form);
+    button->setObjectName("BitBtn1");
+    form.show();
+    EXPECT_EQ(DefaultButtonProblems(form), Problems{});
+    EXPECT_EQ(EnterInFieldsProblems(form), Problems{});
+    button->setDefault(true);
+    EXPECT_EQ(DefaultButtonProblems(form), Problems{"BitBtn1 is a default button"});
+    EXPECT_EQ(EnterInFieldsProblems(form), Problems{"Enter in ListBox1 presses BitBtn1"});
+}
+
 // --- Every form ------------------------------------------------------------------------
 
 struct Window : MainWindowLink {
@@ -384,6 +445,14 @@ protected:
             EXPECT_EQ(TabOrderProblems(*form), Problems{}) << Joined(TabOrderProblems(*form));
             EXPECT_EQ(TabGapProblems(*form), Problems{}) << Joined(TabGapProblems(*form));
             EXPECT_EQ(SaveOrderProblems(*form), Problems{}) << Joined(SaveOrderProblems(*form));
+            EXPECT_EQ(DefaultButtonProblems(*form), Problems{}) << Joined(DefaultButtonProblems(*form));
+            // The list frame and the monthly declaration's run forms: Enter
+            // walks their fields to the start button, never presses one.
+            if (dynamic_cast<ListForm*>(form.get()) || dynamic_cast<TMABKeretForm*>(form.get()) ||
+                dynamic_cast<TMABosszesitesForm*>(form.get())) {
+                const Problems enter = EnterInFieldsProblems(*form);
+                EXPECT_EQ(enter, Problems{}) << Joined(enter);
+            }
             // Last: the buttons do nothing afterwards.
             const Problems keys = ButtonKeyProblems(*form);
             EXPECT_EQ(keys, Problems{}) << Joined(keys);

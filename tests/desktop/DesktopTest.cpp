@@ -676,12 +676,12 @@ TEST_F(Desktop, TypedTextLandsInThePagesFirstFieldAndAfterADateInTheNext) {
 }
 
 // The row dialog on the real screen: a note of several lines shows whole
-// above the buttons, and Esc does what "Mégsem" does, the period check and
-// its message too, and closes once the period is right.
-TEST_F(Desktop, RowDialogShowsItsNoteWholeAndEscIsMegsem) {
+// above the buttons; the period check refuses "OK", and Esc then leaves
+// whatever the period holds.
+TEST_F(Desktop, RowDialogShowsItsNoteWholeAndEscAlwaysLeaves) {
     QStringList problems;
-    QString note, focusAfterEsc;
-    bool openAfterEsc = false, closedAfterEsc = false;
+    QString note;
+    bool closedAfterEsc = false;
     const Robot::Result r = Run(window->Item("MNU_Szamf_Egyedi"), [&](QDialog& d) {
         auto& form = dynamic_cast<TSzamfejtForm&>(d);
         if (!StartRun(form, "00001")) return;
@@ -718,20 +718,13 @@ TEST_F(Desktop, RowDialogShowsItsNoteWholeAndEscIsMegsem) {
                 problems << "the note is cut";
             const QRect buttons(dialog.BitBtn1->mapTo(&dialog, QPoint(0, 0)), dialog.BitBtn1->size());
             if (!dialog.rect().contains(buttons)) problems << "the buttons are cut";
-            // Tól typed, Ig empty: Mégsem, then Esc.
+            // Tól typed, Ig empty: OK refused, then Esc from "Tól".
             Click(dialog.DBDateEdit1);
             testsupport::Erase(dialog.DBDateEdit1);
             QTest::keyClicks(dialog.DBDateEdit1, "20190204");
             Click(dialog.DBEdit8);
-            Click(dialog.BitBtn2);
-            if (FocusIn(dialog) != "DBDateEdit1") problems << "Mégsem left the focus elsewhere";
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-            focusAfterEsc = FocusIn(dialog);
-            openAfterEsc = dialog.isVisible();
-            Click(dialog.DBDateEdit2);
-            testsupport::Erase(dialog.DBDateEdit2);
-            QTest::keyClicks(dialog.DBDateEdit2, "20190206");
-            Click(dialog.DBEdit8);
+            Click(dialog.BitBtn1);
+            if (FocusIn(dialog) != "DBDateEdit1") problems << "OK left the focus elsewhere";
             QPointer<TUjJogcimForm> still(&dialog);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             closedAfterEsc = WaitFor([&] { return !still || !still->isVisible(); });
@@ -742,10 +735,8 @@ TEST_F(Desktop, RowDialogShowsItsNoteWholeAndEscIsMegsem) {
     EXPECT_EQ(r.form, "SzamfejtForm");
     EXPECT_TRUE(note.startsWith("Kétszer fizetett munkanapok")) << note.toStdString();
     EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
-    EXPECT_EQ(r.messages.count("information: A 'Tól' mezőnek kisebbnek kel lennie mint az 'Ig' mezőnek!"), 2)
+    EXPECT_EQ(r.messages.count("information: A 'Tól' mezőnek kisebbnek kel lennie mint az 'Ig' mezőnek!"), 1)
         << r.messages.join("\n").toStdString();
-    EXPECT_TRUE(openAfterEsc);
-    EXPECT_EQ(focusAfterEsc.toStdString(), "DBDateEdit1");
     EXPECT_TRUE(closedAfterEsc);
     EXPECT_TRUE(r.closed);
     EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join("\n").toStdString();

@@ -957,56 +957,62 @@ TEST_F(UjJogcimTest, PeriodMustNotEndBeforeItStartsAndOkRecalculates) {
             d.DBEdit11->setFocus();
             d.DBDateEdit1->SetDateValue(os::EncodeDate(2019, 3, 10));
             d.DBDateEdit2->SetDateValue(os::EncodeDate(2019, 3, 5));
-            d.BitBtn2->click();
-            EXPECT_TRUE(d.isVisible());
+            const size_t asked = dialogs.Shown().size();
             d.BitBtn1->click();
             EXPECT_TRUE(d.isVisible());
-            EXPECT_EQ(dialogs.Text(1), "A 'Tól' mezőnek kisebbnek kel lennie mint az 'Ig' mezőnek!");
+            EXPECT_EQ(dialogs.Text(asked), "A 'Tól' mezőnek kisebbnek kel lennie mint az 'Ig' mezőnek!");
             d.DBDateEdit2->SetDateValue(os::EncodeDate(2019, 3, 12));
             d.BitBtn1->click();
             return d.result();
         },
-        2);
+        1);
     const std::vector<std::string> after = Shown(*form);
     EXPECT_TRUE(HasCode(after, "120"));
     EXPECT_FALSE(Has(after, "750 199 500"));
 }
 
-// Esc is "Mégsem": with "Tól" filled and "Ig" empty it too says the period
-// is wrong and puts the focus into "Tól", from the date edit as from any
-// other edit; with the period right it drops the row.
-TEST_F(UjJogcimTest, EscIsMegsemWithItsPeriodCheck) {
+// Esc and "Mégsem" leave the row dialog whatever its period holds; the
+// period is checked by "OK" only. A row changed with "Tól" after "Ig": OK
+// refused, "Tól" corrected, Esc from it: the row as it was. A new row with
+// "Tól" and no "Ig": "Mégsem", or Esc from "Összeg", drops it.
+TEST_F(UjJogcimTest, EscAndMegsemLeaveWhateverThePeriodHolds) {
     const char* const period = "A 'Tól' mezőnek kisebbnek kel lennie mint az 'Ig' mezőnek!";
     const std::vector<std::string> before = Shown(*form);
-    Add(
-        [&](TUjJogcimForm& d) {
+    Change("100", [&](TUjJogcimForm& d) {
+        Period(d, "20190312", "20190305");
+        const size_t asked = dialogs.Shown().size();
+        dialogs.Answer(ui::Ok);
+        d.BitBtn1->click();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(dialogs.Text(asked), period);
+        EXPECT_EQ(QApplication::focusWidget(), d.DBDateEdit1);
+        testsupport::Erase(d.DBDateEdit1);
+        QTest::keyClicks(d.DBDateEdit1, "20190301");
+        QTest::keyClick(d.DBDateEdit1, Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+        return d.result();
+    });
+    EXPECT_EQ(Shown(*form), before);
+
+    for (bool esc : {false, true}) {
+        SCOPED_TRACE(esc ? "Esc" : "Mégsem");
+        Add([&](TUjJogcimForm& d) {
             Code(d, "120");
             testsupport::Erase(d.DBDateEdit1);
             QTest::keyClicks(d.DBDateEdit1, "20190210");
             QTest::keyClick(d.DBDateEdit1, Qt::Key_Tab);
-            const size_t asked = dialogs.Shown().size();
-            d.BitBtn2->click();  // Mégsem
-            EXPECT_TRUE(d.isVisible());
-            EXPECT_EQ(QApplication::focusWidget(), d.DBDateEdit1);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);  // from "Tól"
-            EXPECT_TRUE(d.isVisible());
-            EXPECT_EQ(QApplication::focusWidget(), d.DBDateEdit1);
-            d.DBEdit2->setFocus();
-            QTest::keyClick(d.DBEdit2, Qt::Key_Escape);  // from "Összeg"
-            EXPECT_TRUE(d.isVisible());
-            EXPECT_EQ(QApplication::focusWidget(), d.DBDateEdit1);
-            EXPECT_EQ(dialogs.Shown().size(), asked + 3);
-            for (size_t i = asked; i < dialogs.Shown().size(); ++i) EXPECT_EQ(dialogs.Text(i), period);
-            testsupport::Erase(d.DBDateEdit2);
-            QTest::keyClicks(d.DBDateEdit2, "20190212");
-            QTest::keyClick(d.DBDateEdit2, Qt::Key_Tab);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            if (esc) {
+                d.DBEdit2->setFocus();
+                QTest::keyClick(d.DBEdit2, Qt::Key_Escape);
+            } else {
+                d.BitBtn2->click();
+            }
             EXPECT_FALSE(d.isVisible());
-            EXPECT_EQ(d.result(), QDialog::Rejected);
             return d.result();
-        },
-        3);
-    EXPECT_EQ(Shown(*form), before);
+        });
+        EXPECT_EQ(Shown(*form), before);
+    }
 }
 
 // A note of several lines shows whole above the buttons, the dialog on the
@@ -1334,6 +1340,11 @@ TEST_F(UjJogcimTest, ARowDatedIntoASavedMonthNamesItAtTheSaveAndWhereItIsOpened)
     Start(form->MaskEdit4, "00001");
     ASSERT_EQ(dialogs.Shown().size(), asked + 1);
     EXPECT_NE(dialogs.Text(asked).find(told), std::string::npos) << dialogs.Text(asked);
+    // "Számf. törlés" asks nothing: the box says what it takes with it.
+    EXPECT_NE(dialogs.Text(asked).find(" A \"Számf. törlés\" a kézzel felvitt sorokat is törli: ezeket a "
+                                       "hónap ismételt számfejtése előtt újra fel kell vinni."),
+              std::string::npos)
+        << dialogs.Text(asked);
     // Saved again as it was loaded, the month is still to compute: its
     // saved wage row pays the three February days March's row pays too,
     // and the save asks.

@@ -1,6 +1,7 @@
 #include "platform/ui/ControlTable.h"
 
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -45,6 +46,10 @@ class EnterPressesButtons : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Polish) {
+            NoDefault(qobject_cast<QPushButton*>(watched));
+            return false;
+        }
         if (event->type() != QEvent::KeyPress) return false;
         auto* k = static_cast<QKeyEvent*>(event);
         if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) ||
@@ -57,6 +62,18 @@ public:
         // A held key clicks once, as Space does.
         if (!k->isAutoRepeat()) button->click();
         return true;
+    }
+
+private:
+    // A dialog's push buttons are auto-default: the first one becomes the
+    // default when the dialog is shown, and Enter in any control that does
+    // not take it (a list, a read-only edit) would press it unasked. A
+    // question's buttons keep the default it names: Enter there answers.
+    // Polished before the dialog picks its default, every button once.
+    static void NoDefault(QPushButton* button) {
+        if (!button || qobject_cast<QDialogButtonBox*>(button->parentWidget())) return;
+        button->setAutoDefault(false);
+        button->setDefault(false);
     }
 };
 

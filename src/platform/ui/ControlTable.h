@@ -158,10 +158,10 @@ using FieldLookup = std::function<FieldInfo(db::DataSource* source, const std::s
 FieldInfo DatasetField(db::DataSource* source, const std::string& field);
 
 // A focused push or tool button pressed with Enter (or the keypad's Enter)
-// acts as a click, as with Space, in every window of the application and
-// whatever its auto-default setting: forms switch that off so that Enter in
-// an edit presses no button, and it would also leave the focused button dead
-// to Enter. Every application that links the kit has it from its start;
+// acts as a click, as with Space, in every window of the application; and no
+// push button is a default or auto-default button, so Enter in a control
+// presses no button the user did not choose (a question's button box keeps
+// its default). Every application that links the kit has it from its start;
 // installing it again changes nothing.
 void PressButtonsWithEnter();
 

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <vector>
 
 #include "core/DataModule1.h"
 #include "core/ListaKeret.h"
@@ -90,7 +91,6 @@ TMABKeretForm::TMABKeretForm(const MABKeretLeiras& leiras, QWidget* parent)
     ComboBox1->setObjectName("ComboBox1");
     for (const std::string& j : MABJellegek()) ComboBox1->addItem(Q(j));
     grid_->addWidget(ComboBox1, 10, 1);
-    setTabOrder(MaskEdit1, ComboBox1);
     connect(ComboBox1, &QComboBox::currentTextChanged, this, [this] {
         FajlnevBeallit();
         NyomtatasMehet();
@@ -118,8 +118,14 @@ TMABKeretForm::TMABKeretForm(const MABKeretLeiras& leiras, QWidget* parent)
         ProgressBar2->setValue(0);
         grid_->addWidget(ProgressBar2, 32, 0, 1, 4);
     }
-    for (QWidget* w : {static_cast<QWidget*>(MaskEdit1), static_cast<QWidget*>(ComboBox1)})
-        w->installEventFilter(this);
+    // Top to bottom: the month, the nature, the folder and the file name, the
+    // start button and Kilépés.
+    std::vector<QWidget*> sorrend{MaskEdit1, ComboBox1};
+    if (fajl_) sorrend.insert(sorrend.end(), {Edit1, BitBtn5, Edit4});
+    sorrend.insert(sorrend.end(), {BitBtn1, BitBtn2});
+    for (size_t i = 1; i < sorrend.size(); ++i) setTabOrder(sorrend[i - 1], sorrend[i]);
+    for (QWidget* w : sorrend)
+        if (!qobject_cast<QPushButton*>(w)) w->installEventFilter(this);
     ComboBox1->setCurrentText("E");
 }
 
@@ -214,8 +220,10 @@ void TMABKeretForm::FajlIras(const std::string& fajl, const std::function<QStrin
 }
 
 void TMABKeretForm::EnterKezeles(QWidget* w) {
-    if (w == ComboBox1) {
-        if (BitBtn1->isEnabled()) BitBtn1->setFocus();
+    // From the nature and from the folder and file-name rows to the start
+    // button, never to "...".
+    if (w == ComboBox1 || (fajl_ && (w == Edit1 || w == Edit4))) {
+        if (BitBtn1->isEnabled()) BitBtn1->setFocus(Qt::TabFocusReason);
     } else {
         focusNextChild();
     }

@@ -74,7 +74,8 @@ protected:
     // or an error is shown: nothing is under way any more.
     void FajlIras(const std::string& fajl, const std::function<QString()>& iras,
                   const std::function<bool()>& zaroSzo = {});
-    // Enter moves on from these edits; from the nature to the start button.
+    // Enter moves on from these edits; from the nature, the folder and the
+    // file name to the start button.
     void EnterKezeles(QWidget* w);
     QGridLayout* Racs() const { return grid_; }
     // The data module's tables the member reads, given back when it goes.

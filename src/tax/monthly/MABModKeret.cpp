@@ -143,8 +143,7 @@ TMABModKeret::TMABModKeret(QWidget* parent) : RecordForm(parent) {
     GroupBox2 = new QGroupBox(this);
     GroupBox2->setObjectName("GroupBox2");
     auto* buttons = new QHBoxLayout(GroupBox2);
-    BuildButtons(GroupBox2, buttons,
-                 {.autoDefault = false, .stretchBeforeExit = true, .onlyWhenEnabled = true});
+    BuildButtons(GroupBox2, buttons, {.stretchBeforeExit = true, .onlyWhenEnabled = true});
     BitBtn8->hide();
     fo->addWidget(GroupBox2);
     // Browsing keys reach the form from the buttons as well.

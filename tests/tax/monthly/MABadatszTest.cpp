@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "core/helpers/KimenetiMappa.h"
 #include "core/helpers/SegedUnit.h"
@@ -311,6 +313,43 @@ protected:
         return testsupport::ReadBytes(AdatszolgMappa("2019", "MAB") + "001_03_E.xml");
     }
 };
+
+// The 1908A totals and the 1908 file by Enter alone from "Hónap": "Jelleg",
+// then the start button, which runs. Tab goes top to bottom; Enter in the
+// folder or the file name goes to the start button, never to "...".
+TEST_F(MonthTest, TheTotalsAndTheFileByEnterFromTheMonth) {
+    ASSERT_EQ(Totals(), "Az összesítés befejeződött!");
+    const auto byEnter = [this](TMABKeretForm& form, const char* closing) {
+        Show(form);
+        form.MaskEdit1->setFocus();
+        QTest::keyClick(form.MaskEdit1, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), form.ComboBox1);
+        QTest::keyClick(form.ComboBox1, Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), form.BitBtn1);
+        const size_t before = dialogs.Shown().size();
+        dialogs.Answer(ui::Ok);
+        QTest::keyClick(form.BitBtn1, Qt::Key_Return);
+        ASSERT_EQ(dialogs.Shown().size(), before + 1);
+        EXPECT_EQ(dialogs.Shown().back().text.toStdString(), closing);
+    };
+    TMABOSZosszesitesForm totals;
+    byEnter(totals, "Az összesítés befejeződött!");
+    TMABadatszForm file;
+    byEnter(file, "Az adatszolgáltatás fájl elkészült.");
+    EXPECT_FALSE(File().empty());
+
+    std::vector<QWidget*> tabs;
+    for (QWidget* w = file.MaskEdit1; tabs.size() < 8; w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(&file) && w->window() == &file)
+            tabs.push_back(w);
+    EXPECT_EQ(tabs, (std::vector<QWidget*>{file.MaskEdit1, file.ComboBox1, file.Edit1, file.BitBtn5,
+                                           file.Edit4, file.BitBtn1, file.BitBtn2, file.MaskEdit1}));
+    for (QLineEdit* e : {file.Edit1, file.Edit4}) {
+        e->setFocus();
+        QTest::keyClick(e, Qt::Key_Return);  // an unasked folder chooser fails the dialog script
+        EXPECT_EQ(QApplication::focusWidget(), file.BitBtn1) << e->objectName().toStdString();
+    }
+}
 
 // Whatever changed the month's sheets after its summary, the file waits for
 // a new summary, naming what no longer adds up; the summary made again goes

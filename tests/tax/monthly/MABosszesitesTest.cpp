@@ -3,6 +3,7 @@
 // the month field and the refresh of the pay items' declaration cells.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -895,6 +896,45 @@ TEST_F(FormTest, PayItemCellsRefreshedFromTheYearsTable) {
     EXPECT_EQ(dialogs.Text(2),
               "HIBA! A \"JC2019\" adatállomány nem elérhető! A jogcímek aktualizálása nem történt meg!");
     EXPECT_TRUE(jogcim.ReadOnly);
+}
+
+// A run by keys only: Enter walks the fields to "Összesítés" and presses it
+// there. Enter anywhere else presses nothing: after the run Tab from
+// "Kilépés" reaches the message list, and Enter there leaves the pay items'
+// placements as they are; "Jogcímek aktualizálása" is no default button.
+TEST_F(FormTest, EnterWalksToTheRunAndNeverRefreshesThePayItemsUnasked) {
+    testsupport::AddRows("JC2019", {"JC_KOD", "JC_HAVIBEVSOR", "JC_HAVIBEVOSZL"}, {{"T01", 307, "B"}});
+    db::Table& jogcim = *DM1->TableJogcim;
+    const auto placement = [&jogcim] {
+        jogcim.Locate("JC_KOD", V("T01"));
+        return jogcim.FieldByName("JC_HAVIBEVSOR").AsString() +
+               jogcim.FieldByName("JC_HAVIBEVOSZL").AsString();
+    };
+    TMABosszesitesForm form;
+    Show(form);
+    ASSERT_EQ(placement(), "301B");
+    for (QPushButton* b : form.findChildren<QPushButton*>())
+        EXPECT_FALSE(b->isDefault() || b->autoDefault()) << b->text().toStdString();
+
+    form.MaskEdit1->setFocus();
+    for (QWidget* expected : {static_cast<QWidget*>(form.MaskEdit2), static_cast<QWidget*>(form.MaskEdit3),
+                              static_cast<QWidget*>(form.ComboBox1), static_cast<QWidget*>(form.BitBtn2)}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), expected) << expected->objectName().toStdString();
+    }
+    ASSERT_TRUE(dialogs.Shown().empty());
+    dialogs.Answer(ui::Ok);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_GT(DM1->TableMAB00->RecordCount(), 0);
+
+    form.BitBtn3->setFocus();
+    QTest::keyClick(form.BitBtn3, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form.ListBox1);
+    QTest::keyClick(form.ListBox1, Qt::Key_Return);
+    EXPECT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(placement(), "301B");
+    EXPECT_TRUE(form.isVisible());
 }
 
 // The shipped placements each name a cell of a 1908M sheet, and a company
