@@ -82,11 +82,16 @@ bool MezoBeir(const MABKulcs& fej, const std::string& mezo, db::Table& lap, cons
             taken = true;
             break;
         }
-    if (taken) {
-        lap.Edit();
-    } else {
-        UjLap(lap, fej, DM1->TableMAB00->FieldByName("ADOSZAM").AsString());
-    }
+    if (!taken) UjLap(lap, fej, DM1->TableMAB00->FieldByName("ADOSZAM").AsString());
+    return CellaBeir(mezo, lap, ertek, tipus, muvelet, szorzo);
+}
+
+bool CellaBeir(const std::string& mezo, db::Table& lap, const db::Variant& ertek, db::FieldType tipus,
+               const std::string& muvelet, double szorzo) {
+    if (ertek.IsNull()) return false;
+    db::Field* cell = lap.FindField(mezo);
+    if (!cell) return false;
+    lap.Edit();
     if (Szamszeru(tipus)) {
         const __int128 n = Kerekit(static_cast<long double>(ertek.ToDouble()) * szorzo);
         const __int128 regi = cell->IsNull() ? 0 : cell->AsInteger();

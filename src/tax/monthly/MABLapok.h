@@ -44,6 +44,9 @@ void MezoFeltolt(const std::string& mezo, db::Table& lap, const db::Variant& ert
 bool MezoBeir(const MABKulcs& fej, const std::string& mezo, db::Table& lap, const db::Variant& ertek,
               db::FieldType tipus, const std::string& muvelet, double szorzo, bool lapJelzo);
 
+// The same on the current page of `lap`, whichever it is.
+bool CellaBeir(const std::string& mezo, db::Table& lap, const db::Variant& ertek, db::FieldType tipus,
+               const std::string& muvelet, double szorzo);
 // The proportional service days of the current 1908-09 page; 0 when the days
 // of the page less the days without contribution are none, and 0 after a
 // failure, which is shown. The month's payroll rows are read through

@@ -143,6 +143,19 @@ void AlkalmazasFejKitolt(db::Table& lap, const FoglalkoztatasiAblak& ablak) {
     date("BIZIG", "BIZIG", ablak.veg);
 }
 
+double LapReszNapja(db::Dataset& lap, const MABFejMunka& m) {
+    if (m.reszek.size() < 2) return 0;
+    const bool lap08 = &lap == DM1->TableMAB08;
+    const db::Field& biztol = lap.FieldByName("BIZTOL");
+    const db::Field& sajat = lap.FieldByName(lap08 ? "L08_BIZTOL" : "L09_BIZTOL");
+    double tol = m.ablak.kezdet;
+    if (lap08 && !biztol.IsNull())
+        tol = biztol.AsDateTime();
+    else if (!sajat.IsNull())
+        tol = sajat.AsDateTime();
+    return MABReszNapja(m.reszek, std::floor(tol));
+}
+
 void UresLapokTorlese(const MABKulcs& fej) {
     // clang-format off
     const struct { db::Table* lap; const char* elotag; } kMarad[] = {
@@ -233,6 +246,7 @@ void MABLapszamitas(const MABFutas& futas, const MABLepesek& lepesek, const std:
                 FoglalkoztatasiAblakSzamit(dg.FieldByName("DG_BELEPDAT").AsDateTime(),
                                            dg.FieldByName("DG_KILEPDAT").AsDateTime(), futas.ho)};
             munka.kapcsolat = &kapcsolat;
+            munka.reszek = MABBiztositasiReszek(munka.ablak.kezdet, munka.ablak.veg);
             const auto run = [&munka](const MABLepes& lepes) {
                 if (lepes) lepes(munka);
             };

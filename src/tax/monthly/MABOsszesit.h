@@ -40,6 +40,7 @@ enum class MABHiany {
     EkhoNemValasztott,         // an EKHO base (282A) for one whose record does not choose the EKHO
     EgyszerusitettDatum,       // a simplified employment row (281A) without its dates: not on 1908-13
     BevallatlanOsszeg,         // a row the amounts to transfer count that reached no cell
+    HonapKozbeniValtozas,      // a change inside the month the declaration does not follow by days
 };
 
 // The fields of the master record without which an employee gets no

@@ -96,6 +96,8 @@ std::vector<Kimaradas> Hianyok() {
         "került "
         "az 1908-13 lapra:");
     miert.push_back("%1 dolgozó utalandó tételének összege az 1908 bevallás egyetlen cellájába sem került:");
+    miert.push_back(
+        "%1 dolgozó adatai a hónapban úgy változtak meg, hogy a bevallás nem követheti napról napra:");
     std::vector<Kimaradas> okok;
     for (const std::string& m : miert) okok.push_back({QString::fromStdString(m), {}});
     return okok;
@@ -312,8 +314,8 @@ void TMABosszesitesForm::OsszesitesClick() {
                                [&hianyok](MABHiany mi) { return !hianyok[size_t(mi)].dolgozok.empty(); });
         };
         const std::vector<MABHiany> ellentmondasok = {
-            MABHiany::MegbizasBiztositott, MABHiany::MegbizasNemBiztositott, MABHiany::NyugdijasJarulekai,
-            MABHiany::KetSzemelyOsszevonva, MABHiany::EkhoNemValasztott};
+            MABHiany::MegbizasBiztositott,  MABHiany::MegbizasNemBiztositott, MABHiany::NyugdijasJarulekai,
+            MABHiany::KetSzemelyOsszevonva, MABHiany::EkhoNemValasztott,      MABHiany::HonapKozbeniValtozas};
         const std::vector<MABHiany> kimaradtTetelek = {MABHiany::EgyszerusitettDatum,
                                                        MABHiany::BevallatlanOsszeg};
         const auto kozte = [](const std::vector<MABHiany>& fajtak, MABHiany mi) {
