@@ -701,7 +701,10 @@ void TSzamfejtForm::SzamfejtesBetolt() {
     QString message;
     if (HonapSzamfejtve) message += QStringLiteral("Az adott hónapra már létezik számfejtés!\n\n");
     const std::vector<int> ujra = UjraszamolandoHonapok(employee);
-    if (HonapSzamfejtve && std::find(ujra.begin(), ujra.end(), Honap()) != ujra.end())
+    // A month saved whole across a day its insurance changes is as stale as
+    // one a later version touched.
+    if (HonapSzamfejtve && (std::find(ujra.begin(), ujra.end(), Honap()) != ujra.end() ||
+                            payroll::SavedAcrossAnInsuranceChange(*ctx_)))
         message += Q("A(z) " + employee + " törzsszámú dolgozó (" +
                      DM1->TableDolgozo->FieldByName("DG_NEV").AsString() +
                      ") hónapot érintő adatai a hónap számfejtése után módosultak, a rögzített sorok a "

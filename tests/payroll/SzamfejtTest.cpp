@@ -148,13 +148,15 @@ protected:
     }
 
     // 00003's raise to 250 000 from 15 February, as the employee form files
-    // it: the earlier version, 200 000, in the history.
+    // it: the earlier version, 200 000, in the history, the whole record.
     void RaiseOfCili() {
         WriteRows(AktualisAlias, "Dolgozo_001", {{"DG_TORZSSZAM", "DG_ERVENYKEZD"}, {"00003", "2019.02.15"}});
         WriteRows(AktualisAlias, "DolgRegi_001",
                   {{"DG_SORSZAM", "DG_TORZSSZAM", "DG_NEV", "DG_BERFORM", "DG_ALKMIN", "DG_ALAPBER",
-                    "DG_NAPIKOTORA", "DG_MUNKAREND", "DG_ERVENYVEG"},
-                   {"1", "00003", "Harmadik Cili", "1", "1", "200000", "8", "1", "2019.02.14"}});
+                    "DG_NAPIKOTORA", "DG_MUNKAREND", "DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ",
+                    "DG_MPJDOLG", "DG_SZHA", "DG_ERVENYVEG"},
+                   {"1", "00003", "Harmadik Cili", "1", "1", "200000", "8", "1", "I", "I", "I", "I", "I",
+                    "2019.02.14"}});
     }
 
     os::FixedClock clock{os::EncodeDate(2019, 2, 15)};
@@ -589,6 +591,49 @@ TEST_F(SzamfejtTest, GroupRunPaysARaiseWithinTheMonthAtBothWages) {
     form->BitBtn11->click();
     EXPECT_EQ(dialogs.Text(2), "Nincs több dolgozó!");
     EXPECT_EQ(Saved("00003").size(), rows.size());
+}
+
+// February saved in one piece by a program that did not split a month where
+// the insurance changes, Havi Anna's retirement from 15 February already
+// filed (no mark on the month): opened, the form names the month to compute
+// anew; computed anew its rows split at the 15th and it is named no more.
+TEST_F(SzamfejtTest, AMonthSavedWholeAcrossARetirementIsNamedToComputeAnew) {
+    auto form = Open();
+    Start(form->MaskEdit4, "00001");
+    form->BitBtn11->click();
+    WriteRows(AktualisAlias, "Dolgozo_001",
+              {{"DG_TORZSSZAM", "DG_ERVENYKEZD", "DG_NYUGDIJAS", "DG_NYUGJAR", "DG_EGBIZJARTERM",
+                "DG_EGBIZJARPENZ", "DG_MPJDOLG", "DG_SZHA"},
+               {"00001", "2019.02.15", "I", "N", "N", "N", "N", "N"}});
+    WriteRows(AktualisAlias, "DolgRegi_001",
+              {{"DG_SORSZAM", "DG_TORZSSZAM", "DG_NEV", "DG_BERFORM", "DG_ALKMIN", "DG_ALAPBER",
+                "DG_NAPIKOTORA", "DG_MUNKAREND", "DG_NYUGDIJAS", "DG_NYUGJAR", "DG_EGBIZJARTERM",
+                "DG_EGBIZJARPENZ", "DG_MPJDOLG", "DG_SZHA", "DG_ERVENYVEG"},
+               {"1", "00001", "Havi Anna", "1", "1", "300000", "8", "1", "N", "I", "I", "I", "I", "I",
+                "2019.02.14"}});
+    const std::string told =
+        "A(z) 00001 törzsszámú dolgozó (Havi Anna) hónapot érintő adatai a hónap számfejtése után "
+        "módosultak, a rögzített sorok a korábbi adatokkal készültek. A hónapot újra kell számfejteni";
+    const auto opened = [&] {
+        const size_t from = dialogs.Shown().size();
+        dialogs.Answer(ui::Ok);
+        Start(form->MaskEdit4, "00001");
+        EXPECT_EQ(dialogs.Shown().size(), from + 1);
+        return dialogs.Text(from);
+    };
+    EXPECT_NE(opened().find(told), std::string::npos);
+    form->BitBtn12->click();  // Számf. törlés
+    form->BitBtn11->click();
+    const std::string anew = opened();
+    EXPECT_NE(anew.find("A dolgozó biztosítási adatai a hónapban megváltoztak (2019.02.15)"),
+              std::string::npos)
+        << anew;
+    EXPECT_TRUE(Has(Shown(*form), "100 150 000")) << Shown(*form).size();
+    form->BitBtn11->click();
+    const std::string again = opened();
+    EXPECT_NE(again.find("Az adott hónapra már létezik számfejtés!"), std::string::npos) << again;
+    EXPECT_EQ(again.find(told), std::string::npos) << again;
+    form->BitBtn9->click();
 }
 
 // A pick starts the run by itself. The list answers with the form left

@@ -1,5 +1,6 @@
 #include "payroll/engine/Contributions.h"
 
+#include "payroll/engine/EmployeeVersions.h"
 #include "payroll/engine/InsuredDays.h"
 #include "payroll/engine/Parameters.h"
 
@@ -20,6 +21,18 @@ Money FlaggedBase(const PayrollRun& run, const char* flag) {
     return sum;
 }
 
+Money FlaggedBase(const PayrollRun& run, const char* flag, const char* box) {
+    const RunContext& ctx = run.Context();
+    const MonthVersions mv = VersionsOfMonth(ctx);
+    Money sum;
+    for (const SzamfejtRow& r : run.rows.Rows()) {
+        const FieldValues* item = ctx.PayItem(r.SF_JCKOD);
+        if (item && item->Text(flag) == "I" && EmployeeForRow(ctx, r, mv).Text(box) == "I")
+            sum += r.SF_JARALAP.value_or(0);
+    }
+    return sum;
+}
+
 Money FirstAmount(const PayrollRun& run, const std::string& code) {
     const int at = run.rows.FindFirst(code);
     return at < 0 ? Money() : Money(run.rows[at].Osszeg());
@@ -32,8 +45,9 @@ Money FirstBase(const PayrollRun& run, const std::string& code) {
 
 void CalcLabourMarketContribution(PayrollRun& run) {
     const RunContext& ctx = run.Context();
-    if (ctx.employee.Text("DG_MPJDOLG") != "I") return;
-    const Money b = EntrepreneurMinimumAtFactor(run, FlaggedBase(run, "JC_MPJDOLGKOT"), 1.5);
+    if (!LiableInMonth(ctx, VersionsOfMonth(ctx), "DG_MPJDOLG")) return;
+    const Money b =
+        EntrepreneurMinimumAtFactor(run, FlaggedBase(run, "JC_MPJDOLGKOT", "DG_MPJDOLG"), 1.5, "DG_MPJDOLG");
     PutOrDeleteResultRow(run, "304", Percent(b, ErtekkeszletSzam(ctx, param::kLabourMarketRate)).Round(),
                          R(b));
 }
@@ -42,8 +56,8 @@ void CalcPensionContribution(PayrollRun& run) {
     const RunContext& ctx = run.Context();
     const FieldValues& e = ctx.employee;
     Money b, p;
-    if (e.Text("DG_NYUGJAR") == "I") {
-        b = FlaggedBase(run, "JC_NYJKOT") + Money(run.eves.EvesNyugJarAlap);
+    if (LiableInMonth(ctx, VersionsOfMonth(ctx), "DG_NYUGJAR")) {
+        b = FlaggedBase(run, "JC_NYJKOT", "DG_NYUGJAR") + Money(run.eves.EvesNyugJarAlap);
         p = run.eves.EvesNyugLevontAlap;
     }
     // Cumulative over the year: what was liable so far less what was charged.
@@ -54,7 +68,7 @@ void CalcPensionContribution(PayrollRun& run) {
         if (e.Text("DG_ALKMIN") == "7") b = Money(0.04) * eva;
         if (e.Text("DG_ALKMIN") == "8") b = Money(0.1) * eva;
     }
-    b = EntrepreneurMinimumAtFactor(run, b, 1);
+    b = EntrepreneurMinimumAtFactor(run, b, 1, "DG_NYUGJAR");
     if (e.Text("DG_MNYP").empty()) {
         const Money rate = Money(ErtekkeszletSzam(ctx, param::kPensionRate)) +
                            Money(ErtekkeszletSzam(ctx, param::kPensionSupplementRate));
@@ -68,14 +82,21 @@ void CalcPensionContribution(PayrollRun& run) {
 
 void CalcHealthContributions(PayrollRun& run) {
     const RunContext& ctx = run.Context();
-    const bool inKind = ctx.employee.Text("DG_EGBIZJARTERM") == "I";
-    const bool inCash = ctx.employee.Text("DG_EGBIZJARPENZ") == "I";
+    const MonthVersions mv = VersionsOfMonth(ctx);
+    const bool inKind = LiableInMonth(ctx, mv, "DG_EGBIZJARTERM");
+    const bool inCash = LiableInMonth(ctx, mv, "DG_EGBIZJARPENZ");
     if (!inKind && !inCash) return;
-    const Money b = EntrepreneurMinimumAtFactor(run, FlaggedBase(run, "JC_EBJKOT"), 1.5);
-    PutOrDeleteResultRow(
-        run, "706A", inKind ? Percent(b, ErtekkeszletSzam(ctx, param::kHealthInKindRate)).Round() : 0, R(b));
-    PutOrDeleteResultRow(
-        run, "707A", inCash ? Percent(b, ErtekkeszletSzam(ctx, param::kHealthInCashRate)).Round() : 0, R(b));
+    // Each on the rows of the days liable to it.
+    const auto base = [&run](const char* box) {
+        return EntrepreneurMinimumAtFactor(run, FlaggedBase(run, "JC_EBJKOT", box), 1.5, box);
+    };
+    const Money kind = base("DG_EGBIZJARTERM"), cash = base("DG_EGBIZJARPENZ");
+    PutOrDeleteResultRow(run, "706A",
+                         inKind ? Percent(kind, ErtekkeszletSzam(ctx, param::kHealthInKindRate)).Round() : 0,
+                         R(kind));
+    PutOrDeleteResultRow(run, "707A",
+                         inCash ? Percent(cash, ErtekkeszletSzam(ctx, param::kHealthInCashRate)).Round() : 0,
+                         R(cash));
 }
 
 }  // namespace payroll

@@ -17,8 +17,6 @@ bool InMonth(int year, int month, double d) {
     return ymd.year == year && ymd.month == month;
 }
 
-bool InMonth(const RunContext& ctx, double d) { return InMonth(ctx.year, ctx.month, d); }
-
 double DateOfDay(const RunContext& ctx, int day) { return os::EncodeDate(ctx.year, ctx.month, day); }
 
 // The version valid on `date`: the current record from its start (or always,
@@ -50,6 +48,51 @@ bool SameKindOfWage(const FieldValues& a, const FieldValues& b) {
 }
 
 std::string Amount(double v) { return os::FormatFloat("## ### ##0", v); }
+
+// The employee form's caption of a field the run names when it changes
+// inside a month.
+std::string Caption(const std::string& field) {
+    static const std::pair<const char*, const char*> kCaptions[] = {
+        {"DG_NYUGDIJAS", "Nyugdíjas"},
+        {"DG_NYUGALKMIN2", "Nyugdíjas (F2)"},
+        {"DG_NYUGJAR", "Nyugdíjjárulék"},
+        {"DG_EGBIZJARTERM", "Eg. bizt. járulék term."},
+        {"DG_EGBIZJARPENZ", "Eg. bizt. járulék pénz"},
+        {"DG_MPJDOLG", "Munkaerő piaci jár. d."},
+        {"DG_SZHA", "SZHA"},
+        {"DG_ALKMINADATSZ", "Alk. min. (F2)"},
+        {"DG_GYEDGYESMELLETTI", "GYED-GYES melleti (F2)"},
+        {"DG_EKHOVALTELJ", "EKHO-val teljesít"},
+        {"DG_SZHAKEDVKOD", "SZHA kedv. kód (F2)"}};
+    for (const auto& [f, caption] : kCaptions)
+        if (field == f) return caption;
+    return field;
+}
+
+// The period's version of a row of a split month whose dates start in it or
+// before it (the version of its first day in the month); nullptr otherwise.
+const FieldValues* VersionOfDatedRow(const MonthVersions& mv, int year, int month, const SzamfejtRow& row) {
+    if (row.SF_TOL == 0 || !mv.Split()) return nullptr;
+    const double from = std::max(std::floor(row.SF_TOL), os::EncodeDate(year, month, 1));
+    if (!InMonth(year, month, from)) return nullptr;
+    const int day = os::DecodeDate(from).day;
+    for (const WagePeriod& p : mv.periods)
+        if (day <= p.lastDay) return p.version;
+    return mv.periods.back().version;
+}
+
+// "(date): caption, caption; (date): caption" of changes in day order.
+std::string ChangesText(const std::vector<std::pair<double, std::string>>& changes) {
+    std::string text;
+    for (size_t i = 0; i < changes.size(); ++i) {
+        if (i == 0 || changes[i].first != changes[i - 1].first)
+            text += (i ? "; (" : "(") + DatumSzoveg(changes[i].first) + "): ";
+        else
+            text += ", ";
+        text += changes[i].second;
+    }
+    return text;
+}
 
 // The day of the month whose version the month's run is computed with: its
 // last day employed; a month without one keeps its last day.
@@ -141,6 +184,7 @@ MonthVersions VersionsOfMonth(const RunContext& ctx, int year, int month) {
         return mv;
     }
     std::vector<WagePeriod> periods;
+    std::vector<std::pair<double, std::string>> insurance;
     for (int d = first; d <= last; ++d) {
         const FieldValues* v = VersionOn(ctx, dateOfDay(d));
         if (!v) {
@@ -148,8 +192,15 @@ MonthVersions VersionsOfMonth(const RunContext& ctx, int year, int month) {
             mv.periods = {whole};
             return mv;
         }
+        if (!periods.empty()) {
+            const FieldValues& before = *periods.back().version;
+            for (const char* f : {"DG_EKHOVALTELJ", "DG_SZHAKEDVKOD"})
+                if (before.Text(f) != v->Text(f)) mv.unfollowed.push_back({dateOfDay(d), Caption(f)});
+            for (const std::string& f : InsuranceFields())
+                if (before.Text(f) != v->Text(f)) insurance.push_back({dateOfDay(d), Caption(f)});
+        }
         if (!periods.empty() && SameWage(*periods.back().version, *v) &&
-            SameKindOfWage(*periods.back().version, *v)) {
+            SameKindOfWage(*periods.back().version, *v) && SameInsurance(*periods.back().version, *v)) {
             periods.back().lastDay = d;
             continue;
         }
@@ -157,49 +208,55 @@ MonthVersions VersionsOfMonth(const RunContext& ctx, int year, int month) {
             mv.unsplittableFrom = dateOfDay(d);
         periods.push_back({d, d, v});
     }
-    if (periods.size() < 2 || mv.unsplittableFrom != 0)
+    if (periods.size() < 2 || mv.unsplittableFrom != 0) {
         mv.periods = {whole};
-    else
+        mv.unfollowed.insert(mv.unfollowed.end(), insurance.begin(), insurance.end());
+        std::stable_sort(mv.unfollowed.begin(), mv.unfollowed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    } else {
         mv.periods = std::move(periods);
+    }
     return mv;
 }
 
 const FieldValues& EmployeeForRow(const RunContext& ctx, const SzamfejtRow& row) {
+    if (ctx.employeeVersions.size() < 2 || (row.SF_TOL == 0 && !LeavePaidOut(ctx, row))) return ctx.employee;
+    return EmployeeForRow(ctx, row, VersionsOfMonth(ctx));
+}
+
+const FieldValues& EmployeeForRow(const RunContext& ctx, const SzamfejtRow& row, const MonthVersions& mv) {
     if (ctx.employeeVersions.size() < 2) return ctx.employee;
     if (LeavePaidOut(ctx, row)) {
         const FieldValues* atLeaving = VersionOn(ctx, ctx.employee.Num("DG_KILEPDAT"));
         return atLeaving ? *atLeaving : ctx.employee;
     }
-    if (row.SF_TOL == 0) return ctx.employee;
-    const MonthVersions mv = VersionsOfMonth(ctx);
-    if (!mv.Split()) return ctx.employee;
-    const double monthStart = DateOfDay(ctx, 1);
-    if (!InMonth(ctx, std::max(row.SF_TOL, monthStart))) return ctx.employee;
-    const int day = os::DecodeDate(std::max(row.SF_TOL, monthStart)).day;
-    for (const WagePeriod& p : mv.periods)
-        if (day <= p.lastDay) return *p.version;
-    return *mv.periods.back().version;
+    const FieldValues* v = VersionOfDatedRow(mv, ctx.year, ctx.month, row);
+    return v ? *v : ctx.employee;
 }
 
-std::string WageChangeMessage(const RunContext& ctx, const MonthVersions& mv) {
+const FieldValues& VersionOfSavedRow(const MonthVersions& mv, int year, int month, const SzamfejtRow& row) {
+    const FieldValues* v = VersionOfDatedRow(mv, year, month, row);
+    return v ? *v : *mv.periods.back().version;
+}
+
+bool LiableInMonth(const RunContext& ctx, const MonthVersions& mv, const char* box) {
+    if (ctx.employee.Text(box) == "I") return true;
+    return std::any_of(mv.periods.begin(), mv.periods.end(),
+                       [box](const WagePeriod& p) { return p.version->Text(box) == "I"; });
+}
+
+namespace {
+
+// What the run says of a month whose wage (or hours) changes.
+std::string WageSplitText(const RunContext& ctx, const MonthVersions& mv) {
     const auto date = [&ctx](int day) { return DatumSzoveg(DateOfDay(ctx, day)); };
-    if (mv.uncoveredBefore != 0)
-        return "A dolgozó törzsadatai a hónap egyes napjain még nem érvényesek (érvényesség kezdete: " +
-               DatumSzoveg(mv.uncoveredBefore) +
-               "), és a korábbi alapbért az előzmények nem adják meg! Az alapbér sorai a jelenlegi "
-               "alapbérrel "
-               "készültek, rögzítés előtt ellenőrizze őket.";
-    if (mv.unsplittableFrom != 0)
-        return "A dolgozó bérformája, alkalmazási minősége vagy munkarendje a hónapban megváltozik "
-               "(érvényesség kezdete: " +
-               DatumSzoveg(mv.unsplittableFrom) +
-               ")! Az alapbér sorai a hónap végén érvényes adatokkal készültek, rögzítés előtt ellenőrizze "
-               "őket.";
-    if (!mv.Split()) return "";
-    bool hoursDiffer = false;
-    for (const WagePeriod& p : mv.periods)
+    bool wageDiffers = false, hoursDiffer = false;
+    for (const WagePeriod& p : mv.periods) {
+        wageDiffers = wageDiffers || !SameWage(*p.version, *mv.periods[0].version);
         hoursDiffer =
             hoursDiffer || p.version->Num("DG_NAPIKOTORA") != mv.periods[0].version->Num("DG_NAPIKOTORA");
+    }
+    if (!wageDiffers) return "";
     std::string text = "A dolgozó alapbére a hónapban megváltozott (";
     for (size_t i = 0; i < mv.periods.size(); ++i) {
         const WagePeriod& p = mv.periods[i];
@@ -210,6 +267,48 @@ std::string WageChangeMessage(const RunContext& ctx, const MonthVersions& mv) {
     return text +
            "), az alapbér sorai a változás napjától külön sorban, az akkor érvényes alapbérrel "
            "készültek.";
+}
+
+// What the run says of a month split where the insurance changes.
+std::string InsuranceSplitText(const RunContext& ctx, const MonthVersions& mv) {
+    std::vector<std::pair<double, std::string>> changes;
+    for (size_t i = 1; i < mv.periods.size(); ++i)
+        for (const std::string& f : InsuranceFields())
+            if (mv.periods[i - 1].version->Text(f) != mv.periods[i].version->Text(f))
+                changes.push_back({DateOfDay(ctx, mv.periods[i].firstDay), Caption(f)});
+    if (changes.empty()) return "";
+    return "A dolgozó biztosítási adatai a hónapban megváltoztak " + ChangesText(changes) +
+           ". Az alapbér sorai a változás napjától külön sorban készültek, a járulékok, a szociális "
+           "hozzájárulási adó és a szakképzési hozzájárulás a sorok napjain érvényes adatok szerint.";
+}
+
+}  // namespace
+
+std::string WageChangeMessage(const RunContext& ctx, const MonthVersions& mv) {
+    std::vector<std::string> lines;
+    if (mv.uncoveredBefore != 0)
+        lines.push_back(
+            "A dolgozó törzsadatai a hónap egyes napjain még nem érvényesek (érvényesség kezdete: " +
+            DatumSzoveg(mv.uncoveredBefore) +
+            "), és a korábbi alapbért az előzmények nem adják meg! Az alapbér sorai a jelenlegi "
+            "alapbérrel "
+            "készültek, rögzítés előtt ellenőrizze őket.");
+    else if (mv.unsplittableFrom != 0)
+        lines.push_back(
+            "A dolgozó bérformája, alkalmazási minősége vagy munkarendje a hónapban megváltozik "
+            "(érvényesség kezdete: " +
+            DatumSzoveg(mv.unsplittableFrom) +
+            ")! Az alapbér sorai a hónap végén érvényes adatokkal készültek, rögzítés előtt ellenőrizze "
+            "őket.");
+    for (const std::string& text : {WageSplitText(ctx, mv), InsuranceSplitText(ctx, mv)})
+        if (mv.Split() && !text.empty()) lines.push_back(text);
+    if (!mv.unfollowed.empty())
+        lines.push_back("A dolgozó adatai a hónapban megváltoztak " + ChangesText(mv.unfollowed) +
+                        ", ezt a változást a számfejtés nem követi: a hónap a végén érvényes adatokkal "
+                        "készült, rögzítés előtt ellenőrizze.");
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+    return text;
 }
 
 }  // namespace payroll

@@ -54,8 +54,10 @@ struct WagePeriod {
 };
 
 struct MonthVersions {
-    // In day order; one period for a month with one wage, and for a month
-    // whose change the run cannot split (below), which the run's record pays.
+    // In day order, a new one where the wage or InsuranceFields() differ from
+    // the day before; one period for a month with one such version, and for a
+    // month whose change the run cannot split (below), which the run's record
+    // pays.
     std::vector<WagePeriod> periods;
     // The current record's start, when days employed before it in the month
     // have no version in the history: the earlier wage is not known.
@@ -63,6 +65,10 @@ struct MonthVersions {
     // The day from which the wage form, the employment kind or the work
     // schedule differ from the day before: the base-wage rows cannot be split.
     double unsplittableFrom = 0;
+    // Changes inside the month that no period follows, day and caption: an
+    // insurance field in a month that could not be split, the EKHO box and
+    // the SZHA allowance code (whose rows keep their own dates).
+    std::vector<std::pair<double, std::string>> unfollowed;
     bool Split() const { return periods.size() > 1; }
 };
 
@@ -75,10 +81,21 @@ MonthVersions VersionsOfMonth(const RunContext& ctx, int year, int month);
 // version valid on the leaving date; in a split month the version of the
 // row's first day in the month (its "Tól"), else the run's record.
 const FieldValues& EmployeeForRow(const RunContext& ctx, const SzamfejtRow& row);
+// The same with the run month's VersionsOfMonth at hand, for a step that
+// asks it of every row.
+const FieldValues& EmployeeForRow(const RunContext& ctx, const SzamfejtRow& row, const MonthVersions& mv);
+// Whether the version of a day of the run's month employed, or the run's
+// record, has `box` "I": a step that charges by the rows' versions runs when
+// any day was liable.
+bool LiableInMonth(const RunContext& ctx, const MonthVersions& mv, const char* box);
+// The version a saved row of `month` of `year` was charged with, `mv` being
+// that month's VersionsOfMonth: as EmployeeForRow takes it in that month's
+// run, a row without dates the version of the month's last day employed.
+const FieldValues& VersionOfSavedRow(const MonthVersions& mv, int year, int month, const SzamfejtRow& row);
 
-// What the run says when it opens a month whose wage changes: how the
-// base-wage rows were split, or why they were not; "" for a month with one
-// wage.
+// What the run says when it opens a month whose wage or insurance changes:
+// how the base-wage rows were split, or why they were not, and any change the
+// split cannot follow; "" for a month with one version.
 std::string WageChangeMessage(const RunContext& ctx, const MonthVersions& versions);
 
 }  // namespace payroll

@@ -1,6 +1,9 @@
 #include "payroll/engine/EmployerCharges.h"
 
+#include <algorithm>
+
 #include "payroll/engine/Contributions.h"
+#include "payroll/engine/EmployeeVersions.h"
 #include "payroll/engine/InsuredDays.h"
 #include "payroll/engine/Parameters.h"
 #include "payroll/engine/SzhaAllowances.h"
@@ -21,18 +24,20 @@ Money Base108(const PayrollRun& run) {
 }  // namespace
 
 Money SzhaBase(const PayrollRun& run) {
-    Money base = SzhaLiableBase(run);
+    Money base = FlaggedBase(run, "JC_SZHAKOT", "DG_SZHA");
     if (run.Context().employee.Text("DG_ALKMIN") == "7" && run.rows.FindFirst("360") >= 0)
         base += Money(0.04) * FirstBase(run, "360");
-    return EntrepreneurMinimumAtFactor(run, base, 1.125);
+    return EntrepreneurMinimumAtFactor(run, base, 1.125, "DG_SZHA");
 }
 
 void CalcSzha(PayrollRun& run) {
-    if (run.Context().employee.Text("DG_SZHA") != "I") return;
-    const Money rate = SzhaSzazalek(run.Context().month);
+    const RunContext& ctx = run.Context();
+    if (!LiableInMonth(ctx, VersionsOfMonth(ctx), "DG_SZHA")) return;
+    const Money rate = SzhaSzazalek(ctx.month);
     const Money base = SzhaBase(run);
     PutOrDeleteResultRow(run, "330", Percent(rate, base).Round(), R(base));
-    if (run.rows.FindFirst("108") >= 0) {
+    // Item 108 has no dates: the month's record decides it.
+    if (ctx.employee.Text("DG_SZHA") == "I" && run.rows.FindFirst("108") >= 0) {
         const Money b108 = Base108(run);
         PutResultRow(run, "390", R(Percent(rate, b108)), R(b108), 0, 0);
     }
@@ -42,10 +47,18 @@ void CalcVocationalContribution(PayrollRun& run) {
     const RunContext& ctx = run.Context();
     const FieldValues& e = ctx.employee;
     // A working pensioner's employer pays no vocational contribution in 2019,
-    // as it pays no social contribution tax on his pay.
-    if (ctx.company.Text("CG_KIVA") == "I" || e.Text("DG_ALKMIN") == "5" || e.Text("DG_NYUGDIJAS") == "I")
-        return;
-    Money base = FlaggedBase(run, "JC_SZAKKEPZES");
+    // as it pays no social contribution tax on his pay: on the rows of the
+    // days he was one neither.
+    const MonthVersions mv = VersionsOfMonth(ctx);
+    const bool pensionerAllMonth = std::all_of(mv.periods.begin(), mv.periods.end(), [](const WagePeriod& p) {
+        return p.version->Text("DG_NYUGDIJAS") == "I";
+    });
+    if (ctx.company.Text("CG_KIVA") == "I" || e.Text("DG_ALKMIN") == "5" || pensionerAllMonth) return;
+    Money base;
+    for (const SzamfejtRow& r : run.rows.Rows())
+        if (PayItemFlag(ctx.PayItem(r.SF_JCKOD), "JC_SZAKKEPZES") &&
+            EmployeeForRow(ctx, r, mv).Text("DG_NYUGDIJAS") != "I")
+            base += r.SF_JARALAP.value_or(0);
     static const char* const kFullAllowances[] = {"06", "09", "10", "11", "17", "20", "21", "22", "24"};
     bool full = false;
     for (const char* c : kFullAllowances) full = full || e.Text("DG_SZHAKEDVKOD") == c;
@@ -57,7 +70,7 @@ void CalcVocationalContribution(PayrollRun& run) {
         base = EntrepreneurMinimumAtFactor(run, base, 1.125);
     const Money rate = ErtekkeszletSzam(ctx, param::kVocationalRate);
     PutOrDeleteResultRow(run, "351", Percent(rate, base).Round(), R(base));
-    if (run.rows.FindFirst("108") >= 0) {
+    if (e.Text("DG_NYUGDIJAS") != "I" && run.rows.FindFirst("108") >= 0) {
         const Money b108 = Base108(run);
         PutResultRow(run, "394", R(Percent(rate, b108)), R(b108), 0, 0);
     }

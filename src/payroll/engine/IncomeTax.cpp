@@ -2,6 +2,7 @@
 
 #include "core/helpers/TaxRate.h"
 #include "payroll/engine/Contributions.h"
+#include "payroll/engine/EmployeeVersions.h"
 #include "payroll/engine/InsuredDays.h"
 #include "payroll/engine/Parameters.h"
 
@@ -83,12 +84,16 @@ void CalcIncomeTaxAdvance(PayrollRun& run) {
         }
     }
 
-    const bool pension = emp.Text("DG_NYUGJAR") == "I";
+    // Deducted when any day of the month was liable (the version of each day).
+    const MonthVersions versions = VersionsOfMonth(ctx);
+    const bool pension = LiableInMonth(ctx, versions, "DG_NYUGJAR");
     const bool member = !emp.Text("DG_MNYP").empty();
     if (pension && !member) PutResultRow(run, "300", R(e2), R(FirstBase(run, "700A")), 0, 0);
     if (pension && member) PutResultRow(run, "301", R(f2), R(FirstBase(run, "701A")), 0, 0);
-    if (emp.Text("DG_EGBIZJARTERM") == "I") PutResultRow(run, "306", R(g2), R(FirstBase(run, "706A")), 0, 0);
-    if (emp.Text("DG_EGBIZJARPENZ") == "I") PutResultRow(run, "307", R(h2), R(FirstBase(run, "707A")), 0, 0);
+    if (LiableInMonth(ctx, versions, "DG_EGBIZJARTERM"))
+        PutResultRow(run, "306", R(g2), R(FirstBase(run, "706A")), 0, 0);
+    if (LiableInMonth(ctx, versions, "DG_EGBIZJARPENZ"))
+        PutResultRow(run, "307", R(h2), R(FirstBase(run, "707A")), 0, 0);
     if (emp.Num("DG_ELSOHAZASOSSZ") > 0) PutResultRow(run, "313A", R(u), 0, 0, 0);
     if (emp.Num("DG_CSALKEDV") > 0) PutResultRow(run, "314A", R(m), 0, 0, 0);
     if (disabled) PutResultRow(run, "315", R(q), 0, 0, 0);

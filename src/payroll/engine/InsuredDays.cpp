@@ -1,6 +1,7 @@
 #include "payroll/engine/InsuredDays.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "payroll/engine/EmployeeVersions.h"
 #include "payroll/engine/Parameters.h"
@@ -89,17 +90,61 @@ int InsuredDaysInMonth(const PayrollRun& run) {
     return std::clamp(n, 0, 30);
 }
 
+int InsuredDaysInMonth(const PayrollRun& run, const char* box) {
+    const RunContext& ctx = run.Context();
+    const MonthVersions mv = VersionsOfMonth(ctx);
+    if (!mv.Split()) return InsuredDaysInMonth(run);
+    // A dated row without contribution takes its days of each liable
+    // period; an undated one is the month's version's.
+    const auto daysIn = [&ctx](const SzamfejtRow& r, double from, double to) {
+        if (!WithoutContribution(ctx.PayItem(r.SF_JCKOD)) || r.SF_TOL == 0 || r.SF_IG == 0) return 0;
+        const double a = std::max(std::floor(r.SF_TOL), from), b = std::min(std::floor(r.SF_IG), to);
+        return a > b ? 0 : static_cast<int>(b - a + 1);
+    };
+    const std::vector<SzamfejtRow> others = AbsencesFromOtherMonths(ctx);
+    int n = 0;
+    for (const WagePeriod& p : mv.periods) {
+        if (p.version->Text(box) != "I") continue;
+        n += p.lastDay - p.firstDay + 1;
+        const double from = os::EncodeDate(ctx.year, ctx.month, p.firstDay);
+        const double to = os::EncodeDate(ctx.year, ctx.month, p.lastDay);
+        for (const SzamfejtRow& r : run.rows.Rows()) n -= daysIn(r, from, to);
+        for (const SzamfejtRow& r : others) n -= daysIn(r, from, to);
+    }
+    if (ctx.employee.Text(box) == "I")
+        for (const SzamfejtRow& r : run.rows.Rows())
+            if (WithoutContribution(ctx.PayItem(r.SF_JCKOD)) && (r.SF_TOL == 0 || r.SF_IG == 0))
+                n -= static_cast<int>(r.SF_NAP.value_or(0));
+    if (n == os::DaysInMonth(ctx.year, ctx.month)) n = 30;
+    return std::clamp(n, 0, 30);
+}
+
 bool PartialMonth(const PayrollRun& run) {
     return EmployedDays(run) != os::DaysInMonth(run.Context().year, run.Context().month);
 }
 
-Money EntrepreneurMinimumAtFactor(const PayrollRun& run, const Money& base, const Money& factor) {
+namespace {
+
+Money MinimumForDays(const PayrollRun& run, const Money& base, const Money& factor, int insuredDays) {
     const RunContext& ctx = run.Context();
     if (!Entrepreneur(ctx)) return base;
-    const Money days = InsuredDaysInMonth(run);
+    const Money days = insuredDays;
     const Money wage = Money(ErtekkeszletSzam(ctx, param::kMinimumWage)) * factor / Money(30) * days;
     const Money declared = Money(ctx.employee.Num("DG_VALLALKMINBER")) * factor / Money(30) * days;
     return Max(base, Max(wage, declared));
+}
+
+}  // namespace
+
+Money EntrepreneurMinimumAtFactor(const PayrollRun& run, const Money& base, const Money& factor) {
+    if (!Entrepreneur(run.Context())) return base;
+    return MinimumForDays(run, base, factor, InsuredDaysInMonth(run));
+}
+
+Money EntrepreneurMinimumAtFactor(const PayrollRun& run, const Money& base, const Money& factor,
+                                  const char* box) {
+    if (!Entrepreneur(run.Context())) return base;
+    return MinimumForDays(run, base, factor, InsuredDaysInMonth(run, box));
 }
 
 long long EntrepreneurMinimumBase(const PayrollRun& run, long long excludedRow) {

@@ -29,6 +29,10 @@ int DaysWithoutContribution(const PayrollRun& run);
 // 0 to 30: the days between entry and leaving in the month, less the days
 // without contribution; a whole month is 30.
 int InsuredDaysInMonth(const PayrollRun& run);
+// The same of the days whose version has `box` "I" (a contribution box,
+// "SZHA"): in a month split where the insurance changes each contribution
+// counts the days liable to it.
+int InsuredDaysInMonth(const PayrollRun& run, const char* box);
 // The employment covers only part of the payroll month.
 bool PartialMonth(const PayrollRun& run);
 
@@ -36,6 +40,9 @@ bool PartialMonth(const PayrollRun& run);
 // base and the minimum wage or the declared minimum at the factor for the
 // insured days; any other employee's base unchanged.
 Money EntrepreneurMinimumAtFactor(const PayrollRun& run, const Money& base, const Money& factor);
+// The same over the insured days liable to `box`.
+Money EntrepreneurMinimumAtFactor(const PayrollRun& run, const Money& base, const Money& factor,
+                                  const char* box);
 
 // The entrepreneur's minimum base of the payroll month, the row whose
 // SF_SORSZAM is `excludedRow` left out (0: none). A month without calendar

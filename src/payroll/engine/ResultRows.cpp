@@ -139,15 +139,15 @@ void PutOrDeleteResultRow(PayrollRun& run, const std::string& code, long long am
 
 namespace {
 
-// Months of the year whose run was made with a version liable to the pension
-// contribution: an earlier month's base is owed only when it was liable then.
-std::array<bool, 13> PensionLiableMonths(const RunContext& ctx) {
-    std::array<bool, 13> liable;
-    liable.fill(true);
-    if (ctx.employeeVersions.size() < 2) return liable;
-    for (int m = 1; m <= 12; ++m)
-        liable[m] = VersionsOfMonth(ctx, ctx.year, m).periods.back().version->Text("DG_NYUGJAR") == "I";
-    return liable;
+// Whether a saved row of an earlier month was liable to the pension
+// contribution by the version it was charged with: its base is owed only
+// when it was liable then. Each month's versions are taken once.
+bool PensionLiable(const RunContext& ctx, std::array<std::optional<MonthVersions>, 13>& months,
+                   long long month, const SzamfejtRow& r) {
+    if (ctx.employeeVersions.size() < 2 || month < 1 || month > 12) return true;
+    std::optional<MonthVersions>& mv = months[size_t(month)];
+    if (!mv) mv = VersionsOfMonth(ctx, ctx.year, int(month));
+    return VersionOfSavedRow(*mv, ctx.year, int(month), r).Text("DG_NYUGJAR") == "I";
 }
 
 }  // namespace
@@ -155,7 +155,7 @@ std::array<bool, 13> PensionLiableMonths(const RunContext& ctx) {
 void EvesOsszesen(PayrollRun& run) {
     const RunContext& ctx = run.Context();
     EvesOsszesenek t;
-    std::optional<std::array<bool, 13>> liable;
+    std::array<std::optional<MonthVersions>, 13> versions;
     const std::string employee = ctx.employee.Text("DG_TORZSSZAM");
     for (const SzamfejtRow& r : ctx.savedRows) {
         if (r.SF_DGTORZSSZAM != employee) continue;
@@ -172,8 +172,7 @@ void EvesOsszesen(PayrollRun& run) {
             if (szabTip == "1") t.EvesSzabNap1 += static_cast<int>(r.SF_NAP.value_or(0));
             if (szabTip == "2") t.EvesSzabNap2 += static_cast<int>(r.SF_NAP.value_or(0));
             if (item->Text("JC_NYJKOT") == "I") {
-                if (!liable) liable = PensionLiableMonths(ctx);
-                if (month < 1 || month > 12 || (*liable)[month]) t.EvesNyugJarAlap += jaralap;
+                if (PensionLiable(ctx, versions, month, r)) t.EvesNyugJarAlap += jaralap;
                 t.EvesNyugKotOsszeg += osszeg;
             }
             if (code == "700A" || code == "500" || code == "701A") t.EvesNyugLevontAlap += jaralap;

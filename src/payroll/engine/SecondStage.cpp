@@ -2,6 +2,7 @@
 
 #include "core/helpers/TaxRate.h"
 #include "payroll/engine/Contributions.h"
+#include "payroll/engine/EmployeeVersions.h"
 #include "payroll/engine/Parameters.h"
 
 namespace payroll {
@@ -55,12 +56,17 @@ void CalcEkho(PayrollRun& run) {
         SumAmounts(run, [](const SzamfejtRow& r, const FieldValues*) { return r.SF_JCKOD == "282A"; });
     for (const char* code : {"320A", "320B", "320C", "340B", "340C"}) DeleteResultRow(run, code);
     if (x.IsZero()) return;
-    if (ctx.employee.Text("DG_NYUGDIJAS") == "I") {
-        PutResultRowBases(run, "340C", R(x * Money(0.111)), 0, 0);
-    } else {
-        PutResultRowBases(run, "320A", R(x * Money(0.095)), 0, 0);
-        PutResultRowBases(run, "320B", R(x * Money(0.039)), 0, 0);
-        PutResultRowBases(run, "320C", R(x * Money(0.016)), 0, 0);
+    // Each row as a pensioner's or not by the version of its days.
+    const MonthVersions mv = VersionsOfMonth(ctx);
+    const Money pensioner = SumAmounts(run, [&](const SzamfejtRow& r, const FieldValues*) {
+        return r.SF_JCKOD == "282A" && EmployeeForRow(ctx, r, mv).Text("DG_NYUGDIJAS") == "I";
+    });
+    const Money other = x - pensioner;
+    if (!pensioner.IsZero()) PutResultRowBases(run, "340C", R(pensioner * Money(0.111)), 0, 0);
+    if (!other.IsZero()) {
+        PutResultRowBases(run, "320A", R(other * Money(0.095)), 0, 0);
+        PutResultRowBases(run, "320B", R(other * Money(0.039)), 0, 0);
+        PutResultRowBases(run, "320C", R(other * Money(0.016)), 0, 0);
     }
     if (ctx.employee.Text("DG_FEOR") != "3721")
         PutResultRowBases(run, "340B", R(Percent(SzhaSzazalek(ctx.month), x)), 0, 0);

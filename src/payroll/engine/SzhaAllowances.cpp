@@ -1,6 +1,7 @@
 #include "payroll/engine/SzhaAllowances.h"
 
 #include "payroll/engine/Contributions.h"
+#include "payroll/engine/EmployeeVersions.h"
 #include "payroll/engine/EmployerCharges.h"
 #include "payroll/engine/InsuredDays.h"
 #include "payroll/engine/Parameters.h"
@@ -71,7 +72,8 @@ Money AllowanceBaseForPeriod(const PayrollRun& run, double from, double to, Mone
 }
 
 long long SzhaAmountDue(const PayrollRun& run) {
-    if (run.Context().employee.Text("DG_SZHA") != "I") return 0;
+    const RunContext& ctx = run.Context();
+    if (!LiableInMonth(ctx, VersionsOfMonth(ctx), "DG_SZHA")) return 0;
     return Percent(SzhaSzazalek(run.Context().month), SzhaBase(run)).Round();
 }
 

@@ -607,4 +607,24 @@ std::vector<std::string> DaysToConfirm(const PayrollRun& run) {
     return lines;
 }
 
+bool SavedAcrossAnInsuranceChange(const RunContext& ctx) {
+    if (ctx.employeeVersions.size() < 2) return false;
+    const MonthVersions mv = VersionsOfMonth(ctx);
+    std::vector<double> changes;
+    for (size_t p = 1; p < mv.periods.size(); ++p)
+        if (!SameInsurance(*mv.periods[p - 1].version, *mv.periods[p].version))
+            changes.push_back(DateOfDay(ctx, mv.periods[p].firstDay));
+    if (changes.empty()) return false;
+    const std::string employee = ctx.employee.Text("DG_TORZSSZAM");
+    for (const SzamfejtRow& r : ctx.savedRows) {
+        if (r.SF_DGTORZSSZAM != employee || r.SF_HONAP != ctx.month ||
+            !BaseWageCode(r.SF_JCKOD, Day::Working))
+            continue;
+        for (double change : changes)
+            if (r.SF_TOL == 0 || (std::floor(r.SF_TOL) < change && std::floor(r.SF_IG) >= change))
+                return true;
+    }
+    return false;
+}
+
 }  // namespace payroll

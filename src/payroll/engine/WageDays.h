@@ -82,4 +82,10 @@ std::string AbsenceNote(const PayrollRun& run, const std::vector<SzamfejtRow>& b
 // month that pays each day once.
 std::vector<std::string> DaysToConfirm(const PayrollRun& run);
 
+// Whether a base-wage row the month saved (any payment date) runs across a
+// day from which the insurance changes (VersionsOfMonth): a month saved
+// before the run split there, or before that version was filed, to be
+// computed anew; nothing is rewritten by itself.
+bool SavedAcrossAnInsuranceChange(const RunContext& ctx);
+
 }  // namespace payroll

@@ -8,6 +8,7 @@
 #include "BaseWageRowsText.h"
 #include "payroll/engine/EmployeeVersions.h"
 #include "payroll/engine/ItemAmounts.h"
+#include "payroll/engine/Pipeline.h"
 #include "payroll/engine/WageDays.h"
 #include "platform/os/DayNumber.h"
 #include "support/TestCompany.h"
@@ -228,6 +229,164 @@ TEST_F(EmployeeVersionsTest, AnAbsenceInARaiseMonthLeavesTheDaysOfItsOwnWage) {
     EXPECT_EQ(WageRows(), (std::vector<std::string>{"100 7 56 92105 2019.06.01-2019.06.16",
                                                     "100 8 64 126316 2019.06.17-2019.06.30"}));
     EXPECT_TRUE(DaysToConfirm(*run).empty());
+}
+
+// The insurance of a version: an insured employee, or a working old-age
+// pensioner (from 2019 not insured: "Nyugdíjas", "Nyugdíjas (F2)" 7, the
+// contribution boxes and "SZHA" off), with its validity ("" for an open end).
+struct Insurance {
+    bool pensioner;
+    const char* start;
+    const char* end;
+};
+
+// T of the audit: 300 000 a month, a monthly wage for the working days; the
+// last version is the current record, the others filed before it in order.
+class InsuredByTheDayTest : public EmployeeVersionsTest {
+protected:
+    void Employee(const std::vector<Insurance>& versions) {
+        WriteRows("TR19", "Cegek", {{"CG_KOD", "CG_TAVDIJ"}, {"001", "I"}});
+        const std::vector<std::string> fields = {
+            "DG_TORZSSZAM",   "DG_NEV",        "DG_MHKOD",        "DG_BELEPDAT",     "DG_ALKMIN",
+            "DG_BERFORM",     "DG_MUNKAREND",  "DG_ALAPBER",      "DG_NAPIKOTORA",   "DG_NYUGDIJAS",
+            "DG_NYUGALKMIN2", "DG_NYUGJAR",    "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG",
+            "DG_SZHA",        "DG_ERVENYKEZD", "DG_ERVENYVEG"};
+        auto line = [](const Insurance& v) {
+            const char* box = v.pensioner ? "N" : "I";
+            return std::vector<std::string>{"00001",
+                                            "Teszt Tamás",
+                                            "000001",
+                                            "2015.01.01",
+                                            "1",
+                                            "1",
+                                            "1",
+                                            "300000",
+                                            "8",
+                                            v.pensioner ? "I" : "N",
+                                            v.pensioner ? "7" : "",
+                                            box,
+                                            box,
+                                            box,
+                                            box,
+                                            box,
+                                            v.start,
+                                            v.end};
+        };
+        Lines dolgozo = {fields, line(versions.back())};
+        dolgozo[0].pop_back();
+        dolgozo[1].pop_back();
+        WriteRows("TR19", "Dolgozo_001", dolgozo);
+        Lines regi = {fields};
+        regi[0].insert(regi[0].begin(), "DG_SORSZAM");
+        for (size_t i = 0; i + 1 < versions.size(); ++i) {
+            regi.push_back(line(versions[i]));
+            regi.back().insert(regi.back().begin(), std::to_string(i + 1));
+        }
+        db::Table table;
+        table.DatabaseName = "TR19";
+        table.TableName = "DolgRegi_001";
+        table.Open();
+        while (!table.IsEmpty()) table.Delete();
+        table.Close();
+        if (versions.size() > 1) WriteRows("TR19", "DolgRegi_001", regi);
+    }
+
+    void Save() {
+        db::Table table;
+        table.DatabaseName = "TR19";
+        table.TableName = "Szamfejt_001";
+        SaveRun(*run, table);
+    }
+
+    // Every row of the run but the base-wage rows' ids: code, amount, base.
+    std::vector<std::string> Rows() const {
+        std::vector<std::string> out;
+        for (const SzamfejtRow& r : run->rows.Rows())
+            out.push_back(r.SF_JCKOD + " " + db::Variant(r.Osszeg()).ToString() + " " +
+                          db::Variant(r.SF_JARALAP.value_or(0)).ToString());
+        return out;
+    }
+};
+
+// July 2019 has 23 working days, 11 of them before the 16th: 300 000 × 11 /
+// 23 = 143 478.26 insured. Pension 10 % = 14 348, health 4 % = 5 739 and 3 %
+// = 4 304, labour market 1.5 % = 2 152, SZHA 17.5 % = 25 109, training levy
+// 1.5 % = 2 152; the tax on the whole month, 15 % of 300 000 = 45 000; net
+// 300 000 - 45 000 - 14 348 - 5 739 - 4 304 - 2 152 = 228 457 (paid
+// rounded to 5: 228 455).
+TEST_F(InsuredByTheDayTest, TheRetireesMonthIsChargedOnItsInsuredDaysAlone) {
+    Employee({{false, "", "2019.07.15"}, {true, "2019.07.16", ""}});
+    Run(7);
+    EXPECT_EQ(WageRows(), (std::vector<std::string>{"100 11 88 143478 2019.07.01-2019.07.15",
+                                                    "100 12 96 156522 2019.07.16-2019.07.31"}));
+    for (const auto& [code, amount] : std::vector<std::pair<std::string, double>>{{"700A", 14348},
+                                                                                  {"300", 14348},
+                                                                                  {"706A", 5739},
+                                                                                  {"306", 5739},
+                                                                                  {"707A", 4304},
+                                                                                  {"307", 4304},
+                                                                                  {"304", 2152},
+                                                                                  {"330", 25109},
+                                                                                  {"351", 2152},
+                                                                                  {"320", 45000},
+                                                                                  {"748", 228457},
+                                                                                  {"750", 228455}})
+        EXPECT_EQ(Amount(code), amount) << code;
+    const std::string change =
+        "A dolgozó biztosítási adatai a hónapban megváltoztak (2019.07.16): Nyugdíjas, Nyugdíjas (F2), "
+        "Nyugdíjjárulék, Eg. bizt. járulék term., Eg. bizt. járulék pénz, Munkaerő piaci jár. d., SZHA.";
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].rfind(change, 0), 0u) << said[0];
+    EXPECT_TRUE(DaysToConfirm(*run).empty());
+    // August is the pensioner's whole: nothing charged.
+    Run(8);
+    for (const char* code : {"700A", "300", "706A", "707A", "304", "330", "351"})
+        EXPECT_EQ(Amount(code), -1) << code;
+    EXPECT_TRUE(said.empty());
+}
+
+// Out of insurance from 16 September and back from 16 October, each month
+// saved before the next: September 2019 has 21 working days, 10 before the
+// 16th (142 857.14 insured); October 22 (the 23rd a holiday), 11 from the
+// 16th (150 000). Each
+// part is charged in its own month once: October's pension is 10 % of its
+// own insured part, November's of November's wage, the year-to-date base
+// taking each saved row as its days were.
+TEST_F(InsuredByTheDayTest, ThereAndBackEachPartIsChargedInItsOwnMonthOnce) {
+    Employee({{false, "", "2019.09.15"}, {true, "2019.09.16", "2019.10.15"}, {false, "2019.10.16", ""}});
+    const std::vector<std::pair<int, double>> pension = {{8, 30000}, {9, 14286}, {10, 15000}, {11, 30000}};
+    for (const auto& [month, due] : pension) {
+        SCOPED_TRACE(month);
+        Run(month);
+        EXPECT_EQ(Amount("700A"), due);
+        EXPECT_EQ(Amount("300"), due);
+        Save();
+    }
+    EXPECT_EQ(run->eves.EvesNyugJarAlap, run->eves.EvesNyugLevontAlap);
+}
+
+// T's July saved before his retirement was filed: run again once it is, the
+// month equals the month made with the retirement filed in time, row by row.
+TEST_F(InsuredByTheDayTest, AVersionFiledAfterTheMonthGivesTheSameMonthOnceRunAgain) {
+    Employee({{false, "", ""}});
+    Run(6);
+    Save();
+    Run(7);
+    Save();
+    Employee({{false, "", "2019.07.15"}, {true, "2019.07.16", ""}});
+    Run(7);
+    const std::vector<std::string> late = Rows();
+    db::Table table;
+    table.DatabaseName = "TR19";
+    table.TableName = "Szamfejt_001";
+    table.Open();
+    while (!table.IsEmpty()) table.Delete();
+    table.Close();
+    Run(6);
+    Save();
+    Run(7);
+    EXPECT_EQ(Rows(), late);
+    EXPECT_EQ(Amount("748"), 228457);
 }
 
 }  // namespace

@@ -64,12 +64,12 @@ protected:
             {"00012",        "Júniusi Judit",   "000001",   "2015.01.01",  "2019.06.28",  "2019.06.17",    "1",          "1",         "320000",     "8",             "1",            "I",          "I",               "I",               "I",          "I",       "25",         "15"},
         });
         WriteRows("TR19", "DolgRegi_001", {
-            {"DG_SORSZAM", "DG_TORZSSZAM", "DG_NEV",       "DG_BELEPDAT", "DG_BERFORM", "DG_ALKMIN", "DG_ALAPBER", "DG_NAPIKOTORA", "DG_MUNKAREND", "DG_ERVENYKEZD", "DG_ERVENYVEG"},
-            {"1",          "00007",        "Emelt Emma",   "2015.01.01",  "1",          "1",         "280000",     "8",             "1",            "",              "2019.06.16"},
-            {"2",          "00008",        "Belépő Bea",   "2019.06.05",  "1",          "1",         "280000",     "8",             "1",            "2019.06.05",    "2019.06.16"},
-            {"3",          "00009",        "Távozó Tamás", "2015.01.01",  "1",          "1",         "280000",     "8",             "1",            "",              "2019.06.16"},
-            {"4",          "00010",        "Áprilisi Ágnes", "2015.01.01", "1",         "1",         "250000",     "8",             "1",            "",              "2019.03.31"},
-            {"5",          "00012",        "Júniusi Judit", "2015.01.01", "1",          "1",         "280000",     "8",             "1",            "",              "2019.06.16"},
+            {"DG_SORSZAM", "DG_TORZSSZAM", "DG_NEV",       "DG_BELEPDAT", "DG_BERFORM", "DG_ALKMIN", "DG_ALAPBER", "DG_NAPIKOTORA", "DG_MUNKAREND", "DG_ERVENYKEZD", "DG_ERVENYVEG", "DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG", "DG_SZHA"},
+            {"1",          "00007",        "Emelt Emma",   "2015.01.01",  "1",          "1",         "280000",     "8",             "1",            "",              "2019.06.16", "I", "I", "I", "I", "I"},
+            {"2",          "00008",        "Belépő Bea",   "2019.06.05",  "1",          "1",         "280000",     "8",             "1",            "2019.06.05",    "2019.06.16", "I", "I", "I", "I", "I"},
+            {"3",          "00009",        "Távozó Tamás", "2015.01.01",  "1",          "1",         "280000",     "8",             "1",            "",              "2019.06.16", "I", "I", "I", "I", "I"},
+            {"4",          "00010",        "Áprilisi Ágnes", "2015.01.01", "1",         "1",         "250000",     "8",             "1",            "",              "2019.03.31", "I", "I", "I", "I", "I"},
+            {"5",          "00012",        "Júniusi Judit", "2015.01.01", "1",          "1",         "280000",     "8",             "1",            "",              "2019.06.16", "I", "I", "I", "I", "I"},
         });
         // clang-format on
         loader = std::make_unique<RunLoader>(RunLoaderSettings{"TR19", "TR18", "001", 2019});

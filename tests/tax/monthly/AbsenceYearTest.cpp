@@ -51,6 +51,7 @@ struct Version {
     double wage = 0;
     int filedIn = 1;                                // the month before whose run the employee form files it
     std::vector<std::pair<std::string, V>> fields;  // others it changes
+    bool insuranceOnly = false;                     // the same wage, other insurance fields
 };
 
 struct Entry {
@@ -304,6 +305,17 @@ protected:
         payroll::RunContext ctx = loader->Load(p.id, m, MonthEnd(m));
         ctx.HonapSzamfejtve = payroll::MonthAlreadyComputed(ctx);
         payroll::PayrollRun run(ctx);
+        Compute(p, m, ctx, run);
+        const payroll::ErintettJeloles marks =
+            payroll::ErintettHonapokJelolese(run, payroll::SavedRunRows(ctx), UjraszamolandoAlapok(p.id));
+        const std::vector<payroll::SzamfejtRow> startedFrom = payroll::SavedMonthRows(ctx);
+        payroll::SaveRun(run, table, &startedFrom, [&](db::Table& t) {
+            UjraszamolandoJeloles(t, p.id, marks.honapok, marks.alapok, marks.visszavont);
+        });
+    }
+
+    // The month's run with the rows typed in it.
+    void Compute(const Person& p, int m, payroll::RunContext& ctx, payroll::PayrollRun& run) {
         payroll::Szamf(run);
         for (const Entry& e : p.entries) {
             if (e.month != m) continue;
@@ -324,12 +336,85 @@ protected:
             ctx.ModositottKod = e.code;
             payroll::UjraSzamol(run, [&row](payroll::WorkingSet& ws) { ws.Post(-1, row); });
         }
-        const payroll::ErintettJeloles marks =
-            payroll::ErintettHonapokJelolese(run, payroll::SavedRunRows(ctx), UjraszamolandoAlapok(p.id));
-        const std::vector<payroll::SzamfejtRow> startedFrom = payroll::SavedMonthRows(ctx);
-        payroll::SaveRun(run, table, &startedFrom, [&](db::Table& t) {
-            UjraszamolandoJeloles(t, p.id, marks.honapok, marks.alapok, marks.visszavont);
-        });
+    }
+
+    // The month's rows as a run made now computes them (code, amount,
+    // bases, dates), in key order.
+    std::vector<std::string> MonthRows(const Person& p, int m) {
+        payroll::RunContext ctx = loader->Load(p.id, m, MonthEnd(m));
+        ctx.message = [](payroll::MessageKind, const std::string&) {};
+        payroll::PayrollRun run(ctx);
+        Compute(p, m, ctx, run);
+        ChargedByTheDay(p, m, run);
+        std::vector<std::string> out;
+        for (const payroll::SzamfejtRow& r : run.rows.Rows())
+            out.push_back(r.SF_JCKOD + " " + db::Variant(r.Osszeg()).ToString() + " " +
+                          db::Variant(r.SF_JARALAP.value_or(0)).ToString() + " " +
+                          db::Variant(r.SF_ADOALAP.value_or(0)).ToString() + " " + DatumSzoveg(r.SF_TOL) +
+                          " " + DatumSzoveg(r.SF_IG));
+        return out;
+    }
+
+    // A field of the employee's record on a day, by the versions filed.
+    static std::string FieldOn(const Person& p, double d, const std::string& field) {
+        std::string value = field == "DG_NYUGDIJAS"                                       ? "N"
+                            : field == "DG_NYUGALKMIN2" || field == "DG_GYEDGYESMELLETTI" ? ""
+                                                                                          : "I";
+        for (const Version& v : p.versions)
+            if (v.from <= d)
+                for (const auto& [f, x] : v.fields)
+                    if (f == field) value = x.ToString();
+        return value;
+    }
+
+    // Each day charged by its own version: no base-wage row runs across a
+    // day whose insurance differs from the day before, and the bases of
+    // health, labour market and SZHA hold each row whose day (its first in
+    // the month; without dates the month's last day employed, the leave
+    // paid out the leaving date) was liable.
+    void ChargedByTheDay(const Person& p, int m, const payroll::PayrollRun& run) {
+        static const char* const kInsurance[] = {"DG_NYUGDIJAS",    "DG_NYUGALKMIN2",     "DG_NYUGJAR",
+                                                 "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ",    "DG_MPJDOLG",
+                                                 "DG_SZHA",         "DG_GYEDGYESMELLETTI"};
+        const auto sameInsurance = [&](double a, double b) {
+            return std::all_of(std::begin(kInsurance), std::end(kInsurance),
+                               [&](const char* f) { return FieldOn(p, a, f) == FieldOn(p, b, f); });
+        };
+        if (!p.EmployedIn(m)) return;
+        const double first = std::max(MonthStart(m), p.entry);
+        const double last = p.leaving ? std::min(MonthEnd(m), p.leaving) : MonthEnd(m);
+        const payroll::RunContext& ctx = run.Context();
+        std::map<std::string, double> due;
+        static const std::pair<const char*, const char*> kBases[] = {{"706A", "DG_EGBIZJARTERM"},
+                                                                     {"707A", "DG_EGBIZJARPENZ"},
+                                                                     {"304", "DG_MPJDOLG"},
+                                                                     {"330", "DG_SZHA"}};
+        for (const payroll::SzamfejtRow& r : run.rows.Rows()) {
+            const bool wage = r.SF_JCKOD == "100" || r.SF_JCKOD == "101";
+            const double from = r.SF_TOL == 0 ? first : std::max(std::floor(r.SF_TOL), first);
+            const double to = r.SF_TOL == 0 ? last : std::min(std::floor(r.SF_IG), last);
+            if (wage) {
+                for (double d = from + 1; d <= to; ++d)
+                    EXPECT_TRUE(sameInsurance(d - 1, d))
+                        << "month " << m << " row " << r.SF_JCKOD << " across " << DatumSzoveg(d);
+            }
+            double day = r.SF_TOL == 0 || from > last ? last : from;
+            if (r.SF_TOL == 0 && r.SF_JCKOD == "109" && p.leaving) day = p.leaving;
+            const payroll::FieldValues* item = ctx.PayItem(r.SF_JCKOD);
+            if (!item) continue;
+            for (const auto& [code, box] : kBases) {
+                const char* flag = code == std::string("706A") || code == std::string("707A") ? "JC_EBJKOT"
+                                   : code == std::string("304") ? "JC_MPJDOLGKOT"
+                                                                : "JC_SZHAKOT";
+                if (item->Text(flag) == "I" && FieldOn(p, day, box) == "I")
+                    due[code] += r.SF_JARALAP.value_or(0);
+            }
+        }
+        for (const auto& [code, box] : kBases) {
+            const int at = run.rows.FindFirst(code);
+            const double base = at < 0 ? 0 : run.rows[at].SF_JARALAP.value_or(0);
+            EXPECT_NEAR(base, std::round(due[code]), 0.51) << code << " month " << m;
+        }
     }
 
     // The year entered month after month, then the marked months computed
@@ -522,7 +607,10 @@ TEST_P(AbsenceYear, EachDayIsPaidOnceAtItsOwnPrice) {
 // "SZHA" off), each filed in its random month around the saved ones. Each
 // month's 1908M (its records and its file) and payslip made once every
 // version is filed are those made with the record as it stood before any
-// version starting after the month was filed.
+// version starting after the month was filed. Beside them versions that
+// change the insurance alone (a retirement, the boxes, "SZHA") on any day:
+// each month's rows, made once every version is filed, are those made with
+// only the versions of its time.
 class VersionYear : public AbsenceYear {
 protected:
     struct Papers {
@@ -538,9 +626,40 @@ protected:
         static const char* const kBoxes[] = {"DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ",
                                              "DG_MPJDOLG"};
         for (Person& p : persons) {
+            // Versions that change the insurance alone, on any day, filed
+            // before their month, in it or after it was saved.
+            const double last = p.leaving ? p.leaving : Date(2019, 12, 20);
+            const double earliest = std::max(p.entry + 1, Date(2019, 1, 20));
+            for (int n = Pick(rng, 0, 2); n > 0 && earliest + 10 < last; --n) {
+                const double from = earliest + Pick(rng, 0, int(last - earliest));
+                if (std::any_of(p.versions.begin(), p.versions.end(),
+                                [from](const Version& v) { return v.from == from; }))
+                    continue;
+                p.versions.push_back({from,
+                                      p.On(from - 1).wage,
+                                      std::clamp(MonthOf(from) + Pick(rng, -1, 2), 1, 12),
+                                      {},
+                                      true});
+                std::stable_sort(p.versions.begin() + 1, p.versions.end(),
+                                 [](const Version& a, const Version& b) { return a.from < b.from; });
+            }
+            for (size_t i = 2; i < p.versions.size(); ++i)
+                p.versions[i].filedIn = std::max(p.versions[i].filedIn, p.versions[i - 1].filedIn);
             bool retired = false;
             for (size_t i = 1; i < p.versions.size(); ++i) {
                 auto& f = p.versions[i].fields;
+                if (p.versions[i].insuranceOnly) {
+                    f.clear();
+                    if (retired || Pick(rng, 0, 2) == 0) {
+                        retired = true;
+                        f = {{"DG_NYUGDIJAS", V("I")}, {"DG_NYUGALKMIN2", V("7")}, {"DG_SZHA", V("N")}};
+                        for (const char* box : kBoxes) f.push_back({box, V("N")});
+                    } else {
+                        for (const char* box : kBoxes) f.push_back({box, V(Pick(rng, 0, 1) ? "I" : "N")});
+                        f.push_back({"DG_SZHA", V(Pick(rng, 0, 3) ? "I" : "N")});
+                    }
+                    continue;
+                }
                 f = {{"DG_NEV", V("Teszt " + p.id + " " + std::to_string(i))},
                      {"DG_FEOR", V(kFeor[Pick(rng, 0, 3)])},
                      {"DG_HETIKOTORA", V(5 * p.Hours() - 5 * Pick(rng, 0, 1))},
@@ -566,8 +685,10 @@ protected:
             ASSERT_TRUE(dg.Locate("DG_TORZSSZAM", V(p.id)));
             std::vector<std::pair<std::string, V>>& was = initial[p.id];
             was = {{"DG_ERVENYKEZD", V()}};
-            for (const auto& [field, value] : Changes(p.versions.back()))
-                was.push_back({field, dg.FieldByName(field).Value()});
+            for (const Version& v : p.versions)
+                for (const auto& [field, value] : Changes(v))
+                    if (std::none_of(was.begin(), was.end(), [&](const auto& w) { return w.first == field; }))
+                        was.push_back({field, dg.FieldByName(field).Value()});
         }
     }
 
@@ -636,10 +757,21 @@ TEST_P(VersionYear, EachMonthsPapersAreThoseMadeBeforeItsLaterVersions) {
     EnterYear();
     const os::FixedClock clock{os::EncodeDate(2020, 1, 20)};
     std::vector<Papers> after;
-    for (int m = 1; m <= 12; ++m) after.push_back(PapersOf(m));
+    std::map<std::pair<std::string, int>, std::vector<std::string>> rowsAfter;
+    for (int m = 1; m <= 12; ++m) {
+        after.push_back(PapersOf(m));
+        for (const Person& p : persons)
+            if (p.EmployedIn(m)) rowsAfter[{p.id, m}] = MonthRows(p, m);
+    }
     for (int m = 1; m <= 12; ++m) {
         SCOPED_TRACE("month " + std::to_string(m));
         RecordBefore(m);
+        // Each month's run, each day charged by its own version, is the
+        // run made with only the versions of its time.
+        for (const Person& p : persons)
+            if (p.EmployedIn(m)) {
+                EXPECT_EQ(MonthRows(p, m), (rowsAfter[{p.id, m}])) << p.id;
+            }
         const Papers before = PapersOf(m);
         const Papers& now = after[size_t(m - 1)];
         for (const Person& p : persons) EXPECT_EQ(now.records.at(p.id), before.records.at(p.id)) << p.id;
