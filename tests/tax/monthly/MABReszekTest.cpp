@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "core/helpers/KimenetiMappa.h"
+#include "payroll/engine/Pipeline.h"
+#include "payroll/engine/RunLoader.h"
 #include "platform/os/DayNumber.h"
 #include "tax/monthly/MABLepesFixture.h"
 #include "tax/monthly/MABadatsz.h"
@@ -75,6 +77,64 @@ protected:
                 rows);
     }
 
+    // T's month computed by the payroll and saved in place of what it had.
+    static void Pay(int month) {
+        db::Table szamfejt;
+        szamfejt.DatabaseName = AktualisAlias;
+        szamfejt.TableName = "Szamfejt_001";
+        szamfejt.Open();
+        for (szamfejt.First(); !szamfejt.Eof();)
+            if (szamfejt.FieldByName("SF_HONAP").AsInteger() == month)
+                szamfejt.Delete();
+            else
+                szamfejt.Next();
+        szamfejt.Close();
+        const double date = os::EncodeDate(2019, month, os::DaysInMonth(2019, month));
+        payroll::RunLoader loader({AktualisAlias, "TR18", "001", 2019});
+        payroll::RunContext ctx = loader.Load(kT, month, date);
+        ctx.HonapSzamfejtve = payroll::MonthAlreadyComputed(ctx);
+        payroll::PayrollRun run(ctx);
+        payroll::Szamf(run);
+        payroll::SaveRun(run, szamfejt);
+    }
+
+    // July of T declared as the issue has it.
+    static void ExpectJuly() {
+        const std::vector<PageCells> p08 = Read("MAB08", kT);
+        ASSERT_EQ(p08.size(), 2u);
+        const struct {
+            const char *tol, *ig, *alkmin1, *nembiztositott, *s542b;
+        } want08[] = {{"2019.07.01", "2019.07.15", "0", "", "I"},
+                      {"2019.07.16", "2019.07.31", "7", "X", "N"}};
+        for (size_t i = 0; i < 2; ++i) {
+            SCOPED_TRACE(want08[i].tol);
+            const PageCells& p = p08[i];
+            EXPECT_EQ(Cell(p, "BIZTOL"), want08[i].tol);
+            EXPECT_EQ(Cell(p, "BIZIG"), want08[i].ig);
+            EXPECT_EQ(Cell(p, "ALKMIN1"), want08[i].alkmin1);
+            EXPECT_EQ(Cell(p, "NEMBIZTOSITOTT"), want08[i].nembiztositott);
+            EXPECT_EQ(Cell(p, "S524A"), "40");
+            EXPECT_EQ(Cell(p, "S524B"), want08[i].tol);
+            EXPECT_EQ(Cell(p, "S524C"), want08[i].ig);
+            EXPECT_EQ(Cell(p, "S520B"), want08[i].tol);
+            EXPECT_EQ(Cell(p, "S542B"), want08[i].s542b);
+        }
+        const std::vector<PageCells> p09 = Read("MAB09", kT);
+        ASSERT_EQ(p09.size(), 1u);
+        const PageCells& p = p09[0];
+        EXPECT_EQ(Cell(p, "BIZTOL"), "2019.07.01");
+        EXPECT_EQ(Cell(p, "BIZIG"), "2019.07.15");
+        EXPECT_EQ(Cell(p, "ALKMIN1"), "0");
+        for (const char* c : {"S564C", "S568C", "S572C", "S574C"}) EXPECT_EQ(Cell(p, c), "143478") << c;
+        for (const char* c : {"S577C", "S579C"}) EXPECT_EQ(Cell(p, c), "14348") << c;
+        EXPECT_EQ(Cell(p, "S565C"), "5739");
+        EXPECT_EQ(Cell(p, "S567C"), "5739");
+        EXPECT_EQ(Cell(p, "S569C"), "4304");
+        EXPECT_EQ(Cell(p, "S571C"), "4304");
+        EXPECT_EQ(Cell(p, "S573C"), "2152");
+        EXPECT_EQ(Cell(p, "S576C"), "");
+    }
+
     std::vector<std::string> Run(int month) {
         if (!open) Open();
         std::vector<std::string> messages;
@@ -124,45 +184,47 @@ TEST_F(ReszekTest, EachPartIsDeclaredUnderItsOwnVersion) {
     const std::vector<std::string> messages = Run(7);
     EXPECT_TRUE(Of(messages).empty()) << testing::PrintToString(messages);
 
-    const std::vector<PageCells> p08 = Read("MAB08", kT);
-    ASSERT_EQ(p08.size(), 2u);
-    const struct {
-        const char *tol, *ig, *alkmin1, *nembiztositott, *s542b;
-    } want08[] = {{"2019.07.01", "2019.07.15", "0", "", "I"}, {"2019.07.16", "2019.07.31", "7", "X", "N"}};
-    for (size_t i = 0; i < 2; ++i) {
-        SCOPED_TRACE(want08[i].tol);
-        const PageCells& p = p08[i];
-        EXPECT_EQ(Cell(p, "BIZTOL"), want08[i].tol);
-        EXPECT_EQ(Cell(p, "BIZIG"), want08[i].ig);
-        EXPECT_EQ(Cell(p, "ALKMIN1"), want08[i].alkmin1);
-        EXPECT_EQ(Cell(p, "NEMBIZTOSITOTT"), want08[i].nembiztositott);
-        EXPECT_EQ(Cell(p, "S524A"), "40");
-        EXPECT_EQ(Cell(p, "S524B"), want08[i].tol);
-        EXPECT_EQ(Cell(p, "S524C"), want08[i].ig);
-        EXPECT_EQ(Cell(p, "S520B"), want08[i].tol);
-        EXPECT_EQ(Cell(p, "S542B"), want08[i].s542b);
-    }
-
-    const std::vector<PageCells> p09 = Read("MAB09", kT);
-    ASSERT_EQ(p09.size(), 1u);
-    const PageCells& p = p09[0];
-    EXPECT_EQ(Cell(p, "BIZTOL"), "2019.07.01");
-    EXPECT_EQ(Cell(p, "BIZIG"), "2019.07.15");
-    EXPECT_EQ(Cell(p, "ALKMIN1"), "0");
-    for (const char* c : {"S564C", "S568C", "S572C", "S574C"}) EXPECT_EQ(Cell(p, c), "143478") << c;
-    for (const char* c : {"S577C", "S579C"}) EXPECT_EQ(Cell(p, c), "14348") << c;
-    EXPECT_EQ(Cell(p, "S565C"), "5739");
-    EXPECT_EQ(Cell(p, "S567C"), "5739");
-    EXPECT_EQ(Cell(p, "S569C"), "4304");
-    EXPECT_EQ(Cell(p, "S571C"), "4304");
-    EXPECT_EQ(Cell(p, "S573C"), "2152");
-    EXPECT_EQ(Cell(p, "S576C"), "");
+    ExpectJuly();
 
     // The file carries the pages as they are: two periods of 1908-08, the
     // second from the 16th, one 1908-09 period.
     const std::string file = File(7);
     ASSERT_FALSE(file.empty());
     EXPECT_NE(file.find("20190716"), std::string::npos);
+}
+
+TEST_F(ReszekTest, ThePayrollsSplitMonthIsDeclaredTheSameInEitherOrder) {
+    // The version filed when it happened, then July computed.
+    Retire(os::EncodeDate(2019, 7, 16));
+    Pay(7);
+    EXPECT_TRUE(Of(Run(7)).empty());
+    ExpectJuly();
+    const std::vector<std::string> natural = Month(kT, 7);
+    MABTablakZarasa();
+    open = false;
+
+    // July saved first, the version filed afterwards: the month is named to
+    // compute anew, and computed anew it is declared cell by cell the same.
+    testsupport::AddRows("Dolgozo_001",
+                         {"DG_TORZSSZAM", "DG_ERVENYKEZD", "DG_NYUGDIJAS", "DG_NYUGALKMIN2", "DG_NYUGJAR",
+                          "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG", "DG_SZHA"},
+                         {{kT, V(), "N", V(), "I", "I", "I", "I", "I"}});
+    db::Table regi;
+    regi.DatabaseName = AktualisAlias;
+    regi.TableName = "DolgRegi_001";
+    regi.Open();
+    for (regi.First(); !regi.Eof();) regi.Delete();
+    regi.Close();
+    Pay(7);
+    Retire(os::EncodeDate(2019, 7, 16));
+    const std::vector<std::string> named = Of(Run(7));
+    ASSERT_EQ(named.size(), 1u) << testing::PrintToString(named);
+    EXPECT_NE(named[0].find("újra kell számfejteni"), std::string::npos) << named[0];
+    MABTablakZarasa();
+    open = false;
+    Pay(7);
+    EXPECT_TRUE(Of(Run(7)).empty());
+    EXPECT_EQ(Month(kT, 7), natural);
 }
 
 TEST_F(ReszekTest, MonthOfOneVersionIsOnePart) {
