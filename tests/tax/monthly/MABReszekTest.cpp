@@ -175,6 +175,13 @@ protected:
         return out;
     }
 
+    static std::vector<PageCells> OfMonth(const std::vector<PageCells>& pages, int month) {
+        std::vector<PageCells> out;
+        for (const PageCells& p : pages)
+            if (Cell(p, "HONAP") == std::to_string(month)) out.push_back(p);
+        return out;
+    }
+
     static V D(int month, int day) { return V(os::EncodeDate(2019, month, day)); }
 };
 
@@ -225,6 +232,44 @@ TEST_F(ReszekTest, ThePayrollsSplitMonthIsDeclaredTheSameInEitherOrder) {
     Pay(7);
     EXPECT_TRUE(Of(Run(7)).empty());
     EXPECT_EQ(Month(kT, 7), natural);
+}
+
+TEST_F(ReszekTest, RetiredAndBackEachMonthDeclaresItsInsuredPartAlone) {
+    // Retired from 16 September, insured again from 16 October.
+    Retire(os::EncodeDate(2019, 9, 16));
+    FileVersion(kT, os::EncodeDate(2019, 10, 16),
+                {{"DG_NYUGDIJAS", V("N")},
+                 {"DG_NYUGALKMIN2", V()},
+                 {"DG_NYUGJAR", V("I")},
+                 {"DG_EGBIZJARTERM", V("I")},
+                 {"DG_EGBIZJARPENZ", V("I")},
+                 {"DG_MPJDOLG", V("I")},
+                 {"DG_SZHA", V("I")}});
+    const struct {
+        int month;
+        const char *insuredFrom, *insuredTo, *firstCode, *secondCode;
+    } months[] = {{9, "2019.09.01", "2019.09.15", "0", "7"}, {10, "2019.10.16", "2019.10.31", "7", "0"}};
+    for (const auto& m : months) {
+        SCOPED_TRACE(m.month);
+        Pay(m.month);
+        EXPECT_TRUE(Of(Run(m.month)).empty());
+        const std::vector<PageCells> p08 = OfMonth(Read("MAB08", kT), m.month);
+        ASSERT_EQ(p08.size(), 2u);
+        EXPECT_EQ(Cell(p08[0], "ALKMIN1"), m.firstCode);
+        EXPECT_EQ(Cell(p08[1], "ALKMIN1"), m.secondCode);
+        EXPECT_EQ(Cell(p08[1], "BIZTOL"), m.month == 9 ? "2019.09.16" : "2019.10.16");
+        const std::vector<PageCells> p09 = OfMonth(Read("MAB09", kT), m.month);
+        ASSERT_EQ(p09.size(), 1u);
+        EXPECT_EQ(Cell(p09[0], "BIZTOL"), m.insuredFrom);
+        EXPECT_EQ(Cell(p09[0], "BIZIG"), m.insuredTo);
+        // The pension contribution is 10 % of the part's own base: no earlier
+        // part is charged or taken back.
+        const long long base = std::stoll(Cell(p09[0], "S574C"));
+        EXPECT_GT(base, 0);
+        EXPECT_EQ(std::stoll(Cell(p09[0], "S577C")), (base + 5) / 10);
+        MABTablakZarasa();
+        open = false;
+    }
 }
 
 TEST_F(ReszekTest, MonthOfOneVersionIsOnePart) {
