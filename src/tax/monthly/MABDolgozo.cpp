@@ -1,5 +1,8 @@
 #include "tax/monthly/MABDolgozo.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/DataModule1.h"
 #include "payroll/HonapDolgozoja.h"
 #include "payroll/engine/EmployeeVersions.h"
@@ -49,13 +52,27 @@ std::vector<MABResz> MABBiztositasiReszek(double tol, double ig) {
         reszek.back().ig = nap - 1;
         reszek.push_back({nap, ig});
     }
-    if (reszek.size() < 2) return reszek;
+    if (reszek.size() < 2 || MABJarulekosReszek(reszek) > 1) return reszek;
     for (MABResz& r : reszek) {
         const MABDolgozoNap nap(r.ig);
-        r.jarulekos = MegorzottLapKod(MABDg("DG_ALKMINADATSZ"));
-        for (const char* doboz : kJarulekDobozok) r.jarulekos = r.jarulekos || MABDg(doboz) == "I";
+        r.jarulekos = MABJarulekos();
     }
     return reszek;
+}
+
+bool MABJarulekos() {
+    if (MegorzottLapKod(MABDg("DG_ALKMINADATSZ"))) return true;
+    return std::any_of(std::begin(kJarulekDobozok), std::end(kJarulekDobozok),
+                       [](const char* doboz) { return MABDg(doboz) == "I"; });
+}
+
+int MABJarulekosReszek(const std::vector<MABResz>& reszek) {
+    int n = 0;
+    for (const MABResz& r : reszek) {
+        const MABDolgozoNap nap(r.ig);
+        n += MABJarulekos();
+    }
+    return n;
 }
 
 double MABReszNapja(const std::vector<MABResz>& reszek, double nap) {

@@ -52,14 +52,23 @@ std::vector<double> MABValtozasok(double tol, double ig, const std::vector<std::
 // A part of the month over which the employee's insurance is one.
 struct MABResz {
     double tol = 0, ig = 0;
-    // Its version bears a contribution or keeps its 1908-09 page
-    // (MegorzottLapKod): the part has a 1908-09 page.
+    // The part has a 1908-09 page of its own: its version bears a
+    // contribution or keeps its page (MegorzottLapKod), and no other part's
+    // does. The month's contributions are saved in one sum: with two such
+    // parts they cannot be told apart, and 1908-09 stays one page for the
+    // month, read with the month's version.
     bool jarulekos = false;
 };
 // The days `tol`..`ig` of the current employee cut where his version's
 // insurance fields change (payroll::InsuranceFields), in day
 // order; one part when they do not (or no day lies between).
 std::vector<MABResz> MABBiztositasiReszek(double tol, double ig);
+// Whether the version read (MABDolgozo) bears a contribution or keeps its
+// 1908-09 page (MegorzottLapKod).
+bool MABJarulekos();
+// The number of parts of `reszek` whose version bears a contribution.
+int MABJarulekosReszek(const std::vector<MABResz>& reszek);
+
 // The day whose version a page of the part holding day `nap` reads: the
 // part's last, as a month's is its last; 0 (the month's version) when the
 // month is one part.

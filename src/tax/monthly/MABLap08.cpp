@@ -23,12 +23,15 @@ bool AzonosIdoszak(db::Dataset& a, db::Dataset& b) {
            a.FieldByName("BIZIG").AsDateTime() == b.FieldByName("BIZIG").AsDateTime();
 }
 
-// Positions 1908-09 on its page of the insured period of the 1908-08 page
-// `p`; false when it has none (the period bears no contribution).
+// Positions 1908-09 on its page whose insured period holds that of the
+// 1908-08 page `p` (the same period, or the month's one page of a month in
+// parts); false when it has none (the period bears no contribution).
 bool Lap09Idoszakra(db::Dataset& p, const MABKulcs& fej) {
     db::Table& mab09 = *DM1->TableMAB09;
+    const double tol = p.FieldByName("BIZTOL").AsDateTime(), ig = p.FieldByName("BIZIG").AsDateTime();
     for (bool ok = ElsoLap(mab09, fej); ok; ok = KovetkezoLap(mab09, fej))
-        if (AzonosIdoszak(mab09, p)) return true;
+        if (mab09.FieldByName("BIZTOL").AsDateTime() <= tol && ig <= mab09.FieldByName("BIZIG").AsDateTime())
+            return true;
     return false;
 }
 

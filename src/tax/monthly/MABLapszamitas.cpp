@@ -148,12 +148,13 @@ double LapReszNapja(db::Dataset& lap, const MABFejMunka& m) {
     const bool lap08 = &lap == DM1->TableMAB08;
     const db::Field& biztol = lap.FieldByName("BIZTOL");
     const db::Field& sajat = lap.FieldByName(lap08 ? "L08_BIZTOL" : "L09_BIZTOL");
-    double tol = m.ablak.kezdet;
+    // A page of no part (the month's one 1908-09 page) reads the month's.
+    double tol = 0;
     if (lap08 && !biztol.IsNull())
         tol = biztol.AsDateTime();
     else if (!sajat.IsNull())
         tol = sajat.AsDateTime();
-    return MABReszNapja(m.reszek, std::floor(tol));
+    return tol == 0 ? 0 : MABReszNapja(m.reszek, std::floor(tol));
 }
 
 void UresLapokTorlese(const MABKulcs& fej) {

@@ -293,6 +293,13 @@ bool Futas::HonapKozbenValtozott(const std::string& torzsszam) {
                   "oszthatók meg, a bevallás a rögzített sorokból készül!");
         return false;
     }
+    // The month's contributions are saved in one sum: two parts that bear
+    // them share one 1908-09 page.
+    if (MABJarulekosReszek(MABBiztositasiReszek(ablak.kezdet, ablak.veg)) > 1)
+        Hiany(MABHiany::HonapKozbeniValtozas, torzsszam,
+              a + "biztosítási adatai a hónapban megváltoztak" + mikor +
+                  ", és a hónap több része is járulékköteles: a hónap járulékait az 1908-09 lap egy lapon, a "
+                  "hónap utolsó napján érvényes adatokkal vallja be!");
     // Rows saved split where the insurance changes start on that day.
     db::Query q;
     q.DatabaseName = DM1->TableSzamfejt->DatabaseName;

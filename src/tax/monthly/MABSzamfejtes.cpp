@@ -284,7 +284,8 @@ bool Sor::ReszLapjara(db::Table& lap, const std::string& mezo, bool lapJelzo, bo
     if (&lap != DM1->TableMAB08 && &lap != DM1->TableMAB09) return false;
     if (mezo == ReszTol(lap) || mezo == ReszIg(lap)) return false;
     const MABResz* r = Resz();
-    if (!r) return false;
+    // 1908-09 of a month whose contributions no part bears alone is one page.
+    if (!r || (&lap == DM1->TableMAB09 && !r->jarulekos)) return false;
     if (ReszLapja(lap, Fej(), *r, mezo, lapJelzo)) return true;
     if (!uj) return false;
     ReszLapUj(lap, Fej(), *r);

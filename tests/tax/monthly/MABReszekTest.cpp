@@ -310,6 +310,7 @@ TEST_F(ReszekTest, ChangesTheDeclarationCannotFollowAreNamed) {
          {{"DG_SZHAKEDVKOD", V("1")}},
          false,
          "a hónapban megváltozott (2019.07.16)"},
+        {"both parts bear contributions", {{"DG_MPJDOLG", V("N")}}, true, "több része is járulékköteles"},
     };
     // Each case an employee of its own, all declared in one run.
     std::vector<std::string> ids;
@@ -323,6 +324,10 @@ TEST_F(ReszekTest, ChangesTheDeclarationCannotFollowAreNamed) {
         else
             July({{"100", 300000, V(), V()}}, id);
     }
+    // A sick pay inside the second part, on that part's 1908-08 page.
+    Payroll(
+        {"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG", "SF_NAP", "SF_TOL", "SF_IG"},
+        {{ids.back(), 7, D(7, 31), "200", 20000, 3, D(7, 20), D(7, 22)}});
     const std::vector<std::string> messages = Run(7);
     for (size_t i = 0; i < ids.size(); ++i) {
         const Case& c = cases[i];
@@ -335,6 +340,19 @@ TEST_F(ReszekTest, ChangesTheDeclarationCannotFollowAreNamed) {
             EXPECT_NE(named[0].find(c.named), std::string::npos) << named[0];
         }
     }
+    // Two parts bearing contributions: a 1908-08 page each, one 1908-09 page
+    // of the month, which holds both periods.
+    const std::vector<PageCells> p08 = Read("MAB08", ids.back()), p09 = Read("MAB09", ids.back());
+    ASSERT_EQ(p08.size(), 2u);
+    ASSERT_EQ(p09.size(), 1u);
+    EXPECT_EQ(Cell(p09[0], "BIZTOL"), "2019.07.01");
+    EXPECT_EQ(Cell(p09[0], "BIZIG"), "2019.07.31");
+    EXPECT_EQ(Cell(p09[0], "S574C"), "300000");
+    EXPECT_EQ(Cell(p09[0], "S577C"), "14348");
+    for (const PageCells& p : p08) EXPECT_EQ(Cell(p, "S542B"), "I") << Cell(p, "BIZTOL");
+    EXPECT_EQ(Cell(p08[0], "S526A"), "");
+    EXPECT_EQ(Cell(p08[1], "S526A"), "10");
+    EXPECT_EQ(Cell(p08[1], "S526B"), "2019.07.20");
 }
 
 }  // namespace
