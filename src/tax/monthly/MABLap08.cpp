@@ -1,6 +1,5 @@
 #include "tax/monthly/MABLap08.h"
 
-#include <algorithm>
 
 #include "core/DataModule1.h"
 #include "core/helpers/SegedUnit.h"
@@ -66,7 +65,8 @@ void Lap08(db::Table& p, MABFejMunka& m) {
     if (!MegorzottLapKod(kod) && kod != "60") {
         // The service time of the 1908-09 page of the same insured period;
         // a period without one has none.
-        const bool szolgIdo = Lap09Idoszakra(p, m.fej) && AranyosSzolgIdo(mab09, m.futas.ho, m.kapcsolat) > 0;
+        const bool szolgIdo = Lap09Idoszakra(p, m.fej) &&
+                              AranyosSzolgIdo(mab09, m.futas.ho, m.kapcsolat, m.reszek.size() > 1) > 0;
         p.FieldByName("S542B").SetAsString(szolgIdo ? "I" : "N");
     }
     const std::string nyug = Dg("DG_NYUGALKMIN2");

@@ -272,6 +272,24 @@ TEST_F(ReszekTest, RetiredAndBackEachMonthDeclaresItsInsuredPartAlone) {
     }
 }
 
+TEST_F(ReszekTest, APartsServiceTimeCountsItsOwnDaysWithoutContribution) {
+    // Insured 1 to 5 July; eleven days without contribution after it do not
+    // take the five days' service time.
+    Retire(os::EncodeDate(2019, 7, 6));
+    July({{"100", 65217, D(7, 1), D(7, 5)}, {"100", 234783, D(7, 6), D(7, 31)}});
+    Payroll(
+        {"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG", "SF_NAP", "SF_TOL", "SF_IG"},
+        {{kT, 7, D(7, 31), "200", 20000, 11, D(7, 10), D(7, 20)}});
+    Run(7);
+    const std::vector<PageCells> p08 = Read("MAB08", kT);
+    ASSERT_EQ(p08.size(), 2u);
+    EXPECT_EQ(Cell(p08[0], "BIZIG"), "2019.07.05");
+    EXPECT_EQ(Cell(p08[0], "S542B"), "I");
+    EXPECT_EQ(Cell(p08[0], "S526A"), "");
+    EXPECT_EQ(Cell(p08[1], "S526B"), "2019.07.10");
+    EXPECT_EQ(Cell(p08[1], "S542B"), "N");
+}
+
 TEST_F(ReszekTest, MonthOfOneVersionIsOnePart) {
     // A version from the 1st changes nothing inside the month: one page each,
     // the pensioner's.
