@@ -1,6 +1,5 @@
 #include "tax/monthly/MABLap08.h"
 
-
 #include "core/DataModule1.h"
 #include "core/helpers/SegedUnit.h"
 #include "platform/os/Text.h"
