@@ -17,6 +17,7 @@
 #include "core/helpers/ParameterCodes.h"
 #include "core/helpers/SegedUnit.h"
 #include "masterdata/DolgozoMezok.h"
+#include "payroll/HonapDolgozoja.h"
 #include "platform/db/ControlsOff.h"
 #include "platform/db/Table.h"
 #include "platform/os/DayNumber.h"
@@ -270,6 +271,7 @@ private:
     std::unordered_map<std::string, Napok> napok_;
     // A month's sums by employee, month and kind.
     std::map<std::tuple<std::string, int, std::string>, Sum09> haviak_;
+    const HonapDolgozoja valtozatok_;  // the employees' versions, read once
     double jan1_ = 0, dec31_ = 0;
     bool betoltve_ = false;
 };
@@ -380,11 +382,43 @@ bool Epites::UjDolgozo(const Dolgozo& d) {
     n.elso = kezdet;
     if (veg >= kezdet) n.jogv.assign(static_cast<size_t>(veg - kezdet + 1), "MUNK");
 
+    // Each day is insured and a pensioner's as the version valid on it has
+    // it: a version that unticks the pension contribution inside the year
+    // ends the insured period before its day, one that makes him a
+    // pensioner starts his pensioner's period on it.
+    double biztTol = kezdet, biztIg = veg, nyugTol = kezdet, nyugIg = veg;
+    long long biztNapok = Egesz(veg - kezdet + 1);
+    bool nyugdijas = mezo("DG_NYUGDIJAS") == "I";
+    if (const std::vector<double> valtozasok =
+            valtozatok_.Valtozasai(dg, kezdet, veg, {"DG_NYUGJAR", "DG_NYUGDIJAS"});
+        !valtozasok.empty()) {
+        double bt = 0, bi = 0, nt = 0, ni = 0, tol = kezdet;
+        long long napok = 0;
+        for (size_t i = 0; i <= valtozasok.size(); ++i) {
+            const double ig = i < valtozasok.size() ? valtozasok[i] - 1 : veg;
+            const payroll::FieldValues v = valtozatok_.Napja(dg, tol);
+            if (v.Text("DG_NYUGJAR") == "I") {
+                if (bt == 0) bt = tol;
+                bi = ig;
+                napok += Egesz(ig - tol + 1);
+            }
+            if (v.Text("DG_NYUGDIJAS") == "I") {
+                if (nt == 0) nt = tol;
+                ni = ig;
+            }
+            tol = ig + 1;
+        }
+        // A year never liable keeps the employment's days, as without versions.
+        if (bt != 0) biztTol = bt, biztIg = bi, biztNapok = napok;
+        nyugdijas = nt != 0;
+        if (nyugdijas) nyugTol = nt, nyugIg = ni;
+    }
+
     // The yearly record 09.
     Sum09 ev;
-    ev.tol = kezdet;
-    ev.ig = veg;
-    ev.szolgIdo = d.alkmin == "1" || d.alkmin == "6" ? 0 : Egesz(veg - kezdet + 1);
+    ev.tol = biztTol;
+    ev.ig = biztIg;
+    ev.szolgIdo = d.alkmin == "1" || d.alkmin == "6" ? 0 : biztNapok;
     evesek_.push_back(ev);
     ev09_[tsz] = static_cast<int>(evesek_.size()) - 1;
     Uj(tsz, "09").ev09 = ev09_[tsz];
@@ -433,10 +467,10 @@ bool Epites::UjDolgozo(const Dolgozo& d) {
     Set(r18, "18_JogvSorsz", 1);
     for (const char* m : {"18_NYJkotJov", "18_NYJ", "18_NYJbefiz", "18_NYBJalap", "18_NYBJ", "18_NYBJbefiz"})
         Set(r18, m, 0);
-    if (mezo("DG_NYUGDIJAS") == "I") {
+    if (nyugdijas) {
         Rekord& r = Uj(tsz, "19");
-        Datum(r, "19_Tol", kezdet);
-        Datum(r, "19_Ig", veg);
+        Datum(r, "19_Tol", nyugTol);
+        Datum(r, "19_Ig", nyugIg);
     }
     Rekord& r20 = Uj(tsz, "20");
     Set(r20, "20_JogvSorsz", 1);

@@ -1,5 +1,9 @@
 #include "payroll/HonapDolgozoja.h"
 
+#include <algorithm>
+#include <cmath>
+#include <set>
+
 #include "core/DataModule1.h"
 #include "core/StartValues.h"
 #include "payroll/engine/EmployeeVersions.h"
@@ -36,6 +40,32 @@ payroll::FieldValues HonapDolgozoja::Napja(const db::Dataset& dolgozo, double da
     payroll::FieldValues v = payroll::RecordOnDate(most, e->second, datum);
     Kiegeszit(v, dolgozo, most);
     return v;
+}
+
+std::vector<double> HonapDolgozoja::Valtozasai(const db::Dataset& dolgozo, double tol, double ig,
+                                               const std::vector<std::string>& mezok) const {
+    const auto e = elozmenyek_.find(dolgozo.FieldByName("DG_TORZSSZAM").AsString());
+    if (e == elozmenyek_.end()) return {};
+    // A version starts on its DG_ERVENYKEZD or the day after an earlier
+    // one's DG_ERVENYVEG: no other day can change the record.
+    std::set<double> napok;
+    const auto jelolt = [&](double nap) {
+        nap = std::floor(nap);
+        if (nap > tol && nap <= ig) napok.insert(nap);
+    };
+    for (const payroll::FieldValues& v : e->second) {
+        jelolt(v.Num("DG_ERVENYKEZD"));
+        if (v.Num("DG_ERVENYVEG") != 0) jelolt(v.Num("DG_ERVENYVEG") + 1);
+    }
+    jelolt(dolgozo.FieldByName("DG_ERVENYKEZD").AsDateTime());
+    std::vector<double> valtozasok;
+    for (double nap : napok) {
+        const payroll::FieldValues elotte = Napja(dolgozo, nap - 1), aznap = Napja(dolgozo, nap);
+        if (std::any_of(mezok.begin(), mezok.end(),
+                        [&](const std::string& m) { return elotte.Text(m) != aznap.Text(m); }))
+            valtozasok.push_back(nap);
+    }
+    return valtozasok;
 }
 
 void HonapDolgozoja::Kiegeszit(payroll::FieldValues& v, const db::Dataset& dolgozo,

@@ -29,6 +29,12 @@ public:
     // The same for the version valid on day `datum` (a day number): a page
     // about a part of a month (an insured period) reads it.
     payroll::FieldValues Napja(const db::Dataset& dolgozo, double datum) const;
+    // The days after `tol` up to `ig` (day numbers) whose version of
+    // `dolgozo` differs from the day before's in one of `mezok`, in order:
+    // with payroll::InsuranceFields(), the parts of a month a paper declares
+    // each under its own version begin on them.
+    std::vector<double> Valtozasai(const db::Dataset& dolgozo, double tol, double ig,
+                                   const std::vector<std::string>& mezok) const;
 
 private:
     // The fields the history does not hold read as `most` holds them.

@@ -21,7 +21,9 @@
 #include "platform/db/Table.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/os/CodePage.h"
+#include "platform/os/DayNumber.h"
 #include "platform/ui/DatasetGrid.h"
+#include "support/EmployeeVersion.h"
 #include "support/Golden.h"
 #include "support/ListFixture.h"
 
@@ -206,6 +208,25 @@ TEST_F(NyenyiTest, RecordsPerEmployee) {
     EXPECT_EQ(Value("00000000004", "07", "07_AlkMinNYENYI"), "20");
     EXPECT_EQ(Value("00000000002", "10", "10_SzunTol"), "2019.03.10");
     EXPECT_EQ(Value("00000000006", "15", "15_TEAORnev"), "Erdészet");
+}
+
+TEST_F(NyenyiTest, APensionerFromMidJulyIsInsuredToTheDayBefore) {
+    // T retires from 2019.07.16 as the README's recipe files it; July's
+    // rows are split there, its pension contribution of the 1st to the 15th.
+    const std::string t = "00000000008";
+    Dolgozo(t, "20", {{"DG_NYUGJAR", "I"}, {"DG_NYUGDIJAS", "N"}});
+    testsupport::FileVersion(t, os::EncodeDate(2019, 7, 16),
+                             {{"DG_NYUGJAR", "N"}, {"DG_NYUGDIJAS", "I"}, {"DG_NYUGALKMIN2", "7"}});
+    testsupport::RowTable rows;
+    for (int m = 1; m <= 6; ++m)
+        rows.push_back({t, m, db::Variant(os::EncodeDate(2019, m, 28)), "300", 300000.0, 30000.0});
+    rows.push_back({t, 7, "2019.07.31", "300", 143478.0, 14348.0});
+    Payroll({"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_JARALAP", "SF_OSSZEG"}, rows);
+    Build();
+    EXPECT_EQ(Dump(t), std::string(kFelsorolas) +
+                           "09 2019.01.01-2019.07.15 196 1943478 0 0 \n11\n12\n16\n17\n18\n19\n20\n");
+    EXPECT_EQ(Value(t, "19", "19_Tol"), "2019.07.16");
+    EXPECT_EQ(Value(t, "19", "19_Ig"), "2019.12.31");
 }
 
 TEST_F(NyenyiTest, ServiceDaysFollowTheIncome) {

@@ -304,21 +304,25 @@ void TList_NYENYIQRForm::QRBand3BeforePrint() {
     double elso = 0, utolso = 0;
     long long napok = 0;
     for (int ho = 1; ho <= 12; ++ho) {
-        const payroll::FieldValues& v = *payroll::VersionsOfMonth(ctx, adatEv, ho).periods.back().version;
-        const auto [tol, ig] = payroll::EmployedDaysOfMonth(ctx, adatEv, ho);
-        if (v.Text("DG_NYUGJAR") != "I" || tol > ig) continue;
-        valtozat[ho] = &v;
-        const double kezd = os::EncodeDate(adatEv, ho, tol), veg = os::EncodeDate(adatEv, ho, ig);
-        napok += ig - tol + 1;
-        if (elso == 0) elso = kezd;
-        utolso = veg;
-        const QString heti = SzamSzoveg(v.Num("DG_HETIKOTORA"));
-        // A month that goes on the last line's months: the same hours from the next day.
-        if (!Adat.munkaidok.empty() && Adat.munkaidok.back().hetiOra == heti &&
-            Adat.munkaidok.back().ig == HonapNap(kezd - 1))
-            Adat.munkaidok.back().ig = HonapNap(veg);
-        else
-            Adat.munkaidok.push_back({heti, HonapNap(kezd), HonapNap(veg)});
+        // Each part of a month split where the insurance changes by its own
+        // version.
+        for (const payroll::WagePeriod& p : payroll::VersionsOfMonth(ctx, adatEv, ho).periods) {
+            const payroll::FieldValues& v = *p.version;
+            if (v.Text("DG_NYUGJAR") != "I" || p.firstDay > p.lastDay) continue;
+            valtozat[ho] = &v;
+            const double kezd = os::EncodeDate(adatEv, ho, p.firstDay),
+                         veg = os::EncodeDate(adatEv, ho, p.lastDay);
+            napok += p.lastDay - p.firstDay + 1;
+            if (elso == 0) elso = kezd;
+            utolso = veg;
+            const QString heti = SzamSzoveg(v.Num("DG_HETIKOTORA"));
+            // A part that goes on the last line's: the same hours from the next day.
+            if (!Adat.munkaidok.empty() && Adat.munkaidok.back().hetiOra == heti &&
+                Adat.munkaidok.back().ig == HonapNap(kezd - 1))
+                Adat.munkaidok.back().ig = HonapNap(veg);
+            else
+                Adat.munkaidok.push_back({heti, HonapNap(kezd), HonapNap(veg)});
+        }
     }
     if (elso != 0) {
         Adat.tol = d.FieldByName("DG_BELEPDAT").AsDateTime() == 0 ? QString() : HonapNap(elso);

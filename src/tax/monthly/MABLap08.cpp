@@ -1,7 +1,5 @@
 #include "tax/monthly/MABLap08.h"
 
-#include <algorithm>
-
 #include "core/DataModule1.h"
 #include "core/helpers/SegedUnit.h"
 #include "platform/os/Text.h"
@@ -23,21 +21,21 @@ bool AzonosIdoszak(db::Dataset& a, db::Dataset& b) {
            a.FieldByName("BIZIG").AsDateTime() == b.FieldByName("BIZIG").AsDateTime();
 }
 
-// Positions 1908-09 on the page with the insured period of the 1908-08 page
-// `p`, or else on page `tartalek` (the header's last when it has fewer);
-// false when 1908-09 has no page.
-bool Lap09Idoszakra(db::Dataset& p, const MABKulcs& fej, int tartalek) {
+// Positions 1908-09 on its page whose insured period holds that of the
+// 1908-08 page `p` (the same period, or the month's one page of a month in
+// parts); false when it has none (the period bears no contribution).
+bool Lap09Idoszakra(db::Dataset& p, const MABKulcs& fej) {
     db::Table& mab09 = *DM1->TableMAB09;
+    const double tol = p.FieldByName("BIZTOL").AsDateTime(), ig = p.FieldByName("BIZIG").AsDateTime();
     for (bool ok = ElsoLap(mab09, fej); ok; ok = KovetkezoLap(mab09, fej))
-        if (AzonosIdoszak(mab09, p)) return true;
-    const int lapok = LapokSzama(mab09, fej);
-    if (lapok == 0) return false;
-    ElsoLap(mab09, fej);
-    for (int i = 0; i < std::min(tartalek, lapok - 1); ++i) KovetkezoLap(mab09, fej);
-    return true;
+        if (mab09.FieldByName("BIZTOL").AsDateTime() <= tol && ig <= mab09.FieldByName("BIZIG").AsDateTime())
+            return true;
+    return false;
 }
 
-void Lap08(db::Table& p, MABFejMunka& m, int& lapSzam) {
+void Lap08(db::Table& p, MABFejMunka& m) {
+    // The page of a part of the month describes that part's version.
+    const MABDolgozoNap nap(LapReszNapja(p, m));
     AlkalmazasFejKitolt(p, m.ablak);
     const std::string kod = Dg("DG_ALKMINADATSZ");
     if (kod != "46" && kod != "60") {
@@ -64,12 +62,10 @@ void Lap08(db::Table& p, MABFejMunka& m, int& lapSzam) {
 
     db::Table& mab09 = *DM1->TableMAB09;
     if (!MegorzottLapKod(kod) && kod != "60") {
-        // The service time of the 1908-09 page of the same insured period.
-        // Without one, the first page reads the page the creation left
-        // 1908-09 on, the later ones the last.
-        const int tartalek = lapSzam == 0 ? m.lap09Hely : LapokSzama(mab09, m.fej) - 1;
-        const bool van = Lap09Idoszakra(p, m.fej, tartalek);
-        const bool szolgIdo = van && AranyosSzolgIdo(mab09, m.futas.ho, m.kapcsolat) > 0;
+        // The service time of the 1908-09 page of the same insured period;
+        // a period without one has none.
+        const bool szolgIdo = Lap09Idoszakra(p, m.fej) &&
+                              AranyosSzolgIdo(mab09, m.futas.ho, m.kapcsolat, m.reszek.size() > 1) > 0;
         p.FieldByName("S542B").SetAsString(szolgIdo ? "I" : "N");
     }
     const std::string nyug = Dg("DG_NYUGALKMIN2");
@@ -86,7 +82,6 @@ void Lap08(db::Table& p, MABFejMunka& m, int& lapSzam) {
             }
             if (AzonosIdoszak(mab09, p) && mind && osszeg == 0) Jelol(p);
         }
-    ++lapSzam;
 }
 
 }  // namespace
@@ -102,20 +97,15 @@ void Lap08Letrehozas(MABFejMunka& munka) {
         mab08.FieldByName("L08_NEMURESLAP").SetAsString("I");
         mab08.Post();
     }
-    // 1908-09 moves on with each page made, and stays on its last.
-    int hely = 0;
     const int lapok09 = LapokSzama(mab09, munka.fej);
     int lapok08 = LapokSzama(mab08, munka.fej);
     if (ElsoLap(mab09, munka.fej))
         for (; lapok08 < lapok09; ++lapok08) {
             UjLap(mab08, munka.fej, mab09.FieldByName("ADOSZAM").AsString());
             mab08.Post();
-            if (hely + 1 < lapok09 && KovetkezoLap(mab09, munka.fej)) ++hely;
         }
-    munka.lap09Hely = hely;
 }
 
 void Lap08Szamitas(MABFejMunka& munka) {
-    int lapSzam = 0;
-    LapokSzamitasa(*DM1->TableMAB08, munka.fej, [&](db::Table& p) { Lap08(p, munka, lapSzam); });
+    LapokSzamitasa(*DM1->TableMAB08, munka.fej, [&](db::Table& p) { Lap08(p, munka); });
 }

@@ -36,6 +36,8 @@ void SzolgalatiIdoMegosztas(db::Dataset& p, int honap) {
 }
 
 void Lap09(db::Table& p, MABFejMunka& m) {
+    // The page of a part of the month declares that part's version.
+    const MABDolgozoNap nap(LapReszNapja(p, m));
     AlkalmazasFejKitolt(p, m.ablak);
     const std::string kod = Dg("DG_ALKMINADATSZ");
     const bool megorzott = MegorzottLapKod(kod);

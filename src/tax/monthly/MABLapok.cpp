@@ -82,11 +82,16 @@ bool MezoBeir(const MABKulcs& fej, const std::string& mezo, db::Table& lap, cons
             taken = true;
             break;
         }
-    if (taken) {
-        lap.Edit();
-    } else {
-        UjLap(lap, fej, DM1->TableMAB00->FieldByName("ADOSZAM").AsString());
-    }
+    if (!taken) UjLap(lap, fej, DM1->TableMAB00->FieldByName("ADOSZAM").AsString());
+    return CellaBeir(mezo, lap, ertek, tipus, muvelet, szorzo);
+}
+
+bool CellaBeir(const std::string& mezo, db::Table& lap, const db::Variant& ertek, db::FieldType tipus,
+               const std::string& muvelet, double szorzo) {
+    if (ertek.IsNull()) return false;
+    db::Field* cell = lap.FindField(mezo);
+    if (!cell) return false;
+    lap.Edit();
     if (Szamszeru(tipus)) {
         const __int128 n = Kerekit(static_cast<long double>(ertek.ToDouble()) * szorzo);
         const __int128 regi = cell->IsNull() ? 0 : cell->AsInteger();
@@ -113,30 +118,42 @@ void MezoFeltolt(const std::string& mezo, db::Table& lap, const db::Variant& ert
     }
 }
 
-int AranyosSzolgIdo(db::Table& lap, const MABHonap& ho, db::Session* kapcsolat) {
+int AranyosSzolgIdo(db::Table& lap, const MABHonap& ho, db::Session* kapcsolat, bool reszNapjai) {
     db::Table& dg = *DM1->TableDolgozo;
     if (MABDg("DG_ALKMIN") == "1") return 0;
     try {
+        auto nap = [&lap](const char* name) -> long long {
+            const db::Field* f = lap.FindField(name);
+            return f && !f->IsNull() ? Kerekit(f->AsDateTime()) : 0;
+        };
+        const long long tol = nap("BIZTOL"), ig = nap("BIZIG");
         db::Query q;
         q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
         q.SetSession(kapcsolat);
-        q.SetSQL("SELECT SUM(tSzamf.SF_NAP) AS KIESONAPOK FROM " +
+        q.SetSQL("SELECT tSzamf.SF_NAP, tSzamf.SF_TOL, tSzamf.SF_IG FROM " +
                  db::SqlName(DM1->TableSzamfejt->TableName) + " tSzamf INNER JOIN " +
                  db::SqlName(DM1->TableJogcim->TableName) +
                  " tJogc ON tJogc.JC_KOD = tSzamf.SF_JCKOD WHERE tSzamf.SF_DGTORZSSZAM = :torzsszam"
                  " AND tSzamf.SF_HONAP = :honap AND tJogc.JC_JARULKOD > '00'");
         q.ParamByName("torzsszam").SetAsString(dg.FieldByName("DG_TORZSSZAM").AsString());
         q.ParamByName("honap").SetAsInteger(ho.honap);
-        long long k = 0;
-        q.EachRow([&k](const db::Record& r) { k = r[0].IsBlank() ? 0 : Kerekit(r[0].ToDouble()); });
-        auto nap = [&lap](const char* name) -> long long {
-            const db::Field* f = lap.FindField(name);
-            return f && !f->IsNull() ? Kerekit(f->AsDateTime()) : 0;
-        };
+        long double kieso = 0;
+        q.EachRow([&](const db::Record& r) {
+            const long double n = r[0].IsBlank() ? 0 : static_cast<long double>(r[0].ToDouble());
+            // A part of the month counts the days of its own period.
+            if (reszNapjai && !r[1].IsBlank() && !r[2].IsBlank()) {
+                const long long t = std::max(tol, Kerekit(r[1].ToDouble())),
+                                i = std::min(ig, Kerekit(r[2].ToDouble()));
+                kieso += static_cast<long double>(std::max(0LL, i - t + 1));
+                return;
+            }
+            kieso += n;
+        });
+        const long long k = Kerekit(kieso);
         // A period outside the month (a payment after the leaving) counts
         // no day of it.
-        if (nap("BIZIG") < Kerekit(ho.elsoNap) || nap("BIZTOL") > Kerekit(ho.utolsoNap)) return 0;
-        const long long d = nap("BIZIG") - nap("BIZTOL") + 1;
+        if (ig < Kerekit(ho.elsoNap) || tol > Kerekit(ho.utolsoNap)) return 0;
+        const long long d = ig - tol + 1;
         // No day left to share out: nothing to compute (and no division by 0).
         if (d - k <= 0) return 0;
         const db::Field* bField = lap.FindField("S568C");

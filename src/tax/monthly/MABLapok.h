@@ -44,12 +44,19 @@ void MezoFeltolt(const std::string& mezo, db::Table& lap, const db::Variant& ert
 bool MezoBeir(const MABKulcs& fej, const std::string& mezo, db::Table& lap, const db::Variant& ertek,
               db::FieldType tipus, const std::string& muvelet, double szorzo, bool lapJelzo);
 
+// The same on the current page of `lap`, whichever it is.
+bool CellaBeir(const std::string& mezo, db::Table& lap, const db::Variant& ertek, db::FieldType tipus,
+               const std::string& muvelet, double szorzo);
 // The proportional service days of the current 1908-09 page; 0 when the days
 // of the page less the days without contribution are none, and 0 after a
 // failure, which is shown. The month's payroll rows are read through
 // `kapcsolat` when given (a pass over many employees connects once), else
 // through a connection of their own.
-int AranyosSzolgIdo(db::Table& lap, const MABHonap& ho, db::Session* kapcsolat = nullptr);
+// With `reszNapjai` (a page of a part of a month split where the insurance
+// changes) a dated day without contribution counts only its days in the
+// page's period.
+int AranyosSzolgIdo(db::Table& lap, const MABHonap& ho, db::Session* kapcsolat = nullptr,
+                    bool reszNapjai = false);
 
 // Whether the current page holds anything in its "S" fields (and, for the
 // second, also in the fields whose names contain `elotag`).

@@ -143,6 +143,20 @@ void AlkalmazasFejKitolt(db::Table& lap, const FoglalkoztatasiAblak& ablak) {
     date("BIZIG", "BIZIG", ablak.veg);
 }
 
+double LapReszNapja(db::Dataset& lap, const MABFejMunka& m) {
+    if (m.reszek.size() < 2) return 0;
+    const bool lap08 = &lap == DM1->TableMAB08;
+    const db::Field& biztol = lap.FieldByName("BIZTOL");
+    const db::Field& sajat = lap.FieldByName(lap08 ? "L08_BIZTOL" : "L09_BIZTOL");
+    // A page of no part (the month's one 1908-09 page) reads the month's.
+    double tol = 0;
+    if (lap08 && !biztol.IsNull())
+        tol = biztol.AsDateTime();
+    else if (!sajat.IsNull())
+        tol = sajat.AsDateTime();
+    return tol == 0 ? 0 : MABReszNapja(m.reszek, std::floor(tol));
+}
+
 void UresLapokTorlese(const MABKulcs& fej) {
     // clang-format off
     const struct { db::Table* lap; const char* elotag; } kMarad[] = {
@@ -233,6 +247,7 @@ void MABLapszamitas(const MABFutas& futas, const MABLepesek& lepesek, const std:
                 FoglalkoztatasiAblakSzamit(dg.FieldByName("DG_BELEPDAT").AsDateTime(),
                                            dg.FieldByName("DG_KILEPDAT").AsDateTime(), futas.ho)};
             munka.kapcsolat = &kapcsolat;
+            munka.reszek = MABBiztositasiReszek(munka.ablak.kezdet, munka.ablak.veg);
             const auto run = [&munka](const MABLepes& lepes) {
                 if (lepes) lepes(munka);
             };

@@ -7,9 +7,11 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "tax/monthly/MABDolgozo.h"
 #include "tax/monthly/MABLapok.h"
 #include "tax/monthly/MABTablak.h"
 
@@ -35,9 +37,10 @@ struct MABFejMunka {
     MABKulcs fej;
     FoglalkoztatasiAblak ablak;
     bool szhaAlap = false;  // set by the 1908-11 and 1908-12 steps
-    // The 1908-09 page (counted from 0) on which the creation of 1908-08
-    // pages left that sheet.
-    int lap09Hely = 0;
+    // The parts of the window over which the employee's insurance is one
+    // (MABBiztositasiReszek): with more than one, each 1908-08 and 1908-09
+    // page reads the version of its own part.
+    std::vector<MABResz> reszek = {};
     // The pass's connection for the employee's own rows beside the sheets
     // (payroll rows, dependants); none: each read connects on its own.
     db::Session* kapcsolat = nullptr;
@@ -87,6 +90,9 @@ double ErtekkeszletSzam(const std::string& kod);
 // set; 1908-08 fills only empty fields, its period from L08_; 1908-13 has
 // the two codes and zeros. An employee without entry date gets "000000".
 void AlkalmazasFejKitolt(db::Table& lap, const FoglalkoztatasiAblak& ablak);
+// The day whose version the current 1908-08 or 1908-09 page of `lap` reads
+// (MABReszNapja of the period AlkalmazasFejKitolt gives it); 0: the month's.
+double LapReszNapja(db::Dataset& lap, const MABFejMunka& m);
 // ALKMIN3 of the current employee: the entry date as "yymmdd", "000000" without one.
 std::string BelepesKod();
 

@@ -17,6 +17,7 @@
 #include "core/helpers/SegedUnit.h"
 #include "core/helpers/UtalandoSzamlak.h"
 #include "masterdata/DolgozoMezok.h"
+#include "payroll/engine/EmployeeVersions.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/DayNumber.h"
@@ -125,6 +126,11 @@ private:
     // The checks of the current employee's contribution boxes against what
     // the month shows of his insurance: they only warn.
     void Biztositas(const std::string& torzsszam);
+    // Names the changes of the current employee's record inside the month
+    // that his declaration does not follow by days; true when the month's
+    // saved rows are not split where his insurance changes, a month to
+    // compute anew.
+    bool HonapKozbenValtozott(const std::string& torzsszam);
     // Names what of the employee's rows his declaration does not hold, or
     // holds against his record.
     void Kimaradasok(const std::string& torzsszam, const MABDolgozoAllapot& allapot);
@@ -284,7 +290,9 @@ void Futas::Ellenorzes() {
                       " nincs kitöltve, ezért az 1908-08 lap 520. sora üres marad!");
         // A month saved before its record (or a row of another month dated
         // into it) changed is declared as it was saved: the user is told.
-        if (!kimarad && std::binary_search(ujraszamolandok.begin(), ujraszamolandok.end(), torzsszam))
+        const bool osztatlan = !kimarad && HonapKozbenValtozott(torzsszam);
+        if (!kimarad &&
+            (osztatlan || std::binary_search(ujraszamolandok.begin(), ujraszamolandok.end(), torzsszam)))
             Hiany(MABHiany::Ujraszamolando, torzsszam,
                   a + " törzsszámú dolgozó " + HonapNevek({k_.honap}) +
                       " havi számfejtése a hónapot érintő adatai módosítása előtt készült, a bevallás a "
@@ -293,9 +301,54 @@ void Futas::Ellenorzes() {
     }
 }
 
-// The contribution boxes of the employee record; with "SZHA" they decide
-// what a pensioner is charged.
-constexpr const char* kJarulekDobozok[] = {"DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG"};
+bool Futas::HonapKozbenValtozott(const std::string& torzsszam) {
+    db::Table& dg = *DM1->TableDolgozo;
+    const FoglalkoztatasiAblak ablak = FoglalkoztatasiAblakSzamit(
+        dg.FieldByName("DG_BELEPDAT").AsDateTime(), dg.FieldByName("DG_KILEPDAT").AsDateTime(), futas_.ho);
+    const std::string a = "A \"" + torzsszam + "\" törzsszámú dolgozó ";
+    // The EKHO and the allowance's legal title are declared as the month's
+    // version holds them (the allowance's rows keep their own dates).
+    for (const char* mezo : {"DG_EKHOVALTELJ", "DG_SZHAKEDVKOD"}) {
+        const std::vector<double> napok = MABValtozasok(ablak.kezdet, ablak.veg, {mezo});
+        if (!napok.empty())
+            Hiany(MABHiany::HonapKozbeniValtozas, torzsszam,
+                  a + DolgozoMezoje(mezo) + " a hónapban megváltozott (" + DatumSzoveg(napok.front()) +
+                      "): a bevallás a hónap utolsó napján érvényes adatával készül!");
+    }
+    const std::vector<double> valtozasok = MABValtozasok(ablak.kezdet, ablak.veg, payroll::InsuranceFields());
+    if (valtozasok.empty()) return false;
+    const std::string mikor = " (" + DatumSzoveg(valtozasok.front()) + ")";
+    // The base-wage rows cannot follow the days when the kind of the wage
+    // changes in the month: the run computes it with the record at its end.
+    if (!MABValtozasok(ablak.kezdet, ablak.veg, {"DG_BERFORM", "DG_ALKMIN", "DG_MUNKAREND"}).empty()) {
+        Hiany(MABHiany::HonapKozbeniValtozas, torzsszam,
+              a + "biztosítási adatai a hónapban megváltoztak" + mikor +
+                  ", de bérformája, alkalmazási minősége vagy munkarendje is: az alapbér sorai nem "
+                  "oszthatók meg, a bevallás a rögzített sorokból készül!");
+        return false;
+    }
+    // The month's contributions are saved in one sum: two parts that bear
+    // them share one 1908-09 page.
+    if (MABJarulekosReszek(MABBiztositasiReszek(ablak.kezdet, ablak.veg)) > 1)
+        Hiany(MABHiany::HonapKozbeniValtozas, torzsszam,
+              a + "biztosítási adatai a hónapban megváltoztak" + mikor +
+                  ", és a hónap több része is járulékköteles: a hónap járulékait az 1908-09 lap egy lapon, a "
+                  "hónap utolsó napján érvényes adatokkal vallja be!");
+    // Rows saved split where the insurance changes start on that day.
+    db::Query q;
+    q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
+    q.SetSQL("SELECT DISTINCT SF_TOL FROM " + Nev(DM1->TableSzamfejt) +
+             " WHERE SF_DGTORZSSZAM = :torzsszam AND SF_HONAP = :honap AND SF_JCKOD < '800'"
+             " AND SF_TOL IS NOT NULL");
+    q.ParamByName("torzsszam").SetAsString(torzsszam);
+    q.ParamByName("honap").SetAsInteger(k_.honap);
+    std::set<double> kezdetek;
+    q.EachRow([&kezdetek](const db::Record& r) {
+        if (!r[0].IsBlank()) kezdetek.insert(std::floor(r[0].ToDouble()));
+    });
+    return std::any_of(valtozasok.begin(), valtozasok.end(),
+                       [&](double nap) { return !kezdetek.count(nap); });
+}
 
 // The income at which a commission contract is insured in the month: 30 % of
 // the minimum wage for a relation that lasts the whole month, a thirtieth of

@@ -41,6 +41,7 @@ enum class MABHiany {
     EgyszerusitettDatum,       // a simplified employment row (281A) without its dates: not on 1908-13
     BevallatlanOsszeg,         // a row the amounts to transfer count that reached no cell
     KozteherFoglNelkul,        // a simplified employment charge (281B) without its employment (281A)
+    HonapKozbeniValtozas,      // a change inside the month the declaration does not follow by days
 };
 
 // The fields of the master record without which an employee gets no

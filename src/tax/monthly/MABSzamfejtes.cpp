@@ -118,6 +118,9 @@ public:
         }
     }
 
+    // The day whose version the row reads: the last of its part in a month
+    // of several (MABDolgozoAllapot::reszek); 0, the month's, else.
+    double ValtozatNapja();
     void Fizetes();
     // Notes what of the row the declaration will not hold.
     void Kimaradas();
@@ -145,13 +148,27 @@ private:
         if (!fej_) fej_ = KulcsOlvas(*DM1->TableMAB00);
         return *fej_;
     }
+    // The part of a month of several that the row's cells of 1908-08 and
+    // 1908-09 go to; nullptr in a month of one part.
+    const MABResz* Resz();
+    // Positions `lap`, 1908-08 or 1908-09, on the first page of the row's
+    // part whose cell `mezo` is empty (with `lapJelzo`; "": any), appending
+    // one when `uj`; false, with nothing done, for another sheet, in a month
+    // of one part, for the insured period of a row of item 136 (which makes
+    // its own page), or when no page is found and none is to be appended.
+    bool ReszLapjara(db::Table& lap, const std::string& mezo, bool lapJelzo, bool uj);
+    // The pages of each part, in day order, where missing.
+    void ReszLapok();
     // MezoFeltolt for the row: the page stays in edit state; a new page is
     // posted at once, so the pages of the header are found as before.
     bool Feltolt(const std::string& mezo, db::Table& lap, const db::Variant& ertek, db::FieldType tipus,
                  const char* muvelet, double szorzo, bool lapJelzo) {
         if (std::find(szerkesztett_.begin(), szerkesztett_.end(), &lap) == szerkesztett_.end())
             szerkesztett_.push_back(&lap);
-        if (!MezoBeir(Fej(), mezo, lap, ertek, tipus, muvelet, szorzo, lapJelzo)) return false;
+        const bool beirva = ReszLapjara(lap, mezo, lapJelzo, true)
+                                ? CellaBeir(mezo, lap, ertek, tipus, muvelet, szorzo)
+                                : MezoBeir(Fej(), mezo, lap, ertek, tipus, muvelet, szorzo, lapJelzo);
+        if (!beirva) return false;
         if (lap.State() == db::DatasetState::Insert) lap.Post();
         return true;
     }
@@ -171,9 +188,10 @@ private:
     }
 
     // The first row of `elso`..`utolso` whose `oszlop` cell is empty on the
-    // header's first page (`utolso` when all before it are taken).
+    // header's first page, or the first of the row's part (`utolso` when all
+    // before it are taken).
     int SzabadSor(db::Table& lap, int elso, int utolso, char oszlop) {
-        if (!ElsoLap(lap, Fej())) return elso;
+        if (!ReszLapjara(lap, "", false, false) && !ElsoLap(lap, Fej())) return elso;
         int r = elso;
         while (r < utolso) {
             const db::Field* f = lap.FindField("S" + std::to_string(r) + oszlop);
@@ -189,9 +207,90 @@ private:
     const std::string kod_, jarulkod_;
     std::optional<std::string> gyed_;
     std::optional<MABKulcs> fej_;
+    std::optional<const MABResz*> resz_;
     std::vector<db::Table*> szerkesztett_;  // the tables whose page the row may hold in edit state
     bool osszegHelye_ = false;              // the row's amount went into a cell
 };
+
+const MABResz* Sor::Resz() {
+    if (resz_) return *resz_;
+    if (!st_.reszek) {
+        const MABKulcs& fej = Fej();
+        double tol = fej.tol, ig = fej.ig;
+        const auto [belep, kilep] = Foglalkoztatas();
+        st_.reszek = Vag(tol, ig, belep, kilep) ? MABBiztositasiReszek(tol, ig) : std::vector<MABResz>{};
+        if (st_.reszek->size() > 1) ReszLapok();
+    }
+    const std::vector<MABResz>& reszek = *st_.reszek;
+    resz_ = nullptr;
+    if (reszek.size() < 2) return nullptr;
+    if (!tol_.IsNull()) {
+        const double nap = std::floor(tol_.AsDateTime());
+        resz_ = &reszek.back();
+        for (const MABResz& r : reszek)
+            if (nap <= r.ig) {
+                resz_ = &r;
+                break;
+            }
+        return *resz_;
+    }
+    resz_ = &reszek.back();
+    for (auto r = reszek.rbegin(); r != reszek.rend(); ++r)
+        if (r->jarulekos) {
+            resz_ = &*r;
+            break;
+        }
+    return *resz_;
+}
+
+double Sor::ValtozatNapja() {
+    const MABResz* r = Resz();
+    return r && !tol_.IsNull() ? r->ig : 0;
+}
+
+// The part's period fields of a 1908-08 or 1908-09 page.
+const char* ReszTol(const db::Table& lap) { return &lap == DM1->TableMAB08 ? "L08_BIZTOL" : "L09_BIZTOL"; }
+const char* ReszIg(const db::Table& lap) { return &lap == DM1->TableMAB08 ? "L08_BIZIG" : "L09_BIZIG"; }
+
+// Positions `lap` on the header's first page of the part, whose cell
+// `mezo` is empty when `ures`; false when none is.
+bool ReszLapja(db::Table& lap, const MABKulcs& fej, const MABResz& r, const std::string& mezo, bool ures) {
+    for (bool ok = ElsoLap(lap, fej); ok; ok = KovetkezoLap(lap, fej)) {
+        const db::Field& tol = lap.FieldByName(ReszTol(lap));
+        if (tol.IsNull() || std::floor(tol.AsDateTime()) != r.tol) continue;
+        const db::Field* cella = mezo.empty() ? nullptr : lap.FindField(mezo);
+        if (!ures || !cella || cella->IsNull()) return true;
+    }
+    return false;
+}
+
+// Appends a page of the part (left in insert state).
+void ReszLapUj(db::Table& lap, const MABKulcs& fej, const MABResz& r) {
+    UjLap(lap, fej, DM1->TableMAB00->FieldByName("ADOSZAM").AsString());
+    lap.FieldByName(ReszTol(lap)).SetAsDateTime(r.tol);
+    lap.FieldByName(ReszIg(lap)).SetAsDateTime(r.ig);
+}
+
+void Sor::ReszLapok() {
+    for (db::Table* lap : {DM1->TableMAB08, DM1->TableMAB09})
+        for (const MABResz& r : *st_.reszek)
+            if ((lap == DM1->TableMAB08 || r.jarulekos) && !ReszLapja(*lap, Fej(), r, "", false)) {
+                ReszLapUj(*lap, Fej(), r);
+                lap->Post();
+            }
+}
+
+bool Sor::ReszLapjara(db::Table& lap, const std::string& mezo, bool lapJelzo, bool uj) {
+    if (&lap != DM1->TableMAB08 && &lap != DM1->TableMAB09) return false;
+    if (mezo == ReszTol(lap) || mezo == ReszIg(lap)) return false;
+    const MABResz* r = Resz();
+    // 1908-09 of a month whose contributions no part bears alone is one page.
+    if (!r || (&lap == DM1->TableMAB09 && !r->jarulekos)) return false;
+    if (ReszLapja(lap, Fej(), *r, mezo, lapJelzo)) return true;
+    if (!uj) return false;
+    ReszLapUj(lap, Fej(), *r);
+    return true;
+}
 
 // What a row tells of its payment: a new payment date starts without a 309.
 void Sor::Fizetes() {
@@ -361,6 +460,7 @@ const char* MABSorOszlopok() {
 void MasHonapSzunetelese(db::Dataset& sor) {
     MABDolgozoAllapot allapot;
     Sor s(sor, allapot);
+    const MABDolgozoNap nap(s.ValtozatNapja());
     s.Szuneteles();
     s.GyedMellett();
     s.Rogzit();
@@ -370,6 +470,7 @@ const char* MABMasHonapFeltetel() { return "(tJogc.JC_JARULKOD > '00' OR tJogc.J
 
 void SzamfejtesiSorFeltoltes(db::Dataset& sor, MABDolgozoAllapot& allapot) {
     Sor s(sor, allapot);
+    const MABDolgozoNap nap(s.ValtozatNapja());
     s.Fizetes();
     s.Specialis();
     s.Elhelyezes();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/db/Dataset.h"
+#include "tax/monthly/MABDolgozo.h"
 
 // What one employee's rows carry from row to row.
 struct MABDolgozoAllapot {
@@ -32,6 +33,14 @@ struct MABDolgozoAllapot {
     std::vector<Sor> elhelyezetlenek;
     std::vector<Sor> datumNelkuliek;
     bool ekhoAlap = false;  // a 282A row with an amount
+    // The parts of the month over which the employee's insurance is one
+    // (MABBiztositasiReszek), read at his first row. With more than one,
+    // each part has its 1908-08 page and, when it bears a contribution, its
+    // 1908-09 page: a dated row's cells of these sheets go to the pages of
+    // the part its first day falls in, read with that part's version; a row
+    // without dates (the contributions of the month) to the last part
+    // bearing a contribution, read with the month's version.
+    std::optional<std::vector<MABResz>> reszek;
 };
 
 // Distributes the current row of `sor` (payroll fields SF_ and pay-item

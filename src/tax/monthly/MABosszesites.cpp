@@ -100,6 +100,8 @@ std::vector<Kimaradas> Hianyok() {
     miert.push_back(
         "%1 dolgozó hónapjában egyszerűsített foglalkoztatás közterhe (281B) van egyszerűsített "
         "foglalkoztatás (281A) sora nélkül:");
+    miert.push_back(
+        "%1 dolgozó adatai a hónapban úgy változtak meg, hogy a bevallás nem követheti napról napra:");
     std::vector<Kimaradas> okok;
     for (const std::string& m : miert) okok.push_back({QString::fromStdString(m), {}});
     return okok;
@@ -318,8 +320,8 @@ void TMABosszesitesForm::OsszesitesClick() {
                                [&hianyok](MABHiany mi) { return !hianyok[size_t(mi)].dolgozok.empty(); });
         };
         const std::vector<MABHiany> ellentmondasok = {
-            MABHiany::MegbizasBiztositott, MABHiany::MegbizasNemBiztositott, MABHiany::NyugdijasJarulekai,
-            MABHiany::KetSzemelyOsszevonva, MABHiany::EkhoNemValasztott};
+            MABHiany::MegbizasBiztositott,  MABHiany::MegbizasNemBiztositott, MABHiany::NyugdijasJarulekai,
+            MABHiany::KetSzemelyOsszevonva, MABHiany::EkhoNemValasztott,      MABHiany::HonapKozbeniValtozas};
         const std::vector<MABHiany> kimaradtTetelek = {
             MABHiany::EgyszerusitettDatum, MABHiany::BevallatlanOsszeg, MABHiany::KozteherFoglNelkul};
         const auto kozte = [](const std::vector<MABHiany>& fajtak, MABHiany mi) {

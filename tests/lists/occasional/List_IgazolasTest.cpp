@@ -20,6 +20,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/DayNumber.h"
 #include "platform/report/PageText.h"
+#include "support/EmployeeVersion.h"
 #include "support/Golden.h"
 #include "support/ListFixture.h"
 
@@ -319,6 +320,44 @@ TEST_F(NYENYIVersionsTest, EachMonthAsTheVersionValidInIt) {
     // Employment kind "1", twelve months above the minimum wage.
     EXPECT_EQ(lines(2, kIdoszak), QStringList{"01/01 | 12/31 | 365 | 1800000 | 0 | 180000 | 180000"})
         << pagesText;
+}
+
+// A retiree from 16 July (a version from that day unticks the pension
+// contribution), his July saved split there: insured to the 15th.
+class NYENYIMidMonthTest : public ListIgazolasTest {
+protected:
+    void SetUp() override {
+        ListIgazolasTest::SetUp();
+        AddRows("Jogcim_001", {"JC_KOD", "JC_NEV", "JC_JARULKOD", "JC_JARULSOR"},
+                {{"100", "Havi bér", "00", 1}});
+        AddRows("Dolgozo_001",
+                {"DG_TORZSSZAM", "DG_NEV", "DG_MHKOD", "DG_NYENYIJOGVKOD", "DG_ALKMIN", "DG_BELEPDAT",
+                 "DG_NYUGJAR", "DG_NYUGDIJAS", "DG_HETIKOTORA", "DG_ALAPBER"},
+                {{"00000000007", "Tóth Tamás", "000001", "20", "5", "2015.01.01", "I", "N", 40, 300000}});
+        testsupport::FileVersion("00000000007", os::EncodeDate(2019, 7, 16),
+                                 {{"DG_NYUGJAR", db::Variant("N")}, {"DG_NYUGDIJAS", db::Variant("I")}});
+        testsupport::RowTable rows;
+        for (int m = 1; m <= 7; ++m) {
+            const std::string paid = "2019." + std::string(m < 9 ? "0" : "") + std::to_string(m + 1) + ".05";
+            rows.push_back({"00000000007", "000001", m, paid, "300", m < 7 ? 30000.0 : 14348.0,
+                            m < 7 ? 300000.0 : 143478.0});
+        }
+        Payroll({"SF_DGTORZSSZAM", "SF_DGMHKOD", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG",
+                 "SF_JARALAP"},
+                rows);
+    }
+};
+
+TEST_F(NYENYIMidMonthTest, InsuredToTheDayBeforeTheVersion) {
+    os::FixedClock clock(os::EncodeDate(2020, 1, 20));
+    TList_NYENYIForm form;
+    Show(form);
+    const std::vector<QStringList> pages = Run(form);
+    ASSERT_EQ(pages.size(), 1u) << pagesText;
+    EXPECT_EQ(pages[0].filter(QRegularExpression("^\\d\\d/\\d\\d \\| \\d\\d/\\d\\d \\| \\d+ \\|")),
+              QStringList{"01/01 | 07/15 | 196 | 1943478 | 0 | 194348 | 194348"})
+        << pagesText;
+    EXPECT_EQ(pages[0].filter(QRegularExpression("^40 \\|")), QStringList{"40 | 01/01 | 07/15"}) << pagesText;
 }
 
 // --- EKHO certificate ---------------------------------------------------------

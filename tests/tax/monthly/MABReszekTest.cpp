@@ -1,0 +1,377 @@
+// A month whose insurance changes inside it, declared by days: T earns
+// 300 000 a month and retires from 2019.07.16 as the README's recipe files
+// it (a version from that day: "Nyugdíjas", "Nyugdíjas (F2)" 7, the four
+// contribution boxes and "SZHA" off). July's rows are saved split at the
+// 16th by working days (11 of 23); each 1908-08 page reads its own part's
+// version, 1908-09 carries the insured part alone, and the file follows the
+// pages. A month saved before the version, its rows not split there, and a
+// change the declaration cannot follow by days are named.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/helpers/KimenetiMappa.h"
+#include "payroll/engine/Pipeline.h"
+#include "payroll/engine/RunLoader.h"
+#include "platform/os/DayNumber.h"
+#include "tax/monthly/MABLepesFixture.h"
+#include "tax/monthly/MABadatsz.h"
+
+namespace mabtest {
+namespace {
+
+using V = db::Variant;
+
+const char* const kT = "00000000001";
+
+class ReszekTest : public MABLepesTest {
+protected:
+    void SetUp() override {
+        MABLepesTest::SetUp();
+        testsupport::AddRows("MHely_001", {"MH_KOD", "MH_NEV", "MH_KHKOD"}, {{"000001", "Iroda", "000100"}});
+        Person(kT);
+    }
+
+    // T's record as it stood before any version, under the number `id`.
+    static void Person(const std::string& id) {
+        testsupport::AddRows(
+            "Dolgozo_001",
+            {"DG_TORZSSZAM", "DG_NEV", "DG_ADOAZ", "DG_MHKOD", "DG_ALKMINADATSZ", "DG_JSORSZADATSZ",
+             "DG_ALKMIN", "DG_BERFORM", "DG_MUNKAREND", "DG_ALAPBER", "DG_HETIKOTORA", "DG_FEOR",
+             "DG_BELEPDAT", "DG_NYUGDIJAS", "DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG",
+             "DG_SZHA"},
+            {{id, "Teszt Tamás", "80000000" + id.substr(8), "000001", "20", 1, "5", "1", "1", 300000, 40,
+              "2422", V(os::EncodeDate(2015, 1, 1)), "N", "I", "I", "I", "I", "I"}});
+    }
+
+    // The retirement as the README's recipe files it.
+    static void Retire(double from) {
+        FileVersion(kT, from,
+                    {{"DG_NYUGDIJAS", V("I")},
+                     {"DG_NYUGALKMIN2", V("7")},
+                     {"DG_NYUGJAR", V("N")},
+                     {"DG_EGBIZJARTERM", V("N")},
+                     {"DG_EGBIZJARPENZ", V("N")},
+                     {"DG_MPJDOLG", V("N")},
+                     {"DG_SZHA", V("N")}});
+    }
+
+    // July's rows of T: the base wage as given (item, amount, from, to), and
+    // the contributions of the insured part.
+    void July(const std::vector<std::vector<V>>& wages, const std::string& id = kT) {
+        RowTable rows;
+        const V date(os::EncodeDate(2019, 7, 31));
+        for (const auto& w : wages) rows.push_back({id, 7, date, w[0], w[1], w[1], w[1], w[2], w[3]});
+        const double insured = 143478;
+        for (const auto& [item, amount] : std::vector<std::pair<const char*, double>>{{"700A", 14348},
+                                                                                      {"300", 14348},
+                                                                                      {"706A", 5739},
+                                                                                      {"306", 5739},
+                                                                                      {"707A", 4304},
+                                                                                      {"307", 4304},
+                                                                                      {"304", 2152}})
+            rows.push_back({id, 7, date, item, amount, V(), insured, V(), V()});
+        Payroll({"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG", "SF_ADOALAP",
+                 "SF_JARALAP", "SF_TOL", "SF_IG"},
+                rows);
+    }
+
+    // T's month computed by the payroll and saved in place of what it had.
+    static void Pay(int month) {
+        db::Table szamfejt;
+        szamfejt.DatabaseName = AktualisAlias;
+        szamfejt.TableName = "Szamfejt_001";
+        szamfejt.Open();
+        for (szamfejt.First(); !szamfejt.Eof();)
+            if (szamfejt.FieldByName("SF_HONAP").AsInteger() == month)
+                szamfejt.Delete();
+            else
+                szamfejt.Next();
+        szamfejt.Close();
+        const double date = os::EncodeDate(2019, month, os::DaysInMonth(2019, month));
+        payroll::RunLoader loader({AktualisAlias, "TR18", "001", 2019});
+        payroll::RunContext ctx = loader.Load(kT, month, date);
+        ctx.HonapSzamfejtve = payroll::MonthAlreadyComputed(ctx);
+        payroll::PayrollRun run(ctx);
+        payroll::Szamf(run);
+        payroll::SaveRun(run, szamfejt);
+    }
+
+    // July of T declared as the issue has it.
+    static void ExpectJuly() {
+        const std::vector<PageCells> p08 = Read("MAB08", kT);
+        ASSERT_EQ(p08.size(), 2u);
+        const struct {
+            const char *tol, *ig, *alkmin1, *nembiztositott, *s542b;
+        } want08[] = {{"2019.07.01", "2019.07.15", "0", "", "I"},
+                      {"2019.07.16", "2019.07.31", "7", "X", "N"}};
+        for (size_t i = 0; i < 2; ++i) {
+            SCOPED_TRACE(want08[i].tol);
+            const PageCells& p = p08[i];
+            EXPECT_EQ(Cell(p, "BIZTOL"), want08[i].tol);
+            EXPECT_EQ(Cell(p, "BIZIG"), want08[i].ig);
+            EXPECT_EQ(Cell(p, "ALKMIN1"), want08[i].alkmin1);
+            EXPECT_EQ(Cell(p, "NEMBIZTOSITOTT"), want08[i].nembiztositott);
+            EXPECT_EQ(Cell(p, "S524A"), "40");
+            EXPECT_EQ(Cell(p, "S524B"), want08[i].tol);
+            EXPECT_EQ(Cell(p, "S524C"), want08[i].ig);
+            EXPECT_EQ(Cell(p, "S520B"), want08[i].tol);
+            EXPECT_EQ(Cell(p, "S542B"), want08[i].s542b);
+        }
+        const std::vector<PageCells> p09 = Read("MAB09", kT);
+        ASSERT_EQ(p09.size(), 1u);
+        const PageCells& p = p09[0];
+        EXPECT_EQ(Cell(p, "BIZTOL"), "2019.07.01");
+        EXPECT_EQ(Cell(p, "BIZIG"), "2019.07.15");
+        EXPECT_EQ(Cell(p, "ALKMIN1"), "0");
+        for (const char* c : {"S564C", "S568C", "S572C", "S574C"}) EXPECT_EQ(Cell(p, c), "143478") << c;
+        for (const char* c : {"S577C", "S579C"}) EXPECT_EQ(Cell(p, c), "14348") << c;
+        EXPECT_EQ(Cell(p, "S565C"), "5739");
+        EXPECT_EQ(Cell(p, "S567C"), "5739");
+        EXPECT_EQ(Cell(p, "S569C"), "4304");
+        EXPECT_EQ(Cell(p, "S571C"), "4304");
+        EXPECT_EQ(Cell(p, "S573C"), "2152");
+        EXPECT_EQ(Cell(p, "S576C"), "");
+    }
+
+    std::vector<std::string> Run(int month) {
+        if (!open) Open();
+        std::vector<std::string> messages;
+        MABOsszesitKellekek k;
+        k.honap = month;
+        k.tol = "00000000001";
+        k.ig = "00000000099";
+        k.jelleg = "E";
+        k.uzenet = [&messages](const std::string& s) { messages.push_back(s); };
+        MABOsszesit(k);
+        return messages;
+    }
+
+    // The month's file as the 1908 file form writes it.
+    std::string File(int month) {
+        MABTablakZarasa();
+        open = false;
+        MABOSZTablakNyitasa();
+        MABOSZOsszesit({month, "E", {}});
+        MABadatszKellekek a;
+        a.honap = month;
+        a.jelleg = "E";
+        a.fajl = AdatszolgMappa("2019", "MAB") + "001_" + std::to_string(month) + "_E.xml";
+        const MABadatszEredmeny written = AdatszolgaltatasIras(a);
+        MABOSZTablakZarasa();
+        return written == MABadatszEredmeny::Kesz ? testsupport::ReadBytes(a.fajl) : "";
+    }
+
+    static std::string Cell(const PageCells& page, const char* field) {
+        const auto it = page.find(field);
+        return it == page.end() ? "" : it->second;
+    }
+
+    static std::vector<std::string> Of(const std::vector<std::string>& messages, const std::string& id = kT) {
+        std::vector<std::string> out;
+        for (const std::string& m : messages)
+            if (m.rfind("A \"" + id + "\"", 0) == 0) out.push_back(m);
+        return out;
+    }
+
+    static std::vector<PageCells> OfMonth(const std::vector<PageCells>& pages, int month) {
+        std::vector<PageCells> out;
+        for (const PageCells& p : pages)
+            if (Cell(p, "HONAP") == std::to_string(month)) out.push_back(p);
+        return out;
+    }
+
+    static V D(int month, int day) { return V(os::EncodeDate(2019, month, day)); }
+};
+
+TEST_F(ReszekTest, EachPartIsDeclaredUnderItsOwnVersion) {
+    Retire(os::EncodeDate(2019, 7, 16));
+    July({{"100", 143478, D(7, 1), D(7, 15)}, {"100", 156522, D(7, 16), D(7, 31)}});
+    const std::vector<std::string> messages = Run(7);
+    EXPECT_TRUE(Of(messages).empty()) << testing::PrintToString(messages);
+
+    ExpectJuly();
+
+    // The file carries the pages as they are: two periods of 1908-08, the
+    // second from the 16th, one 1908-09 period.
+    const std::string file = File(7);
+    ASSERT_FALSE(file.empty());
+    EXPECT_NE(file.find("20190716"), std::string::npos);
+}
+
+TEST_F(ReszekTest, ThePayrollsSplitMonthIsDeclaredTheSameInEitherOrder) {
+    // The version filed when it happened, then July computed.
+    Retire(os::EncodeDate(2019, 7, 16));
+    Pay(7);
+    EXPECT_TRUE(Of(Run(7)).empty());
+    ExpectJuly();
+    const std::vector<std::string> natural = Month(kT, 7);
+    MABTablakZarasa();
+    open = false;
+
+    // July saved first, the version filed afterwards: the month is named to
+    // compute anew, and computed anew it is declared cell by cell the same.
+    testsupport::AddRows("Dolgozo_001",
+                         {"DG_TORZSSZAM", "DG_ERVENYKEZD", "DG_NYUGDIJAS", "DG_NYUGALKMIN2", "DG_NYUGJAR",
+                          "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG", "DG_SZHA"},
+                         {{kT, V(), "N", V(), "I", "I", "I", "I", "I"}});
+    db::Table regi;
+    regi.DatabaseName = AktualisAlias;
+    regi.TableName = "DolgRegi_001";
+    regi.Open();
+    for (regi.First(); !regi.Eof();) regi.Delete();
+    regi.Close();
+    Pay(7);
+    Retire(os::EncodeDate(2019, 7, 16));
+    const std::vector<std::string> named = Of(Run(7));
+    ASSERT_EQ(named.size(), 1u) << testing::PrintToString(named);
+    EXPECT_NE(named[0].find("újra kell számfejteni"), std::string::npos) << named[0];
+    MABTablakZarasa();
+    open = false;
+    Pay(7);
+    EXPECT_TRUE(Of(Run(7)).empty());
+    EXPECT_EQ(Month(kT, 7), natural);
+}
+
+TEST_F(ReszekTest, RetiredAndBackEachMonthDeclaresItsInsuredPartAlone) {
+    // Retired from 16 September, insured again from 16 October.
+    Retire(os::EncodeDate(2019, 9, 16));
+    FileVersion(kT, os::EncodeDate(2019, 10, 16),
+                {{"DG_NYUGDIJAS", V("N")},
+                 {"DG_NYUGALKMIN2", V()},
+                 {"DG_NYUGJAR", V("I")},
+                 {"DG_EGBIZJARTERM", V("I")},
+                 {"DG_EGBIZJARPENZ", V("I")},
+                 {"DG_MPJDOLG", V("I")},
+                 {"DG_SZHA", V("I")}});
+    const struct {
+        int month;
+        const char *insuredFrom, *insuredTo, *firstCode, *secondCode;
+    } months[] = {{9, "2019.09.01", "2019.09.15", "0", "7"}, {10, "2019.10.16", "2019.10.31", "7", "0"}};
+    for (const auto& m : months) {
+        SCOPED_TRACE(m.month);
+        Pay(m.month);
+        EXPECT_TRUE(Of(Run(m.month)).empty());
+        const std::vector<PageCells> p08 = OfMonth(Read("MAB08", kT), m.month);
+        ASSERT_EQ(p08.size(), 2u);
+        EXPECT_EQ(Cell(p08[0], "ALKMIN1"), m.firstCode);
+        EXPECT_EQ(Cell(p08[1], "ALKMIN1"), m.secondCode);
+        EXPECT_EQ(Cell(p08[1], "BIZTOL"), m.month == 9 ? "2019.09.16" : "2019.10.16");
+        const std::vector<PageCells> p09 = OfMonth(Read("MAB09", kT), m.month);
+        ASSERT_EQ(p09.size(), 1u);
+        EXPECT_EQ(Cell(p09[0], "BIZTOL"), m.insuredFrom);
+        EXPECT_EQ(Cell(p09[0], "BIZIG"), m.insuredTo);
+        // The pension contribution is 10 % of the part's own base: no earlier
+        // part is charged or taken back.
+        const long long base = std::stoll(Cell(p09[0], "S574C"));
+        EXPECT_GT(base, 0);
+        EXPECT_EQ(std::stoll(Cell(p09[0], "S577C")), (base + 5) / 10);
+        MABTablakZarasa();
+        open = false;
+    }
+}
+
+TEST_F(ReszekTest, APartsServiceTimeCountsItsOwnDaysWithoutContribution) {
+    // Insured 1 to 5 July; eleven days without contribution after it do not
+    // take the five days' service time.
+    Retire(os::EncodeDate(2019, 7, 6));
+    July({{"100", 65217, D(7, 1), D(7, 5)}, {"100", 234783, D(7, 6), D(7, 31)}});
+    Payroll(
+        {"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG", "SF_NAP", "SF_TOL", "SF_IG"},
+        {{kT, 7, D(7, 31), "200", 20000, 11, D(7, 10), D(7, 20)}});
+    Run(7);
+    const std::vector<PageCells> p08 = Read("MAB08", kT);
+    ASSERT_EQ(p08.size(), 2u);
+    EXPECT_EQ(Cell(p08[0], "BIZIG"), "2019.07.05");
+    EXPECT_EQ(Cell(p08[0], "S542B"), "I");
+    EXPECT_EQ(Cell(p08[0], "S526A"), "");
+    EXPECT_EQ(Cell(p08[1], "S526B"), "2019.07.10");
+    EXPECT_EQ(Cell(p08[1], "S542B"), "N");
+}
+
+TEST_F(ReszekTest, MonthOfOneVersionIsOnePart) {
+    // A version from the 1st changes nothing inside the month: one page each,
+    // the pensioner's.
+    Retire(os::EncodeDate(2019, 7, 1));
+    July({{"100", 300000, V(), V()}});
+    Run(7);
+    const std::vector<PageCells> p08 = Read("MAB08", kT);
+    ASSERT_EQ(p08.size(), 1u);
+    EXPECT_EQ(Cell(p08[0], "BIZTOL"), "2019.07.01");
+    EXPECT_EQ(Cell(p08[0], "BIZIG"), "2019.07.31");
+    EXPECT_EQ(Cell(p08[0], "ALKMIN1"), "7");
+    EXPECT_EQ(Cell(p08[0], "NEMBIZTOSITOTT"), "X");
+}
+
+TEST_F(ReszekTest, ChangesTheDeclarationCannotFollowAreNamed) {
+    struct Case {
+        const char* why;
+        std::vector<std::pair<std::string, V>> changes;
+        bool splitRows;
+        const char* named;  // a part of the message; "" none
+    };
+    const std::vector<std::pair<std::string, V>> retire = {
+        {"DG_NYUGDIJAS", V("I")},    {"DG_NYUGALKMIN2", V("7")},  {"DG_NYUGJAR", V("N")},
+        {"DG_EGBIZJARTERM", V("N")}, {"DG_EGBIZJARPENZ", V("N")}, {"DG_MPJDOLG", V("N")},
+        {"DG_SZHA", V("N")}};
+    auto with = [&retire](std::vector<std::pair<std::string, V>> more) {
+        more.insert(more.begin(), retire.begin(), retire.end());
+        return more;
+    };
+    const Case cases[] = {
+        {"saved before the version: not split", retire, false, "újra kell számfejteni"},
+        {"split as it is due", retire, true, ""},
+        {"the work schedule changes too", with({{"DG_MUNKAREND", V("2")}}), false, "nem oszthatók meg"},
+        {"the EKHO", {{"DG_EKHOVALTELJ", V("I")}}, false, "a hónapban megváltozott (2019.07.16)"},
+        {"the allowance's title",
+         {{"DG_SZHAKEDVKOD", V("1")}},
+         false,
+         "a hónapban megváltozott (2019.07.16)"},
+        {"both parts bear contributions", {{"DG_MPJDOLG", V("N")}}, true, "több része is járulékköteles"},
+    };
+    // Each case an employee of its own, all declared in one run.
+    std::vector<std::string> ids;
+    for (const Case& c : cases) {
+        const std::string id = "0000000001" + std::to_string(ids.size());
+        ids.push_back(id);
+        Person(id);
+        FileVersion(id, os::EncodeDate(2019, 7, 16), c.changes);
+        if (c.splitRows)
+            July({{"100", 143478, D(7, 1), D(7, 15)}, {"100", 156522, D(7, 16), D(7, 31)}}, id);
+        else
+            July({{"100", 300000, V(), V()}}, id);
+    }
+    // A sick pay inside the second part, on that part's 1908-08 page.
+    Payroll(
+        {"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG", "SF_NAP", "SF_TOL", "SF_IG"},
+        {{ids.back(), 7, D(7, 31), "200", 20000, 3, D(7, 20), D(7, 22)}});
+    const std::vector<std::string> messages = Run(7);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.why);
+        const std::vector<std::string> named = Of(messages, ids[i]);
+        if (std::string(c.named).empty()) {
+            EXPECT_TRUE(named.empty()) << testing::PrintToString(named);
+        } else {
+            ASSERT_EQ(named.size(), 1u) << testing::PrintToString(named);
+            EXPECT_NE(named[0].find(c.named), std::string::npos) << named[0];
+        }
+    }
+    // Two parts bearing contributions: a 1908-08 page each, one 1908-09 page
+    // of the month, which holds both periods.
+    const std::vector<PageCells> p08 = Read("MAB08", ids.back()), p09 = Read("MAB09", ids.back());
+    ASSERT_EQ(p08.size(), 2u);
+    ASSERT_EQ(p09.size(), 1u);
+    EXPECT_EQ(Cell(p09[0], "BIZTOL"), "2019.07.01");
+    EXPECT_EQ(Cell(p09[0], "BIZIG"), "2019.07.31");
+    EXPECT_EQ(Cell(p09[0], "S574C"), "300000");
+    EXPECT_EQ(Cell(p09[0], "S577C"), "14348");
+    for (const PageCells& p : p08) EXPECT_EQ(Cell(p, "S542B"), "I") << Cell(p, "BIZTOL");
+    EXPECT_EQ(Cell(p08[0], "S526A"), "");
+    EXPECT_EQ(Cell(p08[1], "S526A"), "10");
+    EXPECT_EQ(Cell(p08[1], "S526B"), "2019.07.20");
+}
+
+}  // namespace
+}  // namespace mabtest
