@@ -8,6 +8,7 @@
 
 #include "payroll/engine/AbsenceFee.h"
 #include "payroll/engine/EmployeeVersions.h"
+#include "payroll/engine/Pipeline.h"
 #include "platform/db/Engine.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -162,8 +163,13 @@ RunLoader::RunLoader(RunLoaderSettings settings) : settings_(std::move(settings)
     valueSet_ = OpenTable(alias, "Ertekkeszlet" + suffix);
     shared_.parameters = std::make_shared<TableParameters>(valueSet_);
     employees_ = OpenTable(alias, "Dolgozo" + suffix);
-    history_ = OpenTable(alias, "DolgRegi" + suffix);
+    history_ = std::make_unique<db::Table>();
+    history_->DatabaseName = alias;
+    history_->TableName = "DolgRegi" + suffix;
+    history_->ReadOnly = true;
+    history_->IndexFieldNames = "DG_TORZSSZAM;DG_SORSZAM";
     queries_ = std::make_unique<EmployeeQueries>(alias, suffix);
+    employeeTables_ = EmployeeTablesOf(alias, employees_->TableName, history_->TableName);
 }
 
 RunLoader::~RunLoader() = default;
@@ -179,12 +185,20 @@ RunContext RunLoader::Load(const std::string& employee, int month, double paymen
     if (!employees_->Locate("DG_TORZSSZAM", db::Variant(employee)))
         throw CalculationError("Nem található a(z) " + employee + " törzsszámú dolgozó!");
     ctx.employee = employeeReader_.Read(*employees_);
-    // The month is run with the version of the record valid in it.
-    const auto& history = History();
-    const auto versions = history.find(employee);
+    // The month is run with the version of the record valid in it. Only the
+    // employee's versions are read, through the history's index on his
+    // number, in filing order.
+    // Opened with the range set: the first record of the whole order,
+    // sorted as no index is, is never looked for.
+    history_->SetRange({db::Variant(employee)});
+    if (!history_->Active()) history_->Open();
+    std::vector<FieldValues> versions;
+    for (history_->First(); !history_->Eof(); history_->Next())
+        versions.push_back(historyReader_.Read(*history_));
+    // As read, before the month's version takes the record's place.
     ctx.employeeAsRead = {employees_->DatabaseName, employees_->TableName, history_->TableName, ctx.employee,
-                          versions == history.end() ? std::vector<FieldValues>() : versions->second};
-    SetEmployeeVersions(ctx, versions == history.end() ? std::vector<FieldValues>() : versions->second);
+                          std::move(versions),      employeeTables_};
+    SetEmployeeVersions(ctx, ctx.employeeAsRead.history);
     ctx.standingItems = EmployeeRecords(queries_->standing, queries_->standingReader, employee);
     // One list in the key's order, as the table holds them.
     std::vector<SzamfejtRow> own = SavedRows(queries_->month, employee, month);
@@ -207,21 +221,6 @@ RunContext RunLoader::Load(const std::string& employee, int month, double paymen
         };
     }
     return ctx;
-}
-
-const std::unordered_map<std::string, std::vector<FieldValues>>& RunLoader::History() const {
-    // Read again only when the file changed: its key leads with the running
-    // number, so no employee's rows can be found without reading them all.
-    history_->Refresh();
-    if (history_->ContentVersion() != historyVersion_) {
-        historyVersion_ = history_->ContentVersion();
-        historyByEmployee_.clear();
-        FieldValuesReader reader;
-        for (history_->First(); !history_->Eof(); history_->Next())
-            historyByEmployee_[history_->FieldByName("DG_TORZSSZAM").AsString()].push_back(
-                reader.Read(*history_));
-    }
-    return historyByEmployee_;
 }
 
 std::vector<SzamfejtRow> ReadPayrollRows(const std::string& databaseName, const std::string& tableName,
