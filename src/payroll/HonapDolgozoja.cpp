@@ -1,9 +1,12 @@
 #include "payroll/HonapDolgozoja.h"
 
+#include <cmath>
+
 #include "core/DataModule1.h"
 #include "core/StartValues.h"
 #include "payroll/engine/EmployeeVersions.h"
 #include "platform/db/Table.h"
+#include "platform/os/DayNumber.h"
 
 HonapDolgozoja::HonapDolgozoja() {
     const db::Table& regi = *DM1->TableDolgRegi;
@@ -20,19 +23,25 @@ HonapDolgozoja::HonapDolgozoja() {
         elozmenyek_[t.FieldByName("DG_TORZSSZAM").AsString()].push_back(reader.Read(t));
 }
 
+// The current record of a month or day it covers is read as it stands,
+// without a copy of its versions: most employees' records cover the month.
 payroll::FieldValues HonapDolgozoja::Honapja(const db::Dataset& dolgozo, int honap) const {
-    payroll::FieldValues most = payroll::FieldValues::FromCurrent(dolgozo);
+    payroll::FieldValues most = olvaso_.Read(dolgozo);
+    if (honap < 1 || honap > 12) return most;
+    const int ev = std::stoi(FeldolgozasiEv);
+    if (payroll::CurrentValidFrom(most, os::EncodeDate(ev, honap, 1))) return most;
     const auto e = elozmenyek_.find(most.Text("DG_TORZSSZAM"));
-    if (e == elozmenyek_.end() || honap < 1 || honap > 12) return most;
-    payroll::FieldValues v = payroll::RecordOfMonth(most, e->second, std::stoi(FeldolgozasiEv), honap);
+    if (e == elozmenyek_.end()) return most;
+    payroll::FieldValues v = payroll::RecordOfMonth(most, e->second, ev, honap);
     Kiegeszit(v, dolgozo, most);
     return v;
 }
 
 payroll::FieldValues HonapDolgozoja::Napja(const db::Dataset& dolgozo, double datum) const {
-    payroll::FieldValues most = payroll::FieldValues::FromCurrent(dolgozo);
+    payroll::FieldValues most = olvaso_.Read(dolgozo);
+    if (datum == 0 || payroll::CurrentValidFrom(most, std::floor(datum))) return most;
     const auto e = elozmenyek_.find(most.Text("DG_TORZSSZAM"));
-    if (e == elozmenyek_.end() || datum == 0) return most;
+    if (e == elozmenyek_.end()) return most;
     payroll::FieldValues v = payroll::RecordOnDate(most, e->second, datum);
     Kiegeszit(v, dolgozo, most);
     return v;

@@ -36,4 +36,6 @@ private:
                    const payroll::FieldValues& most) const;
     std::unordered_map<std::string, std::vector<payroll::FieldValues>> elozmenyek_;
     std::unordered_set<std::string> tarolt_;  // the fields the history holds
+    // The employee table's field names indexed once, not for each employee.
+    mutable payroll::FieldValuesReader olvaso_;
 };

@@ -27,8 +27,7 @@ double DateOfDay(const RunContext& ctx, int day) { return os::EncodeDate(ctx.yea
 const FieldValues* VersionOn(const RunContext& ctx, double date) {
     const std::vector<FieldValues>& versions = ctx.employeeVersions;
     const FieldValues& current = versions.back();
-    const double currentStart = current.Num("DG_ERVENYKEZD");
-    if (currentStart == 0 || date >= currentStart) return &current;
+    if (CurrentValidFrom(current, date)) return &current;
     for (auto v = versions.rbegin() + 1; v != versions.rend(); ++v) {
         const double start = v->Num("DG_ERVENYKEZD"), end = v->Num("DG_ERVENYVEG");
         if ((start == 0 || start <= date) && end != 0 && date <= end) return &*v;
@@ -90,8 +89,14 @@ void SetEmployeeVersions(RunContext& ctx, const std::vector<FieldValues>& histor
     for (const char* f : {"DG_BELEPDAT", "DG_KILEPDAT"}) ctx.employee.Set(f, current.Value(f));
 }
 
+bool CurrentValidFrom(const FieldValues& current, double date) {
+    const double start = current.Num("DG_ERVENYKEZD");
+    return start == 0 || date >= start;
+}
+
 FieldValues RecordOfMonth(const FieldValues& current, const std::vector<FieldValues>& history, int year,
                           int month) {
+    if (CurrentValidFrom(current, os::EncodeDate(year, month, 1))) return current;
     RunContext ctx;
     ctx.employee = current;
     ctx.year = year;
@@ -101,6 +106,7 @@ FieldValues RecordOfMonth(const FieldValues& current, const std::vector<FieldVal
 }
 
 FieldValues RecordOnDate(const FieldValues& current, const std::vector<FieldValues>& history, double date) {
+    if (CurrentValidFrom(current, std::floor(date))) return current;
     RunContext ctx;
     ctx.employeeVersions = history;
     ctx.employeeVersions.push_back(current);

@@ -27,6 +27,10 @@ std::pair<int, int> EmployedDaysOfMonth(const RunContext& ctx, int year, int mon
 // current record's. A day the history does not cover keeps the current record.
 void SetEmployeeVersions(RunContext& ctx, const std::vector<FieldValues>& history);
 
+// Whether the current record is valid on `date` (a day number) and every day
+// after it: it has no start, or started by then; no earlier version counts.
+bool CurrentValidFrom(const FieldValues& current, double date);
+
 // The record month `month` of `year` is run with (SetEmployeeVersions), of
 // the employee whose current record is `current` and earlier versions
 // `history`: a paper about a past month reads the employee through it.
