@@ -10,17 +10,31 @@
 
 HonapDolgozoja::HonapDolgozoja() {
     const db::Table& regi = *DM1->TableDolgRegi;
-    if (regi.TableName.empty() || !db::TableExists(DM1->TableDolgozo->DatabaseName, regi.TableName)) return;
-    db::Table t;
-    t.DatabaseName = DM1->TableDolgozo->DatabaseName;
-    t.TableName = regi.TableName;
-    t.ReadOnly = true;
-    t.Open();
-    for (int i = 0; i < t.FieldCount(); ++i) tarolt_.insert(t.Fields(i).FieldName());
-    payroll::FieldValuesReader reader;
-    // In filing order, as the run reads them.
-    for (t.First(); !t.Eof(); t.Next())
-        elozmenyek_[t.FieldByName("DG_TORZSSZAM").AsString()].push_back(reader.Read(t));
+    const std::string& adatbazis = DM1->TableDolgozo->DatabaseName;
+    if (regi.TableName.empty() || !db::TableExists(adatbazis, regi.TableName)) return;
+    for (const db::FieldDef& f : db::ReadTableStructure(adatbazis, regi.TableName)) tarolt_.insert(f.name);
+    regi_ = std::make_unique<db::Table>();
+    regi_->DatabaseName = adatbazis;
+    regi_->TableName = regi.TableName;
+    regi_->ReadOnly = true;
+    // An employee's versions in filing order, through the index on his number.
+    regi_->IndexFieldNames = "DG_TORZSSZAM;DG_SORSZAM";
+}
+
+HonapDolgozoja::~HonapDolgozoja() = default;
+
+const std::vector<payroll::FieldValues>* HonapDolgozoja::Elozmenyei(const std::string& torzsszam) const {
+    if (!regi_) return nullptr;
+    auto e = elozmenyek_.find(torzsszam);
+    if (e == elozmenyek_.end()) {
+        // Opened with the range set: the whole order is never sorted.
+        regi_->SetRange({db::Variant(torzsszam)});
+        if (!regi_->Active()) regi_->Open();
+        std::vector<payroll::FieldValues> v;
+        for (regi_->First(); !regi_->Eof(); regi_->Next()) v.push_back(regiOlvaso_.Read(*regi_));
+        e = elozmenyek_.emplace(torzsszam, std::move(v)).first;
+    }
+    return e->second.empty() ? nullptr : &e->second;
 }
 
 // The current record of a month or day it covers is read as it stands,
@@ -30,9 +44,9 @@ payroll::FieldValues HonapDolgozoja::Honapja(const db::Dataset& dolgozo, int hon
     if (honap < 1 || honap > 12) return most;
     const int ev = std::stoi(FeldolgozasiEv);
     if (payroll::CurrentValidFrom(most, os::EncodeDate(ev, honap, 1))) return most;
-    const auto e = elozmenyek_.find(most.Text("DG_TORZSSZAM"));
-    if (e == elozmenyek_.end()) return most;
-    payroll::FieldValues v = payroll::RecordOfMonth(most, e->second, ev, honap);
+    const auto* e = Elozmenyei(most.Text("DG_TORZSSZAM"));
+    if (!e) return most;
+    payroll::FieldValues v = payroll::RecordOfMonth(most, *e, ev, honap);
     Kiegeszit(v, dolgozo, most);
     return v;
 }
@@ -40,9 +54,9 @@ payroll::FieldValues HonapDolgozoja::Honapja(const db::Dataset& dolgozo, int hon
 payroll::FieldValues HonapDolgozoja::Napja(const db::Dataset& dolgozo, double datum) const {
     payroll::FieldValues most = olvaso_.Read(dolgozo);
     if (datum == 0 || payroll::CurrentValidFrom(most, std::floor(datum))) return most;
-    const auto e = elozmenyek_.find(most.Text("DG_TORZSSZAM"));
-    if (e == elozmenyek_.end()) return most;
-    payroll::FieldValues v = payroll::RecordOnDate(most, e->second, datum);
+    const auto* e = Elozmenyei(most.Text("DG_TORZSSZAM"));
+    if (!e) return most;
+    payroll::FieldValues v = payroll::RecordOnDate(most, *e, datum);
     Kiegeszit(v, dolgozo, most);
     return v;
 }
