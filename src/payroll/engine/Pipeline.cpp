@@ -234,15 +234,16 @@ EmployeeChangedMeanwhileError::EmployeeChangedMeanwhileError(const std::string& 
 
 struct EmployeeTables {
     db::Table record, history;
-    // Shows the employee's rows; the tables open for writing, so that a
-    // transaction over one of them alone goes through its own connection
-    // and its statements stay prepared. Opened with the range set: the first
-    // record of the history's whole order is never looked for.
-    void Show(const std::string& employee) {
-        for (db::Table* t : {&record, &history}) {
-            t->SetRange({db::Variant(employee)});
-            if (!t->Active()) t->Open();
-        }
+    // Open for writing, so that a transaction over one of them alone goes
+    // through its own connection and its statements stay prepared; opened
+    // on the employee's rows, so the first record of the history's whole
+    // order is never looked for. The save reads them under its locks.
+    void Open(const std::string& employee) {
+        for (db::Table* t : {&record, &history})
+            if (!t->Active()) {
+                t->SetRange({db::Variant(employee)});
+                t->Open();
+            }
     }
 };
 
@@ -301,7 +302,7 @@ void SaveRun(const PayrollRun& run, db::Table& payrollTable, const std::vector<S
     // attached for a save.
     std::optional<db::Transaction> recordLock, historyLock;
     if (employeeTables) {
-        employeeTables->Show(employee);
+        employeeTables->Open(employee);
         recordLock.emplace(std::vector<db::Table*>{&employeeTables->record});
         historyLock.emplace(std::vector<db::Table*>{&employeeTables->history});
     }
