@@ -65,6 +65,7 @@ struct Company : bench::CompanyBase {
                 t.Post();
             }
         });
+        bench::FileEarlierYears(AktualisAlias, "001");
         WriteTable("Szamfejt_001", [](db::Table& t) {
             int n = 0;
             for (int e = 1; e <= kEmployees; ++e)

@@ -82,6 +82,7 @@ struct Company : bench::CompanyBase {
                 t.Post();
             }
         });
+        bench::FileEarlierYears(AktualisAlias, "001");
         WriteTable("Szamfejt_001", [&](db::Table& t) {
             int n = 0;
             for (int ho = 1; ho <= 12; ++ho)

@@ -79,6 +79,7 @@ struct Company : bench::CompanyBase {
                 t.Post();
             }
         });
+        bench::FileEarlierYears(AktualisAlias, "001");
         WriteTable("Szamfejt_001", [this](db::Table& t) {
             for (int e = 1; e <= kEmployees; ++e)
                 for (int m = 1; m <= 12; ++m)

@@ -26,6 +26,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "BenchCompany.h"
 #include "InTurn.h"
 #include "platform/os/DayNumber.h"
 #include "support/TestCompany.h"
@@ -71,6 +72,7 @@ void Prepare() {
         standing.push_back({id, "400", "1", "Dolgozó", "", "10"});
     }
     enginetest::WriteRows("TR19", "Dolgozo_001", employees);
+    bench::FileEarlierYears("TR19", "001");
     enginetest::WriteRows("TR19", "RJogcim_001", standing);
 }
 

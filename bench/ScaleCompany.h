@@ -11,10 +11,9 @@
 // dependants of every family-allowance claimer (one to four children, a
 // spouse or partner beside many, a child born in the year), standing items
 // (court deductions to 24-digit accounts, commission fees), union members,
-// private pension fund members, earlier versions of employee records (raises
-// within the year), joiners and leavers, commission contracts, part-timers
-// and working pensioners, each with the data-supply codes the employee form
-// gives its kind.
+// private pension fund members, earlier versions of employee records (every
+// employee's of the four years before, raises within the year), joiners and leavers, commission contracts,
+// part-timers and working pensioners, each with the data-supply codes the employee form gives its kind.
 //
 // The rows are the engine's own, over the shipped pay items: the first
 // kProfiles employees of 001, each of a profile of his own, are computed and
@@ -36,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchCompany.h"
 #include "core/DataModule1.h"
 #include "core/SegedUnitDb.h"
 #include "core/StartValues.h"
@@ -293,8 +293,10 @@ private:
                 t.Post();
             }
         });
+        // The versions of the years before, then those of this year's raises.
+        const long long filed = FileEarlierYears(AktualisAlias, code);
         testsupport::WriteTable("DolgRegi_" + code, [&](db::Table& t) {
-            long long sorszam = 0;
+            long long sorszam = filed;
             for (int e = 1; e <= employees; ++e) {
                 const Profile pr(ProfileOf(e));
                 for (size_t v = 0; v < pr.raises.size(); ++v) {

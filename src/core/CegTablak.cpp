@@ -113,6 +113,8 @@ std::vector<std::string> CegTablakLetrehozasa(const std::string& code) {
                 std::string key;
                 for (const std::string& k : layout->key) key += (key.empty() ? "" : ";") + k;
                 db::CreateTable(AktualisAlias, target, layout->FieldDefs(), layout->primaryIndex ? key : "");
+                if (!layout->indexes.empty())
+                    db::EnsureIndexes(AktualisAlias, target, layout->indexes, layout->keyFigures);
             } else {
                 db::CopyTable(AktualisAlias, base, target);
             }

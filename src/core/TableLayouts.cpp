@@ -1248,6 +1248,10 @@ std::vector<TableLayout> BuildLayouts() {
     t.push_back(Table("Dolgozo", C, {"DG_TORZSSZAM"}, true, DolgozoFields()));
     t.push_back(Table("DolgRegi", C, {"DG_SORSZAM", "DG_TORZSSZAM"}, true, DolgRegiFields()));
     t.back().hasTemplate = false;
+    // An employee's versions are sought by his number (the payroll save
+    // reads them again), which the key, led by the running number, cannot
+    // serve: a company's five years hold a few versions of each employee.
+    t.back().indexes = {{"IX_DG_TORZSSZAM", {"DG_TORZSSZAM"}, false, "10000 3"}};
     t.push_back(Table("Jogcim", C, {"JC_KOD"}, true, JogcimFields()));
     t.push_back(Table("RJogcim", C, {"RJ_DGTORZSSZAM", "RJ_JCKOD", "RJ_SORSZAM"}, true, RJogcimFields(),
                       {EmployeeName("RJ_szarmDGTORZSSZAMDGNEV", "RJ_DGTORZSSZAM"),

@@ -8,44 +8,67 @@
 #include "core/StartValues.h"
 #include "payroll/engine/EmployeeVersions.h"
 #include "platform/db/Table.h"
+#include "platform/os/DayNumber.h"
 
 HonapDolgozoja::HonapDolgozoja() {
     const db::Table& regi = *DM1->TableDolgRegi;
-    if (regi.TableName.empty() || !db::TableExists(DM1->TableDolgozo->DatabaseName, regi.TableName)) return;
-    db::Table t;
-    t.DatabaseName = DM1->TableDolgozo->DatabaseName;
-    t.TableName = regi.TableName;
-    t.ReadOnly = true;
-    t.Open();
-    for (int i = 0; i < t.FieldCount(); ++i) tarolt_.insert(t.Fields(i).FieldName());
-    payroll::FieldValuesReader reader;
-    // In filing order, as the run reads them.
-    for (t.First(); !t.Eof(); t.Next())
-        elozmenyek_[t.FieldByName("DG_TORZSSZAM").AsString()].push_back(reader.Read(t));
+    const std::string& adatbazis = DM1->TableDolgozo->DatabaseName;
+    if (regi.TableName.empty() || !db::TableExists(adatbazis, regi.TableName)) return;
+    for (const db::FieldDef& f : db::ReadTableStructure(adatbazis, regi.TableName)) tarolt_.insert(f.name);
+    regi_ = std::make_unique<db::Table>();
+    regi_->DatabaseName = adatbazis;
+    regi_->TableName = regi.TableName;
+    regi_->ReadOnly = true;
+    // An employee's versions in filing order, through the index on his number.
+    regi_->IndexFieldNames = "DG_TORZSSZAM;DG_SORSZAM";
 }
 
+HonapDolgozoja::~HonapDolgozoja() = default;
+
+const std::vector<payroll::FieldValues>* HonapDolgozoja::Elozmenyei(const std::string& torzsszam) const {
+    if (!regi_) return nullptr;
+    auto e = elozmenyek_.find(torzsszam);
+    if (e == elozmenyek_.end()) {
+        // Opened with the range set: the whole order is never sorted.
+        regi_->SetRange({db::Variant(torzsszam)});
+        if (!regi_->Active()) regi_->Open();
+        std::vector<payroll::FieldValues> v;
+        for (regi_->First(); !regi_->Eof(); regi_->Next()) v.push_back(regiOlvaso_.Read(*regi_));
+        e = elozmenyek_.emplace(torzsszam, std::move(v)).first;
+    }
+    return e->second.empty() ? nullptr : &e->second;
+}
+
+// The current record of a month or day it covers is read as it stands,
+// without a copy of its versions: most employees' records cover the month.
 payroll::FieldValues HonapDolgozoja::Honapja(const db::Dataset& dolgozo, int honap) const {
-    payroll::FieldValues most = payroll::FieldValues::FromCurrent(dolgozo);
-    const auto e = elozmenyek_.find(most.Text("DG_TORZSSZAM"));
-    if (e == elozmenyek_.end() || honap < 1 || honap > 12) return most;
-    payroll::FieldValues v = payroll::RecordOfMonth(most, e->second, std::stoi(FeldolgozasiEv), honap);
+    payroll::FieldValues most = olvaso_.Read(dolgozo);
+    if (honap < 1 || honap > 12) return most;
+    const int ev = std::stoi(FeldolgozasiEv);
+    if (payroll::CurrentValidFrom(most, os::EncodeDate(ev, honap, 1))) return most;
+    const auto* e = Elozmenyei(most.Text("DG_TORZSSZAM"));
+    if (!e) return most;
+    payroll::FieldValues v = payroll::RecordOfMonth(most, *e, ev, honap);
     Kiegeszit(v, dolgozo, most);
     return v;
 }
 
 payroll::FieldValues HonapDolgozoja::Napja(const db::Dataset& dolgozo, double datum) const {
-    payroll::FieldValues most = payroll::FieldValues::FromCurrent(dolgozo);
-    const auto e = elozmenyek_.find(most.Text("DG_TORZSSZAM"));
-    if (e == elozmenyek_.end() || datum == 0) return most;
-    payroll::FieldValues v = payroll::RecordOnDate(most, e->second, datum);
+    payroll::FieldValues most = olvaso_.Read(dolgozo);
+    if (datum == 0 || payroll::CurrentValidFrom(most, std::floor(datum))) return most;
+    const auto* e = Elozmenyei(most.Text("DG_TORZSSZAM"));
+    if (!e) return most;
+    payroll::FieldValues v = payroll::RecordOnDate(most, *e, datum);
     Kiegeszit(v, dolgozo, most);
     return v;
 }
 
 std::vector<double> HonapDolgozoja::Valtozasai(const db::Dataset& dolgozo, double tol, double ig,
                                                const std::vector<std::string>& mezok) const {
-    const auto e = elozmenyek_.find(dolgozo.FieldByName("DG_TORZSSZAM").AsString());
-    if (e == elozmenyek_.end()) return {};
+    // A current record valid on the first day covers every day after it.
+    if (payroll::CurrentValidFrom(olvaso_.Read(dolgozo), std::floor(tol))) return {};
+    const auto* e = Elozmenyei(dolgozo.FieldByName("DG_TORZSSZAM").AsString());
+    if (!e) return {};
     // A version starts on its DG_ERVENYKEZD or the day after an earlier
     // one's DG_ERVENYVEG: no other day can change the record.
     std::set<double> napok;
@@ -53,7 +76,7 @@ std::vector<double> HonapDolgozoja::Valtozasai(const db::Dataset& dolgozo, doubl
         nap = std::floor(nap);
         if (nap > tol && nap <= ig) napok.insert(nap);
     };
-    for (const payroll::FieldValues& v : e->second) {
+    for (const payroll::FieldValues& v : *e) {
         jelolt(v.Num("DG_ERVENYKEZD"));
         if (v.Num("DG_ERVENYVEG") != 0) jelolt(v.Num("DG_ERVENYVEG") + 1);
     }
@@ -62,7 +85,7 @@ std::vector<double> HonapDolgozoja::Valtozasai(const db::Dataset& dolgozo, doubl
     for (double nap : napok) {
         const payroll::FieldValues elotte = Napja(dolgozo, nap - 1), aznap = Napja(dolgozo, nap);
         if (std::any_of(mezok.begin(), mezok.end(),
-                        [&](const std::string& m) { return elotte.Text(m) != aznap.Text(m); }))
+                        [&](const std::string& m) { return !payroll::SameMeaning(elotte, aznap, m); }))
             valtozasok.push_back(nap);
     }
     return valtozasok;

@@ -4,6 +4,7 @@
 // comes out the same before and after later versions are filed.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -13,13 +14,17 @@
 
 namespace db {
 class Dataset;
-}
+class Table;
+}  // namespace db
 
 class HonapDolgozoja {
 public:
-    // Reads the current company's history of employee versions once; a
-    // company without one has every record valid in every month.
+    // Over the current company's history of employee versions; a company
+    // without one has every record valid in every month. An employee's
+    // versions are read through the history's index on his number, once,
+    // and only for a month or day his current record does not cover.
     HonapDolgozoja();
+    ~HonapDolgozoja();
 
     // The current row of `dolgozo` (an employee table) as the version valid
     // in month `honap` of the processing year holds it; a field no version
@@ -40,6 +45,12 @@ private:
     // The fields the history does not hold read as `most` holds them.
     void Kiegeszit(payroll::FieldValues& v, const db::Dataset& dolgozo,
                    const payroll::FieldValues& most) const;
-    std::unordered_map<std::string, std::vector<payroll::FieldValues>> elozmenyek_;
+    // The employee's earlier versions in filing order; nullptr: none.
+    const std::vector<payroll::FieldValues>* Elozmenyei(const std::string& torzsszam) const;
+    mutable std::unique_ptr<db::Table> regi_;  // none: no history
+    mutable payroll::FieldValuesReader regiOlvaso_;
+    mutable std::unordered_map<std::string, std::vector<payroll::FieldValues>> elozmenyek_;
     std::unordered_set<std::string> tarolt_;  // the fields the history holds
+    // The employee table's field names indexed once, not for each employee.
+    mutable payroll::FieldValuesReader olvaso_;
 };

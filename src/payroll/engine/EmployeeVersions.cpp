@@ -26,8 +26,7 @@ double DateOfDay(const RunContext& ctx, int day) { return os::EncodeDate(ctx.yea
 const FieldValues* VersionOn(const RunContext& ctx, double date) {
     const std::vector<FieldValues>& versions = ctx.employeeVersions;
     const FieldValues& current = versions.back();
-    const double currentStart = current.Num("DG_ERVENYKEZD");
-    if (currentStart == 0 || date >= currentStart) return &current;
+    if (CurrentValidFrom(current, date)) return &current;
     for (auto v = versions.rbegin() + 1; v != versions.rend(); ++v) {
         const double start = v->Num("DG_ERVENYKEZD"), end = v->Num("DG_ERVENYVEG");
         if ((start == 0 || start <= date) && end != 0 && date <= end) return &*v;
@@ -38,18 +37,6 @@ const FieldValues* VersionOn(const RunContext& ctx, double date) {
 // The terms the base-wage rows are computed with.
 bool SameWage(const FieldValues& a, const FieldValues& b) {
     return a.Num("DG_ALAPBER") == b.Num("DG_ALAPBER") && a.Num("DG_NAPIKOTORA") == b.Num("DG_NAPIKOTORA");
-}
-
-// Whether two versions mean the same by `field`: a box is ticked ("I") or
-// not, whether a version left it blank or holds "N" (an older history row
-// filed without the box), so only a real change splits a month; a code is
-// compared as typed.
-bool SameMeaning(const FieldValues& a, const FieldValues& b, const std::string& field) {
-    static const std::set<std::string> kBoxes = {"DG_NYUGDIJAS",    "DG_NYUGJAR", "DG_EGBIZJARTERM",
-                                                 "DG_EGBIZJARPENZ", "DG_MPJDOLG", "DG_SZHA",
-                                                 "DG_EKHOVALTELJ"};
-    if (kBoxes.count(field)) return (a.Text(field) == "I") == (b.Text(field) == "I");
-    return a.Text(field) == b.Text(field);
 }
 
 // Terms that choose the base-wage rows' codes and days: a change of them
@@ -116,6 +103,14 @@ int LastDayOfVersion(const RunContext& ctx, int year, int month) {
 
 }  // namespace
 
+bool SameMeaning(const FieldValues& a, const FieldValues& b, const std::string& field) {
+    static const std::set<std::string> kBoxes = {"DG_NYUGDIJAS",    "DG_NYUGJAR", "DG_EGBIZJARTERM",
+                                                 "DG_EGBIZJARPENZ", "DG_MPJDOLG", "DG_SZHA",
+                                                 "DG_EKHOVALTELJ"};
+    if (kBoxes.count(field)) return (a.Text(field) == "I") == (b.Text(field) == "I");
+    return a.Text(field) == b.Text(field);
+}
+
 std::pair<int, int> EmployedDaysOfMonth(const RunContext& ctx) {
     return EmployedDaysOfMonth(ctx, ctx.year, ctx.month);
 }
@@ -146,8 +141,14 @@ void SetEmployeeVersions(RunContext& ctx, const std::vector<FieldValues>& histor
     for (const char* f : {"DG_BELEPDAT", "DG_KILEPDAT"}) ctx.employee.Set(f, current.Value(f));
 }
 
+bool CurrentValidFrom(const FieldValues& current, double date) {
+    const double start = current.Num("DG_ERVENYKEZD");
+    return start == 0 || date >= start;
+}
+
 FieldValues RecordOfMonth(const FieldValues& current, const std::vector<FieldValues>& history, int year,
                           int month) {
+    if (CurrentValidFrom(current, os::EncodeDate(year, month, 1))) return current;
     RunContext ctx;
     ctx.employee = current;
     ctx.year = year;
@@ -157,6 +158,7 @@ FieldValues RecordOfMonth(const FieldValues& current, const std::vector<FieldVal
 }
 
 FieldValues RecordOnDate(const FieldValues& current, const std::vector<FieldValues>& history, double date) {
+    if (CurrentValidFrom(current, std::floor(date))) return current;
     RunContext ctx;
     ctx.employeeVersions = history;
     ctx.employeeVersions.push_back(current);

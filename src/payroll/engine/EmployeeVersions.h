@@ -27,6 +27,10 @@ std::pair<int, int> EmployedDaysOfMonth(const RunContext& ctx, int year, int mon
 // current record's. A day the history does not cover keeps the current record.
 void SetEmployeeVersions(RunContext& ctx, const std::vector<FieldValues>& history);
 
+// Whether the current record is valid on `date` (a day number) and every day
+// after it: it has no start, or started by then; no earlier version counts.
+bool CurrentValidFrom(const FieldValues& current, double date);
+
 // The record month `month` of `year` is run with (SetEmployeeVersions), of
 // the employee whose current record is `current` and earlier versions
 // `history`: a paper about a past month reads the employee through it.
@@ -43,6 +47,11 @@ FieldValues RecordOnDate(const FieldValues& current, const std::vector<FieldValu
 // benefit beside work): each day of a month is charged and declared under the
 // version valid on that day.
 const std::vector<std::string>& InsuranceFields();
+// Whether two versions mean the same by `field`: a box is ticked ("I") or
+// not, whether a version left it blank or holds "N" (an older history row
+// filed without the box), so only a real change splits a month; a code is
+// compared as typed.
+bool SameMeaning(const FieldValues& a, const FieldValues& b, const std::string& field);
 // Whether two versions agree on every one of InsuranceFields().
 bool SameInsurance(const FieldValues& a, const FieldValues& b);
 

@@ -1,6 +1,7 @@
 #include "payroll/engine/Pipeline.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "payroll/engine/AbsenceFee.h"
 #include "payroll/engine/Contributions.h"
@@ -237,23 +238,55 @@ InputChangedMeanwhileError::InputChangedMeanwhileError(const std::string& subjec
           " a számfejtés megkezdése óta egy másik munkaállomás módosította, ezért a számfejtés "
           "nem került rögzítésre!") {}
 
+struct EmployeeTables {
+    db::Table record, history;
+    // Open for writing, so that a transaction over one of them alone goes
+    // through its own connection and its statements stay prepared; opened
+    // on the employee's rows, so the first record of the history's whole
+    // order is never looked for. The save reads them under its locks.
+    void Open(const std::string& employee) {
+        for (db::Table* t : {&record, &history})
+            if (!t->Active()) {
+                t->SetRange({db::Variant(employee)});
+                t->Open();
+            }
+    }
+};
+
+std::shared_ptr<EmployeeTables> EmployeeTablesOf(const std::string& databaseName,
+                                                 const std::string& recordTable,
+                                                 const std::string& historyTable) {
+    auto tables = std::make_shared<EmployeeTables>();
+    tables->record.DatabaseName = tables->history.DatabaseName = databaseName;
+    tables->record.TableName = recordTable;
+    tables->history.TableName = historyTable;
+    // An employee's versions in filing order: his number leads, which the
+    // history's index serves (its key leads with the running number).
+    tables->history.IndexFieldNames = "DG_TORZSSZAM;DG_SORSZAM";
+    return tables;
+}
+
 namespace {
 
 // Refuses the save when the stored employee record or history rows differ
-// from those the run read; the tables are read under the save's transaction.
-void RefuseEmployeeChanged(const RunContext& ctx, db::Table& record, db::Table& history) {
+// from those the run read; the tables are read under the save's locks, each
+// through its key: a save reads the employee's rows, not the company's.
+void RefuseEmployeeChanged(const RunContext& ctx, EmployeeTables& tables) {
     const RunContext::EmployeeAsRead& read = ctx.employeeAsRead;
     const std::string employee = read.record.Text("DG_TORZSSZAM");
     const std::string name = read.record.Text("DG_NEV");
-    record.Open();
-    if (!record.Locate("DG_TORZSSZAM", db::Variant(employee)))
-        throw EmployeeChangedMeanwhileError(employee, name, true);
+    db::Table& record = tables.record;
+    // Set again under the locks: the rows are read anew.
+    record.SetRange({db::Variant(employee)});
+    if (record.Eof()) throw EmployeeChangedMeanwhileError(employee, name, true);
     FieldValuesReader reader;
     bool same = reader.Read(record) == read.record;
-    history.Open();
     std::vector<FieldValues> rows;
-    for (history.First(); same && !history.Eof(); history.Next())
-        if (history.FieldByName("DG_TORZSSZAM").AsString() == employee) rows.push_back(reader.Read(history));
+    if (same) {
+        db::Table& history = tables.history;
+        history.SetRange({db::Variant(employee)});
+        for (history.First(); !history.Eof(); history.Next()) rows.push_back(reader.Read(history));
+    }
     if (!same || rows != read.history) throw EmployeeChangedMeanwhileError(employee, name, false);
 }
 
@@ -264,24 +297,25 @@ void SaveRun(const PayrollRun& run, db::Table& payrollTable, const std::vector<S
     const RunContext& ctx = run.Context();
     const std::string employee = ctx.employee.Text("DG_TORZSSZAM");
     const bool wasOpen = payrollTable.Active();
-    // The employee's tables come first, in the order the employee form's
-    // save takes them, so the two saves never wait for each other's locks.
     const RunContext::EmployeeAsRead& read = ctx.employeeAsRead;
-    const bool compareEmployee = !read.recordTable.empty();
-    db::Table record, history;
-    std::vector<db::Table*> tables;
-    if (compareEmployee) {
-        for (auto [t, name] : {std::pair{&record, &read.recordTable}, {&history, &read.historyTable}}) {
-            t->DatabaseName = read.databaseName;
-            t->TableName = *name;
-            tables.push_back(t);
-        }
+    std::shared_ptr<EmployeeTables> employeeTables = read.tables;
+    if (!employeeTables && !read.recordTable.empty())
+        employeeTables = EmployeeTablesOf(read.databaseName, read.recordTable, read.historyTable);
+    // The employee's tables are locked first, in the order the employee
+    // form's save takes them, so the two saves never wait for each other's
+    // locks; each through its own connection, so the commit is the payroll
+    // table's alone (one file's, without a super-journal), and no file is
+    // attached for a save.
+    std::optional<db::Transaction> recordLock, historyLock;
+    if (employeeTables) {
+        employeeTables->Open(employee);
+        recordLock.emplace(std::vector<db::Table*>{&employeeTables->record});
+        historyLock.emplace(std::vector<db::Table*>{&employeeTables->history});
     }
-    tables.push_back(&payrollTable);
-    db::Transaction tx(tables);
+    db::Transaction tx({&payrollTable});
     if (!wasOpen) payrollTable.Open();
     payrollTable.CheckBrowseMode();
-    if (compareEmployee) RefuseEmployeeChanged(ctx, record, history);
+    if (employeeTables) RefuseEmployeeChanged(ctx, *employeeTables);
     // Only the employee's rows of the month are read, through the table's
     // key, and under the transaction's lock: those another workstation saved
     // since are among the rows replaced (or compared), and a save costs what
@@ -310,6 +344,11 @@ void SaveRun(const PayrollRun& run, db::Table& payrollTable, const std::vector<S
     }
     if (alsoSaves) alsoSaves(payrollTable);
     tx.Commit();
+    // They wrote nothing: ending them lets others change the employee again.
+    if (employeeTables) {
+        historyLock->Commit();
+        recordLock->Commit();
+    }
 }
 
 }  // namespace payroll

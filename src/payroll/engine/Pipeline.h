@@ -5,7 +5,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "payroll/engine/ResultRows.h"
@@ -73,6 +75,14 @@ public:
     // `subject` as the sentence starts: "A naptárat", "A cég adatait" ...
     explicit InputChangedMeanwhileError(const std::string& subject);
 };
+
+// The employee record's and history's tables a save reads an employee's rows
+// of again (SaveRun), each through its key; opened at the first save and
+// kept for those after it, so a group's saves open, read the structure of
+// and prepare them once.
+std::shared_ptr<EmployeeTables> EmployeeTablesOf(const std::string& databaseName,
+                                                 const std::string& recordTable,
+                                                 const std::string& historyTable);
 
 // Replaces the employee's saved rows of the run's month and payment date
 // whose code is below "800" with the working set, in one transaction over

@@ -19,6 +19,8 @@
 
 namespace payroll {
 
+struct EmployeeTables;  // Pipeline.h
+
 enum class MessageKind {
     Info,   // a plain message with OK
     Error,  // an error box; the run goes on
@@ -81,6 +83,9 @@ struct RunContext {
         std::string databaseName, recordTable, historyTable;
         FieldValues record;
         std::vector<FieldValues> history;
+        // The two tables as the save reads them again, kept open by the
+        // loader for all its saves; none: the save opens them itself.
+        std::shared_ptr<EmployeeTables> tables;
     };
     EmployeeAsRead employeeAsRead;
     CopyOnWrite<std::vector<CalendarDay>> calendar;

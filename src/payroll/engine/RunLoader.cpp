@@ -189,13 +189,18 @@ RunLoader::RunLoader(RunLoaderSettings settings)
     t[kStanding] = OpenTable(alias, "RJogcim" + suffix);
     valueSet_ = t[kValueSet];
     employees_ = OpenTable(alias, "Dolgozo" + suffix);
-    history_ = OpenTable(alias, "DolgRegi" + suffix);
+    history_ = std::make_unique<db::Table>();
+    history_->DatabaseName = alias;
+    history_->TableName = "DolgRegi" + suffix;
+    history_->ReadOnly = true;
+    history_->IndexFieldNames = "DG_TORZSSZAM;DG_SORSZAM";
     queries_ = std::make_unique<EmployeeQueries>(alias, suffix);
     shared_.parameters = std::make_shared<TableParameters>(valueSet_);
     // Their row ids read now, so that a refresh of an unchanged table reads
     // nothing again.
     for (const auto& table : t) table->RecordCount();
     RefreshInputs();
+    employeeTables_ = EmployeeTablesOf(alias, employees_->TableName, history_->TableName);
 }
 
 RunLoader::~RunLoader() = default;
@@ -306,12 +311,20 @@ RunContext RunLoader::Load(const std::string& employee, int month, double paymen
     if (!employees_->Locate("DG_TORZSSZAM", db::Variant(employee)))
         throw CalculationError("Nem található a(z) " + employee + " törzsszámú dolgozó!");
     ctx.employee = employeeReader_.Read(*employees_);
-    // The month is run with the version of the record valid in it.
-    const auto& history = History();
-    const auto versions = history.find(employee);
+    // The month is run with the version of the record valid in it. Only the
+    // employee's versions are read, through the history's index on his
+    // number, in filing order.
+    // Opened with the range set: the first record of the whole order,
+    // sorted as no index is, is never looked for.
+    history_->SetRange({db::Variant(employee)});
+    if (!history_->Active()) history_->Open();
+    std::vector<FieldValues> versions;
+    for (history_->First(); !history_->Eof(); history_->Next())
+        versions.push_back(historyReader_.Read(*history_));
+    // As read, before the month's version takes the record's place.
     ctx.employeeAsRead = {employees_->DatabaseName, employees_->TableName, history_->TableName, ctx.employee,
-                          versions == history.end() ? std::vector<FieldValues>() : versions->second};
-    SetEmployeeVersions(ctx, versions == history.end() ? std::vector<FieldValues>() : versions->second);
+                          std::move(versions),      employeeTables_};
+    SetEmployeeVersions(ctx, ctx.employeeAsRead.history);
     ctx.standingItems = EmployeeRecords(queries_->standing, queries_->standingReader, employee);
     auto asRead = std::make_shared<RunInputsAsRead>();
     asRead->versions = inputs_->read;
@@ -343,21 +356,6 @@ RunContext RunLoader::Load(const std::string& employee, int month, double paymen
         };
     }
     return ctx;
-}
-
-const std::unordered_map<std::string, std::vector<FieldValues>>& RunLoader::History() const {
-    // Read again only when the file changed: its key leads with the running
-    // number, so no employee's rows can be found without reading them all.
-    history_->Refresh();
-    if (history_->ContentVersion() != historyVersion_) {
-        historyVersion_ = history_->ContentVersion();
-        historyByEmployee_.clear();
-        FieldValuesReader reader;
-        for (history_->First(); !history_->Eof(); history_->Next())
-            historyByEmployee_[history_->FieldByName("DG_TORZSSZAM").AsString()].push_back(
-                reader.Read(*history_));
-    }
-    return historyByEmployee_;
 }
 
 std::vector<SzamfejtRow> ReadPayrollRows(const std::string& databaseName, const std::string& tableName,

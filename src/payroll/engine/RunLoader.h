@@ -10,7 +10,6 @@
 
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "payroll/engine/RunContext.h"
@@ -30,7 +29,8 @@ struct RunLoaderSettings {
 
 class RunLoader {
 public:
-    // Raises the database layer's error when a table cannot be opened.
+    // Raises the database layer's error when a table cannot be opened (the
+    // history's at the first Load).
     explicit RunLoader(RunLoaderSettings settings);
     ~RunLoader();
 
@@ -50,9 +50,6 @@ private:
     // Reads again each input table changed since it was last read.
     void RefreshInputs() const;
     struct EmployeeQueries;
-    // The earlier versions of the employee records (DolgRegi), by employee
-    // in filing order.
-    const std::unordered_map<std::string, std::vector<FieldValues>>& History() const;
 
     RunLoaderSettings settings_;
     mutable RunContext shared_;
@@ -60,10 +57,13 @@ private:
     std::unique_ptr<db::Table> employees_;
     mutable FieldValuesReader employeeReader_;
     std::shared_ptr<db::Table> valueSet_;
+    // The earlier versions of the employee records (DolgRegi), ordered by
+    // employee and in filing order: one employee's are read at a time.
     std::unique_ptr<db::Table> history_;
-    mutable long long historyVersion_ = -1;
-    mutable std::unordered_map<std::string, std::vector<FieldValues>> historyByEmployee_;
+    mutable FieldValuesReader historyReader_;
     std::unique_ptr<EmployeeQueries> queries_;
+    // Shared by the contexts it makes: their saves open them once.
+    std::shared_ptr<EmployeeTables> employeeTables_;
 };
 
 // A payroll table's rows of one employee in key order, the file opened

@@ -1,5 +1,6 @@
 #include "platform/db/Sqlite.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -8,8 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "platform/db/Collation.h"
@@ -103,6 +108,18 @@ std::string ReadOnlyReason(sqlite3* db) {
 }
 
 }  // namespace
+
+std::atomic<unsigned long long>* FileCounter(FileCount kind, const std::string& path) {
+    static std::mutex m;
+    static std::map<std::tuple<FileCount, dev_t, ino_t>, std::unique_ptr<std::atomic<unsigned long long>>>
+        counters;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) st = {};
+    const std::lock_guard<std::mutex> lock(m);
+    auto& c = counters[{kind, st.st_dev, st.st_ino}];
+    if (!c) c = std::make_unique<std::atomic<unsigned long long>>(0);
+    return c.get();
+}
 
 EngineError NoSuchTable(const std::string& name, const std::string& path) {
     return EngineError(SQLITE_CANTOPEN, name + ": A tábla nem létezik (" + path + ")");

@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <string>
 
 #include "platform/db/Dataset.h"
@@ -20,6 +21,17 @@ EngineError MakeError(sqlite3* db, int rc, const std::string& context);
 EngineError NoSuchTable(const std::string& name, const std::string& path);
 // The text of a key violation, after its context.
 inline constexpr const char* kKeyViolation = "Ismétlődő kulcs: a rekord már szerepel a táblában";
+
+// Counters of this process by table file (its device and inode): the
+// writes through its tables, and the rows they read of it or stepped over
+// to find those of their order and range.
+enum class FileCount { Writes, Visits };
+std::atomic<unsigned long long>* FileCounter(FileCount kind, const std::string& path);
+// The rows of a table file this process's tables read since it started: a
+// test tells a read through a key from a walk of the file.
+inline unsigned long long RowsVisited(const std::string& path) {
+    return FileCounter(FileCount::Visits, path)->load();
+}
 
 class Connection {
 public:

@@ -468,14 +468,13 @@ namespace {
 // tables share one connection, so a table object sees another one's write to
 // the same file only here.
 std::atomic<unsigned long long>* WriteCounter(const std::string& path) {
-    static std::mutex m;
-    static std::map<std::pair<dev_t, ino_t>, std::unique_ptr<std::atomic<unsigned long long>>> counters;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) st = {};
-    const std::lock_guard<std::mutex> lock(m);
-    auto& c = counters[{st.st_dev, st.st_ino}];
-    if (!c) c = std::make_unique<std::atomic<unsigned long long>>(0);
-    return c.get();
+    return sql::FileCounter(sql::FileCount::Writes, path);
+}
+
+// The steps a statement took in scans of a whole table or index (a
+// condition no index serves walks the file).
+unsigned long long ScanSteps(sql::Statement& st) {
+    return static_cast<unsigned long long>(sqlite3_stmt_status(st.get(), SQLITE_STMTSTATUS_FULLSCAN_STEP, 1));
 }
 
 // Turns `rec`, just written, into the record a read of the file gives back:
@@ -586,6 +585,7 @@ struct Table::Impl {
     unsigned long long rowsWrites = 0;
     long long contentVersion = 0;  // ContentVersion()
     std::atomic<unsigned long long>* writes = nullptr;
+    std::atomic<unsigned long long>* visits = nullptr;  // rows read (sql::RowsVisited)
     // Set by an active transaction, and which one it is (0: none).
     sqlite3* txDb = nullptr;
     std::string txSchema;
@@ -907,6 +907,7 @@ void Table::InternalOpen() {
     if (!fs::is_regular_file(path, ec)) throw sql::NoSuchTable(d.context, path);
     d.own = std::make_shared<sql::Connection>(path, ReadOnly, false, d.context);
     d.writes = WriteCounter(path);
+    d.visits = sql::FileCounter(sql::FileCount::Visits, path);
     try {
         d.inner = InnerTableName(*d.own, d.context);
         d.UseLink();
@@ -991,6 +992,7 @@ void Table::LoadRows() {
         }
         d.rows.push_back(std::move(e));
     }
+    *d.visits += d.rows.size() + ScanSteps(st);
     bool dropped = false;  // the next refresh reads them
     if (anchored) {
         if (d.firstRowid == 0) {
@@ -1028,6 +1030,7 @@ bool Table::HasStored() {
                 d.firstKey.push_back(v.IsBlank() ? Variant() : std::move(v));
             }
         }
+        *d.visits += ScanSteps(st);
         d.firstKnown = true;
     }
     return d.firstRowid != 0;

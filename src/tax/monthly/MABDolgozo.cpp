@@ -27,9 +27,13 @@ Allapot& A() {
 
 }  // namespace
 
+// Inside another one (a pass of the month's run) the history that one read
+// serves: a run reads it once.
 MABDolgozoHonap::MABDolgozoHonap(int honap)
-    : valtozatok_(std::make_unique<HonapDolgozoja>()), elozo_(A().valtozatok), elozoHonap_(A().honap) {
-    A() = Allapot{valtozatok_.get(), honap, 0, {}, 0, {}};
+    : valtozatok_(A().valtozatok ? nullptr : std::make_unique<HonapDolgozoja>()),
+      elozo_(A().valtozatok),
+      elozoHonap_(A().honap) {
+    A() = Allapot{valtozatok_ ? valtozatok_.get() : elozo_, honap, 0, {}, 0, {}};
 }
 
 MABDolgozoHonap::~MABDolgozoHonap() { A() = Allapot{elozo_, elozoHonap_, 0, {}, 0, {}}; }

@@ -12,7 +12,8 @@
 class HonapDolgozoja;
 
 // The month the 1908M routines read the employee for, while it lives (the
-// innermost one); without one they read the record as it stands.
+// innermost one); without one they read the record as it stands. The
+// history of versions is read by the outermost one.
 class MABDolgozoHonap {
 public:
     explicit MABDolgozoHonap(int honap);

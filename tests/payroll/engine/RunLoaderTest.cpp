@@ -2,6 +2,8 @@
 #include "payroll/engine/Pipeline.h"
 #include "payroll/engine/RunLoader.h"
 #include "payroll/engine/StandingItems.h"
+#include "platform/db/Sqlite.h"
+#include "platform/db/Transaction.h"
 #include "support/YearFolder.h"
 
 #include <functional>
@@ -289,6 +291,98 @@ TEST_F(RunLoaderTest, SavingARunReplacesItsRowsBelow800InOneTransaction) {
     run.rows.Post(0, run.rows[0]);
     EXPECT_THROW(SaveRun(run, table), db::DatabaseError);
     EXPECT_EQ(saved(), expected);
+}
+
+// The save reads the employee record and its versions again (another
+// workstation may have changed them since the load), through their keys: in
+// a company of a thousand employees with three versions each, filed year by
+// year so that each employee's lie apart, a save reads no one else's rows,
+// and a change of the employee's own version is still refused.
+TEST_F(RunLoaderTest, TheSaveReadsTheEmployeesOwnVersionsThroughTheKey) {
+    const auto id = [](int e) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "%05d", e);
+        return std::string(buf);
+    };
+    const auto fill = [](const std::string& name, const std::function<void(db::Table&)>& rows) {
+        db::Table t;
+        t.DatabaseName = "TR19";
+        t.TableName = name;
+        db::Transaction tx{&t};
+        t.Open();
+        rows(t);
+        tx.Commit();
+    };
+    const int kEmployees = 1000, kVersions = 3;
+    fill("Dolgozo_001", [&](db::Table& t) {
+        for (int e = 3; e <= kEmployees; ++e) {
+            t.Append();
+            t.FieldByName("DG_TORZSSZAM").SetAsString(id(e));
+            t.FieldByName("DG_NEV").SetAsString("Teszt Elek");
+            t.FieldByName("DG_MHKOD").SetAsString("000001");
+            t.FieldByName("DG_BERFORM").SetAsString("1");
+            t.FieldByName("DG_ALKMIN").SetAsString("1");
+            t.FieldByName("DG_ALAPBER").SetAsFloat(300000);
+            t.FieldByName("DG_NAPIKOTORA").SetAsFloat(8);
+            t.FieldByName("DG_ERVENYKEZD").SetAsDateTime(os::EncodeDate(2019, 1, 1));
+            testsupport::FillRequired(t);
+            t.Post();
+        }
+    });
+    fill("DolgRegi_001", [&](db::Table& t) {
+        long long sorszam = 0;
+        for (int v = 0; v < kVersions; ++v)
+            for (int e = 1; e <= kEmployees; ++e) {
+                t.Append();
+                t.FieldByName("DG_SORSZAM").SetAsInteger(++sorszam);
+                t.FieldByName("DG_TORZSSZAM").SetAsString(id(e));
+                t.FieldByName("DG_NEV").SetAsString("Teszt Elek");
+                t.FieldByName("DG_ALAPBER").SetAsFloat(250000 + 10000 * v);
+                t.FieldByName("DG_ERVENYKEZD").SetAsDateTime(os::EncodeDate(2016 + v, 1, 1));
+                t.FieldByName("DG_ERVENYVEG").SetAsDateTime(os::EncodeDate(2016 + v, 12, 31));
+                t.Post();
+            }
+    });
+    const std::string history = db::TableFilePath("TR19", "DolgRegi_001");
+    const std::string record = db::TableFilePath("TR19", "Dolgozo_001");
+    RunLoader loader({"TR19", "TR18", "001", 2019});
+    db::Table table;
+    table.DatabaseName = "TR19";
+    table.TableName = "Szamfejt_001";
+    table.Open();
+    for (const char* employee : {"00500", "00999"}) {
+        unsigned long long historyBefore = db::sql::RowsVisited(history);
+        const RunContext ctx = loader.Load(employee, 3, os::EncodeDate(2019, 4, 10));
+        ASSERT_EQ(ctx.employeeAsRead.history.size(), size_t(kVersions)) << employee;
+        EXPECT_EQ(ctx.employeeAsRead.history[0].Num("DG_ALAPBER"), 250000) << "in filing order";
+        EXPECT_LE(db::sql::RowsVisited(history) - historyBefore, unsigned(kVersions))
+            << employee << ": the load";
+        PayrollRun run(ctx);
+        Szamf(run);
+        historyBefore = db::sql::RowsVisited(history);
+        const unsigned long long recordBefore = db::sql::RowsVisited(record);
+        SaveRun(run, table);
+        EXPECT_LE(db::sql::RowsVisited(history) - historyBefore, unsigned(kVersions))
+            << employee << ": the save";
+        EXPECT_LE(db::sql::RowsVisited(record) - recordBefore, 1u) << employee;
+        EXPECT_EQ(ReadPayrollRows(folder, "Szamfejt_001", employee).size(), run.rows.Rows().size());
+    }
+
+    const RunContext ctx = loader.Load("00700", 3, os::EncodeDate(2019, 4, 10));
+    PayrollRun run(ctx);
+    Szamf(run);
+    {
+        db::Table t;
+        t.DatabaseName = "TR19";
+        t.TableName = "DolgRegi_001";
+        t.Open();
+        ASSERT_TRUE(t.Locate("DG_SORSZAM;DG_TORZSSZAM", {db::Variant(2000 + 700LL), db::Variant("00700")}));
+        t.Edit();
+        t.FieldByName("DG_ALAPBER").SetAsFloat(1);
+        t.Post();
+    }
+    EXPECT_THROW(SaveRun(run, table), EmployeeChangedMeanwhileError);
+    EXPECT_TRUE(ReadPayrollRows(folder, "Szamfejt_001", "00700").empty());
 }
 
 }  // namespace

@@ -1049,6 +1049,19 @@ TEST_F(TableTest, ARangeShowsTheRowsOfLeadingValuesOfTheOrder) {
     OpenPayroll(v);
     EXPECT_EQ(v.RecordCount(), 6);
     EXPECT_EQ(v.FieldByName("SF_DGTORZSSZAM").AsString(), "000001");
+
+    // What reading a range costs of the file: through the key, its own rows;
+    // through a field no index serves, and without a range, the file's.
+    const auto visited = [](db::Table& x, std::vector<Variant> range) {
+        const unsigned long long before = db::sql::RowsVisited(x.FilePath());
+        x.SetRange(std::move(range));
+        for (x.First(); !x.Eof(); x.Next()) {
+        }
+        return db::sql::RowsVisited(x.FilePath()) - before;
+    };
+    EXPECT_EQ(visited(u, {Variant("000002")}), 8u);  // with its 750 and 200 of March
+    EXPECT_GE(visited(v, {Variant(3)}), 20u);
+    EXPECT_GE(visited(u, {}), 20u);
 }
 
 // An opening reads the first record alone; the order is read at the first
