@@ -662,58 +662,80 @@ TEST_F(BackupTest, ABackupWaitingForTheFolderSaysForWhatAndCanBeStopped) {
 // naming it; its tables read before the swap, it is refused and nothing of
 // it is in the folder. A save started after the swap lands in the restored
 // files.
-TEST_F(BackupTest, ASaveOverSeveralTablesWaitsForARestoreAndIsRefusedWhenItsFilesWereReplaced) {
-    const ChangedSinceBackup sets = ChangeAfterBackup();
-    const auto holder = db::FolderGate::SetHolder(DataFolderGateHolder);
-    os::ScopeGuard holderBack([holder] { db::FolderGate::SetHolder(holder); });
-    const auto table = [](const char* name) {
-        auto t = std::make_unique<db::Table>();
-        t->DatabaseName = AktualisAlias;
-        t->TableName = name;
-        t->Open();
-        return t;
-    };
-    auto employees = table("Dolgozo_001");
-    auto history = table("DolgRegi_001");
-    testsupport::PausedProcess restore([&](const std::function<void()>& pause) -> std::string {
-        RestoreCheckpoint = [&](const char* step) {
-            if (std::string(step) == "recorded") pause();
+class SaveBesideRestoreTest : public BackupTest {
+protected:
+    // One transaction over both files; or, as the payroll save takes them,
+    // a one-file transaction for each that holds the gate all the same.
+    void SaveMeetsARestore(bool oneFileEach) {
+        const ChangedSinceBackup sets = ChangeAfterBackup();
+        const auto holder = db::FolderGate::SetHolder(DataFolderGateHolder);
+        os::ScopeGuard holderBack([holder] { db::FolderGate::SetHolder(holder); });
+        const auto table = [](const char* name) {
+            auto t = std::make_unique<db::Table>();
+            t->DatabaseName = AktualisAlias;
+            t->TableName = name;
+            t->Open();
+            return t;
         };
-        TUnZipper u;
-        return std::to_string(RestoreDataFolder(u, data, sets.archive, RestoreScope::AllCompanies).files);
-    });
-    ASSERT_TRUE(restore.Paused());
-    std::vector<std::string> told;
-    std::string restored;
-    const auto waiter = db::FolderGate::SetWaiter([&](const std::string& h, db::FolderGate::Kind, int ms) {
-        if (ms < 0) return true;
-        told.push_back(h);
-        if (restored.empty()) restored = restore.Go();
-        return true;
-    });
-    os::ScopeGuard waiterBack([waiter] { db::FolderGate::SetWaiter(waiter); });
-    try {
-        db::Transaction tx{employees.get(), history.get()};
-        testsupport::AddEmployees(*employees, {{"55555555555", "Kiss Géza"}});
-        tx.Commit();
-        ADD_FAILURE() << "saved";
-    } catch (const db::EngineError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "A céget egy másik munkaállomás visszatöltése lecserélte. Válassza ki újra a céget!");
+        auto employees = table("Dolgozo_001");
+        auto history = table("DolgRegi_001");
+        const std::string number = oneFileEach ? "66666666666" : "55555555555";
+        const auto save = [&] {
+            std::optional<db::Transaction> first, second;
+            if (oneFileEach) {
+                constexpr auto kGate = db::Transaction::Gate::Always;
+                first.emplace(std::vector<db::Table*>{history.get()}, std::string(), kGate);
+                second.emplace(std::vector<db::Table*>{employees.get()}, std::string(), kGate);
+            } else {
+                first.emplace(std::vector<db::Table*>{employees.get(), history.get()});
+            }
+            testsupport::AddEmployees(*employees, {{number.c_str(), "Kiss Géza"}});
+            if (second) second->Commit();
+            first->Commit();
+        };
+        testsupport::PausedProcess restore([&](const std::function<void()>& pause) -> std::string {
+            RestoreCheckpoint = [&](const char* step) {
+                if (std::string(step) == "recorded") pause();
+            };
+            TUnZipper u;
+            return std::to_string(RestoreDataFolder(u, data, sets.archive, RestoreScope::AllCompanies).files);
+        });
+        ASSERT_TRUE(restore.Paused());
+        std::vector<std::string> told;
+        std::string restored;
+        const auto waiter =
+            db::FolderGate::SetWaiter([&](const std::string& h, db::FolderGate::Kind, int ms) {
+                if (ms < 0) return true;
+                told.push_back(h);
+                if (restored.empty()) restored = restore.Go();
+                return true;
+            });
+        os::ScopeGuard waiterBack([waiter] { db::FolderGate::SetWaiter(waiter); });
+        try {
+            save();
+            ADD_FAILURE() << "saved";
+        } catch (const db::EngineError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "A céget egy másik munkaállomás visszatöltése lecserélte. Válassza ki újra a céget!");
+        }
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(
+            told[0],
+            "Ebben az adatkönyvtárban egy visszatöltés folyamatban van (ezen vagy egy másik munkaállomáson)");
+        EXPECT_EQ(restored, std::to_string(sets.companyTables));
+        EXPECT_EQ(Tables(data), sets.newSet);
+        employees = table("Dolgozo_001");
+        history = table("DolgRegi_001");
+        save();
+        EXPECT_TRUE(table("Dolgozo_001")->Locate("DG_TORZSSZAM", db::Variant(number)));
     }
-    ASSERT_FALSE(told.empty());
-    EXPECT_EQ(
-        told[0],
-        "Ebben az adatkönyvtárban egy visszatöltés folyamatban van (ezen vagy egy másik munkaállomáson)");
-    EXPECT_EQ(restored, std::to_string(sets.companyTables));
-    EXPECT_EQ(Tables(data), sets.newSet);
-    employees = table("Dolgozo_001");
-    history = table("DolgRegi_001");
-    db::Transaction tx{employees.get(), history.get()};
-    testsupport::AddEmployees(*employees, {{"55555555555", "Kiss Géza"}});
-    tx.Commit();
-    EXPECT_TRUE(table("Dolgozo_001")->Locate("DG_TORZSSZAM", db::Variant("55555555555")));
+};
+
+TEST_F(SaveBesideRestoreTest, ASaveOverSeveralTablesWaitsForARestoreAndIsRefusedWhenItsFilesWereReplaced) {
+    SaveMeetsARestore(false);
 }
+
+TEST_F(SaveBesideRestoreTest, OneFileTransactionsHoldingTheGateAreRefusedAsOne) { SaveMeetsARestore(true); }
 
 // A table another workstation's restore replaced under an open table of this
 // program refuses a write, and says what happened and what to do.

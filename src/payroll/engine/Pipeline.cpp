@@ -306,13 +306,17 @@ void SaveRun(const PayrollRun& run, db::Table& payrollTable, const std::vector<S
     // locks; each through its own connection, so the commit is the payroll
     // table's alone (one file's, without a super-journal), and no file is
     // attached for a save.
+    // Each holds the folder's gate, as a transaction over several files
+    // does: a restore's swap waits for the whole save, or came before it and
+    // the save is refused.
+    constexpr auto kGate = db::Transaction::Gate::Always;
     std::optional<db::Transaction> recordLock, historyLock;
     if (employeeTables) {
         employeeTables->Open(employee);
-        recordLock.emplace(std::vector<db::Table*>{&employeeTables->record});
-        historyLock.emplace(std::vector<db::Table*>{&employeeTables->history});
+        recordLock.emplace(std::vector<db::Table*>{&employeeTables->record}, std::string(), kGate);
+        historyLock.emplace(std::vector<db::Table*>{&employeeTables->history}, std::string(), kGate);
     }
-    db::Transaction tx({&payrollTable});
+    db::Transaction tx(std::vector<db::Table*>{&payrollTable}, std::string(), kGate);
     if (!wasOpen) payrollTable.Open();
     payrollTable.CheckBrowseMode();
     if (employeeTables) RefuseEmployeeChanged(ctx, *employeeTables);

@@ -317,7 +317,7 @@ void Transaction::ReleaseGates() {
     }
 }
 
-Transaction::Transaction(std::vector<Table*> tables, std::string work)
+Transaction::Transaction(std::vector<Table*> tables, std::string work, Gate gate)
     : tables_(std::move(tables)), link_(std::make_unique<Link>()) {
     link_->work = std::move(work);
     if (tables_.empty()) return;
@@ -338,7 +338,7 @@ Transaction::Transaction(std::vector<Table*> tables, std::string work)
     }
     // Before any file is opened: a swap either waits for the whole
     // transaction, or came before it and its files are the swapped ones.
-    if (files.size() > 1) {
+    if (files.size() > 1 || gate == Gate::Always) {
         std::vector<std::string> folders;
         for (const std::string& f : files) folders.push_back(fs::path(f).parent_path().string());
         std::sort(folders.begin(), folders.end());

@@ -35,7 +35,13 @@ public:
     // Commit); an open table whose file a restore replaced before that is
     // refused (EngineError, "A céget egy másik munkaállomás visszatöltése
     // lecserélte..."): nothing is written.
-    explicit Transaction(std::vector<Table*> tables, std::string work = {});
+    //
+    // Gate::Always takes the gate over one file too: a save made of several
+    // one-file transactions (the payroll save) holds it from the first to
+    // the end of the last, so a swap never lands between its write and its
+    // commit.
+    enum class Gate { SeveralFiles, Always };
+    explicit Transaction(std::vector<Table*> tables, std::string work = {}, Gate gate = Gate::SeveralFiles);
     Transaction(std::initializer_list<Table*> tables) : Transaction(std::vector<Table*>(tables)) {}
     ~Transaction();
     Transaction(const Transaction&) = delete;
