@@ -735,17 +735,9 @@ protected:
             for (const V& v : r) line += v.ToString() + "|";
             out.payslips.push_back(line);
         }
-        MABTablakZarasa();
-        open = false;
-        MABOSZTablakNyitasa();
-        MABOSZOsszesit({m, "E", {}});
-        MABadatszKellekek a;
-        a.honap = m;
-        a.jelleg = "E";
-        a.fajl = AdatszolgMappa("2019", "MAB") + "001_" + std::to_string(m) + "_E.xml";
-        const MABadatszEredmeny written = AdatszolgaltatasIras(a);
-        MABOSZTablakZarasa();
-        out.file = written == MABadatszEredmeny::Kesz ? testsupport::ReadBytes(a.fajl)
+        std::string path;
+        const MABadatszEredmeny written = WriteMonthFile(m, path);
+        out.file = written == MABadatszEredmeny::Kesz ? testsupport::ReadBytes(path)
                                                       : "not written: " + std::to_string(int(written));
         return out;
     }

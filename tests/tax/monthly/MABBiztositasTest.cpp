@@ -85,18 +85,7 @@ protected:
     }
 
     // The run's message list, a month of the employees 00000000001 to 00000000099.
-    std::vector<std::string> Run(int month) {
-        if (!open) Open();
-        std::vector<std::string> messages;
-        MABOsszesitKellekek k;
-        k.honap = month;
-        k.tol = "00000000001";
-        k.ig = "00000000099";
-        k.jelleg = "E";
-        k.uzenet = [&messages](const std::string& s) { messages.push_back(s); };
-        MABOsszesit(k);
-        return messages;
-    }
+    std::vector<std::string> Run(int month) { return RunMonth(month); }
 
     // A field of the employee's first page of a sheet of the month ("-" without a page).
     static std::string First(const char* sheet, const std::string& id, int month, const char* field) {

@@ -15,6 +15,7 @@
 
 #include "core/CegKival.h"
 #include "core/DataModule1.h"
+#include "core/helpers/KimenetiMappa.h"
 #include "platform/db/Query.h"
 #include "platform/os/DayNumber.h"
 #include "support/EmployeeVersion.h"
@@ -23,6 +24,7 @@
 #include "tax/monthly/MABOsszesit.h"
 #include "tax/monthly/MABSzamfejtes.h"
 #include "tax/monthly/MABTablak.h"
+#include "tax/monthly/MABadatsz.h"
 
 namespace mabtest {
 
@@ -39,6 +41,37 @@ protected:
     void TearDown() override {
         if (open) MABTablakZarasa();
         ListFixtureTest::TearDown();
+    }
+
+    // The 1908M run's message list of month `month` "E", employees
+    // 00000000001 to 00000000099.
+    std::vector<std::string> RunMonth(int month) {
+        if (!open) Open();
+        std::vector<std::string> messages;
+        MABOsszesitKellekek k;
+        k.honap = month;
+        k.tol = "00000000001";
+        k.ig = "00000000099";
+        k.jelleg = "E";
+        k.uzenet = [&messages](const std::string& s) { messages.push_back(s); };
+        MABOsszesit(k);
+        return messages;
+    }
+
+    // The month's 1908 file "E" as the file form writes it, after the totals;
+    // the declaration tables are closed again.
+    MABadatszEredmeny WriteMonthFile(int month, std::string& path) {
+        MABTablakZarasa();
+        open = false;
+        MABOSZTablakNyitasa();
+        MABOSZOsszesit({month, "E", {}});
+        MABadatszKellekek a;
+        a.honap = month;
+        a.jelleg = "E";
+        a.fajl = path = AdatszolgMappa("2019", "MAB") + "001_" + std::to_string(month) + "_E.xml";
+        const MABadatszEredmeny written = AdatszolgaltatasIras(a);
+        MABOSZTablakZarasa();
+        return written;
     }
 
     // A picture of the form as it stands (for the eye; the tests never compare it).

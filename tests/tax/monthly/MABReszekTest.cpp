@@ -135,32 +135,12 @@ protected:
         EXPECT_EQ(Cell(p, "S576C"), "");
     }
 
-    std::vector<std::string> Run(int month) {
-        if (!open) Open();
-        std::vector<std::string> messages;
-        MABOsszesitKellekek k;
-        k.honap = month;
-        k.tol = "00000000001";
-        k.ig = "00000000099";
-        k.jelleg = "E";
-        k.uzenet = [&messages](const std::string& s) { messages.push_back(s); };
-        MABOsszesit(k);
-        return messages;
-    }
+    std::vector<std::string> Run(int month) { return RunMonth(month); }
 
     // The month's file as the 1908 file form writes it.
     std::string File(int month) {
-        MABTablakZarasa();
-        open = false;
-        MABOSZTablakNyitasa();
-        MABOSZOsszesit({month, "E", {}});
-        MABadatszKellekek a;
-        a.honap = month;
-        a.jelleg = "E";
-        a.fajl = AdatszolgMappa("2019", "MAB") + "001_" + std::to_string(month) + "_E.xml";
-        const MABadatszEredmeny written = AdatszolgaltatasIras(a);
-        MABOSZTablakZarasa();
-        return written == MABadatszEredmeny::Kesz ? testsupport::ReadBytes(a.fajl) : "";
+        std::string path;
+        return WriteMonthFile(month, path) == MABadatszEredmeny::Kesz ? testsupport::ReadBytes(path) : "";
     }
 
     static std::string Cell(const PageCells& page, const char* field) {
