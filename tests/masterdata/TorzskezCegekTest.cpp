@@ -25,6 +25,7 @@
 #include "support/CompanyFixture.h"
 #include "support/DialogTest.h"
 #include "support/DravikFiles.h"
+#include "support/RestoreHeld.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -531,24 +532,8 @@ TEST_F(CegekTest, ACompanyBeingMadeBesideARestoreIsNotMadeAndSaysWhy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto form = Open();
-        testsupport::PausedProcess restore([&](const std::function<void()>& pause) -> std::string {
-            RestoreCheckpoint = [&](const char* step) {
-                if (std::string(step) == "recorded") pause();
-            };
-            TUnZipper u;
-            return std::to_string(RestoreDataFolder(u, data, archive, RestoreScope::Full).files);
-        });
+        testsupport::RestoreHeldAtItsSwap restore(data, archive, RestoreScope::Full);
         ASSERT_TRUE(restore.Paused());
-        std::vector<std::string> told;
-        std::string restored;
-        const auto waiter =
-            db::FolderGate::SetWaiter([&](const std::string& h, db::FolderGate::Kind, int ms) {
-                if (ms < 0) return true;
-                told.push_back(h);
-                if (restored.empty()) restored = restore.Go();
-                return true;
-            });
-        os::ScopeGuard waiterBack([waiter] { db::FolderGate::SetWaiter(waiter); });
         std::vector<bool> gateFree;
         dialogs.onShow = [&](const ui::DialogRequest&) {
             gateFree.push_back(testsupport::DataFolderGateFree());
@@ -563,12 +548,12 @@ TEST_F(CegekTest, ACompanyBeingMadeBesideARestoreIsNotMadeAndSaysWhy) {
                   std::string(c.said) +
                       "\rKözben egy másik munkaállomás visszatöltötte az adatkönyvtárat, ezért a(z) 002 kódú "
                       "cég nem jött létre. Kérem, ismételje meg!");
-        EXPECT_TRUE(gateFree.back());  // the restore held it at the question
-        ASSERT_FALSE(told.empty());
+        EXPECT_TRUE(gateFree.back());  // at the message; at the question the restore held it
+        ASSERT_FALSE(restore.told.empty());
         EXPECT_EQ(
-            told[0],
+            restore.told[0],
             "Ebben az adatkönyvtárban egy visszatöltés folyamatban van (ezen vagy egy másik munkaállomáson)");
-        EXPECT_NE(restored.rfind("error", 0), 0u) << restored;
+        EXPECT_NE(restore.restored.rfind("error", 0), 0u) << restore.restored;
         EXPECT_EQ(Codes(), std::vector<std::string>{"001"});
         EXPECT_TRUE(CompanyFiles("002").empty());
         EXPECT_TRUE(CegLetrehozasJelek(data).empty());

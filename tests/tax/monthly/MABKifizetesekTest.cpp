@@ -8,7 +8,6 @@
 
 #include "payroll/engine/Pipeline.h"
 #include "payroll/engine/RunLoader.h"
-#include "platform/db/Query.h"
 #include "platform/os/DayNumber.h"
 #include "tax/monthly/MABLepesFixture.h"
 
@@ -70,19 +69,11 @@ protected:
     }
 
     // The sum of the employee's saved September rows of the items.
-    static double Saved(const std::string& id, std::initializer_list<const char*> codes) {
-        double sum = 0;
-        for (const char* code : codes) {
-            db::Query q;
-            q.DatabaseName = AktualisAlias;
-            q.SetSQL(
-                "SELECT TOTAL(SF_OSSZEG) FROM Szamfejt_001 WHERE SF_DGTORZSSZAM = :t AND SF_HONAP = 9 AND "
-                "SF_JCKOD = :k");
-            q.ParamByName("t").SetAsString(id);
-            q.ParamByName("k").SetAsString(code);
-            q.Open();
-            sum += q.Fields(0).AsFloat();
-        }
+    static long long Saved(const std::string& id, std::initializer_list<const char*> codes) {
+        const std::map<std::string, long long> saved = MABTest::Saved(id, 9);
+        long long sum = 0;
+        for (const char* code : codes)
+            if (const auto it = saved.find(code); it != saved.end()) sum += it->second;
         return sum;
     }
 
