@@ -151,6 +151,28 @@ const ui::ControlRow<F> kDravik[] = {
 
 }  // namespace
 
+namespace {
+
+const QString kUzenet = QStringLiteral("Üzenet");
+
+void Uzen(const QString& text, ui::Icon icon) { ui::MessageBox(kUzenet, text, icon, ui::Ok); }
+
+// A failure of a company being made because a restore replaced the folder's
+// tables meanwhile.
+bool Visszatoltve(const std::exception& e) {
+    const auto* engine = dynamic_cast<const db::EngineError*>(&e);
+    return engine && engine->Code() == db::EngineError::FileReplaced;
+}
+
+QString VisszatoltveSzoveg(const std::string& code) {
+    return QStringLiteral(
+               "Közben egy másik munkaállomás visszatöltötte az adatkönyvtárat, ezért a(z) %1 kódú cég nem "
+               "jött létre. Kérem, ismételje meg!")
+        .arg(QString::fromStdString(code));
+}
+
+}  // namespace
+
 std::string CegKodFormaz(int number) {
     if (number < 10) return "00" + std::to_string(number);
     if (number < 100) return "0" + std::to_string(number);
@@ -310,11 +332,24 @@ void TTorzskezCegekForm::Postazas() {
     // go before the caller shows anything: a backup waits for the work,
     // never for a message left open.
     os::ScopeGuard vege([this] { JelVege(); });
+    const bool inserting = Mode() == Insert;
     try {
         MaintenanceForm::Postazas();
     } catch (const CegLetrehozasFolyamatban& e) {
         // The code is being made on another workstation: the row stays typed.
         ui::MessageBox(QStringLiteral("Üzenet"), QString::fromStdString(e.what()), ui::Icon::Error, ui::Ok);
+    } catch (const db::EngineError& e) {
+        if (!inserting || !Visszatoltve(e)) throw;
+        // The register was replaced while the mark waited for the restore:
+        // the row went nowhere. The form reads the restored register, so the
+        // new company can be made again at once.
+        const std::string code = Table().FieldByName("CG_KOD").AsString();
+        JelVege();
+        Megsem();
+        Table().Close();
+        Table().Open();
+        Uzen(QStringLiteral("HIBA történt! ") + hibaJel_ + "\r" + VisszatoltveSzoveg(code), ui::Icon::Error);
+        return;
     }
     if (jelMarad_) return;  // said once the company is filled
     JelVege();
@@ -391,14 +426,6 @@ void TTorzskezCegekForm::EnterTag(int tag) {
     next[tag - 1].first->setFocus();
 }
 
-namespace {
-
-const QString kUzenet = QStringLiteral("Üzenet");
-
-void Uzen(const QString& text, ui::Icon icon) { ui::MessageBox(kUzenet, text, icon, ui::Ok); }
-
-}  // namespace
-
 void TTorzskezCegekForm::BitBtnElozoEviAdatmasolasClick() {
     if (Mode() != Browse) return;
     std::string chosen;
@@ -455,7 +482,11 @@ bool TTorzskezCegekForm::ElozoEviCegMasol(const std::string& oldCode) {
         // The company is carried over whole or not at all: its mark stays
         // until the last table is filled, also across a killed program.
         jelMarad_ = true;
-        os::ScopeGuard reset([this] { jelMarad_ = false; });
+        const char* const jel = std::exchange(hibaJel_, "#03");
+        os::ScopeGuard reset([this, jel] {
+            jelMarad_ = false;
+            hibaJel_ = jel;
+        });
         Postazas();
     }
     if (!UjCegKesz) return false;
@@ -465,21 +496,21 @@ bool TTorzskezCegekForm::ElozoEviCegMasol(const std::string& oldCode) {
         ProgressBar1->setValue(0);
     });
     ElozoEviMaradek maradek;
-    const std::optional<std::string> error = UjCegFeltolt(code, [&] {
-        maradek = ElozoEviTablakMasol(oldCode, code, year, os::Today(), [this](const char* label, int rows) {
-            if (label) {
-                Label15->setText(QString::fromUtf8(label));
-                ProgressBar1->setMaximum(rows);
-                ProgressBar1->setValue(0);
-            } else {
-                ProgressBar1->setValue(ProgressBar1->value() + 1);
-            }
+    const std::optional<QString> error = UjCegFeltolt(
+        code, QStringLiteral("A cég nem jött létre; a másolás a hiba javítása után megismételhető."), [&] {
+            maradek =
+                ElozoEviTablakMasol(oldCode, code, year, os::Today(), [this](const char* label, int rows) {
+                    if (label) {
+                        Label15->setText(QString::fromUtf8(label));
+                        ProgressBar1->setMaximum(rows);
+                        ProgressBar1->setValue(0);
+                    } else {
+                        ProgressBar1->setValue(ProgressBar1->value() + 1);
+                    }
+                });
         });
-    });
     if (error) {
-        Uzen(QStringLiteral("HIBA történt! #03") + "\r" + QString::fromStdString(*error) + "\r" +
-                 QStringLiteral("A cég nem jött létre; a másolás a hiba javítása után megismételhető."),
-             ui::Icon::Error);
+        Uzen(QStringLiteral("HIBA történt! #03") + "\r" + *error, ui::Icon::Error);
         return false;
     }
     Uzen(QStringLiteral("Cég létrehozva..."), ui::Icon::Information);
@@ -491,8 +522,8 @@ bool TTorzskezCegekForm::ElozoEviCegMasol(const std::string& oldCode) {
     return true;
 }
 
-std::optional<std::string> TTorzskezCegekForm::UjCegFeltolt(const std::string& code,
-                                                            const std::function<void()>& fill) {
+std::optional<QString> TTorzskezCegekForm::UjCegFeltolt(const std::string& code, const QString& ujra,
+                                                        const std::function<void()>& fill) {
     jelKod_.clear();
     // Whatever else ends the filling leaves the company marked for the
     // start-up, and the gate free; once the mark is removed this does nothing.
@@ -507,7 +538,8 @@ std::optional<std::string> TTorzskezCegekForm::UjCegFeltolt(const std::string& c
         }
         if (Table().Active()) Table().First();
         felulirt_.clear();  // gone with the company
-        return std::string(e.what());
+        if (Visszatoltve(e)) return VisszatoltveSzoveg(code);
+        return QString::fromStdString(e.what()) + "\r" + ujra;
     }
     CegLetrehozasJelTorol(code);
     FelulirtTablakUzen();
@@ -691,7 +723,11 @@ void TTorzskezCegekForm::BitBtnDravikAdatmasolasClick() {
             // The company is taken over whole or not at all: its mark stays
             // until the last table is copied, also across a killed program.
             jelMarad_ = true;
-            os::ScopeGuard reset([this] { jelMarad_ = false; });
+            const char* const jel = std::exchange(hibaJel_, "#06");
+            os::ScopeGuard reset([this, jel] {
+                jelMarad_ = false;
+                hibaJel_ = jel;
+            });
             Postazas();
         }
         if (!UjCegKesz) return;
@@ -705,16 +741,16 @@ void TTorzskezCegekForm::BitBtnDravikAdatmasolasClick() {
             }
         };
         ElozoEviMaradek maradek;
-        const std::optional<std::string> error = UjCegFeltolt(code, [&] {
-            DravikEredmeny tables = DravikTablakMasol(terv, companyFolder, code, year, os::Today(), progress);
-            cut.insert(cut.end(), tables.vagott.begin(), tables.vagott.end());
-            maradek = std::move(tables.maradek);
-        });
+        const std::optional<QString> error = UjCegFeltolt(
+            code, QStringLiteral("A cég nem jött létre; az adatátvitel a hiba javítása után megismételhető."),
+            [&] {
+                DravikEredmeny tables =
+                    DravikTablakMasol(terv, companyFolder, code, year, os::Today(), progress);
+                cut.insert(cut.end(), tables.vagott.begin(), tables.vagott.end());
+                maradek = std::move(tables.maradek);
+            });
         if (error) {
-            Uzen(QStringLiteral("HIBA történt! #06") + "\r" + QString::fromStdString(*error) + "\r" +
-                     QStringLiteral(
-                         "A cég nem jött létre; az adatátvitel a hiba javítása után megismételhető."),
-                 ui::Icon::Error);
+            Uzen(QStringLiteral("HIBA történt! #06") + "\r" + *error, ui::Icon::Error);
             ProgressBar2->setValue(0);
             return;
         }

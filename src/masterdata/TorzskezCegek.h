@@ -90,8 +90,11 @@ private:
     // save is over or has failed, and before anything is said of it.
     void JelVege();
     // Fills the tables of the company a save left complete and marked; the
-    // mark goes before the caller says anything. The failure's text, if any.
-    std::optional<std::string> UjCegFeltolt(const std::string& code, const std::function<void()>& fill);
+    // mark goes before the caller says anything. The failure's text, if any,
+    // after "HIBA történt! #0n": the error and `ujra`, or that a restore
+    // took the company away.
+    std::optional<QString> UjCegFeltolt(const std::string& code, const QString& ujra,
+                                        const std::function<void()>& fill);
     // Names the tables of a gone company the new one overwrote, once its
     // mark and gate are gone.
     void FelulirtTablakUzen();
@@ -103,6 +106,9 @@ private:
     // The creation mark outlives a complete insert: the caller fills the
     // new tables and removes it when they are done.
     bool jelMarad_ = false;
+    // Numbers a failure of the company being made, after "HIBA történt! ":
+    // "#01" for the register's own save, else the copy's or the take-over's.
+    const char* hibaJel_ = "#01";
     std::string jelKod_;      // the code whose mark this post holds; empty: none
     bool jelIrva_ = false;    // this post wrote the mark (none was there)
     bool sorMentve_ = false;  // this post saved the row, which stands

@@ -21,6 +21,7 @@
 #include "platform/os/System.h"
 #include "platform/os/TempDir.h"
 #include "support/Golden.h"
+#include "support/RestoreHeld.h"
 
 using namespace backuptest;
 
@@ -693,24 +694,8 @@ protected:
             if (second) second->Commit();
             first->Commit();
         };
-        testsupport::PausedProcess restore([&](const std::function<void()>& pause) -> std::string {
-            RestoreCheckpoint = [&](const char* step) {
-                if (std::string(step) == "recorded") pause();
-            };
-            TUnZipper u;
-            return std::to_string(RestoreDataFolder(u, data, sets.archive, RestoreScope::AllCompanies).files);
-        });
+        testsupport::RestoreHeldAtItsSwap restore(data, sets.archive, RestoreScope::AllCompanies);
         ASSERT_TRUE(restore.Paused());
-        std::vector<std::string> told;
-        std::string restored;
-        const auto waiter =
-            db::FolderGate::SetWaiter([&](const std::string& h, db::FolderGate::Kind, int ms) {
-                if (ms < 0) return true;
-                told.push_back(h);
-                if (restored.empty()) restored = restore.Go();
-                return true;
-            });
-        os::ScopeGuard waiterBack([waiter] { db::FolderGate::SetWaiter(waiter); });
         try {
             save();
             ADD_FAILURE() << "saved";
@@ -718,11 +703,11 @@ protected:
             EXPECT_EQ(std::string(e.what()),
                       "A céget egy másik munkaállomás visszatöltése lecserélte. Válassza ki újra a céget!");
         }
-        ASSERT_FALSE(told.empty());
+        ASSERT_FALSE(restore.told.empty());
         EXPECT_EQ(
-            told[0],
+            restore.told[0],
             "Ebben az adatkönyvtárban egy visszatöltés folyamatban van (ezen vagy egy másik munkaállomáson)");
-        EXPECT_EQ(restored, std::to_string(sets.companyTables));
+        EXPECT_EQ(restore.restored, std::to_string(sets.companyTables));
         EXPECT_EQ(Tables(data), sets.newSet);
         employees = table("Dolgozo_001");
         history = table("DolgRegi_001");

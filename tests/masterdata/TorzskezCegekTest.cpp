@@ -10,15 +10,22 @@
 #include <filesystem>
 #include <optional>
 
+#include "backup/DataFolderBackup.h"
+#include "backup/zip/Zipper.h"
 #include "controls/DBControls.h"
 #include "core/CegTablak.h"
 #include "core/SegedUnitDb.h"
 #include "core/StartValues.h"
+#include "masterdata/DravikAtvetel.h"
 #include "masterdata/TorzskezCegek.h"
 #include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
+#include "platform/os/ScopeGuard.h"
 #include "support/ActiveWindow.h"
 #include "support/CompanyFixture.h"
 #include "support/DialogTest.h"
+#include "support/DravikFiles.h"
+#include "support/RestoreHeld.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -462,3 +469,110 @@ TEST_P(FailedCreationTest, TheGateIsFreeBeforeAnythingIsSaid) {
 
 INSTANTIATE_TEST_SUITE_P(Cegek, FailedCreationTest, ::testing::ValuesIn(kFailedCreations),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A company of the other program's folder to take over: its payment places.
+void TakeOverFolder() {
+    const std::string folder = DravikAlapKonyvtar();
+    testsupport::WriteDbf(folder + "/cegek.dbf", {{"SORSZAM", 'C', 5}, {"D_CEGNEV", 'C', 20}},
+                          {{"    7", "Atvett"}});
+    testsupport::WriteDbf(folder + "/7/kparam.dbf", {{"CEG1", 'C', 40}, {"ADOSZAM", 'C', 13}},
+                          {{"Atvett Kft", "87654321-2-42"}});
+    testsupport::WriteDbf(folder + "/7/KIFHELY.DBF", {{"KOD", 'C', 6}, {"NEV", 'C', 20}},
+                          {{"000001", "Kozpont"}});
+    testsupport::KonDVIr(
+        {{"KifHely", "KH_KOD", "KIFHELY", "KOD", ""}, {"KifHely", "KH_NEV", "KIFHELY", "NEV", ""}});
+}
+
+}  // namespace
+
+// A company being made (a new one, last year's copy, the take-over) while a
+// restore of the whole folder is in its swap waits for it, naming it; the
+// register it read is then gone, so the company is not made: nothing of it
+// stays, and the user is told why and to do it again, which then makes it.
+TEST_F(CegekTest, ACompanyBeingMadeBesideARestoreIsNotMadeAndSaysWhy) {
+    testsupport::MakeCompany("001", "Első", "Első");
+    LastYearCompany();
+    TakeOverFolder();
+    const std::string data = AliasUtvonal(AktualisAlias);
+    const std::string memory = std::exchange(BackupMemoryFolder, home.Path() + "/shm");
+    os::ScopeGuard memoryBack([memory] { BackupMemoryFolder = memory; });
+    fs::create_directories(BackupMemoryFolder);
+    fs::create_directories(data + "/Ment");
+    const std::string archive = data + "/Ment/TR19_19-05-02_14-30-05.zip";
+    {
+        TZipper z;
+        ASSERT_GT(BackupDataFolder(z, data, archive), 0);
+    }
+    const auto holder = db::FolderGate::SetHolder(DataFolderGateHolder);
+    os::ScopeGuard holderBack([holder] { db::FolderGate::SetHolder(holder); });
+    struct Case {
+        const char* what;
+        const char* said;
+        std::function<void(TTorzskezCegekForm&)> make;  // up to its one question
+    };
+    const Case cases[] = {
+        {"new company", "HIBA történt! #01",
+         [&](TTorzskezCegekForm& form) {
+             form.BitBtn5->click();
+             QTest::keyClicks(form.CG_NEV, "Masodik Kft");
+             QTest::keyClicks(form.CG_RNEV, "Rovid");
+             QTest::keyClicks(form.CG_ADOSZAM, "12345678142");
+             form.BitBtn11->click();
+         }},
+        {"last year's copy", "HIBA történt! #03",
+         [](TTorzskezCegekForm& form) { EXPECT_FALSE(form.ElozoEviCegMasol("005")); }},
+        {"take-over", "HIBA történt! #06",
+         [](TTorzskezCegekForm& form) {
+             form.BitBtnDRCegekFelgyujt->click();
+             form.BitBtnDravikAdatmasolas->click();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto form = Open();
+        testsupport::RestoreHeldAtItsSwap restore(data, archive, RestoreScope::Full);
+        ASSERT_TRUE(restore.Paused());
+        std::vector<bool> gateFree;
+        dialogs.onShow = [&](const ui::DialogRequest&) {
+            gateFree.push_back(testsupport::DataFolderGateFree());
+        };
+        const size_t first = dialogs.Shown().size();
+        dialogs.Answer(ui::Yes);  // "Valóban végrehajtja a rögzítést?"
+        dialogs.Answer(ui::Ok);
+        c.make(*form);
+        dialogs.onShow = nullptr;
+        ASSERT_EQ(dialogs.Shown().size(), first + 2);
+        EXPECT_EQ(dialogs.Text(first + 1),
+                  std::string(c.said) +
+                      "\rKözben egy másik munkaállomás visszatöltötte az adatkönyvtárat, ezért a(z) 002 kódú "
+                      "cég nem jött létre. Kérem, ismételje meg!");
+        EXPECT_TRUE(gateFree.back());  // at the message; at the question the restore held it
+        ASSERT_FALSE(restore.told.empty());
+        EXPECT_EQ(
+            restore.told[0],
+            "Ebben az adatkönyvtárban egy visszatöltés folyamatban van (ezen vagy egy másik munkaállomáson)");
+        EXPECT_NE(restore.restored.rfind("error", 0), 0u) << restore.restored;
+        EXPECT_EQ(Codes(), std::vector<std::string>{"001"});
+        EXPECT_TRUE(CompanyFiles("002").empty());
+        EXPECT_TRUE(CegLetrehozasJelek(data).empty());
+        EXPECT_TRUE(FelbeszakadtCegekTorlese().empty());
+
+        // Done again, the company is made in the restored register.
+        dialogs.Answer(ui::Yes);
+        form->BitBtn5->click();
+        EXPECT_EQ(form->CG_KOD->Text(), "002");
+        QTest::keyClicks(form->CG_NEV, "Masodik Kft");
+        QTest::keyClicks(form->CG_RNEV, "Rovid");
+        QTest::keyClicks(form->CG_ADOSZAM, "12345678142");
+        form->BitBtn11->click();
+        EXPECT_TRUE(form->UjCegKesz);
+        EXPECT_EQ(Codes(), (std::vector<std::string>{"001", "002"}));
+        EXPECT_EQ(CompanyFiles("002").size(), kKeszlet.size());
+        // The next case's form reads a register without it, as the restore leaves it.
+        CegTablakTorlese("002");
+        ASSERT_TRUE(dm->TableCegek->Locate("CG_KOD", "002"));
+        dm->TableCegek->Delete();
+    }
+}

@@ -37,6 +37,9 @@ public:
     static constexpr int RequiredFieldMissing = 9732;
     static constexpr int RecordDeleted = 8708;
     static constexpr int RecordChanged = 10259;
+    // The table's file was replaced or removed under its open connection (a
+    // restore swapped the folder's tables in).
+    static constexpr int FileReplaced = 1032;
     EngineError(int code, const std::string& message) : DatabaseError(message), code_(code) {}
     int Code() const { return code_; }
 

@@ -125,6 +125,8 @@ EngineError NoSuchTable(const std::string& name, const std::string& path) {
     return EngineError(SQLITE_CANTOPEN, name + ": A tábla nem létezik (" + path + ")");
 }
 
+static_assert(EngineError::FileReplaced == SQLITE_READONLY_DBMOVED);
+
 EngineError MakeError(sqlite3* db, int rc, const std::string& context) {
     const int ext = db ? sqlite3_extended_errcode(db) : rc;
     const std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -152,7 +154,7 @@ EngineError MakeError(sqlite3* db, int rc, const std::string& context) {
     // Another workstation's work, said as such: a table replaced under this
     // connection (a restore renamed its new file over it, or removed it) is
     // no read-only table, and a locked one is no fault of the table.
-    if (ext == SQLITE_READONLY_DBMOVED)
+    if (ext == EngineError::FileReplaced)
         return EngineError(ext, prefix +
                                     "A céget egy másik munkaállomás visszatöltése lecserélte. Válassza ki "
                                     "újra a céget!");

@@ -420,7 +420,7 @@ Transaction::Transaction(std::vector<Table*> tables, std::string work, Gate gate
         if (!link_->gates.empty())
             for (const Table* t : tables_)
                 if (t->FileReplaced())
-                    throw EngineError(SQLITE_READONLY_DBMOVED,
+                    throw EngineError(EngineError::FileReplaced,
                                       "A céget egy másik munkaállomás visszatöltése lecserélte. Válassza ki "
                                       "újra a céget!");
         if (groups.size() > 1) {

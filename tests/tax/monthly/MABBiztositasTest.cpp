@@ -68,22 +68,6 @@ protected:
         payroll::SaveRun(run, szamfejt);
     }
 
-    // The month's saved amounts of the employee by pay item.
-    static std::map<std::string, long long> Saved(const std::string& id, int month) {
-        db::Query q;
-        q.DatabaseName = AktualisAlias;
-        q.SetSQL(
-            "SELECT SF_JCKOD, SUM(SF_OSSZEG) AS OSSZEG FROM Szamfejt_001 WHERE SF_DGTORZSSZAM = :t AND "
-            "SF_HONAP = :h GROUP BY SF_JCKOD");
-        q.ParamByName("t").SetAsString(id);
-        q.ParamByName("h").SetAsInteger(month);
-        q.Open();
-        std::map<std::string, long long> out;
-        for (; !q.Eof(); q.Next())
-            out[q.FieldByName("SF_JCKOD").AsString()] = std::llround(q.FieldByName("OSSZEG").AsFloat());
-        return out;
-    }
-
     // The run's message list, a month of the employees 00000000001 to 00000000099.
     std::vector<std::string> Run(int month) { return RunMonth(month); }
 

@@ -3,6 +3,8 @@
 // and the pages of a sheet read back as text.
 #pragma once
 
+#include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -205,6 +207,22 @@ protected:
                 out.push_back(line);
             }
         }
+        return out;
+    }
+
+    // The month's saved amounts of the employee by pay item.
+    static std::map<std::string, long long> Saved(const std::string& id, int month) {
+        db::Query q;
+        q.DatabaseName = AktualisAlias;
+        q.SetSQL(
+            "SELECT SF_JCKOD, SUM(SF_OSSZEG) AS OSSZEG FROM Szamfejt_001 WHERE SF_DGTORZSSZAM = :t AND "
+            "SF_HONAP = :h GROUP BY SF_JCKOD");
+        q.ParamByName("t").SetAsString(id);
+        q.ParamByName("h").SetAsInteger(month);
+        q.Open();
+        std::map<std::string, long long> out;
+        for (; !q.Eof(); q.Next())
+            out[q.FieldByName("SF_JCKOD").AsString()] = std::llround(q.FieldByName("OSSZEG").AsFloat());
         return out;
     }
 

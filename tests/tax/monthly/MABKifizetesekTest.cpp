@@ -1,0 +1,133 @@
+// A month paid on several dates, each payment computed and saved by the
+// payroll as the form saves it, in either order of entry: the 1908M adds
+// every payment of the month once, so its allowances stand as the rows give
+// them and never beyond their monthly amounts.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "payroll/engine/Pipeline.h"
+#include "payroll/engine/RunLoader.h"
+#include "platform/os/DayNumber.h"
+#include "tax/monthly/MABLepesFixture.h"
+
+namespace mabtest {
+namespace {
+
+using V = db::Variant;
+
+struct Payment {
+    int day;        // of September
+    double amount;  // the wage's, or the bonus's (item 120)
+    bool wage;
+};
+
+class MonthPaymentsTest : public MABLepesTest {
+protected:
+    void SetUp() override {
+        MABLepesTest::SetUp();
+        testsupport::AddRows("Cegek", {"CG_KOD"}, {{"001"}});
+        testsupport::AddRows("MHely_001", {"MH_KOD", "MH_NEV", "MH_KHKOD"}, {{"000001", "Iroda", "000001"}});
+        loader =
+            std::make_unique<payroll::RunLoader>(payroll::RunLoaderSettings{AktualisAlias, "", "001", 2019});
+        table.DatabaseName = AktualisAlias;
+        table.TableName = "Szamfejt_001";
+    }
+
+    // A monthly-paid employee of 8 hours a day, liable to every contribution.
+    void Employee(const std::string& id, double wage, const Fields& more) {
+        Fields fields = {
+            {"DG_MHKOD", V("000001")}, {"DG_MUNKAREND", V("1")},    {"DG_BELEPDAT", V("2015.01.01")},
+            {"DG_BERFORM", V("1")},    {"DG_ALAPBER", V(wage)},     {"DG_NAPIKOTORA", V(8)},
+            {"DG_NYUGJAR", V("I")},    {"DG_EGBIZJARTERM", V("I")}, {"DG_EGBIZJARPENZ", V("I")},
+            {"DG_MPJDOLG", V("I")},    {"DG_SZABKER", V(25)}};
+        fields.insert(fields.end(), more.begin(), more.end());
+        MABLepesTest::Employee(id, fields);
+    }
+
+    // September's payment of the date, saved as the payroll form saves it:
+    // the base wage on the month's first payment date, a bonus typed.
+    void Pay(const std::string& id, const Payment& p) {
+        payroll::RunContext ctx = loader->Load(id, 9, os::EncodeDate(2019, 9, p.day));
+        ctx.message = [](payroll::MessageKind, const std::string&) {};
+        ctx.HonapSzamfejtve = payroll::MonthAlreadyComputed(ctx);
+        payroll::PayrollRun run(ctx);
+        payroll::Szamf(run);
+        if (!p.wage) {
+            payroll::SzamfejtRow row = payroll::NewResultRow(run);
+            const payroll::FieldValues* item = ctx.PayItem("120");
+            ASSERT_NE(item, nullptr);
+            row.SF_JCKOD = "120";
+            row.SF_JCTIPUS = item->Text("JC_TIPUS");
+            row.SF_JCNEV = item->Text("JC_NEV");
+            row.SF_OSSZEG = row.SF_ADOALAP = row.SF_JARALAP = p.amount;
+            ctx.ModositottKod = "120";
+            payroll::UjraSzamol(run, [&row](payroll::WorkingSet& ws) { ws.Post(-1, row); });
+        }
+        const std::vector<payroll::SzamfejtRow> startedFrom = payroll::SavedMonthRows(ctx);
+        payroll::SaveRun(run, table, &startedFrom, {});
+    }
+
+    // The sum of the employee's saved September rows of the items.
+    static long long Saved(const std::string& id, std::initializer_list<const char*> codes) {
+        const std::map<std::string, long long> saved = MABTest::Saved(id, 9);
+        long long sum = 0;
+        for (const char* code : codes)
+            if (const auto it = saved.find(code); it != saved.end()) sum += it->second;
+        return sum;
+    }
+
+    // A cell of the employee's September declaration, summed over its pages.
+    static double Cell(const std::string& sheet, const std::string& id, const std::string& cell) {
+        double sum = 0;
+        for (const PageCells& page : Read(sheet, id))
+            if (const auto it = page.find(cell); it != page.end()) sum += std::stod(it->second);
+        return sum;
+    }
+
+    std::unique_ptr<payroll::RunLoader> loader;
+    db::Table table;
+};
+
+// D: 180 000 and a 20 000 bonus, two children (266 660 a month, used against
+// the contributions too). E: 200 000, SZHA allowance code 18 (the minimum
+// wage, 149 000, at half the rate), a 30 000 bonus and a 50 000 one. Each in
+// the order where a payment dated before a saved one is saved last, and in
+// date order.
+TEST_F(MonthPaymentsTest, TheDeclarationAddsEveryPaymentOfTheMonthOnce) {
+    const std::string d = "00000000004", e = "00000000005";
+    Employee(d, 180000, {{"DG_CSALKEDV", V(266660)}, {"DG_CSJARKEDVERV", V("I")}});
+    Employee(e, 200000, {{"DG_SZHA", V("I")}, {"DG_SZHAKEDVKOD", V("18")}});
+    struct Case {
+        const char* name;
+        std::vector<Payment> d, e;
+        double contributionAllowance;  // D's 561C, as the order of computation splits the allowance
+    };
+    const Payment dWage{20, 180000, true}, dBonus{10, 20000, false};
+    const Payment eWage{5, 200000, true}, eBonus{20, 30000, false}, eEarly{1, 50000, false};
+    const Case cases[] = {
+        {"the earlier payment saved last", {dWage, dBonus}, {eWage, eBonus, eEarly}, 12999},
+        {"in date order", {dBonus, dWage}, {eEarly, eWage, eBonus}, 9999},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Payment& p : c.d) Pay(d, p);
+        for (const Payment& p : c.e) Pay(e, p);
+        EXPECT_EQ(Saved(d, {"314A"}), 266660);
+        EXPECT_EQ(Saved(e, {"327"}), 149000);
+        EXPECT_EQ(Saved(e, {"328"}), 13038);
+
+        RunMonth(9);  // its words on the fixture's missing data (FEOR, dependants) do not matter here
+        EXPECT_EQ(Cell("MAB09", d, "S561C"), c.contributionAllowance);
+        EXPECT_EQ(Cell("MAB09", d, "S561C"),
+                  Saved(d, {"700A", "706A", "707A"}) - Saved(d, {"300", "306", "307"}));
+        EXPECT_EQ(Cell("MAB12", e, "S675A"), 149000);
+        EXPECT_EQ(Cell("MAB12", e, "S675C"), 13038);
+        MABTablakZarasa();
+        open = false;
+        testsupport::RunCommand("sqlite3 '" + EvKonyvtar() + "/Szamfejt_001.DB' 'DELETE FROM Szamfejt_001'");
+    }
+}
+
+}  // namespace
+}  // namespace mabtest
