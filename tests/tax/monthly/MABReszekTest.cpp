@@ -180,6 +180,18 @@ TEST_F(ReszekTest, EachPartIsDeclaredUnderItsOwnVersion) {
     EXPECT_NE(file.find("20190716"), std::string::npos);
 }
 
+TEST_F(ReszekTest, AnInsuredPeriodRowJoinsThePartOfItsDays) {
+    // A row of item 136 for each part: no page of its own, and the rows
+    // after it still add up on their part's pages.
+    Retire(os::EncodeDate(2019, 7, 16));
+    July({{"100", 143478, D(7, 1), D(7, 15)},
+          {"100", 156522, D(7, 16), D(7, 31)},
+          {"136", 0, D(7, 1), D(7, 15)},
+          {"136", 0, D(7, 16), D(7, 31)}});
+    EXPECT_TRUE(Of(Run(7)).empty());
+    ExpectJuly();
+}
+
 TEST_F(ReszekTest, ThePayrollsSplitMonthIsDeclaredTheSameInEitherOrder) {
     // The version filed when it happened, then July computed.
     Retire(os::EncodeDate(2019, 7, 16));
