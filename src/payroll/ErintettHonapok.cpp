@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "core/SzamfejtettHonapok.h"
+#include "payroll/engine/EmployeeVersions.h"
 #include "payroll/engine/WageDays.h"
 #include "platform/os/DayNumber.h"
 
@@ -22,16 +23,36 @@ Nyom NyomOf(const SzamfejtRow& r) {
     return {r.SF_JCKOD, std::floor(r.SF_TOL), std::floor(r.SF_IG), r.SF_NAP.value_or(0)};
 }
 
+// Whether a row's days in month `honap` are an absence there, by the
+// version that month's run reads them with: a child-care benefit drawn
+// beside work in that month excuses no day of it, whatever the run's month
+// holds.
+class HonapTavollete {
+public:
+    explicit HonapTavollete(const RunContext& ctx) : ctx_(ctx) {}
+    bool operator()(const SzamfejtRow& r, int honap) {
+        auto it = valtozatok_.find(honap);
+        if (it == valtozatok_.end())
+            it = valtozatok_.emplace(honap, VersionsOfMonth(ctx_, ctx_.year, honap)).first;
+        return IsAbsenceOfMonth(ctx_, r, it->second, ctx_.year, honap);
+    }
+
+private:
+    const RunContext& ctx_;
+    std::map<int, MonthVersions> valtozatok_;
+};
+
 // The absences of months other than `honap` among `rows` that reach into
 // it, as a short text that tells one set from another (a 64-bit FNV-1a
 // hash of them in order): it fits a spare text field of the rows.
-std::string SorokAlapja(const RunContext& ctx, const std::vector<SzamfejtRow>& rows, int honap) {
+std::string SorokAlapja(const RunContext& ctx, const std::vector<SzamfejtRow>& rows, int honap,
+                        HonapTavollete& tavollet) {
     const double elso = os::EncodeDate(ctx.year, honap, 1);
     const double utolso = os::EncodeDate(ctx.year, honap, os::DaysInMonth(ctx.year, honap));
     std::multiset<Nyom> nyomok;
     for (const SzamfejtRow& r : rows)
         if (r.SF_HONAP.value_or(0) != honap && r.SF_JCKOD < "800" && r.SF_TOL != 0 && r.SF_IG != 0 &&
-            std::floor(r.SF_TOL) <= utolso && std::floor(r.SF_IG) >= elso && IsAbsence(ctx, r.SF_JCKOD))
+            std::floor(r.SF_TOL) <= utolso && std::floor(r.SF_IG) >= elso && tavollet(r, honap))
             nyomok.insert(NyomOf(r));
     uint64_t h = 14695981039346656037ull;
     const auto add = [&h](const std::string& s) {
@@ -63,11 +84,16 @@ ErintettJeloles ErintettHonapokJelolese(const PayrollRun& run, const std::vector
     std::vector<Nyom> valtozott;
     std::set_symmetric_difference(elotte.begin(), elotte.end(), utana.begin(), utana.end(),
                                   std::back_inserter(valtozott));
+    HonapTavollete tavollet(ctx);
     std::set<int> erintett;
     for (const auto& [code, tol, ig, nap] : valtozott) {
-        if (tol == 0 || ig == 0 || !IsAbsence(ctx, code)) continue;
+        if (tol == 0 || ig == 0) continue;
+        SzamfejtRow r;
+        r.SF_JCKOD = code;
+        r.SF_TOL = tol;
+        r.SF_IG = ig;
         for (int h = HonapNapja(tol); h <= std::min(HonapNapja(ig), 12); ++h)
-            if (h != ctx.month && mentett.count(h)) erintett.insert(h);
+            if (h != ctx.month && mentett.count(h) && tavollet(r, h)) erintett.insert(h);
     }
     // The employee's saved rows before the save and after it: the run's
     // rows in place of those it started from.
@@ -81,10 +107,11 @@ ErintettJeloles ErintettHonapokJelolese(const PayrollRun& run, const std::vector
     mentes.insert(mentes.end(), run.rows.Rows().begin(), run.rows.Rows().end());
     ErintettJeloles out;
     for (int h : erintett) {
-        const std::string utanaAlap = SorokAlapja(ctx, mentes, h);
+        const std::string utanaAlap = SorokAlapja(ctx, mentes, h, tavollet);
         const auto jelolt = jeloltek.find(h);
         // Not marked: computed with the saved rows as they stand.
-        const std::string alap = jelolt == jeloltek.end() ? SorokAlapja(ctx, elotteSorok, h) : jelolt->second;
+        const std::string alap =
+            jelolt == jeloltek.end() ? SorokAlapja(ctx, elotteSorok, h, tavollet) : jelolt->second;
         if (!alap.empty() && alap == utanaAlap) {
             if (jelolt != jeloltek.end()) out.visszavont.push_back(h);
             continue;

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -25,6 +26,8 @@
 #include "controls/NumEdits.h"
 #include "core/Nyomtatas.h"
 #include "core/helpers/KimenetiMappa.h"
+#include "lists/occasional/List_Adatlap.h"
+#include "lists/occasional/List_Foglig.h"
 #include "lists/payment/List_Berlap.h"
 #include "masterdata/TorzskezCegek.h"
 #include "masterdata/TorzskezDolgozo.h"
@@ -174,6 +177,50 @@ protected:
         dialogs.Answer(ui::Yes);  // "Valóban hozzá szeretné adni a rekordot?"
         f.BitBtn11->click();
         ASSERT_EQ(f.Mode(), 0) << id;
+    }
+
+    // A new version from `from` typed at the employee form: `pensioner`
+    // ticks "Nyugdíjas", unticks the four contribution boxes and "SZHA" and
+    // sets "Nyugdíjas (F2)" to 7; else the four boxes are ticked.
+    void Insurance(const char* id, const char* from, bool pensioner) {
+        Through<TTorzskezDolgozoForm>("MNU_Torzsk_DG", [&](TTorzskezDolgozoForm& f) {
+            ASSERT_TRUE(DM1->TableDolgozo->Locate("DG_TORZSSZAM", db::Variant(id)));
+            f.BitBtn6->click();  // Módosít
+            Type(f.PageControl1, f.DG_ERVENYKEZD, from, f.DG_NEV);
+            auto click = [&f](QCheckBox* box) {
+                f.PageControl1->setCurrentWidget(box->parentWidget());
+                box->setFocus();
+                box->click();
+                f.DG_NEV->setFocus();
+            };
+            if (pensioner) click(f.DG_NYUGDIJAS);
+            std::vector<const char*> boxes = {"DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ",
+                                              "DG_MPJDOLG"};
+            if (pensioner) boxes.push_back("DG_SZHA");
+            for (const char* name : boxes) {
+                auto* box = f.findChild<QCheckBox*>(name);
+                if (box->isChecked() == pensioner) click(box);
+            }
+            if (pensioner) Type(f.PageControl1, f.findChild<QWidget*>("DG_NYUGALKMIN2"), "7", f.DG_NEV);
+            dialogs.Answer(ui::Yes);  // "Valóban módosítani szeretné a rekordot?"
+            f.BitBtn11->click();
+            ASSERT_EQ(f.Mode(), 0) << id;
+        });
+    }
+
+    // The pages a list of the menu previews at "Lekérdezés", as one text.
+    template <class Form>
+    QString Previewed(const char* item) {
+        QString text;
+        Through<Form>(item, [&](Form& f) {
+            testsupport::AnswerPreview(dialogs, [&text](TNyomtatasForm& preview) {
+                const report::PagePrinter& p = preview.QuickRep->PagePrinter();
+                for (int i = 1; i <= p.PageCount(); ++i)
+                    text += testsupport::PageLines(p, i).join("\n") + "\n";
+            });
+            f.BitBtn1->click();
+        });
+        return text;
     }
 
     // The month's 1908M totals; the text the run closes with.
@@ -976,7 +1023,6 @@ TEST_F(BookkeepersYear, ASickLeaveAndARaiseWithinTheMonth) {
 TEST_F(BookkeepersYear, ARetireeAndTwoContractsInsuredByANewVersion) {
     MonthEnd(6);
     NewCompany("Mosoni Gépjavító Kft.", "Mosoni");
-    const char* const insurance[] = {"DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG"};
     Through<TTorzskezDolgozoForm>("MNU_Torzsk_DG", [&](TTorzskezDolgozoForm& f) {
         // clang-format off
         const std::vector<std::vector<const char*>> people = {
@@ -993,33 +1039,6 @@ TEST_F(BookkeepersYear, ARetireeAndTwoContractsInsuredByANewVersion) {
             NewEmployee(f, e[0], e[1], e[2], e[3], "19600101", fields);
         }
     });
-    // A new version from `from`: `pensioner` ticks "Nyugdíjas", unticks the
-    // four boxes and "SZHA" and sets "Nyugdíjas (F2)" to 7; else the four
-    // boxes are ticked.
-    auto version = [&](const char* id, const char* from, bool pensioner) {
-        Through<TTorzskezDolgozoForm>("MNU_Torzsk_DG", [&](TTorzskezDolgozoForm& f) {
-            ASSERT_TRUE(DM1->TableDolgozo->Locate("DG_TORZSSZAM", db::Variant(id)));
-            f.BitBtn6->click();  // Módosít
-            Type(f.PageControl1, f.DG_ERVENYKEZD, from, f.DG_NEV);
-            auto click = [&f](QCheckBox* box) {
-                f.PageControl1->setCurrentWidget(box->parentWidget());
-                box->setFocus();
-                box->click();
-                f.DG_NEV->setFocus();
-            };
-            if (pensioner) click(f.DG_NYUGDIJAS);
-            std::vector<const char*> boxes(std::begin(insurance), std::end(insurance));
-            if (pensioner) boxes.push_back("DG_SZHA");
-            for (const char* name : boxes) {
-                auto* box = f.findChild<QCheckBox*>(name);
-                if (box->isChecked() == pensioner) click(box);
-            }
-            if (pensioner) Type(f.PageControl1, f.findChild<QWidget*>("DG_NYUGALKMIN2"), "7", f.DG_NEV);
-            dialogs.Answer(ui::Yes);  // "Valóban módosítani szeretné a rekordot?"
-            f.BitBtn11->click();
-            ASSERT_EQ(f.Mode(), 0) << id;
-        });
-    };
     auto fee = [&](const char* amount) {
         return [this, amount](TSzamfejtForm& f) { Add(f, "130", "", "", amount); };
     };
@@ -1029,7 +1048,7 @@ TEST_F(BookkeepersYear, ARetireeAndTwoContractsInsuredByANewVersion) {
     EXPECT_EQ(SavedPayroll(6).at("00000000021").at("351"), 6000);
     EXPECT_EQ(SavedPayroll(6).at("00000000021").at("330"), 78000);
     MonthEnd(7);
-    version("00000000021", "20190701", true);
+    Insurance("00000000021", "20190701", true);
     Pay(7, "00000000021");
     dialogs.Answer(ui::Ok);  // "A dolgozó belépés dátuma : 2019.07.01"
     Pay(7, "00000000022", fee("200000"));
@@ -1042,7 +1061,7 @@ TEST_F(BookkeepersYear, ARetireeAndTwoContractsInsuredByANewVersion) {
     // other below the limit. Income 180 000: tax 27 000, pension 18 000,
     // health 7 200 + 5 400, labour 2 700; net 139 700.
     MonthEnd(8);
-    version("00000000022", "20190801", false);
+    Insurance("00000000022", "20190801", false);
     Pay(8, "00000000022", fee("200000"));
     dialogs.Answer(ui::Ok);  // "A dolgozó belépés dátuma : 2019.08.01"
     Pay(8, "00000000023", fee("30000"));
@@ -1054,12 +1073,79 @@ TEST_F(BookkeepersYear, ARetireeAndTwoContractsInsuredByANewVersion) {
     EXPECT_EQ(Cell("MAB09", "00000000022", 8, "S579C"), "18000");
 
     MonthEnd(9);
-    version("00000000023", "20190901", false);
+    Insurance("00000000023", "20190901", false);
     Pay(9, "00000000023", fee("200000"));
     EXPECT_EQ(SavedPayroll(9).at("00000000023").at("300"), 18000);
     Totals(9);
     EXPECT_EQ(Cell("MAB09", "00000000023", 9, "S564C"), "180000");
     EXPECT_EQ(Cell("MAB09", "00000000023", 9, "S579C"), "18000");
+    main->close();
+}
+
+// T of 300 000 a month retires from 16 July, the version typed before July's
+// run: July's rows split at the 16th, 11 of its 23 working days insured
+// (143 478: pension 14 348, health 5 739 + 4 304, labour market 2 152, SZHA
+// 25 109). The year's papers add up the split rows: the M30's July row, the
+// certificate of contributions and the data sheet carry July's insured part
+// beside June's whole month.
+TEST_F(BookkeepersYear, ARetireeFromTheSixteenthOnTheYearsPapers) {
+    MonthEnd(6);
+    NewCompany("Rábai Asztalosműhely Kft.", "Rábai");
+    const char* const t = "00000000041";
+    Through<TTorzskezDolgozoForm>("MNU_Torzsk_DG", [&](TTorzskezDolgozoForm& f) {
+        NewEmployee(f, t, "Teszt Tamás", "8123456786", "20150101", "19600101",
+                    {{"DG_BERFORM", "1"}, {"DG_FEOR", "7223"}, {"DG_ALKMIN", "1"}, {"DG_ALAPBER", "300000"}});
+    });
+    Pay(6, t);
+    MonthEnd(7);
+    Insurance(t, "20190716", true);
+    dialogs.Answer(ui::Ok);  // "A dolgozó biztosítási adatai a hónapban megváltoztak (2019.07.16): ..."
+    Pay(7, t);
+    const auto& shown = dialogs.Shown();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const auto& said) {
+        return said.text.startsWith(
+            QString::fromUtf8("A dolgozó biztosítási adatai a hónapban megváltoztak (2019.07.16)"));
+    }));
+    const Amounts july = SavedPayroll(7).at(t);
+    for (const auto& [code, amount] : std::vector<std::pair<const char*, double>>{
+             {"300", 14348}, {"306", 5739}, {"307", 4304}, {"304", 2152}, {"330", 25109}, {"750", 228455}})
+        EXPECT_EQ(july.at(code), amount) << code;
+
+    Through<TAdo_M30osszForm>("MNU_Ado_M30ossz", [&](TAdo_M30osszForm& f) {
+        dialogs.Answer(ui::Ok);
+        f.findChild<QPushButton*>("BitBtn1")->click();
+    });
+    const auto m30 = testsupport::TableRecords("M30_001");
+    ASSERT_TRUE(m30.count(t));
+    // The month rows: the pension base, then pension and health.
+    // clang-format off
+    const std::vector<std::pair<const char*, const char*>> certificate = {
+        {"M30_S1D", "600000"},
+        {"M30_S906A", "300000"}, {"M30_S906B", "51000"},  // 30 000 + 12 000 + 9 000
+        {"M30_S907A", "143478"}, {"M30_S907B", "24391"},  // 14 348 + 5 739 + 4 304
+    };
+    // clang-format on
+    for (const auto& [cell, value] : certificate) EXPECT_EQ(m30.at(t).at(cell), value) << cell;
+
+    MonthEnd(12);
+    // June's 300 000 and July's 143 478 insured.
+    const QString foglig = Previewed<TList_FogligForm>("MNU_LIST_Eseti_Foglig");
+    for (const char* line : {
+             "bruttó összege : | 443478", "- munkaerőpiaci járulék : | 6652 | (Alapja : | 443478 | )",
+             "- egészségbiztosítási járulék (Term) : | 17739 | (Alapja : | 443478 | )",
+             "- egészségbiztosítási járulék (Pénz) : | 13304 | (Alapja : | 443478 | )",
+             "- nyugdíjjárulék : | 44348 | (Alapja : | 443478 | )",
+             "(kedvezménnyel csökkentett) : | 83609",  // 58 500 + 25 109
+         })
+        EXPECT_TRUE(foglig.contains(QString::fromUtf8(line))) << line << "\n" << foglig.toStdString();
+    const QString adatlap = Previewed<TList_AdatlapForm>("MNU_LIST_Eseti_Adatlap");
+    for (const char* line : {
+             "1. Munkaviszonyból származó bérjövedelem érdekképviseleti tagdíj nélkül | 600000",
+             "65. Levont adóelőleg összege | 90000",
+             "6. Június | 300000 | 51000",
+             "7. Július | 143478 | 24391",
+         })
+        EXPECT_TRUE(adatlap.contains(QString::fromUtf8(line))) << line << "\n" << adatlap.toStdString();
     main->close();
 }
 

@@ -38,11 +38,22 @@ const AllowanceCode kCodes[] = {
 };
 // clang-format on
 
+// Whether a row's days earn the allowance: in a month split where the
+// insurance changes, only the rows of a version liable to the tax with an
+// allowance code; otherwise every row, the month having one version.
+bool EarnsAllowance(const RunContext& ctx, const MonthVersions& mv, const SzamfejtRow& r) {
+    if (!mv.Split()) return true;
+    const FieldValues& v = EmployeeForRow(ctx, r, mv);
+    return v.Text("DG_SZHA") == "I" && !v.Text("DG_SZHAKEDVKOD").empty();
+}
+
 Money SumOfFlag(const PayrollRun& run, const char* flag, const char* value) {
+    const RunContext& ctx = run.Context();
+    const MonthVersions mv = VersionsOfMonth(ctx);
     Money sum;
     for (const SzamfejtRow& r : run.rows.Rows()) {
-        const FieldValues* item = run.Context().PayItem(r.SF_JCKOD);
-        if (item && item->Text(flag) == value) sum += r.SF_JARALAP.value_or(0);
+        const FieldValues* item = ctx.PayItem(r.SF_JCKOD);
+        if (item && item->Text(flag) == value && EarnsAllowance(ctx, mv, r)) sum += r.SF_JARALAP.value_or(0);
     }
     return sum;
 }
@@ -58,6 +69,7 @@ Money AllowanceBaseForPeriod(const PayrollRun& run, double from, double to, Mone
     const long long days = Kerekit(to - from + 1);
     const int monthDays = os::DaysInMonth(ctx.year, ctx.month);
     const bool partial = PartialMonth(run);
+    const Money earned = base;
     if (partial) base = cap;
     // A whole month keeps the exact figure.
     Money x = days == monthDays ? Min(cap, base) : Min(cap, base) / Money(monthDays) * Money(days);
@@ -67,6 +79,8 @@ Money AllowanceBaseForPeriod(const PayrollRun& run, double from, double to, Mone
         for (const SzamfejtRow& r : run.rows.Rows())
             if (r.SF_JCKOD == "270") wages += r.Osszeg();
         x = Min(x, wages);
+        // The month's wages include the days that earn no allowance.
+        if (VersionsOfMonth(ctx).Split()) x = Min(x, earned);
     }
     return Max(Money(), x);
 }

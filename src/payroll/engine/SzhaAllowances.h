@@ -10,9 +10,11 @@ namespace payroll {
 
 void CalcSzhaAllowances(PayrollRun& run);
 
-// Sum of SF_JARALAP of the working rows liable to the tax (JC_SZHAKOT "I").
+// Sum of SF_JARALAP of the working rows liable to the tax (JC_SZHAKOT "I");
+// in a month split where the insurance changes, of the days whose version is
+// liable to the tax and has an allowance code alone.
 Money SzhaLiableBase(const PayrollRun& run);
-// Sum of SF_JARALAP of the sick-pay rows (JC_SZABTIP "2").
+// Sum of SF_JARALAP of the sick-pay rows (JC_SZABTIP "2") of those days.
 Money SickPayBase(const PayrollRun& run);
 // The base of one allowance period within the payroll month.
 Money AllowanceBaseForPeriod(const PayrollRun& run, double from, double to, Money base, const Money& cap);

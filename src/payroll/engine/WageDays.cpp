@@ -518,6 +518,12 @@ bool IsAbsence(const RunContext& ctx, const SzamfejtRow& row) {
     return AbsenceItem(ctx, row.SF_JCKOD) && !BenefitBesideWork(EmployeeForRow(ctx, row), row.SF_JCKOD);
 }
 
+bool IsAbsenceOfMonth(const RunContext& ctx, const SzamfejtRow& row, const MonthVersions& mv, int year,
+                      int month) {
+    return AbsenceItem(ctx, row.SF_JCKOD) &&
+           !BenefitBesideWork(VersionOfSavedRow(mv, year, month, row), row.SF_JCKOD);
+}
+
 bool BenefitBesideWork(const FieldValues& version, const std::string& code) {
     const std::string beside = version.Text("DG_GYEDGYESMELLETTI");
     return (code == "205" && (beside == "1" || beside == "3")) ||

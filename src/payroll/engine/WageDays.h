@@ -12,6 +12,8 @@
 
 namespace payroll {
 
+struct MonthVersions;
+
 // The item pays or excuses whole days the base wage pays: a leave
 // (JC_SZABTIP "1" leave, "2" sick leave; its days are working days) or a time
 // without contribution (JC_JARULKOD above "00"; its days are calendar days,
@@ -21,6 +23,11 @@ bool IsAbsence(const RunContext& ctx, const std::string& code);
 // The same of a row, by the version of its days (EmployeeForRow): in a month
 // split where DG_GYEDGYESMELLETTI changes each row reads its own.
 bool IsAbsence(const RunContext& ctx, const SzamfejtRow& row);
+// The same of a row whose days reach into `month` of `year`, `mv` being that
+// month's VersionsOfMonth: by the version that month's run reads its days
+// with (VersionOfSavedRow), so a saved month is judged as it was computed.
+bool IsAbsenceOfMonth(const RunContext& ctx, const SzamfejtRow& row, const MonthVersions& mv, int year,
+                      int month);
 // The version of the record says the employee draws the child-care benefit of
 // the pay item beside work: GYED ("205") with DG_GYEDGYESMELLETTI "1" or "3",
 // GYES ("210") with "2" or "3". Its days suspend no insurance.

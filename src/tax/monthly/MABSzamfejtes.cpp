@@ -154,8 +154,8 @@ private:
     // Positions `lap`, 1908-08 or 1908-09, on the first page of the row's
     // part whose cell `mezo` is empty (with `lapJelzo`; "": any), appending
     // one when `uj`; false, with nothing done, for another sheet, in a month
-    // of one part, for the insured period of a row of item 136 (which makes
-    // its own page), or when no page is found and none is to be appended.
+    // of one part, for a page's insured period (the part's own), or when no
+    // page is found and none is to be appended.
     bool ReszLapjara(db::Table& lap, const std::string& mezo, bool lapJelzo, bool uj);
     // The pages of each part, in day order, where missing.
     void ReszLapok();
@@ -364,8 +364,10 @@ void Sor::Specialis() {
 
     Szuneteles();
     GyedMellett();
-    // Insured period: each row of item 136 on a page of its own.
-    if (kod == "136") {
+    // Insured period: each row of item 136 on a page of its own; in a month
+    // of several parts the parts' pages carry the periods, and the row joins
+    // the part its days start in, as a wage row does.
+    if (kod == "136" && !Resz()) {
         st_.kod136 = true;
         if (!tol_.IsNull()) {
             Put(mab08, "L08_BIZTOL", tol_.Value(), kUresLap);

@@ -5,6 +5,8 @@
 // catalogue; the figures are worked out by hand.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "BaseWageRowsText.h"
 #include "payroll/engine/EmployeeVersions.h"
 #include "payroll/engine/ItemAmounts.h"
@@ -256,8 +258,8 @@ protected:
                                                  "DG_NYUGDIJAS",    "DG_NYUGALKMIN2",  "DG_NYUGJAR",
                                                  "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG",
                                                  "DG_SZHA",         "DG_EKHOVALTELJ",  "DG_GYEDGYESMELLETTI",
-                                                 "DG_ERVENYKEZD",   "DG_ERVENYVEG"};
-        auto line = [](const Insurance& v) {
+                                                 "DG_SZHAKEDVKOD",  "DG_ERVENYKEZD",   "DG_ERVENYVEG"};
+        auto line = [this](const Insurance& v) {
             const char* box = v.pensioner ? "N" : "I";
             return std::vector<std::string>{"00001",
                                             "Teszt Tamás",
@@ -277,6 +279,7 @@ protected:
                                             box,
                                             v.ekho,
                                             v.gyed,
+                                            allowanceCode,
                                             v.start,
                                             v.end};
         };
@@ -317,6 +320,8 @@ protected:
                           db::Variant(r.SF_JARALAP.value_or(0)).ToString());
         return out;
     }
+
+    std::string allowanceCode;  // "SZHA kedv. kód (F2)" of every version
 };
 
 // July 2019 has 23 working days, 11 of them before the 16th: 300 000 × 11 /
@@ -393,6 +398,26 @@ TEST_F(InsuredByTheDayTest, AVersionFiledAfterTheMonthGivesTheSameMonthOnceRunAg
     Run(7);
     EXPECT_EQ(Rows(), late);
     EXPECT_EQ(Amount("748"), 228457);
+}
+
+// The SZHA allowance (code 18: half the tax, on a base capped at the minimum
+// wage of 149 000 a month) is earned on the days liable to the tax alone:
+// August whole, 300 000 capped (13 037.5); September's 10 insured days
+// 142 857.14 (12 500), not the month's wage capped; October's 16-31,
+// 150 000, capped.
+TEST_F(InsuredByTheDayTest, TheSzhaAllowanceTakesTheLiableDaysAlone) {
+    allowanceCode = "18";
+    Employee({{false, "", "2019.09.15"}, {true, "2019.09.16", "2019.10.15"}, {false, "2019.10.16", ""}});
+    const std::vector<std::tuple<int, double, double, double>> months = {
+        {8, 149000, 13038, 52500}, {9, 142857, 12500, 25000}, {10, 149000, 13038, 26250}};
+    for (const auto& [month, base, allowance, tax] : months) {
+        SCOPED_TRACE(month);
+        Run(month);
+        EXPECT_EQ(Amount("327"), base);
+        EXPECT_EQ(Amount("328"), allowance);
+        EXPECT_EQ(Amount("330"), tax);
+        Save();
+    }
 }
 
 // What the split cannot follow the run names: the retirement on the day the

@@ -415,6 +415,11 @@ protected:
             const double base = at < 0 ? 0 : run.rows[at].SF_JARALAP.value_or(0);
             EXPECT_NEAR(base, std::round(due[code]), 0.51) << code << " month " << m;
         }
+        // The SZHA allowance is earned on the days liable to the tax alone.
+        const int allowance = run.rows.FindFirst("327");
+        if (allowance >= 0 && run.rows.FindFirst("330") >= 0) {
+            EXPECT_LE(run.rows[allowance].Osszeg(), std::round(due["330"]) + 0.5) << "month " << m;
+        }
     }
 
     // The year entered month after month, then the marked months computed
@@ -610,7 +615,7 @@ TEST_P(AbsenceYear, EachDayIsPaidOnceAtItsOwnPrice) {
 // version starting after the month was filed. Beside them versions that
 // change the insurance alone (a retirement, the boxes, "SZHA") on any day:
 // each month's rows, made once every version is filed, are those made with
-// only the versions of its time.
+// only the versions of its time. Two of them claim an SZHA allowance.
 class VersionYear : public AbsenceYear {
 protected:
     struct Papers {
@@ -621,6 +626,10 @@ protected:
 
     void SetUp() override {
         AbsenceYear::SetUp();
+        // Two of them claim an SZHA allowance (half the tax on up to the
+        // minimum wage) all year.
+        testsupport::AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_SZHAKEDVKOD"},
+                             {{persons[0].id, "18"}, {persons[2].id, "18"}});
         std::mt19937 rng(GetParam() + 7919);
         static const char* const kFeor[] = {"2422", "4131", "7223", "5113"};
         static const char* const kBoxes[] = {"DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ",

@@ -8,10 +8,12 @@
 // change the declaration cannot follow by days are named.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/helpers/KimenetiMappa.h"
+#include "payroll/ErintettHonapok.h"
 #include "payroll/engine/Pipeline.h"
 #include "payroll/engine/RunLoader.h"
 #include "platform/os/DayNumber.h"
@@ -78,7 +80,7 @@ protected:
     }
 
     // T's month computed by the payroll and saved in place of what it had.
-    static void Pay(int month) {
+    static void Pay(int month, const std::string& id = kT) {
         db::Table szamfejt;
         szamfejt.DatabaseName = AktualisAlias;
         szamfejt.TableName = "Szamfejt_001";
@@ -91,7 +93,7 @@ protected:
         szamfejt.Close();
         const double date = os::EncodeDate(2019, month, os::DaysInMonth(2019, month));
         payroll::RunLoader loader({AktualisAlias, "TR18", "001", 2019});
-        payroll::RunContext ctx = loader.Load(kT, month, date);
+        payroll::RunContext ctx = loader.Load(id, month, date);
         ctx.HonapSzamfejtve = payroll::MonthAlreadyComputed(ctx);
         payroll::PayrollRun run(ctx);
         payroll::Szamf(run);
@@ -178,6 +180,18 @@ TEST_F(ReszekTest, EachPartIsDeclaredUnderItsOwnVersion) {
     const std::string file = File(7);
     ASSERT_FALSE(file.empty());
     EXPECT_NE(file.find("20190716"), std::string::npos);
+}
+
+TEST_F(ReszekTest, AnInsuredPeriodRowJoinsThePartOfItsDays) {
+    // A row of item 136 for each part: no page of its own, and the rows
+    // after it still add up on their part's pages.
+    Retire(os::EncodeDate(2019, 7, 16));
+    July({{"100", 143478, D(7, 1), D(7, 15)},
+          {"100", 156522, D(7, 16), D(7, 31)},
+          {"136", 0, D(7, 1), D(7, 15)},
+          {"136", 0, D(7, 16), D(7, 31)}});
+    EXPECT_TRUE(Of(Run(7)).empty());
+    ExpectJuly();
 }
 
 TEST_F(ReszekTest, ThePayrollsSplitMonthIsDeclaredTheSameInEitherOrder) {
@@ -282,6 +296,41 @@ TEST_F(ReszekTest, MonthOfOneVersionIsOnePart) {
     EXPECT_EQ(Cell(p08[0], "BIZIG"), "2019.07.31");
     EXPECT_EQ(Cell(p08[0], "ALKMIN1"), "7");
     EXPECT_EQ(Cell(p08[0], "NEMBIZTOSITOTT"), "X");
+}
+
+TEST_F(ReszekTest, AChildCareRowOfASavedMonthIsJudgedByThatMonthsVersion) {
+    // GYED of 11-30 November typed in December, November saved: November is
+    // to be computed anew when its own version takes the days off work,
+    // whatever December's version holds.
+    const struct {
+        const char* why;
+        const char* november;  // "GYED-GYES melleti (F2)"
+        const char* december;
+        std::vector<int> marked;
+    } cases[] = {
+        {"beside work from December", "", "1", {11}},
+        {"beside work until November", "1", "", {}},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.why);
+        const std::string id = "0000000002" + std::to_string(i);
+        Person(id);
+        FileVersion(id, os::EncodeDate(2019, 11, 1), {{"DG_GYEDGYESMELLETTI", V(c.november)}});
+        FileVersion(id, os::EncodeDate(2019, 12, 1), {{"DG_GYEDGYESMELLETTI", V(c.december)}});
+        Pay(11, id);
+        payroll::RunLoader loader({AktualisAlias, "TR18", "001", 2019});
+        payroll::RunContext ctx = loader.Load(id, 12, os::EncodeDate(2019, 12, 31));
+        payroll::PayrollRun run(ctx);
+        payroll::Szamf(run);
+        payroll::SzamfejtRow gyed = payroll::NewResultRow(run);
+        gyed.SF_JCKOD = "205";
+        gyed.SF_NAP = 20;
+        gyed.SF_TOL = os::EncodeDate(2019, 11, 11);
+        gyed.SF_IG = os::EncodeDate(2019, 11, 30);
+        run.rows.Post(-1, gyed);
+        EXPECT_EQ(payroll::ErintettMentettHonapok(run, payroll::SavedRunRows(ctx)), c.marked);
+    }
 }
 
 TEST_F(ReszekTest, ChangesTheDeclarationCannotFollowAreNamed) {
