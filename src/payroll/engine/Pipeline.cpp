@@ -324,8 +324,9 @@ void SaveRun(const PayrollRun& run, db::Table& payrollTable, const std::vector<S
     // key, and under the transaction's lock: those another workstation saved
     // since are among the rows replaced (or compared), and a save costs what
     // the month's rows cost, not what a year of the company's payroll does.
-    const db::ScopedRange range(payrollTable,
-                                {db::Variant(employee), db::Variant(static_cast<long long>(ctx.month))});
+    std::optional<db::ScopedRange> range;
+    range.emplace(payrollTable, std::vector<db::Variant>{db::Variant(employee),
+                                                         db::Variant(static_cast<long long>(ctx.month))});
     // Every payment date of the month is compared: a run saved meanwhile
     // under another date has paid the month's base wage this run also holds.
     std::vector<SzamfejtRow> month;
@@ -347,6 +348,9 @@ void SaveRun(const PayrollRun& run, db::Table& payrollTable, const std::vector<S
         payrollTable.Post();
     }
     if (alsoSaves) alsoSaves(payrollTable);
+    // The table's whole range is given back under the transaction's locks:
+    // after the commit its first record would be read under locks of its own.
+    range.reset();
     tx.Commit();
     // They wrote nothing: ending them lets others change the employee again.
     if (employeeTables) {

@@ -142,14 +142,20 @@ struct RunLoader::Inputs {
 // once, not for every employee.
 struct RunLoader::EmployeeQueries {
     db::Session session;
-    db::Query standing, month, others;
-    FieldValuesReader standingReader;
+    db::Query standing, history, month, others;
+    FieldValuesReader standingReader, historyReader;
 
     EmployeeQueries(const std::string& alias, const std::string& suffix) {
-        standing.DatabaseName = alias;
-        standing.SetSession(&session);
+        for (db::Query* q : {&standing, &history}) {
+            q->DatabaseName = alias;
+            q->SetSession(&session);
+        }
         standing.SetSQL("SELECT * FROM " + db::SqlName("RJogcim" + suffix) +
                         " WHERE RJ_DGTORZSSZAM = :e ORDER BY RJ_JCKOD, RJ_SORSZAM");
+        // In filing order, as the history's index on the employee's number
+        // gives them.
+        history.SetSQL("SELECT * FROM " + db::SqlName("DolgRegi" + suffix) +
+                       " WHERE DG_TORZSSZAM = :e ORDER BY DG_SORSZAM, rowid");
         // The run's month whole, and of the year's other rows their key and
         // the amounts a run reads of them (the year's totals, the absence fee's
         // months, the form's last payment date): a December run reads
@@ -189,18 +195,13 @@ RunLoader::RunLoader(RunLoaderSettings settings)
     t[kStanding] = OpenTable(alias, "RJogcim" + suffix);
     valueSet_ = t[kValueSet];
     employees_ = OpenTable(alias, "Dolgozo" + suffix);
-    history_ = std::make_unique<db::Table>();
-    history_->DatabaseName = alias;
-    history_->TableName = "DolgRegi" + suffix;
-    history_->ReadOnly = true;
-    history_->IndexFieldNames = "DG_TORZSSZAM;DG_SORSZAM";
     queries_ = std::make_unique<EmployeeQueries>(alias, suffix);
     shared_.parameters = std::make_shared<TableParameters>(valueSet_);
     // Their row ids read now, so that a refresh of an unchanged table reads
     // nothing again.
     for (const auto& table : t) table->RecordCount();
     RefreshInputs();
-    employeeTables_ = EmployeeTablesOf(alias, employees_->TableName, history_->TableName);
+    employeeTables_ = EmployeeTablesOf(alias, employees_->TableName, "DolgRegi" + suffix);
 }
 
 RunLoader::~RunLoader() = default;
@@ -313,17 +314,12 @@ RunContext RunLoader::Load(const std::string& employee, int month, double paymen
     ctx.employee = employeeReader_.Read(*employees_);
     // The month is run with the version of the record valid in it. Only the
     // employee's versions are read, through the history's index on his
-    // number, in filing order.
-    // Opened with the range set: the first record of the whole order,
-    // sorted as no index is, is never looked for.
-    history_->SetRange({db::Variant(employee)});
-    if (!history_->Active()) history_->Open();
-    std::vector<FieldValues> versions;
-    for (history_->First(); !history_->Eof(); history_->Next())
-        versions.push_back(historyReader_.Read(*history_));
+    // number, in one statement.
+    std::vector<FieldValues> versions = EmployeeRecords(queries_->history, queries_->historyReader, employee);
     // As read, before the month's version takes the record's place.
-    ctx.employeeAsRead = {employees_->DatabaseName, employees_->TableName, history_->TableName, ctx.employee,
-                          std::move(versions),      employeeTables_};
+    ctx.employeeAsRead = {
+        employees_->DatabaseName, employees_->TableName, "DolgRegi_" + settings_.companyCode, ctx.employee,
+        std::move(versions),      employeeTables_};
     SetEmployeeVersions(ctx, ctx.employeeAsRead.history);
     ctx.standingItems = EmployeeRecords(queries_->standing, queries_->standingReader, employee);
     auto asRead = std::make_shared<RunInputsAsRead>();

@@ -57,10 +57,6 @@ private:
     std::unique_ptr<db::Table> employees_;
     mutable FieldValuesReader employeeReader_;
     std::shared_ptr<db::Table> valueSet_;
-    // The earlier versions of the employee records (DolgRegi), ordered by
-    // employee and in filing order: one employee's are read at a time.
-    std::unique_ptr<db::Table> history_;
-    mutable FieldValuesReader historyReader_;
     std::unique_ptr<EmployeeQueries> queries_;
     // Shared by the contexts it makes: their saves open them once.
     std::shared_ptr<EmployeeTables> employeeTables_;

@@ -563,9 +563,16 @@ struct Table::Impl {
     std::unique_ptr<sql::Statement> selectWindow, selectFew, dataVersion;
     // The selects of the first record and of the row ids and keys, kept
     // prepared with the text they were made of: a range set for one
-    // employee after another prepares them once.
-    std::unique_ptr<sql::Statement> selectFirst, selectKeys;
-    std::string firstSql, keysSql;
+    // employee after another prepares them once, and so does a range set
+    // and given back for each save (the whole order's text kept beside it).
+    struct KeptSelects {
+        static constexpr size_t kKept = 4;
+        std::vector<std::pair<std::string, std::unique_ptr<sql::Statement>>> made;  // the latest last
+        void Reset() {
+            for (auto& [sql, st] : made) sqlite3_reset(st->get());
+        }
+    };
+    KeptSelects selectFirst, selectKeys;
     // What the window was read after: the file's version on the table's own
     // connection (other connections' commits change it) and this process's
     // writes to the file.
@@ -606,10 +613,8 @@ struct Table::Impl {
         selectWindow.reset();
         selectFew.reset();
         dataVersion.reset();
-        selectFirst.reset();
-        selectKeys.reset();
-        firstSql.clear();
-        keysSql.clear();
+        selectFirst.made.clear();
+        selectKeys.made.clear();
         DropWindow();
         insertRow.reset();
         updateRow.reset();
@@ -739,9 +744,11 @@ struct Table::Impl {
     }
     // Statements left prepared but holding no cursor, as a commit wants them.
     void ResetCursors() {
-        for (auto* st : {&selectRow, &selectSameKey, &selectWindow, &selectFew, &dataVersion, &selectFirst,
-                         &selectKeys, &insertRow, &updateRow, &deleteRow})
+        for (auto* st : {&selectRow, &selectSameKey, &selectWindow, &selectFew, &dataVersion, &insertRow,
+                         &updateRow, &deleteRow})
             if (*st) sqlite3_reset((*st)->get());
+        selectFirst.Reset();
+        selectKeys.Reset();
     }
 
     int Compare(const Entry& a, const Entry& b, const FieldDefs& defs) const {
@@ -815,15 +822,18 @@ struct Table::Impl {
         for (int s : keySlots) cols += ", " + sql::Quote(defs[s].name);
         return "SELECT " + cols + " FROM " + target + RangeWhere(defs) + OrderBy(defs);
     }
-    // `st` prepared from `sql`, kept while the text stays the same.
-    sql::Statement& Kept(std::unique_ptr<sql::Statement>& st, std::string& keptSql, const std::string& sql) {
-        if (!st || keptSql != sql) {
-            st.reset();
-            keptSql.clear();
-            st = std::make_unique<sql::Statement>(db, sql, context);
-            keptSql = sql;
+    // A statement prepared from `sql`, kept with the few texts used last.
+    sql::Statement& Kept(KeptSelects& kept, const std::string& sql) {
+        auto& made = kept.made;
+        const auto same = [&sql](const auto& m) { return m.first == sql; };
+        if (auto it = std::find_if(made.begin(), made.end(), same); it != made.end()) {
+            std::rotate(it, it + 1, made.end());
+            return *made.back().second;
         }
-        return *st;
+        auto st = std::make_unique<sql::Statement>(db, sql, context);
+        if (made.size() >= KeptSelects::kKept) made.erase(made.begin());
+        made.emplace_back(sql, std::move(st));
+        return *made.back().second;
     }
     // Reading starts again from the first record.
     void Pending() {
@@ -979,7 +989,7 @@ void Table::LoadRows() {
     d.rowsPending = false;
     d.cacheValid = false;
     d.DropWindow();
-    sql::Statement& st = d.Kept(d.selectKeys, d.keysSql, d.KeySelect(fieldDefs_));
+    sql::Statement& st = d.Kept(d.selectKeys, d.KeySelect(fieldDefs_));
     const sql::ResetAfter reset(st);
     d.BindRange(st, fieldDefs_);
     d.rows.clear();
@@ -1018,7 +1028,7 @@ bool Table::HasStored() {
     Impl& d = *d_;
     if (!d.rowsPending) return d.rows.size() > 0;
     if (!d.firstKnown) {
-        sql::Statement& st = d.Kept(d.selectFirst, d.firstSql, d.KeySelect(fieldDefs_) + " LIMIT 1");
+        sql::Statement& st = d.Kept(d.selectFirst, d.KeySelect(fieldDefs_) + " LIMIT 1");
         const sql::ResetAfter reset(st);
         d.BindRange(st, fieldDefs_);
         d.firstRowid = 0;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string_view>
@@ -130,6 +131,18 @@ FolderGate::Waiter gateWaiter;
 FolderGate::FolderHolder gateHolder;
 // Transactions of this process holding a gate, and what waits for their end.
 int gatesHeld = 0;
+// The gates those transactions hold, by folder: a transaction begun while
+// another of this process holds its folder's gate shares it (a save made of
+// several one-file transactions takes the folder once, not once a file).
+std::map<std::string, std::weak_ptr<FolderGate>> gatesByFolder;
+
+std::shared_ptr<FolderGate> CommitGate(const std::string& folder) {
+    std::weak_ptr<FolderGate>& held = gatesByFolder[folder];
+    if (std::shared_ptr<FolderGate> gate = held.lock()) return gate;
+    auto gate = std::make_shared<FolderGate>(folder, FolderGate::Commit);
+    held = gate;
+    return gate;
+}
 std::vector<std::function<void()>> toldAfterGates;
 }  // namespace
 
@@ -254,7 +267,7 @@ struct Transaction::Link {
     };
     std::vector<Group> groups;
     // Over several files: each folder's gate, until the commit or rollback ended.
-    std::vector<std::unique_ptr<FolderGate>> gates;
+    std::vector<std::shared_ptr<FolderGate>> gates;
     std::string work;
     // The recovery folder (several groups only): the files of every group but
     // the last as they were at the start, and the mark.
@@ -343,8 +356,7 @@ Transaction::Transaction(std::vector<Table*> tables, std::string work, Gate gate
         for (const std::string& f : files) folders.push_back(fs::path(f).parent_path().string());
         std::sort(folders.begin(), folders.end());
         folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
-        for (const std::string& folder : folders)
-            link_->gates.push_back(std::make_unique<FolderGate>(folder, FolderGate::Commit));
+        for (const std::string& folder : folders) link_->gates.push_back(CommitGate(folder));
         ++gatesHeld;
     }
     struct Release {

@@ -39,7 +39,8 @@ public:
     // Gate::Always takes the gate over one file too: a save made of several
     // one-file transactions (the payroll save) holds it from the first to
     // the end of the last, so a swap never lands between its write and its
-    // commit.
+    // commit. A transaction begun while another of this process holds its
+    // folder's gate shares that gate: the folder is locked once.
     enum class Gate { SeveralFiles, Always };
     explicit Transaction(std::vector<Table*> tables, std::string work = {}, Gate gate = Gate::SeveralFiles);
     Transaction(std::initializer_list<Table*> tables) : Transaction(std::vector<Table*>(tables)) {}

@@ -1949,6 +1949,19 @@ TEST_F(TwelveTablesTest, ACommitOverSeveralTablesWaitsForACopyOfTheFolder) {
         tx.Commit();
     }
     EXPECT_NO_THROW((db::FolderGate{folder, db::FolderGate::Copy}));
+    // One-file transactions that take the gate share it: it is held until
+    // the last of them has ended, whichever took it first.
+    {
+        constexpr auto kGate = db::Transaction::Gate::Always;
+        std::optional<db::Transaction> first, second;
+        first.emplace(std::vector<db::Table*>{all[0]}, std::string(), kGate);
+        second.emplace(std::vector<db::Table*>{all[1]}, std::string(), kGate);
+        first->Commit();
+        first.reset();
+        EXPECT_THROW((db::FolderGate{folder, db::FolderGate::Copy}), db::EngineError);
+        second->Commit();
+    }
+    EXPECT_NO_THROW((db::FolderGate{folder, db::FolderGate::Copy}));
     db::FolderGate::SetWait(wait);
 }
 
