@@ -198,7 +198,12 @@ void BerlapLekerdezes(db::Query& q, const BerlapParameterek& p) {
             "Sum(SF_JARALAP) As SF_JARALAP, Sum(SF_ADOALAP) As SF_ADOALAP From " +
             tabla);
     } else {
-        sql.Line("Select * From " + tabla);
+        // The columns the payslip reads: every other one of the row's forty
+        // would be spelled for each of the month's rows.
+        sql.Line(
+            "Select SF_DGTORZSSZAM, SF_HONAP, SF_JCKOD, SF_NAP, SF_ORA, SF_OSSZEG, SF_JARALAP, SF_ADOALAP, "
+            "SF_KIFIZDAT From " +
+            tabla);
     }
     sql.Range("SF_DGTORZSSZAM", p.dgTol, p.dgIg);
     sql.Equal("SF_HONAP", p.honap);
