@@ -367,4 +367,36 @@ TEST_F(WorkTableTest, RefusesATextItsFieldWouldCut) {
     EXPECT_EQ(table.FieldByName("CIM").AsString(), "112-114/BŐ");
 }
 
+// A fill that hands its rows one at a time reuses one record for them: each
+// row is written as it was handed; a fill that fails after some rows leaves
+// none of them.
+TEST_F(WorkTableTest, RowsHandedOneAtATime) {
+    const WorkTable t{"List_Proba",
+                      {{"KOD", db::FieldType::String, 6}, {"CIM", db::FieldType::String, 10}},
+                      "KOD",
+                      std::string("_PROBA")};
+    ASSERT_TRUE(t.Create());
+    t.WriteEach([](const WorkTable::RowSink& sor) {
+        db::Record r{std::string("000001"), std::string("Fő utca 1")};
+        sor(r);
+        r[0] = std::string("000002");
+        r[1] = db::Variant();
+        sor(r);
+    });
+    EXPECT_THROW(t.WriteEach([](const WorkTable::RowSink& sor) {
+        sor({std::string("000003"), std::string("Kút utca")});
+        throw std::runtime_error("a fill's query failed");
+    }),
+                 std::runtime_error);
+    db::Table table;
+    table.DatabaseName = AktualisAlias;
+    table.TableName = t.TableName();
+    table.Open();
+    std::vector<std::pair<std::string, std::string>> sorok;
+    for (table.First(); !table.Eof(); table.Next())
+        sorok.push_back({table.FieldByName("KOD").AsString(), table.FieldByName("CIM").AsString()});
+    EXPECT_EQ(sorok,
+              (std::vector<std::pair<std::string, std::string>>{{"000001", "Fő utca 1"}, {"000002", ""}}));
+}
+
 }  // namespace
