@@ -130,16 +130,20 @@ void TList_BerlapQRForm::QRBand2BeforePrint() {
     ThJc->Caption.clear();
     ThMegn->Caption.clear();
     for (report::Control* c : Th) c->Caption.clear();
+    // Each field read once: the band prints every row of every payslip.
     const QString blokk = Mezo("BLOKK");
     const QString sor = Mezo("SOR");
+    const QString thJc = Mezo("TH_JC");
+    const QString thMegn = Mezo("TH_MEGN");
     if (blokk.startsWith('B') && sor != "LAB" && sor != "VEGE") {
-        ThJc->Caption = Mezo("TH_JC");
-        ThMegn->Caption = Mezo("TH_MEGN");
-        for (int i = 0; i < 6; ++i) Th[i]->Caption = Mezo(("TH_" + std::to_string(i + 1)).c_str());
+        static constexpr std::array<const char*, 6> kTh = {"TH_1", "TH_2", "TH_3", "TH_4", "TH_5", "TH_6"};
+        ThJc->Caption = thJc;
+        ThMegn->Caption = thMegn;
+        for (size_t i = 0; i < kTh.size(); ++i) Th[i]->Caption = Mezo(kTh[i]);
     }
     Vonal->Enabled = sor == "LAB";
-    ThMegn->Width = sor == "CIM" && !Mezo("TH_MEGN").isEmpty() ? kCim : kSzoveg;
-    if (Mezo("TH_JC") == "KIF") {
+    ThMegn->Width = sor == "CIM" && !thMegn.isEmpty() ? kCim : kSzoveg;
+    if (thJc == "KIF") {
         ThJc->Caption.clear();
         Kifizetendo = Kerekit(Mezo("TH_6").toDouble());
         Atvetel->Caption = Kifizetendo == 0 ? QStringLiteral("A bérlap 1 példányát átvettem.")
