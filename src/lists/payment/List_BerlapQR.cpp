@@ -18,7 +18,8 @@ constexpr double kOszlopSzel = 19.5;
 // never run together; a wider amount or head is printed smaller.
 constexpr double kErtekSzel = kOszlopSzel - 2;
 
-QString Mezo(const char* field) { return QString::fromStdString(DM1->Table1->FieldByName(field).AsString()); }
+QString Mezo(const db::Field& field) { return QString::fromStdString(field.AsString()); }
+QString Mezo(const char* field) { return Mezo(DM1->Table1->FieldByName(field)); }
 
 }  // namespace
 
@@ -91,7 +92,13 @@ void TList_BerlapQRForm::Beallit(bool havi, bool atvetelDatuma, bool listaDatum)
 }
 
 void TList_BerlapQRForm::QuickRep1BeforePrint() {
-    DM1->Table1->First();
+    db::Table& t = *DM1->Table1;
+    blokk_ = &t.FieldByName("BLOKK");
+    sor_ = &t.FieldByName("SOR");
+    thJc_ = &t.FieldByName("TH_JC");
+    thMegn_ = &t.FieldByName("TH_MEGN");
+    for (size_t i = 0; i < th_.size(); ++i) th_[i] = &t.FieldByName("TH_" + std::to_string(i + 1));
+    t.First();
     Kifizetendo = 0;
     LocateCompany();
     valtozatok_.reset();
@@ -130,22 +137,21 @@ void TList_BerlapQRForm::QRBand2BeforePrint() {
     ThJc->Caption.clear();
     ThMegn->Caption.clear();
     for (report::Control* c : Th) c->Caption.clear();
-    // Each field read once: the band prints every row of every payslip.
-    const QString blokk = Mezo("BLOKK");
-    const QString sor = Mezo("SOR");
-    const QString thJc = Mezo("TH_JC");
-    const QString thMegn = Mezo("TH_MEGN");
+    // Each field read once.
+    const QString blokk = Mezo(*blokk_);
+    const QString sor = Mezo(*sor_);
+    const QString thJc = Mezo(*thJc_);
+    const QString thMegn = Mezo(*thMegn_);
     if (blokk.startsWith('B') && sor != "LAB" && sor != "VEGE") {
-        static constexpr std::array<const char*, 6> kTh = {"TH_1", "TH_2", "TH_3", "TH_4", "TH_5", "TH_6"};
         ThJc->Caption = thJc;
         ThMegn->Caption = thMegn;
-        for (size_t i = 0; i < kTh.size(); ++i) Th[i]->Caption = Mezo(kTh[i]);
+        for (size_t i = 0; i < th_.size(); ++i) Th[i]->Caption = Mezo(*th_[i]);
     }
     Vonal->Enabled = sor == "LAB";
     ThMegn->Width = sor == "CIM" && !thMegn.isEmpty() ? kCim : kSzoveg;
     if (thJc == "KIF") {
         ThJc->Caption.clear();
-        Kifizetendo = Kerekit(Mezo("TH_6").toDouble());
+        Kifizetendo = Kerekit(Mezo(*th_[5]).toDouble());
         Atvetel->Caption = Kifizetendo == 0 ? QStringLiteral("A bérlap 1 példányát átvettem.")
                                             : QStringLiteral("A fenti összeget és a bérlapot átvettem.");
         const auto darab = CimletBontas(Kifizetendo);
@@ -157,4 +163,4 @@ void TList_BerlapQRForm::QRBand2BeforePrint() {
     QRChildBand2->Enabled = vege && Kifizetendo > 0 && !havi_;
 }
 
-void TList_BerlapQRForm::QRBand2AfterPrint() { QRBand2->ForceNewPage = Mezo("SOR") == "VEGE"; }
+void TList_BerlapQRForm::QRBand2AfterPrint() { QRBand2->ForceNewPage = Mezo(*sor_) == "VEGE"; }
