@@ -118,7 +118,7 @@ void FillAndRecord() {
     const BerlapParameterek p = Parameterek();
     const WorkTable tabla = BerlapTabla(false);
     tabla.Create();
-    tabla.Write(BerlapSorok(p));
+    tabla.WriteEach([&p](const WorkTable::RowSink& sor) { BerlapSorokEgyenkent(p, sor); });
     db::Table& t = *DM1->Table1;
     t.TableName = tabla.TableName();
     t.Open();

@@ -587,14 +587,24 @@ bool ListForm::FillWorkTable(const WorkTable& table, const std::function<std::ve
     return table.Create() && WriteWorkTable(table, rows, error);
 }
 
+bool ListForm::FillWorkTable(const WorkTable& table,
+                             const std::function<void(const WorkTable::RowSink&)>& fill,
+                             const QString& error) {
+    return table.Create() && GuardedWrite([&] { table.WriteEach(fill); }, error);
+}
+
 bool ListForm::WriteWorkTable(const WorkTable& table, const std::function<std::vector<db::Record>()>& rows,
                               const QString& error) {
+    return GuardedWrite([&] { table.Write(rows()); }, error);
+}
+
+bool ListForm::GuardedWrite(const std::function<void()>& write, const QString& error) {
     os::ScopeGuard reset([this] {
         for (QProgressBar* bar : {ProgressBar1, ProgressBar2})
             if (bar) bar->setValue(0);
     });
     try {
-        table.Write(rows());
+        write();
         return true;
     } catch (const std::exception& e) {
         ui::MessageBox(QStringLiteral("Üzenetkezelő"), error + QStringLiteral("\r") + Q(e.what()),

@@ -140,6 +140,10 @@ protected:
     bool FillWorkTable(
         const WorkTable& table, const std::function<std::vector<db::Record>()>& rows,
         const QString& error = QStringLiteral("HIBA történt a lista táblájának feltöltésekor! "));
+    // The same for a fill that hands its rows one at a time, each written as
+    // it comes (WorkTable::WriteEach): the fill of a large list.
+    bool FillWorkTable(const WorkTable& table, const std::function<void(const WorkTable::RowSink&)>& fill,
+                       const QString& error);
     // The same into a table created already.
     bool WriteWorkTable(const WorkTable& table, const std::function<std::vector<db::Record>()>& rows,
                         const QString& error);
@@ -169,6 +173,9 @@ private:
     void PickCode(QLineEdit* edit, const CodeLookup& code);
     const Row* RowOf(const QWidget* control) const;
     void ReloadDate(const char* dateEdit);
+    // Runs a work table's write; the progress bars are back at zero however
+    // it ends, an error gives the "Üzenetkezelő" box with `error` before it.
+    bool GuardedWrite(const std::function<void()>& write, const QString& error);
 
     ListDecl decl_;
     std::vector<std::unique_ptr<Row>> rows_;

@@ -25,12 +25,18 @@ bool WorkTable::Create() const {
 }
 
 void WorkTable::Write(const std::vector<db::Record>& rows) const {
+    WriteEach([&rows](const RowSink& sink) {
+        for (const db::Record& rec : rows) sink(rec);
+    });
+}
+
+void WorkTable::WriteEach(const std::function<void(const RowSink&)>& fill) const {
     TableLoan loan;
     db::Table& t =
         loan.Borrow(*DM1->Table1, {.tableName = TableName(), .databaseName = AktualisAlias, .open = false});
     db::Transaction tx{&t};
     t.Open();
-    for (const db::Record& rec : rows) {
+    fill([this, &t](const db::Record& rec) {
         t.Append();
         for (int i = 0; i < t.FieldCount() && i < int(rec.size()); ++i) {
             if (rec[i].IsNull()) continue;
@@ -45,6 +51,6 @@ void WorkTable::Write(const std::vector<db::Record>& rows) const {
             f.SetValue(rec[i]);
         }
         t.Post();
-    }
+    });
     tx.Commit();
 }

@@ -3,6 +3,7 @@
 // layout to walk (ListForm::OpenWorkTable).
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,4 +33,10 @@ struct WorkTable {
     // through DM1->Table1, which is given back as it was. A text longer than
     // its field raises std::length_error: nothing is written cut.
     void Write(const std::vector<db::Record>& rows) const;
+    // A fill that hands its rows (values by field position) one at a time.
+    using RowSink = std::function<void(const db::Record&)>;
+    // The same for the rows `fill` hands to its sink, each written as it
+    // comes: a fill of many rows never holds them all. `fill` runs inside
+    // the transaction; what it throws leaves the table as it was.
+    void WriteEach(const std::function<void(const RowSink&)>& fill) const;
 };

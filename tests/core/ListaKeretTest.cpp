@@ -343,13 +343,28 @@ TEST_F(ListSqlTest, ValuesAreBoundAndMonthsCompareAsNumbers) {
 // A work table holds what a list builds whole: a text longer than its field
 // is refused and nothing of the rows is written, rather than a house number
 // printing cut.
-class WorkTableTest : public testsupport::ListFixtureTest {};
-
-TEST_F(WorkTableTest, RefusesATextItsFieldWouldCut) {
+class WorkTableTest : public testsupport::ListFixtureTest {
+protected:
+    using Sorok = std::vector<std::pair<std::string, std::string>>;
     const WorkTable t{"List_Proba",
                       {{"KOD", db::FieldType::String, 6}, {"CIM", db::FieldType::String, 10}},
                       "KOD",
                       std::string("_PROBA")};
+
+    // The rows written, in key order.
+    Sorok Irt() const {
+        db::Table table;
+        table.DatabaseName = AktualisAlias;
+        table.TableName = t.TableName();
+        table.Open();
+        Sorok sorok;
+        for (table.First(); !table.Eof(); table.Next())
+            sorok.push_back({table.FieldByName("KOD").AsString(), table.FieldByName("CIM").AsString()});
+        return sorok;
+    }
+};
+
+TEST_F(WorkTableTest, RefusesATextItsFieldWouldCut) {
     ASSERT_TRUE(t.Create());
     t.Write({{std::string("000001"), std::string("112-114/BŐ")}});  // ten characters, one of two bytes
     try {
@@ -359,12 +374,27 @@ TEST_F(WorkTableTest, RefusesATextItsFieldWouldCut) {
     } catch (const std::length_error& e) {
         EXPECT_NE(std::string(e.what()).find("112-114/BCD"), std::string::npos) << e.what();
     }
-    db::Table table;
-    table.DatabaseName = AktualisAlias;
-    table.TableName = t.TableName();
-    table.Open();
-    EXPECT_EQ(table.RecordCount(), 1);
-    EXPECT_EQ(table.FieldByName("CIM").AsString(), "112-114/BŐ");
+    EXPECT_EQ(Irt(), (Sorok{{"000001", "112-114/BŐ"}}));
+}
+
+// A fill that hands its rows one at a time reuses one record for them: each
+// row is written as it was handed; a fill that fails after some rows leaves
+// none of them.
+TEST_F(WorkTableTest, RowsHandedOneAtATime) {
+    ASSERT_TRUE(t.Create());
+    t.WriteEach([](const WorkTable::RowSink& sor) {
+        db::Record r{std::string("000001"), std::string("Fő utca 1")};
+        sor(r);
+        r[0] = std::string("000002");
+        r[1] = db::Variant();
+        sor(r);
+    });
+    EXPECT_THROW(t.WriteEach([](const WorkTable::RowSink& sor) {
+        sor({std::string("000003"), std::string("Kút utca")});
+        throw std::runtime_error("a fill's query failed");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(Irt(), (Sorok{{"000001", "Fő utca 1"}, {"000002", ""}}));
 }
 
 }  // namespace

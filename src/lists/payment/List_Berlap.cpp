@@ -54,21 +54,20 @@ struct Sor {
     std::array<std::string, 6> th;
 };
 
-// The work table's row in its field order, the texts moved over. Made at its
-// full size at once: grown field by field, a row was allocated six times,
-// and the allocations were a large part of the fill.
-db::Record ToRecord(Sor&& s, bool nevsor) {
+// The work table's row in its field order, the texts moved over, into the
+// record of the row before: its values are taken over, not allocated anew
+// for each of a company's rows.
+void ToRecord(Sor&& s, bool nevsor, db::Record& r) {
     constexpr size_t kFields = 1 + 4 + 3 + std::tuple_size_v<decltype(Sor::th)> + 5;
-    db::Record r;
-    r.reserve(kFields);
-    auto text = [](std::string& v) { return v.empty() ? db::Variant() : db::Variant(std::move(v)); };
-    if (nevsor) r.push_back(text(s.nev));
-    for (std::string* v : {&s.kod, &s.blokk, &s.sor, &s.thJc}) r.push_back(text(*v));
-    if (!nevsor) r.push_back(text(s.nev));
-    for (std::string* v : {&s.thMegn, &s.honap, &s.kifizdat}) r.push_back(text(*v));
-    for (std::string& v : s.th) r.push_back(text(v));
-    r.resize(kFields);  // EH_JC, EH_MEGN, EH_1 .. EH_3 stay empty
-    return r;
+    r.resize(kFields);
+    size_t i = 0;
+    auto text = [&](std::string& v) { r[i++] = v.empty() ? db::Variant() : db::Variant(std::move(v)); };
+    if (nevsor) text(s.nev);
+    for (std::string* v : {&s.kod, &s.blokk, &s.sor, &s.thJc}) text(*v);
+    if (!nevsor) text(s.nev);
+    for (std::string* v : {&s.thMegn, &s.honap, &s.kifizdat}) text(*v);
+    for (std::string& v : s.th) text(v);
+    while (i < kFields) r[i++] = db::Variant();  // EH_JC, EH_MEGN, EH_1 .. EH_3 stay empty
 }
 
 struct JogcimAdat {
@@ -198,7 +197,12 @@ void BerlapLekerdezes(db::Query& q, const BerlapParameterek& p) {
             "Sum(SF_JARALAP) As SF_JARALAP, Sum(SF_ADOALAP) As SF_ADOALAP From " +
             tabla);
     } else {
-        sql.Line("Select * From " + tabla);
+        // The columns the payslip reads: every other one of the row's forty
+        // would be spelled for each of the month's rows.
+        sql.Line(
+            "Select SF_DGTORZSSZAM, SF_HONAP, SF_JCKOD, SF_NAP, SF_ORA, SF_OSSZEG, SF_JARALAP, SF_ADOALAP, "
+            "SF_KIFIZDAT From " +
+            tabla);
     }
     sql.Range("SF_DGTORZSSZAM", p.dgTol, p.dgIg);
     sql.Equal("SF_HONAP", p.honap);
@@ -238,7 +242,8 @@ struct BerlapDolgozo {
     double alapber = 0, szabker = 0, betegszabker = 0;
     int szamlalo = 0;  // the item rows so far
     bool nevsor = false;
-    std::vector<db::Record>* rows = nullptr;
+    const WorkTable::RowSink* sor = nullptr;
+    db::Record* rekord = nullptr;  // the row handed, reused
 
     Sor Uj(const char* blokk, const std::string& sorKod) const {
         Sor s;
@@ -250,7 +255,10 @@ struct BerlapDolgozo {
         s.kifizdat = kifizdat;
         return s;
     }
-    void Ir(Sor&& s) { rows->push_back(ToRecord(std::move(s), nevsor)); }
+    void Ir(Sor&& s) {
+        ToRecord(std::move(s), nevsor, *rekord);
+        (*sor)(*rekord);
+    }
 };
 
 // The rows of one payroll row in the blocks its pay item's kind puts it in:
@@ -354,6 +362,14 @@ void FixSorok(BerlapDolgozo& d, const BerlapParameterek& p, const std::optional<
 
 std::vector<db::Record> BerlapSorok(const BerlapParameterek& p, const std::function<void(int)>& start,
                                     const std::function<void()>& step) {
+    std::vector<db::Record> rows;
+    BerlapSorokEgyenkent(
+        p, [&rows](const db::Record& r) { rows.push_back(r); }, start, step);
+    return rows;
+}
+
+void BerlapSorokEgyenkent(const BerlapParameterek& p, const WorkTable::RowSink& sor,
+                          const std::function<void(int)>& start, const std::function<void()>& step) {
     const auto jogcimek = Jogcimek();
     const auto dolgozok = Dolgozok(p.honap);
     db::Query& q = *DM1->Query1;
@@ -364,12 +380,13 @@ std::vector<db::Record> BerlapSorok(const BerlapParameterek& p, const std::funct
     if (p.szabadsag) szabadsag = SzabadsagFelhasznalt(p);
     const BerlapMezok f(q, p.havi);
 
-    std::vector<db::Record> rows;
+    db::Record rekord;
     while (!q.Eof()) {
         BerlapDolgozo d;
         d.kod = f.kod.AsString();
         d.nevsor = p.nevsor;
-        d.rows = &rows;
+        d.sor = &sor;
+        d.rekord = &rekord;
         const auto dg = dolgozok.find(d.kod);
         if (dg != dolgozok.end()) d.nev = dg->second.nev;
         for (; !q.Eof() && f.kod.AsString() == d.kod; q.Next(), step ? step() : void()) {
@@ -387,7 +404,6 @@ std::vector<db::Record> BerlapSorok(const BerlapParameterek& p, const std::funct
         }
         FixSorok(d, p, szabadsag);
     }
-    return rows;
 }
 
 TList_BerlapForm::TList_BerlapForm(QWidget* parent) : ListForm(BerlapDecl(), parent) {
@@ -421,7 +437,9 @@ bool TList_BerlapForm::BerlapFeltolt() {
     const BerlapParameterek p = Parameterek();
     return FillWorkTable(
         BerlapTabla(p.nevsor),
-        [this, &p] { return BerlapSorok(p, ProgressStart(ProgressBar1), ProgressStep(ProgressBar1)); },
+        [this, &p](const WorkTable::RowSink& sor) {
+            BerlapSorokEgyenkent(p, sor, ProgressStart(ProgressBar1), ProgressStep(ProgressBar1));
+        },
         QStringLiteral("HIBA történt a tárgyhavi adatok felgyűjtésekor! "));
 }
 

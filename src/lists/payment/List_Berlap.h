@@ -39,6 +39,11 @@ long long KifizetendoKerekites(double kifizetendo);
 // reaches the caller.
 std::vector<db::Record> BerlapSorok(const BerlapParameterek& p, const std::function<void(int)>& start = {},
                                     const std::function<void()>& step = {});
+// The same rows handed to `sor` one at a time, in order, as they are made
+// (the record handed is reused for the next row): the fill writes each as
+// it comes (WorkTable::WriteEach), never holding the thousands of a company.
+void BerlapSorokEgyenkent(const BerlapParameterek& p, const WorkTable::RowSink& sor,
+                          const std::function<void(int)>& start = {}, const std::function<void()>& step = {});
 
 class TList_BerlapForm : public ListForm {
     Q_OBJECT

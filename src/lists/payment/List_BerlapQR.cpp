@@ -18,7 +18,8 @@ constexpr double kOszlopSzel = 19.5;
 // never run together; a wider amount or head is printed smaller.
 constexpr double kErtekSzel = kOszlopSzel - 2;
 
-QString Mezo(const char* field) { return QString::fromStdString(DM1->Table1->FieldByName(field).AsString()); }
+QString Mezo(const db::Field& field) { return QString::fromStdString(field.AsString()); }
+QString Mezo(const char* field) { return Mezo(DM1->Table1->FieldByName(field)); }
 
 }  // namespace
 
@@ -91,7 +92,13 @@ void TList_BerlapQRForm::Beallit(bool havi, bool atvetelDatuma, bool listaDatum)
 }
 
 void TList_BerlapQRForm::QuickRep1BeforePrint() {
-    DM1->Table1->First();
+    db::Table& t = *DM1->Table1;
+    blokk_ = &t.FieldByName("BLOKK");
+    sor_ = &t.FieldByName("SOR");
+    thJc_ = &t.FieldByName("TH_JC");
+    thMegn_ = &t.FieldByName("TH_MEGN");
+    for (size_t i = 0; i < th_.size(); ++i) th_[i] = &t.FieldByName("TH_" + std::to_string(i + 1));
+    t.First();
     Kifizetendo = 0;
     LocateCompany();
     valtozatok_.reset();
@@ -130,18 +137,21 @@ void TList_BerlapQRForm::QRBand2BeforePrint() {
     ThJc->Caption.clear();
     ThMegn->Caption.clear();
     for (report::Control* c : Th) c->Caption.clear();
-    const QString blokk = Mezo("BLOKK");
-    const QString sor = Mezo("SOR");
+    // Each field read once.
+    const QString blokk = Mezo(*blokk_);
+    const QString sor = Mezo(*sor_);
+    const QString thJc = Mezo(*thJc_);
+    const QString thMegn = Mezo(*thMegn_);
     if (blokk.startsWith('B') && sor != "LAB" && sor != "VEGE") {
-        ThJc->Caption = Mezo("TH_JC");
-        ThMegn->Caption = Mezo("TH_MEGN");
-        for (int i = 0; i < 6; ++i) Th[i]->Caption = Mezo(("TH_" + std::to_string(i + 1)).c_str());
+        ThJc->Caption = thJc;
+        ThMegn->Caption = thMegn;
+        for (size_t i = 0; i < th_.size(); ++i) Th[i]->Caption = Mezo(*th_[i]);
     }
     Vonal->Enabled = sor == "LAB";
-    ThMegn->Width = sor == "CIM" && !Mezo("TH_MEGN").isEmpty() ? kCim : kSzoveg;
-    if (Mezo("TH_JC") == "KIF") {
+    ThMegn->Width = sor == "CIM" && !thMegn.isEmpty() ? kCim : kSzoveg;
+    if (thJc == "KIF") {
         ThJc->Caption.clear();
-        Kifizetendo = Kerekit(Mezo("TH_6").toDouble());
+        Kifizetendo = Kerekit(Mezo(*th_[5]).toDouble());
         Atvetel->Caption = Kifizetendo == 0 ? QStringLiteral("A bérlap 1 példányát átvettem.")
                                             : QStringLiteral("A fenti összeget és a bérlapot átvettem.");
         const auto darab = CimletBontas(Kifizetendo);
@@ -153,4 +163,4 @@ void TList_BerlapQRForm::QRBand2BeforePrint() {
     QRChildBand2->Enabled = vege && Kifizetendo > 0 && !havi_;
 }
 
-void TList_BerlapQRForm::QRBand2AfterPrint() { QRBand2->ForceNewPage = Mezo("SOR") == "VEGE"; }
+void TList_BerlapQRForm::QRBand2AfterPrint() { QRBand2->ForceNewPage = Mezo(*sor_) == "VEGE"; }

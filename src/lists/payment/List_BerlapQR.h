@@ -45,6 +45,11 @@ private:
     // it; empty for an employee no longer in the table.
     payroll::FieldValues Dolgozo(const std::string& kod, int honap);
 
+    // The work table's fields the row band reads, found once for a print:
+    // the band prints every row of every payslip.
+    db::Field *blokk_ = nullptr, *sor_ = nullptr, *thJc_ = nullptr, *thMegn_ = nullptr;
+    std::array<db::Field*, 6> th_{};
+
     bool havi_ = false;
     bool atvetelDatuma_ = false;
     // Read once for a print: the history and an employee table of its own.
