@@ -551,12 +551,6 @@ struct Table::Impl {
     static int WindowRows(size_t fields) {
         return std::clamp(4096 / std::max<int>(1, static_cast<int>(fields)), 8, kWindow);
     }
-    // A scan that has gone on this far (a layout walking a work table of
-    // thousands of rows) reads windows of kLongFactor times the rows: each
-    // read takes the file's lock and looks at the file anew, which costs
-    // more than its rows. A browse stays with the smaller windows.
-    static constexpr int kLongScan = 2 * kWindow;
-    static constexpr int kLongFactor = 4;
     int winStart = -1;
     bool readOne = false;  // the next read is of one record (set by an edit)
     // ... unless the record was read ahead inside a transaction, whose locks
@@ -566,7 +560,7 @@ struct Table::Impl {
     int lastPos = -1;
     bool steppedBack = false;  // the read before the last one went backwards
     int steps = 0;             // reads one row on from the one before, since the last jump
-    std::unique_ptr<sql::Statement> selectWindow, selectLong, selectFew, dataVersion;
+    std::unique_ptr<sql::Statement> selectWindow, selectFew, dataVersion;
     // The selects of the first record and of the row ids and keys, kept
     // prepared with the text they were made of: a range set for one
     // employee after another prepares them once, and so does a range set
@@ -617,7 +611,6 @@ struct Table::Impl {
         selectRow.reset();
         selectSameKey.reset();
         selectWindow.reset();
-        selectLong.reset();
         selectFew.reset();
         dataVersion.reset();
         selectFirst.made.clear();
@@ -751,8 +744,8 @@ struct Table::Impl {
     }
     // Statements left prepared but holding no cursor, as a commit wants them.
     void ResetCursors() {
-        for (auto* st : {&selectRow, &selectSameKey, &selectWindow, &selectLong, &selectFew, &dataVersion,
-                         &insertRow, &updateRow, &deleteRow})
+        for (auto* st : {&selectRow, &selectSameKey, &selectWindow, &selectFew, &dataVersion, &insertRow,
+                         &updateRow, &deleteRow})
             if (*st) sqlite3_reset((*st)->get());
         selectFirst.Reset();
         selectKeys.Reset();
@@ -1165,8 +1158,7 @@ void Table::ReadStored(int pos, Record& rec) {
 void Table::ReadWindow(int pos, bool backwards) {
     Impl& d = *d_;
     const int n = static_cast<int>(d.rows.size());
-    const bool longScan = d.steps >= Impl::kLongScan;
-    const int rows = Impl::WindowRows(fieldDefs_.size()) * (longScan ? Impl::kLongFactor : 1);
+    const int rows = Impl::WindowRows(fieldDefs_.size());
     // Some records of the other side come along: a step back and forth over
     // the window's edge (a header's first page looked for) reads nothing.
     const int behind = d.steppedBack ? rows / 4 : 1;
@@ -1178,7 +1170,7 @@ void Table::ReadWindow(int pos, bool backwards) {
                                   : std::max(0, pos - behind);
     const int marks = few ? Impl::kJumpRows : rows;
     const int end = std::min(n, start + std::min(rows, marks));
-    std::unique_ptr<sql::Statement>& select = few ? d.selectFew : longScan ? d.selectLong : d.selectWindow;
+    std::unique_ptr<sql::Statement>& select = few ? d.selectFew : d.selectWindow;
     if (!select) {
         std::string list;
         for (int i = 0; i < marks; ++i) list += i ? ", ?" : "?";
