@@ -30,6 +30,10 @@ namespace {
 // to: threads checking tables side by side (a restore) waited on it for
 // most of their time. Set before SQLite starts, so at load.
 [[maybe_unused]] const int kNoMemoryCounts = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+// Nor to give each file's page cache a block of twenty pages at its first
+// read: a declaration run opens a cache for each of its tables, and again
+// in its transaction, and reads a few pages of most.
+[[maybe_unused]] const int kNoBulkPages = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
 
 int CollateHuCallback(void* ci, int na, const void* a, int nb, const void* b) {
     return CollateHu(std::string_view(static_cast<const char*>(a), na),
