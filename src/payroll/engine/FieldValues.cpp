@@ -33,28 +33,39 @@ void FieldValues::Set(const std::string& name, db::Variant value) {
         values_[name] = std::move(value);
 }
 
+template <class Names, class NameOf>
+void FieldValuesReader::Index(const Names& names, NameOf nameOf) {
+    const bool same = names_ && names_->order.size() == names.size() &&
+                      std::equal(names.begin(), names.end(), names_->order.begin(),
+                                 [&](const auto& f, const std::string& n) { return nameOf(f) == n; });
+    if (same) return;
+    auto indexed = std::make_shared<FieldValues::Names>();
+    for (const auto& f : names) {
+        // A name given twice reads as its last field, as it always did.
+        indexed->slot[nameOf(f)] = static_cast<int>(indexed->order.size());
+        indexed->order.push_back(nameOf(f));
+    }
+    names_ = std::move(indexed);
+}
+
 FieldValues FieldValuesReader::Read(const db::Dataset& ds) {
     std::vector<const db::Field*> fields;
     fields.reserve(ds.FieldCount());
     for (int i = 0; i < ds.FieldCount(); ++i)
         if (ds.Fields(i).Kind() == db::FieldKind::Data) fields.push_back(&ds.Fields(i));
-    const bool same =
-        names_ && names_->order.size() == fields.size() &&
-        std::equal(fields.begin(), fields.end(), names_->order.begin(),
-                   [](const db::Field* f, const std::string& n) { return f->FieldName() == n; });
-    if (!same) {
-        auto names = std::make_shared<FieldValues::Names>();
-        for (const db::Field* f : fields) {
-            // A name given twice reads as its last field, as it always did.
-            names->slot[f->FieldName()] = static_cast<int>(names->order.size());
-            names->order.push_back(f->FieldName());
-        }
-        names_ = std::move(names);
-    }
+    Index(fields, [](const db::Field* f) -> const std::string& { return f->FieldName(); });
     FieldValues out;
     out.names_ = names_;
     out.slots_.reserve(fields.size());
     for (const db::Field* f : fields) out.slots_.push_back(f->Value());
+    return out;
+}
+
+FieldValues FieldValuesReader::Read(const db::FieldDefs& columns, const db::Record& values) {
+    Index(columns, [](const db::FieldDef& f) -> const std::string& { return f.name; });
+    FieldValues out;
+    out.names_ = names_;
+    out.slots_ = values;
     return out;
 }
 

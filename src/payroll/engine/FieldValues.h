@@ -53,8 +53,13 @@ private:
 class FieldValuesReader {
 public:
     FieldValues Read(const db::Dataset& ds);
+    // A row as a query hands it over (Query::EachRow): its columns by name.
+    FieldValues Read(const db::FieldDefs& columns, const db::Record& values);
 
 private:
+    // Indexes the names again only when they differ from the last ones.
+    template <class Names, class NameOf>
+    void Index(const Names& names, NameOf nameOf);
     std::shared_ptr<const FieldValues::Names> names_;
 };
 

@@ -266,6 +266,8 @@ std::shared_ptr<EmployeeTables> EmployeeTablesOf(const std::string& databaseName
     return tables;
 }
 
+std::optional<db::FileStamp> HistoryStamp(const EmployeeTables& tables) { return tables.history.Stamp(); }
+
 namespace {
 
 // Refuses the save when the stored employee record or history rows differ
@@ -273,6 +275,10 @@ namespace {
 // through its key: a save reads the employee's rows, not the company's.
 void RefuseEmployeeChanged(const RunContext& ctx, EmployeeTables& tables) {
     const RunContext::EmployeeAsRead& read = ctx.employeeAsRead;
+    // Neither file committed to since the load read them: the rows are as read.
+    if (read.recordStamp && read.historyStamp && read.recordStamp == tables.record.Stamp() &&
+        read.historyStamp == tables.history.Stamp())
+        return;
     const std::string employee = read.record.Text("DG_TORZSSZAM");
     const std::string name = read.record.Text("DG_NEV");
     db::Table& record = tables.record;

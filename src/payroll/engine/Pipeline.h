@@ -6,11 +6,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "payroll/engine/ResultRows.h"
+#include "platform/db/Table.h"
 
 namespace db {
 class Table;
@@ -83,6 +85,9 @@ public:
 std::shared_ptr<EmployeeTables> EmployeeTablesOf(const std::string& databaseName,
                                                  const std::string& recordTable,
                                                  const std::string& historyTable);
+// The stamp of the history's file (db::Table::Stamp), taken by a load before
+// it reads the employee's versions; none before the first save opened it.
+std::optional<db::FileStamp> HistoryStamp(const EmployeeTables& tables);
 
 // Replaces the employee's saved rows of the run's month and payment date
 // whose code is below "800" with the working set, in one transaction over

@@ -16,6 +16,7 @@
 #include "payroll/engine/Money.h"
 #include "payroll/engine/Parameters.h"
 #include "payroll/engine/ResultRow.h"
+#include "platform/db/Table.h"
 
 namespace payroll {
 
@@ -83,6 +84,10 @@ struct RunContext {
         std::string databaseName, recordTable, historyTable;
         FieldValues record;
         std::vector<FieldValues> history;
+        // The files' stamps taken before they were read (db::Table::Stamp):
+        // a save that finds them the same under its locks knows the rows
+        // are too, without reading them. None: the save compares the rows.
+        std::optional<db::FileStamp> recordStamp, historyStamp;
         // The two tables as the save reads them again, kept open by the
         // loader for all its saves; none: the save opens them itself.
         std::shared_ptr<EmployeeTables> tables;

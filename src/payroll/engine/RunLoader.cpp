@@ -91,15 +91,26 @@ private:
     mutable std::map<std::string, std::string> texts_;
 };
 
-// The rows of one employee through an SQL statement, so only they are read.
+// Reads the table again unless nobody committed to its file since it was
+// last read (`last`: its stamp then, taken before that read); gives the
+// stamp taken now, before the rows it vouches for. A refresh takes the
+// file's lock; a stamp only looks at its header.
+std::optional<db::FileStamp> RefreshIfCommitted(db::Table& t, std::optional<db::FileStamp>& last) {
+    std::optional<db::FileStamp> now = t.Stamp();
+    if (!now || now != last) {
+        t.Refresh();
+        last = now;
+    }
+    return now;
+}
+
+// The rows of one employee through an SQL statement, so only they are read,
+// each made a record as it comes.
 std::vector<FieldValues> EmployeeRecords(db::Query& q, FieldValuesReader& reader,
                                          const std::string& employee) {
-    q.Close();
     q.ParamByName("e").SetAsString(employee);
-    q.Open();
     std::vector<FieldValues> out;
-    for (q.First(); !q.Eof(); q.Next()) out.push_back(reader.Read(q));
-    q.Close();
+    q.EachRow([&](const db::Record& values) { out.push_back(reader.Read(q.Columns(), values)); });
     return out;
 }
 
@@ -133,6 +144,8 @@ struct RunInputsAsRead {
 struct RunLoader::Inputs {
     std::array<std::shared_ptr<db::Table>, kInputTables> tables;
     std::array<long long, kInputTables> read;
+    // Their files' stamps when they were last refreshed.
+    std::array<std::optional<db::FileStamp>, kInputTables> stamps;
     std::map<std::string, FieldValues> workplaceRows;  // MH_KOD -> the row
     Inputs() { read.fill(-1); }
 };
@@ -211,7 +224,7 @@ void RunLoader::RefreshInputs() const {
     // Whether the table changed since it was last read; read again then.
     const auto changed = [&in](InputTable which) {
         db::Table& t = *in.tables[which];
-        t.Refresh();
+        RefreshIfCommitted(t, in.stamps[which]);
         if (t.ContentVersion() == in.read[which]) return false;
         in.read[which] = t.ContentVersion();
         return true;
@@ -306,7 +319,9 @@ RunContext RunLoader::Load(const std::string& employee, int month, double paymen
     // run starts (another workstation may have changed them).
     RefreshInputs();
     RunContext ctx = shared_;
-    employees_->Refresh();
+    // Stamped before they are read, so a stamp is never newer than the rows.
+    const std::optional<db::FileStamp> recordStamp = RefreshIfCommitted(*employees_, employeesStamp_);
+    const std::optional<db::FileStamp> historyStamp = HistoryStamp(*employeeTables_);
     ctx.month = month;
     ctx.paymentDate = paymentDate;
     if (!employees_->Locate("DG_TORZSSZAM", db::Variant(employee)))
@@ -317,9 +332,14 @@ RunContext RunLoader::Load(const std::string& employee, int month, double paymen
     // number, in one statement.
     std::vector<FieldValues> versions = EmployeeRecords(queries_->history, queries_->historyReader, employee);
     // As read, before the month's version takes the record's place.
-    ctx.employeeAsRead = {
-        employees_->DatabaseName, employees_->TableName, "DolgRegi_" + settings_.companyCode, ctx.employee,
-        std::move(versions),      employeeTables_};
+    ctx.employeeAsRead = {employees_->DatabaseName,
+                          employees_->TableName,
+                          "DolgRegi_" + settings_.companyCode,
+                          ctx.employee,
+                          std::move(versions),
+                          recordStamp,
+                          historyStamp,
+                          employeeTables_};
     SetEmployeeVersions(ctx, ctx.employeeAsRead.history);
     ctx.standingItems = EmployeeRecords(queries_->standing, queries_->standingReader, employee);
     auto asRead = std::make_shared<RunInputsAsRead>();

@@ -1,22 +1,21 @@
 // Fills run contexts from a company's tables, for a group of employees: the
 // company-wide data (company, workplaces, pay items, calendar, value set) is
 // kept and read again at a load only when its table changed since (a kept
-// table costs one version query then), each employee's row, its earlier
-// versions, standing items and saved payroll rows when the employee's
-// context is made. A run is so computed from its inputs as stored; its save
-// asks RefuseInputsChanged whether they are still so. Tests and benchmarks
-// run the engine on a year folder through it, as the payroll form does.
+// table costs a look at its file's header then), each employee's row, its
+// earlier versions, standing items and saved payroll rows when the
+// employee's context is made. A run is so computed from its inputs as
+// stored; its save asks RefuseInputsChanged whether they are still so.
+// Tests and benchmarks run the engine on a year folder through it, as the
+// payroll form does.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "payroll/engine/RunContext.h"
-
-namespace db {
-class Table;
-}
+#include "platform/db/Table.h"
 
 namespace payroll {
 
@@ -55,6 +54,7 @@ private:
     mutable RunContext shared_;
     std::unique_ptr<Inputs> inputs_;
     std::unique_ptr<db::Table> employees_;
+    mutable std::optional<db::FileStamp> employeesStamp_;
     mutable FieldValuesReader employeeReader_;
     std::shared_ptr<db::Table> valueSet_;
     std::unique_ptr<EmployeeQueries> queries_;

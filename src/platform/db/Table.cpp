@@ -518,6 +518,7 @@ bool ToStoredForm(Record& rec, const FieldDefs& defs) {
 
 // What it keeps of the file, and when each part stands: RowIndex.h.
 struct Table::Impl {
+    std::string path;     // the file, as opened
     std::string context;  // the table's name in messages
     std::string inner;    // table name inside the file
     std::shared_ptr<sql::Connection> own;
@@ -913,6 +914,7 @@ void Table::InternalOpen() {
         throw EngineError(e.Code(), BaseName(TableName) + ": " + e.what());  // an unknown alias
     }
     d.context = BaseName(fs::path(path).filename().string());
+    d.path = path;
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) throw sql::NoSuchTable(d.context, path);
     d.own = std::make_shared<sql::Connection>(path, ReadOnly, false, d.context);
@@ -1572,6 +1574,24 @@ bool Table::FileReplaced() const {
     if (!Active() || !d_->own) return false;
     int moved = 0;
     return sqlite3_file_control(d_->own->get(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;
+}
+
+std::optional<FileStamp> Table::Stamp() const {
+    if (!Active() || !d_->own) return std::nullopt;
+    sqlite3* db = d_->own->get();
+    struct stat st {};
+    if (::stat(d_->path.c_str(), &st) != 0) return std::nullopt;
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods)
+        return std::nullopt;
+    unsigned char b[4] = {};
+    if (file->pMethods->xRead(file, b, sizeof b, 24) != SQLITE_OK) return std::nullopt;
+    // Asked after the path: a file put in its place since is not the one read.
+    if (FileReplaced()) return std::nullopt;
+    return FileStamp{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+                     std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 | std::uint32_t(b[2]) << 8 |
+                         std::uint32_t(b[3])};
 }
 
 void Table::ReleaseStatements() { d_->ResetCursors(); }

@@ -8,8 +8,10 @@
 // RecordChanged or RecordDeleted, naming the record.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,16 @@ namespace db {
 namespace sql {
 class Connection;
 }
+
+// A table file as it stood: which file (a restore puts another one in its
+// place) and the change counter SQLite keeps in its header, which every
+// commit to the file moves. Two equal stamps mean nobody committed to the
+// file between them.
+struct FileStamp {
+    unsigned long long device = 0, inode = 0;
+    std::uint32_t counter = 0;
+    bool operator==(const FileStamp&) const = default;
+};
 
 // --- Table files ------------------------------------------------------------
 // `databaseName` is an alias or a folder path.
@@ -96,6 +108,11 @@ public:
     // Whether the file the open table reads was replaced or removed since it
     // was opened (another workstation's restore): its rows are not the file's.
     bool FileReplaced() const;
+    // The stamp of the file the open table reads; none when it is closed or
+    // its file was replaced. Taken without a lock: taken before the rows it
+    // vouches for are read, it is never newer than they are; taken under a
+    // transaction's lock, it is the file's as committed.
+    std::optional<FileStamp> Stamp() const;
     bool Exists() const { return TableExists(DatabaseName, TableName); }
     // Creates the table from the field definitions (or the persistent fields)
     // and PrimaryIndexFields; the table must be closed.

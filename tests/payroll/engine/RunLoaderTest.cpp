@@ -297,7 +297,7 @@ TEST_F(RunLoaderTest, SavingARunReplacesItsRowsBelow800InOneTransaction) {
 // workstation may have changed them since the load), through their keys: in
 // a company of a thousand employees with three versions each, filed year by
 // year so that each employee's lie apart, a save reads no one else's rows,
-// and a change of the employee's own version is still refused.
+// and a change of the employee's own record or version is still refused.
 TEST_F(RunLoaderTest, TheSaveReadsTheEmployeesOwnVersionsThroughTheKey) {
     const auto id = [](int e) {
         char buf[8];
@@ -368,21 +368,47 @@ TEST_F(RunLoaderTest, TheSaveReadsTheEmployeesOwnVersionsThroughTheKey) {
         EXPECT_EQ(ReadPayrollRows(folder, "Szamfejt_001", employee).size(), run.rows.Rows().size());
     }
 
-    const RunContext ctx = loader.Load("00700", 3, os::EncodeDate(2019, 4, 10));
-    PayrollRun run(ctx);
-    Szamf(run);
-    {
+    // Another workstation's change between the load and the save: one of
+    // the employee's own rows refuses the save, another employee's row of
+    // the same files (whose commit moves the files' stamps too) does not.
+    const auto edit = [](const char* name, const char* fields, std::vector<db::Variant> key) {
         db::Table t;
         t.DatabaseName = "TR19";
-        t.TableName = "DolgRegi_001";
+        t.TableName = name;
         t.Open();
-        ASSERT_TRUE(t.Locate("DG_SORSZAM;DG_TORZSSZAM", {db::Variant(2000 + 700LL), db::Variant("00700")}));
+        ASSERT_TRUE(t.Locate(fields, key)) << name;
         t.Edit();
         t.FieldByName("DG_ALAPBER").SetAsFloat(1);
         t.Post();
+    };
+    const auto version = [](long long sorszam, const char* employee) {
+        return std::vector<db::Variant>{db::Variant(sorszam), db::Variant(employee)};
+    };
+    struct Case {
+        const char* employee;
+        std::function<void()> change;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"00700", [&] { edit("DolgRegi_001", "DG_SORSZAM;DG_TORZSSZAM", version(2700, "00700")); }, true},
+        {"00701", [&] { edit("Dolgozo_001", "DG_TORZSSZAM", {db::Variant("00701")}); }, true},
+        {"00702", [&] { edit("DolgRegi_001", "DG_SORSZAM;DG_TORZSSZAM", version(2703, "00703")); }, false},
+        {"00704", [&] { edit("Dolgozo_001", "DG_TORZSSZAM", {db::Variant("00705")}); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.employee);
+        const RunContext ctx = loader.Load(c.employee, 3, os::EncodeDate(2019, 4, 10));
+        PayrollRun run(ctx);
+        Szamf(run);
+        c.change();
+        if (c.refused) {
+            EXPECT_THROW(SaveRun(run, table), EmployeeChangedMeanwhileError);
+            EXPECT_TRUE(ReadPayrollRows(folder, "Szamfejt_001", c.employee).empty());
+        } else {
+            SaveRun(run, table);
+            EXPECT_EQ(ReadPayrollRows(folder, "Szamfejt_001", c.employee).size(), run.rows.Rows().size());
+        }
     }
-    EXPECT_THROW(SaveRun(run, table), EmployeeChangedMeanwhileError);
-    EXPECT_TRUE(ReadPayrollRows(folder, "Szamfejt_001", "00700").empty());
 }
 
 }  // namespace

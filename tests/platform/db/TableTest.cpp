@@ -1144,6 +1144,54 @@ TEST_F(TableTest, RowsAfterOwnTransactionsRolledBackOrCommitted) {
     EXPECT_FALSE(t.Locate("SF_DGTORZSSZAM", Variant("1")));
 }
 
+// A file's stamp vouches for its rows: it stays while only reads and
+// transactions rolled back pass, and moves with every commit, whoever makes
+// it (the table itself, another table of the process, another process); a
+// file put in the table's place, or a closed table, has none.
+TEST_F(TableTest, AStampMovesWithEveryCommitToTheFile) {
+    db::Table t, other;
+    OpenPayroll(t);
+    OpenPayroll(other);
+    Put(t, "1", 1, "100", 1);
+    const std::string file = t.FilePath();
+    std::optional<db::FileStamp> before = t.Stamp();
+    ASSERT_TRUE(before);
+    EXPECT_EQ(other.Stamp(), before) << "two tables on one file";
+    const auto stays = [&](const char* what, const std::function<void()>& act) {
+        act();
+        EXPECT_EQ(t.Stamp(), before) << what;
+    };
+    const auto moves = [&](const char* what, const std::function<void()>& act) {
+        act();
+        const std::optional<db::FileStamp> now = t.Stamp();
+        ASSERT_TRUE(now) << what;
+        EXPECT_NE(now, before) << what;
+        before = now;
+    };
+    stays("reads", [&] {
+        t.Refresh();
+        t.First();
+        other.Locate("SF_DGTORZSSZAM", Variant("1"));
+    });
+    stays("a transaction rolled back", [&] {
+        db::Transaction tx{&t};
+        Put(t, "2", 1, "100", 1);
+    });
+    moves("own post", [&] { Put(t, "2", 1, "100", 1); });
+    moves("another table's post", [&] { Put(other, "3", 1, "100", 1); });
+    moves("another process", [&] { Shell(file, "UPDATE Szamfejt_001 SET SF_MEGJ = 'x'"); });
+    moves("a transaction committed", [&] {
+        db::Transaction tx{&t};
+        Put(t, "4", 1, "100", 1);
+        tx.Commit();
+    });
+    fs::copy_file(file, file + ".new");
+    fs::rename(file + ".new", file);
+    EXPECT_FALSE(t.Stamp()) << "a file put in its place";
+    t.Close();
+    EXPECT_FALSE(t.Stamp()) << "closed";
+}
+
 // A record one posted reads, before and after an edit inside a transaction,
 // as the file gives it back: an empty text is null, a date a whole day, a
 // time of day as stored.
