@@ -803,6 +803,7 @@ void TTorzskezDolgozoForm::DBCheckBoxClick(TDBCheckBox* box) {
     if (box != DG_NYUGDIJAS || Mode() == Browse) return;
     JarulekAlapertek();
     AdatszAlapertek();
+    NyugdijasModositas();
     if (box->isChecked()) {
         DG_NYUGTORZSSZ->setEnabled(true);
     } else {
@@ -845,6 +846,8 @@ void TTorzskezDolgozoForm::Modositas() {
     // is what is stored now, not what the browse showed before.
     MaintenanceForm::Modositas();
     ElozoAllapotMent();
+    levett_.fill(Qt::Unchecked);
+    kodAjanlva_ = false;
     DG_NYUGTORZSSZ->setEnabled(DG_NYUGDIJAS->isChecked());
 }
 
@@ -1054,6 +1057,42 @@ void TTorzskezDolgozoForm::AdatszAlapertek() {
     const QString nyug = DG_NYUGDIJAS->isChecked() ? QString(kNyugdijasKod) : QString();
     if (nyug != nyugKod_) allit("DG_NYUGALKMIN2", nyugKod_, nyug);
     nyugKod_ = nyug;
+    Frissit();
+}
+
+void TTorzskezDolgozoForm::NyugdijasModositas() {
+    if (Mode() != Edit) return;
+    db::Table& t = Table();
+    db::Field& kod = t.FieldByName("DG_NYUGALKMIN2");
+    const auto ures = [](const db::Field& f) {
+        return QString::fromStdString(f.AsString()).trimmed().isEmpty();
+    };
+    // The boxes, not the fields: a click is written into the field only when its box is left.
+    const auto doboz = [this](size_t i) { return findChild<TDBCheckBox*>(kJarulekok[i]); };
+    if (DG_NYUGDIJAS->isChecked()) {
+        for (size_t i = 0; i < std::size(kJarulekok); ++i) {
+            if (doboz(i)->checkState() == Qt::Unchecked) continue;
+            levett_[i] = doboz(i)->checkState();
+            t.FieldByName(kJarulekok[i]).SetAsString("N");
+        }
+        if (ures(kod)) {
+            kod.SetAsString(kNyugdijasKod);
+            kodAjanlva_ = true;
+        }
+    } else {
+        // Only what the tick took, and only where it was not set since.
+        for (size_t i = 0; i < std::size(kJarulekok); ++i) {
+            if (levett_[i] == Qt::Unchecked || doboz(i)->checkState() != Qt::Unchecked) continue;
+            db::Field& f = t.FieldByName(kJarulekok[i]);
+            if (levett_[i] == Qt::Checked)
+                f.SetAsString("I");
+            else
+                f.Clear();
+        }
+        if (kodAjanlva_ && QString::fromStdString(kod.AsString()).trimmed() == kNyugdijasKod) kod.Clear();
+        levett_.fill(Qt::Unchecked);
+        kodAjanlva_ = false;
+    }
     Frissit();
 }
 

@@ -69,6 +69,11 @@ public:
     // On a new record, the data-supply codes its employment kind decides and
     // the pensioner code of a working pensioner.
     void AdatszAlapertek();
+    // On a change of a stored record, "Nyugdíjas" ticked unticks the
+    // contribution boxes and "SZHA" and offers the pensioner code where none
+    // is typed; unticked, it gives back what the tick took where the user
+    // has not set it since.
+    void NyugdijasModositas();
     // Browse keys of the family, and F3 (the employees) and F4 (every
     // payroll row) in the table search window.
     bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers) override;
@@ -140,6 +145,10 @@ private:
     std::array<bool, 5> jarulekok_{};
     // The codes last set by AdatszAlapertek on the new record ("": none).
     QString adatszKod_, nyugKod_;
+    // The change's boxes as they were before "Nyugdíjas" unticked them
+    // (Unchecked: not unticked by it), and whether it offered the code.
+    std::array<Qt::CheckState, 5> levett_{};
+    bool kodAjanlva_ = false;
 
 protected:
     std::unique_ptr<QDialog> CreateListForm() override;

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <set>
 
@@ -561,6 +562,101 @@ TEST_F(DolgozoTest, NewRecordTakesTheDataSupplyCodesOfItsKind) {
     Type(*form, form->DG_ALKMIN, "2");
     EXPECT_EQ(codes(), "//");
     form->BitBtn9->click();
+}
+
+// Ticking "Nyugdíjas" unticks the contribution boxes and "SZHA" and offers
+// the pensioner code, on a new record and on a change of a stored one: a
+// code typed stays, a box ticked back by hand is saved as typed, and
+// unticking gives back only what the tick took. A change from a later day
+// files the record as it was, untouched.
+TEST_F(DolgozoTest, TickingNyugdijasTakesTheContributionsAndOffersThePensionerCode) {
+    const char* const fields[] = {"DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG",
+                                  "DG_SZHA"};
+    // "boxes/pensioner/code", the boxes in the order above.
+    const auto state = [&](const std::function<std::string(const char*)>& value) {
+        std::string s;
+        for (const char* f : fields) s += value(f);
+        return s + "/" + value("DG_NYUGDIJAS") + "/" + value("DG_NYUGALKMIN2");
+    };
+    const struct {
+        bool insert;                    // a new record of an employment, else a change from 2019.07.01
+        const char* stored;             // the record before the change
+        std::vector<const char*> keys;  // a box Space is pressed on, or "8" typed into "Nyugdíjas (F2)"
+        const char* expected;
+    } cases[] = {
+        {false, "IIIII/N/", {"DG_NYUGDIJAS"}, "NNNNN/I/7"},
+        {false, "IIIII/N/8", {"DG_NYUGDIJAS"}, "NNNNN/I/8"},
+        {false, "IIIII/N/", {"8", "DG_NYUGDIJAS"}, "NNNNN/I/8"},
+        // A survivor's pensioner below the retirement age stays insured.
+        {false,
+         "IIIII/N/",
+         {"DG_NYUGDIJAS", "DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG"},
+         "IIIIN/I/7"},
+        {false, "IIIII/N/", {"DG_NYUGDIJAS", "DG_NYUGDIJAS"}, "IIIII/N/"},
+        // A contract insured above the limit gets back what it held, not
+        // its kind's boxes; a box the user set after the tick and a code he
+        // typed stay.
+        {false, "INNNI/N/", {"DG_NYUGDIJAS", "DG_NYUGDIJAS"}, "INNNI/N/"},
+        {false, "INNNI/N/", {"DG_NYUGDIJAS", "DG_EGBIZJARTERM", "8", "DG_NYUGDIJAS"}, "IINNI/N/8"},
+        // A stored pensioner unticked: nothing is ticked back blindly.
+        {false, "INNNN/I/7", {"DG_NYUGDIJAS"}, "INNNN/N/7"},
+        {false, "INNNN/I/", {"DG_NYUGDIJAS", "DG_NYUGDIJAS"}, "NNNNN/I/7"},
+        {true, "", {"DG_NYUGDIJAS"}, "NNNNN/I/7"},
+        {true, "", {"8", "DG_NYUGDIJAS"}, "NNNNN/I/8"},
+        {true, "", {"DG_NYUGDIJAS", "DG_NYUGJAR"}, "INNNN/I/7"},
+        {true, "", {"DG_NYUGDIJAS", "DG_NYUGDIJAS"}, "IIIII/N/"},
+    };
+    AddWorkplace();
+    db::Table& t = *dm->TableDolgozo;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        if (cases[i].insert) continue;
+        const std::string id = std::to_string(i + 1);
+        AddEmployee(id.c_str(), "Kiss Anna");
+        t.Open();
+        ASSERT_TRUE(t.Locate("DG_TORZSSZAM", db::Variant(id)));
+        t.Edit();
+        const std::string stored = cases[i].stored;
+        for (size_t b = 0; b < std::size(fields); ++b)
+            t.FieldByName(fields[b]).SetAsString(stored.substr(b, 1));
+        t.FieldByName("DG_NYUGDIJAS").SetAsString(stored.substr(6, 1));
+        t.FieldByName("DG_NYUGALKMIN2").SetAsString(stored.substr(8));
+        t.Post();
+        t.Close();
+    }
+    auto form = Open();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        const std::string id = std::to_string(i + 1);
+        if (c.insert) {
+            StartNew(*form, id.c_str());
+        } else {
+            ASSERT_TRUE(t.Locate("DG_TORZSSZAM", db::Variant(id)));
+            form->BitBtn6->click();
+            ASSERT_EQ(form->Mode(), 2);
+            Type(*form, form->DG_ERVENYKEZD, "20190701");
+        }
+        for (const char* key : c.keys) {
+            if (std::string(key) == "8") {
+                Type(*form, Control(*form, "DG_NYUGALKMIN2"), key);
+                continue;
+            }
+            QWidget* box = Control(*form, key);
+            form->PageControl1->setCurrentWidget(box->parentWidget());
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Space);
+            form->DG_NEV->setFocus();
+        }
+        EXPECT_EQ(state([&](const char* f) { return Value(f); }), c.expected) << i + 1;
+        Save(*form);
+        ASSERT_EQ(form->Mode(), 0) << i + 1;
+        const auto saved = testsupport::TableRecords("Dolgozo_001").at(id);
+        EXPECT_EQ(state([&](const char* f) { return saved.at(f); }), c.expected) << i + 1;
+        if (c.insert) continue;
+        auto filed = History();
+        ASSERT_EQ(filed->FieldByName("DG_TORZSSZAM").AsString(), id);
+        EXPECT_EQ(filed->FieldByName("DG_ERVENYVEG").AsString(), "2019.06.30") << i + 1;
+        EXPECT_EQ(state([&](const char* f) { return filed->FieldByName(f).AsString(); }), c.stored) << i + 1;
+    }
 }
 
 // A bookkeeper finds each shipped insurance relation of the monthly

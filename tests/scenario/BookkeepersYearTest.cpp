@@ -180,28 +180,27 @@ protected:
     }
 
     // A new version from `from` typed at the employee form: `pensioner`
-    // ticks "Nyugdíjas", unticks the four contribution boxes and "SZHA" and
-    // sets "Nyugdíjas (F2)" to 7; else the four boxes are ticked.
+    // ticks "Nyugdíjas" (the form unticks the contribution boxes and "SZHA"
+    // and offers 7 in "Nyugdíjas (F2)"); else the four boxes are ticked.
     void Insurance(const char* id, const char* from, bool pensioner) {
         Through<TTorzskezDolgozoForm>("MNU_Torzsk_DG", [&](TTorzskezDolgozoForm& f) {
             ASSERT_TRUE(DM1->TableDolgozo->Locate("DG_TORZSSZAM", db::Variant(id)));
             f.BitBtn6->click();  // Módosít
             Type(f.PageControl1, f.DG_ERVENYKEZD, from, f.DG_NEV);
-            auto click = [&f](QCheckBox* box) {
+            auto tick = [&f](QCheckBox* box) {
                 f.PageControl1->setCurrentWidget(box->parentWidget());
                 box->setFocus();
-                box->click();
+                QTest::keyClick(box, Qt::Key_Space);
                 f.DG_NEV->setFocus();
             };
-            if (pensioner) click(f.DG_NYUGDIJAS);
-            std::vector<const char*> boxes = {"DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ",
-                                              "DG_MPJDOLG"};
-            if (pensioner) boxes.push_back("DG_SZHA");
-            for (const char* name : boxes) {
-                auto* box = f.findChild<QCheckBox*>(name);
-                if (box->isChecked() == pensioner) click(box);
+            if (pensioner) {
+                tick(f.DG_NYUGDIJAS);
+            } else {
+                for (const char* name : {"DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG"}) {
+                    auto* box = f.findChild<QCheckBox*>(name);
+                    if (!box->isChecked()) tick(box);
+                }
             }
-            if (pensioner) Type(f.PageControl1, f.findChild<QWidget*>("DG_NYUGALKMIN2"), "7", f.DG_NEV);
             dialogs.Answer(ui::Yes);  // "Valóban módosítani szeretné a rekordot?"
             f.BitBtn11->click();
             ASSERT_EQ(f.Mode(), 0) << id;

@@ -705,12 +705,7 @@ protected:
     // them when it files, in their order, the versions that start by the
     // month's end and none later.
     void RecordBefore(int m) {
-        db::Table regi;
-        regi.DatabaseName = AktualisAlias;
-        regi.TableName = "DolgRegi_001";
-        regi.Open();
-        for (regi.First(); !regi.Eof();) regi.Delete();
-        regi.Close();
+        NoHistory();
         for (const Person& p : persons) {
             std::vector<std::string> header = {"DG_TORZSSZAM"};
             std::vector<V> row = {V(p.id)};

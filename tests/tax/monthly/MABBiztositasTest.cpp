@@ -218,14 +218,7 @@ TEST_F(BiztositasTest, AMonthIsDeclaredWithTheVersionValidInIt) {
     MABTablakZarasa();
     open = false;
 
-    FileVersion(r, os::EncodeDate(2019, 7, 1),
-                {{"DG_NYUGDIJAS", V("I")},
-                 {"DG_NYUGALKMIN2", V("7")},
-                 {"DG_NYUGJAR", V("N")},
-                 {"DG_EGBIZJARTERM", V("N")},
-                 {"DG_EGBIZJARPENZ", V("N")},
-                 {"DG_MPJDOLG", V("N")},
-                 {"DG_SZHA", V("N")}});
+    Retire(r, os::EncodeDate(2019, 7, 1));
     Pay(r, 7, os::EncodeDate(2019, 8, 10));
     for (int month : {5, 6, 7}) EXPECT_EQ(Run(month), std::vector<std::string>{}) << month;
     EXPECT_EQ(Month(r, 5), may);

@@ -19,6 +19,7 @@
 #include "core/DataModule1.h"
 #include "core/helpers/KimenetiMappa.h"
 #include "platform/db/Query.h"
+#include "platform/db/Table.h"
 #include "platform/os/DayNumber.h"
 #include "support/EmployeeVersion.h"
 #include "support/ListFixture.h"
@@ -32,6 +33,31 @@ namespace mabtest {
 
 using testsupport::FileVersion;
 using testsupport::RowTable;
+
+// Employee `id` a working old-age pensioner from `from`, as the employee
+// form files him: "Nyugdíjas" ticked, which unticks the four contribution
+// boxes and "SZHA" and gives "Nyugdíjas (F2)" 7.
+inline void Retire(const std::string& id, double from) {
+    FileVersion(id, from,
+                {{"DG_NYUGDIJAS", db::Variant("I")},
+                 {"DG_NYUGALKMIN2", db::Variant("7")},
+                 {"DG_NYUGJAR", db::Variant("N")},
+                 {"DG_EGBIZJARTERM", db::Variant("N")},
+                 {"DG_EGBIZJARPENZ", db::Variant("N")},
+                 {"DG_MPJDOLG", db::Variant("N")},
+                 {"DG_SZHA", db::Variant("N")}});
+}
+
+// No employee of the company has a filed version: each record is valid on
+// every day.
+inline void NoHistory() {
+    db::Table regi;
+    regi.DatabaseName = AktualisAlias;
+    regi.TableName = "DolgRegi_001";
+    regi.Open();
+    for (regi.First(); !regi.Eof();) regi.Delete();
+    regi.Close();
+}
 
 class MABTest : public testsupport::ListFixtureTest {
 protected:

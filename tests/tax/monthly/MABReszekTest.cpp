@@ -1,5 +1,5 @@
 // A month whose insurance changes inside it, declared by days: T earns
-// 300 000 a month and retires from 2019.07.16 as the README's recipe files
+// 300 000 a month and retires from 2019.07.16 as the employee form files
 // it (a version from that day: "Nyugdíjas", "Nyugdíjas (F2)" 7, the four
 // contribution boxes and "SZHA" off). July's rows are saved split at the
 // 16th by working days (11 of 23); each 1908-08 page reads its own part's
@@ -45,18 +45,6 @@ protected:
              "DG_SZHA"},
             {{id, "Teszt Tamás", "80000000" + id.substr(8), "000001", "20", 1, "5", "1", "1", 300000, 40,
               "2422", V(os::EncodeDate(2015, 1, 1)), "N", "I", "I", "I", "I", "I"}});
-    }
-
-    // The retirement as the README's recipe files it.
-    static void Retire(double from) {
-        FileVersion(kT, from,
-                    {{"DG_NYUGDIJAS", V("I")},
-                     {"DG_NYUGALKMIN2", V("7")},
-                     {"DG_NYUGJAR", V("N")},
-                     {"DG_EGBIZJARTERM", V("N")},
-                     {"DG_EGBIZJARPENZ", V("N")},
-                     {"DG_MPJDOLG", V("N")},
-                     {"DG_SZHA", V("N")}});
     }
 
     // July's rows of T: the base wage as given (item, amount, from, to), and
@@ -168,7 +156,7 @@ protected:
 };
 
 TEST_F(ReszekTest, EachPartIsDeclaredUnderItsOwnVersion) {
-    Retire(os::EncodeDate(2019, 7, 16));
+    Retire(kT, os::EncodeDate(2019, 7, 16));
     July({{"100", 143478, D(7, 1), D(7, 15)}, {"100", 156522, D(7, 16), D(7, 31)}});
     const std::vector<std::string> messages = Run(7);
     EXPECT_TRUE(Of(messages).empty()) << testing::PrintToString(messages);
@@ -185,7 +173,7 @@ TEST_F(ReszekTest, EachPartIsDeclaredUnderItsOwnVersion) {
 TEST_F(ReszekTest, AnInsuredPeriodRowJoinsThePartOfItsDays) {
     // A row of item 136 for each part: no page of its own, and the rows
     // after it still add up on their part's pages.
-    Retire(os::EncodeDate(2019, 7, 16));
+    Retire(kT, os::EncodeDate(2019, 7, 16));
     July({{"100", 143478, D(7, 1), D(7, 15)},
           {"100", 156522, D(7, 16), D(7, 31)},
           {"136", 0, D(7, 1), D(7, 15)},
@@ -196,7 +184,7 @@ TEST_F(ReszekTest, AnInsuredPeriodRowJoinsThePartOfItsDays) {
 
 TEST_F(ReszekTest, ThePayrollsSplitMonthIsDeclaredTheSameInEitherOrder) {
     // The version filed when it happened, then July computed.
-    Retire(os::EncodeDate(2019, 7, 16));
+    Retire(kT, os::EncodeDate(2019, 7, 16));
     Pay(7);
     EXPECT_TRUE(Of(Run(7)).empty());
     ExpectJuly();
@@ -210,14 +198,9 @@ TEST_F(ReszekTest, ThePayrollsSplitMonthIsDeclaredTheSameInEitherOrder) {
                          {"DG_TORZSSZAM", "DG_ERVENYKEZD", "DG_NYUGDIJAS", "DG_NYUGALKMIN2", "DG_NYUGJAR",
                           "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG", "DG_SZHA"},
                          {{kT, V(), "N", V(), "I", "I", "I", "I", "I"}});
-    db::Table regi;
-    regi.DatabaseName = AktualisAlias;
-    regi.TableName = "DolgRegi_001";
-    regi.Open();
-    for (regi.First(); !regi.Eof();) regi.Delete();
-    regi.Close();
+    NoHistory();
     Pay(7);
-    Retire(os::EncodeDate(2019, 7, 16));
+    Retire(kT, os::EncodeDate(2019, 7, 16));
     const std::vector<std::string> named = Of(Run(7));
     ASSERT_EQ(named.size(), 1u) << testing::PrintToString(named);
     EXPECT_NE(named[0].find("újra kell számfejteni"), std::string::npos) << named[0];
@@ -230,7 +213,7 @@ TEST_F(ReszekTest, ThePayrollsSplitMonthIsDeclaredTheSameInEitherOrder) {
 
 TEST_F(ReszekTest, RetiredAndBackEachMonthDeclaresItsInsuredPartAlone) {
     // Retired from 16 September, insured again from 16 October.
-    Retire(os::EncodeDate(2019, 9, 16));
+    Retire(kT, os::EncodeDate(2019, 9, 16));
     FileVersion(kT, os::EncodeDate(2019, 10, 16),
                 {{"DG_NYUGDIJAS", V("N")},
                  {"DG_NYUGALKMIN2", V()},
@@ -269,7 +252,7 @@ TEST_F(ReszekTest, RetiredAndBackEachMonthDeclaresItsInsuredPartAlone) {
 TEST_F(ReszekTest, APartsServiceTimeCountsItsOwnDaysWithoutContribution) {
     // Insured 1 to 5 July; eleven days without contribution after it do not
     // take the five days' service time.
-    Retire(os::EncodeDate(2019, 7, 6));
+    Retire(kT, os::EncodeDate(2019, 7, 6));
     July({{"100", 65217, D(7, 1), D(7, 5)}, {"100", 234783, D(7, 6), D(7, 31)}});
     Payroll(
         {"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG", "SF_NAP", "SF_TOL", "SF_IG"},
@@ -287,7 +270,7 @@ TEST_F(ReszekTest, APartsServiceTimeCountsItsOwnDaysWithoutContribution) {
 TEST_F(ReszekTest, MonthOfOneVersionIsOnePart) {
     // A version from the 1st changes nothing inside the month: one page each,
     // the pensioner's.
-    Retire(os::EncodeDate(2019, 7, 1));
+    Retire(kT, os::EncodeDate(2019, 7, 1));
     July({{"100", 300000, V(), V()}});
     Run(7);
     const std::vector<PageCells> p08 = Read("MAB08", kT);
