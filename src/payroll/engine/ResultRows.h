@@ -53,6 +53,7 @@ struct EvesOsszesenek {
     double HaviKorabbi315 = 0;
     double HaviKorabbiAdoalap = 0;
     double HaviKorabbi327 = 0;
+    bool operator==(const EvesOsszesenek&) const = default;
 };
 
 // One run: the context it reads, the rows it computes and the totals of its
@@ -101,5 +102,10 @@ void PutOrDeleteResultRow(PayrollRun& run, const std::string& code, long long am
 // allowance is granted once in any order of entry. The run's own saved rows
 // never count.
 void EvesOsszesen(PayrollRun& run);
+// The same totals for the employee's payment of `month` under `paymentDate`,
+// summed from `rows` (the employee's saved rows as they stand, or as a save
+// would leave them).
+EvesOsszesenek EvesOsszesenekOf(const RunContext& ctx, const std::vector<SzamfejtRow>& rows, int month,
+                                double paymentDate);
 
 }  // namespace payroll

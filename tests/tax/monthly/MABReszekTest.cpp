@@ -5,13 +5,16 @@
 // 16th by working days (11 of 23); each 1908-08 page reads its own part's
 // version, 1908-09 carries the insured part alone, and the file follows the
 // pages. A month saved before the version, its rows not split there, and a
-// change the declaration cannot follow by days are named.
+// change the declaration cannot follow by days are named, as are the later
+// months whose year's totals a month computed anew changes.
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/SzamfejtettHonapok.h"
 #include "core/helpers/KimenetiMappa.h"
 #include "payroll/ErintettHonapok.h"
 #include "payroll/engine/Pipeline.h"
@@ -330,6 +333,58 @@ TEST_F(ReszekTest, AChildCareRowOfASavedMonthIsJudgedByThatMonthsVersion) {
         gyed.SF_IG = os::EncodeDate(2019, 11, 30);
         run.rows.Post(-1, gyed);
         EXPECT_EQ(payroll::ErintettMentettHonapok(run, payroll::SavedRunRows(ctx)), c.marked);
+    }
+}
+
+TEST_F(ReszekTest, AMonthComputedAnewNamesTheLaterMonthsThatSummedIt) {
+    // March, April and May saved in order; March computed anew afterwards.
+    // April and May took their pension's catch-up from the year's saved
+    // rows: they are to be computed anew whenever March's save changes what
+    // they sum, and only then.
+    for (int m : {3, 4, 5}) Pay(m);
+    payroll::RunLoader loader({AktualisAlias, "TR18", "001", 2019});
+    const double date = os::EncodeDate(2019, 3, 31);
+    const auto march = [&](bool bonus, bool deleted) {
+        payroll::RunContext ctx = loader.Load(kT, 3, date);
+        ctx.message = [](payroll::MessageKind, const std::string&) {};
+        auto run = std::make_unique<payroll::PayrollRun>(ctx);
+        if (!deleted) payroll::Szamf(*run);
+        if (bonus) {
+            payroll::SzamfejtRow row = payroll::NewResultRow(*run);
+            row.SF_JCKOD = "121";
+            row.SF_JCTIPUS = "1";
+            row.SF_OSSZEG = row.SF_ADOALAP = row.SF_JARALAP = 100000;
+            ctx.ModositottKod = "121";
+            payroll::UjraSzamol(*run, [&row](payroll::WorkingSet& ws) { ws.Post(-1, row); });
+        }
+        const payroll::ErintettJeloles marks =
+            payroll::ErintettHonapokJelolese(*run, payroll::SavedRunRows(ctx), UjraszamolandoAlapok(kT));
+        const std::vector<payroll::SzamfejtRow> startedFrom = payroll::SavedMonthRows(ctx);
+        db::Table szamfejt;
+        szamfejt.DatabaseName = AktualisAlias;
+        szamfejt.TableName = "Szamfejt_001";
+        payroll::SaveRun(*run, szamfejt, &startedFrom, [&](db::Table& t) {
+            UjraszamolandoJeloles(t, kT, marks.honapok, marks.alapok, marks.visszavont);
+        });
+        return marks;
+    };
+    const struct {
+        const char* why;
+        bool bonus, deleted;
+        std::vector<int> marked, takenBack, left;
+    } steps[] = {
+        {"the same rows again", false, false, {}, {}, {}},
+        {"deleted", false, true, {4, 5}, {}, {4, 5}},
+        {"again as they were", false, false, {}, {4, 5}, {}},
+        {"a bonus added", true, false, {4, 5}, {}, {4, 5}},
+        {"the bonus taken off", false, false, {}, {4, 5}, {}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.why);
+        const payroll::ErintettJeloles marks = march(s.bonus, s.deleted);
+        EXPECT_EQ(marks.honapok, s.marked);
+        EXPECT_EQ(marks.visszavont, s.takenBack);
+        EXPECT_EQ(UjraszamolandoHonapok(kT), s.left);
     }
 }
 
