@@ -9,7 +9,9 @@
 #include <tuple>
 
 #include "core/SzamfejtettHonapok.h"
+#include "payroll/engine/AbsenceFee.h"
 #include "payroll/engine/EmployeeVersions.h"
+#include "payroll/engine/ItemAmounts.h"
 #include "payroll/engine/WageDays.h"
 #include "platform/os/DayNumber.h"
 
@@ -47,7 +49,8 @@ private:
 // spare text field of the rows): the absences of other months among `rows`
 // that reach into it, and for each of its payment dates the year's and the
 // month's totals summed from the other payments (the pension's catch-up on
-// the year's base, the allowances' and leave's counts).
+// the year's base, the allowances' and leave's counts), and the sums of the
+// months before that a leave of it is paid its supplement from.
 std::string SorokAlapja(const RunContext& ctx, const std::vector<SzamfejtRow>& rows, int honap,
                         HonapTavollete& tavollet) {
     const double elso = os::EncodeDate(ctx.year, honap, 1);
@@ -69,6 +72,16 @@ std::string SorokAlapja(const RunContext& ctx, const std::vector<SzamfejtRow>& r
     for (const auto& [code, tol, ig, nap] : nyomok)
         for (const std::string& s : {code, std::to_string(tol), std::to_string(ig), std::to_string(nap)})
             add(s);
+    // A leave or sick leave of the month is paid with the supplement summed
+    // over the months before it.
+    if (std::any_of(rows.begin(), rows.end(), [&](const SzamfejtRow& r) {
+            const FieldValues* item = ctx.PayItem(r.SF_JCKOD);
+            return r.SF_HONAP.value_or(0) == honap && r.SF_JCKOD < "800" && item && PricedAtAbsenceFee(*item);
+        })) {
+        const auto [osszeg, ora] = AbsenceFeeYearSums(ctx, rows, honap);
+        add(std::to_string(osszeg.Value()));
+        add(std::to_string(ora.Value()));
+    }
     for (double kifizetes : kifizetesek) {
         const EvesOsszesenek t = EvesOsszesenekOf(ctx, rows, honap, kifizetes);
         add(std::to_string(kifizetes));
@@ -122,12 +135,15 @@ ErintettJeloles ErintettHonapokJelolese(const PayrollRun& run, const std::vector
     elotteSorok.insert(elotteSorok.end(), startedFrom.begin(), startedFrom.end());
     mentes.insert(mentes.end(), run.rows.Rows().begin(), run.rows.Rows().end());
     // A later month paid after the run's date sums the run's rows into its
-    // year's totals: it is touched when they change what it sums. A marked
-    // one loses its mark when it again reads what it was computed with.
-    for (const SzamfejtRow& r : ctx.savedRows)
-        if (r.SF_DGTORZSSZAM == employee && r.SF_JCKOD < "800" && r.SF_HONAP.value_or(0) > ctx.month &&
-            *r.SF_HONAP <= 12 && r.SF_KIFIZDAT > ctx.paymentDate)
-            erintett.insert(int(*r.SF_HONAP));
+    // year's totals, and one of the next six months its leave's supplement
+    // whatever the date: it is touched when they change what it sums. A
+    // marked one loses its mark when it again reads what it was computed with.
+    for (const SzamfejtRow& r : ctx.savedRows) {
+        const long long h = r.SF_HONAP.value_or(0);
+        if (r.SF_DGTORZSSZAM == employee && r.SF_JCKOD < "800" && h > ctx.month && h <= 12 &&
+            (r.SF_KIFIZDAT > ctx.paymentDate || h <= ctx.month + 6))
+            erintett.insert(int(h));
+    }
     ErintettJeloles out;
     for (int h : erintett) {
         const std::string elotteAlap = SorokAlapja(ctx, elotteSorok, h, tavollet);
