@@ -83,13 +83,8 @@ std::string SorokAlapja(const RunContext& ctx, const std::vector<SzamfejtRow>& r
         add(std::to_string(ora.Value()));
     }
     for (double kifizetes : kifizetesek) {
-        const EvesOsszesenek t = EvesOsszesenekOf(ctx, rows, honap, kifizetes);
         add(std::to_string(kifizetes));
-        for (double v : {t.Eves108Osszeg, double(t.EvesSzabNap1), double(t.EvesSzabNap2), t.EvesNyugJarAlap,
-                         t.EvesNyugLevontAlap, t.EvesJovedelemJarAlap, t.EvesNyugKotOsszeg, t.HaviKorabbi313A,
-                         t.HaviKorabbi314A, t.HaviKorabbi315, t.HaviKorabbiAdoalap, t.HaviKorabbi327})
-            add(std::to_string(v));
-        for (int napok : t.EvesJarulekmentesNapok) add(std::to_string(napok));
+        add(EvesOsszesenekSzoveg(EvesOsszesenekOf(ctx, rows, honap, kifizetes)));
     }
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));

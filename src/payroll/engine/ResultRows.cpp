@@ -210,6 +210,16 @@ EvesOsszesenek EvesOsszesenekOf(const RunContext& ctx, const std::vector<Szamfej
     return t;
 }
 
+std::string EvesOsszesenekSzoveg(const EvesOsszesenek& t) {
+    std::string s;
+    for (double v : {t.Eves108Osszeg, double(t.EvesSzabNap1), double(t.EvesSzabNap2), t.EvesNyugJarAlap,
+                     t.EvesNyugLevontAlap, t.EvesJovedelemJarAlap, t.EvesNyugKotOsszeg, t.HaviKorabbi313A,
+                     t.HaviKorabbi314A, t.HaviKorabbi315, t.HaviKorabbiAdoalap, t.HaviKorabbi327})
+        s += std::to_string(v) + ";";
+    for (int napok : t.EvesJarulekmentesNapok) s += std::to_string(napok) + ";";
+    return s;
+}
+
 void EvesOsszesen(PayrollRun& run) {
     const RunContext& ctx = run.Context();
     run.eves = EvesOsszesenekOf(ctx, ctx.savedRows, ctx.month, ctx.paymentDate);

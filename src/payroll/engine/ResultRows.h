@@ -53,8 +53,11 @@ struct EvesOsszesenek {
     double HaviKorabbi315 = 0;
     double HaviKorabbiAdoalap = 0;
     double HaviKorabbi327 = 0;
-    bool operator==(const EvesOsszesenek&) const = default;
 };
+
+// Every total as text, so a save can tell whether what a later month sums
+// changes (a new total goes here too).
+std::string EvesOsszesenekSzoveg(const EvesOsszesenek& t);
 
 // One run: the context it reads, the rows it computes and the totals of its
 // last EvesOsszesen. Copyable, so a run can be computed on a copy and kept
