@@ -4,10 +4,13 @@
 // filed after their month was saved), and leave, sick leave, sick pay (past
 // the leaving date too) and a company-made unpaid leave dated across the
 // months' ends and into January 2020, each row typed in a random one of the
-// months it touches. Once the marked months are computed
-// anew, each working day of the employment is paid once, each absence's day
-// at the wage valid on it over its own month's working days, and the
-// declarations of the months tie to their rows.
+// months it touches; child-care benefit, sick leave and leave typed late too,
+// into an earlier month computed anew after later ones were saved or dated
+// back from a later month. Once the marked months are computed anew, each
+// saved month is what a run made now makes of it (the pension's catch-up on
+// the year's base among what it sums), each working day of the employment
+// is paid once, each absence's day at the wage valid on it over its own
+// month's working days, and the declarations of the months tie to their rows.
 //
 // A handful of seeds run by default; TAVRINA_YEAR_SEEDS=<n> runs n of them.
 #include <gtest/gtest.h>
