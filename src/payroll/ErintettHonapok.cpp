@@ -9,7 +9,9 @@
 #include <tuple>
 
 #include "core/SzamfejtettHonapok.h"
+#include "payroll/engine/AbsenceFee.h"
 #include "payroll/engine/EmployeeVersions.h"
+#include "payroll/engine/ItemAmounts.h"
 #include "payroll/engine/WageDays.h"
 #include "platform/os/DayNumber.h"
 
@@ -42,18 +44,26 @@ private:
     std::map<int, MonthVersions> valtozatok_;
 };
 
-// The absences of months other than `honap` among `rows` that reach into
-// it, as a short text that tells one set from another (a 64-bit FNV-1a
-// hash of them in order): it fits a spare text field of the rows.
+// What month `honap` reads of the employee's rows of other payments, as a
+// short text that tells one set from another (a 64-bit FNV-1a hash, to fit a
+// spare text field of the rows): the absences of other months among `rows`
+// that reach into it, and for each of its payment dates the year's and the
+// month's totals summed from the other payments (the pension's catch-up on
+// the year's base, the allowances' and leave's counts), and the sums of the
+// months before that a leave of it is paid its supplement from.
 std::string SorokAlapja(const RunContext& ctx, const std::vector<SzamfejtRow>& rows, int honap,
                         HonapTavollete& tavollet) {
     const double elso = os::EncodeDate(ctx.year, honap, 1);
     const double utolso = os::EncodeDate(ctx.year, honap, os::DaysInMonth(ctx.year, honap));
     std::multiset<Nyom> nyomok;
-    for (const SzamfejtRow& r : rows)
-        if (r.SF_HONAP.value_or(0) != honap && r.SF_JCKOD < "800" && r.SF_TOL != 0 && r.SF_IG != 0 &&
+    std::set<double> kifizetesek;
+    for (const SzamfejtRow& r : rows) {
+        if (!(r.SF_JCKOD < "800")) continue;
+        if (r.SF_HONAP.value_or(0) == honap) kifizetesek.insert(r.SF_KIFIZDAT);
+        if (r.SF_HONAP.value_or(0) != honap && r.SF_TOL != 0 && r.SF_IG != 0 &&
             std::floor(r.SF_TOL) <= utolso && std::floor(r.SF_IG) >= elso && tavollet(r, honap))
             nyomok.insert(NyomOf(r));
+    }
     uint64_t h = 14695981039346656037ull;
     const auto add = [&h](const std::string& s) {
         for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
@@ -62,6 +72,20 @@ std::string SorokAlapja(const RunContext& ctx, const std::vector<SzamfejtRow>& r
     for (const auto& [code, tol, ig, nap] : nyomok)
         for (const std::string& s : {code, std::to_string(tol), std::to_string(ig), std::to_string(nap)})
             add(s);
+    // A leave or sick leave of the month is paid with the supplement summed
+    // over the months before it.
+    if (std::any_of(rows.begin(), rows.end(), [&](const SzamfejtRow& r) {
+            const FieldValues* item = ctx.PayItem(r.SF_JCKOD);
+            return r.SF_HONAP.value_or(0) == honap && r.SF_JCKOD < "800" && item && PricedAtAbsenceFee(*item);
+        })) {
+        const auto [osszeg, ora] = AbsenceFeeYearSums(ctx, rows, honap);
+        add(std::to_string(osszeg.Value()));
+        add(std::to_string(ora.Value()));
+    }
+    for (double kifizetes : kifizetesek) {
+        add(std::to_string(kifizetes));
+        add(EvesOsszesenekSzoveg(EvesOsszesenekOf(ctx, rows, honap, kifizetes)));
+    }
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
     return text;
@@ -96,28 +120,43 @@ ErintettJeloles ErintettHonapokJelolese(const PayrollRun& run, const std::vector
             if (h != ctx.month && mentett.count(h) && tavollet(r, h)) erintett.insert(h);
     }
     // The employee's saved rows before the save and after it: the run's
-    // rows in place of those it started from.
+    // rows in place of those it started from (the rows from "800" on stay).
     std::vector<SzamfejtRow> mentes;
     for (const SzamfejtRow& r : ctx.savedRows)
         if (r.SF_DGTORZSSZAM == employee &&
-            !(r.SF_HONAP.value_or(0) == ctx.month && r.SF_KIFIZDAT == ctx.paymentDate))
+            !(r.SF_HONAP.value_or(0) == ctx.month && r.SF_KIFIZDAT == ctx.paymentDate && r.SF_JCKOD < "800"))
             mentes.push_back(r);
     std::vector<SzamfejtRow> elotteSorok = mentes;
     elotteSorok.insert(elotteSorok.end(), startedFrom.begin(), startedFrom.end());
     mentes.insert(mentes.end(), run.rows.Rows().begin(), run.rows.Rows().end());
+    // A later month paid after the run's date sums the run's rows into its
+    // year's totals, and one of the next six months its leave's supplement
+    // whatever the date: it is touched when they change what it sums. A
+    // marked one loses its mark when it again reads what it was computed with.
+    for (const SzamfejtRow& r : ctx.savedRows) {
+        const long long h = r.SF_HONAP.value_or(0);
+        if (r.SF_DGTORZSSZAM == employee && r.SF_JCKOD < "800" && h > ctx.month && h <= 12 &&
+            (r.SF_KIFIZDAT > ctx.paymentDate || h <= ctx.month + 6))
+            erintett.insert(int(h));
+    }
     ErintettJeloles out;
     for (int h : erintett) {
+        const std::string elotteAlap = SorokAlapja(ctx, elotteSorok, h, tavollet);
         const std::string utanaAlap = SorokAlapja(ctx, mentes, h, tavollet);
         const auto jelolt = jeloltek.find(h);
-        // Not marked: computed with the saved rows as they stand.
-        const std::string alap =
-            jelolt == jeloltek.end() ? SorokAlapja(ctx, elotteSorok, h, tavollet) : jelolt->second;
-        if (!alap.empty() && alap == utanaAlap) {
-            if (jelolt != jeloltek.end()) out.visszavont.push_back(h);
-            continue;
+        if (jelolt == jeloltek.end()) {
+            // Not marked: computed with the saved rows as they stand.
+            if (elotteAlap != utanaAlap) {
+                out.honapok.push_back(h);
+                out.alapok[h] = elotteAlap;
+            }
+        } else if (!jelolt->second.empty() && jelolt->second == utanaAlap) {
+            out.visszavont.push_back(h);
+        } else if (elotteAlap != utanaAlap) {
+            // Marked before: it keeps what it was computed with.
+            out.honapok.push_back(h);
+            out.alapok[h] = jelolt->second;
         }
-        out.honapok.push_back(h);
-        out.alapok[h] = alap;
     }
     return out;
 }

@@ -1,6 +1,8 @@
 // The other months a payroll save touches: an absence row dated into a
 // month already saved for the employee pays or excuses days of that month,
-// which was computed without the row as it now stands.
+// which was computed without the row as it now stands; a later saved month
+// summed the saved rows into its year's totals (the pension's catch-up on
+// the year's base among them) and its leave's supplement.
 #pragma once
 
 #include <map>
@@ -14,23 +16,26 @@ namespace payroll {
 // What a save does to the employee's other saved months.
 struct ErintettJeloles {
     // The months to mark (and name at the save), in order, each with what
-    // it was computed with ("" when that is not known): the rows of other
-    // months that reach into it, as a short hash of them.
+    // it was computed with ("" when that is not known): what it reads of the
+    // other payments' rows, as a short hash of it.
     std::vector<int> honapok;
     std::map<int, std::string> alapok;
-    // Marked months whose rows from other months are again those they were
-    // computed with: their mark is taken back.
+    // Marked months that read again what they were computed with: their
+    // mark is taken back.
     std::vector<int> visszavont;
 };
 
 // The months other than the run's own, with saved rows of the employee,
 // whose days an absence row covers (by its "Tól" and "Ig") that the run adds,
-// changes or drops against `startedFrom`, the rows the run started from. A
-// month is marked when the rows that reach into it (code, dates, days)
-// differ from those it was computed with: for a month without the mark the
-// saved rows as they stand, for a marked one what its mark keeps
-// (`jeloltek`: the marked months, each with what it was computed with, ""
-// when that is not known).
+// changes or drops against `startedFrom`, the rows the run started from, and
+// the later months that sum the run's rows. A month is marked when what it
+// reads of the other payments' rows (the rows that reach into it: code,
+// dates, days; the year's and the month's totals of each of its payments;
+// the sums its leave's supplement is made from) differs from what it was
+// computed with: for a month without the mark the saved rows as they stand,
+// for a marked one what its mark keeps (`jeloltek`: the marked months, each
+// with what it was computed with, "" when that is not known). A marked month
+// the save leaves as it was keeps its mark unnamed.
 ErintettJeloles ErintettHonapokJelolese(const PayrollRun& run, const std::vector<SzamfejtRow>& startedFrom,
                                         const std::map<int, std::string>& jeloltek);
 

@@ -1355,22 +1355,30 @@ TEST_F(UjJogcimTest, ARowDatedIntoASavedMonthNamesItAtTheSaveAndWhereItIsOpened)
     dialogs.Answer(ui::Ok);
     Start(form->MaskEdit4, "00001");
     EXPECT_NE(dialogs.Text(asked + 2).find(told), std::string::npos);
-    // Computed anew: nothing more to tell.
+    // Computed anew: nothing more to tell. Deleting February's rows and
+    // saving them anew changes what March summed into its year's totals:
+    // both saves name March.
+    const std::string march =
+        "A módosítás már számfejtett hónapot érint: március. A hónapot újra kell számfejteni!";
     form->BitBtn12->click();  // Számf. törlés
-    form->BitBtn11->click();
     asked = dialogs.Shown().size();
-    dialogs.Answer(ui::Ok);
-    dialogs.Answer(ui::Ok);
-    Start(form->MaskEdit4, "00001");
-    EXPECT_EQ(dialogs.Text(asked), "Az utolsó számfejtés dátuma : 2019.03.31\n\n");
-    // The new run reads March's row and leaves its February days unpaid.
-    EXPECT_NE(dialogs.Text(asked + 1).find("200 jogcím (2019.02.26 - 2019.03.04"), std::string::npos)
-        << dialogs.Text(asked + 1);
+    dialogs.Answer(ui::Yes);
     form->BitBtn11->click();
+    EXPECT_NE(dialogs.Text(asked).find(march), std::string::npos) << dialogs.Text(asked);
+    dialogs.Answer(ui::Ok);
     dialogs.Answer(ui::Ok);
     Start(form->MaskEdit4, "00001");
-    EXPECT_EQ(dialogs.Text(asked + 2).rfind("Az adott hónapra már létezik számfejtés!", 0), 0u);
-    EXPECT_EQ(dialogs.Text(asked + 2).find(told), std::string::npos) << dialogs.Text(asked + 2);
+    EXPECT_EQ(dialogs.Text(asked + 1), "Az utolsó számfejtés dátuma : 2019.03.31\n\n");
+    // The new run reads March's row and leaves its February days unpaid.
+    EXPECT_NE(dialogs.Text(asked + 2).find("200 jogcím (2019.02.26 - 2019.03.04"), std::string::npos)
+        << dialogs.Text(asked + 2);
+    dialogs.Answer(ui::Yes);
+    form->BitBtn11->click();
+    EXPECT_NE(dialogs.Text(asked + 3).find(march), std::string::npos) << dialogs.Text(asked + 3);
+    dialogs.Answer(ui::Ok);
+    Start(form->MaskEdit4, "00001");
+    EXPECT_EQ(dialogs.Text(asked + 4).rfind("Az adott hónapra már létezik számfejtés!", 0), 0u);
+    EXPECT_EQ(dialogs.Text(asked + 4).find(told), std::string::npos) << dialogs.Text(asked + 4);
     form->BitBtn9->click();
 }
 

@@ -28,17 +28,32 @@ void AddMonths(const RunContext& ctx, const std::vector<SzamfejtRow>& rows, Mont
     hours += RoundHalfEven(h.Value());
 }
 
+// The months of the run's year the supplement of `month` is summed over.
+MonthRange ThisYearsMonths(int month) {
+    if (month >= 2 && month <= 6) return {1, month - 1};
+    if (month >= 7 && month <= 12) return {month - 6, month - 1};
+    return {};
+}
+
 }  // namespace
+
+std::pair<Money, Money> AbsenceFeeYearSums(const RunContext& ctx, const std::vector<SzamfejtRow>& rows,
+                                           int month) {
+    Money amount, hours;
+    const MonthRange months = ThisYearsMonths(month);
+    if (!months.Empty()) AddMonths(ctx, rows, months, amount, hours);
+    return {amount, hours};
+}
 
 Money AbsenceFeeCorrection(const PayrollRun& run) {
     const RunContext& ctx = run.Context();
     const double fixed = ctx.employee.Num("DG_TAVDIJKORR");
     if (fixed != 0) return fixed;
     const int m = ctx.month;
-    MonthRange thisYear, previousYear;
+    const MonthRange thisYear = ThisYearsMonths(m);
+    MonthRange previousYear;
     if (m == 1) previousYear = {7, 12};
-    if (m >= 2 && m <= 6) thisYear = {1, m - 1}, previousYear = {m + 6, 12};
-    if (m >= 7 && m <= 12) thisYear = {m - 6, m - 1};
+    if (m >= 2 && m <= 6) previousYear = {m + 6, 12};
     try {
         Money amount, hours;
         if (!thisYear.Empty()) AddMonths(ctx, ctx.savedRows, thisYear, amount, hours);

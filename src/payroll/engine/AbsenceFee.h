@@ -6,6 +6,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "payroll/engine/ResultRows.h"
 
@@ -15,6 +17,13 @@ namespace payroll {
 // rows are read is shown as an error ("HIBA történt a távolléti díj korrekció
 // megállapításakor! ...") and gives 0; the run goes on.
 Money AbsenceFeeCorrection(const PayrollRun& run);
+
+// What the supplement of `month` sums of this year's saved rows, from
+// `rows` (the employee's, as they stand or as a save would leave them): the
+// amount and the hours of the months before it, at most six; both 0 in
+// January.
+std::pair<Money, Money> AbsenceFeeYearSums(const RunContext& ctx, const std::vector<SzamfejtRow>& rows,
+                                           int month);
 
 // The previous year's payroll table of a company continued from that year
 // ("Szamfejt_" + CG_ELOZOEVIKOD); "" when the company is not there, was not

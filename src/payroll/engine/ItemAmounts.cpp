@@ -223,6 +223,15 @@ ItemBases SumItemsAndBases(const PayrollRun& run, const FieldValues& item, const
     return b;
 }
 
+bool PricedAtAbsenceFee(const FieldValues& item) {
+    try {
+        const int kind = FormulaKind(item);
+        return kind == 2 || kind == 10;
+    } catch (const CalculationError&) {
+        return false;
+    }
+}
+
 double ItemAmountByFormula(const PayrollRun& run, const SzamfejtRow& row, const FieldValues& item,
                            const ItemBases& bases) {
     const RunContext& ctx = run.Context();

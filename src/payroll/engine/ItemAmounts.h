@@ -50,6 +50,11 @@ struct ItemBases {
 ItemBases SumItemsAndBases(const PayrollRun& run, const FieldValues& item, const std::string& code,
                            std::optional<long long> standingItemNumber);
 
+// Whether the item's formula kind pays at the absence fee (kinds 2 and 10),
+// whose hourly supplement the months before are summed into; an item whose
+// kind is no number is not.
+bool PricedAtAbsenceFee(const FieldValues& item);
+
 // The amount of the row by the item's formula kind, whole forints (kind 0
 // keeps the typed fractions). Raises CalculationError when the month has no
 // paid day, a division needs daily hours of 0, or the kind is no number.

@@ -152,22 +152,22 @@ bool PensionLiable(const RunContext& ctx, std::array<std::optional<MonthVersions
 
 }  // namespace
 
-void EvesOsszesen(PayrollRun& run) {
-    const RunContext& ctx = run.Context();
+EvesOsszesenek EvesOsszesenekOf(const RunContext& ctx, const std::vector<SzamfejtRow>& rows, int month,
+                                double paymentDate) {
     EvesOsszesenek t;
     std::array<std::optional<MonthVersions>, 13> versions;
     const std::string employee = ctx.employee.Text("DG_TORZSSZAM");
-    for (const SzamfejtRow& r : ctx.savedRows) {
+    for (const SzamfejtRow& r : rows) {
         if (r.SF_DGTORZSSZAM != employee) continue;
         const FieldValues* item = ctx.PayItem(r.SF_JCKOD);
         if (!item) continue;
-        const long long month = r.SF_HONAP.value_or(0);
+        const long long rowMonth = r.SF_HONAP.value_or(0);
         const std::string& code = r.SF_JCKOD;
         const double osszeg = r.Osszeg();
         // The month's allowances are counted over every other payment of the
         // month, whatever its date: a payment dated before one already saved
         // must not take them again. The payment computed never counts itself.
-        if (month == ctx.month && r.SF_KIFIZDAT != ctx.paymentDate) {
+        if (rowMonth == month && r.SF_KIFIZDAT != paymentDate) {
             if (code == "313A") t.HaviKorabbi313A += osszeg;
             if (code == "314A") t.HaviKorabbi314A += osszeg;
             if (code == "315") t.HaviKorabbi315 += osszeg;
@@ -175,15 +175,15 @@ void EvesOsszesen(PayrollRun& run) {
             if (item->Text("JC_SZJAKOT") == "I" && item->Text("JC_ELKULADO") != "I")
                 t.HaviKorabbiAdoalap += r.SF_ADOALAP.value_or(0);
         }
-        if (!(ctx.paymentDate > r.SF_KIFIZDAT)) continue;
+        if (!(paymentDate > r.SF_KIFIZDAT)) continue;
         const double jaralap = r.SF_JARALAP.value_or(0);
-        if (month <= ctx.month) {
+        if (rowMonth <= month) {
             if (code == "108") t.Eves108Osszeg += osszeg;
             const std::string szabTip = item->Text("JC_SZABTIP");
             if (szabTip == "1") t.EvesSzabNap1 += static_cast<int>(r.SF_NAP.value_or(0));
             if (szabTip == "2") t.EvesSzabNap2 += static_cast<int>(r.SF_NAP.value_or(0));
             if (item->Text("JC_NYJKOT") == "I") {
-                if (PensionLiable(ctx, versions, month, r)) t.EvesNyugJarAlap += jaralap;
+                if (PensionLiable(ctx, versions, rowMonth, r)) t.EvesNyugJarAlap += jaralap;
                 t.EvesNyugKotOsszeg += osszeg;
             }
             if (code == "700A" || code == "500" || code == "701A") t.EvesNyugLevontAlap += jaralap;
@@ -191,10 +191,10 @@ void EvesOsszesen(PayrollRun& run) {
             // An absence row counts its calendar days, each in the month of
             // the year it lies in (a row across the month's end counts in
             // both); a row without both ends of its period has no days to count.
-            if (item->Text("JC_JARULKOD") > "00" && month >= 1 && month <= 12 && r.SF_TOL != 0 &&
+            if (item->Text("JC_JARULKOD") > "00" && rowMonth >= 1 && rowMonth <= 12 && r.SF_TOL != 0 &&
                 r.SF_IG != 0) {
                 if (!os::IsValidDate(ctx.year, 1, 1))
-                    t.EvesJarulekmentesNapok[month] +=
+                    t.EvesJarulekmentesNapok[rowMonth] +=
                         static_cast<int>(Kerekit(r.SF_IG) - Kerekit(r.SF_TOL) + 1);
                 else
                     for (int m = 1; m <= 12; ++m) {
@@ -207,7 +207,22 @@ void EvesOsszesen(PayrollRun& run) {
             }
         }
     }
-    run.eves = t;
+    return t;
+}
+
+std::string EvesOsszesenekSzoveg(const EvesOsszesenek& t) {
+    std::string s;
+    for (double v : {t.Eves108Osszeg, double(t.EvesSzabNap1), double(t.EvesSzabNap2), t.EvesNyugJarAlap,
+                     t.EvesNyugLevontAlap, t.EvesJovedelemJarAlap, t.EvesNyugKotOsszeg, t.HaviKorabbi313A,
+                     t.HaviKorabbi314A, t.HaviKorabbi315, t.HaviKorabbiAdoalap, t.HaviKorabbi327})
+        s += std::to_string(v) + ";";
+    for (int napok : t.EvesJarulekmentesNapok) s += std::to_string(napok) + ";";
+    return s;
+}
+
+void EvesOsszesen(PayrollRun& run) {
+    const RunContext& ctx = run.Context();
+    run.eves = EvesOsszesenekOf(ctx, ctx.savedRows, ctx.month, ctx.paymentDate);
 }
 
 }  // namespace payroll

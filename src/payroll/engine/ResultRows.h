@@ -55,6 +55,10 @@ struct EvesOsszesenek {
     double HaviKorabbi327 = 0;
 };
 
+// Every total as text, so a save can tell whether what a later month sums
+// changes (a new total goes here too).
+std::string EvesOsszesenekSzoveg(const EvesOsszesenek& t);
+
 // One run: the context it reads, the rows it computes and the totals of its
 // last EvesOsszesen. Copyable, so a run can be computed on a copy and kept
 // only when it succeeds.
@@ -101,5 +105,10 @@ void PutOrDeleteResultRow(PayrollRun& run, const std::string& code, long long am
 // allowance is granted once in any order of entry. The run's own saved rows
 // never count.
 void EvesOsszesen(PayrollRun& run);
+// The same totals for the employee's payment of `month` under `paymentDate`,
+// summed from `rows` (the employee's saved rows as they stand, or as a save
+// would leave them).
+EvesOsszesenek EvesOsszesenekOf(const RunContext& ctx, const std::vector<SzamfejtRow>& rows, int month,
+                                double paymentDate);
 
 }  // namespace payroll

@@ -4,10 +4,13 @@
 // filed after their month was saved), and leave, sick leave, sick pay (past
 // the leaving date too) and a company-made unpaid leave dated across the
 // months' ends and into January 2020, each row typed in a random one of the
-// months it touches. Once the marked months are computed
-// anew, each working day of the employment is paid once, each absence's day
-// at the wage valid on it over its own month's working days, and the
-// declarations of the months tie to their rows.
+// months it touches; child-care benefit, sick leave and leave typed late too,
+// into an earlier month computed anew after later ones were saved or dated
+// back from a later month. Once the marked months are computed anew, each
+// saved month is what a run made now makes of it (the pension's catch-up on
+// the year's base among what it sums), each working day of the employment
+// is paid once, each absence's day at the wage valid on it over its own
+// month's working days, and the declarations of the months tie to their rows.
 //
 // A handful of seeds run by default; TAVRINA_YEAR_SEEDS=<n> runs n of them.
 #include <gtest/gtest.h>
@@ -60,6 +63,7 @@ struct Entry {
     int days = 0;
     int month = 0;  // typed in
     double typed = 0;
+    int after = 0;  // typed once the months up to it were saved (0: when its month is run)
 };
 
 struct Person {
@@ -132,6 +136,8 @@ protected:
         days = std::make_unique<Days>();
         std::mt19937 rng(GetParam());
         Make(rng);
+        std::mt19937 late(GetParam() + 104729);
+        for (Person& p : persons) LateEntries(late, p);
         loader =
             std::make_unique<payroll::RunLoader>(payroll::RunLoaderSettings{AktualisAlias, "", "001", 2019});
         table.DatabaseName = AktualisAlias;
@@ -250,6 +256,30 @@ protected:
         }
     }
 
+    // Child-care benefit, sick leave and leave typed late: once later months
+    // were saved, into the month of their first day (that month computed
+    // anew) or into the later month whose run they are typed in.
+    void LateEntries(std::mt19937& rng, Person& p) {
+        const double first = std::max(p.entry, Date(2019, 1, 2));
+        const double last = std::min(p.leaving ? p.leaving : Date(2019, 12, 31), Date(2019, 10, 31));
+        for (int n = Pick(rng, 1, 2); n > 0 && first + 10 < last; --n) {
+            static const char* const kCodes[] = {"205", "205", "103", "109"};
+            Entry e;
+            e.code = kCodes[Pick(rng, 0, 3)];
+            e.from = first + Pick(rng, 0, int(last - first));
+            e.to = std::min(last, e.from + Pick(rng, 0, 9));
+            e.days = e.code == "205" ? int(e.to - e.from + 1) : days->Between(e.from, e.to);
+            if (e.days == 0 || std::any_of(p.entries.begin(), p.entries.end(), [&e](const Entry& t) {
+                    return t.from != 0 && e.from <= t.to && e.to >= t.from;
+                }))
+                continue;
+            e.after = std::min(12, MonthOf(e.to) + Pick(rng, 1, 3));
+            e.month = Pick(rng, 0, 1) ? MonthOf(e.from) : e.after;
+            e.typed = e.code == "205" ? 1000.0 * e.days : 0;
+            p.entries.push_back(e);
+        }
+    }
+
     // The employee form files a version: the record as it stood into the
     // history, the new wage, the other fields it changes and its first day
     // into the record, and the saved months it touches marked: those from
@@ -284,28 +314,23 @@ protected:
     }
 
     static bool IsAbsence(const std::string& code) {
-        return code == "109" || code == "103" || code == "200" || code == "140";
+        return code == "109" || code == "103" || code == "200" || code == "140" || code == "205";
     }
 
-    void DeleteMonth(const std::string& id, int m) {
-        table.Open();
-        for (table.First(); !table.Eof();)
-            if (table.FieldByName("SF_DGTORZSSZAM").AsString() == id &&
-                table.FieldByName("SF_HONAP").AsInteger() == m)
-                table.Delete();
-            else
-                table.Next();
-        table.Close();
-    }
+    // "Számf. törlés" and "Rögzítés": the month's rows saved empty, the
+    // other saved months they touch marked as the payroll form marks them.
+    void DeleteMonth(const Person& p, int m) { Save(p, m, false); }
 
     // The month's run of the employee with the rows typed in it, saved; the
     // other saved months its absences touch are marked, as the payroll
     // form marks them.
-    void RunMonth(const Person& p, int m) {
+    void RunMonth(const Person& p, int m) { Save(p, m, true); }
+
+    void Save(const Person& p, int m, bool computed) {
         payroll::RunContext ctx = loader->Load(p.id, m, MonthEnd(m));
         ctx.HonapSzamfejtve = payroll::MonthAlreadyComputed(ctx);
         payroll::PayrollRun run(ctx);
-        Compute(p, m, ctx, run);
+        if (computed) Compute(p, m, ctx, run);
         const payroll::ErintettJeloles marks =
             payroll::ErintettHonapokJelolese(run, payroll::SavedRunRows(ctx), UjraszamolandoAlapok(p.id));
         const std::vector<payroll::SzamfejtRow> startedFrom = payroll::SavedMonthRows(ctx);
@@ -318,7 +343,7 @@ protected:
     void Compute(const Person& p, int m, payroll::RunContext& ctx, payroll::PayrollRun& run) {
         payroll::Szamf(run);
         for (const Entry& e : p.entries) {
-            if (e.month != m) continue;
+            if (e.month != m || e.after > reached) continue;
             payroll::SzamfejtRow row = payroll::NewResultRow(run);
             const payroll::FieldValues* item = ctx.PayItem(e.code);
             ASSERT_NE(item, nullptr) << e.code;
@@ -346,8 +371,12 @@ protected:
         payroll::PayrollRun run(ctx);
         Compute(p, m, ctx, run);
         ChargedByTheDay(p, m, run);
+        return RowsText(run.rows.Rows());
+    }
+
+    static std::vector<std::string> RowsText(const std::vector<payroll::SzamfejtRow>& rows) {
         std::vector<std::string> out;
-        for (const payroll::SzamfejtRow& r : run.rows.Rows())
+        for (const payroll::SzamfejtRow& r : rows)
             out.push_back(r.SF_JCKOD + " " + db::Variant(r.Osszeg()).ToString() + " " +
                           db::Variant(r.SF_JARALAP.value_or(0)).ToString() + " " +
                           db::Variant(r.SF_ADOALAP.value_or(0)).ToString() + " " + DatumSzoveg(r.SF_TOL) +
@@ -426,6 +455,7 @@ protected:
     // anew ("Számf. törlés", the month again with its rows typed again).
     void EnterYear() {
         for (int m = 1; m <= 12; ++m) {
+            reached = m;
             for (const Person& p : persons)
                 for (size_t i = 1; i < p.versions.size(); ++i)
                     if (p.versions[i].filedIn == m) File(p, i);
@@ -436,18 +466,38 @@ protected:
                 // whole staff.
                 if (p.EmployedIn(m) || (m < 12 && p.EmployedIn(m + 1)) || typed) RunMonth(p, m);
             }
+            // The rows typed late into an earlier month: that month computed
+            // anew, after the later ones were saved.
+            for (const Person& p : persons)
+                for (const Entry& e : p.entries)
+                    if (e.after == m && e.month < m) {
+                        DeleteMonth(p, e.month);
+                        RunMonth(p, e.month);
+                    }
         }
         for (int round = 0; round < 6; ++round) {
             bool any = false;
             for (const Person& p : persons)
                 for (int m : UjraszamolandoHonapok(p.id)) {
                     any = true;
-                    DeleteMonth(p.id, m);
+                    DeleteMonth(p, m);
                     RunMonth(p, m);
                 }
             if (!any) break;
         }
         for (const Person& p : persons) EXPECT_EQ(UjraszamolandoHonapok(p.id), std::vector<int>{}) << p.id;
+        // Nothing left to compute anew: each saved month is what a run made
+        // now makes of it, its pension's catch-up on the year's base and
+        // every other total of the year and the month read from the other
+        // months as they were saved last.
+        for (const Person& p : persons)
+            for (int m = 1; m <= 12; ++m) {
+                payroll::RunContext ctx = loader->Load(p.id, m, MonthEnd(m));
+                const std::vector<payroll::SzamfejtRow> saved = payroll::SavedMonthRows(ctx);
+                if (!saved.empty()) {
+                    EXPECT_EQ(RowsText(saved), MonthRows(p, m)) << p.id << " month " << m;
+                }
+            }
     }
 
     struct SavedRow {
@@ -478,6 +528,7 @@ protected:
 
     std::unique_ptr<Days> days;
     std::vector<Person> persons;
+    int reached = 12;  // the last month the year was entered to
     std::unique_ptr<payroll::RunLoader> loader;
     db::Table table;
 };
@@ -556,7 +607,7 @@ TEST_P(AbsenceYear, EachDayIsPaidOnceAtItsOwnPrice) {
     // The declarations of every month: each suspension of sheet 1908-08
     // within the employment and, but for days of another year, its month;
     // each cell of sheet 1908-04 taking the wages and absences (the items
-    // up to "200") the sum of the month's rows placed in it.
+    // up to "205", the child-care benefit) the sum of the month's rows placed in it.
     Open();
     for (int m = 1; m <= 12; ++m) Declare(m);
     std::map<std::string, std::string> cellOf;
@@ -569,8 +620,7 @@ TEST_P(AbsenceYear, EachDayIsPaidOnceAtItsOwnPrice) {
             const std::string row = os::TrimUpToBlank(items.FieldByName("JC_HAVIBEVSOR").AsString());
             const std::string col = os::TrimUpToBlank(items.FieldByName("JC_HAVIBEVOSZL").AsString());
             const std::string code = items.FieldByName("JC_KOD").AsString();
-            if (!row.empty() && !col.empty() && (code < "200" || code == "200"))
-                cellOf[code] = os::UpperAscii("S" + row + col);
+            if (!row.empty() && !col.empty() && code <= "205") cellOf[code] = os::UpperAscii("S" + row + col);
         }
     }
     for (const Person& p : persons) {

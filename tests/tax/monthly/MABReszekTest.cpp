@@ -5,15 +5,19 @@
 // 16th by working days (11 of 23); each 1908-08 page reads its own part's
 // version, 1908-09 carries the insured part alone, and the file follows the
 // pages. A month saved before the version, its rows not split there, and a
-// change the declaration cannot follow by days are named.
+// change the declaration cannot follow by days are named, as are the later
+// months whose year's totals a month computed anew changes.
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "core/SzamfejtettHonapok.h"
 #include "core/helpers/KimenetiMappa.h"
 #include "payroll/ErintettHonapok.h"
+#include "payroll/engine/ItemAmounts.h"
 #include "payroll/engine/Pipeline.h"
 #include "payroll/engine/RunLoader.h"
 #include "platform/os/DayNumber.h"
@@ -86,6 +90,54 @@ protected:
         payroll::PayrollRun run(ctx);
         payroll::Szamf(run);
         payroll::SaveRun(run, szamfejt);
+    }
+
+    // A row typed in a month's run: its item, amount (0: by its formula),
+    // days and dates.
+    struct Typed {
+        std::string code;
+        double amount = 0;
+        int days = 0;
+        double from = 0, to = 0;
+    };
+
+    // The employee's month computed with the rows typed (or, `deleted`,
+    // emptied as "Számf. törlés" does) and saved under `date`, the other
+    // saved months it touches marked as the payroll form marks them.
+    static payroll::ErintettJeloles SaveMonth(const std::string& id, int month, double date,
+                                              const std::vector<Typed>& typed, bool deleted) {
+        payroll::RunLoader loader({AktualisAlias, "TR18", "001", 2019});
+        payroll::RunContext ctx = loader.Load(id, month, date);
+        ctx.message = [](payroll::MessageKind, const std::string&) {};
+        payroll::PayrollRun run(ctx);
+        if (!deleted) payroll::Szamf(run);
+        for (const Typed& t : typed) {
+            const payroll::FieldValues* item = ctx.PayItem(t.code);
+            payroll::SzamfejtRow row = payroll::NewResultRow(run);
+            row.SF_JCKOD = t.code;
+            row.SF_JCTIPUS = item->Text("JC_TIPUS");
+            row.SF_NAP = t.days;
+            row.SF_ORA = t.days * 8;
+            row.SF_TOL = t.from;
+            row.SF_IG = t.to;
+            row.SF_OSSZEG = t.amount != 0 ? t.amount
+                                          : payroll::ItemAmountByFormula(
+                                                run, row, *item,
+                                                payroll::SumItemsAndBases(run, *item, t.code, std::nullopt));
+            row.SF_ADOALAP = row.SF_JARALAP = row.SF_OSSZEG;
+            ctx.ModositottKod = t.code;
+            payroll::UjraSzamol(run, [&row](payroll::WorkingSet& ws) { ws.Post(-1, row); });
+        }
+        const payroll::ErintettJeloles marks =
+            payroll::ErintettHonapokJelolese(run, payroll::SavedRunRows(ctx), UjraszamolandoAlapok(id));
+        const std::vector<payroll::SzamfejtRow> startedFrom = payroll::SavedMonthRows(ctx);
+        db::Table szamfejt;
+        szamfejt.DatabaseName = AktualisAlias;
+        szamfejt.TableName = "Szamfejt_001";
+        payroll::SaveRun(run, szamfejt, &startedFrom, [&](db::Table& t) {
+            UjraszamolandoJeloles(t, id, marks.honapok, marks.alapok, marks.visszavont);
+        });
+        return marks;
     }
 
     // July of T declared as the issue has it.
@@ -313,6 +365,98 @@ TEST_F(ReszekTest, AChildCareRowOfASavedMonthIsJudgedByThatMonthsVersion) {
         gyed.SF_IG = os::EncodeDate(2019, 11, 30);
         run.rows.Post(-1, gyed);
         EXPECT_EQ(payroll::ErintettMentettHonapok(run, payroll::SavedRunRows(ctx)), c.marked);
+    }
+}
+
+TEST_F(ReszekTest, AMonthComputedAnewNamesTheLaterMonthsThatSummedIt) {
+    // March, April and May saved in order; March computed anew afterwards.
+    // April and May took their pension's catch-up from the year's saved
+    // rows: they are to be computed anew whenever March's save changes what
+    // they sum, and only then.
+    for (int m : {3, 4, 5}) Pay(m);
+    const double date = os::EncodeDate(2019, 3, 31);
+    const struct {
+        const char* why;
+        std::vector<Typed> rows;
+        bool deleted;
+        std::vector<int> marked, takenBack, left;
+    } steps[] = {
+        {"the same rows again", {}, false, {}, {}, {}},
+        {"deleted", {}, true, {4, 5}, {}, {4, 5}},
+        {"again as they were", {}, false, {}, {4, 5}, {}},
+        {"a bonus added", {{"121", 100000}}, false, {4, 5}, {}, {4, 5}},
+        {"the bonus taken off", {}, false, {}, {4, 5}, {}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.why);
+        const payroll::ErintettJeloles marks = SaveMonth(kT, 3, date, s.rows, s.deleted);
+        EXPECT_EQ(marks.honapok, s.marked);
+        EXPECT_EQ(marks.visszavont, s.takenBack);
+        EXPECT_EQ(UjraszamolandoHonapok(kT), s.left);
+    }
+}
+
+TEST_F(ReszekTest, ALeaveIsNamedWhenTheMonthsItsSupplementSumsChange) {
+    // March paid on 10 May, after April's payroll: April's year's totals do
+    // not hold it, but April's leave is paid with the supplement summed over
+    // the months before it, March among them, whatever its payment date.
+    const struct {
+        const char* why;
+        bool leave;
+        std::vector<int> marked;
+    } cases[] = {
+        {"April with a leave", true, {4}},
+        {"April without one", false, {}},
+    };
+    const double paid = os::EncodeDate(2019, 5, 10);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.why);
+        const std::string id = "0000000003" + std::to_string(i);
+        Person(id);
+        SaveMonth(id, 3, paid, {}, false);
+        std::vector<Typed> april;
+        if (c.leave) april.push_back({"109", 0, 2, os::EncodeDate(2019, 4, 10), os::EncodeDate(2019, 4, 11)});
+        SaveMonth(id, 4, os::EncodeDate(2019, 4, 30), april, false);
+        const Typed supplement{"111", 0, 5};
+        EXPECT_EQ(SaveMonth(id, 3, paid, {supplement}, false).honapok, c.marked);
+        const payroll::ErintettJeloles back = SaveMonth(id, 3, paid, {}, false);
+        EXPECT_EQ(back.honapok, std::vector<int>{});
+        EXPECT_EQ(back.visszavont, c.marked);
+    }
+}
+
+TEST_F(ReszekTest, TwoMonthsWhoseRowsReachIntoEachOtherSettle) {
+    // February holds a sick pay into March, March one dated back into
+    // February. Each computed anew ("Számf. törlés", "Rögzítés", the month
+    // again), in either order: once nothing changes, no mark is left.
+    const double feb = os::EncodeDate(2019, 2, 28), mar = os::EncodeDate(2019, 3, 31);
+    const std::map<int, std::pair<double, std::vector<Typed>>> months = {
+        {2, {feb, {{"200", 9000, 9, os::EncodeDate(2019, 2, 26), os::EncodeDate(2019, 3, 6)}}}},
+        {3, {mar, {{"200", 3000, 3, os::EncodeDate(2019, 2, 19), os::EncodeDate(2019, 2, 21)}}}},
+    };
+    const struct {
+        const char* why;
+        std::vector<int> order;
+    } cases[] = {{"February first", {2, 3}}, {"March first", {3, 2}}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.why);
+        const std::string id = "0000000004" + std::to_string(i);
+        Person(id);
+        const auto anew = [&](int m) {
+            const auto& [date, rows] = months.at(m);
+            SaveMonth(id, m, date, {}, true);
+            SaveMonth(id, m, date, rows, false);
+        };
+        for (int m : {2, 3}) SaveMonth(id, m, months.at(m).first, months.at(m).second, false);
+        for (int m : c.order) anew(m);
+        for (int m : UjraszamolandoHonapok(id)) anew(m);
+        EXPECT_EQ(UjraszamolandoHonapok(id), std::vector<int>{});
+        for (int m : c.order) {
+            anew(m);
+            EXPECT_EQ(UjraszamolandoHonapok(id), std::vector<int>{}) << m;
+        }
     }
 }
 
