@@ -181,7 +181,9 @@ protected:
 
     // A new version from `from` typed at the employee form: `pensioner`
     // ticks "Nyugdíjas" (the form unticks the contribution boxes and "SZHA"
-    // and offers 7 in "Nyugdíjas (F2)"); else the four boxes are ticked.
+    // and offers 7 in "Nyugdíjas (F2)"); else the four boxes are ticked, as
+    // the user does for a commission contract whose income reaches the
+    // limit (the form cannot know that month's income, so it leaves them).
     void Insurance(const char* id, const char* from, bool pensioner) {
         Through<TTorzskezDolgozoForm>("MNU_Torzsk_DG", [&](TTorzskezDolgozoForm& f) {
             ASSERT_TRUE(DM1->TableDolgozo->Locate("DG_TORZSSZAM", db::Variant(id)));

@@ -50,13 +50,11 @@ Money AbsenceFeeCorrection(const PayrollRun& run) {
     const double fixed = ctx.employee.Num("DG_TAVDIJKORR");
     if (fixed != 0) return fixed;
     const int m = ctx.month;
-    const MonthRange thisYear = ThisYearsMonths(m);
     MonthRange previousYear;
     if (m == 1) previousYear = {7, 12};
     if (m >= 2 && m <= 6) previousYear = {m + 6, 12};
     try {
-        Money amount, hours;
-        if (!thisYear.Empty()) AddMonths(ctx, ctx.savedRows, thisYear, amount, hours);
+        auto [amount, hours] = AbsenceFeeYearSums(ctx, ctx.savedRows, m);
         if (!previousYear.Empty() && ctx.previousYearRows) {
             if (auto rows = ctx.previousYearRows()) AddMonths(ctx, *rows, previousYear, amount, hours);
         }
