@@ -4,6 +4,8 @@
 #include <unordered_map>
 #include <variant>
 
+#include "platform/os/DayNumber.h"
+
 namespace payroll {
 namespace {
 
@@ -146,8 +148,8 @@ RowReader::RowReader(const db::Dataset& ds) {
 RowReader::RowReader(const db::FieldDefs& columns) {
     for (size_t i = 0; i < columns.size(); ++i) {
         const RowField* known = Find(columns[i].name);
-        columns_.push_back(
-            {nullptr, columns[i].name, static_cast<int>(i), known ? static_cast<int>(known - kFields) : -1});
+        columns_.push_back({nullptr, columns[i].name, static_cast<int>(i),
+                            known ? static_cast<int>(known - kFields) : -1, columns[i].type});
     }
 }
 
@@ -159,9 +161,70 @@ SzamfejtRow RowReader::Read() const {
 
 SzamfejtRow RowReader::Read(const db::Record& values) const {
     SzamfejtRow row;
+    ReadInto(values, row);
+    return row;
+}
+
+void RowReader::ReadInto(const db::Record& values, SzamfejtRow& row) const {
     for (const Column& c : columns_)
         if (c.slot >= 0 && c.slot < static_cast<int>(values.size())) Take(row, c, values[c.slot]);
-    return row;
+}
+
+namespace {
+
+// A member set from a cell as stored, as SetKnown would set it from the
+// cell's Column value; false for a cell that reading does not cover (a date
+// that is not one, a number stored as text): it is read through Column.
+bool TakeStored(SzamfejtRow& row, const RowField& f, const db::sql::Statement& st, int i, db::FieldType type,
+                db::sql::Statement::Stored stored) {
+    using Stored = db::sql::Statement::Stored;
+    const bool number = stored == Stored::Integer || stored == Stored::Float;
+    return std::visit(
+        [&](auto m) {
+            using M = decltype(m);
+            if constexpr (std::is_same_v<M, Text>) {
+                if (stored != Stored::Text || db::IsDateType(type) || db::IsIntegerType(type) ||
+                    type == db::FieldType::Float || type == db::FieldType::Currency ||
+                    type == db::FieldType::BCD || type == db::FieldType::Boolean)
+                    return false;
+                row.*m = st.Text(i);
+                return true;
+            } else if constexpr (std::is_same_v<M, Date>) {
+                if (type != db::FieldType::Date && type != db::FieldType::DateTime) return false;
+                if (number) {
+                    row.*m = st.Float(i);
+                    return true;
+                }
+                if (stored != Stored::Text) return false;
+                double day = 0;
+                if (!os::IsoToDayNumber(std::string(st.Text(i)), day)) return false;
+                row.*m = day;
+                return true;
+            } else if constexpr (std::is_same_v<M, Int>) {
+                if (stored != Stored::Integer || !db::IsIntegerType(type)) return false;
+                row.*m = st.Integer(i);
+                return true;
+            } else {
+                if (!number || !(type == db::FieldType::Float || type == db::FieldType::Currency ||
+                                 type == db::FieldType::BCD))
+                    return false;
+                row.*m = st.Float(i);
+                return true;
+            }
+        },
+        f.member);
+}
+
+}  // namespace
+
+void RowReader::ReadInto(const db::sql::Statement& st, SzamfejtRow& row) const {
+    for (const Column& c : columns_) {
+        const db::sql::Statement::Stored stored = st.StoredAs(c.slot);
+        // Null is what a new row holds.
+        if (stored == db::sql::Statement::Stored::Null) continue;
+        if (c.known >= 0 && TakeStored(row, kFields[c.known], st, c.slot, c.type, stored)) continue;
+        Take(row, c, st.Column(c.slot, c.type));
+    }
 }
 
 void RowReader::Take(SzamfejtRow& row, const Column& c, const db::Variant& v) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/db/Dataset.h"
+#include "platform/db/Sqlite.h"
 
 namespace payroll {
 
@@ -78,13 +79,20 @@ public:
     SzamfejtRow Read() const;
     // A row's values, one slot per column.
     SzamfejtRow Read(const db::Record& values) const;
+    // The same into a new row already in its place (a list read row by row).
+    void ReadInto(const db::Record& values, SzamfejtRow& row) const;
+    // A statement's current row (Query::EachStatementRow) into a new row:
+    // the cells the row's members take as stored are read without a value
+    // made of them, as Read would set them.
+    void ReadInto(const db::sql::Statement& st, SzamfejtRow& row) const;
 
 private:
     struct Column {
         const db::Field* field;  // the dataset's (none for a statement's columns)
         std::string name;
         int slot;
-        int known;  // the row's member, -1: a carried field
+        int known;                                    // the row's member, -1: a carried field
+        db::FieldType type = db::FieldType::Unknown;  // a statement's column's
     };
     static void Take(SzamfejtRow& row, const Column& c, const db::Variant& v);
     std::vector<Column> columns_;

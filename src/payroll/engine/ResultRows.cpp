@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 
 #include "core/helpers/SegedUnit.h"
 #include "payroll/engine/EmployeeVersions.h"
@@ -150,17 +151,43 @@ bool PensionLiable(const RunContext& ctx, std::array<std::optional<MonthVersions
     return VersionOfSavedRow(*mv, ctx.year, int(month), r).Text("DG_NYUGJAR") == "I";
 }
 
+// What the year's totals read of a pay item, read once for each code: a
+// December run sums eleven months of rows of a few dozen codes.
+struct TotalsOfItem {
+    bool known = false;
+    bool monthTaxBase = false;  // in the month's tax base, not taxed apart
+    std::string szabTip;
+    bool pension = false;
+    bool income = false;
+    bool absence = false;  // a row with a period that is free of contributions
+};
+
+TotalsOfItem TotalsOf(const FieldValues* item) {
+    TotalsOfItem t;
+    if (!item) return t;
+    t.known = true;
+    t.monthTaxBase = item->Text("JC_SZJAKOT") == "I" && item->Text("JC_ELKULADO") != "I";
+    t.szabTip = item->Text("JC_SZABTIP");
+    t.pension = item->Text("JC_NYJKOT") == "I";
+    t.income = item->Text("JC_TIPUS") == "1";
+    t.absence = item->Text("JC_JARULKOD") > "00";
+    return t;
+}
+
 }  // namespace
 
 EvesOsszesenek EvesOsszesenekOf(const RunContext& ctx, const std::vector<SzamfejtRow>& rows, int month,
                                 double paymentDate) {
     EvesOsszesenek t;
     std::array<std::optional<MonthVersions>, 13> versions;
+    std::unordered_map<std::string, TotalsOfItem> items;
     const std::string employee = ctx.employee.Text("DG_TORZSSZAM");
     for (const SzamfejtRow& r : rows) {
         if (r.SF_DGTORZSSZAM != employee) continue;
-        const FieldValues* item = ctx.PayItem(r.SF_JCKOD);
-        if (!item) continue;
+        auto found = items.find(r.SF_JCKOD);
+        if (found == items.end()) found = items.emplace(r.SF_JCKOD, TotalsOf(ctx.PayItem(r.SF_JCKOD))).first;
+        const TotalsOfItem& item = found->second;
+        if (!item.known) continue;
         const long long rowMonth = r.SF_HONAP.value_or(0);
         const std::string& code = r.SF_JCKOD;
         const double osszeg = r.Osszeg();
@@ -172,27 +199,24 @@ EvesOsszesenek EvesOsszesenekOf(const RunContext& ctx, const std::vector<Szamfej
             if (code == "314A") t.HaviKorabbi314A += osszeg;
             if (code == "315") t.HaviKorabbi315 += osszeg;
             if (code == "327") t.HaviKorabbi327 += osszeg;
-            if (item->Text("JC_SZJAKOT") == "I" && item->Text("JC_ELKULADO") != "I")
-                t.HaviKorabbiAdoalap += r.SF_ADOALAP.value_or(0);
+            if (item.monthTaxBase) t.HaviKorabbiAdoalap += r.SF_ADOALAP.value_or(0);
         }
         if (!(paymentDate > r.SF_KIFIZDAT)) continue;
         const double jaralap = r.SF_JARALAP.value_or(0);
         if (rowMonth <= month) {
             if (code == "108") t.Eves108Osszeg += osszeg;
-            const std::string szabTip = item->Text("JC_SZABTIP");
-            if (szabTip == "1") t.EvesSzabNap1 += static_cast<int>(r.SF_NAP.value_or(0));
-            if (szabTip == "2") t.EvesSzabNap2 += static_cast<int>(r.SF_NAP.value_or(0));
-            if (item->Text("JC_NYJKOT") == "I") {
+            if (item.szabTip == "1") t.EvesSzabNap1 += static_cast<int>(r.SF_NAP.value_or(0));
+            if (item.szabTip == "2") t.EvesSzabNap2 += static_cast<int>(r.SF_NAP.value_or(0));
+            if (item.pension) {
                 if (PensionLiable(ctx, versions, rowMonth, r)) t.EvesNyugJarAlap += jaralap;
                 t.EvesNyugKotOsszeg += osszeg;
             }
             if (code == "700A" || code == "500" || code == "701A") t.EvesNyugLevontAlap += jaralap;
-            if (item->Text("JC_TIPUS") == "1") t.EvesJovedelemJarAlap += jaralap;
+            if (item.income) t.EvesJovedelemJarAlap += jaralap;
             // An absence row counts its calendar days, each in the month of
             // the year it lies in (a row across the month's end counts in
             // both); a row without both ends of its period has no days to count.
-            if (item->Text("JC_JARULKOD") > "00" && rowMonth >= 1 && rowMonth <= 12 && r.SF_TOL != 0 &&
-                r.SF_IG != 0) {
+            if (item.absence && rowMonth >= 1 && rowMonth <= 12 && r.SF_TOL != 0 && r.SF_IG != 0) {
                 if (!os::IsValidDate(ctx.year, 1, 1))
                     t.EvesJarulekmentesNapok[rowMonth] +=
                         static_cast<int>(Kerekit(r.SF_IG) - Kerekit(r.SF_TOL) + 1);

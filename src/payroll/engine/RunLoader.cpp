@@ -114,17 +114,16 @@ std::vector<FieldValues> EmployeeRecords(db::Query& q, FieldValuesReader& reader
     return out;
 }
 
-// Read as they come: a December run's year of rows is not kept twice.
-std::vector<SzamfejtRow> SavedRows(db::Query& q, const std::string& employee, int month) {
+// Read as they come, each into its place at the end of `rows`: a December
+// run's year of rows is neither kept twice nor moved.
+void ReadSavedRows(db::Query& q, const std::string& employee, int month, std::vector<SzamfejtRow>& rows) {
     q.ParamByName("e").SetAsString(employee);
     q.ParamByName("m").SetAsInteger(month);
-    std::vector<SzamfejtRow> rows;
     std::optional<RowReader> reader;
-    q.EachRow([&](const db::Record& values) {
+    q.EachStatementRow([&](const db::sql::Statement& st) {
         if (!reader) reader.emplace(q.Columns());
-        rows.push_back(reader->Read(values));
+        reader->ReadInto(st, rows.emplace_back());
     });
-    return rows;
 }
 
 }  // namespace
@@ -157,6 +156,7 @@ struct RunLoader::EmployeeQueries {
     db::Session session;
     db::Query standing, history, month, others;
     FieldValuesReader standingReader, historyReader;
+    size_t lastRows = 0;  // the last employee's saved rows: room made for as many
 
     EmployeeQueries(const std::string& alias, const std::string& suffix) {
         for (db::Query* q : {&standing, &history}) {
@@ -351,13 +351,18 @@ RunContext RunLoader::Load(const std::string& employee, int month, double paymen
     asRead->parameters = asked;
     ctx.parameters = std::move(asked);
     ctx.inputsAsRead = std::move(asRead);
-    // One list in the key's order, as the table holds them.
-    std::vector<SzamfejtRow> own = SavedRows(queries_->month, employee, month);
-    std::vector<SzamfejtRow> others = SavedRows(queries_->others, employee, month);
-    ctx.savedRows.reserve(own.size() + others.size());
-    std::merge(std::make_move_iterator(others.begin()), std::make_move_iterator(others.end()),
-               std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()),
-               std::back_inserter(ctx.savedRows), KeyLess);
+    // One list in the key's order, as the table holds them: the other
+    // months' rows, and the month's whole before the first later month's.
+    std::vector<SzamfejtRow> own;
+    ReadSavedRows(queries_->month, employee, month, own);
+    std::vector<SzamfejtRow>& rows = ctx.savedRows;
+    rows.reserve(std::max(queries_->lastRows, own.size()) + 64);
+    ReadSavedRows(queries_->others, employee, month, rows);
+    const auto later = std::find_if(rows.begin(), rows.end(), [month](const SzamfejtRow& r) {
+        return r.SF_HONAP && *r.SF_HONAP > month;
+    });
+    rows.insert(later, std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
+    queries_->lastRows = rows.size();
 
     // Last year's rows only when the file is there; read once, when first asked for.
     const std::string table = PreviousYearPayrollTable(ctx.company);

@@ -360,6 +360,13 @@ void Query::EachRow(const std::function<void(const Record&)>& row) {
     });
 }
 
+void Query::EachStatementRow(const std::function<void(const sql::Statement&)>& row) {
+    Close();
+    Run([&](sql::Statement& st, bool more) {
+        for (; more; more = st.Step()) row(st);
+    });
+}
+
 void Query::InternalOpen() {
     ClearStored();
     Run([this](sql::Statement& st, bool more) { Keep(st, more); });

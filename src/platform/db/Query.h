@@ -92,6 +92,9 @@ public:
     // one slot per column, keeping none: a large result read once (a year's
     // rows summed) costs no record of each. The query is left closed.
     void EachRow(const std::function<void(const Record&)>& row);
+    // EachRow for a reader that takes each row's columns from the statement
+    // itself, in the order of Columns(), making no values of them.
+    void EachStatementRow(const std::function<void(const sql::Statement&)>& row);
     // The columns of the last run (Open or EachRow), as its rows give them.
     const FieldDefs& Columns() const { return columnDefs_; }
 

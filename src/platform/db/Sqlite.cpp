@@ -395,6 +395,26 @@ Variant Statement::Column(int i, FieldType type) const {
     return Variant(std::string(Bytes(st_, i, c)));
 }
 
+Statement::Stored Statement::StoredAs(int i) const {
+    switch (sqlite3_column_type(st_, i)) {
+        case SQLITE_NULL:
+            return Stored::Null;
+        case SQLITE_INTEGER:
+            return Stored::Integer;
+        case SQLITE_FLOAT:
+            return Stored::Float;
+        case SQLITE_TEXT:
+            return Stored::Text;
+    }
+    return Stored::Blob;
+}
+
+long long Statement::Integer(int i) const { return sqlite3_column_int64(st_, i); }
+
+double Statement::Float(int i) const { return sqlite3_column_double(st_, i); }
+
+std::string_view Statement::Text(int i) const { return Bytes(st_, i, Cell::Text); }
+
 void Statement::PackColumn(int i, FieldType type, std::string& out) const {
     const Cell c = CellOf(st_, i, type);
     out += static_cast<char>(c);

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <string>
+#include <string_view>
 
 #include "platform/db/Dataset.h"
 
@@ -68,6 +69,14 @@ public:
     // before every such value is bound anew.
     void BindKept(int index, const Variant& v, FieldType type);
     Variant Column(int index, FieldType type) const;
+    // The cell as stored, for a reader that fills typed members without a
+    // Variant (a year of rows read for each employee); Column is the reading
+    // that follows a field's type, and the one to fall back on.
+    enum class Stored { Null, Integer, Float, Text, Blob };
+    Stored StoredAs(int index) const;
+    long long Integer(int index) const;
+    double Float(int index) const;
+    std::string_view Text(int index) const;
     // The column's value appended to `out` in a packed form that
     // UnpackColumn spells as Column would have: a row kept to be read later
     // costs its bytes, not a record of values (a number takes nine bytes).

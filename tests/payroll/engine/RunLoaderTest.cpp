@@ -7,6 +7,9 @@
 #include "support/YearFolder.h"
 
 #include <functional>
+#include <map>
+#include <random>
+#include <variant>
 
 using namespace payroll;
 using namespace enginetest;
@@ -246,6 +249,69 @@ TEST_F(RunLoaderTest, RowsKeepTheFieldsTheEngineDoesNotKnow) {
     t.Post();
     EXPECT_FALSE(ReadRow(t).SF_OSSZEG.has_value());
     EXPECT_EQ(ReadRow(t).SF_SORSZAM, 2);
+}
+
+// A year's rows are read for each run straight from the statement; whatever
+// a cell holds (written by another program, or an older one), the row is the
+// one its values give.
+TEST_F(RunLoaderTest, RowsReadFromTheStatementAreTheRowsTheirValuesGive) {
+    // Cells as stored: typed, empty, null, and of another kind than the column's.
+    const std::map<std::string, std::vector<std::string>> cells = {
+        {"SF_HONAP", {"NULL", "3", "12", "'7'", "2.0"}},
+        {"SF_KIFIZDAT",
+         {"NULL", "'2019-04-10'", "'2019-12-31 00:00:00'", "'10/04/2019'", "''", "43565.0", "43565"}},
+        {"SF_JCKOD", {"NULL", "'100'", "''", "'700A'", "100", "'ő'"}},
+        {"SF_RJSORSZAM", {"NULL", "1", "'2'", "''", "9223372036854775807"}},
+        {"SF_DGNEV", {"NULL", "'Teszt Elek'", "''", "12", "x'00ff'"}},
+        {"SF_OSSZEG", {"NULL", "285714.0", "-1", "'12,5'", "''", "1e300", "0"}},
+        {"SF_NAP", {"NULL", "20", "2.5", "'3'"}},
+        {"SF_TOL", {"NULL", "'2019-02-11'", "'x'", "43507.5"}},
+        {"SF_IG", {"NULL", "'2019-02-13'", "''"}},
+        {"SF_TNUM1", {"NULL", "12.5", "'a'"}},
+        {"SF_TSTR2", {"NULL", "'megjegyzés'", "7"}},
+    };
+    std::mt19937 random(20191231);
+    for (int n = 1; n <= 300; ++n) {
+        std::string columns = "SF_DGTORZSSZAM, SF_SORSZAM", values = "'R', " + std::to_string(n);
+        for (const auto& [column, pool] : cells) {
+            columns += ", " + column;
+            values += ", " + pool[random() % pool.size()];
+        }
+        db::Query insert;
+        insert.DatabaseName = "TR19";
+        insert.SetSQL("INSERT INTO Szamfejt_001 (" + columns + ") VALUES (" + values + ")");
+        insert.ExecSQL();
+    }
+    // Each row alone: a cell that is no value of its member raises the same
+    // error either way.
+    db::Query q;
+    q.DatabaseName = "TR19";
+    q.SetSQL("SELECT * FROM Szamfejt_001 WHERE SF_DGTORZSSZAM = 'R' AND SF_SORSZAM = :n");
+    const auto read = [&](int n, bool fromStatement) -> std::variant<SzamfejtRow, std::string> {
+        q.ParamByName("n").SetAsInteger(n);
+        std::vector<SzamfejtRow> rows;
+        try {
+            if (fromStatement)
+                q.EachStatementRow([&](const db::sql::Statement& st) {
+                    RowReader(q.Columns()).ReadInto(st, rows.emplace_back());
+                });
+            else
+                q.EachRow(
+                    [&](const db::Record& values) { rows.push_back(RowReader(q.Columns()).Read(values)); });
+        } catch (const std::exception& e) {
+            return std::string(e.what());
+        }
+        EXPECT_EQ(rows.size(), 1u);
+        return rows.empty() ? SzamfejtRow() : rows[0];
+    };
+    int refused = 0;
+    for (int n = 1; n <= 300; ++n) {
+        const auto fromValues = read(n, false);
+        EXPECT_TRUE(read(n, true) == fromValues) << "row " << n;
+        refused += fromValues.index();
+    }
+    EXPECT_GT(refused, 0) << "cells that are no value of their member were written";
+    EXPECT_LT(refused, 250) << "most rows read";
 }
 
 }  // namespace
