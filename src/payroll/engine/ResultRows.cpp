@@ -142,10 +142,12 @@ namespace {
 
 // Whether a saved row of an earlier month was liable to the pension
 // contribution by the version it was charged with: its base is owed only
-// when it was liable then. Each month's versions are taken once.
+// when it was liable then. Each month's versions are taken once, and none
+// when `everyVersion` says what every version of the record holds alike.
 bool PensionLiable(const RunContext& ctx, std::array<std::optional<MonthVersions>, 13>& months,
-                   long long month, const SzamfejtRow& r) {
+                   std::optional<bool> everyVersion, long long month, const SzamfejtRow& r) {
     if (ctx.employeeVersions.size() < 2 || month < 1 || month > 12) return true;
+    if (everyVersion) return *everyVersion;
     std::optional<MonthVersions>& mv = months[size_t(month)];
     if (!mv) mv = VersionsOfMonth(ctx, ctx.year, int(month));
     return VersionOfSavedRow(*mv, ctx.year, int(month), r).Text("DG_NYUGJAR") == "I";
@@ -180,6 +182,11 @@ EvesOsszesenek EvesOsszesenekOf(const RunContext& ctx, const std::vector<Szamfej
                                 double paymentDate) {
     EvesOsszesenek t;
     std::array<std::optional<MonthVersions>, 13> versions;
+    // Every version of the record liable alike (most employees): whichever
+    // a row was charged with, no month's versions need be found.
+    std::optional<bool> pensionInEvery = ctx.employee.Text("DG_NYUGJAR") == "I";
+    for (const FieldValues& v : ctx.employeeVersions)
+        if ((v.Text("DG_NYUGJAR") == "I") != *pensionInEvery) pensionInEvery.reset();
     std::unordered_map<std::string, TotalsOfItem> items;
     const std::string employee = ctx.employee.Text("DG_TORZSSZAM");
     for (const SzamfejtRow& r : rows) {
@@ -208,7 +215,7 @@ EvesOsszesenek EvesOsszesenekOf(const RunContext& ctx, const std::vector<Szamfej
             if (item.szabTip == "1") t.EvesSzabNap1 += static_cast<int>(r.SF_NAP.value_or(0));
             if (item.szabTip == "2") t.EvesSzabNap2 += static_cast<int>(r.SF_NAP.value_or(0));
             if (item.pension) {
-                if (PensionLiable(ctx, versions, rowMonth, r)) t.EvesNyugJarAlap += jaralap;
+                if (PensionLiable(ctx, versions, pensionInEvery, rowMonth, r)) t.EvesNyugJarAlap += jaralap;
                 t.EvesNyugKotOsszeg += osszeg;
             }
             if (code == "700A" || code == "500" || code == "701A") t.EvesNyugLevontAlap += jaralap;
