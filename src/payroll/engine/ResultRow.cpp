@@ -161,56 +161,41 @@ SzamfejtRow RowReader::Read() const {
 
 SzamfejtRow RowReader::Read(const db::Record& values) const {
     SzamfejtRow row;
-    ReadInto(values, row);
-    return row;
-}
-
-void RowReader::ReadInto(const db::Record& values, SzamfejtRow& row) const {
     for (const Column& c : columns_)
         if (c.slot >= 0 && c.slot < static_cast<int>(values.size())) Take(row, c, values[c.slot]);
+    return row;
 }
 
 namespace {
 
-// A member set from a cell as stored, as SetKnown would set it from the
-// cell's Column value; false for a cell that reading does not cover (a date
-// that is not one, a number stored as text): it is read through Column.
-bool TakeStored(SzamfejtRow& row, const RowField& f, const db::sql::Statement& st, int i, db::FieldType type,
-                db::sql::Statement::Stored stored) {
-    using Stored = db::sql::Statement::Stored;
-    const bool number = stored == Stored::Integer || stored == Stored::Float;
+// A member set from the statement's cell, as SetKnown sets it from the
+// cell's Column value; false for a cell this does not read (a blob, a flag,
+// a text in a date field that is no date): it is read through Column.
+bool TakeCell(SzamfejtRow& row, const RowField& f, const db::sql::Statement& st, int i, db::FieldType type,
+              db::sql::Statement::Cell cell) {
+    using Cell = db::sql::Statement::Cell;
     return std::visit(
         [&](auto m) {
             using M = decltype(m);
             if constexpr (std::is_same_v<M, Text>) {
-                if (stored != Stored::Text || db::IsDateType(type) || db::IsIntegerType(type) ||
-                    type == db::FieldType::Float || type == db::FieldType::Currency ||
-                    type == db::FieldType::BCD || type == db::FieldType::Boolean)
-                    return false;
+                if (cell != Cell::Text) return false;
                 row.*m = st.Text(i);
-                return true;
             } else if constexpr (std::is_same_v<M, Date>) {
-                if (type != db::FieldType::Date && type != db::FieldType::DateTime) return false;
-                if (number) {
-                    row.*m = st.Float(i);
-                    return true;
-                }
-                if (stored != Stored::Text) return false;
                 double day = 0;
-                if (!os::IsoToDayNumber(std::string(st.Text(i)), day)) return false;
-                row.*m = day;
-                return true;
-            } else if constexpr (std::is_same_v<M, Int>) {
-                if (stored != Stored::Integer || !db::IsIntegerType(type)) return false;
-                row.*m = st.Integer(i);
-                return true;
-            } else {
-                if (!number || !(type == db::FieldType::Float || type == db::FieldType::Currency ||
-                                 type == db::FieldType::BCD))
+                if (cell == Cell::Float)
+                    day = st.Float(i);
+                else if (cell != Cell::DateText || type == db::FieldType::Time ||
+                         !os::IsoToDayNumber(std::string(st.Text(i)), day))
                     return false;
+                row.*m = day;
+            } else if constexpr (std::is_same_v<M, Int>) {
+                if (cell != Cell::Integer) return false;
+                row.*m = st.Integer(i);
+            } else {
+                if (cell != Cell::Float) return false;
                 row.*m = st.Float(i);
-                return true;
             }
+            return true;
         },
         f.member);
 }
@@ -219,10 +204,10 @@ bool TakeStored(SzamfejtRow& row, const RowField& f, const db::sql::Statement& s
 
 void RowReader::ReadInto(const db::sql::Statement& st, SzamfejtRow& row) const {
     for (const Column& c : columns_) {
-        const db::sql::Statement::Stored stored = st.StoredAs(c.slot);
+        const db::sql::Statement::Cell cell = st.CellAs(c.slot, c.type);
         // Null is what a new row holds.
-        if (stored == db::sql::Statement::Stored::Null) continue;
-        if (c.known >= 0 && TakeStored(row, kFields[c.known], st, c.slot, c.type, stored)) continue;
+        if (cell == db::sql::Statement::Cell::Null) continue;
+        if (c.known >= 0 && TakeCell(row, kFields[c.known], st, c.slot, c.type, cell)) continue;
         Take(row, c, st.Column(c.slot, c.type));
     }
 }

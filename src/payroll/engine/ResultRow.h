@@ -79,8 +79,6 @@ public:
     SzamfejtRow Read() const;
     // A row's values, one slot per column.
     SzamfejtRow Read(const db::Record& values) const;
-    // The same into a new row already in its place (a list read row by row).
-    void ReadInto(const db::Record& values, SzamfejtRow& row) const;
     // A statement's current row (Query::EachStatementRow) into a new row:
     // the cells the row's members take as stored are read without a value
     // made of them, as Read would set them.

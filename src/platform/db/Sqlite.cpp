@@ -317,9 +317,7 @@ void Statement::Bind(int index, const Variant& v, FieldType type, void (*lifetim
 
 namespace {
 
-// What a column's stored value gives a field of the type, in the one order
-// Column and PackColumn both follow.
-enum class Cell : char { Null, DateText, Integer, Boolean, Float, Blob, Text };
+using Cell = Statement::Cell;
 
 Cell CellOf(sqlite3_stmt* st, int i, FieldType type) {
     const int t = sqlite3_column_type(st, i);
@@ -395,19 +393,7 @@ Variant Statement::Column(int i, FieldType type) const {
     return Variant(std::string(Bytes(st_, i, c)));
 }
 
-Statement::Stored Statement::StoredAs(int i) const {
-    switch (sqlite3_column_type(st_, i)) {
-        case SQLITE_NULL:
-            return Stored::Null;
-        case SQLITE_INTEGER:
-            return Stored::Integer;
-        case SQLITE_FLOAT:
-            return Stored::Float;
-        case SQLITE_TEXT:
-            return Stored::Text;
-    }
-    return Stored::Blob;
-}
+Statement::Cell Statement::CellAs(int i, FieldType type) const { return CellOf(st_, i, type); }
 
 long long Statement::Integer(int i) const { return sqlite3_column_int64(st_, i); }
 

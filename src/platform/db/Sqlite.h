@@ -69,11 +69,13 @@ public:
     // before every such value is bound anew.
     void BindKept(int index, const Variant& v, FieldType type);
     Variant Column(int index, FieldType type) const;
-    // The cell as stored, for a reader that fills typed members without a
-    // Variant (a year of rows read for each employee); Column is the reading
-    // that follows a field's type, and the one to fall back on.
-    enum class Stored { Null, Integer, Float, Text, Blob };
-    Stored StoredAs(int index) const;
+    // What the column's stored value gives a field of the type, in the one
+    // order Column and PackColumn follow: a reader that fills typed members
+    // without a Variant (a year of rows read for each employee) takes an
+    // Integer, Float or Text cell with the calls below, as Column would, and
+    // any other through Column.
+    enum class Cell : char { Null, DateText, Integer, Boolean, Float, Blob, Text };
+    Cell CellAs(int index, FieldType type) const;
     long long Integer(int index) const;
     double Float(int index) const;
     std::string_view Text(int index) const;
