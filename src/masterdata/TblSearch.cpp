@@ -6,6 +6,7 @@
 
 #include "masterdata/uTblSearchLanguage.h"
 #include "platform/db/DbfTable.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/System.h"
@@ -40,6 +41,15 @@ std::string CopyDbf(const QString& file, const std::string& folder) {
     }
     transaction.Commit();
     return name;
+}
+
+// The windows' queries, one after another, through one connection: the
+// pages of a large table read for one window serve the next while the file
+// is unchanged (SQLite sees another workstation's change, the session a
+// table made anew).
+db::Session& SearchSession() {
+    static db::Session session;
+    return session;
 }
 
 }  // namespace
@@ -90,6 +100,8 @@ db::Bookmark KeresoAblakMutat(const std::vector<std::string>& fieldNames,
                 where.erase(0, kNoAbout.size());
             }
             form->TablaMegnyit(database, table);
+            // A temporary copy goes with the window: no connection keeps it.
+            if (!dbfFolder) form->Query1->SetSession(&SearchSession());
             if (fields) {
                 for (int i = 0; i < fields->FieldCount(); ++i) {
                     const db::Field& source = fields->Fields(i);

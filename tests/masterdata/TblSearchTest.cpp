@@ -569,6 +569,46 @@ TEST_F(TblSearchTest, AChosenDBaseFileIsListedFromATemporaryCopy) {
     EXPECT_FALSE(KeresoAblakMutat({}, {}, {}, AktualisAlias, "", nullptr, {}, "", 'H').has_value());
 }
 
+// The windows share one connection and its pages: each still lists what the
+// table holds when it opens, after a row written elsewhere, after the table
+// was made anew, and after a window with a filter of its own.
+TEST_F(TblSearchTest, EachWindowListsTheTableAsItIsWhenItOpens) {
+    const auto names = [&](const std::string& options = "#NoAbout#") {
+        QStringList listed;
+        Proba(
+            [&](TfrmTblSearch& f) {
+                for (int row = 0; row < f.DBGrid1->model()->rowCount(); ++row) listed << Cell(f, row, 0);
+                return int(QDialog::Rejected);
+            },
+            options);
+        return listed;
+    };
+    EXPECT_EQ(names(), (QStringList{"Antal Béla", "kocsis Anna", "Kovács Péter"}));
+    db::Table proba;
+    proba.DatabaseName = AktualisAlias;
+    proba.TableName = "Proba";
+    proba.Open();
+    proba.Append();
+    proba.FieldByName("NEV").SetAsString("Ács Ede");
+    proba.Post();
+    proba.Close();
+    EXPECT_EQ(names(), (QStringList{"Ács Ede", "Antal Béla", "kocsis Anna", "Kovács Péter"}));
+    EXPECT_EQ(names("#NoAbout#Where KOD = 2"), (QStringList{"Antal Béla"}));
+
+    db::CreateTable(AktualisAlias, "Proba",
+                    {{"NEV", db::FieldType::String, 30},
+                     {"OSSZEG", db::FieldType::Float},
+                     {"KOD", db::FieldType::Integer}},
+                    "");
+    EXPECT_EQ(names("#NoAbout#Where KOD > 0"), QStringList{});
+    EXPECT_EQ(names(), QStringList{});
+    proba.Open();
+    proba.Append();
+    proba.FieldByName("NEV").SetAsString("Új Sor");
+    proba.Post();
+    EXPECT_EQ(names(), QStringList{"Új Sor"});
+}
+
 TEST_F(TblSearchTest, AnEmptyListAndAnUnlistableField) {
     dialogs.AnswerModal([&](QDialog& d) {
         auto& f = static_cast<TfrmTblSearch&>(d);

@@ -206,6 +206,7 @@ struct Session::Impl {
         std::unique_ptr<sql::Statement> st;
         std::vector<std::string> schemas;  // the attached files it reads
     };
+    static constexpr size_t kKeptStatements = 64;
     int cacheKib = Session::kQueryCacheKib;
     std::unique_ptr<sql::Connection> conn;
     std::map<std::string, Attached> attached;  // by schema
@@ -216,12 +217,13 @@ struct Session::Impl {
         attached.clear();
         conn.reset();
     }
+    bool Unchanged(const std::string& schema) const {
+        const Attached& a = attached.at(schema);
+        return FileId(a.path) == a.id;
+    }
     bool Unchanged(const Prepared& p) const {
-        for (const std::string& schema : p.schemas) {
-            const Attached& a = attached.at(schema);
-            if (FileId(a.path) != a.id) return false;
-        }
-        return true;
+        return std::all_of(p.schemas.begin(), p.schemas.end(),
+                           [&](const std::string& schema) { return Unchanged(schema); });
     }
     sql::Statement& Prepare(const std::string& databaseName,
                             const std::map<std::string, std::string>& schemas, const std::string& sqlText) {
@@ -242,7 +244,15 @@ struct Session::Impl {
             else if (it->second.path != a.path)
                 clash = true;
         }
-        if (clash || attached.size() + added > 10) Reset();
+        // A new text may name any attached table (SQLite looks for an
+        // unqualified name in every file): none may have been made anew or
+        // taken away meanwhile.
+        const bool changed =
+            std::any_of(attached.begin(), attached.end(), [&](const auto& a) { return !Unchanged(a.first); });
+        if (clash || changed || attached.size() + added > 10) Reset();
+        // A session kept for many windows meets many texts: the kept
+        // statements stay few, the attached files and their pages stay.
+        if (statements.size() >= kKeptStatements) statements.clear();
         if (!conn) conn = std::make_unique<sql::Connection>(":memory:", false, true, "SQL");
         Prepared p;
         for (const Attachment& a : files) {

@@ -1457,7 +1457,22 @@ TEST_F(TableTest, QueriesOfASessionReadTheFilesAsTheyAreNow) {
     employees.Open();
     EXPECT_EQ(employees.FieldByName("N").AsInteger(), 0);
 
+    // More texts than the session keeps prepared: each still reads its rows,
+    // and so does the first query after them.
+    db::Query other;
+    other.DatabaseName = "TR19";
+    other.SetSession(&session);
+    for (int i = 0; i < 100; ++i) {
+        other.SetSQL("SELECT SF_JCKOD FROM Szamfejt_001 WHERE SF_OSSZEG > " + std::to_string(i % 3 * 2));
+        other.Open();
+        ASSERT_EQ(other.RecordCount(), i % 3 == 0 ? 1 : 0) << i;
+    }
+    EXPECT_EQ(read("000001"), "300=1.5;");
+
+    // Gone: a text not run before does not find the file still attached.
     db::DeleteTable("TR19", "Szamfejt_001");
+    other.SetSQL("SELECT COUNT(*) AS N FROM Szamfejt_001");
+    EXPECT_THROW(other.Open(), db::DatabaseError);
     rows.Close();
     EXPECT_THROW(rows.Open(), db::DatabaseError);
 }
