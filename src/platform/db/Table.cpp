@@ -522,6 +522,10 @@ struct Table::Impl {
     std::string context;  // the table's name in messages
     std::string inner;    // table name inside the file
     std::shared_ptr<sql::Connection> own;
+    // Which file the own connection has open, once a stamp has seen it: a
+    // descriptor's file never changes, so later stamps need not ask the path.
+    std::weak_ptr<sql::Connection> stampedOwn;
+    FileStamp ownFile;
     sqlite3* db = nullptr;        // own connection or the transaction's
     std::string schema = "main";  // schema of the file on `db`
     std::string target;           // "schema"."table"
@@ -1579,19 +1583,27 @@ bool Table::FileReplaced() const {
 std::optional<FileStamp> Table::Stamp() const {
     if (!Active() || !d_->own) return std::nullopt;
     sqlite3* db = d_->own->get();
+    const bool known = d_->stampedOwn.lock() == d_->own;
     struct stat st {};
-    if (::stat(d_->path.c_str(), &st) != 0) return std::nullopt;
+    if (!known && ::stat(d_->path.c_str(), &st) != 0) return std::nullopt;
     sqlite3_file* file = nullptr;
     if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
         !file->pMethods)
         return std::nullopt;
     unsigned char b[4] = {};
     if (file->pMethods->xRead(file, b, sizeof b, 24) != SQLITE_OK) return std::nullopt;
-    // Asked after the path: a file put in its place since is not the one read.
+    // Asked after the path: a file put in its place since is not the one
+    // read. Not replaced, the path named the open file when it was stat'ed.
     if (FileReplaced()) return std::nullopt;
-    return FileStamp{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
-                     std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 | std::uint32_t(b[2]) << 8 |
-                         std::uint32_t(b[3])};
+    if (!known) {
+        d_->ownFile = {static_cast<unsigned long long>(st.st_dev),
+                       static_cast<unsigned long long>(st.st_ino)};
+        d_->stampedOwn = d_->own;
+    }
+    FileStamp stamp = d_->ownFile;
+    stamp.counter = std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 | std::uint32_t(b[2]) << 8 |
+                    std::uint32_t(b[3]);
+    return stamp;
 }
 
 void Table::ReleaseStatements() { d_->ResetCursors(); }

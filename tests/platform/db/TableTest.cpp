@@ -1190,6 +1190,11 @@ TEST_F(TableTest, AStampMovesWithEveryCommitToTheFile) {
     EXPECT_FALSE(t.Stamp()) << "a file put in its place";
     t.Close();
     EXPECT_FALSE(t.Stamp()) << "closed";
+    t.Open();
+    const std::optional<db::FileStamp> reopened = t.Stamp();
+    ASSERT_TRUE(reopened);
+    EXPECT_NE(reopened, before) << "opened again: the file now in its place, same counter";
+    EXPECT_EQ(reopened->counter, before->counter);
 }
 
 // A record one posted reads, before and after an edit inside a transaction,
