@@ -84,6 +84,16 @@ protected:
                                 {}, options, 'H');
     }
 
+    // A row of Proba with only a name, written through a table of its own.
+    static void AddName(const std::string& name) {
+        db::Table proba;
+        proba.DatabaseName = AktualisAlias;
+        proba.TableName = "Proba";
+        proba.Open();
+        proba.Append();
+        proba.FieldByName("NEV").SetAsString(name);
+        proba.Post();
+    }
     static QString Cell(TfrmTblSearch& f, int row, int column) {
         return f.DBGrid1->model()->index(row, column).data().toString();
     }
@@ -141,14 +151,7 @@ TEST_F(TblSearchTest, DependantsSearchBuildsTheQueryAndReturnsTheChosenRow) {
 }
 
 TEST_F(TblSearchTest, AnEqualsConditionKeepsAQuotedValueOneText) {
-    db::Table proba;
-    proba.DatabaseName = AktualisAlias;
-    proba.TableName = "Proba";
-    proba.Open();
-    proba.Append();
-    proba.FieldByName("NEV").SetAsString("D'Arc Anna");
-    proba.Post();
-    proba.Close();
+    AddName("D'Arc Anna");
     EXPECT_EQ(NoAboutWhereEquals("NEV", "D'Arc Anna"), "#NoAbout#Where NEV = 'D''Arc Anna'");
     Proba(
         [](TfrmTblSearch& f) {
@@ -584,14 +587,7 @@ TEST_F(TblSearchTest, EachWindowListsTheTableAsItIsWhenItOpens) {
         return listed;
     };
     EXPECT_EQ(names(), (QStringList{"Antal Béla", "kocsis Anna", "Kovács Péter"}));
-    db::Table proba;
-    proba.DatabaseName = AktualisAlias;
-    proba.TableName = "Proba";
-    proba.Open();
-    proba.Append();
-    proba.FieldByName("NEV").SetAsString("Ács Ede");
-    proba.Post();
-    proba.Close();
+    AddName("Ács Ede");
     EXPECT_EQ(names(), (QStringList{"Ács Ede", "Antal Béla", "kocsis Anna", "Kovács Péter"}));
     EXPECT_EQ(names("#NoAbout#Where KOD = 2"), (QStringList{"Antal Béla"}));
 
@@ -602,10 +598,7 @@ TEST_F(TblSearchTest, EachWindowListsTheTableAsItIsWhenItOpens) {
                     "");
     EXPECT_EQ(names("#NoAbout#Where KOD > 0"), QStringList{});
     EXPECT_EQ(names(), QStringList{});
-    proba.Open();
-    proba.Append();
-    proba.FieldByName("NEV").SetAsString("Új Sor");
-    proba.Post();
+    AddName("Új Sor");
     EXPECT_EQ(names(), QStringList{"Új Sor"});
 }
 
