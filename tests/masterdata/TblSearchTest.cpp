@@ -26,6 +26,7 @@
 #include "support/AppErrors.h"
 #include "support/CompanyFixture.h"
 #include "support/DialogTest.h"
+#include "support/ListFixture.h"
 
 // Readable failures.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -86,14 +87,9 @@ protected:
 
     // A row of Proba with only a name, written through a table of its own.
     static void AddName(const std::string& name) {
-        db::Table proba;
-        proba.DatabaseName = AktualisAlias;
-        proba.TableName = "Proba";
-        proba.Open();
-        proba.Append();
-        proba.FieldByName("NEV").SetAsString(name);
-        proba.Post();
+        testsupport::AddRows("Proba", {"NEV"}, {{db::Variant(name)}});
     }
+
     static QString Cell(TfrmTblSearch& f, int row, int column) {
         return f.DBGrid1->model()->index(row, column).data().toString();
     }

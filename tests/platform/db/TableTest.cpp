@@ -1468,7 +1468,9 @@ TEST_F(TableTest, QueriesOfASessionReadTheFilesAsTheyAreNow) {
     other.DatabaseName = "TR19";
     other.SetSession(&session);
     for (int i = 0; i < 100; ++i) {
-        other.SetSQL("SELECT SF_JCKOD FROM Szamfejt_001 WHERE SF_OSSZEG > " + std::to_string(i % 3 * 2));
+        // Each text its own (the number a no-op), the rows of three kinds.
+        other.SetSQL("SELECT SF_JCKOD FROM Szamfejt_001 WHERE SF_OSSZEG > " + std::to_string(i % 3 * 2) +
+                     " AND " + std::to_string(i) + " = " + std::to_string(i));
         other.Open();
         ASSERT_EQ(other.RecordCount(), i % 3 == 0 ? 1 : 0) << i;
     }
