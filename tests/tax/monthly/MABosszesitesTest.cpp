@@ -17,12 +17,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/Feltoltokod.h"
 #include "core/ReferenceData.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/Text.h"
 #include "platform/ui/Dialogs.h"
 #include "tax/monthly/MABFixture.h"
-#include "tax/monthly/MABLapok.h"
 #include "tax/monthly/MABOSZosszesites.h"
 #include "tax/monthly/MABosszesites.h"
 
@@ -868,16 +868,21 @@ TEST_F(FormTest, AChargeWithoutItsEmploymentIsNamedForIt) {
     EXPECT_EQ(Pages("MAB13", "00000000008"), std::vector<std::string>{});
 }
 
+// A year's placement on a cell no sheet has, or on one the totals compute
+// afresh, is refused and named; the company's stays.
 TEST_F(FormTest, PayItemCellsRefreshedFromTheYearsTable) {
-    PayItems({{"T57", "Járulékalap", "00", 557, "C"}});
+    PayItems({{"T12", "Összevont alap", "00", 301, "B"}, {"T57", "Járulékalap", "00", 557, "C"}});
     testsupport::AddRows("JC2019", {"JC_KOD", "JC_HAVIBEVSOR", "JC_HAVIBEVOSZL"},
-                         {{"T01", 307, "B"}, {"T57", 999, "Z"}, {"T10", V(), V()}});
+                         {{"T01", 307, "B"}, {"T12", 312, "D"}, {"T57", 999, "Z"}, {"T10", V(), V()}});
     TMABosszesitesForm form;
     Show(form);
-    dialogs.Answer(ui::Ok).Answer(ui::Ok);
+    dialogs.Answer(ui::Ok).Answer(ui::Ok).Answer(ui::Ok);
     form.BitBtn1->click();
-    EXPECT_EQ(dialogs.Text(0), "A(z) T57 számú jogcímhez nem rendelhető a(z) S999Z számú feltöltőkód.");
-    EXPECT_EQ(dialogs.Text(1), "A jogcímek aktualizálása megtörtént");
+    EXPECT_EQ(dialogs.Text(0),
+              "A(z) T12 számú jogcímhez nem rendelhető a(z) S312D számú feltöltőkód, mert ezt a cellát az "
+              "összesítés számítja ki.");
+    EXPECT_EQ(dialogs.Text(1), "A(z) T57 számú jogcímhez nem rendelhető a(z) S999Z számú feltöltőkód.");
+    EXPECT_EQ(dialogs.Text(2), "A jogcímek aktualizálása megtörtént");
     db::Table& jogcim = *DM1->TableJogcim;
     EXPECT_TRUE(jogcim.ReadOnly);
     const auto placement = [&jogcim](const char* kod) {
@@ -886,6 +891,7 @@ TEST_F(FormTest, PayItemCellsRefreshedFromTheYearsTable) {
                jogcim.FieldByName("JC_HAVIBEVOSZL").AsString();
     };
     EXPECT_EQ(placement("T01"), "307B");
+    EXPECT_EQ(placement("T12"), "301B");
     EXPECT_EQ(placement("T57"), "557C");
     EXPECT_EQ(placement("T10"), "");
     EXPECT_EQ(form.BitBtn1->text(), "Jogcímek aktualizálása");
@@ -893,7 +899,7 @@ TEST_F(FormTest, PayItemCellsRefreshedFromTheYearsTable) {
     std::filesystem::remove(EvKonyvtar() + "/JC2019.DB");
     dialogs.Answer(ui::Ok);
     form.BitBtn1->click();
-    EXPECT_EQ(dialogs.Text(2),
+    EXPECT_EQ(dialogs.Text(3),
               "HIBA! A \"JC2019\" adatállomány nem elérhető! A jogcímek aktualizálása nem történt meg!");
     EXPECT_TRUE(jogcim.ReadOnly);
 }
@@ -948,7 +954,7 @@ TEST_F(FormTest, ShippedPlacementsNameSheetCellsAndTheRefreshRestoresThem) {
     Show(form);
     for (const SeedRow& item : ShippedPayItems())
         if (const std::string* row = item.Value("JC_HAVIBEVSOR")) {
-            EXPECT_TRUE(FeltoltokodLetezik("S" + *row + *item.Value("JC_HAVIBEVOSZL"))) << item.key;
+            EXPECT_TRUE(FeltoltokodRendelheto("S" + *row + *item.Value("JC_HAVIBEVOSZL"))) << item.key;
         }
 
     dialogs.Answer(ui::Ok);
