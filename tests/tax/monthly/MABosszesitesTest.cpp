@@ -817,6 +817,47 @@ TEST_F(FormTest, RowsTheDeclarationDoesNotHoldAreNamed) {
     EXPECT_EQ(Pages("MAB13", "00000000007"), std::vector<std::string>{});
 }
 
+// A pay item placed on a cell the sheet pass computes afresh (written into
+// the table: the pay-item form refuses it) adds nothing to that cell, and
+// the run names its row, though the amounts to transfer do not count it:
+// the declaration is that of the other rows, as it was, but no longer
+// silently.
+TEST_F(FormTest, AnItemOnAComputedCellIsNamedNotAdded) {
+    Employees({{"00000000004", "Tóth Gábor", "8000000004"}});
+    PayItems({{"100", "Alapbér", "00", 300, "D"}, {"110", "Túlóra", "00", 312, "D"}});
+    March({{"00000000004", "100", 252000, 252000}, {"00000000004", "110", 22500, 22500}});
+    Open();
+    Header("00000000004", "8000000004");
+    Distribute("00000000004");
+    EXPECT_EQ(Pages("MAB04", "00000000004"), std::vector<std::string>{"S300D=252000"});
+    MABTablakZarasa();
+    open = false;
+
+    TMABosszesitesForm form;
+    Show(form);
+    dialogs.Answer(ui::Ok);
+    form.BitBtn2->click();
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_NE(dialogs.Text(0).find("van olyan számfejtett tétel, amely nem került a bevallásba"),
+              std::string::npos)
+        << dialogs.Text(0);
+    EXPECT_NE(dialogs.Text(0).find("\n00000000004 Tóth Gábor"), std::string::npos) << dialogs.Text(0);
+    std::vector<std::string> listed;
+    for (int i = 0; i < form.ListBox1->count(); ++i)
+        listed.push_back(form.ListBox1->item(i)->text().toStdString());
+    EXPECT_EQ(
+        std::count(listed.begin(), listed.end(),
+                   "A \"00000000004\" törzsszámú dolgozó 2019.03.10 kifizetésű \"110\" jogcímű sorának "
+                   "22 500 Ft összege az S312D cellára van beállítva, amelyet az összesítés felülír, ezért "
+                   "nem került az 1908 bevallásba!"),
+        1)
+        << testing::PrintToString(listed);
+    const std::vector<std::string> pages = Pages("MAB04", "00000000004");
+    ASSERT_EQ(pages.size(), 1u);
+    for (const char* cell : {" S300D=252000 ", " S312D=252000 ", " S315D=252000 ", " S316D=252000 "})
+        EXPECT_NE((" " + pages[0] + " ").find(cell), std::string::npos) << cell << pages[0];
+}
+
 // A public charge of simplified employment (281B) in a month without the
 // employment (281A) is named for what it is; a month of that charge alone
 // asks no "Alk. min." code, one with a wage does as ever.
