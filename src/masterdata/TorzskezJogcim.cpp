@@ -7,6 +7,7 @@
 #include "controls/DBControls.h"
 #include "controls/DBKinds.h"
 #include "core/DataModule1.h"
+#include "core/Feltoltokod.h"
 #include "core/FormTables.h"
 #include "masterdata/List_TorzsJogcim.h"
 #include "platform/ui/ControlKinds.h"
@@ -193,6 +194,18 @@ void TTorzskezJogcimForm::NewRecordDefaults() {
 }
 
 void TTorzskezJogcimForm::BeforePost() { JarulekKodAlapertek(); }
+
+bool TTorzskezJogcimForm::PostRecord() {
+    const db::Table& t = Table();
+    const std::string hiba = FeltoltokodHiba(
+        t.FieldByName("JC_KOD").AsString(),
+        FeltoltoCella(t.FieldByName("JC_HAVIBEVSOR").AsString(), t.FieldByName("JC_HAVIBEVOSZL").AsString()));
+    if (hiba.empty()) return MaintenanceForm::PostRecord();
+    ui::ShowMessage(QString::fromStdString(hiba));
+    PageControl1->setCurrentWidget(TabSheet4);
+    findChild<QWidget*>("JC_HAVIBEVSOR")->setFocus();
+    return false;
+}
 
 void TTorzskezJogcimForm::JarulekKodAlapertek() {
     db::Field& f = Table().FieldByName("JC_JARULKOD");

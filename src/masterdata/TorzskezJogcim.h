@@ -52,6 +52,8 @@ public:
 protected:
     void NewRecordDefaults() override;
     void BeforePost() override;
+    // A placement on a cell the 1908M cannot keep is refused, the record left typed.
+    bool PostRecord() override;
     void EnterTag(int tag) override;
     void DeleteRecord() override;
 

@@ -23,6 +23,7 @@
 #include "controls/DBDateEdits.h"
 #include "controls/NumEdits.h"
 #include "core/CegKival.h"
+#include "core/Feltoltokod.h"
 #include "core/TableLayouts.h"
 #include "datasupply/BankiUt.h"
 #include "datasupply/BankiUtBPB.h"
@@ -43,7 +44,6 @@
 #include "support/ListFixture.h"
 #include "support/TestCompany.h"
 #include "tax/annual/Ado_M30ossz.h"
-#include "tax/monthly/MABLapok.h"
 #include "tax/monthly/MABOSZosszesites.h"
 #include "tax/monthly/MABOsszesit.h"
 #include "tax/monthly/MABTablak.h"
@@ -924,7 +924,7 @@ TEST_F(ShippedCatalogue, EveryShippedItemsPlacementsNameCellsOfTheirPapers) {
             EXPECT_TRUE(sheetCells.count(sheet)) << sheet;
         }
         if (!monthly.empty()) {
-            EXPECT_TRUE(FeltoltokodLetezik(monthly)) << monthly;
+            EXPECT_TRUE(FeltoltokodRendelheto(monthly)) << monthly;
         }
         EXPECT_EQ(monthly, DeclaredCell(code)) << "not the cell of the 2019 1908";
         const std::string& tipus = item.at("JC_TIPUS");

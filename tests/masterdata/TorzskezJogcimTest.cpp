@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -388,5 +389,67 @@ TEST_F(JogcimTest, APayItemSavedOnAnotherWorkstationMeanwhileIsNotSavedOver) {
         form->BitBtn11->click();
         EXPECT_EQ(form->Mode(), 0);
         EXPECT_EQ(stored(), "Alapber itt");
+    }
+}
+
+// A pay item is not placed on a cell of the 1908M that the totals compute
+// afresh, nor on one no sheet has: the save is refused in the words of the
+// placements' refresh, the record stays typed on its placement and stored as
+// it was; a cell the payroll feeds is saved.
+TEST_F(JogcimTest, APlacementTheDeclarationCannotKeepIsRefused) {
+    ClearPayItems();
+    AddPayItem("110");
+    const auto stored = [] {
+        db::Table j;
+        j.DatabaseName = AktualisAlias;
+        j.TableName = "Jogcim_001";
+        j.Open();
+        j.Locate("JC_KOD", db::Variant("110"));
+        return j.FieldByName("JC_HAVIBEVSOR").AsString() + j.FieldByName("JC_HAVIBEVOSZL").AsString();
+    };
+    const std::string computed = ", mert ezt a cellát az összesítés számítja ki.";
+    struct Case {
+        const char* row;
+        const char* column;
+        std::string refused;  // empty: saved
+    };
+    const Case cases[] = {
+        {"312", "D", "A(z) 110 számú jogcímhez nem rendelhető a(z) S312D számú feltöltőkód" + computed},
+        {"716", "E", "A(z) 110 számú jogcímhez nem rendelhető a(z) S716E számú feltöltőkód" + computed},
+        {"999", "D", "A(z) 110 számú jogcímhez nem rendelhető a(z) S999D számú feltöltőkód."},
+        {"313", "D", ""},
+    };
+    auto form = Open();
+    TDBEdit* row = Control(*form, "JC_HAVIBEVSOR");
+    TDBEdit* column = Control(*form, "JC_HAVIBEVOSZL");
+    QTabBar* tabs = form->PageControl1->tabBar();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.row) + c.column);
+        form->BitBtn6->click();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
+        QTest::mouseClick(row, Qt::LeftButton);
+        testsupport::Erase(row);
+        QTest::keyClicks(row, c.row);
+        QTest::keyClick(row, Qt::Key_Tab);
+        ASSERT_EQ(Focused(), "JC_HAVIBEVOSZL");
+        testsupport::Erase(column);
+        QTest::keyClicks(column, c.column);
+        const size_t before = dialogs.Shown().size();
+        dialogs.Answer(ui::Yes);
+        if (!c.refused.empty()) dialogs.Answer(ui::Ok);
+        form->BitBtn11->click();
+        if (c.refused.empty()) {
+            EXPECT_EQ(dialogs.Shown().size(), before + 1);
+            EXPECT_EQ(form->Mode(), 0);
+            EXPECT_EQ(stored(), std::string(c.row) + c.column);
+            continue;
+        }
+        ASSERT_EQ(dialogs.Shown().size(), before + 2);
+        EXPECT_EQ(dialogs.Text(before + 1), c.refused);
+        EXPECT_EQ(form->Mode(), 2);
+        EXPECT_EQ(form->PageControl1->currentIndex(), 3);
+        EXPECT_EQ(Focused(), "JC_HAVIBEVSOR");
+        EXPECT_EQ(stored(), "");
+        form->BitBtn9->click();
     }
 }

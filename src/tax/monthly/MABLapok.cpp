@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "core/DataModule1.h"
-#include "core/TableLayouts.h"
 #include "core/helpers/ParameterCodes.h"
 #include "core/helpers/SegedUnit.h"
 #include "platform/db/Query.h"
@@ -327,14 +326,4 @@ void LapokOsszevonasa(db::Table& lap) {
         lap.GotoBookmark(*it);
         lap.Delete();
     }
-}
-
-bool FeltoltokodLetezik(const std::string& mezo) {
-    if (mezo == "S") return true;
-    for (const char* t : {"MAB04", "MAB05", "MAB06", "MAB07", "MAB08", "MAB09", "MAB09a", "MAB10", "MAB11",
-                          "MAB12", "MAB13"}) {
-        const TableLayout* layout = FindTableLayout(t);
-        if (layout && layout->Field(mezo)) return true;
-    }
-    return false;
 }

@@ -85,7 +85,3 @@ void AdoszamraOsszevon(db::Table& table, const MABHonap& ho, const AdoszamCel& c
 // Merges the current header's pages of a single-page sheet into its first:
 // amounts summed (CellaErtek), the first value found of every other cell.
 void LapokOsszevonasa(db::Table& lap);
-
-// Whether a pay item may be placed in the cell: the bare "S" (no placement)
-// or a field of a 1908M sheet table.
-bool FeltoltokodLetezik(const std::string& mezo);

@@ -581,12 +581,21 @@ void Futas::Kimaradasok(const std::string& torzsszam, const MABDolgozoAllapot& a
                   "nem került az 1908-13 lapra!");
     // The amounts to transfer of the month are declared on its 1908: a row
     // they count whose amount reached no cell is one they ask for unasked.
-    for (const MABDolgozoAllapot::Sor& s : allapot.elhelyezetlenek)
-        if (UtalandoJogcimek().count(s.kod))
-            Hiany(MABHiany::BevallatlanOsszeg, torzsszam,
-                  sora(s) + TagoltSzam(std::llround(s.osszeg)) +
-                      " Ft összegét az utalandó tételek tartalmazzák, de az 1908 bevallás egyetlen cellájába "
-                      "sem került!");
+    // An item placed on a cell the sheet pass computes never reaches it.
+    for (const MABDolgozoAllapot::Sor& s : allapot.elhelyezetlenek) {
+        std::string miert;
+        if (!s.felulirtCella.empty())
+            miert = " Ft összege az " + s.felulirtCella +
+                    " cellára van beállítva, amelyet az összesítés felülír, ezért nem került az 1908 "
+                    "bevallásba!";
+        else if (UtalandoJogcimek().count(s.kod))
+            miert =
+                " Ft összegét az utalandó tételek tartalmazzák, de az 1908 bevallás egyetlen cellájába sem "
+                "került!";
+        else
+            continue;
+        Hiany(MABHiany::BevallatlanOsszeg, torzsszam, sora(s) + TagoltSzam(std::llround(s.osszeg)) + miert);
+    }
 }
 
 void Futas::Lapszamitas() {

@@ -39,7 +39,7 @@ enum class MABHiany {
     SzhaKedvKod,               // a social contribution tax allowance without its legal title
     EkhoNemValasztott,         // an EKHO base (282A) for one whose record does not choose the EKHO
     EgyszerusitettDatum,       // a simplified employment row (281A) without its dates: not on 1908-13
-    BevallatlanOsszeg,         // a row the amounts to transfer count that reached no cell
+    BevallatlanOsszeg,         // a row to transfer that reached no cell, or one placed on a computed cell
     KozteherFoglNelkul,        // a simplified employment charge (281B) without its employment (281A)
     HonapKozbeniValtozas,      // a change inside the month the declaration does not follow by days
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/DataModule1.h"
+#include "core/Feltoltokod.h"
 #include "core/StartValues.h"
 #include "payroll/engine/WageDays.h"
 #include "platform/os/DayNumber.h"
@@ -210,6 +211,7 @@ private:
     std::optional<const MABResz*> resz_;
     std::vector<db::Table*> szerkesztett_;  // the tables whose page the row may hold in edit state
     bool osszegHelye_ = false;              // the row's amount went into a cell
+    std::string felulirtCella_;             // the item's cell, which the sheet pass computes afresh
 };
 
 const MABResz* Sor::Resz() {
@@ -304,8 +306,8 @@ void Sor::Fizetes() {
 
 void Sor::Kimaradas() {
     const double osszeg = osszeg_.AsFloat();
-    const MABDolgozoAllapot::Sor sor{kod_, st_.kifizdat, osszeg};
-    if (osszeg != 0 && !osszegHelye_) st_.elhelyezetlenek.push_back(sor);
+    const MABDolgozoAllapot::Sor sor{kod_, st_.kifizdat, osszeg, felulirtCella_};
+    if (osszeg != 0 && (!osszegHelye_ || !felulirtCella_.empty())) st_.elhelyezetlenek.push_back(sor);
     if (kod_ == "281A" && (tol_.IsNull() || ig_.IsNull())) st_.datumNelkuliek.push_back(sor);
     if (kod_ == "282A" && osszeg != 0) st_.ekhoAlap = true;
 }
@@ -423,10 +425,14 @@ void Sor::Specialis() {
 }
 
 void Sor::Elhelyezes() {
-    const std::string sorSzam = os::TrimUpToBlank(Text("JC_HAVIBEVSOR"));
-    const std::string oszlop = os::TrimUpToBlank(Text("JC_HAVIBEVOSZL"));
-    if (sorSzam.empty() || oszlop.empty()) return;
-    const std::string cella = os::UpperAscii("S" + sorSzam + oszlop);
+    const std::string sorSzam = Text("JC_HAVIBEVSOR"), oszlop = Text("JC_HAVIBEVOSZL");
+    if (os::TrimUpToBlank(sorSzam).empty() || os::TrimUpToBlank(oszlop).empty()) return;
+    const std::string cella = FeltoltoCella(sorSzam, oszlop);
+    // The sheet pass computes the cell afresh: the amount is named, not added.
+    if (SzamitottCella(cella)) {
+        felulirtCella_ = cella;
+        return;
+    }
     for (db::Table* lap : MABLapTablak()) {
         if (!lap->FindField(cella)) continue;
         for (const ::Elhelyezes& e : kElhelyezesek) {

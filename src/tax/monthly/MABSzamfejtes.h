@@ -23,12 +23,14 @@ struct MABDolgozoAllapot {
     double kifizdat = 0;
     std::optional<double> adoalap309;
     // What of the rows the declaration does not hold, for the run to name:
-    // the rows whose amount reached no cell, and the simplified employment
-    // rows (281A) left off 1908-13 for want of a date.
+    // the rows whose amount reached no cell or whose item is placed on a
+    // cell the sheet pass computes (`felulirtCella`), and the simplified
+    // employment rows (281A) left off 1908-13 for want of a date.
     struct Sor {
         std::string kod;
         double kifizdat = 0;
         double osszeg = 0;
+        std::string felulirtCella = {};
     };
     std::vector<Sor> elhelyezetlenek;
     std::vector<Sor> datumNelkuliek;

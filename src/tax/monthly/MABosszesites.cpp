@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/DataModule1.h"
+#include "core/Feltoltokod.h"
 #include "core/JogcimHelyek.h"
 #include "core/Kimaradasok.h"
 #include "core/Kivalaszt.h"
@@ -27,7 +28,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtString.h"
 #include "tax/monthly/MABIgazolasok.h"
-#include "tax/monthly/MABLapok.h"
 #include "tax/monthly/MABOsszesit.h"
 #include "tax/monthly/MABTablak.h"
 #include "tax/monthly/MABadatsz.h"
@@ -272,15 +272,13 @@ bool TMABosszesitesForm::eventFilter(QObject* watched, QEvent* event) {
 void TMABosszesitesForm::JogcimekAktualizalasa() {
     JogcimHelyMasolas how;
     how.columns = {"JC_HAVIBEVSOR", "JC_HAVIBEVOSZL"};
-    const auto cella = [](db::Dataset& year) {
-        return "S" + year.FieldByName("JC_HAVIBEVSOR").AsString() +
-               year.FieldByName("JC_HAVIBEVOSZL").AsString();
+    const auto hiba = [](db::Dataset& year) {
+        return FeltoltokodHiba(year.FieldByName("JC_KOD").AsString(),
+                               FeltoltoCella(year.FieldByName("JC_HAVIBEVSOR").AsString(),
+                                             year.FieldByName("JC_HAVIBEVOSZL").AsString()));
     };
-    how.cellCheck = [cella](db::Dataset& year) { return FeltoltokodLetezik(cella(year)); };
-    how.refusedText = [cella](db::Dataset& year) {
-        return Q("A(z) " + year.FieldByName("JC_KOD").AsString() + " számú jogcímhez nem rendelhető a(z) " +
-                 cella(year) + " számú feltöltőkód.");
-    };
+    how.cellCheck = [hiba](db::Dataset& year) { return hiba(year).empty(); };
+    how.refusedText = [hiba](db::Dataset& year) { return Q(hiba(year)); };
     how.button = BitBtn1;
     JogcimHelyekMasolasa(how);
 }

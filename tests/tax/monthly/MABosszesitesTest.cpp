@@ -17,12 +17,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/Feltoltokod.h"
 #include "core/ReferenceData.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/Text.h"
 #include "platform/ui/Dialogs.h"
 #include "tax/monthly/MABFixture.h"
-#include "tax/monthly/MABLapok.h"
 #include "tax/monthly/MABOSZosszesites.h"
 #include "tax/monthly/MABosszesites.h"
 
@@ -817,6 +817,47 @@ TEST_F(FormTest, RowsTheDeclarationDoesNotHoldAreNamed) {
     EXPECT_EQ(Pages("MAB13", "00000000007"), std::vector<std::string>{});
 }
 
+// A pay item placed on a cell the sheet pass computes afresh (written into
+// the table: the pay-item form refuses it) adds nothing to that cell, and
+// the run names its row, though the amounts to transfer do not count it:
+// the declaration is that of the other rows, as it was, but no longer
+// silently.
+TEST_F(FormTest, AnItemOnAComputedCellIsNamedNotAdded) {
+    Employees({{"00000000004", "Tóth Gábor", "8000000004"}});
+    PayItems({{"100", "Alapbér", "00", 300, "D"}, {"110", "Túlóra", "00", 312, "D"}});
+    March({{"00000000004", "100", 252000, 252000}, {"00000000004", "110", 22500, 22500}});
+    Open();
+    Header("00000000004", "8000000004");
+    Distribute("00000000004");
+    EXPECT_EQ(Pages("MAB04", "00000000004"), std::vector<std::string>{"S300D=252000"});
+    MABTablakZarasa();
+    open = false;
+
+    TMABosszesitesForm form;
+    Show(form);
+    dialogs.Answer(ui::Ok);
+    form.BitBtn2->click();
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_NE(dialogs.Text(0).find("van olyan számfejtett tétel, amely nem került a bevallásba"),
+              std::string::npos)
+        << dialogs.Text(0);
+    EXPECT_NE(dialogs.Text(0).find("\n00000000004 Tóth Gábor"), std::string::npos) << dialogs.Text(0);
+    std::vector<std::string> listed;
+    for (int i = 0; i < form.ListBox1->count(); ++i)
+        listed.push_back(form.ListBox1->item(i)->text().toStdString());
+    EXPECT_EQ(
+        std::count(listed.begin(), listed.end(),
+                   "A \"00000000004\" törzsszámú dolgozó 2019.03.10 kifizetésű \"110\" jogcímű sorának "
+                   "22 500 Ft összege az S312D cellára van beállítva, amelyet az összesítés felülír, ezért "
+                   "nem került az 1908 bevallásba!"),
+        1)
+        << testing::PrintToString(listed);
+    const std::vector<std::string> pages = Pages("MAB04", "00000000004");
+    ASSERT_EQ(pages.size(), 1u);
+    for (const char* cell : {" S300D=252000 ", " S312D=252000 ", " S315D=252000 ", " S316D=252000 "})
+        EXPECT_NE((" " + pages[0] + " ").find(cell), std::string::npos) << cell << pages[0];
+}
+
 // A public charge of simplified employment (281B) in a month without the
 // employment (281A) is named for what it is; a month of that charge alone
 // asks no "Alk. min." code, one with a wage does as ever.
@@ -868,16 +909,21 @@ TEST_F(FormTest, AChargeWithoutItsEmploymentIsNamedForIt) {
     EXPECT_EQ(Pages("MAB13", "00000000008"), std::vector<std::string>{});
 }
 
+// A year's placement on a cell no sheet has, or on one the totals compute
+// afresh, is refused and named; the company's stays.
 TEST_F(FormTest, PayItemCellsRefreshedFromTheYearsTable) {
-    PayItems({{"T57", "Járulékalap", "00", 557, "C"}});
+    PayItems({{"T12", "Összevont alap", "00", 301, "B"}, {"T57", "Járulékalap", "00", 557, "C"}});
     testsupport::AddRows("JC2019", {"JC_KOD", "JC_HAVIBEVSOR", "JC_HAVIBEVOSZL"},
-                         {{"T01", 307, "B"}, {"T57", 999, "Z"}, {"T10", V(), V()}});
+                         {{"T01", 307, "B"}, {"T12", 312, "D"}, {"T57", 999, "Z"}, {"T10", V(), V()}});
     TMABosszesitesForm form;
     Show(form);
-    dialogs.Answer(ui::Ok).Answer(ui::Ok);
+    dialogs.Answer(ui::Ok).Answer(ui::Ok).Answer(ui::Ok);
     form.BitBtn1->click();
-    EXPECT_EQ(dialogs.Text(0), "A(z) T57 számú jogcímhez nem rendelhető a(z) S999Z számú feltöltőkód.");
-    EXPECT_EQ(dialogs.Text(1), "A jogcímek aktualizálása megtörtént");
+    EXPECT_EQ(dialogs.Text(0),
+              "A(z) T12 számú jogcímhez nem rendelhető a(z) S312D számú feltöltőkód, mert ezt a cellát az "
+              "összesítés számítja ki.");
+    EXPECT_EQ(dialogs.Text(1), "A(z) T57 számú jogcímhez nem rendelhető a(z) S999Z számú feltöltőkód.");
+    EXPECT_EQ(dialogs.Text(2), "A jogcímek aktualizálása megtörtént");
     db::Table& jogcim = *DM1->TableJogcim;
     EXPECT_TRUE(jogcim.ReadOnly);
     const auto placement = [&jogcim](const char* kod) {
@@ -886,6 +932,7 @@ TEST_F(FormTest, PayItemCellsRefreshedFromTheYearsTable) {
                jogcim.FieldByName("JC_HAVIBEVOSZL").AsString();
     };
     EXPECT_EQ(placement("T01"), "307B");
+    EXPECT_EQ(placement("T12"), "301B");
     EXPECT_EQ(placement("T57"), "557C");
     EXPECT_EQ(placement("T10"), "");
     EXPECT_EQ(form.BitBtn1->text(), "Jogcímek aktualizálása");
@@ -893,7 +940,7 @@ TEST_F(FormTest, PayItemCellsRefreshedFromTheYearsTable) {
     std::filesystem::remove(EvKonyvtar() + "/JC2019.DB");
     dialogs.Answer(ui::Ok);
     form.BitBtn1->click();
-    EXPECT_EQ(dialogs.Text(2),
+    EXPECT_EQ(dialogs.Text(3),
               "HIBA! A \"JC2019\" adatállomány nem elérhető! A jogcímek aktualizálása nem történt meg!");
     EXPECT_TRUE(jogcim.ReadOnly);
 }
@@ -948,7 +995,7 @@ TEST_F(FormTest, ShippedPlacementsNameSheetCellsAndTheRefreshRestoresThem) {
     Show(form);
     for (const SeedRow& item : ShippedPayItems())
         if (const std::string* row = item.Value("JC_HAVIBEVSOR")) {
-            EXPECT_TRUE(FeltoltokodLetezik("S" + *row + *item.Value("JC_HAVIBEVOSZL"))) << item.key;
+            EXPECT_TRUE(FeltoltokodRendelheto("S" + *row + *item.Value("JC_HAVIBEVOSZL"))) << item.key;
         }
 
     dialogs.Answer(ui::Ok);
