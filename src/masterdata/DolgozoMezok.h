@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // "\"Alk. min.\" mezője (\"Kötelezettségek\" fül)": the field's caption on the
 // form without "(F2)" and the colon, and its tab (none for the fields above
@@ -22,3 +23,14 @@ std::string HozzatartozoMezoje(const std::string& field, bool nevelo = false);
 // article when `nevelo` (no parenthesis when `hely` is empty).
 std::string MezoCime(const char* table, const std::string& field);
 std::string MezoMegnevezese(const std::string& cim, const std::string& hely, bool nevelo);
+
+// A field of the employee form that holds a code of a value set: the field,
+// the value set's type ("G") and how a message names it (DolgozoMezoje; the
+// caption alone for a field the form keeps hidden).
+struct KodoltMezo {
+    std::string field;
+    std::string tipus;
+    std::string megnevezes;
+};
+// Every such field, in the order of the form's table.
+std::vector<KodoltMezo> DolgozoKodoltMezok();

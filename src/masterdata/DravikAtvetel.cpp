@@ -2,8 +2,11 @@
 
 #include <QDir>
 #include <QString>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "core/StartValues.h"
 #include "core/TableLayouts.h"
@@ -28,24 +31,24 @@ std::string Szoveg(const db::Dataset& d, const char* name) {
     return f ? TrimText(f->AsString()) : std::string();
 }
 
-// The year of a source date (a date field or a "YYYY.MM.DD" text); 0 when empty.
-int Ev(const db::Dataset& d, const char* name) {
-    const db::Field* f = d.FindField(name);
-    if (!f || f->IsNull()) return 0;
-    double day = 0;
-    if (db::IsDateType(f->DataType()))
-        day = f->AsDateTime();
-    else if (!db::ParseDate(TrimText(f->AsString()), day))
-        return 0;
-    return day == 0 ? 0 : os::DecodeDate(day).year;
-}
-
+// A source date: a date field, or a text ParseDate reads; 0 when blank. A
+// text it cannot read stops the take-over: taken as none, it would change
+// the allowance.
 double Datum(const db::Dataset& d, const char* name) {
     const db::Field* f = d.FindField(name);
     if (!f || f->IsNull()) return 0;
     if (db::IsDateType(f->DataType())) return f->AsDateTime();
+    const std::string text = TrimText(f->AsString());
     double day = 0;
-    return db::ParseDate(TrimText(f->AsString()), day) ? day : 0;
+    if (!text.empty() && !db::ParseDate(text, day))
+        throw std::runtime_error("Érvénytelen dátum: '" + text + "' (" + name + " mező)");
+    return day;
+}
+
+// The year of a source date; 0 when blank.
+int Ev(const db::Dataset& d, const char* name) {
+    const double day = Datum(d, name);
+    return day == 0 ? 0 : os::DecodeDate(day).year;
 }
 
 void OpenDbf(db::DbfTable& t, const std::string& path) {
@@ -58,14 +61,22 @@ struct KonvSor {
     std::string vornTabla, vornMezo, dravTabla, dravMezo, alapert;
 };
 
+// A source table's name as the copy looks for it: "HOZZATAR.DBF" is HOZZATAR.
+std::string ForrasTablaNeve(const std::string& typed) {
+    std::string name = TrimText(typed);
+    if (name.size() > 4 && os::SameAsciiName(std::string_view(name).substr(name.size() - 4), ".dbf"))
+        name = TrimText(name.substr(0, name.size() - 4));
+    return name;
+}
+
+// The rows, each column trimmed as a hand-typed file leaves it (" I" is "I").
 std::vector<KonvSor> KonvSorok(db::Dataset& konDV) {
     std::vector<KonvSor> sorok;
+    const auto oszlop = [&konDV](const char* name) { return TrimText(konDV.FieldByName(name).AsString()); };
     for (konDV.First(); !konDV.Eof(); konDV.Next())
-        sorok.push_back({TrimText(konDV.FieldByName("KON_VORNTABLA").AsString()),
-                         TrimText(konDV.FieldByName("KON_VORNMEZO").AsString()),
-                         TrimText(konDV.FieldByName("KON_DRAVTABLA").AsString()),
-                         TrimText(konDV.FieldByName("KON_DRAVMEZO").AsString()),
-                         konDV.FieldByName("KON_VORNALAPERT").AsString()});
+        sorok.push_back({oszlop("KON_VORNTABLA"), oszlop("KON_VORNMEZO"),
+                         ForrasTablaNeve(konDV.FieldByName("KON_DRAVTABLA").AsString()),
+                         oszlop("KON_DRAVMEZO"), oszlop("KON_VORNALAPERT")});
     return sorok;
 }
 
@@ -247,9 +258,9 @@ std::vector<std::string> UresKotelezo(const db::Dataset& t) {
     return names;
 }
 
-std::string Felsorol(const std::vector<std::string>& names) {
+std::string Felsorol(const std::vector<std::string>& names, const char* sep = ", ") {
     std::string out;
-    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+    for (const std::string& n : names) out += (out.empty() ? "" : sep) + n;
     return out;
 }
 
@@ -285,6 +296,7 @@ bool Atviheto(const db::FieldDef& from, const db::FieldDef& to) {
 struct Forras {
     db::FieldDefs mezok;
     std::string hiba;
+    bool nincs = false;  // the file, or the company's folder, is not there
 };
 
 // The source value a conversion row gives, or null when the default applies.
@@ -296,14 +308,112 @@ db::Variant ForrasErtek(const db::Field* from) {
     return from->Value();
 }
 
+// The company table a conversion row names; null for another name.
+const TableLayout* CelTabla(const KonvSor& k) {
+    const TableLayout* layout = FindTableLayout(k.vornTabla);
+    return layout && layout->scope == TableScope::Company && os::SameAsciiName(layout->name, k.vornTabla)
+               ? layout
+               : nullptr;
+}
+
+// The digits a number of the source field is written with into a text field
+// masked only as digits (a TAJ number, a two-digit code): those of the source
+// field, at most the mask's; 0 for any other pair of fields.
+int Szamjegyek(const db::FieldDef& from, const FieldLayout& to) {
+    if (!db::IsNumberType(from.type) || !db::IsTextType(to.type)) return 0;
+    const std::string picture = to.mask.substr(0, to.mask.find(';'));
+    if (picture.empty() || picture.find_first_not_of('9') != std::string::npos) return 0;
+    const int mask = static_cast<int>(picture.size());
+    return from.size > 0 ? std::min(mask, from.size) : mask;
+}
+
+// A number written as the digits of such a field, with the leading zeros the
+// source field held: 12345678 of a nine-wide field is "012345678". One that
+// is not whole, is negative or does not fit the field is refused.
+std::string Szamjegyekkel(const db::Variant& v, int digits, const db::Field& to) {
+    const double d = v.ToDouble();
+    std::string text = v.ToString();
+    if (std::signbit(d) || d != std::floor(d) || static_cast<int>(text.size()) > to.Size())
+        throw std::runtime_error("a(z) " + text + " szám nem írható a(z) " + to.FieldName() +
+                                 " mezőbe (legfeljebb " + std::to_string(to.Size()) + " számjegy)");
+    if (static_cast<int>(text.size()) < digits)
+        text.insert(0, static_cast<size_t>(digits) - text.size(), '0');
+    return text;
+}
+
+// "6.–43., 45." of row numbers in order: each run from its first to its last.
+std::string Sorszamok(const std::vector<int>& sorok) {
+    std::string text;
+    for (size_t i = 0; i < sorok.size();) {
+        size_t j = i;
+        while (j + 1 < sorok.size() && sorok[j + 1] == sorok[j] + 1) ++j;
+        text += (text.empty() ? "" : ", ") + std::to_string(sorok[i]) + ".";
+        if (j > i) text += "–" + std::to_string(sorok[j]) + ".";
+        i = j + 1;
+    }
+    return text;
+}
+
+// A fault of the check: of the row itself, or of the source file (or the
+// company's folder) that every row reading it shares.
+struct KonvHiba {
+    enum Kind { Sor, Fajl, Mappa } kind = Sor;
+    std::string text;
+};
+
+// The fault lines: a row's own fault on its own line; a file's fault once,
+// for the rows that read the file ("6.–43. sor (Dolgozo, DOLGOZO): ..."),
+// before them.
+std::string HibaSzoveg(const std::map<int, KonvHiba>& hibak, const std::vector<KonvSor>& sorok) {
+    struct Csoport {
+        KonvHiba hiba;
+        std::vector<int> sorok;
+        std::vector<std::string> parok;
+    };
+    std::vector<Csoport> fajlok;
+    std::vector<std::string> sajat;
+    for (const auto& [sorszam, h] : hibak) {
+        const KonvSor& k = sorok[static_cast<size_t>(sorszam) - 1];
+        if (h.kind == KonvHiba::Sor) {
+            sajat.push_back(SorNeve(sorszam, k) + ": " + h.text);
+            continue;
+        }
+        auto it = std::find_if(fajlok.begin(), fajlok.end(), [&h](const Csoport& c) {
+            return c.hiba.kind == h.kind && c.hiba.text == h.text;
+        });
+        if (it == fajlok.end()) it = fajlok.insert(fajlok.end(), Csoport{h, {}, {}});
+        it->sorok.push_back(sorszam);
+        const std::string par = k.vornTabla + ", " + k.dravTabla;
+        if (std::find(it->parok.begin(), it->parok.end(), par) == it->parok.end()) it->parok.push_back(par);
+    }
+    std::string text;
+    const auto sor = [&text](const std::string& line) { text += (text.empty() ? "" : "\r") + line; };
+    for (const Csoport& c : fajlok) {
+        if (c.hiba.kind == KonvHiba::Mappa)
+            sor(c.hiba.text);
+        else if (c.sorok.size() == 1)
+            sor(SorNeve(c.sorok[0], sorok[static_cast<size_t>(c.sorok[0]) - 1]) + ": " + c.hiba.text);
+        else
+            sor(Sorszamok(c.sorok) + " sor (" + Felsorol(c.parok, "; ") + "): " + c.hiba.text);
+    }
+    if (!sajat.empty()) {
+        sor("A konverziós tábla (KonDV) " + std::to_string(sajat.size()) +
+            " sorát az adatátvitel nem tudja alkalmazni:");
+        for (const std::string& line : sajat) sor(line);
+    }
+    return text;
+}
+
 }  // namespace
 
 std::vector<DravikKonvTabla> DravikKonvTerv(db::Dataset& konDV, const std::string& companyFolder) {
     const std::vector<KonvSor> sorok = KonvSorok(konDV);
     std::vector<DravikKonvTabla> terv;
-    std::vector<int> elsoSor;          // of each table of the plan
-    std::map<int, std::string> hibak;  // by row, the first fault of each
-    const auto hiba = [&hibak](int i, const std::string& text) { hibak.emplace(i, text); };
+    std::vector<int> elsoSor;       // of each table of the plan
+    std::map<int, KonvHiba> hibak;  // by row, the first fault of each
+    const auto hiba = [&hibak](int i, const std::string& text) {
+        hibak.emplace(i, KonvHiba{KonvHiba::Sor, text});
+    };
     const auto lepes = [&terv](const std::string& forras, const std::string& cel) {
         for (size_t t = 0; t < terv.size(); ++t)
             if ((forras.empty() || os::SameAsciiName(terv[t].forras, forras)) &&
@@ -311,12 +421,51 @@ std::vector<DravikKonvTabla> DravikKonvTerv(db::Dataset& konDV, const std::strin
                 return static_cast<int>(t);
         return -1;
     };
+
+    std::error_code ec;
+    const bool mappa = fs::is_directory(companyFolder, ec);
+    std::map<std::string, Forras> forrasok;  // by upper-case name
+    const auto forrasMezok = [&](const std::string& tabla) -> const Forras& {
+        const std::string key = os::UpperAscii(tabla);
+        auto it = forrasok.find(key);
+        if (it != forrasok.end()) return it->second;
+        Forras f;
+        const std::string path = DbfUtvonal(companyFolder, tabla);
+        if (!mappa) {
+            f.nincs = true;
+            f.hiba = "A cég mappája nem található: " + companyFolder;
+        } else if (!fs::is_regular_file(path, ec)) {
+            f.nincs = true;
+            f.hiba = "a(z) " + tabla + " forrástábla nincs a cég mappájában (" + companyFolder + ")";
+        } else {
+            try {
+                db::DbfTable t;
+                OpenDbf(t, path);
+                f.mezok = t.GetFieldDefs();
+            } catch (const std::exception& e) {
+                f.hiba = "a(z) " + tabla + " forrástábla nem olvasható: " + e.what();
+            }
+        }
+        return forrasok.emplace(key, std::move(f)).first->second;
+    };
+    // The tables of ours whose source table is not there: the file's fault
+    // is named, not each default of the table.
+    std::set<std::string> forrasNelkul;
+
     // The walk copies a source table when its name differs from the row
     // before: a pair must stand together, and a source table feeds one table.
+    // A row naming a table we do not have or a source table that is not there
+    // is named below, on its own, and is no row of any pair.
     int elozo = -1;
     for (size_t i = 0; i < sorok.size(); ++i) {
         const KonvSor& k = sorok[i];
         if (!Masolando(k)) continue;
+        const TableLayout* layout = CelTabla(k);
+        if (!layout) continue;
+        if (forrasMezok(k.dravTabla).nincs) {
+            forrasNelkul.insert(os::UpperAscii(layout->name));
+            continue;
+        }
         const int sorszam = static_cast<int>(i) + 1;
         const int par = lepes(k.dravTabla, k.vornTabla);
         const int forras = lepes(k.dravTabla, "");
@@ -335,33 +484,12 @@ std::vector<DravikKonvTabla> DravikKonvTerv(db::Dataset& konDV, const std::strin
                               " forrástábla tölti (" + std::to_string(elsoSor[cel]) +
                               ". sortól); egy tábla csak egy forrástáblából tölthető");
         } else {
-            terv.push_back({k.dravTabla, k.vornTabla, {}});
+            terv.push_back({k.dravTabla, layout->name, {}});
             elsoSor.push_back(sorszam);
         }
         elozo = par >= 0 ? par : forras < 0 && cel < 0 ? static_cast<int>(terv.size()) - 1 : -1;
     }
 
-    std::map<std::string, Forras> forrasok;  // by upper-case name
-    const auto forrasMezok = [&](const std::string& tabla) -> const Forras& {
-        const std::string key = os::UpperAscii(tabla);
-        auto it = forrasok.find(key);
-        if (it != forrasok.end()) return it->second;
-        Forras f;
-        const std::string path = DbfUtvonal(companyFolder, tabla);
-        std::error_code ec;
-        if (!fs::is_regular_file(path, ec)) {
-            f.hiba = "a(z) " + tabla + " forrástábla nincs a cég mappájában (" + companyFolder + ")";
-        } else {
-            try {
-                db::DbfTable t;
-                OpenDbf(t, path);
-                f.mezok = t.GetFieldDefs();
-            } catch (const std::exception& e) {
-                f.hiba = "a(z) " + tabla + " forrástábla nem olvasható: " + e.what();
-            }
-        }
-        return forrasok.emplace(key, std::move(f)).first->second;
-    };
     std::map<std::pair<std::string, std::string>, int> kitoltott;  // target table and field: first row
     for (size_t i = 0; i < sorok.size(); ++i) {
         const KonvSor& k = sorok[i];
@@ -370,9 +498,12 @@ std::vector<DravikKonvTabla> DravikKonvTerv(db::Dataset& konDV, const std::strin
         if (k.vornTabla.empty() && k.vornMezo.empty() && k.dravTabla.empty() && k.dravMezo.empty() &&
             k.alapert.empty())
             continue;  // a blank line of the loaded file says nothing
-        const TableLayout* layout = FindTableLayout(k.vornTabla);
-        if (!layout || layout->scope != TableScope::Company ||
-            !os::SameAsciiName(layout->name, k.vornTabla)) {
+        if (k.vornTabla.empty()) {
+            hiba(sorszam, "a tábla neve (KON_VORNTABLA) üres");
+            continue;
+        }
+        const TableLayout* layout = CelTabla(k);
+        if (!layout) {
             hiba(sorszam, "a cégnek nincs " + k.vornTabla + " nevű táblája");
             continue;
         }
@@ -388,23 +519,23 @@ std::vector<DravikKonvTabla> DravikKonvTerv(db::Dataset& konDV, const std::strin
                  "a(z) " + to->name + " mezőt már a(z) " + std::to_string(elso->second) + ". sor tölti");
             continue;
         }
-        const int t = lepes(k.dravTabla, layout->name);
         if (k.dravTabla.empty() && !k.dravMezo.empty()) {
             hiba(sorszam, "forrásmező forrástábla nélkül");
             continue;
         }
+        const Forras* f = k.dravTabla.empty() ? nullptr : &forrasMezok(k.dravTabla);
+        if (f && !f->hiba.empty()) {
+            hibak.emplace(sorszam, KonvHiba{f->nincs && !mappa ? KonvHiba::Mappa : KonvHiba::Fajl, f->hiba});
+            continue;
+        }
+        const int t = lepes(k.dravTabla, layout->name);
         if (t < 0) {
-            if (k.dravTabla.empty())
+            if (k.dravTabla.empty() && !forrasNelkul.count(os::UpperAscii(layout->name)))
                 hiba(sorszam, "a(z) " + layout->name +
                                   " táblát egy forrástábla sem tölti, így az alapértéke sem kerül át");
             continue;  // the grouping named it
         }
-        std::string forrasMezo;
-        const Forras* f = k.dravTabla.empty() ? nullptr : &forrasMezok(terv[t].forras);
-        if (f && !f->hiba.empty()) {
-            hiba(sorszam, f->hiba);
-            continue;
-        }
+        DravikKonvMezo mezo{to->name, "", k.alapert};
         if (f && !k.dravMezo.empty()) {
             const db::FieldDef* from = nullptr;
             for (const db::FieldDef& d : f->mezok)
@@ -418,24 +549,30 @@ std::vector<DravikKonvTabla> DravikKonvTerv(db::Dataset& konDV, const std::strin
                                   ") nem vihető át a(z) " + to->name + " mezőbe (" + TipusNev(*to) + ")");
                 continue;
             }
-            forrasMezo = from->name;
+            mezo.forras = from->name;
+            mezo.szamjegy = Szamjegyek(*from, *to);
         }
         if (!k.alapert.empty()) {
+            const db::Field field(nullptr, *to);
             try {
-                db::Field(nullptr, *to).Convert(db::Variant(k.alapert));
+                field.Convert(db::Variant(k.alapert));
             } catch (const std::exception& e) {
                 hiba(sorszam, "az alapérték nem írható a(z) " + to->name + " mezőbe (" + TipusNev(*to) +
                                   "): " + e.what());
                 continue;
             }
+            if (db::CutsText(field, db::Variant(k.alapert))) {
+                hiba(sorszam, "az alapérték (" + k.alapert + ") nem fér el a(z) " + to->name + " mezőben (" +
+                                  TipusNev(*to) + ")");
+                continue;
+            }
         }
-        terv[t].mezok.push_back({to->name, forrasMezo, k.alapert});
+        terv[t].mezok.push_back(std::move(mezo));
     }
     if (hibak.empty()) return terv;
-    std::string text = "A konverziós tábla (KonDV) " + std::to_string(hibak.size()) +
-                       " sorát az adatátvitel nem tudja alkalmazni:";
-    for (const auto& [sorszam, why] : hibak) text += "\r" + SorNeve(sorszam, sorok[sorszam - 1]) + ": " + why;
-    throw std::runtime_error(text);
+    const bool fajl =
+        std::any_of(hibak.begin(), hibak.end(), [](const auto& h) { return h.second.kind != KonvHiba::Sor; });
+    throw DravikKonvHiba(HibaSzoveg(hibak, sorok), fajl);
 }
 
 DravikEredmeny DravikTablakMasol(const std::vector<DravikKonvTabla>& terv, const std::string& companyFolder,
@@ -481,6 +618,8 @@ DravikEredmeny DravikTablakMasol(const std::vector<DravikKonvTabla>& terv, const
                     if (value.IsNull()) {
                         if (k->alapert.empty()) continue;
                         value = db::Variant(k->alapert);
+                    } else if (k->szamjegy > 0) {
+                        value = db::Variant(Szamjegyekkel(value, k->szamjegy, to));
                     }
                     // Carried cut, and named in the closing message.
                     if (db::CutsText(to, value)) vagott.emplace_back(&to, value.ToString());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -61,9 +62,12 @@ std::vector<std::string> DravikDolgozoUtofeldolgozas(db::Table& dolgozo, int yea
 bool DravikKonvUres(db::Dataset& konDV);
 
 // A field the take-over fills: the target field, the source field ("" when
-// only the default fills it) and the default written for a blank value.
+// only the default fills it) and the default written for a blank value; a
+// number into a field masked only as digits is written with `szamjegy`
+// digits, leading zeros added (0: as it is).
 struct DravikKonvMezo {
     std::string cel, forras, alapert;
+    int szamjegy = 0;
 };
 // A source table and the one table of ours it fills, with its fields.
 struct DravikKonvTabla {
@@ -71,15 +75,26 @@ struct DravikKonvTabla {
     std::vector<DravikKonvMezo> mezok;
 };
 
+// Why the conversion table cannot be applied: each row and its fault, a
+// source file's fault once for the rows reading it. `forrasHiba`: a source
+// file or the company's folder is at fault, not only the table's rows.
+struct DravikKonvHiba : std::runtime_error {
+    DravikKonvHiba(const std::string& what, bool forrasHiba)
+        : std::runtime_error(what), forrasHiba(forrasHiba) {}
+    bool forrasHiba;
+};
+
 // The conversion table checked before anything is made, as the copy will
 // apply it: the source tables in the order of their rows. Rows of "Cegek" and
-// blank rows are ignored. Every other row must name a company table and a
-// field of it, a source table of the company's folder with the field and a
-// type that converts, or only a default the field can store for a table a
-// source table fills; the rows of one pair of tables stand together, a
-// source table fills one table and a table is filled from one source table,
-// and no field is filled twice. Throws naming each row that breaks this, with
-// the fault.
+// blank rows are ignored; every column is read trimmed, and a source table's
+// name without a trailing ".dbf". Every other row must name a company table
+// and a field of it, a source table of the company's folder with the field
+// and a type that converts, or only a default the field can store whole for
+// a table a source table fills; the rows of one pair of tables stand
+// together, a source table fills one table and a table is filled from one
+// source table, and no field is filled twice. A row naming a table we do not
+// have or a source table that is not there is named on its own, no row of a
+// pair. Throws DravikKonvHiba naming each row that breaks this.
 std::vector<DravikKonvTabla> DravikKonvTerv(db::Dataset& konDV, const std::string& companyFolder);
 
 // What a take-over reports after its tables: the texts carried cut, and what

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "core/StartValues.h"
+#include "masterdata/DolgozoMezok.h"
 #include "masterdata/TorzskezDolgozo.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Table.h"
@@ -188,6 +189,28 @@ void TablaNyit(db::Table& t, const std::string& alias, const std::string& name, 
 
 namespace {
 
+// The pay-item codes of a catalogue.
+std::set<std::string> JogcimKodok(const std::string& alias, const std::string& table) {
+    db::Table t;
+    TablaNyit(t, alias, table, true);
+    std::set<std::string> kodok;
+    for (t.First(); !t.Eof(); t.Next()) kodok.insert(TrimText(t.FieldByName("JC_KOD").AsString()));
+    return kodok;
+}
+
+// The (type, code) pairs of a value-set table; none when the table is not there.
+std::set<std::pair<std::string, std::string>> ErtekkeszletKodok(const std::string& alias,
+                                                                const std::string& table) {
+    std::set<std::pair<std::string, std::string>> kodok;
+    if (!db::TableExists(alias, table)) return kodok;
+    db::Table t;
+    TablaNyit(t, alias, table, true);
+    for (t.First(); !t.Eof(); t.Next())
+        kodok.emplace(TrimText(t.FieldByName("EK_TIPUS").AsString()),
+                      TrimText(t.FieldByName("EK_ERTEK").AsString()));
+    return kodok;
+}
+
 std::string Szam(double v) { return os::FormatFloat("#,##0.##", v, ",", " "); }
 
 // What an old employee row brings that the conversion clears and the user
@@ -227,9 +250,19 @@ ElozoEviMaradek ElozoEviTablakMasol(const std::string& oldCode, const std::strin
     const Lepes lepesek[] = {{"KifHely", "Kifizetőhely"},      {"MHely", "Munkahely"},
                              {"Dolgozo", "Dolgozó"},           {"DolgRegi", "Dolgozó módosításai"},
                              {"RJogcim", "Rendszeres Jogcím"}, {"Hozzatartozo", "Hozzátartozó"}};
-    db::Table dolgozo, jogcim;
+    db::Table dolgozo;
     TablaNyit(dolgozo, ElozoEviAlias, "Dolgozo_" + oldCode, true);
-    TablaNyit(jogcim, AktualisAlias, "Jogcim", true);
+    const std::set<std::string> idei = JogcimKodok(AktualisAlias, "Jogcim");
+    // Last year's value-set codes this year's template lacks, and the
+    // employee fields that hold a code: read once, looked up by employee.
+    std::set<std::pair<std::string, std::string>> hianyzoKodok;
+    const std::set<std::pair<std::string, std::string>> ideiKodok =
+        ErtekkeszletKodok(AktualisAlias, "Ertekkeszlet");
+    for (const auto& kod : ErtekkeszletKodok(ElozoEviAlias, "Ertekkeszlet_" + oldCode))
+        if (!ideiKodok.count(kod)) hianyzoKodok.insert(kod);
+    const std::vector<KodoltMezo> kodoltMezok = DolgozoKodoltMezok();
+    std::map<std::pair<std::string, std::string>, std::vector<std::string>> kodHelyek;
+    std::set<std::string> nevezettJogcimek;  // in the standing items' lines
     const std::set<std::string> maradok = MaradoDolgozok(dolgozo, year);
     std::map<std::string, std::string> nevek;
     for (dolgozo.First(); !dolgozo.Eof(); dolgozo.Next())
@@ -254,10 +287,11 @@ ElozoEviMaradek ElozoEviTablakMasol(const std::string& oldCode, const std::strin
             } else if (base == "RJogcim") {
                 const std::string id = source.FieldByName("RJ_DGTORZSSZAM").AsString();
                 copy = maradok.count(id) > 0;
-                if (copy && !jogcim.Locate("JC_KOD", source.FieldByName("RJ_JCKOD").Value())) {
+                const std::string jc = source.FieldByName("RJ_JCKOD").AsString();
+                if (copy && !idei.count(TrimText(jc))) {
                     // Brought over by "Rendsz. Jogc." once the item is in the catalogue.
-                    maradek.rendszeresJogcimek.push_back(DolgozoMegnevezes(id, nevek[id]) + ": " +
-                                                         source.FieldByName("RJ_JCKOD").AsString());
+                    maradek.rendszeresJogcimek.push_back(DolgozoMegnevezes(id, nevek[id]) + ": " + jc);
+                    nevezettJogcimek.insert(TrimText(jc));
                     copy = false;
                 }
             } else if (base == "Hozzatartozo") {
@@ -275,11 +309,30 @@ ElozoEviMaradek ElozoEviTablakMasol(const std::string& oldCode, const std::strin
             if (record.empty()) record = std::to_string(rekord) + ". rekord";
             for (const KimaradtErtek& k : left)
                 maradek.uresMezok.push_back(KimaradtSor(target.TableName, record, k));
-            if (base == "Dolgozo") DolgozoMaradek(source, target, maradek);
+            if (base == "Dolgozo") {
+                DolgozoMaradek(source, target, maradek);
+                for (const KodoltMezo& m : kodoltMezok) {
+                    const std::pair kod{m.tipus, TrimText(target.FieldByName(m.field).AsString())};
+                    if (hianyzoKodok.count(kod)) kodHelyek[kod].push_back(record + ", " + m.megnevezes);
+                }
+            }
             target.Post();
         }
         tx.Commit();
     }
+    // The company's own pay items, which no copy brings: named to be added by hand.
+    if (db::TableExists(ElozoEviAlias, "Jogcim_" + oldCode)) {
+        db::Table regi;
+        TablaNyit(regi, ElozoEviAlias, "Jogcim_" + oldCode, true);
+        for (regi.First(); !regi.Eof(); regi.Next()) {
+            const std::string jc = TrimText(regi.FieldByName("JC_KOD").AsString());
+            if (!jc.empty() && !idei.count(jc) && !nevezettJogcimek.count(jc))
+                maradek.sajatJogcimek.push_back(jc + " " + regi.FieldByName("JC_NEV").AsString());
+        }
+    }
+    for (const auto& [kod, helyek] : kodHelyek)
+        for (const std::string& hely : helyek)
+            maradek.ertekkeszletKodok.push_back(kod.first + " " + kod.second + ": " + hely);
     return maradek;
 }
 
@@ -294,6 +347,10 @@ std::string ElozoEviMaradekSzoveg(const ElozoEviMaradek& m) {
         "Rendszeres jogcímek, amelyek jogcíme nincs az idei jogcím törzsben (a jogcím felvétele után "
         "a \"Rendsz. Jogc.\" gomb átviszi őket):",
         m.rendszeresJogcimek);
+    csoport("Saját jogcímek, amelyek nincsenek az idei jogcím törzsben (kézzel kell felvenni őket):",
+            m.sajatJogcimek);
+    csoport("Értékkészlet-kódok, amelyek nincsenek az idei értékkészletben, de dolgozói adatban szerepelnek:",
+            m.ertekkeszletKodok);
     csoport("Kedvezmények, amelyeket az új adóelőleg-nyilatkozatból kell rögzíteni:", m.kedvezmenyek);
     csoport("Előző évi szabadság, a tavaly ki nem vett napok kézzel rögzítendők:", m.szabadsagok);
     csoport("Értékek, amelyek nem férnek el vagy nem tárolhatók az idei mezőben, ezért üresen maradtak:",

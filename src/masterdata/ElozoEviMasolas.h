@@ -66,10 +66,14 @@ std::set<std::string> MaradoDolgozok(db::Dataset& dolgozo, int year);
 using ElozoEviHaladas = std::function<void(const char* label, int rows)>;
 
 // What this year's rules did not carry over, one line each: standing items
-// whose pay item this year's template lacks, allowances of last year's
-// tax-advance declaration, last year's leave to type, and values left empty.
+// whose pay item this year's template lacks, last year's other pay items
+// this year's template lacks, codes of last year's value sets this year's
+// lack that a copied employee holds, allowances of last year's tax-advance
+// declaration, last year's leave to type, and values left empty.
 struct ElozoEviMaradek {
     std::vector<std::string> rendszeresJogcimek;
+    std::vector<std::string> sajatJogcimek;
+    std::vector<std::string> ertekkeszletKodok;
     std::vector<std::string> kedvezmenyek;
     std::vector<std::string> szabadsagok;
     std::vector<std::string> uresMezok;

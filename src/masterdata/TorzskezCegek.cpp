@@ -681,14 +681,18 @@ void TTorzskezCegekForm::BitBtnDravikAdatmasolasClick() {
                  ui::Icon::Error);
             return;
         }
-        // A row the copy could not apply stops it before any company is made.
+        const QString ujra =
+            QStringLiteral("A cég nem jött létre; az adatátvitel a hiba javítása után megismételhető.");
+        // A row the copy could not apply stops it before any company is made;
+        // the table is blamed only when its rows alone are at fault.
         std::vector<DravikKonvTabla> terv;
         try {
             terv = DravikKonvTerv(konDV, companyFolder);
-        } catch (const std::exception& e) {
+        } catch (const DravikKonvHiba& e) {
             Uzen(QStringLiteral("HIBA történt! #06") + "\r" + QString::fromStdString(e.what()) + "\r" +
-                     QStringLiteral("A cég nem jött létre; az adatátvitel a konverziós tábla javítása után "
-                                    "megismételhető."),
+                     (e.forrasHiba ? ujra
+                                   : QStringLiteral("A cég nem jött létre; az adatátvitel a konverziós tábla "
+                                                    "javítása után megismételhető.")),
                  ui::Icon::Error);
             return;
         }
@@ -741,14 +745,11 @@ void TTorzskezCegekForm::BitBtnDravikAdatmasolasClick() {
             }
         };
         ElozoEviMaradek maradek;
-        const std::optional<QString> error = UjCegFeltolt(
-            code, QStringLiteral("A cég nem jött létre; az adatátvitel a hiba javítása után megismételhető."),
-            [&] {
-                DravikEredmeny tables =
-                    DravikTablakMasol(terv, companyFolder, code, year, os::Today(), progress);
-                cut.insert(cut.end(), tables.vagott.begin(), tables.vagott.end());
-                maradek = std::move(tables.maradek);
-            });
+        const std::optional<QString> error = UjCegFeltolt(code, ujra, [&] {
+            DravikEredmeny tables = DravikTablakMasol(terv, companyFolder, code, year, os::Today(), progress);
+            cut.insert(cut.end(), tables.vagott.begin(), tables.vagott.end());
+            maradek = std::move(tables.maradek);
+        });
         if (error) {
             Uzen(QStringLiteral("HIBA történt! #06") + "\r" + *error, ui::Icon::Error);
             ProgressBar2->setValue(0);

@@ -585,6 +585,22 @@ std::string DolgozoMezoje(const std::string& field, bool nevelo) {
     return MezoMegnevezese(CaptionTitle(field.c_str()), ful->empty() ? "" : "\"" + *ful + "\" fül", nevelo);
 }
 
+std::vector<KodoltMezo> DolgozoKodoltMezok() {
+    std::vector<KodoltMezo> mezok;
+    const auto add = [&mezok](std::span<const ui::ControlRow<F>> rows) {
+        for (const ui::ControlRow<F>& r : rows) {
+            if (!r.kind.bound || !r.kind.valueSet) continue;
+            const std::string field = r.text;
+            mezok.push_back(
+                {field, r.kind.valueSet,
+                 r.kind.hidden ? MezoMegnevezese(CaptionTitle(r.text), "", false) : DolgozoMezoje(field)});
+        }
+    };
+    add(kHead);
+    for (const auto& lap : kLapok) add(lap);
+    return mezok;
+}
+
 std::string MezoCime(const char* table, const std::string& field) {
     const FieldLayout* f = FindTableLayout(table)->Field(field);
     QString title = QString::fromStdString(f->caption.empty() ? f->label : f->caption);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "core/CegTablak.h"
@@ -290,12 +291,19 @@ TEST_F(DravikTest, AFailedTakeOverLeavesNoCompanyAndARetryMakesItAgain) {
 // named with its fault.
 TEST_F(DravikTest, AConversionTableTheCopyCannotApplyCreatesNothing) {
     const std::string ures = "A konverziós tábla (KonDV) üres, az adatátvitel nem végezhető el!";
-    const auto hibas = [](const std::vector<std::string>& lines) {
-        std::string text = "HIBA történt! #06\rA konverziós tábla (KonDV) " + std::to_string(lines.size()) +
-                           " sorát az adatátvitel nem tudja alkalmazni:";
+    // The rows' faults under the table's heading; a source file's before
+    // them, and then the table is not the one blamed.
+    const auto hibas = [](const std::vector<std::string>& lines, const std::vector<std::string>& files = {}) {
+        std::string text = "HIBA történt! #06";
+        for (const std::string& line : files) text += "\r" + line;
+        if (!lines.empty())
+            text += "\rA konverziós tábla (KonDV) " + std::to_string(lines.size()) +
+                    " sorát az adatátvitel nem tudja alkalmazni:";
         for (const std::string& line : lines) text += "\r" + line;
-        return text +
-               "\rA cég nem jött létre; az adatátvitel a konverziós tábla javítása után megismételhető.";
+        return text + (files.empty()
+                           ? "\rA cég nem jött létre; az adatátvitel a konverziós tábla javítása után "
+                             "megismételhető."
+                           : "\rA cég nem jött létre; az adatátvitel a hiba javítása után megismételhető.");
     };
     const std::vector<Konv> alap = DolgozoAlap();
     const auto sor = [](size_t n) { return std::to_string(n) + ". sor "; };
@@ -306,6 +314,14 @@ TEST_F(DravikTest, AConversionTableTheCopyCannotApplyCreatesNothing) {
     taj[kif + 8].field = "DG_TAJ";
     std::vector<Konv> logikai = KonvSorok();
     logikai[kif + 9].field = "DG_SZULHELY";
+    // A slip in the middle of the employees' rows: only its row is named.
+    std::vector<Konv> forrasElirva = KonvSorok(), celElirva = KonvSorok(), celUres = KonvSorok();
+    forrasElirva[kif + 4].table = "DOLGOZ";
+    celElirva[kif + 4].target = "Dolgozok";
+    celUres[kif + 4].target = "";
+    const std::string nincsMappaban = " forrástábla nincs a cég mappájában (" + folder + "/12)";
+    // A second source table of the employees, there to be read.
+    WriteDbf(folder + "/12/DOLG2.DBF", {{"ANYA", 'C', 20}}, {{"Anya"}});
     const std::vector<Konv> tobbi = {
         {"Cegek", "CG_NEV", "KPARAM", "CEG1", ""},  // the company row is built apart
         {"", "", "", "", ""},                       // a blank line of the loaded file
@@ -345,6 +361,19 @@ TEST_F(DravikTest, AConversionTableTheCopyCannotApplyCreatesNothing) {
          hibas({sor(dolg + 1) +
                 "(DolgRegi, DG_TORZSSZAM, DOLGOZO, TORZS): a(z) DOLGOZO forrástábla már a(z) "
                 "Dolgozo táblát tölti (3. sortól); egy forrástábla csak egy táblát tölthet"})},
+        {"a source table misspelled", forrasElirva,
+         hibas({}, {sor(kif + 5) + "(Dolgozo, DG_SZHAKEDVVALT, DOLGOZ, SZHAKVALT): a(z) DOLGOZ" +
+                    nincsMappaban})},
+        {"our table misspelled", celElirva,
+         hibas({sor(kif + 5) +
+                "(Dolgozok, DG_SZHAKEDVVALT, DOLGOZO, SZHAKVALT): a cégnek nincs Dolgozok nevű táblája"})},
+        {"no table named", celUres,
+         hibas(
+             {sor(kif + 5) + "(, DG_SZHAKEDVVALT, DOLGOZO, SZHAKVALT): a tábla neve (KON_VORNTABLA) üres"})},
+        {"a default longer than its field",
+         Sorok({KonvSorok(), {{"Dolgozo", "DG_ALKMINADATSZ", "", "", "205"}}}),
+         hibas({sor(vege + 1) + "(Dolgozo, DG_ALKMINADATSZ, , , 205): az alapérték (205) nem fér el a(z) "
+                                "DG_ALKMINADATSZ mezőben (2 karakteres szöveg)"})},
         {"a logical into a longer text", logikai,
          hibas({sor(kif + 10) + "(Dolgozo, DG_SZULHELY, DOLGOZO, NYUGD): a(z) NYUGD forrásmező (logikai) nem "
                                 "vihető át a(z) DG_SZULHELY mezőbe (20 karakteres szöveg)"})},
@@ -360,14 +389,13 @@ TEST_F(DravikTest, AConversionTableTheCopyCannotApplyCreatesNothing) {
               sor(vege + 6) + "(Hozzatartozo, HT_KAPCSTOL, , , tegnap): az alapérték nem írható a(z) "
                               "HT_KAPCSTOL mezőbe (dátum): Érvénytelen dátum: 'tegnap'",
               sor(vege + 7) + "(Fizetes, FZ_OSSZEG, FIZETES, OSSZEG): a cégnek nincs Fizetes nevű táblája",
-              sor(vege + 8) + "(MHely, MH_KOD, MHELY, KOD): a(z) MHELY forrástábla nincs a cég mappájában (" +
-                  folder + "/12)",
               sor(vege + 9) + "(MHely, MH_NEV, , NEV): forrásmező forrástábla nélkül",
               sor(vege + 10) +
                   "(RJogcim, RJ_OSSZEG, , , 1): a(z) RJogcim táblát egy forrástábla sem tölti, így "
                   "az alapértéke sem kerül át",
               sor(vege + 11) + "(Dolgozo, DG_ANYJANEV, DOLG2, ANYA): a(z) Dolgozo táblát már a(z) DOLGOZO "
-                               "forrástábla tölti (3. sortól); egy tábla csak egy forrástáblából tölthető"})},
+                               "forrástábla tölti (3. sortól); egy tábla csak egy forrástáblából tölthető"},
+             {sor(vege + 8) + "(MHely, MH_KOD, MHELY, KOD): a(z) MHELY" + nincsMappaban})},
     };
     for (const Eset& e : esetek) {
         SCOPED_TRACE(e.name);
@@ -520,6 +548,151 @@ TEST_F(DravikTest, ASecondTakeOverOfATaxNumberIsAskedAbout) {
     EXPECT_EQ(shown[0], kerdes);
     EXPECT_EQ(shown[2], "Az adatátvitel sikeresen befejeződött!");
     EXPECT_EQ(dm->TableCegek->RecordCount(), 4);
+}
+
+// A table typed by hand as CSV: blanks after the commas and a source table
+// named with its ".dbf" are read as meant, so the contribution boxes are
+// ticked and the code is "20", every employee alike.
+TEST_F(DravikTest, TheColumnsOfATypedTableAreReadTrimmed) {
+    const std::set<std::string> boxes = {"DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG"};
+    std::vector<Konv> typed;
+    for (const std::string& box : boxes) typed.push_back({"Dolgozo", box, "", "", " I"});
+    typed.push_back({" Dolgozo", "DG_ALKMINADATSZ ", "", "", " 20"});
+    std::vector<Konv> hozza = kHozzaSorok;
+    for (Konv& k : hozza) k.table = " hozza.DBF ";
+    std::set<std::string> mapped = boxes;
+    mapped.insert("DG_ALKMINADATSZ");
+    KonDVIr(Sorok({kKifHelySorok, kDolgozoSorok, DolgozoAlap(mapped), typed, hozza}), true);
+    auto form = Open();
+    EXPECT_EQ(TakeOver(*form, {ui::Yes, ui::Ok}).back(), "Az adatátvitel sikeresen befejeződött!");
+    db::Table d;
+    d.DatabaseName = AktualisAlias;
+    d.TableName = "Dolgozo_001";
+    d.Open();
+    ASSERT_EQ(d.RecordCount(), 4);
+    for (d.First(); !d.Eof(); d.Next()) {
+        for (const std::string& box : boxes) EXPECT_EQ(d.FieldByName(box).AsString(), "I") << box;
+        EXPECT_EQ(d.FieldByName("DG_ALKMINADATSZ").AsString(), "20");
+    }
+    EXPECT_EQ(Rows("Hozzatartozo_001"), 3);
+}
+
+// A value comes over only as what it plainly is. A text date not written
+// year first, a date text into an amount, an allowance date it cannot read
+// or a number longer than its field of digits stops the take-over, naming
+// the record, the field and the value; a number into a field of digits
+// keeps the leading zeros of its dBASE width, and no more.
+TEST_F(DravikTest, AValueIsTakenOnlyAsWhatItPlainlyIs) {
+    const std::vector<DbfMezo> mezok = {{"TORZS", 'C', 5},  {"NEV", 'C', 20},     {"KILEP", 'C', 16},
+                                        {"ATLAG", 'C', 10}, {"SZHAKTIP", 'C', 2}, {"SZHAKVEGE", 'C', 10},
+                                        {"TAJ", 'N', 10},   {"ADOAZ", 'N', 10},   {"ADATSZ", 'N', 2}};
+    const std::vector<Konv> dolgozo = {
+        {"Dolgozo", "DG_TORZSSZAM", "DOLGOZO", "TORZS", ""},
+        {"Dolgozo", "DG_NEV", "DOLGOZO", "NEV", ""},
+        {"Dolgozo", "DG_ALKMIN", "DOLGOZO", "", "1"},
+        {"Dolgozo", "DG_KILEPDAT", "DOLGOZO", "KILEP", ""},
+        {"Dolgozo", "DG_ATLAGKER", "DOLGOZO", "ATLAG", ""},
+        {"Dolgozo", "DG_SZHAKEDVKOD", "DOLGOZO", "SZHAKTIP", ""},
+        {"Dolgozo", "DG_TAJSZ", "DOLGOZO", "TAJ", ""},
+        {"Dolgozo", "DG_ADOAZ", "DOLGOZO", "ADOAZ", ""},
+        {"Dolgozo", "DG_ALKMINADATSZ", "DOLGOZO", "ADATSZ", ""},
+    };
+    KonDVIr(Sorok({kKifHelySorok, dolgozo, DolgozoAlap({"DG_ADOAZ"}), kHozzaSorok}), true);
+    const std::string sentence =
+        "\rA cég nem jött létre; az adatátvitel a hiba javítása után megismételhető.";
+    const auto hely = [](const char* field, const char* source) {
+        return std::string("\rA hiba helye: DOLGOZO tábla, 2. rekord, ") + field +
+               " mező (forrás: " + source + ")";
+    };
+    const std::vector<std::string> zold = {"1", "Zold Zsofia", "2019.01.15", "", "",
+                                           "",  "12345678",    "8123456789", "5"};
+    struct Eset {
+        const char* name;
+        std::vector<std::string> second;  // the second record, after Zöld Zsófia
+        std::string refused;              // empty: taken over
+    };
+    const Eset esetek[] = {
+        {"day first",
+         {"2", "Ketto", "15.01.2019"},
+         "Érvénytelen dátum: '15.01.2019'" + hely("DG_KILEPDAT", "KILEP")},
+        {"a two-digit year",
+         {"2", "Ketto", "19.01.15"},
+         "Érvénytelen dátum: '19.01.15'" + hely("DG_KILEPDAT", "KILEP")},
+        {"words after the date",
+         {"2", "Ketto", "2019.01.15 du."},
+         "Érvénytelen dátum: '2019.01.15 du.'" + hely("DG_KILEPDAT", "KILEP")},
+        {"a date into an amount",
+         {"2", "Ketto", "", "2018.03.01"},
+         "Érvénytelen szám: '2018.03.01'" + hely("DG_ATLAGKER", "ATLAG")},
+        {"an allowance end day first",
+         {"2", "Ketto", "", "", "06", "31.12.2019"},
+         "Érvénytelen dátum: '31.12.2019' (SZHAKVEGE mező)\rA hiba helye: DOLGOZO tábla, 2. rekord"},
+        {"a TAJ number of ten digits",
+         {"2", "Ketto", "", "", "", "", "1234567890"},
+         "a(z) 1234567890 szám nem írható a(z) DG_TAJSZ mezőbe (legfeljebb 9 számjegy)" +
+             hely("DG_TAJSZ", "TAJ")},
+        {"a time after the date, a leaver", {"2", "Ketto", "2018.12.31 16:00", "350000"}, ""},
+    };
+    for (const Eset& e : esetek) {
+        SCOPED_TRACE(e.name);
+        WriteDbf(folder + "/12/DOLGOZO.DBF", mezok, {zold, e.second});
+        auto form = Open();
+        const std::vector<std::string> shown = TakeOver(*form, {ui::Yes, ui::Ok});
+        ASSERT_EQ(shown.size(), 2u);
+        if (!e.refused.empty()) {
+            EXPECT_EQ(shown[1], "HIBA történt! #06\r" + e.refused + sentence);
+            EXPECT_EQ(dm->TableCegek->RecordCount(), 0);
+            continue;
+        }
+        EXPECT_EQ(shown[1], "Az adatátvitel sikeresen befejeződött!");
+        db::Table d;
+        d.DatabaseName = AktualisAlias;
+        d.TableName = "Dolgozo_001";
+        d.Open();
+        ASSERT_EQ(d.RecordCount(), 1);  // Ketto left last year
+        const std::pair<const char*, const char*> vart[] = {{"DG_NEV", "Zold Zsofia"},
+                                                            {"DG_KILEPDAT", "2019.01.15"},
+                                                            {"DG_TAJSZ", "012345678"},
+                                                            {"DG_ADOAZ", "8123456789"},
+                                                            {"DG_ALKMINADATSZ", "05"}};
+        for (auto [field, value] : vart) EXPECT_EQ(d.FieldByName(field).AsString(), value) << field;
+    }
+}
+
+// A fault of a source file is said once, for the rows that read it, with
+// the file and the record, and the conversion table is not blamed.
+TEST_F(DravikTest, ASourceFilesFaultIsSaidOnceOfTheFile) {
+    const std::string sentence =
+        "\rA cég nem jött létre; az adatátvitel a hiba javítása után megismételhető.";
+    // The employees' rows with a source field, after the payment places'.
+    const std::string sorok = "3.–" + std::to_string(2 + kDolgozoSorok.size()) + ". sor (Dolgozo, DOLGOZO): ";
+    std::vector<std::vector<std::string>> rossz = kDolgozok;
+    rossz.push_back({"6", "Hat"});
+    rossz.push_back({"7", "Het", "05", "20181345"});
+    struct Eset {
+        const char* name;
+        std::function<void()> make;
+        std::string line;
+    };
+    const Eset esetek[] = {
+        {"a date no calendar has in record 7",
+         [&] { WriteDbf(folder + "/12/DOLGOZO.DBF", kDolgozoMezok, rossz); },
+         sorok + "a(z) DOLGOZO forrástábla nem olvasható: " + folder +
+             "/12/DOLGOZO.DBF: a(z) 7. rekord SZHAKKEZD mezője: '20181345' nem dátum"},
+        {"no employee file", [&] { std::filesystem::remove(folder + "/12/DOLGOZO.DBF"); },
+         sorok + "a(z) DOLGOZO forrástábla nincs a cég mappájában (" + folder + "/12)"},
+        {"no company folder", [&] { std::filesystem::remove_all(folder + "/12"); },
+         "A cég mappája nem található: " + folder + "/12"},
+    };
+    for (const Eset& e : esetek) {
+        SCOPED_TRACE(e.name);
+        e.make();
+        auto form = Open();
+        const std::vector<std::string> shown = TakeOver(*form, {ui::Ok});
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0], "HIBA történt! #06\r" + e.line + sentence);
+        EXPECT_EQ(dm->TableCegek->RecordCount(), 0);
+    }
 }
 
 }  // namespace

@@ -318,6 +318,58 @@ TEST_F(ElozoEviCegTest, WhatThisYearsRulesLeaveBehindIsNamed) {
     EXPECT_EQ(Rows("Dolgozo_001", "DG_CSALKEDV"), (std::vector<std::string>{"", ""}));
 }
 
+// The closing list names what the user adds by hand: last year's pay items
+// this year's catalogue lacks (ZZZ once, in the standing items' group), and
+// each code of last year's value sets this year's lack that an employee
+// copied holds, with the employee and the field. A code this year has, one
+// of another type, or one of an employee not copied is not named.
+TEST_F(ElozoEviCegTest, LastYearsOwnPayItemsAndCodesAreNamed) {
+    const std::pair<std::string, std::string> jogcimek[] = {
+        {code, "Idei is megvan"}, {"ZZZ", "Rendszeres"}, {"1202", "Saját jutalom"}};
+    for (const auto& [kod, nev] : jogcimek) Old("Jogcim_005", {{"JC_KOD", kod}, {"JC_NEV", nev}});
+    db::Table idei;
+    idei.DatabaseName = AktualisAlias;
+    idei.TableName = "Ertekkeszlet";
+    idei.Open();
+    ASSERT_FALSE(idei.Locate("EK_TIPUS;EK_ERTEK", {db::Variant("G"), db::Variant("15")}));
+    if (!idei.Locate("EK_TIPUS;EK_ERTEK", {db::Variant("G"), db::Variant("20")})) {
+        idei.Append();
+        idei.FieldByName("EK_TIPUS").SetAsString("G");
+        idei.FieldByName("EK_ERTEK").SetAsString("20");
+        testsupport::FillRequired(idei);
+        idei.Post();
+    }
+    idei.Close();
+    for (const char* kod : {"15", "20"}) Old("Ertekkeszlet_005", {{"EK_TIPUS", "G"}, {"EK_ERTEK", kod}});
+    Old("Dolgozo_005", {{"DG_TORZSSZAM", "9"},
+                        {"DG_NEV", "Vadász Ödönné"},
+                        {"DG_ALKMIN", "1"},
+                        {"DG_ALKMINADATSZ", "15"},
+                        {"DG_NYENYIJOGVKOD", "15"}});
+    Old("Dolgozo_005",
+        {{"DG_TORZSSZAM", "10"}, {"DG_NEV", "Tíz"}, {"DG_ALKMIN", "1"}, {"DG_ALKMINADATSZ", "20"}});
+    Old("Dolgozo_005", {{"DG_TORZSSZAM", "11"},
+                        {"DG_NEV", "Kilépett"},
+                        {"DG_ALKMIN", "1"},
+                        {"DG_ALKMINADATSZ", "15"},
+                        {"DG_KILEPDAT", D(2018, 6, 30)}});
+
+    auto form = Open();
+    dialogs.Answer(ui::Yes);
+    dialogs.Answer(ui::Ok);
+    dialogs.Answer(ui::Ok);
+    ASSERT_TRUE(form->ElozoEviCegMasol("005"));
+    EXPECT_EQ(dialogs.Text(2),
+              kZZZMarad +
+                  "\rSaját jogcímek, amelyek nincsenek az idei jogcím törzsben (kézzel kell felvenni őket):"
+                  "\r   1202 Saját jutalom"
+                  "\rÉrtékkészlet-kódok, amelyek nincsenek az idei értékkészletben, de dolgozói adatban "
+                  "szerepelnek:"
+                  "\r   G 15: 9 törzsszámú dolgozó (Vadász Ödönné), \"Alk. min.\" mezője "
+                  "(\"Kötelezettségek\" fül)");
+    EXPECT_EQ(Rows("Jogcim_001", "JC_KOD").size(), Rows("Jogcim", "JC_KOD").size());  // none brought
+}
+
 TEST_F(ElozoEviCegTest, StandingItemsAddedLaterWithoutDuplicates) {
     testsupport::MakeCompany("001", "Kezi", "Kezi");  // entered by hand: "M"
     auto form = Open();

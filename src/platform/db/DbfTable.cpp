@@ -152,6 +152,7 @@ std::vector<DbfField> ReadFieldList(const std::string& file, const std::string& 
             case 'N':
             case 'F':
                 d.type = dec > 0 || len > 9 ? FieldType::Float : FieldType::Integer;
+                d.size = static_cast<int>(len);  // the digits a code kept as a number was written with
                 break;
             case 'D':
                 d.type = FieldType::Date;

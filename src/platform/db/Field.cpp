@@ -55,19 +55,38 @@ long long RoundToInt(double d, const std::string& text) {
     return std::llround(d);
 }
 
+// A run of `min` to `max` digits at `at`, read into `out` and passed over.
+bool Digits(const std::string& t, size_t& at, size_t min, size_t max, int& out) {
+    size_t end = at;
+    int v = 0;
+    while (end < t.size() && t[end] >= '0' && t[end] <= '9') v = v * 10 + (t[end++] - '0');
+    if (end - at < min || end - at > max) return false;
+    at = end;
+    out = v;
+    return true;
+}
+
 }  // namespace
 
 bool ParseDate(const std::string& text, double& day) {
-    std::string t = os::TrimWhitespace(text);
+    // Only the program's own forms: a year of two digits or one written last
+    // ("15.01.2019") would be read as another year.
+    const std::string t = os::TrimWhitespace(text);
+    size_t at = 0;
     int y, m, d, hh = 0, mm = 0, ss = 0;
-    char s1, s2;
-    int n = std::sscanf(t.c_str(), "%4d%c%2d%c%2d %2d:%2d:%2d", &y, &s1, &m, &s2, &d, &hh, &mm, &ss);
-    if (n < 5 || s1 != s2 || (s1 != '.' && s1 != '-' && s1 != '/')) return false;
-    if (!os::TryEncodeDate(y, m, d, day)) return false;
-    if (n >= 7) {
-        if (hh > 23 || mm > 59 || ss > 59) return false;
-        day += os::EncodeTime(hh, mm, ss);
+    if (!Digits(t, at, 4, 4, y) || at >= t.size()) return false;
+    const char sep = t[at++];
+    if (sep != '.' && sep != '-' && sep != '/') return false;
+    if (!Digits(t, at, 1, 2, m) || at >= t.size() || t[at++] != sep || !Digits(t, at, 1, 2, d)) return false;
+    if (at < t.size()) {
+        if (t[at++] != ' ' || !Digits(t, at, 2, 2, hh) || at >= t.size() || t[at++] != ':' ||
+            !Digits(t, at, 2, 2, mm))
+            return false;
+        if (at < t.size() && (t[at++] != ':' || !Digits(t, at, 2, 2, ss))) return false;
+        if (at != t.size() || hh > 23 || mm > 59 || ss > 59) return false;
     }
+    if (!os::TryEncodeDate(y, m, d, day)) return false;
+    day += os::EncodeTime(hh, mm, ss);
     return true;
 }
 
@@ -245,6 +264,14 @@ Variant Field::Convert(const Variant& v) const {
         }
         if (!os::IsValidDayNumber(d)) throw DatabaseError("Érvénytelen dátum: '" + v.ToString() + "'");
         if (t == FieldType::Date) d = std::floor(d);
+        return Variant(d);
+    }
+    if (IsNumberType(t) && v.kind() == Variant::Kind::Text) {
+        // A text that reads as a date is no amount (ToDouble's date reading
+        // serves date fields and binds).
+        double d;
+        if (!ParseFloat(v.Text(), d) || !std::isfinite(d))
+            throw DatabaseError("Érvénytelen szám: '" + v.Text() + "'");
         return Variant(d);
     }
     return Variant(v.ToDouble());

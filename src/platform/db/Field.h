@@ -83,7 +83,7 @@ const char* FieldTypeName(FieldType t);
 struct FieldDef {
     std::string name;
     FieldType type = FieldType::String;
-    int size = 0;  // characters; meaningful for text fields only
+    int size = 0;  // characters of a text field; of a dBASE number, its width; else 0
     bool required = false;
     bool operator==(const FieldDef&) const = default;
 };
@@ -152,7 +152,8 @@ public:
     int FieldNo() const { return fieldNo_; }
 
     // Converts a value to the field's type (texts parsed, numbers rounded for
-    // integer fields, strings cut to Size); throws DatabaseError.
+    // integer fields, strings cut to Size); throws DatabaseError. A text goes
+    // into a number field only as a number, into a date field only as ParseDate reads it.
     Variant Convert(const Variant& v) const;
 
 private:
@@ -164,7 +165,9 @@ private:
     int fieldNo_ = -1;
 };
 
-// Parses "YYYY.MM.DD" (also "-" or "/" as separator, optional time); false when invalid.
+// Parses "YYYY.MM.DD", "-" or "/" also as the separator (the same twice), a
+// four-digit year, optionally followed by one blank and "hh:mm" or
+// "hh:mm:ss"; false for any other text or an invalid date.
 bool ParseDate(const std::string& text, double& day);
 
 }  // namespace db

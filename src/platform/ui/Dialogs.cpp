@@ -12,7 +12,11 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/db/Transaction.h"
@@ -68,6 +72,36 @@ void WidenForTitle(QMessageBox& box) {
 }
 
 namespace {
+
+// A text taller than the screen allows (the take-over's list of faults, a
+// closing list of many rows) scrolls inside the box, so that the box and its
+// buttons stay on the screen; a shorter one is shown as the box shows it.
+void ScrollLongText(QMessageBox& box) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    QScreen* screen = box.screen();
+    if (!label || !grid || !screen) return;
+    const QRect room = screen->availableGeometry();
+    // Room for the title bar, the margins and the buttons; the box itself
+    // keeps its width under its own limit (1000, or the width of a small screen
+    // less the room it leaves).
+    const int rest = 8 * box.fontMetrics().height() + 40;
+    const int limit = room.width() <= 1024 ? room.width() : std::min(room.width() - 480, 1000);
+    const int width = std::min(label->sizeHint().width(), limit - 160);
+    label->setWordWrap(true);
+    if (label->heightForWidth(width) + rest <= room.height()) {
+        label->setWordWrap(false);  // the box decides, as for any other text
+        return;
+    }
+    auto* area = new QScrollArea(&box);
+    area->setObjectName(QStringLiteral("ScrolledText"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    delete grid->replaceWidget(label, area);
+    area->setWidget(label);
+    area->setMinimumSize(width + area->verticalScrollBar()->sizeHint().width(), room.height() - rest);
+}
 
 class RealDialogs final : public DialogHook {
 public:
@@ -150,6 +184,7 @@ private:
             if (b.button == EscapeButton(r.buttons)) box.setEscapeButton(pb);
         }
         WidenForTitle(box);
+        ScrollLongText(box);
         box.exec();
         for (const auto& [pb, id] : made)
             if (box.clickedButton() == pb) return id;

@@ -340,6 +340,7 @@ TEST(Field, ConversionErrorsAreHungarian) {
     db::ListDataset ds;
     ds.SetFieldDefs({{"N", FieldType::Integer},
                      {"F", FieldType::Float},
+                     {"C", FieldType::Currency},
                      {"B", FieldType::Boolean},
                      {"D", FieldType::Date}});
     ds.Open();
@@ -352,8 +353,13 @@ TEST(Field, ConversionErrorsAreHungarian) {
         {"N", Variant("abc"), "Érvénytelen egész szám: 'abc'"},
         {"N", Variant(1e30), "Érvénytelen egész szám: '1e+30'"},
         {"F", Variant("12a"), "Érvénytelen szám: '12a'"},
+        // A date is no amount, however ToDouble reads it.
+        {"F", Variant("2018.03.01"), "Érvénytelen szám: '2018.03.01'"},
+        {"C", Variant("2018-03-01 10:00"), "Érvénytelen szám: '2018-03-01 10:00'"},
+        {"C", Variant("inf"), "Érvénytelen szám: 'inf'"},
         {"B", Variant("talán"), "Érvénytelen logikai érték: 'talán'"},
         {"D", Variant("2018.13.45"), "Érvénytelen dátum: '2018.13.45'"},
+        {"D", Variant("15.01.2019"), "Érvénytelen dátum: '15.01.2019'"},
         {"D", Variant(1e9), "Érvénytelen dátum: '1000000000'"},
     };
     for (const auto& c : cases) {
@@ -362,6 +368,51 @@ TEST(Field, ConversionErrorsAreHungarian) {
             ADD_FAILURE() << c.message;
         } catch (const db::DatabaseError& e) {
             EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+    ds.FieldByName("C").SetAsString(" 12,5 ");
+    EXPECT_EQ(ds.FieldByName("C").AsFloat(), 12.5);
+    EXPECT_EQ(Variant("2018.03.01").ToDouble(), os::EncodeDate(2018, 3, 1));  // date binds read it so
+}
+
+// A text is a date only as a four-digit year, month and day, one separator
+// twice, and at most a time after one blank: a year written last or with two
+// digits is refused, never read as another year.
+TEST(Field, ParseDateReadsOnlyTheProgramsOwnForms) {
+    const double day = os::EncodeDate(2019, 1, 15);
+    const struct {
+        const char* text;
+        double value;  // -1: refused
+    } cases[] = {
+        {"2019.01.15", day},
+        {" 2019-1-15 ", day},
+        {"2019/01/15", day},
+        {"2019.01.15 08:30", day + os::EncodeTime(8, 30, 0)},
+        {"2019.01.15 23:59:59", day + os::EncodeTime(23, 59, 59)},
+        {"15.01.2019", -1},
+        {"19.01.15", -1},
+        {"019.01.15", -1},
+        {"02019.01.15", -1},
+        {"20190115", -1},
+        {"2019.01-15", -1},
+        {"2019.01.15.", -1},
+        {"2019.01.15x", -1},
+        {"2019.01.015", -1},
+        {"2019.02.29", -1},
+        {"2019.01.15 8:30", -1},
+        {"2019.01.15  08:30", -1},
+        {"2019.01.15 08:30:", -1},
+        {"2019.01.15 08:30:15 x", -1},
+        {"2019.01.15 24:00", -1},
+        {"2019.01.15T08:30", -1},
+        {"", -1},
+    };
+    for (const auto& c : cases) {
+        double got = -1;
+        const bool read = db::ParseDate(c.text, got);
+        EXPECT_EQ(read, c.value >= 0) << c.text;
+        if (read) {
+            EXPECT_EQ(got, c.value) << c.text;
         }
     }
 }

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 
 #include <QDialog>
@@ -87,6 +89,41 @@ TEST(Dialogs, MessageBoxIsWideEnoughForItsTitle) {
     bold.setBold(true);
     EXPECT_GT(box.width(), QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + 100);
     box.close();
+}
+
+// A message of many lines (a list of faults) scrolls inside its box: the box
+// and its OK stay on the screen, and the box says the text asked. A short
+// one is shown as ever.
+TEST(Dialogs, ALongMessageScrollsWithItsButtonOnTheScreen) {
+    QString hosszu;
+    for (int i = 1; i <= 64; ++i)
+        hosszu += QStringLiteral(
+                      "%1. sor (Dolgozo, DG_MEZO%1, DOLGOZO, MEZO%1): a(z) DOLGOZO forrástábla nincs "
+                      "a cég mappájában (/home/berszamfejto/Dravik/2018/12)\r")
+                      .arg(i);
+    for (const QString& text : {QStringLiteral("A cég nem jött létre."), hosszu}) {
+        SCOPED_TRACE(text.left(20).toStdString());
+        bool seen = false, onScreen = false, scrolls = false;
+        QString shown;
+        testsupport::WhenFound([] { return QApplication::activeModalWidget(); },
+                               [&](QWidget& w) {
+                                   auto* box = qobject_cast<QMessageBox*>(&w);
+                                   if (!box) return;
+                                   seen = true;
+                                   const QRect screen = w.screen()->availableGeometry();
+                                   QAbstractButton* ok = box->buttons().value(0);
+                                   onScreen = ok && ok->isVisible() && screen.contains(w.frameGeometry()) &&
+                                              screen.contains(QRect(ok->mapToGlobal(QPoint()), ok->size()));
+                                   scrolls = w.findChild<QScrollArea*>("ScrolledText") != nullptr;
+                                   shown = box->text();
+                                   if (ok) ok->click();
+                               });
+        EXPECT_EQ(MessageBox("Üzenet", text, Icon::Error, Ok), Ok);
+        ASSERT_TRUE(seen);
+        EXPECT_TRUE(onScreen);
+        EXPECT_EQ(scrolls, text == hosszu);
+        EXPECT_EQ(shown, text);
+    }
 }
 
 // A name filled in after the form was shown does not widen the form.
