@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include "app/Fomenu.h"
 #include "app/FormList.h"
@@ -19,6 +20,15 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
+
+// A menu caption as the user reads it: without the mark of its access letter.
+QString Caption(const QAction* a) { return a->text().remove(u'&'); }
+
+// The access letter of a caption, upper case; empty when it has none.
+QChar AccessLetter(const QAction* a) {
+    const qsizetype at = a->text().indexOf(u'&');
+    return at < 0 || at + 1 >= a->text().size() ? QChar() : a->text().at(at + 1).toUpper();
+}
 
 // Names of the menu items (not titles) whose rules want them enabled.
 QStringList WantedItems(const TFomenuForm& form) {
@@ -49,11 +59,11 @@ TEST(Fomenu, CaptionAndYearBoundMenuTexts) {
     };
     for (auto [name, caption] : cases) {
         ASSERT_NE(form.Item(name), nullptr) << name;
-        EXPECT_EQ(form.Item(name)->text(), QString::fromUtf8(caption)) << name;
+        EXPECT_EQ(Caption(form.Item(name)), QString::fromUtf8(caption)) << name;
     }
     // The menus in the designer's order.
     QStringList titles;
-    for (QAction* a : form.MainMenu1->actions()) titles << a->text().remove(u'&');
+    for (QAction* a : form.MainMenu1->actions()) titles << Caption(a);
     EXPECT_EQ(titles, QStringList({"Törzskezelés", "Számfejtés", "Kifizetési listák", "Összesítő listák",
                                    "Eseti listák", "Szerviz", "Adó", "Havi adó", "Segítség"}));
 }
@@ -92,6 +102,40 @@ TEST(Fomenu, F10AndTheAccessLettersOpenTheMenus) {
         QTest::keyClick(&form, Qt::Key(Qt::Key_A + (letter.unicode() - u'A')), Qt::AltModifier);
         EXPECT_EQ(QApplication::activePopupWidget(), title->menu());
         closeMenus();
+    }
+}
+
+// Every item has an access letter, one of its own among the items its menu
+// shows, and typing it in the open menu chooses that item. What the items
+// do is cut off first: the check hears the choice only.
+TEST(Fomenu, ALetterInAnOpenMenuChoosesItsItem) {
+    TFomenuForm form;
+    testsupport::Activate(form);
+    for (QAction* title : form.MainMenu1->actions()) {
+        title->setEnabled(true);  // "Havi adó" waits for a company
+        std::map<QChar, QString> shown;
+        for (QAction* item : title->menu()->actions()) {
+            if (item->isSeparator()) continue;
+            const std::string name = item->objectName().toStdString();
+            const QChar letter = AccessLetter(item);
+            EXPECT_EQ(item->text().count(u'&'), 1) << name;
+            ASSERT_TRUE(letter.unicode() < 128 && letter.isLetterOrNumber()) << name;
+            if (!item->isVisible()) continue;
+            const auto [other, own] = shown.emplace(letter, item->objectName());
+            EXPECT_TRUE(own) << name << " has the letter of " << other->second.toStdString();
+
+            item->setEnabled(true);
+            QObject::disconnect(item, &QAction::triggered, nullptr, nullptr);
+            int chosen = 0;
+            QObject::connect(item, &QAction::triggered, [&chosen] { ++chosen; });
+            form.MainMenu1->setActiveAction(title);
+            ASSERT_EQ(QApplication::activePopupWidget(), title->menu()) << name;
+            QTest::keyClick(title->menu(), letter.toLower().toLatin1());
+            EXPECT_EQ(chosen, 1) << name << ": " << letter.toLatin1();
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << name;
+            while (QWidget* popup = QApplication::activePopupWidget()) QTest::keyClick(popup, Qt::Key_Escape);
+            QObject::disconnect(item, &QAction::triggered, nullptr, nullptr);
+        }
     }
 }
 
@@ -139,7 +183,7 @@ TEST(Fomenu, TheReadmeNamesEveryItemHiddenAsShipped) {
     ASSERT_FALSE(readme.isEmpty());
     for (QAction* a : form.MainMenu1->findChildren<QAction*>()) {
         if (a->objectName().isEmpty() || a->isVisible() || a->text().isEmpty()) continue;
-        EXPECT_TRUE(readme.contains("\"" + a->text() + "\"")) << a->text().toStdString();
+        EXPECT_TRUE(readme.contains("\"" + Caption(a) + "\"")) << Caption(a).toStdString();
     }
 }
 
