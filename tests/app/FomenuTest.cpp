@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -8,10 +9,12 @@
 #include <QToolButton>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "app/Fomenu.h"
 #include "app/FormList.h"
+#include "platform/ui/KeyboardCues.h"
 #include "support/ActiveWindow.h"
 #include "support/DialogTest.h"
 #include "support/TestSupport.h"
@@ -28,6 +31,18 @@ QString Caption(const QAction* a) { return a->text().remove(u'&'); }
 QChar AccessLetter(const QAction* a) {
     const qsizetype at = a->text().indexOf(u'&');
     return at < 0 || at + 1 >= a->text().size() ? QChar() : a->text().at(at + 1).toUpper();
+}
+
+// How much of the title's place on the bar is painted in the colour of a
+// selection, from 0 to 1.
+double SelectedShare(QMenuBar& bar, QAction* title) {
+    const QImage image = bar.grab().toImage();
+    const QRect r = bar.actionGeometry(title).intersected(image.rect());
+    const QRgb selection = bar.palette().color(QPalette::Highlight).rgb();
+    int painted = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) painted += image.pixel(x, y) == selection;
+    return r.isEmpty() ? 0 : double(painted) / (r.width() * r.height());
 }
 
 // Names of the menu items (not titles) whose rules want them enabled.
@@ -102,6 +117,39 @@ TEST(Fomenu, F10AndTheAccessLettersOpenTheMenus) {
         QTest::keyClick(&form, Qt::Key(Qt::Key_A + (letter.unicode() - u'A')), Qt::AltModifier);
         EXPECT_EQ(QApplication::activePopupWidget(), title->menu());
         closeMenus();
+    }
+}
+
+// F10 or Alt alone marks the first title on the bar, drawn as selected, and
+// Down opens its menu; Esc out of the bar leaves no title marked.
+TEST(Fomenu, TheMenuKeysDrawTheFirstTitleSelected) {
+    ui::InstallKeyboardCues(*qApp);
+    TFomenuForm form;
+    testsupport::Activate(form);
+    QAction* first = form.MainMenu1->actions().at(0);
+    QAction* second = form.MainMenu1->actions().at(1);
+    ASSERT_EQ(SelectedShare(*form.MainMenu1, first), 0);
+    const std::pair<const char*, std::function<void()>> keys[] = {
+        {"F10", [&] { QTest::keyClick(&form, Qt::Key_F10); }},
+        {"Alt",
+         [&] {
+             QTest::keyPress(&form, Qt::Key_Alt, Qt::AltModifier);
+             QTest::keyRelease(&form, Qt::Key_Alt);
+         }},
+    };
+    for (const auto& [name, press] : keys) {
+        SCOPED_TRACE(name);
+        press();
+        ASSERT_EQ(QApplication::focusWidget(), form.MainMenu1);
+        EXPECT_GT(SelectedShare(*form.MainMenu1, first), 0.5);
+        EXPECT_EQ(SelectedShare(*form.MainMenu1, second), 0);
+        QTest::keyClick(form.MainMenu1, Qt::Key_Down);
+        EXPECT_EQ(QApplication::activePopupWidget(), first->menu());
+        EXPECT_GT(SelectedShare(*form.MainMenu1, first), 0.5);
+        while (QWidget* popup = QApplication::activePopupWidget()) QTest::keyClick(popup, Qt::Key_Escape);
+        if (QApplication::focusWidget() == form.MainMenu1) QTest::keyClick(form.MainMenu1, Qt::Key_Escape);
+        EXPECT_NE(QApplication::focusWidget(), form.MainMenu1);
+        EXPECT_EQ(SelectedShare(*form.MainMenu1, first), 0);
     }
 }
 
