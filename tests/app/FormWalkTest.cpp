@@ -240,15 +240,21 @@ Problems DefaultButtonProblems(const QWidget& root) {
     return problems;
 }
 
-// Enter in each field of the form in turn, the focus put there first:
-// it follows the form's Enter walk and presses no button. What the buttons
-// do is cut off first.
-Problems EnterInFieldsProblems(QWidget& root) {
+// The fields and options of the form a user can reach by Tab, in Tab order.
+std::vector<QWidget*> Fields(QWidget& root) {
     std::vector<QWidget*> fields;
     for (QWidget* w = root.nextInFocusChain(); w && w != &root; w = w->nextInFocusChain())
         if ((w->focusPolicy() & Qt::TabFocus) && w->window() == &root && w->isEnabled() && w->isVisible() &&
             !IsButton(w))
             fields.push_back(w);
+    return fields;
+}
+
+// Enter in each field of the form in turn, the focus put there first:
+// it follows the form's Enter walk and presses no button. What the buttons
+// do is cut off first.
+Problems EnterInFieldsProblems(QWidget& root) {
+    const std::vector<QWidget*> fields = Fields(root);
     Problems problems;
     QWidget* in = nullptr;
     QObject listening;  // the counting goes with it
@@ -272,11 +278,7 @@ Problems EnterInFieldsProblems(QWidget& root) {
 // button whose Enter would do what the user did not choose. Run once what
 // the buttons do is cut off.
 Problems EnterWalkProblems(QDialog& form, const std::vector<QPushButton*>& starts) {
-    std::vector<QWidget*> fields;
-    for (QWidget* w = form.nextInFocusChain(); w && w != &form; w = w->nextInFocusChain())
-        if ((w->focusPolicy() & Qt::TabFocus) && w->window() == &form && w->isEnabled() && w->isVisible() &&
-            !IsButton(w))
-            fields.push_back(w);
+    const std::vector<QWidget*> fields = Fields(form);
     Problems problems;
     for (QWidget* field : fields) {
         field->setFocus(Qt::TabFocusReason);
