@@ -17,6 +17,7 @@
 #include "core/StartValues.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/KeyboardCues.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ void ProgramSetup(QApplication& app) {
     ui::SetApplicationTitle(title);
     app.installEventFilter(new HintPause(&app));
     InstallMaskCaret(app);
+    ui::InstallKeyboardCues(app);
     SetDateEditToday(&FeldolgozasiMaiNap);
     // The toolkit's own texts (the input box's buttons, the edit menus, the
     // file and print dialogs) in Hungarian, as the rest of the program.

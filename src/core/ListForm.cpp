@@ -210,6 +210,7 @@ void ListForm::Build() {
         c->setChecked(o.checked);
         c->setLayoutDirection(Qt::RightToLeft);
         grid->addWidget(c, r++, 0, 1, 2, Qt::AlignLeft);
+        c->installEventFilter(this);
         if (QString(o.name) == "CheckBoxListaDatum") CheckBoxListaDatum = c;
     }
 
@@ -354,6 +355,8 @@ void ListForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (shown_) return;
     shown_ = true;
+    // Check boxes a list adds of its own take Enter as the options do.
+    for (QCheckBox* box : findChildren<QCheckBox*>()) box->installEventFilter(this);
     FormShow();
 }
 
@@ -412,14 +415,14 @@ void ListForm::NyomtatasMehet() {
 bool ListForm::eventFilter(QObject* watched, QEvent* event) {
     auto* w = qobject_cast<QWidget*>(watched);
     const Row* row = w ? RowOf(w) : nullptr;
-    if (!row) return QDialog::eventFilter(watched, event);
+    if (!row && !IsOption(w)) return QDialog::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_F2) {
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || (row && k->key() == Qt::Key_F2)) {
             KeyDown(w, k->key());
             return true;
         }
-    } else if (event->type() == QEvent::FocusOut) {
+    } else if (row && event->type() == QEvent::FocusOut) {
         // The combo edits report their own exit after their own checks.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (qobject_cast<TCustomComboEdit*>(w) == nullptr && qobject_cast<QLineEdit*>(w) != nullptr &&
@@ -441,13 +444,39 @@ void ListForm::KeyDown(QWidget* control, int key) {
             PickCode(edit, *row->field->code);
         return;
     }
-    if (*decl_.lastEdit && control->objectName() == decl_.lastEdit) {
-        // The first start button: "Lekérdezés", or a form's own first one.
-        QPushButton* start = startButtons_.empty() ? nullptr : startButtons_.front();
-        if (start && start->isEnabled()) start->setFocus(Qt::TabFocusReason);
-        return;
+    // Enter walks the parameters as Tab does. From the last edit, from an
+    // option, or where Tab would leave the parameters, it goes to the first
+    // start button when that is enabled and otherwise leaves the focus where
+    // it is: it never reaches "Kilépés", whose Enter would close the form
+    // and lose what was typed.
+    if (control != LastEdit() && !IsOption(control)) {
+        QWidget* next = NextTabStop(control);
+        if (next && (RowOf(next) || IsOption(next))) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
     }
-    focusNextChild();
+    QPushButton* start = startButtons_.empty() ? nullptr : startButtons_.front();
+    if (start && start->isEnabled()) start->setFocus(Qt::TabFocusReason);
+}
+
+QWidget* ListForm::LastEdit() const {
+    if (*decl_.lastEdit) return Control(decl_.lastEdit);
+    for (auto r = rows_.rbegin(); r != rows_.rend(); ++r) {
+        QWidget* last = (*r)->to ? (*r)->to : (*r)->from;
+        if (last->isVisibleTo(this) && last->isEnabled()) return last;
+    }
+    return nullptr;
+}
+
+bool ListForm::IsOption(const QWidget* control) { return qobject_cast<const QCheckBox*>(control) != nullptr; }
+
+QWidget* ListForm::NextTabStop(QWidget* control) const {
+    for (QWidget* w = control->nextInFocusChain(); w && w != control; w = w->nextInFocusChain())
+        if (w->window() == this && !control->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) &&
+            w->isEnabled() && w->isVisibleTo(this) && !w->focusProxy())
+            return w;
+    return nullptr;
 }
 
 void ListForm::PickCode(QLineEdit* edit, const CodeLookup& code) {

@@ -41,7 +41,8 @@ struct ListDecl {
     // after the value-set table.
     std::vector<db::Table * TDM1::*> tables;
     // Enter on this edit goes to the start button (when enabled) instead of
-    // the next control; empty: Enter always moves on.
+    // the next control; empty: the last control of the last parameter row
+    // shown and enabled.
     const char* lastEdit = "";
     // Extra start buttons beside BitBtn1 (object name, caption).
     std::vector<std::pair<const char*, QString>> startButtons;
@@ -168,6 +169,12 @@ private:
     void OpenTables();
     void CloseTables();
     void KeyDown(QWidget* control, int key);
+    // The edit whose Enter goes to the start button.
+    QWidget* LastEdit() const;
+    // A check box of the form: its Enter goes to the start button.
+    static bool IsOption(const QWidget* control);
+    // The control Tab would move to from `control`; nullptr when none.
+    QWidget* NextTabStop(QWidget* control) const;
     void Exit(QWidget* control);
     bool DateEditExit(TDateEdit* edit);
     void PickCode(QLineEdit* edit, const CodeLookup& code);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -8,9 +9,12 @@
 #include <QToolButton>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 
 #include "app/Fomenu.h"
 #include "app/FormList.h"
+#include "platform/ui/KeyboardCues.h"
 #include "support/ActiveWindow.h"
 #include "support/DialogTest.h"
 #include "support/TestSupport.h"
@@ -19,6 +23,27 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
+
+// A menu caption as the user reads it: without the mark of its access letter.
+QString Caption(const QAction* a) { return a->text().remove(u'&'); }
+
+// The access letter of a caption, upper case; empty when it has none.
+QChar AccessLetter(const QAction* a) {
+    const qsizetype at = a->text().indexOf(u'&');
+    return at < 0 || at + 1 >= a->text().size() ? QChar() : a->text().at(at + 1).toUpper();
+}
+
+// How much of the title's place on the bar is painted in the colour of a
+// selection, from 0 to 1.
+double SelectedShare(QMenuBar& bar, QAction* title) {
+    const QImage image = bar.grab().toImage();
+    const QRect r = bar.actionGeometry(title).intersected(image.rect());
+    const QRgb selection = bar.palette().color(QPalette::Highlight).rgb();
+    int painted = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) painted += image.pixel(x, y) == selection;
+    return r.isEmpty() ? 0 : double(painted) / (r.width() * r.height());
+}
 
 // Names of the menu items (not titles) whose rules want them enabled.
 QStringList WantedItems(const TFomenuForm& form) {
@@ -49,11 +74,11 @@ TEST(Fomenu, CaptionAndYearBoundMenuTexts) {
     };
     for (auto [name, caption] : cases) {
         ASSERT_NE(form.Item(name), nullptr) << name;
-        EXPECT_EQ(form.Item(name)->text(), QString::fromUtf8(caption)) << name;
+        EXPECT_EQ(Caption(form.Item(name)), QString::fromUtf8(caption)) << name;
     }
     // The menus in the designer's order.
     QStringList titles;
-    for (QAction* a : form.MainMenu1->actions()) titles << a->text().remove(u'&');
+    for (QAction* a : form.MainMenu1->actions()) titles << Caption(a);
     EXPECT_EQ(titles, QStringList({"Törzskezelés", "Számfejtés", "Kifizetési listák", "Összesítő listák",
                                    "Eseti listák", "Szerviz", "Adó", "Havi adó", "Segítség"}));
 }
@@ -92,6 +117,73 @@ TEST(Fomenu, F10AndTheAccessLettersOpenTheMenus) {
         QTest::keyClick(&form, Qt::Key(Qt::Key_A + (letter.unicode() - u'A')), Qt::AltModifier);
         EXPECT_EQ(QApplication::activePopupWidget(), title->menu());
         closeMenus();
+    }
+}
+
+// F10 or Alt alone marks the first title on the bar, drawn as selected, and
+// Down opens its menu; Esc out of the bar leaves no title marked.
+TEST(Fomenu, TheMenuKeysDrawTheFirstTitleSelected) {
+    ui::InstallKeyboardCues(*qApp);
+    TFomenuForm form;
+    testsupport::Activate(form);
+    QAction* first = form.MainMenu1->actions().at(0);
+    QAction* second = form.MainMenu1->actions().at(1);
+    ASSERT_EQ(SelectedShare(*form.MainMenu1, first), 0);
+    const std::pair<const char*, std::function<void()>> keys[] = {
+        {"F10", [&] { QTest::keyClick(&form, Qt::Key_F10); }},
+        {"Alt",
+         [&] {
+             QTest::keyPress(&form, Qt::Key_Alt, Qt::AltModifier);
+             QTest::keyRelease(&form, Qt::Key_Alt);
+         }},
+    };
+    for (const auto& [name, press] : keys) {
+        SCOPED_TRACE(name);
+        press();
+        ASSERT_EQ(QApplication::focusWidget(), form.MainMenu1);
+        EXPECT_GT(SelectedShare(*form.MainMenu1, first), 0.5);
+        EXPECT_EQ(SelectedShare(*form.MainMenu1, second), 0);
+        QTest::keyClick(form.MainMenu1, Qt::Key_Down);
+        EXPECT_EQ(QApplication::activePopupWidget(), first->menu());
+        EXPECT_GT(SelectedShare(*form.MainMenu1, first), 0.5);
+        while (QWidget* popup = QApplication::activePopupWidget()) QTest::keyClick(popup, Qt::Key_Escape);
+        if (QApplication::focusWidget() == form.MainMenu1) QTest::keyClick(form.MainMenu1, Qt::Key_Escape);
+        EXPECT_NE(QApplication::focusWidget(), form.MainMenu1);
+        EXPECT_EQ(SelectedShare(*form.MainMenu1, first), 0);
+    }
+}
+
+// Every item has an access letter, one of its own among the items its menu
+// shows, and typing it in the open menu chooses that item. What the items
+// do is cut off first: the check hears the choice only.
+TEST(Fomenu, ALetterInAnOpenMenuChoosesItsItem) {
+    TFomenuForm form;
+    testsupport::Activate(form);
+    for (QAction* title : form.MainMenu1->actions()) {
+        title->setEnabled(true);  // "Havi adó" waits for a company
+        std::map<QChar, QString> shown;
+        for (QAction* item : title->menu()->actions()) {
+            if (item->isSeparator()) continue;
+            const std::string name = item->objectName().toStdString();
+            const QChar letter = AccessLetter(item);
+            EXPECT_EQ(item->text().count(u'&'), 1) << name;
+            ASSERT_TRUE(letter.unicode() < 128 && letter.isLetterOrNumber()) << name;
+            if (!item->isVisible()) continue;
+            const auto [other, own] = shown.emplace(letter, item->objectName());
+            EXPECT_TRUE(own) << name << " has the letter of " << other->second.toStdString();
+
+            item->setEnabled(true);
+            QObject::disconnect(item, &QAction::triggered, nullptr, nullptr);
+            int chosen = 0;
+            QObject::connect(item, &QAction::triggered, [&chosen] { ++chosen; });
+            form.MainMenu1->setActiveAction(title);
+            ASSERT_EQ(QApplication::activePopupWidget(), title->menu()) << name;
+            QTest::keyClick(title->menu(), letter.toLower().toLatin1());
+            EXPECT_EQ(chosen, 1) << name << ": " << letter.toLatin1();
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << name;
+            while (QWidget* popup = QApplication::activePopupWidget()) QTest::keyClick(popup, Qt::Key_Escape);
+            QObject::disconnect(item, &QAction::triggered, nullptr, nullptr);
+        }
     }
 }
 
@@ -139,7 +231,7 @@ TEST(Fomenu, TheReadmeNamesEveryItemHiddenAsShipped) {
     ASSERT_FALSE(readme.isEmpty());
     for (QAction* a : form.MainMenu1->findChildren<QAction*>()) {
         if (a->objectName().isEmpty() || a->isVisible() || a->text().isEmpty()) continue;
-        EXPECT_TRUE(readme.contains("\"" + a->text() + "\"")) << a->text().toStdString();
+        EXPECT_TRUE(readme.contains("\"" + Caption(a) + "\"")) << Caption(a).toStdString();
     }
 }
 

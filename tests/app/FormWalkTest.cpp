@@ -3,8 +3,9 @@
 // tab order as its control tables list the controls, no default button,
 // and the data module given back as the form found it when it closes; on
 // the list frame and the monthly declaration's run forms Enter in a field
-// presses no button. The checks themselves are shown on small widget trees
-// and on forms made for the test.
+// presses no button, and Enters from any field or option keep the form open
+// until its start button is chosen. The checks themselves are shown on small
+// widget trees and on forms made for the test.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -39,6 +40,7 @@
 #include "core/TableLoan.h"
 #include "platform/ui/ControlKinds.h"
 #include "platform/ui/DialogScript.h"
+#include "support/ActiveWindow.h"
 #include "support/CompanyFixture.h"
 #include "support/DataModuleState.h"
 #include "tax/monthly/MABKeret.h"
@@ -238,15 +240,21 @@ Problems DefaultButtonProblems(const QWidget& root) {
     return problems;
 }
 
-// Enter in each field of the form in turn, the focus put there first:
-// it follows the form's Enter walk and presses no button. What the buttons
-// do is cut off first.
-Problems EnterInFieldsProblems(QWidget& root) {
+// The fields and options of the form a user can reach by Tab, in Tab order.
+std::vector<QWidget*> Fields(QWidget& root) {
     std::vector<QWidget*> fields;
     for (QWidget* w = root.nextInFocusChain(); w && w != &root; w = w->nextInFocusChain())
         if ((w->focusPolicy() & Qt::TabFocus) && w->window() == &root && w->isEnabled() && w->isVisible() &&
             !IsButton(w))
             fields.push_back(w);
+    return fields;
+}
+
+// Enter in each field of the form in turn, the focus put there first:
+// it follows the form's Enter walk and presses no button. What the buttons
+// do is cut off first.
+Problems EnterInFieldsProblems(QWidget& root) {
+    const std::vector<QWidget*> fields = Fields(root);
     Problems problems;
     QWidget* in = nullptr;
     QObject listening;  // the counting goes with it
@@ -260,6 +268,30 @@ Problems EnterInFieldsProblems(QWidget& root) {
         in = field;
         field->setFocus(Qt::TabFocusReason);
         QTest::keyClick(field, Qt::Key_Return);
+    }
+    return problems;
+}
+
+// From each field and option of the form in turn, Enter after Enter while
+// the focus stays off the buttons: the form stays open, and the walk ends in
+// a start button or stays among the fields, never on "Kilépés" or another
+// button whose Enter would do what the user did not choose. Run once what
+// the buttons do is cut off.
+Problems EnterWalkProblems(QDialog& form, const std::vector<QPushButton*>& starts) {
+    const std::vector<QWidget*> fields = Fields(form);
+    Problems problems;
+    for (QWidget* field : fields) {
+        field->setFocus(Qt::TabFocusReason);
+        for (size_t n = 0; n <= fields.size(); ++n) {
+            QWidget* in = QApplication::focusWidget();
+            if (!in || IsButton(in)) break;
+            QTest::keyClick(in, Qt::Key_Return);
+            if (!form.isVisible())
+                return {Name(field) + ": " + std::to_string(n + 1) + " Enters close the form"};
+        }
+        QWidget* at = QApplication::focusWidget();
+        if (at && IsButton(at) && std::find(starts.begin(), starts.end(), at) == starts.end())
+            problems.push_back("Enter from " + Name(field) + " reaches " + Name(at));
     }
     return problems;
 }
@@ -393,6 +425,35 @@ TEST(FormWalkChecks, ADefaultButtonAndEnterPressingItAreCaught) {
     EXPECT_EQ(EnterInFieldsProblems(form), Problems{"Enter in ListBox1 presses BitBtn1"});
 }
 
+// Made for the test: a field whose Enter moves on as Tab does, then the
+// start button and "Kilépés". While the start is off, the walk goes on to
+// "Kilépés", and the next Enter would close the form.
+TEST(FormWalkChecks, AnEnterWalkThatReachesKilepesIsCaught) {
+    QDialog form;
+    auto* edit = new QLineEdit(&form);
+    edit->setObjectName("MaskEdit8");
+    auto* start = new QPushButton(QStringLiteral("Lekérdezés"), &form);
+    start->setObjectName("BitBtn1");
+    auto* exit = new QPushButton(QStringLiteral("Kilépés"), &form);
+    exit->setObjectName("BitBtn2");
+    struct Moves : QObject {
+        bool eventFilter(QObject* watched, QEvent* e) override {
+            if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_Return)
+                return false;
+            QWidget* next = static_cast<QWidget*>(watched)->nextInFocusChain();
+            while (!next->isEnabled()) next = next->nextInFocusChain();
+            next->setFocus();
+            return true;
+        }
+    } moves;
+    edit->installEventFilter(&moves);
+    form.show();
+    testsupport::Activate(form);
+    EXPECT_EQ(EnterWalkProblems(form, {start}), Problems{});
+    start->setEnabled(false);
+    EXPECT_EQ(EnterWalkProblems(form, {start}), Problems{"Enter from MaskEdit8 reaches BitBtn2"});
+}
+
 // --- Every form ------------------------------------------------------------------------
 
 struct Window : MainWindowLink {
@@ -447,11 +508,20 @@ protected:
             EXPECT_EQ(SaveOrderProblems(*form), Problems{}) << Joined(SaveOrderProblems(*form));
             EXPECT_EQ(DefaultButtonProblems(*form), Problems{}) << Joined(DefaultButtonProblems(*form));
             // The list frame and the monthly declaration's run forms: Enter
-            // walks their fields to the start button, never presses one.
-            if (dynamic_cast<ListForm*>(form.get()) || dynamic_cast<TMABKeretForm*>(form.get()) ||
-                dynamic_cast<TMABosszesitesForm*>(form.get())) {
+            // walks their fields to the start button, never presses one and
+            // never reaches another.
+            std::vector<QPushButton*> starts;
+            if (auto* list = dynamic_cast<ListForm*>(form.get())) {
+                starts = list->StartButtons();
+            } else if (dynamic_cast<TMABKeretForm*>(form.get()) ||
+                       dynamic_cast<TMABosszesitesForm*>(form.get())) {
+                starts = {form->findChild<QPushButton*>("BitBtn1")};
+            }
+            if (!starts.empty()) {
                 const Problems enter = EnterInFieldsProblems(*form);
                 EXPECT_EQ(enter, Problems{}) << Joined(enter);
+                const Problems walk = EnterWalkProblems(*form, starts);
+                EXPECT_EQ(walk, Problems{}) << Joined(walk);
             }
             // Last: the buttons do nothing afterwards.
             const Problems keys = ButtonKeyProblems(*form);

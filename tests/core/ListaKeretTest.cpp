@@ -251,8 +251,11 @@ TEST_F(ListaKeretTest, WorkTableListWithHeaderPreviewAndPdf) {
 
 // --- The frame's helpers ------------------------------------------------------
 
+#include <QLineEdit>
+
 #include "core/ListaKeret.h"
 #include "core/WorkTable.h"
+#include "support/ActiveWindow.h"
 #include "support/ListFixture.h"
 
 namespace {
@@ -395,6 +398,74 @@ TEST_F(WorkTableTest, RowsHandedOneAtATime) {
     }),
                  std::runtime_error);
     EXPECT_EQ(Irt(), (Sorok{{"000001", "Fő utca 1"}, {"000002", ""}}));
+}
+
+// --- Enter in the parameters ---------------------------------------------------
+
+// A list that names no last edit: the month range, the job-number range
+// (required here), an optional hidden row after them, and two options.
+class TList_EnterProbaForm : public ListForm {
+public:
+    TList_EnterProbaForm() : ListForm(Decl()) {}
+
+private:
+    static ListDecl Decl() {
+        ParamField honap = params::Honap();
+        honap.fromDefault = honap.toDefault = defaults::Fixed(3);
+        ParamField munkaszam = params::Munkaszam();
+        munkaszam.optional = false;
+        munkaszam.fromDefault = defaults::Fixed(std::string("000001"));
+        munkaszam.toDefault = defaults::Fixed(std::string("000009"));
+        ParamField gyujto = params::Gyujto();
+        gyujto.fromDefault = gyujto.toDefault = nullptr;
+        gyujto.hidden = true;
+        ListDecl d;
+        d.objectName = "List_EnterProbaForm";
+        d.caption = QStringLiteral("Összesítő listák/Próba");
+        d.fields = {honap, munkaszam, gyujto};
+        d.options = {{"CheckBox1", QStringLiteral("Tételes :")},
+                     {"CheckBoxListaDatum", QStringLiteral("Aktuális dátum megjelenítése :"), true}};
+        return d;
+    }
+};
+
+class ListEnterTest : public testsupport::ListFixtureTest {};
+
+// Enter moves on as Tab does through the fields; on the last shown field and
+// on an option it goes to "Lekérdezés" while that is enabled, and otherwise
+// the focus stays however often it is pressed: the form never closes.
+TEST_F(ListEnterTest, EnterGoesToTheStartButtonOrStaysNeverToKilepes) {
+    struct Case {
+        bool start;  // "Lekérdezés" enabled
+        const char* in;
+        const char* then;
+    };
+    const Case cases[] = {
+        {true, "CurrencyEdit1", "CurrencyEdit2"},
+        {true, "CurrencyEdit2", "MaskEdit9"},
+        {true, "MaskEdit10", "BitBtn1"},
+        {true, "CheckBox1", "BitBtn1"},
+        {true, "CheckBoxListaDatum", "BitBtn1"},
+        {false, "CurrencyEdit1", "CurrencyEdit2"},
+        {false, "MaskEdit10", "MaskEdit10"},
+        {false, "CheckBox1", "CheckBox1"},
+        {false, "CheckBoxListaDatum", "CheckBoxListaDatum"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.in) + (c.start ? ", start enabled" : ", start disabled"));
+        TList_EnterProbaForm form;
+        Show(form);
+        if (!c.start) testsupport::Erase(form.Edit("MaskEdit9"));
+        ASSERT_EQ(form.BitBtn1->isEnabled(), c.start);
+        form.Control(c.in)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), c.then);
+        if (c.then == std::string(c.in))
+            for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), c.then);
+        EXPECT_TRUE(form.isVisible());
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -1069,6 +1070,48 @@ TEST_F(Desktop, AMonthsRowsTypedByKeysAloneAreSavedByEnter) {
     EXPECT_EQ(savedRows, QStringList({"120 40000", "280 2500"}));
     EXPECT_TRUE(r.closed);
     EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join("\n").toStdString();
+    EXPECT_TRUE(HandlerErrors().isEmpty()) << HandlerErrors().join("\n").toStdString();
+}
+
+// By the keys alone under the window manager: F10 and Down open the first
+// menu; Alt+Z opens "Szerviz" and its letter N chooses "Naptár". The
+// calendar opens with the focus on "Kilépés", drawn there: the button looks
+// otherwise once the focus has gone to "Feltöltés".
+TEST_F(Desktop, TheCalendarByKeysOpensWithKilepesDrawnFocused) {
+    QTest::keyClick(window.get(), Qt::Key_F10);
+    QTest::qWait(150);
+    Shot("menu-F10");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::qWait(150);
+    Shot("menu-F10-Down");
+    EXPECT_EQ(QApplication::activePopupWidget(), window->Item("MNU_Torzsk")->menu());
+    while (QWidget* popup = QApplication::activePopupWidget()) QTest::keyClick(popup, Qt::Key_Escape);
+    if (QApplication::focusWidget() == window->MainMenu1) QTest::keyClick(window->MainMenu1, Qt::Key_Escape);
+
+    QString focus;
+    bool drawn = false;
+    Robot robot(QStringLiteral("MNU_Szerviz_Naptar"), [&](QDialog& d) {
+        auto* exit = d.findChild<QPushButton*>("BitBtn2");
+        auto* fill = d.findChild<QPushButton*>("BitBtn3");
+        if (!exit || !fill) return;
+        if (QWidget* w = QApplication::focusWidget()) focus = w->objectName();
+        const QImage focused = exit->grab().toImage();
+        fill->setFocus();
+        QTest::qWait(50);
+        drawn = exit->grab().toImage() != focused;
+        exit->setFocus();
+    });
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::AltModifier);  // "Szerviz"
+    QWidget* menu = QApplication::activePopupWidget();
+    ASSERT_EQ(menu, window->Item("MNU_Szerviz")->menu());
+    QTest::keyClick(menu, 'n');  // "Naptár"
+    robot.result.closed = robot.FormClosed();
+    EXPECT_EQ(robot.result.form, "SzervizNaptarForm");
+    EXPECT_TRUE(robot.result.active);
+    EXPECT_EQ(focus, "BitBtn2");
+    EXPECT_TRUE(drawn) << "the focus on Kilépés is not drawn";
+    EXPECT_TRUE(robot.result.closed);
+    EXPECT_EQ(robot.result.messages, QStringList({"question: Menti a módosításokat?"}));
     EXPECT_TRUE(HandlerErrors().isEmpty()) << HandlerErrors().join("\n").toStdString();
 }
 
