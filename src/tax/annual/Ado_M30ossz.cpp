@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -10,6 +11,7 @@
 #include "core/JogcimHelyek.h"
 #include "core/StartValues.h"
 #include "core/helpers/ParameterCodes.h"
+#include "core/helpers/PaymentYear.h"
 #include "core/helpers/SegedUnit.h"
 #include "core/helpers/TaxRate.h"
 #include "payroll/HonapDolgozoja.h"
@@ -173,7 +175,7 @@ QString PlacementMessage(db::Dataset& row) {
 
 }  // namespace
 
-void M30osszesit(const M30Ranges& r, const std::string& year) {
+std::vector<LatePayment> M30osszesit(const M30Ranges& r, const std::string& year) {
     const QString dgTol = Q(os::TrimWhitespace(r.employeeFrom)), dgIg = Q(os::TrimWhitespace(r.employeeTo));
     const QString mhTol = Q(os::TrimWhitespace(r.workplaceFrom)), mhIg = Q(os::TrimWhitespace(r.workplaceTo));
     const std::string szamfejt = ListSql::Table(*DM1->TableSzamfejt);
@@ -214,6 +216,8 @@ void M30osszesit(const M30Ranges& r, const std::string& year) {
             .Bind("datum", datum, db::FieldType::Date);
         return s;
     };
+    const int ev = std::stoi(year);
+    std::vector<LatePayment> late;  // in the pass: the rows the run would have counted
 
     db::Transaction tx({&m30});
     // 1. The range's records go, but those of employees paid only elsewhere.
@@ -246,7 +250,7 @@ void M30osszesit(const M30Ranges& r, const std::string& year) {
     DolgozonkentSorok(
         sql,
         "SF_DGTORZSSZAM, SF_DGNEV, SF_HONAP, SF_OSSZEG, SF_ADOALAP, SF_JCKOD, JC_ADOELSOR, JC_ADOELOSZ, "
-        "JC_ADOELKTG, SF_JARALAP, DG_CSALKEDV, DG_CSJARKEDVERV, DG_ALKMIN",
+        "JC_ADOELKTG, SF_JARALAP, DG_CSALKEDV, DG_CSJARKEDVERV, DG_ALKMIN, SF_KIFIZDAT",
         "Order By SF_DGTORZSSZAM, SF_HONAP, SF_KIFIZDAT, SF_JCKOD, SF_SORSZAM",
         [&](const std::string& code, db::Dataset& rows) {
             if (rows.Eof() || code.empty()) return;
@@ -259,6 +263,11 @@ void M30osszesit(const M30Ranges& r, const std::string& year) {
             const bool talalt = dolgozo.Locate("DG_TORZSSZAM", db::Variant(code));
             std::map<int, std::string> alkmin;
             for (; !rows.Eof(); rows.Next()) {
+                const double kifizetes = rows.FieldByName("SF_KIFIZDAT").AsDateTime();
+                if (!PaidInYear(kifizetes, ev)) {
+                    late.push_back({code, kifizetes});
+                    continue;
+                }
                 const int honap = int(rows.FieldByName("SF_HONAP").AsInteger());
                 const std::string* kod = nullptr;
                 if (talalt && honap >= 1 && honap <= 12) {
@@ -277,6 +286,9 @@ void M30osszesit(const M30Ranges& r, const std::string& year) {
             finish(code);
         });
     tx.Commit();
+    std::sort(late.begin(), late.end());
+    late.erase(std::unique(late.begin(), late.end()), late.end());
+    return late;
 }
 
 // --- The form ---------------------------------------------------------------------
@@ -327,15 +339,18 @@ void TAdo_M30osszForm::StartButtonClick(int index) {
 }
 
 void TAdo_M30osszForm::BitBtn1Click() {
+    std::vector<LatePayment> late;
     try {
         // The transaction is rolled back and the button given back before the error shows.
         ui::WaitingButton waiting(BitBtn1);
-        M30osszesit({S(Text("MaskEdit1")), S(Text("MaskEdit2")), S(Text("MaskEdit5")), S(Text("MaskEdit6"))},
-                    FeldolgozasiEv);
+        late = M30osszesit(
+            {S(Text("MaskEdit1")), S(Text("MaskEdit2")), S(Text("MaskEdit5")), S(Text("MaskEdit6"))},
+            FeldolgozasiEv);
     } catch (...) {
         db::HandleApplicationException(std::current_exception());
         return;
     }
+    TellLatePayments(late);
     ui::MessageBox(QStringLiteral("Üzenet"), QStringLiteral("Az összesítés befejeződött!"),
                    ui::Icon::Information, ui::Ok);
 }

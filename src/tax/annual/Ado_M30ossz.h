@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/LatePayments.h"
 #include "core/ListaKeret.h"
 
 class QPushButton;
@@ -55,10 +56,12 @@ struct M30Ranges {
 // transaction: the range's records are rebuilt from the year's payroll rows
 // of employees still employed on the last day of `year`. A record of an
 // employee whose payroll rows all lie outside the workplace range is kept as
-// it was. Placement errors are named once per payroll row (a plain
-// message) and the run goes on; any other error rolls the run back and
-// reaches the caller.
-void M30osszesit(const M30Ranges& ranges, const std::string& year);
+// it was. Rows paid after the year's last payment date are left out and
+// returned, for the form to name. Placement errors are named once per
+// payroll row (a plain message) and the run goes on; any other error rolls
+// the run back and reaches the caller. The marks of the records changed by
+// hand that it rebuilds (M30KeziModositasok) go in the same transaction.
+std::vector<LatePayment> M30osszesit(const M30Ranges& ranges, const std::string& year);
 
 // The totals form: workplace and employee ranges, "Összesít" and
 // "Összesítő kódok feltöltése".
