@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "core/DataModule1.h"
+#include "core/EgyszerusitettFoglalkoztatas.h"
 #include "core/LatePayments.h"
 #include "core/ListaKeret.h"
 #include "core/StartValues.h"
@@ -59,11 +60,7 @@ std::string VanSora(const char* kod, bool osszeggel = false) {
 // employment (281A, 281B) of an item that is more than informational (the
 // run's totals) with an amount.
 std::string CsakEgyszerusitettTetelek() {
-    return "NOT EXISTS (SELECT 1 FROM " + Nev(DM1->TableSzamfejt) + " tEgysz INNER JOIN " +
-           Nev(DM1->TableJogcim) +
-           " tEgyszJc ON tEgyszJc.JC_KOD = tEgysz.SF_JCKOD WHERE tEgysz.SF_DGTORZSSZAM = tDolg.DG_TORZSSZAM"
-           " AND tEgysz.SF_HONAP = :honap AND tEgysz.SF_JCKOD NOT IN ('281A', '281B')"
-           " AND tEgysz.SF_OSSZEG <> 0 AND NULLIF(tEgyszJc.JC_TIPUS, '0') IS NOT NULL)";
+    return ::CsakEgyszerusitettTetelek("tDolg.DG_TORZSSZAM", ":honap");
 }
 
 // Of an employee (tDolg) whose month (:honap) is simplified employment
