@@ -36,7 +36,6 @@
 #include "payroll/HozottAdatok.h"
 #include "payroll/Szamfejt.h"
 #include "payroll/UjJogcim.h"
-#include "payroll/engine/Pipeline.h"
 #include "platform/db/Query.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/os/Clock.h"
@@ -1272,15 +1271,7 @@ TEST_F(ShippedCatalogue, ARowPaidAfterTheTenthOfJanuaryIsInNoPaperOfTheYear) {
     ctx.HonapSzamfejtve = payroll::MonthAlreadyComputed(ctx);
     payroll::PayrollRun run(ctx);
     payroll::Szamf(run);
-    payroll::SzamfejtRow bonus = payroll::NewResultRow(run);
-    const payroll::FieldValues* item = ctx.PayItem("121");
-    ASSERT_NE(item, nullptr);
-    bonus.SF_JCKOD = "121";
-    bonus.SF_JCTIPUS = item->Text("JC_TIPUS");
-    bonus.SF_JCNEV = item->Text("JC_NEV");
-    bonus.SF_OSSZEG = bonus.SF_ADOALAP = bonus.SF_JARALAP = 50000;
-    ctx.ModositottKod = "121";
-    payroll::UjraSzamol(run, [&bonus](payroll::WorkingSet& ws) { ws.Post(-1, bonus); });
+    ASSERT_TRUE(enginetest::TypeRow(run, ctx, "121", 50000));
     db::Table table;
     table.DatabaseName = AktualisAlias;
     table.TableName = "Szamfejt_001";
