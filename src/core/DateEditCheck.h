@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "core/StartValues.h"
+#include "core/helpers/PaymentYear.h"
 #include "core/helpers/TypedDate.h"
 #include "platform/ui/Dialogs.h"
 
@@ -29,4 +31,23 @@ bool DateEditExitCheck(DateEdit* edit, int lastYear = 2020) {
         default:
             return true;
     }
+}
+
+// A payment date of the processing year's payroll: true when the year holds
+// it; otherwise says why not.
+inline bool PaymentDateOfYear(double date) {
+    if (PaidInYear(date, std::stoi(FeldolgozasiEv))) return true;
+    ui::ShowMessage(QString::fromStdString(LatePaymentRefusal(std::stoi(FeldolgozasiEv))));
+    return false;
+}
+
+// Leaving a payment-date edit of the payroll: the check above, then a date
+// the processing year cannot hold is refused, kept for the user to correct,
+// and the focus goes back to the edit.
+template <class DateEdit>
+bool PaymentDateExitCheck(DateEdit* edit) {
+    if (!DateEditExitCheck(edit)) return false;
+    if (!edit->HasDateContent() || PaymentDateOfYear(edit->DateValue())) return true;
+    edit->setFocus(Qt::OtherFocusReason);
+    return false;
 }

@@ -1265,8 +1265,9 @@ std::vector<TableLayout> BuildLayouts() {
     // first and last workplace, payment place, fund, job number and
     // collector of the rows; the few rows with a period (of another month
     // dated into the one declared) and those marked to compute again are
-    // sought without reading the month. The planner's figures are a large
-    // company's year, so an employee's rows are always sought by the key.
+    // sought without reading the month, and those of an M30 record changed
+    // by hand without reading the year (SF_TSTR2, tax/annual/Ado_M30ossz.h). The planner's figures are a
+    // large company's year, so an employee's rows are always sought by the key.
     // clang-format off
     t.back().indexes = {
         {"IX_SF_DGMNYP",         {"SF_DGMNYP"},               true,  "1000 500"},
@@ -1280,6 +1281,7 @@ std::vector<TableLayout> BuildLayouts() {
         {"IX_SF_HONAP",          {"SF_HONAP", "SF_KIFIZDAT"}, false, "1000000 80000 40000"},
         {"IX_SF_TOL",            {"SF_TOL"},                  true,  "3000 8"},
         {"IX_SF_USERMODIFYDATE", {"SF_USERMODIFYDATE"},       true,  "1000 100"},
+        {"IX_SF_TSTR2",          {"SF_TSTR2"},                true,  "1000 100"},
     };
     // clang-format on
     t.back().keyFigures = "1000000 300 25 25 2 1 1";

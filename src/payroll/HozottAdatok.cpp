@@ -236,7 +236,10 @@ void THozottAdatokForm::SzerkesztesExit(QWidget* sender) {
     if (sender == CurrencyEdit1) {
         AlapDatum();
     } else if (sender == DateEdit1) {
-        DateEditExitCheck(DateEdit1);
+        // A refusal takes the focus back: the edit it was going to is not
+        // left then (an empty employee edit would send it on to the month).
+        const QScopedValueRollback<bool> quiet(leavingPicked_, true);
+        PaymentDateExitCheck(DateEdit1);
     } else if (sender == MaskEdit4) {
         const std::string number = MaskEdit4->text().trimmed().toStdString();
         if (number.empty()) {
@@ -258,6 +261,11 @@ void THozottAdatokForm::SzerkesztesExit(QWidget* sender) {
 
 void THozottAdatokForm::Mehet() {
     if (!DateEdit1->HasDateContent() || MaskEdit4->text().trimmed().isEmpty()) return;
+    if (!PaymentDateOfYear(DateEdit1->DateValue())) {
+        IndulasKerve = false;
+        DateEdit1->setFocus();
+        return;
+    }
     SzamfejtesFolyamatban = true;
     GombEngedelyez();
     TMemoryData& md = *DM1->MemoryData1;

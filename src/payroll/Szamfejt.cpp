@@ -499,7 +499,7 @@ void TSzamfejtForm::SzerkesztesExit(QWidget* sender) {
         // date typed for the next employee is kept then.
         if (Honap() != kifizHonap_) KifizDatumSzam();
     } else if (sender == DateEdit1) {
-        DateEditExitCheck(DateEdit1);
+        PaymentDateExitCheck(DateEdit1);
     } else if (sender == MaskEdit3) {
         if (MaskEdit3->text().trimmed().isEmpty()) {
             UnfilterEmployees();
@@ -614,6 +614,12 @@ int TSzamfejtForm::HozzatartozoDarab(const std::string& eltmin, const std::strin
 
 void TSzamfejtForm::SzamfejtesMehet() {
     if (!DateEdit1->HasDateContent() || MaskEdit4->text().trimmed().isEmpty()) return;
+    // A date proposed for December and never left in its edit: refused here.
+    if (!PaymentDateOfYear(DateEdit1->DateValue())) {
+        IndulasKerve = false;
+        DateEdit1->setFocus();
+        return;
+    }
     const db::Table& dg = *DM1->TableDolgozo;
     auto text = [&](const char* f) { return dg.FieldByName(f).AsString(); };
     auto num = [&](const char* f) { return dg.FieldByName(f).AsFloat(); };

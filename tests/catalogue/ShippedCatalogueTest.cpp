@@ -30,7 +30,9 @@
 #include "datasupply/BankiUtMKB.h"
 #include "datasupply/BankiUtalas.h"
 #include "lists/occasional/List_Adatlap.h"
+#include "lists/occasional/List_Foglig.h"
 #include "lists/occasional/List_Munkig.h"
+#include "lists/occasional/List_NYENYI.h"
 #include "lists/summary/List_BevEll.h"
 #include "payroll/HozottAdatok.h"
 #include "payroll/Szamfejt.h"
@@ -1166,6 +1168,123 @@ TEST_F(ShippedCatalogue, TheDataSheetsRefreshKeepsAnOwnBroughtForwardItemThatRow
     EXPECT_TRUE(items.count("800"));  // the shipped ones come in
     EXPECT_EQ(M30(), before);
     EXPECT_EQ(Number(DataSheet().at(id), "S1D"), 2100000);
+}
+
+// Wages of December paid after 10 January of the next year are the next
+// year's income. Szabó Ilona's December bonus of 50 000 (item 121), saved
+// with the payment date 2020.01.20 as an earlier release let it, is in no
+// paper of 2019: each is what it was without it, and each run names it.
+TEST_F(ShippedCatalogue, ARowPaidAfterTheTenthOfJanuaryIsInNoPaperOfTheYear) {
+    const std::string id = "00000000001";
+    // 260 000 a month to October, 268 000 in November, 264 000 in December.
+    Employee(id, "2015.01.01", 260000);
+    AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_NEV", "DG_NYENYIJOGVKOD"}, {{id, "Szabó Ilona", "01"}});
+    for (int month = 1; month <= 12; ++month) {
+        if (month >= 11)
+            AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_ALAPBER"}, {{id, month == 11 ? 268000.0 : 264000.0}});
+        Pay(id, month);
+    }
+    const std::string named =
+        "A(z) \"00000000001\" törzsszámú dolgozó 2020.01.20 kifizetési dátumú sorai a 2020. év jövedelmei, a "
+        "2019. évi összesítésbe nem kerültek be!";
+
+    // The papers as a bookkeeper runs them; `late` when the run names the row.
+    struct Papers {
+        Records m30, dataSheet, december;
+        Record summary;
+        std::string nyenyi, certificate;
+    };
+    const auto papers = [&](bool late) {
+        Papers out;
+        const size_t shown = dialogs.Shown().size();
+        DM1->TableErtekkeszlet->Open();
+        DM1->TableM30->Open();
+        const std::vector<LatePayment> left =
+            M30osszesit({"000001", "000001", "00000000001", "99999999999"}, "2019");
+        DM1->TableM30->Close();
+        DM1->TableErtekkeszlet->Close();
+        EXPECT_EQ(left.size(), late ? 1u : 0u);
+        if (!left.empty()) {
+            EXPECT_EQ(LatePaymentsText(left).toStdString(), named);
+        }
+        out.m30 = testsupport::TableRecords("M30_001");
+
+        if (late) dialogs.Answer(ui::Ok);
+        out.dataSheet = DataSheet();
+
+        MABTablakNyitasa();
+        MABOsszesitKellekek k;
+        k.honap = 12;
+        k.tol = "00000000001";
+        k.ig = "99999999999";
+        k.jelleg = "E";
+        std::vector<std::string> lines;
+        k.uzenet = [&lines](const std::string& line) { lines.push_back(line); };
+        EXPECT_EQ(MABOsszesit(k), 1);
+        MABTablakZarasa();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), named), late ? 1 : 0);
+        out.december = MonthlyCells();
+        {
+            TMABOSZosszesitesForm form;
+            Show(form);
+            if (late) dialogs.Answer(ui::Ok);
+            dialogs.Answer(ui::Ok);  // "Az összesítés befejeződött!"
+            form.BitBtn1->click();
+        }
+        out.summary = Summary(12);
+
+        const auto pages = [&](ListForm& form) {
+            Show(form);
+            if (late) dialogs.Answer(ui::Ok);
+            Run(form);
+            return pagesText;
+        };
+        {
+            TList_NYENYIForm form;
+            out.nyenyi = pages(form);
+        }
+        {
+            TList_FogligForm form;
+            out.certificate = pages(form);
+        }
+        std::vector<std::string> told;
+        for (size_t i = shown; i < dialogs.Shown().size(); ++i) told.push_back(dialogs.Text(i));
+        // The data sheet, the 1908A, NYENYI and the certificate.
+        EXPECT_EQ(std::count(told.begin(), told.end(), named), late ? 4 : 0);
+        return out;
+    };
+    const Papers without = papers(false);
+    EXPECT_EQ(Number(without.m30.at(id), "M30_S1D"), 3132000);
+    EXPECT_EQ(Number(without.m30.at(id), "M30_S65B"), 469800);
+    // Sections 9.6, 9.8 and 9.9 of NYENYI; the contributions' certificate.
+    EXPECT_NE(without.nyenyi.find("76 3132000 | 102 0 | 124 313200 | 144 313200"), std::string::npos)
+        << without.nyenyi;
+    for (const char* line :
+         {"bruttó összege : | 140 3132000", "munkaerőpiaci járulék : | 140 46980", "(Term) : | 140 125280",
+          "(Pénz) : | 140 93960", "nyugdíjjárulék : | 140 313200"})
+        EXPECT_NE(without.certificate.find(line), std::string::npos) << line << "\n" << without.certificate;
+
+    // The bonus as the payroll computed and saved it under that date.
+    payroll::RunLoader loader({AktualisAlias, "TR18", "001", 2019});
+    payroll::RunContext ctx = loader.Load(id, 12, os::EncodeDate(2020, 1, 20));
+    ctx.message = [](payroll::MessageKind, const std::string&) {};
+    ctx.HonapSzamfejtve = payroll::MonthAlreadyComputed(ctx);
+    payroll::PayrollRun run(ctx);
+    payroll::Szamf(run);
+    ASSERT_TRUE(enginetest::TypeRow(run, ctx, "121", 50000));
+    db::Table table;
+    table.DatabaseName = AktualisAlias;
+    table.TableName = "Szamfejt_001";
+    const std::vector<payroll::SzamfejtRow> startedFrom = payroll::SavedMonthRows(ctx);
+    payroll::SaveRun(run, table, &startedFrom, {});
+
+    const Papers with = papers(true);
+    EXPECT_EQ(Changed(with.m30.at(id), without.m30.at(id)), (std::map<std::string, long long>{}));
+    EXPECT_EQ(with.dataSheet, without.dataSheet);
+    EXPECT_EQ(with.december, without.december);
+    EXPECT_EQ(with.summary, without.summary);
+    EXPECT_EQ(with.nyenyi, without.nyenyi);
+    EXPECT_EQ(with.certificate, without.certificate);
 }
 
 }  // namespace

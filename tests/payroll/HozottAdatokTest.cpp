@@ -140,6 +140,54 @@ TEST_F(HozottAdatokTest, PickOpensTheLinesWhileTheFormIsNotActiveYet) {
     EXPECT_EQ(form->DBGrid1->Model()->rowCount(), 4);
 }
 
+// Amounts paid after 10 January of the next year are that year's income:
+// the date is refused each time its edit is left, also for the employee's
+// Enter, and no line opens, so nothing can be saved under it; the 10th
+// opens them.
+TEST_F(HozottAdatokTest, APaymentDateAfterTheTenthOfJanuaryOpensNoLines) {
+    const std::string refusal =
+        "A 2020. január 10. utáni kifizetés a 2020. év jövedelme, a 2019. évi feldolgozásban nem "
+        "számfejthető!";
+    auto form = Open();
+    form->CurrencyEdit1->setFocus();
+    form->CurrencyEdit1->SetValue(12);
+    form->DateEdit1->setFocus();
+    testsupport::Erase(form->DateEdit1);
+    QTest::keyClicks(form->DateEdit1, "20200120");
+    dialogs.Answer(ui::Ok);
+    QTest::keyClick(form->DateEdit1, Qt::Key_Return);
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Text(0), refusal);
+    EXPECT_EQ(QApplication::focusWidget(), form->DateEdit1);
+
+    // Left for the employee and Enter: refused twice, the focus back each time.
+    dialogs.Answer(ui::Ok).Answer(ui::Ok);
+    form->MaskEdit4->setFocus();
+    QTest::keyClicks(form->MaskEdit4, "00001");
+    QTest::keyClick(form->MaskEdit4, Qt::Key_Return);
+    ASSERT_EQ(dialogs.Shown().size(), 3u);
+    EXPECT_EQ(dialogs.Text(2), refusal);
+    EXPECT_FALSE(form->SzamfejtesFolyamatban);
+    EXPECT_FALSE(form->BitBtn11->isEnabled());
+    EXPECT_EQ(Saved(), std::vector<std::string>{"100/1/300000"});
+
+    testsupport::Erase(form->DateEdit1);
+    QTest::keyClicks(form->DateEdit1, "20200110");
+    form->MaskEdit4->setFocus();
+    QTest::keyClick(form->MaskEdit4, Qt::Key_Return);
+    ASSERT_TRUE(form->SzamfejtesFolyamatban);
+    ui::DatasetGridModel* m = form->DBGrid1->Model();
+    EXPECT_TRUE(m->setData(m->index(0, 2), "1000"));
+    form->BitBtn11->click();
+    EXPECT_EQ(dialogs.Shown().size(), 3u);
+    db::Query q;
+    q.DatabaseName = AktualisAlias;
+    q.SetSQL("SELECT SF_KIFIZDAT FROM \"Szamfejt_001\" WHERE SF_JCKOD = '800'");
+    q.Open();
+    ASSERT_FALSE(q.Eof());
+    EXPECT_EQ(os::DateToText(q.FieldByName("SF_KIFIZDAT").AsDateTime()), "2020.01.10");
+}
+
 // Kilépés (and Esc) asks first; with lines open, leaving asks again, and
 // No keeps the lines.
 TEST_F(HozottAdatokTest, LeavingAsksAsTheLinesStand) {

@@ -814,6 +814,79 @@ TEST_F(SzamfejtTest, EnterInAnEmptyStartEditAsksForItAndKeepsTheFocus) {
     }
 }
 
+// Wages of December paid after 10 January are the next year's income: the
+// 2019 payroll takes no such date, typed and left, or proposed for December
+// (a payday of the 15th) and started without the date edit being visited;
+// in the individual and the group run alike. 10 January is still 2019's.
+TEST_F(SzamfejtTest, APaymentDateAfterTheTenthOfJanuaryIsRefused) {
+    WriteRows(AktualisAlias, "Ertekkeszlet_001",
+              {{"EK_TIPUS", "EK_ERTEK", "EK_ERTEKCHAR"}, {"0", "30", "15"}});
+    const std::string refusal =
+        "A 2020. január 10. utáni kifizetés a 2020. év jövedelme, a 2019. évi feldolgozásban nem "
+        "számfejthető!";
+    const auto click = [](QWidget* w) {
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        QCoreApplication::processEvents();
+    };
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode == 0 ? "individual" : "group");
+        auto form = Open(mode);
+        QLineEdit* start = mode == 0 ? form->MaskEdit4 : form->MaskEdit3;
+        click(form->CurrencyEdit1);
+        form->CurrencyEdit1->selectAll();
+        QTest::keyClicks(form->CurrencyEdit1, "12");
+        const size_t before = dialogs.Shown().size();
+        dialogs.Answer(ui::Ok);
+        Start(start, mode == 0 ? "00001" : "000001");
+        EXPECT_EQ(form->DateEdit1->Text().toStdString(), "2020.01.15");
+        ASSERT_EQ(dialogs.Shown().size(), before + 1);
+        EXPECT_EQ(dialogs.Text(before), refusal);
+        EXPECT_FALSE(form->SzamfejtesFolyamatban);
+        EXPECT_EQ(QApplication::focusWidget(), form->DateEdit1);
+
+        // Typed over and left: refused again, kept for the correction.
+        testsupport::Erase(form->DateEdit1);
+        QTest::keyClicks(form->DateEdit1, "20200120");
+        dialogs.Answer(ui::Ok);
+        click(start);
+        ASSERT_EQ(dialogs.Shown().size(), before + 2);
+        EXPECT_EQ(dialogs.Text(before + 1), refusal);
+        EXPECT_EQ(QApplication::focusWidget(), form->DateEdit1);
+        EXPECT_EQ(form->DateEdit1->Text().toStdString(), "2020.01.20");
+        EXPECT_TRUE(Saved("00001").empty());
+
+        testsupport::Erase(form->DateEdit1);
+        QTest::keyClicks(form->DateEdit1, "20200110");
+        QTest::keyClick(form->DateEdit1, Qt::Key_Return);
+        EXPECT_EQ(dialogs.Shown().size(), before + 2);
+        if (mode == 0) {
+            Start(start, "");
+        } else {
+            start->clear();
+            Start(start, "000001");
+        }
+        ASSERT_TRUE(form->SzamfejtesFolyamatban);
+        if (mode == 1) dialogs.Answer(ui::Ok).Answer(ui::Ok);  // the leaver skipped, "Nincs több dolgozó!"
+        form->BitBtn9->click();                                // Mégsem
+        if (mode == 1) form->BitBtn9->click();
+        form->close();
+    }
+    // Saved on the 10th, dated so.
+    auto form = Open();
+    click(form->CurrencyEdit1);
+    form->CurrencyEdit1->selectAll();
+    QTest::keyClicks(form->CurrencyEdit1, "12");
+    click(form->DateEdit1);
+    testsupport::Erase(form->DateEdit1);
+    QTest::keyClicks(form->DateEdit1, "20200110");
+    Start(form->MaskEdit4, "00001");
+    ASSERT_TRUE(form->SzamfejtesFolyamatban);
+    form->BitBtn11->click();
+    db::Table& t = *DM1->TableSzamfejt;
+    ASSERT_TRUE(t.Locate("SF_DGTORZSSZAM;SF_JCKOD", {db::Variant("00001"), db::Variant("100")}));
+    EXPECT_EQ(os::DateToText(t.FieldByName("SF_KIFIZDAT").AsDateTime()), "2020.01.10");
+}
+
 // The row dialog on a run of employee 00001.
 class UjJogcimTest : public SzamfejtTest {
 protected:

@@ -207,4 +207,21 @@ inline void RunAndSave(const payroll::RunLoader& loader, db::Table& payroll, con
     payroll::SaveRun(run, payroll);
 }
 
+// Types a row of `code` into the run, its amount and both bases `amount`,
+// and recalculates as the row dialog's OK does. False when the run's pay
+// items have no such code.
+inline bool TypeRow(payroll::PayrollRun& run, payroll::RunContext& ctx, const std::string& code,
+                    double amount) {
+    const payroll::FieldValues* item = ctx.PayItem(code);
+    if (!item) return false;
+    payroll::SzamfejtRow row = payroll::NewResultRow(run);
+    row.SF_JCKOD = code;
+    row.SF_JCTIPUS = item->Text("JC_TIPUS");
+    row.SF_JCNEV = item->Text("JC_NEV");
+    row.SF_OSSZEG = row.SF_ADOALAP = row.SF_JARALAP = amount;
+    ctx.ModositottKod = code;
+    payroll::UjraSzamol(run, [&row](payroll::WorkingSet& ws) { ws.Post(-1, row); });
+    return true;
+}
+
 }  // namespace enginetest

@@ -1,6 +1,9 @@
 #include "lists/occasional/Igazolasok.h"
 
+#include <set>
+
 #include "core/DataModule1.h"
+#include "core/LatePayments.h"
 #include "core/ListaKeret.h"
 #include "core/StartValues.h"
 #include "core/helpers/ParameterCodes.h"
@@ -47,6 +50,14 @@ ListSql DolgozokSql(const ListForm& form, const std::function<void(ListSql&)>& f
     if (feltetel) feltetel(sql);
     sql.Line("Order By SF_DGTORZSSZAM");
     return sql;
+}
+
+void KesoiKifizetesekJelzese() {
+    db::Query& q = *DM1->Query1;
+    std::set<std::string> dolgozok;
+    for (q.First(); !q.Eof(); q.Next()) dolgozok.insert(q.FieldByName("SF_DGTORZSSZAM").AsString());
+    q.First();
+    TellLatePayments(LatePayments(std::nullopt, [&](const std::string& d) { return dolgozok.count(d) > 0; }));
 }
 
 double ProgramFejlec(report::Band& band, bool keszito) {

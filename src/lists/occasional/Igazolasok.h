@@ -36,6 +36,10 @@ int AdatEvSzam();
 ListSql DolgozokSql(const ListForm& form, const std::function<void(ListSql&)>& feltetel = {});
 // Opens DM1->Query1 on them.
 void DolgozokLekerdezese(const ListForm& form, const std::function<void(ListSql&)>& feltetel = {});
+// Names the rows of the employees of DM1->Query1 (open on them) that the
+// year's certificates leave out, paid after its last payment date; the
+// query is back on its first row.
+void KesoiKifizetesekJelzese();
 
 // The top lines of a certificate's page: the program title (with the maker
 // line when asked), "Lapszám :" and the page, "Felhasználó :" and the user's

@@ -10,7 +10,9 @@
 #include <stdexcept>
 
 #include "core/JogcimHelyek.h"
+#include "core/LatePayments.h"
 #include "core/StartValues.h"
+#include "core/helpers/PaymentYear.h"
 #include "core/helpers/SegedUnit.h"
 #include "core/helpers/TaxRate.h"
 #include "lists/occasional/List_AdatlapQR.h"
@@ -258,6 +260,7 @@ std::vector<db::Record> AdatlapSorok(const AdatlapParameterek& p, const std::fun
         cegek.Active() && !cegek.IsEmpty() && cegek.FieldByName("CG_KOD").AsString() == cegKod;
     db::Table& dolgozok = *DM1->TableDolgozo;
 
+    const int ev = std::stoi(FeldolgozasiEv);
     std::vector<db::Record> sorok;
     for (q.First(); !q.Eof();) {
         const std::string dolgozo = q.FieldByName("SF_DGTORZSSZAM").AsString();
@@ -293,6 +296,8 @@ std::vector<db::Record> AdatlapSorok(const AdatlapParameterek& p, const std::fun
         }
         for (; !q.Eof() && q.FieldByName("SF_DGTORZSSZAM").AsString() == dolgozo; q.Next()) {
             if (step) step();
+            // The next year's income, named when the sheets are made.
+            if (!PaidInYear(q.FieldByName("SF_KIFIZDAT").AsDateTime(), ev)) continue;
             const std::string kod = q.FieldByName("SF_JCKOD").AsString();
             auto it = elhelyezesek.find(kod);
             if (it == elhelyezesek.end()) continue;
@@ -353,9 +358,14 @@ bool TList_AdatlapForm::JogcimFeltolt() {
 AdatlapParameterek TList_AdatlapForm::Parameterek() const { return {Text("MaskEdit5"), Text("MaskEdit6")}; }
 
 bool TList_AdatlapForm::TablaLetrehoz() {
-    return FillWorkTable(AdatlapTabla(), [this] {
-        return AdatlapSorok(Parameterek(), ProgressStart(ProgressBar1), ProgressStep(ProgressBar1));
-    });
+    const AdatlapParameterek p = Parameterek();
+    if (!FillWorkTable(AdatlapTabla(), [&] {
+            return AdatlapSorok(p, ProgressStart(ProgressBar1), ProgressStep(ProgressBar1));
+        }))
+        return false;
+    const std::string tol = S(p.dgTol.trimmed()), ig = S(p.dgIg.trimmed());
+    TellLatePayments(LatePayments(std::nullopt, [&](const std::string& d) { return d >= tol && d <= ig; }));
+    return true;
 }
 
 void TList_AdatlapForm::BitBtn1Click() {

@@ -31,6 +31,7 @@ void TList_FogligForm::BitBtn1Click() {
         DolgozokLekerdezese(*this, [kilepettNelkul](ListSql& sql) {
             if (kilepettNelkul) sql.Condition("DG_KILEPDAT Is Null");
         });
+        KesoiKifizetesekJelzese();
         PayrollByEmployee();
         List_FogligQRForm->QuickRep1.Preview();
     });

@@ -3,6 +3,8 @@
 #include "core/DataModule1.h"
 #include "core/ListaKeret.h"
 #include "core/Nyomtatas.h"
+#include "core/StartValues.h"
+#include "core/helpers/PaymentYear.h"
 #include "core/helpers/SegedUnit.h"
 #include "lists/occasional/Igazolasok.h"
 #include "platform/db/Query.h"
@@ -136,7 +138,10 @@ void TList_FogligQRForm::QRBand3BeforePrint() {
     double g = 0, kedvezmeny = 0;
     PayrollRowsOf(DM1->Query1->FieldByName("SF_DGTORZSSZAM").AsString());
     db::Table& sorok = *DM1->TableSzamfejt;
+    const int ev = std::stoi(FeldolgozasiEv);
     for (sorok.First(); !sorok.Eof(); sorok.Next()) {
+        // The next year's income (named when the list was started).
+        if (!PaidInYear(sorok.FieldByName("SF_KIFIZDAT").AsDateTime(), ev)) continue;
         const std::string jogcim = MezoSzoveg(sorok, "SF_JCKOD").toStdString();
         const QString tipus = MezoSzoveg(sorok, "SF_JCTIPUS");
         const double osszeg = sorok.FieldByName("SF_OSSZEG").AsFloat();

@@ -53,6 +53,7 @@ void TList_NYENYIForm::BitBtn1Click() {
             sql.Bind("jogviszony", db::Variant("00"), db::FieldType::String);
         });
         KimaradtakJelzese();
+        KesoiKifizetesekJelzese();
         List_NYENYIQRForm->QuickRep1.Preview();
     });
 }

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/DataModule1.h"
+#include "core/LatePayments.h"
 #include "core/ListaKeret.h"
 #include "core/Nyomtatas.h"
 #include "core/StartValues.h"
@@ -46,8 +47,8 @@ public:
         sql.Line("Select SF_JCKOD, SF_OSSZEG, SF_JARALAP, SF_NAP, SF_TOL, SF_IG, SF_HONAP")
             .Line("From " + ListSql::Table(*DM1->TableSzamfejt))
             .Condition("SF_DGTORZSSZAM = :dolgozo")
-            .Bind("dolgozo", std::string(), db::FieldType::String)
-            .Line("Order By " + PayrollOrder() + ", rowid");
+            .Bind("dolgozo", std::string(), db::FieldType::String);
+        InYear(sql).Line("Order By " + PayrollOrder() + ", rowid");
         sql.Apply(q_);
         const std::string regi = DM1->TableDolgRegi->TableName;
         if (!regi.empty() && db::TableExists(q_.DatabaseName, regi)) {

@@ -3,6 +3,7 @@
 #include <QProgressBar>
 #include <map>
 
+#include "core/EgyszerusitettFoglalkoztatas.h"
 #include "core/Kimaradasok.h"
 #include "core/StartValues.h"
 #include "core/helpers/SegedUnit.h"
@@ -65,6 +66,27 @@ const std::vector<std::vector<const char*>> kCsoportok = {
 
 enum class Alap { Letszam, Osszeg, Ora };
 
+// The employees whose month (:statHonap) holds simplified employment (281A,
+// 281B) alone: casual workers, whose pay is in no earnings cell, so they are
+// in no staff row either. Found through the month's rows of those items.
+std::string CsakEgyszerusitettek() {
+    return "(Select tEgyszSor.SF_DGTORZSSZAM From " + ListSql::Table(*DM1->TableSzamfejt) +
+           " tEgyszSor Where tEgyszSor.SF_JCKOD In ('281A', '281B') And tEgyszSor.SF_HONAP = :statHonap "
+           "And " +
+           CsakEgyszerusitettTetelek("tEgyszSor.SF_DGTORZSSZAM", ":statHonap") + ")";
+}
+
+// The employees in employment on a day of the month (:tol to :ig) with a
+// row of it, but the casual workers.
+void KozosSzuro(ListSql& sql, int honap) {
+    sql.Condition("tDolg.DG_BELEPDAT <= :ig");
+    sql.Condition("((tDolg.DG_KILEPDAT Is Null) Or (tDolg.DG_KILEPDAT >= :tol))");
+    const auto [tol, ig] = StatIdoszak(std::stoi(FeldolgozasiEv), honap);
+    sql.Bind("tol", tol, db::FieldType::Date);
+    sql.Bind("ig", ig, db::FieldType::Date);
+    sql.Bind("statHonap", static_cast<long long>(honap), db::FieldType::Integer);
+}
+
 }  // namespace
 
 std::pair<double, double> StatIdoszak(int year, int month) {
@@ -126,7 +148,6 @@ bool TList_StatForm::StatFeltolt() {
         ProgressBar1->setMaximum(100);
         ProgressBar1->setValue(0);
         const int honap = Month("CurrencyEdit1");
-        const auto [tol, ig] = StatIdoszak(std::stoi(FeldolgozasiEv), honap);
         const std::string szamfejt = ListSql::Table(*DM1->TableSzamfejt);
         const std::string jogcim = ListSql::Table(*DM1->TableJogcim);
         const std::string dolgozo = ListSql::Table(*DM1->TableDolgozo);
@@ -145,10 +166,8 @@ bool TList_StatForm::StatFeltolt() {
             sql.Equal("tSzamf.SF_HONAP", honap);
             sql.Range("tDolg.DG_MHKOD", Text("MaskEdit1"), Text("MaskEdit2"));
             sql.Condition("tDolg.DG_JOGIALL = 'N'");
-            sql.Condition("tDolg.DG_BELEPDAT <= :ig");
-            sql.Condition("((tDolg.DG_KILEPDAT Is Null) Or (tDolg.DG_KILEPDAT >= :tol))");
-            sql.Bind("tol", tol, db::FieldType::Date);
-            sql.Bind("ig", ig, db::FieldType::Date);
+            KozosSzuro(sql, honap);
+            sql.Condition("tDolg.DG_TORZSSZAM Not In " + CsakEgyszerusitettek());
             for (const char* s : sorok) sql.Condition(s);
             return StatLekerdez(sql);
         };
@@ -206,19 +225,18 @@ bool TList_StatForm::StatFeltolt() {
 }
 
 void TList_StatForm::KimaradtakJelzese() {
-    const auto [tol, ig] = StatIdoszak(std::stoi(FeldolgozasiEv), Month("CurrencyEdit1"));
-    // The employees of the common filter but the staff flag.
+    // The employees of the common filter but the staff flag and the casual work.
     ListSql sql;
-    sql.Line("Select Distinct tDolg.DG_TORZSSZAM, tDolg.DG_FEOR, tDolg.DG_JOGIALL From " +
-             ListSql::Table(*DM1->TableSzamfejt) + " tSzamf Inner Join " + ListSql::Table(*DM1->TableJogcim) +
-             " tJogc On tSzamf.SF_JCKOD=tJogc.JC_KOD Inner Join " + ListSql::Table(*DM1->TableDolgozo) +
-             " tDolg On tSzamf.SF_DGTORZSSZAM=tDolg.DG_TORZSSZAM");
+    sql.Line(
+        "Select Distinct tDolg.DG_TORZSSZAM, tDolg.DG_FEOR, tDolg.DG_JOGIALL, Case When tDolg.DG_TORZSSZAM "
+        "In " +
+        CsakEgyszerusitettek() + " Then 1 Else 0 End As EGYSZERUSITETT From " +
+        ListSql::Table(*DM1->TableSzamfejt) + " tSzamf Inner Join " + ListSql::Table(*DM1->TableJogcim) +
+        " tJogc On tSzamf.SF_JCKOD=tJogc.JC_KOD Inner Join " + ListSql::Table(*DM1->TableDolgozo) +
+        " tDolg On tSzamf.SF_DGTORZSSZAM=tDolg.DG_TORZSSZAM");
     sql.Equal("tSzamf.SF_HONAP", Month("CurrencyEdit1"));
     sql.Range("tDolg.DG_MHKOD", Text("MaskEdit1"), Text("MaskEdit2"));
-    sql.Condition("tDolg.DG_BELEPDAT <= :ig");
-    sql.Condition("((tDolg.DG_KILEPDAT Is Null) Or (tDolg.DG_KILEPDAT >= :tol))");
-    sql.Bind("tol", tol, db::FieldType::Date);
-    sql.Bind("ig", ig, db::FieldType::Date);
+    KozosSzuro(sql, Month("CurrencyEdit1"));
     sql.Line("Order By tDolg.DG_TORZSSZAM");
     db::Query q;
     q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
@@ -230,13 +248,21 @@ void TList_StatForm::KimaradtakJelzese() {
          {}},
         {QString::fromStdString("%1 dolgozó egyik sorban sem szerepel, mert " +
                                 DolgozoMezoje("DG_JOGIALL", true) + " üres vagy érvénytelen:"),
+         {}},
+        {QStringLiteral("%1 dolgozó egyik sorban sem szerepel, mert a hónapban csak egyszerűsített "
+                        "foglalkoztatása (281A, 281B) volt:"),
          {}}};
     for (; !q.Eof(); q.Next()) {
         const std::string jogiall = q.FieldByName("DG_JOGIALL").AsString();
         const std::string feor = q.FieldByName("DG_FEOR").AsString();
         const std::string t = q.FieldByName("DG_TORZSSZAM").AsString();
-        if (jogiall == "N" && !(feor.size() == 4 && feor[0] >= '1' && feor[0] <= '9')) okok[0].Dolgozo(t);
-        if (jogiall != "N" && jogiall != "I") okok[1].Dolgozo(t);
+        const bool alkalmi = q.FieldByName("EGYSZERUSITETT").AsInteger() != 0;
+        if (jogiall != "N" && jogiall != "I")
+            okok[1].Dolgozo(t);
+        else if (jogiall == "N" && alkalmi)
+            okok[2].Dolgozo(t);
+        else if (jogiall == "N" && !(feor.size() == 4 && feor[0] >= '1' && feor[0] <= '9'))
+            okok[0].Dolgozo(t);
     }
     q.Close();
     KimaradasJelzes(QStringLiteral("Üzenet"), QStringLiteral("A lista nem teljes!"), okok);

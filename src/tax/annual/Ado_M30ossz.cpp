@@ -3,13 +3,16 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 #include <set>
 
 #include "core/DataModule1.h"
 #include "core/JogcimHelyek.h"
+#include "core/Kimaradasok.h"
 #include "core/StartValues.h"
 #include "core/helpers/ParameterCodes.h"
+#include "core/helpers/PaymentYear.h"
 #include "core/helpers/SegedUnit.h"
 #include "core/helpers/TaxRate.h"
 #include "payroll/HonapDolgozoja.h"
@@ -161,6 +164,68 @@ std::optional<long long> M30S45Cap(db::Table& ertekkeszlet) {
     return Kerekit(static_cast<long double>(v.ToDouble()) * 12);
 }
 
+// --- Records changed by hand -------------------------------------------------------
+
+namespace {
+
+constexpr const char* kKeziJelMezo = "SF_TSTR2";
+constexpr const char* kKeziJel = "M30";
+
+}  // namespace
+
+void M30KeziModositasJeloles(db::Table& szamfejt, const std::string& torzsszam) {
+    if (!szamfejt.Active()) szamfejt.Open();
+    const db::ScopedRange range(szamfejt, {db::Variant(torzsszam)});
+    for (szamfejt.First(); !szamfejt.Eof(); szamfejt.Next()) {
+        if (szamfejt.FieldByName(kKeziJelMezo).AsString() == kKeziJel) continue;
+        szamfejt.Edit();
+        szamfejt.FieldByName(kKeziJelMezo).SetAsString(kKeziJel);
+        szamfejt.Post();
+    }
+}
+
+void M30KeziModositasTorles(db::Table& szamfejt, const std::vector<std::string>& torzsszamok) {
+    if (!szamfejt.Active()) szamfejt.Open();
+    for (const std::string& torzsszam : torzsszamok) {
+        const db::ScopedRange range(szamfejt, {db::Variant(torzsszam)});
+        for (szamfejt.First(); !szamfejt.Eof(); szamfejt.Next()) {
+            if (szamfejt.FieldByName(kKeziJelMezo).IsNull()) continue;
+            szamfejt.Edit();
+            szamfejt.FieldByName(kKeziJelMezo).Clear();
+            szamfejt.Post();
+        }
+    }
+}
+
+std::vector<std::string> M30KeziModositasok(const M30Ranges& r) {
+    const std::string szamfejt = db::SqlName(DM1->TableSzamfejt->TableName);
+    db::Query q;
+    q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
+    q.SetSQL("SELECT DISTINCT m.SF_DGTORZSSZAM FROM " + szamfejt + " m WHERE m." + kKeziJelMezo +
+             " = :jel COLLATE BINARY AND m.SF_DGTORZSSZAM >= :dgTol AND m.SF_DGTORZSSZAM <= :dgIg"
+             " AND EXISTS (SELECT 1 FROM " +
+             szamfejt +
+             " s WHERE s.SF_DGTORZSSZAM = m.SF_DGTORZSSZAM AND s.SF_DGMHKOD >= :mhTol"
+             " AND s.SF_DGMHKOD <= :mhIg) ORDER BY m.SF_DGTORZSSZAM");
+    q.ParamByName("jel").SetAsString(kKeziJel);
+    q.ParamByName("dgTol").SetAsString(os::TrimWhitespace(r.employeeFrom));
+    q.ParamByName("dgIg").SetAsString(os::TrimWhitespace(r.employeeTo));
+    q.ParamByName("mhTol").SetAsString(os::TrimWhitespace(r.workplaceFrom));
+    q.ParamByName("mhIg").SetAsString(os::TrimWhitespace(r.workplaceTo));
+    std::vector<std::string> out;
+    for (q.Open(); !q.Eof(); q.Next()) out.push_back(q.Fields(0).AsString());
+    return out;
+}
+
+QString M30KeziModositasKerdes(const std::vector<std::string>& torzsszamok) {
+    Kimaradas k;
+    for (const std::string& t : torzsszamok) k.Dolgozo(t);
+    QString text =
+        QStringLiteral("Az alábbi dolgozók M30 adatait az „M30 módosítás” menüpontban kézzel módosították:");
+    for (const auto& [szam, nev] : k.dolgozok) text += "\n" + Q(os::TrimWhitespace(szam + " " + nev));
+    return text + QStringLiteral("\n\nAz összesítés felülírja a módosításokat. Folytatja?");
+}
+
 // --- The run ----------------------------------------------------------------------
 
 namespace {
@@ -173,7 +238,7 @@ QString PlacementMessage(db::Dataset& row) {
 
 }  // namespace
 
-void M30osszesit(const M30Ranges& r, const std::string& year) {
+std::vector<LatePayment> M30osszesit(const M30Ranges& r, const std::string& year) {
     const QString dgTol = Q(os::TrimWhitespace(r.employeeFrom)), dgIg = Q(os::TrimWhitespace(r.employeeTo));
     const QString mhTol = Q(os::TrimWhitespace(r.workplaceFrom)), mhIg = Q(os::TrimWhitespace(r.workplaceTo));
     const std::string szamfejt = ListSql::Table(*DM1->TableSzamfejt);
@@ -214,8 +279,17 @@ void M30osszesit(const M30Ranges& r, const std::string& year) {
             .Bind("datum", datum, db::FieldType::Date);
         return s;
     };
+    const int ev = std::stoi(year);
+    std::vector<LatePayment> late;  // in the pass: the rows the run would have counted
 
-    db::Transaction tx({&m30});
+    // The marks of the records changed by hand that the run rebuilds go with
+    // them, in the one transaction.
+    db::Table jelek;
+    jelek.DatabaseName = DM1->TableSzamfejt->DatabaseName;
+    jelek.TableName = DM1->TableSzamfejt->TableName;
+    const std::vector<std::string> keziModositasok = M30KeziModositasok(r);
+    db::Transaction tx({&m30, &jelek});
+    M30KeziModositasTorles(jelek, keziModositasok);
     // 1. The range's records go, but those of employees paid only elsewhere.
     TartomanyRekordjaiTorol(m30, "M30_DGTORZSSZAM", dgTol, dgIg, mhTol, mhIg);
 
@@ -246,7 +320,7 @@ void M30osszesit(const M30Ranges& r, const std::string& year) {
     DolgozonkentSorok(
         sql,
         "SF_DGTORZSSZAM, SF_DGNEV, SF_HONAP, SF_OSSZEG, SF_ADOALAP, SF_JCKOD, JC_ADOELSOR, JC_ADOELOSZ, "
-        "JC_ADOELKTG, SF_JARALAP, DG_CSALKEDV, DG_CSJARKEDVERV, DG_ALKMIN",
+        "JC_ADOELKTG, SF_JARALAP, DG_CSALKEDV, DG_CSJARKEDVERV, DG_ALKMIN, SF_KIFIZDAT",
         "Order By SF_DGTORZSSZAM, SF_HONAP, SF_KIFIZDAT, SF_JCKOD, SF_SORSZAM",
         [&](const std::string& code, db::Dataset& rows) {
             if (rows.Eof() || code.empty()) return;
@@ -259,6 +333,11 @@ void M30osszesit(const M30Ranges& r, const std::string& year) {
             const bool talalt = dolgozo.Locate("DG_TORZSSZAM", db::Variant(code));
             std::map<int, std::string> alkmin;
             for (; !rows.Eof(); rows.Next()) {
+                const double kifizetes = rows.FieldByName("SF_KIFIZDAT").AsDateTime();
+                if (!PaidInYear(kifizetes, ev)) {
+                    late.push_back({code, kifizetes});
+                    continue;
+                }
                 const int honap = int(rows.FieldByName("SF_HONAP").AsInteger());
                 const std::string* kod = nullptr;
                 if (talalt && honap >= 1 && honap <= 12) {
@@ -277,6 +356,9 @@ void M30osszesit(const M30Ranges& r, const std::string& year) {
             finish(code);
         });
     tx.Commit();
+    std::sort(late.begin(), late.end());
+    late.erase(std::unique(late.begin(), late.end()), late.end());
+    return late;
 }
 
 // --- The form ---------------------------------------------------------------------
@@ -327,15 +409,23 @@ void TAdo_M30osszForm::StartButtonClick(int index) {
 }
 
 void TAdo_M30osszForm::BitBtn1Click() {
+    const M30Ranges ranges{S(Text("MaskEdit1")), S(Text("MaskEdit2")), S(Text("MaskEdit5")),
+                           S(Text("MaskEdit6"))};
+    std::vector<LatePayment> late;
     try {
+        // What the user typed in the editor is not rebuilt unasked.
+        const std::vector<std::string> kezi = M30KeziModositasok(ranges);
+        if (!kezi.empty() && ui::MessageBox(QStringLiteral("Üzenet"), M30KeziModositasKerdes(kezi),
+                                            ui::Icon::Question, ui::Yes | ui::No, ui::No) != ui::Yes)
+            return;
         // The transaction is rolled back and the button given back before the error shows.
         ui::WaitingButton waiting(BitBtn1);
-        M30osszesit({S(Text("MaskEdit1")), S(Text("MaskEdit2")), S(Text("MaskEdit5")), S(Text("MaskEdit6"))},
-                    FeldolgozasiEv);
+        late = M30osszesit(ranges, FeldolgozasiEv);
     } catch (...) {
         db::HandleApplicationException(std::current_exception());
         return;
     }
+    TellLatePayments(late);
     ui::MessageBox(QStringLiteral("Üzenet"), QStringLiteral("Az összesítés befejeződött!"),
                    ui::Icon::Information, ui::Ok);
 }

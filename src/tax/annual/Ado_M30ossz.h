@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/LatePayments.h"
 #include "core/ListaKeret.h"
 
 class QPushButton;
@@ -55,10 +56,33 @@ struct M30Ranges {
 // transaction: the range's records are rebuilt from the year's payroll rows
 // of employees still employed on the last day of `year`. A record of an
 // employee whose payroll rows all lie outside the workplace range is kept as
-// it was. Placement errors are named once per payroll row (a plain
-// message) and the run goes on; any other error rolls the run back and
-// reaches the caller.
-void M30osszesit(const M30Ranges& ranges, const std::string& year);
+// it was. Rows paid after the year's last payment date are left out and
+// returned, for the form to name. Placement errors are named once per
+// payroll row (a plain message) and the run goes on; any other error rolls
+// the run back and reaches the caller. The marks of the records changed by
+// hand that it rebuilds (M30KeziModositasok) go in the same transaction.
+std::vector<LatePayment> M30osszesit(const M30Ranges& ranges, const std::string& year);
+
+// The records changed by hand in "M30 módosítás", which a totals run asks
+// about before it rebuilds them. The mark is kept on the employee's payroll
+// rows (a spare field nothing else fills), not in the M30 table: the editor
+// shows every M30 field, and an older company's table would lack a new
+// one. The payroll table goes wherever the M30 table goes (a backup, a
+// restore; last year's copy takes neither), and a company whose rows carry
+// no mark reads as unmarked.
+//
+// Marks the employee's rows through `szamfejt` (the payroll table,
+// writable), inside the caller's transaction over it and the M30 table.
+void M30KeziModositasJeloles(db::Table& szamfejt, const std::string& torzsszam);
+// Takes the marks of the employees off, likewise.
+void M30KeziModositasTorles(db::Table& szamfejt, const std::vector<std::string>& torzsszamok);
+// The marked employees whose record a run of the ranges rebuilds: in the
+// employee range, with a payroll row in the workplace range; in order.
+// Read through the index of the mark: the marked rows alone.
+std::vector<std::string> M30KeziModositasok(const M30Ranges& ranges);
+// The question before a run that rebuilds them (their names from
+// DM1->TableDolgozo).
+QString M30KeziModositasKerdes(const std::vector<std::string>& torzsszamok);
 
 // The totals form: workplace and employee ranges, "Összesít" and
 // "Összesítő kódok feltöltése".

@@ -11,6 +11,7 @@
 
 #include "controls/MemDataSet.h"
 #include "core/DataModule1.h"
+#include "core/LatePayments.h"
 #include "core/ListaKeret.h"
 #include "core/TableLoan.h"
 #include "core/helpers/ParameterCodes.h"
@@ -704,6 +705,8 @@ void TMABOSZosszesitesForm::Inditas() {
             ui::ShowMessage(QStringLiteral("Nincs összesíthető adat! A hónap korábbi összesítése törölve."));
             return;
         }
+        // The sheets it sums leave out the rows of the next year's income.
+        TellLatePayments(LatePayments(k.honap));
         ui::MessageBox(QStringLiteral("Üzenetkezelő"), QStringLiteral("Az összesítés befejeződött!"),
                        ui::Icon::Information, ui::Ok);
     } catch (const std::exception& e) {

@@ -8,12 +8,15 @@
 #include <stdexcept>
 
 #include "core/DataModule1.h"
+#include "core/EgyszerusitettFoglalkoztatas.h"
+#include "core/LatePayments.h"
 #include "core/ListaKeret.h"
 #include "core/StartValues.h"
 #include "core/SzamfejtettHonapok.h"
 #include "core/TableLoan.h"
 #include "core/helpers/NyomtatvanyCella.h"
 #include "core/helpers/ParameterCodes.h"
+#include "core/helpers/PaymentYear.h"
 #include "core/helpers/SegedUnit.h"
 #include "core/helpers/UtalandoSzamlak.h"
 #include "masterdata/DolgozoMezok.h"
@@ -57,11 +60,7 @@ std::string VanSora(const char* kod, bool osszeggel = false) {
 // employment (281A, 281B) of an item that is more than informational (the
 // run's totals) with an amount.
 std::string CsakEgyszerusitettTetelek() {
-    return "NOT EXISTS (SELECT 1 FROM " + Nev(DM1->TableSzamfejt) + " tEgysz INNER JOIN " +
-           Nev(DM1->TableJogcim) +
-           " tEgyszJc ON tEgyszJc.JC_KOD = tEgysz.SF_JCKOD WHERE tEgysz.SF_DGTORZSSZAM = tDolg.DG_TORZSSZAM"
-           " AND tEgysz.SF_HONAP = :honap AND tEgysz.SF_JCKOD NOT IN ('281A', '281B')"
-           " AND tEgysz.SF_OSSZEG <> 0 AND NULLIF(tEgyszJc.JC_TIPUS, '0') IS NOT NULL)";
+    return ::CsakEgyszerusitettTetelek("tDolg.DG_TORZSSZAM", ":honap");
 }
 
 // Of an employee (tDolg) whose month (:honap) is simplified employment
@@ -177,13 +176,15 @@ void Futas::HonapDolgozoi() {
         " THEN 2 ELSE 1 END) ELSE 0 END AS KOZTEHER, CASE WHEN " + Bevallhato() +
         " THEN (SELECT COUNT(*) FROM " + szamfejt + " tSzamf INNER JOIN " + Nev(DM1->TableJogcim) +
         " tJogc ON tJogc.JC_KOD = tSzamf.SF_JCKOD WHERE tSzamf.SF_DGTORZSSZAM = tDolg.DG_TORZSSZAM"
-        " AND tSzamf.SF_HONAP = :honap) ELSE 0 END AS SOROK FROM " +
-        Nev(DM1->TableDolgozo) +
+        " AND tSzamf.SF_HONAP = :honap AND " +
+        InYearCondition("tSzamf.SF_KIFIZDAT") + ") ELSE 0 END AS SOROK FROM " + Nev(DM1->TableDolgozo) +
         " tDolg WHERE tDolg.DG_TORZSSZAM >= :tol AND tDolg.DG_TORZSSZAM <= :ig AND EXISTS (SELECT 1 FROM " +
         szamfejt +
         " tSzamf WHERE tSzamf.SF_DGTORZSSZAM = tDolg.DG_TORZSSZAM AND tSzamf.SF_HONAP = :honap"
-        " AND (tSzamf.SF_JCKOD < '800' OR tSzamf.SF_JCKOD >= ':')) ORDER BY tDolg.DG_TORZSSZAM");
+        " AND (tSzamf.SF_JCKOD < '800' OR tSzamf.SF_JCKOD >= ':') AND " +
+        InYearCondition("tSzamf.SF_KIFIZDAT") + ") ORDER BY tDolg.DG_TORZSSZAM");
     Parameterek(q_, k_);
+    BindInYear(q_);
     q_.Open();
     evAdoaz_ = CegEVAdoazonosito();
     for (q_.First(); !q_.Eof(); q_.Next()) {
@@ -488,10 +489,11 @@ void Futas::Szetosztas() {
                  Nev(DM1->TableJogcim) +
                  " tJogc ON tJogc.JC_KOD = tSzamf.SF_JCKOD"
                  " WHERE tDolg.DG_TORZSSZAM >= :elso AND tDolg.DG_TORZSSZAM <= :utolso AND " +
-                 Bevallhato() +
+                 Bevallhato() + " AND " + InYearCondition("tSzamf.SF_KIFIZDAT") +
                  " ORDER BY tDolg.DG_TORZSSZAM, tSzamf.SF_KIFIZDAT, tSzamf.SF_JCKOD, tSzamf.SF_SORSZAM,"
                  " tSzamf.SF_RJSORSZAM");
     sorok.ParamByName("honap").SetAsInteger(k_.honap);
+    BindInYear(sorok);
     // The employees with a row of another month whose period reaches into
     // this one, found through the index of the few rows with a period: the
     // others' years are not read for it.
@@ -505,7 +507,7 @@ void Futas::Szetosztas() {
                  " tJogc ON tJogc.JC_KOD = tSzamf.SF_JCKOD"
                  " WHERE tSzamf.SF_DGTORZSSZAM = :torzsszam AND tSzamf.SF_HONAP <> :honap"
                  " AND tSzamf.SF_TOL <= :utolsonap AND tSzamf.SF_IG >= :elsonap AND " +
-                 MABMasHonapFeltetel() +
+                 InYearCondition("tSzamf.SF_KIFIZDAT") + " AND " + MABMasHonapFeltetel() +
                  " ORDER BY tSzamf.SF_TOL, tSzamf.SF_HONAP, tSzamf.SF_KIFIZDAT, tSzamf.SF_JCKOD,"
                  " tSzamf.SF_SORSZAM, tSzamf.SF_RJSORSZAM");
     for (db::Query* q : {&masHonaposak, &masok}) {
@@ -513,6 +515,7 @@ void Futas::Szetosztas() {
         q->ParamByName("elsonap").SetAsDate(futas_.ho.elsoNap);
         q->ParamByName("utolsonap").SetAsDate(futas_.ho.utolsoNap);
     }
+    BindInYear(masok);
     std::set<std::string> masHonapos;
     masHonaposak.Open();
     for (masHonaposak.First(); !masHonaposak.Eof(); masHonaposak.Next())
@@ -766,6 +769,11 @@ int MABOsszesit(const MABOsszesitKellekek& k) {
         // Every sheet reads the employee as the month's version holds him.
         const MABDolgozoHonap dolgozoHonap(k.honap);
         Futas f(k);
+        // Rows of the next year's income, which no sheet counts.
+        if (k.uzenet)
+            for (const LatePayment& p :
+                 LatePayments(k.honap, [&k](const std::string& d) { return d >= k.tol && d <= k.ig; }))
+                k.uzenet(LatePaymentLeftOut(p.employee, p.date, std::stoi(FeldolgozasiEv)));
         f.RegiTorlese();
         f.Ellenorzes();
         f.Szetosztas();

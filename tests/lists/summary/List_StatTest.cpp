@@ -244,6 +244,75 @@ TEST_F(ListStatTest, APartTimerCountsOnceInTheTotals) {
     }
 }
 
+// A casual worker (simplified employment, 281A with its charge 281B, and
+// no hours in his record) is paid in no earnings cell, so a month of that
+// work alone counts him in no staff row, and the closing message names him;
+// a month with other pay counts him as everybody. May: seven full-timers,
+// one part-timer under 60 hours and the casual worker.
+TEST_F(ListStatTest, ACasualWorkersMonthOfSimplifiedEmploymentAloneIsInNoStaffRow) {
+    AddRows("Jogcim_001", {"JC_KOD", "JC_NEV", "JC_TIPUS", "JC_KERESET"},
+            {{"100", "Alapbér", "1", "I"},
+             {"281A", "Egyszerűsített foglalkoztatás", "1", "N"},
+             {"281B", "Egyszerűsített foglalkoztatás közterhe", "8", "N"},
+             {"750", "Kifizetendő", "0", "N"}});
+    const std::vector<std::string> header = {"DG_TORZSSZAM",  "DG_NEV",      "DG_MHKOD",
+                                             "DG_JOGIALL",    "DG_BELEPDAT", "DG_NAPIKOTORA",
+                                             "DG_HETIKOTORA", "DG_FEOR",     "DG_ALLAMP"};
+    testsupport::RowTable staff;
+    for (int i = 1; i <= 7; ++i)
+        staff.push_back({"0000000004" + std::to_string(i), "Teljes " + std::to_string(i), "000001", "N",
+                         "2018.01.01", 8.0, 40.0, "7111", "HUN"});
+    staff.push_back({"00000000048", "Részes", "000001", "N", "2018.01.01", 2.0, 10.0, "9112", "HUN"});
+    staff.push_back({"00000000049", "Alkalmi Antal", "000001", "N", "2018.01.01", 0.0, 0.0, "9310", "HUN"});
+    AddRows("Dolgozo_001", header, staff);
+    testsupport::RowTable rows;
+    for (int month : {5, 6})
+        for (int i = 1; i <= 8; ++i)
+            rows.push_back({"0000000004" + std::to_string(i), month, "2019.06.05", "100", 100000.0});
+    // May: the casual work and its charge beside the informational total;
+    // June: a wage besides; July: the charge alone.
+    for (const auto& [month, code, amount] :
+         std::vector<std::tuple<int, const char*, double>>{{5, "281A", 8000},
+                                                           {5, "281B", 1000},
+                                                           {5, "750", 8000},
+                                                           {6, "281A", 8000},
+                                                           {6, "100", 20000},
+                                                           {7, "281B", 1000}})
+        rows.push_back({"00000000049", month, "2019.06.05", code, amount});
+    Payroll({"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG"}, rows);
+
+    const std::string named =
+        "A lista nem teljes!\n\n1 dolgozó egyik sorban sem szerepel, mert a hónapban csak egyszerűsített "
+        "foglalkoztatása (281A, 281B) volt:\n00000000049 Alkalmi Antal";
+    struct Case {
+        int month;
+        double s15a, s18a, s111a;
+        bool named;
+    };
+    const Case cases[] = {{5, 1, 8, 16, true}, {6, 2, 9, 18, false}, {7, 0, 0, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.month);
+        TList_StatForm form;
+        Show(form);
+        form.MonthEdit("CurrencyEdit1")->SetValue(c.month);
+        const size_t shown = dialogs.Shown().size();
+        if (c.named) dialogs.Answer(ui::Ok);
+        Run(form);
+        int told = 0;
+        for (size_t i = shown; i < dialogs.Shown().size(); ++i)
+            if (dialogs.Shown()[i].icon == ui::Icon::Warning) {
+                EXPECT_EQ(dialogs.Text(i), named);
+                ++told;
+            }
+        EXPECT_EQ(told, c.named ? 1 : 0);
+        const auto cells = Cells();
+        ASSERT_EQ(cells.size(), 1u);
+        EXPECT_EQ(cells[0].at("S15A"), c.s15a);
+        EXPECT_EQ(cells[0].at("S18A"), c.s18a);
+        EXPECT_EQ(cells[0].at("S111A"), c.s111a);
+    }
+}
+
 TEST_F(ListStatTest, AFailingCellQueryLeavesZeroAndTheOthersFilled) {
     FailingStatForm form;
     form.failing = 13;  // row 1.2, other income

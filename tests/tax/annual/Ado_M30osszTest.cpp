@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <map>
 
 #include "core/CegKival.h"
 #include "core/helpers/NyomtatvanyCella.h"
 #include "platform/db/Table.h"
+#include "platform/ui/DatasetGrid.h"
 #include "support/ListFixture.h"
+#include "tax/annual/Ado_M30mod.h"
 
 namespace {
 
@@ -246,6 +250,82 @@ TEST_F(M30Test, TheFormLoadsAMissingPlacementAndAFailedRunGivesTheButtonBack) {
     auto r = Records();  // rolled back: the record as it was
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r["00000000001"]["M30_S1D"], "5");
+}
+
+// A correction typed in "M30 módosítás" is not rebuilt unasked: Horváth
+// Anna's 1D typed as 612 345 and saved marks her record; "Összesít" over a
+// range that rebuilds it names her, "Nem" changes nothing, "Igen" rebuilds
+// it from her rows and takes the mark off. A range that keeps her record
+// asks nothing.
+TEST_F(M30Test, ARecordChangedByHandIsRebuiltOnlyWhenTheUserSaysSo) {
+    AddRows("MHely_001", {"MH_KOD", "MH_NEV"}, {{"000001", "Iroda"}});
+    Employees(
+        {{"00000000001", "Kő Anna", "1", "000001", ""}, {"00000000002", "Horváth Anna", "1", "000001", ""}});
+    Rows({{"00000000001", 3, "2019.04.10", "100", 400000, 0, 0, "000001"},
+          {"00000000002", 3, "2019.04.10", "100", 600000, 0, 0, "000001"}});
+    const auto s1d = [] { return Records()["00000000002"]["M30_S1D"]; };
+    // "Összesít" on the form's ranges (the first and last of the rows unless
+    // the employee range is typed).
+    const auto osszesit = [this](const char* employeeTo = nullptr) {
+        TAdo_M30osszForm form;
+        Show(form);
+        if (employeeTo) {
+            auto* edit = form.findChild<QLineEdit*>("MaskEdit6");
+            testsupport::Erase(edit);
+            QTest::keyClicks(edit, employeeTo);
+        }
+        form.findChild<QPushButton*>("BitBtn1")->click();
+    };
+    dialogs.Answer(ui::Ok);
+    osszesit();
+    ASSERT_EQ(s1d(), "600000");
+
+    {
+        TAdo_M30modForm editor;
+        Show(editor);
+        ui::DatasetGridModel& model = *editor.DBGrid1->Model();
+        int column = 0;
+        while (model.Columns()[size_t(column)].field != "M30_S1D") ++column;
+        editor.DBGrid1->setCurrentIndex(model.index(1, column));
+        QTest::keyClick(editor.DBGrid1, Qt::Key_F12);
+        QTest::keyClick(editor.DBGrid1, Qt::Key_6);
+        auto* edit = editor.DBGrid1->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        QTest::keyClicks(edit, "12345");
+        editor.findChild<QPushButton*>("BitBtn11")->click();
+        dm->TableM30->Close();
+    }
+    ASSERT_EQ(s1d(), "612345");
+    EXPECT_EQ(Records()["00000000001"]["M30_S1D"], "400000");
+
+    const std::string question =
+        "Az alábbi dolgozók M30 adatait az „M30 módosítás” menüpontban kézzel módosították:\n"
+        "00000000002 Horváth Anna\n\nAz összesítés felülírja a módosításokat. Folytatja?";
+    size_t shown = dialogs.Shown().size();
+    dialogs.Answer(ui::No);
+    osszesit();
+    ASSERT_EQ(dialogs.Shown().size(), shown + 1);  // no completion either
+    EXPECT_EQ(dialogs.Text(shown), question);
+    EXPECT_EQ(dialogs.Shown()[shown].icon, ui::Icon::Question);
+    EXPECT_EQ(s1d(), "612345");
+
+    // Her record is not the range's: nothing asked, nothing lost.
+    dialogs.Answer(ui::Ok);
+    osszesit("00000000001");
+    EXPECT_EQ(dialogs.Text(shown + 1), "Az összesítés befejeződött!");
+    EXPECT_EQ(s1d(), "612345");
+
+    dialogs.Answer(ui::Yes).Answer(ui::Ok);
+    osszesit();
+    EXPECT_EQ(dialogs.Text(shown + 2), question);
+    EXPECT_EQ(dialogs.Text(shown + 3), "Az összesítés befejeződött!");
+    EXPECT_EQ(s1d(), "600000");
+    EXPECT_TRUE(M30KeziModositasok({"000001", "000001", "00000000001", "00000000002"}).empty());
+    shown = dialogs.Shown().size();
+    dialogs.Answer(ui::Ok);
+    osszesit();
+    ASSERT_EQ(dialogs.Shown().size(), shown + 1);
+    EXPECT_EQ(dialogs.Text(shown), "Az összesítés befejeződött!");
 }
 
 }  // namespace

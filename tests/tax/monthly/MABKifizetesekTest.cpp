@@ -9,6 +9,7 @@
 #include "payroll/engine/Pipeline.h"
 #include "payroll/engine/RunLoader.h"
 #include "platform/os/DayNumber.h"
+#include "support/TestCompany.h"
 #include "tax/monthly/MABLepesFixture.h"
 
 namespace mabtest {
@@ -54,15 +55,7 @@ protected:
         payroll::PayrollRun run(ctx);
         payroll::Szamf(run);
         if (!p.wage) {
-            payroll::SzamfejtRow row = payroll::NewResultRow(run);
-            const payroll::FieldValues* item = ctx.PayItem("120");
-            ASSERT_NE(item, nullptr);
-            row.SF_JCKOD = "120";
-            row.SF_JCTIPUS = item->Text("JC_TIPUS");
-            row.SF_JCNEV = item->Text("JC_NEV");
-            row.SF_OSSZEG = row.SF_ADOALAP = row.SF_JARALAP = p.amount;
-            ctx.ModositottKod = "120";
-            payroll::UjraSzamol(run, [&row](payroll::WorkingSet& ws) { ws.Post(-1, row); });
+            ASSERT_TRUE(enginetest::TypeRow(run, ctx, "120", p.amount));
         }
         const std::vector<payroll::SzamfejtRow> startedFrom = payroll::SavedMonthRows(ctx);
         payroll::SaveRun(run, table, &startedFrom, {});

@@ -1,0 +1,59 @@
+#include "core/LatePayments.h"
+
+#include <QStringList>
+
+#include "core/StartValues.h"
+#include "core/helpers/PaymentYear.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Dialogs.h"
+
+namespace {
+
+int Year() { return std::stoi(FeldolgozasiEv); }
+
+}  // namespace
+
+double LastPaymentDateOfYear() { return LastPaymentDate(Year()); }
+
+std::string InYearCondition(const std::string& column) {
+    // The unary plus keeps the value and hides the column from the planner.
+    return "+" + column + " <= :" + kLastPaymentParam;
+}
+
+void BindInYear(db::Query& query) { query.ParamByName(kLastPaymentParam).SetAsDate(LastPaymentDateOfYear()); }
+
+ListSql& InYear(ListSql& sql, const std::string& column) {
+    return sql.Condition(InYearCondition(column))
+        .Bind(kLastPaymentParam, LastPaymentDateOfYear(), db::FieldType::Date);
+}
+
+std::vector<LatePayment> LatePayments(std::optional<int> month,
+                                      const std::function<bool(const std::string& employee)>& of) {
+    ListSql s;
+    s.Line("Select Distinct SF_DGTORZSSZAM, SF_KIFIZDAT From " + ListSql::Table(*DM1->TableSzamfejt));
+    if (month) s.Equal("SF_HONAP", *month);
+    s.Condition(std::string("SF_KIFIZDAT > :") + kLastPaymentParam)
+        .Bind(kLastPaymentParam, LastPaymentDateOfYear(), db::FieldType::Date)
+        .Line("Order By SF_DGTORZSSZAM, SF_KIFIZDAT");
+    db::Query q;
+    q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
+    s.Apply(q);
+    std::vector<LatePayment> late;
+    for (q.Open(); !q.Eof(); q.Next()) {
+        const std::string employee = q.Fields(0).AsString();
+        if (!of || of(employee)) late.push_back({employee, q.Fields(1).AsDateTime()});
+    }
+    return late;
+}
+
+QString LatePaymentsText(const std::vector<LatePayment>& late) {
+    QStringList lines;
+    for (const LatePayment& p : late)
+        lines << QString::fromStdString(LatePaymentLeftOut(p.employee, p.date, Year()));
+    return lines.join('\n');
+}
+
+void TellLatePayments(const std::vector<LatePayment>& late) {
+    if (late.empty()) return;
+    ui::MessageBox(QStringLiteral("Üzenet"), LatePaymentsText(late), ui::Icon::Warning, ui::Ok);
+}

@@ -1,0 +1,44 @@
+// The payroll rows a paper of the processing year leaves out: those paid
+// after its last payment date (core/helpers/PaymentYear.h), saved by an
+// earlier release that took such a date. A paper keeps its rows to the year
+// with one bound condition and names the rest at the end of its run.
+#pragma once
+
+#include <QString>
+#include <compare>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/ListSql.h"
+
+// The processing year's last payment date.
+double LastPaymentDateOfYear();
+
+// The parameter InYearCondition names, bound by BindInYear or InYear.
+inline constexpr char kLastPaymentParam[] = "utolsoKifizetes";
+// "<column> <= :utolsoKifizetes", written so that the planner never takes the
+// payment date's index for it: a paper reads an employee's or a month's rows
+// through the key, and the year's rows are nearly all within the bound.
+std::string InYearCondition(const std::string& column = "SF_KIFIZDAT");
+void BindInYear(db::Query& query);
+// The condition added to a list statement, with its value bound.
+ListSql& InYear(ListSql& sql, const std::string& column = "SF_KIFIZDAT");
+
+struct LatePayment {
+    std::string employee;
+    double date = 0;
+    auto operator<=>(const LatePayment&) const = default;
+};
+// The employees and payment dates of the payroll rows after the last
+// payment date (of the month, when given), each pair once, in that order, of
+// the employees `of` takes (all without it). Read through the index of the
+// payment date or the month: those rows alone, never the year's.
+std::vector<LatePayment> LatePayments(std::optional<int> month = std::nullopt,
+                                      const std::function<bool(const std::string& employee)>& of = {});
+
+// A sentence for each, one a line; empty without any.
+QString LatePaymentsText(const std::vector<LatePayment>& late);
+// The sentences in a message box ("Üzenet"), when there are any.
+void TellLatePayments(const std::vector<LatePayment>& late);
