@@ -80,9 +80,11 @@ ValtozatTerv ValtozasTerve(const db::Table& dolgozo, db::Table& dolgRegi, const 
 // and the marks of the employee's saved months among `erintett` (ascending),
 // which it returns. The record as stored must still be `elozo` and the
 // history rows `elozmenyek` (ElozmenyAllapot when the change began), else
-// DolgozoValtozottKozben and nothing is written. Raises the database layer's
-// error, leaving all of it as it was (the record's values are the table's to
-// restore).
+// DolgozoValtozottKozben and nothing is written. The record's post runs the
+// table's own check under the transaction, after those
+// (db::Table::WhilePostLocked). Raises the database layer's error or the
+// check's, leaving all of it as it was (the record's values are the table's
+// to restore).
 std::vector<int> ValtozasMentese(db::Table& dolgozo, db::Table& dolgRegi, const DolgozoAllapot& elozo,
                                  const std::vector<DolgozoAllapot>& elozmenyek,
                                  const std::vector<int>& erintett);

@@ -22,6 +22,24 @@
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
 
+namespace {
+
+// Whether the file of `table` holds a row whose `field` is `value`, as it
+// holds them now: one row is sought, through the table's key or index (a
+// year's payroll rows of a large company are many), and compared as a Locate
+// compares: texts as they are, an empty value with an empty one.
+bool StoredRowWith(const db::Table& table, const std::string& field, const db::Variant& value) {
+    db::Query q;
+    q.DatabaseName = table.DatabaseName;
+    q.SetSQL("Select 1 From " + db::SqlName(table.TableName) + " Where " + db::SqlName(field) +
+             (value.IsBlank() ? " Is Null" : " = :kod Collate Binary") + " Limit 1");
+    if (!value.IsBlank()) q.ParamByName("kod").SetAsString(value.ToString());
+    q.Open();
+    return !q.Eof();
+}
+
+}  // namespace
+
 MaintenanceForm::MaintenanceForm(db::Table* table, QWidget* parent) : RecordForm(parent) {
     member_.table = table;
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -65,7 +83,8 @@ void MaintenanceForm::AddRecordCode(TDBEdit* edit, QLabel* name, int kind, db::T
                       missing,
                       clickOpens,
                       thirdField,
-                      thirdWidth});
+                      thirdWidth,
+                      !missing.isEmpty()});
 }
 
 void MaintenanceForm::AddSqlRecordCode(TDBEdit* edit, QLabel* name, db::Table* table,
@@ -258,6 +277,8 @@ void MaintenanceForm::Modositas() {
     GombLetilt();
     for (TDBEdit* e : member_.keyEdits) e->setEnabled(false);
     Table().Edit();
+    codesAtEdit_.clear();
+    for (const CodedEdit& c : coded_) codesAtEdit_.push_back(StoredCode(c));
     if (member_.editFocus) member_.editFocus->setFocus();
 }
 
@@ -279,7 +300,22 @@ void MaintenanceForm::Postazas() {
             key.SetAsString(trimmed.toStdString());
     }
     const bool inserted = mode_ == Insert;
-    if (!PostRecord()) return;
+    bool posted;
+    {
+        db::Table& t = Table();
+        const bool checks =
+            std::any_of(coded_.begin(), coded_.end(), [](const CodedEdit& c) { return c.checkedOnSave; });
+        // After the table's own check, if it has one.
+        std::function<void()> was = t.WhilePostLocked;
+        if (checks)
+            t.WhilePostLocked = [this, was] {
+                if (was) was();
+                RefuseDeletedCodes();
+            };
+        os::ScopeGuard restore([&t, &was] { t.WhilePostLocked = std::move(was); });
+        posted = PostRecord();
+    }
+    if (!posted) return;
     if (inserted) AfterInsertPost();
     mode_ = Browse;
     GombEngedelyez();
@@ -290,8 +326,33 @@ bool MaintenanceForm::PostRecord() {
         Table().Post();
     } catch (const db::AbortError&) {
         return false;  // the data module told the user; the record is still typed
+    } catch (const CodeMissing& e) {
+        TellMissingCode(e);
+        return false;
     }
     return true;
+}
+
+MaintenanceForm::CodeMissing::CodeMissing(TDBEdit* edit, const QString& message)
+    : std::runtime_error(message.toStdString()), edit_(edit) {}
+
+void MaintenanceForm::RefuseDeletedCodes() const {
+    for (size_t i = 0; i < coded_.size(); ++i) {
+        const CodedEdit& c = coded_[i];
+        if (!c.checkedOnSave) continue;
+        const std::string code = StoredCode(c);
+        if (code.empty() || (mode_ == Edit && i < codesAtEdit_.size() && code == codesAtEdit_[i])) continue;
+        if (!StoredRowWith(*c.table, c.codeField, db::Variant(code))) throw CodeMissing(c.edit, c.missing);
+    }
+}
+
+void MaintenanceForm::TellMissingCode(const CodeMissing& missing) {
+    ui::ShowMessage(QString::fromStdString(missing.what()));
+    TDBEdit* edit = missing.Edit();
+    if (member_.pages)
+        for (int i = 0; i < member_.pages->count(); ++i)
+            if (member_.pages->widget(i)->isAncestorOf(edit)) member_.pages->setCurrentIndex(i);
+    edit->setFocus();
 }
 
 void MaintenanceForm::Megsem() {
@@ -383,18 +444,7 @@ void MaintenanceForm::DeleteChecked(db::Table* rows, const std::string& field, c
 bool MaintenanceForm::InUse() {
     for (const Member::Reference& ref : member_.references) {
         const std::vector<std::string> key = db::Dataset::SplitFieldNames(Table().KeyFieldNames());
-        const db::Variant code = Table().FieldByName(key.front()).Value();
-        // One row is sought, through the table's key or index (a year's
-        // payroll rows of a large company are many), and compared as a
-        // Locate compares: texts as they are, an empty value with an empty one.
-        db::Query q;
-        q.DatabaseName = ref.table->DatabaseName;
-        const std::string field = db::SqlName(ref.field);
-        q.SetSQL("Select 1 From " + db::SqlName(ref.table->TableName) + " Where " + field +
-                 (code.IsBlank() ? " Is Null" : " = :kod Collate Binary") + " Limit 1");
-        if (!code.IsBlank()) q.ParamByName("kod").SetAsString(code.ToString());
-        q.Open();
-        if (!q.Eof()) return true;
+        if (StoredRowWith(*ref.table, ref.field, Table().FieldByName(key.front()).Value())) return true;
     }
     return false;
 }
@@ -464,6 +514,11 @@ const MaintenanceForm::CodedEdit* MaintenanceForm::Coded(const QObject* edit) co
     for (const CodedEdit& c : coded_)
         if (c.edit == edit) return &c;
     return nullptr;
+}
+
+std::string MaintenanceForm::StoredCode(const CodedEdit& coded) {
+    const db::Field* f = coded.edit->Field();
+    return f ? QString::fromStdString(f->AsString()).trimmed().toStdString() : std::string();
 }
 
 void MaintenanceForm::DBEditClick(const CodedEdit& coded) {

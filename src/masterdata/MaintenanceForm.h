@@ -13,7 +13,9 @@
 // Coded edits (AddValueSetCode, AddRecordCode) hold a code of the value-set
 // table or of another master table: a click (where allowed) or F2 opens its
 // pick list, leaving it with an unknown code shows the member's message and
-// empties it, and Frissit shows the code's name in the label beside it.
+// empties it, and Frissit shows the code's name in the label beside it. A
+// code of a master table whose delete its rows guard is looked up again by
+// Rögzítés, under the save's lock (RefuseDeletedCodes).
 #pragma once
 
 #include <QDialog>
@@ -21,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -114,13 +117,17 @@ protected:
     void AddValueSetCode(TDBEdit* edit, QLabel* name, const std::string& type);
     // An edit holding the key of another master table, picked from the list
     // of `kind`, its name from `nameField`; `missing` is shown for an unknown
-    // code (empty: an unknown code is left as it is, its name empty).
+    // code (empty: an unknown code is left as it is, its name empty). Such a
+    // table's delete is refused while a row names the code, so a code with a
+    // message is also looked up when the record is saved.
     void AddRecordCode(TDBEdit* edit, QLabel* name, int kind, db::Table* table, const std::string& codeField,
                        int codeWidth, const std::string& nameField, int nameWidth, const QString& missing,
                        bool clickOpens, const std::string& thirdField = {}, int thirdWidth = 0);
     // An edit holding the key of another master table, picked from the SQL
     // pick list over that table (created for the form's lifetime). An empty
     // `missing` leaves an unknown code unchecked: only its name stays empty.
+    // Checked on leaving only: that table (the pension funds) is kept in a
+    // grid whose delete no row guards.
     void AddSqlRecordCode(TDBEdit* edit, QLabel* name, db::Table* table, const std::string& codeField,
                           int codeWidth, const std::string& nameField, int nameWidth, const QString& missing);
 
@@ -149,8 +156,30 @@ protected:
     // record, before the key is trimmed and the record posted.
     virtual void BeforePost() {}
     // Posts the typed record; false leaves it typed, the user told why. The
-    // default posts the member's table.
+    // default posts the member's table. Every post of the member's table
+    // while it runs first refuses a deleted code (RefuseDeletedCodes).
     virtual bool PostRecord();
+    // A coded edit's code (one checked on saving) that is not stored in its
+    // table: another workstation deleted it since it was typed. Nothing was
+    // written.
+    class CodeMissing : public std::runtime_error {
+    public:
+        CodeMissing(TDBEdit* edit, const QString& message);
+        TDBEdit* Edit() const { return edit_; }
+
+    private:
+        TDBEdit* edit_;
+    };
+    // Raises CodeMissing for the first coded edit, among those whose table's
+    // delete the rows guard (AddRecordCode with a message), whose code is
+    // not in its table as the file holds it now: on a new record each code,
+    // on a changed one each code other than the record's when the change
+    // began. Run under the save's lock on the member's table, which such a
+    // delete takes too (Member::references), so the two exclude each other.
+    void RefuseDeletedCodes() const;
+    // Tells the refusal as leaving the edit would ("Munkahely nem
+    // létezik!"), and puts the focus into the edit, whose code stays as typed.
+    void TellMissingCode(const CodeMissing& missing);
     // A new record was posted; the form goes back to browsing afterwards.
     virtual void AfterInsertPost() {}
     // Enter in an edit whose tag is neither 0 nor the save tag.
@@ -205,8 +234,12 @@ private:
         bool clickOpens;
         std::string thirdField = {};  // a third column of the pick list
         int thirdWidth = 0;
+        bool checkedOnSave = false;  // RefuseDeletedCodes
     };
     const CodedEdit* Coded(const QObject* edit) const;
+    // The code the record holds in the edit's field, trimmed as its exit
+    // check trims it.
+    static std::string StoredCode(const CodedEdit& coded);
     // The pick list of a coded edit (click or F2 while typing).
     void DBEditClick(const CodedEdit& coded);
     // The exit check of a coded edit.
@@ -223,6 +256,8 @@ private:
     QGridLayout* page_ = nullptr;
     std::vector<QWidget*> built_;  // AddBuilt's, in their tables' order
     std::vector<CodedEdit> coded_;
+    // The codes of coded_ when the change of the record began.
+    std::vector<std::string> codesAtEdit_;
     bool keyPreview_ = true;
     bool created_ = false;
     TKivalasztSQLForm* sqlPick_ = nullptr;

@@ -890,6 +890,8 @@ bool TTorzskezDolgozoForm::PostRecord() {
         const bool told = dynamic_cast<const db::AbortError*>(&e) != nullptr;
         // Another workstation's save meanwhile: said as such, not as a failure.
         const bool kozben = dynamic_cast<const DolgozoValtozottKozben*>(&e) != nullptr;
+        // A code deleted there meanwhile: said as leaving its edit says it.
+        const auto* hianyzik = dynamic_cast<const CodeMissing*>(&e);
         const auto kozbenUzenet = [&e] {
             ui::MessageBox(QStringLiteral("Üzenet"), QString::fromStdString(e.what()), ui::Icon::Warning,
                            ui::Ok);
@@ -905,6 +907,8 @@ bool TTorzskezDolgozoForm::PostRecord() {
         for (const auto& [name, value] : beirt) t.FieldByName(name).SetValue(value);
         if (kozben)
             kozbenUzenet();
+        else if (hianyzik)
+            TellMissingCode(*hianyzik);
         else if (!told)
             ui::MessageBox(
                 QStringLiteral("Üzenetkezelő"),

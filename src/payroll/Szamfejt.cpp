@@ -946,8 +946,6 @@ void TSzamfejtForm::BitBtnClick(int tag) {
                     run_->rows.Assign(std::move(rows));
                     tables_.Unfilter(*DM1->TableSzamfejt);
                     const std::vector<payroll::SzamfejtRow> startedFrom = payroll::SavedMonthRows(*ctx_);
-                    // Compared before the transaction, which does not hold them.
-                    loader_->RefuseInputsChanged(run_->Context());
                     payroll::SaveRun(*run_, *DM1->TableSzamfejt, &startedFrom, [&](db::Table& t) {
                         UjraszamolandoJeloles(t, employee, erintett.honapok, erintett.alapok,
                                               erintett.visszavont);

@@ -16,6 +16,7 @@
 #include "support/ActiveWindow.h"
 #include "support/CompanyFixture.h"
 #include "support/DialogTest.h"
+#include "support/GuardedDelete.h"
 
 namespace {
 
@@ -324,4 +325,59 @@ TEST_F(MaintenanceTest, AWorkplaceNeedsAnExistingPaymentPlace) {
     form->BitBtn11->click();
     EXPECT_EQ(dm->TableMhely->FieldByName("MH_KHKOD").AsString(), "2");
     EXPECT_EQ(dm->TableMhely->FieldByName("MH_KOD").AsString(), "7");
+}
+
+// A workplace is never stored on a payment place another workstation deleted
+// meanwhile, whenever the delete comes: either Rögzítés is refused as leaving
+// the field would refuse the code, the workplace still typed and then saved
+// on another payment place, or the delete is refused, the workplace naming
+// the place.
+TEST_F(MaintenanceTest, AWorkplaceIsNeverSavedOnAPaymentPlaceDeletedMeanwhile) {
+    AddPaymentPlaces({"000100"});
+    const testsupport::GuardedDelete deletePlace{
+        dm->TableKifhely->TableName, "KH_KOD", "", "", {{dm->TableMhely->TableName, "MH_KHKOD"}}};
+    using Moment = testsupport::DeleteMoment;
+    int n = 0;
+    for (Moment moment :
+         {Moment::BeforeTheSave, Moment::WhileTheSaveWaits, Moment::WhileTheSaveHoldsItsLock}) {
+        SCOPED_TRACE(++n);
+        const std::string place = "00020" + std::to_string(n), workplace = "00000" + std::to_string(n);
+        AddPaymentPlaces({place.c_str()});
+        auto form = Open<TTorzskezMhelyForm>();
+        form->BitBtn5->click();
+        QTest::keyClicks(form->MH_KOD, QString::fromStdString(workplace));
+        QTest::keyClicks(form->MH_NEV, "Raktar");
+        form->MH_KHKOD->setFocus();
+        QTest::keyClicks(form->MH_KHKOD, QString::fromStdString(place));
+        form->MH_MUNKSZAM->setFocus();  // the code is checked on leaving, and is there
+        const bool refused = moment != Moment::WhileTheSaveHoldsItsLock;
+        const size_t shown = dialogs.Shown().size();
+        const std::string said =
+            testsupport::SaveBesideDelete(deletePlace, place, *dm->TableMhely, moment, [&] {
+                dialogs.Answer(ui::Yes);
+                if (refused) dialogs.Answer(ui::Ok);
+                form->BitBtn11->click();
+            });
+        EXPECT_EQ(said, refused ? "deleted" : "in use");
+        ASSERT_EQ(dialogs.Shown().size(), shown + (refused ? 2 : 1));
+        if (refused) {
+            EXPECT_EQ(dialogs.Shown().back().text, "Kifizetőhely nem létezik!");
+            EXPECT_EQ(form->Mode(), 1);
+            EXPECT_EQ(Focused(), "MH_KHKOD");
+            EXPECT_EQ(form->MH_KHKOD->Text().toStdString(), place);
+            EXPECT_EQ(form->MH_NEV->Text(), "Raktar");
+            // Saved once another payment place is typed.
+            testsupport::Erase(form->MH_KHKOD);
+            QTest::keyClicks(form->MH_KHKOD, "000100");
+            dialogs.Answer(ui::Yes);
+            form->BitBtn11->click();
+        }
+        EXPECT_EQ(form->Mode(), 0);
+        db::Table mh;
+        mh.DatabaseName = AktualisAlias;
+        mh.TableName = dm->TableMhely->TableName;
+        mh.Open();
+        ASSERT_TRUE(mh.Locate("MH_KOD", db::Variant(workplace)));
+        EXPECT_EQ(mh.FieldByName("MH_KHKOD").AsString(), refused ? "000100" : place);
+    }
 }

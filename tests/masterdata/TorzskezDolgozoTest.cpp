@@ -40,6 +40,7 @@
 #include "support/ActiveWindow.h"
 #include "support/CompanyFixture.h"
 #include "support/DialogTest.h"
+#include "support/GuardedDelete.h"
 #include "support/ListFixture.h"
 #include "support/TestCompany.h"
 
@@ -1361,6 +1362,75 @@ TEST_F(DolgozoTest, APostRefusedUnderASaveOverSeveralTablesIsToldAfterItsRollbac
     EXPECT_EQ(dialogs.Text(0), "Ez a rekord már szerepel a nyilvántartásban!");
     EXPECT_TRUE(backupRan);
     EXPECT_EQ(mh.RecordCount(), 1);
+}
+
+// An employee is never stored on a workplace another workstation deleted
+// meanwhile (his rows would carry no payment place), new or changed,
+// whenever the delete comes: either Rögzítés is refused as leaving the field
+// would refuse the code, the record still typed and then saved on another
+// workplace, or the delete is refused. A code the record held already is not
+// looked up again: an employee left on a workplace that is gone is saved.
+TEST_F(DolgozoTest, AnEmployeeIsNeverSavedOnAWorkplaceDeletedMeanwhile) {
+    AddWorkplace();
+    AddEmployee("1", "Kiss Anna");
+    enginetest::WriteRows(AktualisAlias, "MHely_001", {{"MH_KOD", "MH_NEV"}, {"000003", "Raktár"}});
+    const testsupport::GuardedDelete deleteWorkplace{
+        "MHely_001", "MH_KOD", "", "", {{"Dolgozo_001", "DG_MHKOD"}}};
+    using Moment = testsupport::DeleteMoment;
+    int n = 0;
+    for (bool changed : {false, true})
+        for (Moment moment :
+             {Moment::BeforeTheSave, Moment::WhileTheSaveWaits, Moment::WhileTheSaveHoldsItsLock}) {
+            SCOPED_TRACE(std::to_string(++n) + (changed ? " changed" : " new"));
+            // A workplace of its own: one an earlier case saved stays in use.
+            const std::string workplace = "00002" + std::to_string(n);
+            enginetest::WriteRows(AktualisAlias, "MHely_001",
+                                  {{"MH_KOD", "MH_NEV"}, {workplace, "Telephely"}});
+            enginetest::WriteRows(AktualisAlias, "Dolgozo_001",
+                                  {{"DG_TORZSSZAM", "DG_MHKOD"}, {"1", "000001"}});
+            const std::string id = changed ? "1" : "10" + std::to_string(n);
+            auto form = Open();
+            if (changed) {
+                ASSERT_TRUE(dm->TableDolgozo->Locate("DG_TORZSSZAM", db::Variant("1")));
+                form->BitBtn6->click();
+            } else {
+                StartNew(*form, id.c_str());
+            }
+            Type(*form, form->DG_MHKOD, workplace.c_str());  // checked on leaving, and there
+            const bool refused = moment != Moment::WhileTheSaveHoldsItsLock;
+            const std::string said =
+                testsupport::SaveBesideDelete(deleteWorkplace, workplace, *dm->TableDolgozo, moment,
+                                              [&] { Save(*form, refused ? ui::Ok : -1, changed); });
+            EXPECT_EQ(said, refused ? "deleted" : "in use");
+            if (refused) {
+                EXPECT_EQ(dialogs.Shown().back().text, "Munkahely nem létezik!");
+                EXPECT_EQ(form->Mode(), changed ? 2 : 1);
+                EXPECT_EQ(form->PageControl1->currentWidget(), form->DG_MHKOD->parentWidget());
+                EXPECT_EQ(QApplication::focusWidget(), form->DG_MHKOD);
+                EXPECT_EQ(form->DG_MHKOD->Text().toStdString(), workplace);
+                EXPECT_EQ(Value("DG_NEV"), "Kiss Anna");
+                // Saved once another workplace is typed.
+                Type(*form, form->DG_MHKOD, "000003");
+                Save(*form, -1, changed);
+            }
+            EXPECT_EQ(form->Mode(), 0);
+            db::Table t;
+            t.DatabaseName = AktualisAlias;
+            t.TableName = "Dolgozo_001";
+            t.Open();
+            ASSERT_TRUE(t.Locate("DG_TORZSSZAM", db::Variant(id)));
+            EXPECT_EQ(t.FieldByName("DG_MHKOD").AsString(), refused ? "000003" : workplace);
+        }
+
+    enginetest::WriteRows(AktualisAlias, "Dolgozo_001", {{"DG_TORZSSZAM", "DG_MHKOD"}, {"1", "000009"}});
+    auto form = Open();
+    ASSERT_TRUE(dm->TableDolgozo->Locate("DG_TORZSSZAM", db::Variant("1")));
+    form->BitBtn6->click();
+    Type(*form, form->DG_NEV, "Kiss Anna Maria");
+    Save(*form, -1, true);
+    EXPECT_EQ(form->Mode(), 0);
+    EXPECT_EQ(Value("DG_NEV"), "Kiss Anna Maria");
+    EXPECT_EQ(Value("DG_MHKOD"), "000009");
 }
 
 TEST_F(DolgozoTest, EnterWalksTheTabsByTag) {

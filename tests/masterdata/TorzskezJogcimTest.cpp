@@ -15,10 +15,15 @@
 
 #include "controls/DBControls.h"
 #include "core/Kivalaszt.h"
+#include "payroll/engine/Pipeline.h"
+#include "payroll/engine/RunLoader.h"
+#include "platform/os/DayNumber.h"
 #include "support/ActiveWindow.h"
 #include "support/AppErrors.h"
 #include "support/CompanyFixture.h"
 #include "support/DialogTest.h"
+#include "support/NoSyncVfs.h"
+#include "support/TestCompany.h"
 
 namespace {
 
@@ -451,5 +456,126 @@ TEST_F(JogcimTest, APlacementTheDeclarationCannotKeepIsRefused) {
         EXPECT_EQ(Focused(), "JC_HAVIBEVSOR");
         EXPECT_EQ(stored(), "");
         form->BitBtn9->click();
+    }
+}
+
+// A pay item deleted here while another workstation saves a month that pays
+// it: whichever of the two takes the payroll table first, the other is
+// refused, and no saved row names an item that is gone. The payroll
+// workstation is a process of its own that loads and computes April, then
+// saves it when told; the delete is this form's. Moments: the delete
+// commits before the save begins, or while the save waits for its locks;
+// the save holds its lock while the delete waits, or has ended before it.
+TEST_F(JogcimTest, APayItemDeletedAroundAPayrollSaveThatPaysItNeverLeavesARowOfIt) {
+    enginetest::WriteParameters(AktualisAlias, "Ertekkeszlet_001");
+    enginetest::WriteRows(AktualisAlias, "MHely_001",
+                          {{"MH_KOD", "MH_NEV", "MH_KHKOD"}, {"000001", "Iroda", "000100"}});
+    // clang-format off
+    enginetest::WriteRows(AktualisAlias, "Dolgozo_001", {
+        {"DG_TORZSSZAM", "DG_NEV",    "DG_MHKOD", "DG_BELEPDAT", "DG_BERFORM", "DG_ALKMIN", "DG_ALAPBER", "DG_NAPIKOTORA"},
+        {"00000000006",  "Új Belépő", "000001",   "2019.01.02",  "1",          "1",         "240000",     "8"}});
+    // clang-format on
+    const char* const employee = "00000000006";
+    const double paid = os::EncodeDate(2019, 5, 10);
+    const auto stored = [](const char* table, const char* field, const char* code) {
+        db::Table t;
+        t.DatabaseName = AktualisAlias;
+        t.TableName = table;
+        t.Open();
+        int n = 0;
+        for (t.First(); !t.Eof(); t.Next()) n += t.FieldByName(field).AsString() == code;
+        return n;
+    };
+    enum Moment { kBeforeTheSave, kWhileTheSaveWaits, kWhileTheSaveHoldsItsLock, kAfterTheSave };
+    const char* const names[] = {"before the save", "while the save waits", "while the save holds its lock",
+                                 "after the save"};
+    for (Moment moment : {kBeforeTheSave, kWhileTheSaveWaits, kWhileTheSaveHoldsItsLock, kAfterTheSave}) {
+        SCOPED_TRACE(names[moment]);
+        // Items 120 and 275 standing, April not saved.
+        enginetest::WriteCatalogue(AktualisAlias, "Jogcim_001");
+        // clang-format off
+        enginetest::WriteRows(AktualisAlias, "RJogcim_001", {
+            {"RJ_DGTORZSSZAM", "RJ_JCKOD", "RJ_SORSZAM", "RJ_OSSZEG", "RJ_DGNEV"},
+            {employee,         "120",      "1",          "25000",     "Új Belépő"},
+            {employee,         "275",      "1",          "12000",     "Új Belépő"}});
+        // clang-format on
+        {
+            db::Table payroll;
+            payroll.DatabaseName = AktualisAlias;
+            payroll.TableName = "Szamfejt_001";
+            payroll.Open();
+            payroll.EmptyTable();
+        }
+        testsupport::PausedProcess saving([&](const std::function<void()>& pause) -> std::string {
+            payroll::RunLoader loader({AktualisAlias, ElozoEviAlias, "001", 2019});
+            const payroll::RunContext ctx = loader.Load(employee, 4, paid);
+            payroll::PayrollRun run(ctx);
+            payroll::Szamf(run);
+            if (run.rows.FindStandingItemRow("275", 1) < 0) return "275 not computed";
+            pause();
+            if (moment == kWhileTheSaveWaits) testsupport::WhenWaitingForALock(pause);
+            db::Table t;
+            t.DatabaseName = AktualisAlias;
+            t.TableName = "Szamfejt_001";
+            payroll::SaveRun(run, t, nullptr, [&](db::Table&) {
+                if (moment == kWhileTheSaveHoldsItsLock) pause();
+            });
+            return "saved";
+        });
+        ASSERT_TRUE(saving.Paused());
+
+        auto form = Open();
+        db::Table& t = *dm->TableJogcim;
+        ASSERT_TRUE(t.Locate("JC_KOD", db::Variant("275")));
+        std::string saved;
+        switch (moment) {
+            case kBeforeTheSave:
+                dialogs.Answer(ui::Yes);
+                form->BitBtn7->click();
+                saved = saving.Go();
+                break;
+            case kWhileTheSaveWaits: {
+                // Under the delete's transaction, once the item is gone:
+                // the save starts and waits for the payroll table.
+                const db::Dataset::Event was = t.AfterDelete;
+                bool waits = false;
+                t.AfterDelete = [&](db::Dataset& d) {
+                    if (was) was(d);
+                    waits = saving.GoOn();
+                };
+                dialogs.Answer(ui::Yes);
+                form->BitBtn7->click();
+                t.AfterDelete = was;
+                EXPECT_TRUE(waits);
+                saved = saving.Go();
+                break;
+            }
+            case kWhileTheSaveHoldsItsLock:
+                ASSERT_TRUE(saving.GoOn());
+                testsupport::WhenWaitingForALock([&] { saved = saving.Go(); });
+                dialogs.Answer(ui::Yes).Answer(ui::Ok);
+                form->BitBtn7->click();
+                testsupport::WhenWaitingForALock(nullptr);
+                break;
+            case kAfterTheSave:
+                saved = saving.Go();
+                dialogs.Answer(ui::Ok);
+                form->BitBtn7->click();
+                break;
+        }
+        const bool deleted = moment == kBeforeTheSave || moment == kWhileTheSaveWaits;
+        EXPECT_EQ(saved, deleted
+                             ? "error: A(z) 275 kódú jogcím (Utazási költségtérítés) adatait a számfejtés "
+                               "megkezdése óta egy másik munkaállomás módosította, ezért a számfejtés nem "
+                               "került rögzítésre!"
+                             : "saved");
+        if (!deleted) {
+            EXPECT_EQ(dialogs.Shown().back().text,
+                      "A jogcím nem törölhető! A számfejtett állományban szerepel!");
+        }
+        EXPECT_EQ(stored("Jogcim_001", "JC_KOD", "275"), deleted ? 0 : 1);
+        EXPECT_EQ(stored("RJogcim_001", "RJ_JCKOD", "275"), deleted ? 0 : 1);
+        EXPECT_EQ(stored("Szamfejt_001", "SF_JCKOD", "275"), deleted ? 0 : 1);
+        EXPECT_EQ(stored("Szamfejt_001", "SF_DGTORZSSZAM", employee) > 0, !deleted);
     }
 }

@@ -15,6 +15,8 @@
 #include "support/ActiveWindow.h"
 #include "support/CompanyFixture.h"
 #include "support/DialogTest.h"
+#include "support/GuardedDelete.h"
+#include "support/TestCompany.h"
 
 namespace {
 
@@ -189,4 +191,70 @@ TEST_F(RJogcimTest, EnterWalksTheTabsByTag) {
     EXPECT_EQ(Focused(), "RJ_GYUJTO");  // Rögzítés is not enabled yet
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_EQ(form->Mode(), 0);
+}
+
+// A standing item is never stored on a pay item another workstation deleted
+// meanwhile (its amount would silently go unpaid), whenever the delete
+// comes: either Rögzítés is refused as leaving the field would refuse the
+// code, the item still typed and then saved on another code, or the save
+// comes first and the delete takes the new item with its pay item.
+TEST_F(RJogcimTest, AStandingItemIsNeverSavedOnAPayItemDeletedMeanwhile) {
+    const testsupport::GuardedDelete deleteItem{dm->TableJogcim->TableName,
+                                                "JC_KOD",
+                                                dm->TableRJogcim->TableName,
+                                                "RJ_JCKOD",
+                                                {{dm->TableSzamfejt->TableName, "SF_JCKOD"}}};
+    const auto items = [this] {
+        std::vector<std::string> out;
+        db::Table rj;
+        rj.DatabaseName = AktualisAlias;
+        rj.TableName = dm->TableRJogcim->TableName;
+        rj.Open();
+        for (; !rj.Eof(); rj.Next())
+            out.push_back(rj.FieldByName("RJ_JCKOD").AsString() + "/" +
+                          rj.FieldByName("RJ_SORSZAM").AsString());
+        return out;
+    };
+    using Moment = testsupport::DeleteMoment;
+    int n = 0;
+    std::vector<std::string> expected;
+    for (Moment moment :
+         {Moment::BeforeTheSave, Moment::WhileTheSaveWaits, Moment::WhileTheSaveHoldsItsLock}) {
+        SCOPED_TRACE(++n);
+        enginetest::WriteRows(AktualisAlias, dm->TableJogcim->TableName,
+                              {{"JC_KOD", "JC_NEV"}, {"275", "Utazási költségtérítés"}});
+        auto form = Open();
+        form->BitBtn5->click();
+        QTest::keyClicks(form->RJ_DGTORZSSZAM, "00000000001");
+        QTest::keyClick(form->RJ_DGTORZSSZAM, Qt::Key_Return);
+        QTest::keyClicks(form->RJ_JCKOD, "275");
+        form->RJ_SORSZAM->setFocus();  // the code is checked on leaving, and is there
+        testsupport::Erase(form->RJ_SORSZAM);
+        QTest::keyClicks(form->RJ_SORSZAM, QString::number(n));
+        QTest::keyClicks(form->RJ_OSSZEG, "12000");
+        const bool refused = moment != Moment::WhileTheSaveHoldsItsLock;
+        const std::string said =
+            testsupport::SaveBesideDelete(deleteItem, "275", *dm->TableRJogcim, moment, [&] {
+                dialogs.Answer(ui::Yes);
+                if (refused) dialogs.Answer(ui::Ok);
+                form->BitBtn11->click();
+            });
+        EXPECT_EQ(said, "deleted");
+        if (refused) {
+            EXPECT_EQ(dialogs.Shown().back().text, "Ilyen kód nem létezik!");
+            EXPECT_EQ(form->Mode(), 1);
+            EXPECT_EQ(form->PageControl1->currentIndex(), 0);
+            EXPECT_EQ(Focused(), "RJ_JCKOD");
+            EXPECT_EQ(form->RJ_JCKOD->Text(), "275");
+            EXPECT_EQ(Value("RJ_OSSZEG"), "12000");
+            // Saved once another code is typed.
+            testsupport::Erase(form->RJ_JCKOD);
+            QTest::keyClicks(form->RJ_JCKOD, "210");
+            dialogs.Answer(ui::Yes);
+            form->BitBtn11->click();
+            expected.push_back("210/" + std::to_string(n));
+        }
+        EXPECT_EQ(form->Mode(), 0);
+        EXPECT_EQ(items(), expected) << "no item of 275";
+    }
 }

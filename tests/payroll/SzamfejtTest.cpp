@@ -30,6 +30,7 @@
 #include "platform/ui/DatasetGrid.h"
 #include "support/ActiveWindow.h"
 #include "support/DialogTest.h"
+#include "support/GuardedDelete.h"
 #include "support/OwnerWithdrawal.h"
 #include "support/TestCompany.h"
 
@@ -513,6 +514,33 @@ TEST_F(SzamfejtTest, APayItemChangedElsewhereSinceTheRunWasLoadedRefusesTheSave)
     form->BitBtn11->click();
     EXPECT_FALSE(form->SzamfejtesFolyamatban);
     EXPECT_TRUE(Has(Saved("00001"), "100/1/300000"));
+}
+
+// An employee another workstation deleted, his standing items with him, as
+// its employee form deletes, while his month is open here: the save names
+// the delete (not the standing items that went with him), writes nothing and
+// loads nothing again, there being nothing to load.
+TEST_F(SzamfejtTest, AnEmployeeDeletedElsewhereWhileHisMonthIsOpenIsNamedAsDeletedAndNotReloaded) {
+    WriteRows(AktualisAlias, "RJogcim_001",
+              {{"RJ_DGTORZSSZAM", "RJ_JCKOD", "RJ_SORSZAM", "RJ_OSSZEG"}, {"00003", "120", "1", "25000"}});
+    auto form = Open();
+    Start(form->MaskEdit4, "00003");
+    ASSERT_TRUE(form->SzamfejtesFolyamatban);
+    const std::vector<std::string> computed = Shown(*form);
+    const testsupport::GuardedDelete employee{
+        "Dolgozo_001", "DG_TORZSSZAM", "RJogcim_001", "RJ_DGTORZSSZAM", {{"Szamfejt_001", "SF_DGTORZSSZAM"}}};
+    ASSERT_EQ(employee.Run("00003"), "deleted");
+
+    const size_t shown = dialogs.Shown().size();
+    dialogs.Answer(ui::Ok);
+    form->BitBtn11->click();
+    ASSERT_EQ(dialogs.Shown().size(), shown + 1);
+    EXPECT_EQ(dialogs.Text(shown),
+              "A(z) 00003 törzsszámú dolgozó (Harmadik Cili) adatait a számfejtés megkezdése óta egy másik "
+              "munkaállomás törölte, ezért a számfejtés nem került rögzítésre!");
+    EXPECT_TRUE(Saved("00003").empty());
+    EXPECT_TRUE(form->SzamfejtesFolyamatban);
+    EXPECT_EQ(Shown(*form), computed) << "nothing loaded again";
 }
 
 // Two workstations open an employee's February before either saves, on one

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <mutex>
+#include <utility>
 
 namespace testsupport {
 namespace {
@@ -69,6 +70,16 @@ int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* f, int flags, int* ou
 // A deleted journal's folder is not synced either.
 int Delete(sqlite3_vfs* vfs, const char* name, int) { return Real(vfs)->xDelete(Real(vfs), name, 0); }
 
+std::function<void()>& LockWaitStep() {
+    static std::function<void()> step;
+    return step;
+}
+
+int Sleep(sqlite3_vfs* vfs, int us) {
+    if (std::function<void()> step = std::exchange(LockWaitStep(), nullptr)) step();
+    return Real(vfs)->xSleep(Real(vfs), us);
+}
+
 }  // namespace
 
 void SkipDatabaseSyncs() {
@@ -98,7 +109,7 @@ void SkipDatabaseSyncs() {
         vfs.xRandomness = [](sqlite3_vfs* v, int n, char* out) {
             return Real(v)->xRandomness(Real(v), n, out);
         };
-        vfs.xSleep = [](sqlite3_vfs* v, int us) { return Real(v)->xSleep(Real(v), us); };
+        vfs.xSleep = Sleep;
         vfs.xCurrentTime = [](sqlite3_vfs* v, double* out) { return Real(v)->xCurrentTime(Real(v), out); };
         vfs.xGetLastError = [](sqlite3_vfs* v, int n, char* out) {
             return Real(v)->xGetLastError(Real(v), n, out);
@@ -121,5 +132,7 @@ void SkipDatabaseSyncs() {
         sqlite3_vfs_register(&vfs, 1);
     });
 }
+
+void WhenWaitingForALock(std::function<void()> then) { LockWaitStep() = std::move(then); }
 
 }  // namespace testsupport

@@ -5,6 +5,8 @@
 // needs none. Only test executables link it: the program keeps its syncs.
 #pragma once
 
+#include <functional>
+
 namespace testsupport {
 
 // Makes the no-sync file system SQLite's default for this process (once;
@@ -13,5 +15,11 @@ void SkipDatabaseSyncs();
 
 // The name under which it is registered.
 inline constexpr const char* kNoSyncVfs = "tavrina-test-nosync";
+
+// Runs `then` once, the next time a connection of this process sleeps while
+// it waits for another's lock (the engine's wait between its tries), before
+// that sleep: a test so acts while it knows a save or a delete is waiting.
+// Empty: none.
+void WhenWaitingForALock(std::function<void()> then);
 
 }  // namespace testsupport

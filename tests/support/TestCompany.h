@@ -203,7 +203,6 @@ inline void RunAndSave(const payroll::RunLoader& loader, db::Table& payroll, con
     ctx.HonapSzamfejtve = payroll::MonthAlreadyComputed(ctx);
     payroll::PayrollRun run(ctx);
     payroll::Szamf(run);
-    loader.RefuseInputsChanged(run.Context());
     payroll::SaveRun(run, payroll);
 }
 

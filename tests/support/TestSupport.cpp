@@ -166,6 +166,14 @@ PausedProcess::~PausedProcess() {
     if (from_ >= 0) close(from_);
 }
 
+bool PausedProcess::GoOn() {
+    if (pid_ <= 0 || ended_) return false;
+    char c = 0;
+    paused_ = write(go_, "g", 1) == 1 && read(from_, &c, 1) == 1 && c == 'p';
+    ended_ = c == 'r';
+    return paused_;
+}
+
 std::string PausedProcess::Go() {
     if (pid_ <= 0) return "error: no process";
     if (!ended_) (void)!write(go_, "g", 1);

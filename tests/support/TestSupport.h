@@ -100,6 +100,9 @@ public:
     PausedProcess& operator=(const PausedProcess&) = delete;
     // True once `work` called `pause`; false when it ended or failed before.
     bool Paused() const { return paused_; }
+    // Lets it go on to its next call of `pause`: true once it paused there,
+    // false when it ended first (Go gives what it returned).
+    bool GoOn();
     // Lets it go on and waits for its end: what `work` returned, or
     // "error: " and the message of what it threw.
     std::string Go();

@@ -326,6 +326,9 @@ void SaveRun(const PayrollRun& run, db::Table& payrollTable, const std::vector<S
     if (!wasOpen) payrollTable.Open();
     payrollTable.CheckBrowseMode();
     if (employeeTables) RefuseEmployeeChanged(ctx, *employeeTables);
+    // The inputs after the employee (a deleted one is named as such), under
+    // the locks: a delete that committed while the save waited is seen.
+    if (ctx.refuseInputsChanged) ctx.refuseInputsChanged(ctx);
     // Only the employee's rows of the month are read, through the table's
     // key, and under the transaction's lock: those another workstation saved
     // since are among the rows replaced (or compared), and a save costs what

@@ -71,7 +71,8 @@ private:
 // An input of the run (a pay item, the employee's standing items, the
 // company's row, the employee's workplace, the calendar, the value set's
 // parameters the run asked for) is no longer as the run read it: another
-// workstation changed it meanwhile (RunLoader::RefuseInputsChanged).
+// workstation changed it meanwhile (RunLoader::RefuseInputsChanged, asked
+// by the save).
 class InputChangedMeanwhileError : public std::runtime_error {
 public:
     // `subject` as the sentence starts: "A naptárat", "A cég adatait" ...
@@ -97,7 +98,9 @@ std::optional<db::FileStamp> HistoryStamp(const EmployeeTables& tables);
 // save with SavedMeanwhileError, writing nothing; so does an employee record
 // or history changed since the run's loader read them, with
 // EmployeeChangedMeanwhileError (checked under the same transaction, which
-// also holds those tables). `alsoSaves`, when given,
+// also holds those tables), and then an input the loader finds changed
+// (RunContext::refuseInputsChanged), with InputChangedMeanwhileError.
+// `alsoSaves`, when given,
 // writes what else the save decides (the marks it puts on other months)
 // through the payroll table in the same transaction: all of it or none.
 void SaveRun(const PayrollRun& run, db::Table& payrollTable,

@@ -99,6 +99,12 @@ struct RunContext {
     // refuses a run whose inputs another workstation changed since. None: a
     // context made by hand, nothing to compare.
     std::shared_ptr<const RunInputsAsRead> inputsAsRead;
+    // The check of the loader that loaded the context, set at the load
+    // (RunLoader::RefuseInputsChanged): the save calls it under its locks,
+    // so a change that commits while the save waits for them is seen. The
+    // context must not outlive its loader (a save of one that does is
+    // refused as a fault). Empty: a context made by hand, nothing to compare.
+    std::function<void(const RunContext&)> refuseInputsChanged;
     // The employee's saved rows of the year, every month and payment date:
     // the run's month whole, the other months' rows with their key and the
     // amounts a run reads of them (RunLoader), nothing else of them.

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "payroll/engine/AbsenceFee.h"
@@ -215,6 +216,7 @@ RunLoader::RunLoader(RunLoaderSettings settings)
     for (const auto& table : t) table->RecordCount();
     RefreshInputs();
     employeeTables_ = EmployeeTablesOf(alias, employees_->TableName, "DolgRegi" + suffix);
+    self_ = std::make_shared<const RunLoader*>(this);
 }
 
 RunLoader::~RunLoader() = default;
@@ -351,6 +353,11 @@ RunContext RunLoader::Load(const std::string& employee, int month, double paymen
     asRead->parameters = asked;
     ctx.parameters = std::move(asked);
     ctx.inputsAsRead = std::move(asRead);
+    ctx.refuseInputsChanged = [loader = std::weak_ptr<const RunLoader*>(self_)](const RunContext& c) {
+        const std::shared_ptr<const RunLoader*> alive = loader.lock();
+        if (!alive) throw std::logic_error("The loader of a run was gone before its save");
+        (*alive)->RefuseInputsChanged(c);
+    };
     // One list in the key's order, as the table holds them: the other
     // months' rows, and the month's whole before the first later month's.
     std::vector<SzamfejtRow> own;

@@ -37,8 +37,9 @@ public:
     // employee who is not in the company's employee table.
     RunContext Load(const std::string& employee, int month, double paymentDate) const;
 
-    // Called just before the save of a run this loader loaded: refreshes the
-    // inputs as a load does and, for each table changed since the run's
+    // Called by the save of a run this loader loaded, under the save's locks
+    // (the context carries it: RunContext::refuseInputsChanged): refreshes
+    // the inputs as a load does and, for each table changed since the run's
     // load, compares what the run read of it with what is stored, by value
     // (a table written again with the same values refuses nothing). Raises
     // InputChangedMeanwhileError naming the first input that differs.
@@ -60,6 +61,8 @@ private:
     std::unique_ptr<EmployeeQueries> queries_;
     // Shared by the contexts it makes: their saves open them once.
     std::shared_ptr<EmployeeTables> employeeTables_;
+    // The loader as its contexts' checks reach it: gone with the loader.
+    std::shared_ptr<const RunLoader*> self_;
 };
 
 // A payroll table's rows of one employee in key order, the file opened

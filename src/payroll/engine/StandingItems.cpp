@@ -10,6 +10,21 @@
 
 namespace payroll {
 
+namespace {
+
+// "A(z) 00001 törzsszámú dolgozó (Teszt Elek) ", as a sentence names the run's employee.
+std::string TheEmployee(const RunContext& ctx) {
+    return "A(z) " + ctx.employee.Text("DG_TORZSSZAM") + " törzsszámú dolgozó (" +
+           ctx.employee.Text("DG_NEV") + ") ";
+}
+
+// "2. sorszámú rendszeres tétele"; an item without a running number is named without one.
+std::string NumberedItem(long long number) {
+    return (number != 0 ? std::to_string(number) + ". sorszámú " : std::string()) + "rendszeres tétele";
+}
+
+}  // namespace
+
 void AddStandingItems(PayrollRun& run, int pass, const std::string& startCode) {
     const RunContext& ctx = run.Context();
     for (const FieldValues& s : ctx.standingItems) {
@@ -19,11 +34,17 @@ void AddStandingItems(PayrollRun& run, int pass, const std::string& startCode) {
                                         : DeductionCode(code);
         if (!inPass || (pass == 0 && !startCode.empty() && !(code > startCode))) continue;
         const FieldValues* item = ctx.PayItem(code);
+        const long long number = s.Value("RJ_SORSZAM").ToInt();
         if (!item) {
-            ctx.Message(MessageKind::Info, "Nem létezik a jogcím!");
+            // Left pointing at a deleted pay item (by an earlier version, or
+            // written into the table directly): its amount is not paid, so
+            // the bookkeeper is told which item it is.
+            ctx.Message(MessageKind::Info, TheEmployee(ctx) + NumberedItem(number) + " olyan jogcímre (" +
+                                               code +
+                                               ") hivatkozik, amely már nem létezik, ezért nem került a "
+                                               "számfejtésbe!");
             continue;
         }
-        const long long number = s.Value("RJ_SORSZAM").ToInt();
         const ItemBases bases = SumItemsAndBases(run, *item, code, number);
         const int at = run.rows.FindStandingItemRow(code, number);
         SzamfejtRow row;
@@ -92,10 +113,7 @@ std::vector<std::string> StandingItemsToConfirm(const PayrollRun& run) {
             }
         if (!applied) continue;
         const FieldValues* item = ctx.PayItem(code);
-        std::string what = "A(z) " + employee + " törzsszámú dolgozó (" + ctx.employee.Text("DG_NEV") + ") " +
-                           code + " jogcímű ";
-        if (number != 0) what += std::to_string(number) + ". sorszámú ";
-        what += "rendszeres tétele";
+        std::string what = TheEmployee(ctx) + code + " jogcímű " + NumberedItem(number);
         if (item) what += " (" + item->Text("JC_NEV") + ")";
 
         const bool from = !s.IsNull("RJ_KEZD"), to = !s.IsNull("RJ_VEG");

@@ -14,8 +14,8 @@ namespace payroll {
 // Pass 0, 1 or 2. A start code (pass 0 only) limits the pass to the items
 // whose code sorts after it. A row already in the working set for an item is
 // recomputed from its own percentage and amount; a new one takes the item's.
-// An item whose code is not in the catalogue is skipped with "Nem létezik a
-// jogcím!".
+// An item whose code is not in the catalogue is skipped, named in a message
+// (its employee, running number and code).
 void AddStandingItems(PayrollRun& run, int pass, const std::string& startCode = {});
 
 // Bases and SZHA rate of a standing-item row from its pay item.

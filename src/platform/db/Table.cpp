@@ -1235,71 +1235,78 @@ int Table::InternalPost(Record& rec, bool inserting, int pos) {
     Impl& d = *d_;
     if (!d.range.empty() && !d.InRange(d.KeyOf(rec), fieldDefs_))
         throw DatabaseError(d.context + ": A rekord kívül esik a tábla szűrt tartományán");
-    ++d.contentVersion;
-    d.cacheValid = false;
-    const bool kept = d.KeepWindow(false);
+    // Outside a transaction an update's look at the stored row, and the
+    // post's own check, go under one lock with the write.
+    const bool ownLock = !d.txDb && sqlite3_get_autocommit(d.db) && (!inserting || WhilePostLocked);
+    if (ownLock) d.own->Exec("BEGIN IMMEDIATE", d.context);
     const int n = static_cast<int>(fieldDefs_.size());
-    for (int i = 0; i < n; ++i) {
-        if (fieldDefs_[i].type == FieldType::AutoInc && rec[i].IsNull() && inserting) {
-            sql::Statement st(
-                d.db, "SELECT COALESCE(MAX(" + sql::Quote(fieldDefs_[i].name) + "), 0) + 1 FROM " + d.target,
-                d.context);
-            st.Step();
-            rec[i] = Variant(static_cast<long long>(sqlite3_column_int64(st.get(), 0)));
-        }
-    }
-    RefuseBlankKeyTwice(rec, inserting ? nullptr : &d.rows[pos].rowid);
-    const bool indexCurrent = d.IndexCurrent();
-    Record key = d.KeyOf(rec);
-    long long rowid;
-    bool samePlace = false;  // an update that left the order keys as they were
-    if (inserting) {
-        if (!d.insertRow) {
-            std::string cols, marks;
-            for (int i = 0; i < n; ++i) {
-                cols += (i ? ", " : "") + sql::Quote(fieldDefs_[i].name);
-                marks += i ? ", ?" : "?";
+    bool kept = false, indexCurrent = false;
+    Record key;
+    long long rowid = 0;
+    try {
+        if (WhilePostLocked) WhilePostLocked();
+        ++d.contentVersion;
+        d.cacheValid = false;
+        kept = d.KeepWindow(false);
+        for (int i = 0; i < n; ++i) {
+            if (fieldDefs_[i].type == FieldType::AutoInc && rec[i].IsNull() && inserting) {
+                sql::Statement st(
+                    d.db,
+                    "SELECT COALESCE(MAX(" + sql::Quote(fieldDefs_[i].name) + "), 0) + 1 FROM " + d.target,
+                    d.context);
+                st.Step();
+                rec[i] = Variant(static_cast<long long>(sqlite3_column_int64(st.get(), 0)));
             }
-            d.insertRow = std::make_unique<sql::Statement>(
-                d.db, "INSERT INTO " + d.target + " (" + cols + ") VALUES (" + marks + ")", d.context);
-            d.insertNulls.assign(n, 1);  // a new statement's parameters are null
         }
-        sql::Statement& st = *d.insertRow;
-        BindRecord(st, d.insertNulls, rec, fieldDefs_);
-        st.Execute();
-        rowid = sqlite3_last_insert_rowid(d.db);
-    } else {
-        if (!d.updateRow) {
-            std::string sets;
-            for (int i = 0; i < n; ++i) sets += (i ? ", " : "") + sql::Quote(fieldDefs_[i].name) + " = ?";
-            d.updateRow = std::make_unique<sql::Statement>(
-                d.db, "UPDATE " + d.target + " SET " + sets + " WHERE rowid = ?", d.context);
-            d.updateNulls.assign(n, 1);
-        }
-        sql::Statement& st = *d.updateRow;
-        rowid = d.rows[pos].rowid;
-        // Outside a transaction the look and the write go under one lock.
-        const bool ownLock = !d.txDb && sqlite3_get_autocommit(d.db);
-        if (ownLock) d.own->Exec("BEGIN IMMEDIATE", d.context);
-        try {
+        RefuseBlankKeyTwice(rec, inserting ? nullptr : &d.rows[pos].rowid);
+        indexCurrent = d.IndexCurrent();
+        key = d.KeyOf(rec);
+        if (inserting) {
+            if (!d.insertRow) {
+                std::string cols, marks;
+                for (int i = 0; i < n; ++i) {
+                    cols += (i ? ", " : "") + sql::Quote(fieldDefs_[i].name);
+                    marks += i ? ", ?" : "?";
+                }
+                d.insertRow = std::make_unique<sql::Statement>(
+                    d.db, "INSERT INTO " + d.target + " (" + cols + ") VALUES (" + marks + ")", d.context);
+                d.insertNulls.assign(n, 1);  // a new statement's parameters are null
+            }
+            sql::Statement& st = *d.insertRow;
+            BindRecord(st, d.insertNulls, rec, fieldDefs_);
+            st.Execute();
+            rowid = sqlite3_last_insert_rowid(d.db);
+        } else {
+            if (!d.updateRow) {
+                std::string sets;
+                for (int i = 0; i < n; ++i) sets += (i ? ", " : "") + sql::Quote(fieldDefs_[i].name) + " = ?";
+                d.updateRow = std::make_unique<sql::Statement>(
+                    d.db, "UPDATE " + d.target + " SET " + sets + " WHERE rowid = ?", d.context);
+                d.updateNulls.assign(n, 1);
+            }
+            sql::Statement& st = *d.updateRow;
+            rowid = d.rows[pos].rowid;
             d.RefuseChangedSinceEdit(rowid, d.rows[pos].key, fieldDefs_);
             BindRecord(st, d.updateNulls, rec, fieldDefs_);
             sqlite3_bind_int64(st.get(), n + 1, rowid);
             st.Execute();
-            if (ownLock) d.own->Exec("COMMIT", d.context);
-        } catch (...) {
-            if (ownLock && !sqlite3_get_autocommit(d.db)) {
-                try {
-                    d.own->Exec("ROLLBACK", d.context);
-                } catch (...) {
-                }
+            if (sqlite3_changes(d.db) == 0) {
+                d.DropWindow();
+                throw EngineError(SQLITE_NOTFOUND, d.context + ": A rekordot egy másik felhasználó törölte");
             }
-            throw;
         }
-        if (sqlite3_changes(d.db) == 0) {
-            d.DropWindow();
-            throw EngineError(SQLITE_NOTFOUND, d.context + ": A rekordot egy másik felhasználó törölte");
+        if (ownLock) d.own->Exec("COMMIT", d.context);
+    } catch (...) {
+        if (ownLock && !sqlite3_get_autocommit(d.db)) {
+            try {
+                d.own->Exec("ROLLBACK", d.context);
+            } catch (...) {
+            }
         }
+        throw;
+    }
+    bool samePlace = false;  // an update that left the order keys as they were
+    if (!inserting) {
         samePlace = d.CompareKeys(d.rows[pos].key, key, d.keySlots.size(), fieldDefs_) == 0;
         if (samePlace)
             d.rows[pos].key = std::move(key);

@@ -120,6 +120,14 @@ public:
     void DeleteTable();
     // Deletes every row.
     void EmptyTable();
+    // Run by every post once the table's file is locked for it (by the
+    // post's own transaction, or by the Transaction the table writes
+    // through), before the row is written. What it throws refuses the post:
+    // nothing is written and the record stays in insert or edit state. A
+    // check of another table there excludes that table's writers that take
+    // this file too, before their commit (a delete guarded by this table's
+    // rows).
+    std::function<void()> WhilePostLocked;
     // Posts and deletes are already on disk when they return; these keep the
     // callers' flush-and-save step meaningful and cheap.
     void FlushBuffers() {}

@@ -65,8 +65,9 @@ protected:
     }
 
     PayrollRun& Run(int month) {
-        RunLoader loader({"TR19", "TR18", "001", 2019});
-        ctx = loader.Load("00001", month, os::EncodeDate(2019, month + 1, 10));
+        // Kept while the run is: its save asks the loader for the inputs.
+        runLoader = std::make_unique<RunLoader>(RunLoaderSettings{"TR19", "TR18", "001", 2019});
+        ctx = runLoader->Load("00001", month, os::EncodeDate(2019, month + 1, 10));
         said.clear();
         ctx.message = [this](MessageKind, const std::string& text) { said.push_back(text); };
         run = std::make_unique<PayrollRun>(ctx);
@@ -80,6 +81,7 @@ protected:
         return at < 0 ? -1 : run->rows[at].Osszeg();
     }
 
+    std::unique_ptr<RunLoader> runLoader;
     RunContext ctx;
     std::unique_ptr<PayrollRun> run;
     std::vector<std::string> said;

@@ -4,6 +4,7 @@
 #include "payroll/engine/StandingItems.h"
 #include "platform/db/Sqlite.h"
 #include "platform/db/Transaction.h"
+#include "support/GuardedDelete.h"
 #include "support/YearFolder.h"
 
 #include <functional>
@@ -20,6 +21,15 @@ class RunLoaderTest : public YearFolderTest {
 protected:
     void SetUp() override {
         YearFolderTest::SetUp();
+        AddEmployeesAndItems();
+        Append("MHely_001", {{"MH_KOD", "000001"}, {"MH_NEV", "Iroda"}, {"MH_KHKOD", "000100"}});
+        Saved("TR19", "Szamfejt_001", 2, os::EncodeDate(2019, 3, 10), "100", 300000, 160);
+        Saved("TR19", "Szamfejt_001", 2, os::EncodeDate(2019, 3, 10), "100", 1, 1, 1, "00002");
+    }
+
+    // The employees, the pay items and the standing items; written again,
+    // they replace what is stored under their keys.
+    void AddEmployeesAndItems() {
         for (const char* id : {"00001", "00002"})
             Append("Dolgozo_001", {{"DG_TORZSSZAM", id},
                                    {"DG_NEV", "Teszt Elek"},
@@ -28,7 +38,6 @@ protected:
                                    {"DG_ALKMIN", "1"},
                                    {"DG_ALAPBER", 300000.0},
                                    {"DG_NAPIKOTORA", 8.0}});
-        Append("MHely_001", {{"MH_KOD", "000001"}, {"MH_NEV", "Iroda"}, {"MH_KHKOD", "000100"}});
         Append("Jogcim_001", {{"JC_KOD", "100"},
                               {"JC_NEV", "Alapbér"},
                               {"JC_TIPUS", "1"},
@@ -46,8 +55,6 @@ protected:
         Append("RJogcim_001", {{"RJ_DGTORZSSZAM", "00002"}, {"RJ_JCKOD", "250"}, {"RJ_SORSZAM", 1}});
         Append("RJogcim_001", {{"RJ_DGTORZSSZAM", "00001"}, {"RJ_JCKOD", "250"}, {"RJ_SORSZAM", 2}});
         Append("RJogcim_001", {{"RJ_DGTORZSSZAM", "00001"}, {"RJ_JCKOD", "250"}, {"RJ_SORSZAM", 1}});
-        Saved("TR19", "Szamfejt_001", 2, os::EncodeDate(2019, 3, 10), "100", 300000, 160);
-        Saved("TR19", "Szamfejt_001", 2, os::EncodeDate(2019, 3, 10), "100", 1, 1, 1, "00002");
     }
 
     void SetParameter46(std::optional<double> value) {
@@ -475,6 +482,95 @@ TEST_F(RunLoaderTest, TheSaveReadsTheEmployeesOwnVersionsThroughTheKey) {
             EXPECT_EQ(ReadPayrollRows(folder, "Szamfejt_001", c.employee).size(), run.rows.Rows().size());
         }
     }
+}
+
+// The save compares what its run read under its own locks, after the
+// employee's own check, whoever calls it: a pay item deleted between the
+// load and the save refuses it, and so does one whose delete commits while
+// the save waits for the delete's locks; an employee deleted with his
+// standing items is named as deleted, not as a change of those items.
+TEST_F(RunLoaderTest, TheSaveComparesTheRunsInputsUnderItsOwnLocksAfterTheEmployee) {
+    SetParameter46(10);  // the commission's rate
+    const double paid = os::EncodeDate(2019, 4, 10);
+    const testsupport::GuardedDelete payItem{
+        "Jogcim_001", "JC_KOD", "RJogcim_001", "RJ_JCKOD", {{"Szamfejt_001", "SF_JCKOD"}}, "TR19"};
+    // The employee with his standing items (his February, saved, is not
+    // looked at: the record goes whatever refuses that in the form).
+    const testsupport::GuardedDelete employee{
+        "Dolgozo_001", "DG_TORZSSZAM", "RJogcim_001", "RJ_DGTORZSSZAM", {}, "TR19"};
+    const std::string itemGone =
+        "A(z) 250 kódú jogcím (Jutalék) adatait a számfejtés megkezdése óta egy másik munkaállomás "
+        "módosította, ezért a számfejtés nem került rögzítésre!";
+    using Moment = testsupport::DeleteMoment;
+    struct Case {
+        const testsupport::GuardedDelete& deleted;
+        const char* code;
+        Moment moment;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {payItem, "250", Moment::BeforeTheSave, itemGone},
+        {payItem, "250", Moment::WhileTheSaveWaits, itemGone},
+        {employee, "00001", Moment::BeforeTheSave,
+         "A(z) 00001 törzsszámú dolgozó (Teszt Elek) adatait a számfejtés megkezdése óta egy másik "
+         "munkaállomás törölte, ezért a számfejtés nem került rögzítésre!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.deleted.table + (c.moment == Moment::BeforeTheSave ? "" : " while the save waits"));
+        AddEmployeesAndItems();  // as they were before the last case's delete
+        RunLoader loader({"TR19", "TR18", "001", 2019});
+        const RunContext ctx = loader.Load("00001", 3, paid);
+        PayrollRun run(ctx);
+        Szamf(run);
+        ASSERT_GE(run.rows.FindStandingItemRow("250", 1), 0);
+        db::Table table;
+        table.DatabaseName = "TR19";
+        table.TableName = "Szamfejt_001";
+        std::string refusal = "saved";
+        const std::string said = testsupport::SaveBesideDelete(c.deleted, c.code, table, c.moment, [&] {
+            try {
+                SaveRun(run, table);
+            } catch (const std::runtime_error& e) {
+                refusal = e.what();
+            }
+        });
+        EXPECT_EQ(said, "deleted");
+        EXPECT_EQ(refusal, c.refusal);
+        for (const SzamfejtRow& r : ReadPayrollRows(folder, "Szamfejt_001", "00001"))
+            EXPECT_NE(r.SF_HONAP, 3) << "nothing written";
+    }
+
+    // A context is its loader's: saved after the loader is gone, it is refused.
+    std::optional<RunLoader> loader(std::in_place, RunLoaderSettings{"TR19", "TR18", "001", 2019});
+    const RunContext ctx = loader->Load("00002", 3, paid);
+    PayrollRun run(ctx);
+    loader.reset();
+    db::Table table;
+    table.DatabaseName = "TR19";
+    table.TableName = "Szamfejt_001";
+    EXPECT_THROW(SaveRun(run, table), std::logic_error);
+}
+
+// A standing item left pointing at a pay item that is gone (written into the
+// table directly) is left out of the month's run, which names it.
+TEST_F(RunLoaderTest, AStandingItemOfAMissingPayItemIsLeftOutAndNamed) {
+    SetParameter46(10);
+    Append("RJogcim_001",
+           {{"RJ_DGTORZSSZAM", "00001"}, {"RJ_JCKOD", "275"}, {"RJ_SORSZAM", 2}, {"RJ_OSSZEG", 12000.0}});
+    RunLoader loader({"TR19", "TR18", "001", 2019});
+    RunContext ctx = loader.Load("00001", 3, os::EncodeDate(2019, 4, 10));
+    std::vector<std::string> said;
+    ctx.message = [&said](MessageKind, const std::string& text) { said.push_back(text); };
+    PayrollRun run(ctx);
+    Szamf(run);
+    EXPECT_LT(run.rows.FindFirst("275"), 0);
+    EXPECT_GE(run.rows.FindStandingItemRow("250", 2), 0) << "the other items stay";
+    EXPECT_EQ(
+        std::count(said.begin(), said.end(),
+                   "A(z) 00001 törzsszámú dolgozó (Teszt Elek) 2. sorszámú rendszeres tétele olyan "
+                   "jogcímre (275) hivatkozik, amely már nem létezik, ezért nem került a számfejtésbe!"),
+        1)
+        << ::testing::PrintToString(said);
 }
 
 }  // namespace

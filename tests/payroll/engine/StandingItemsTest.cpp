@@ -46,7 +46,11 @@ TEST_F(StandingItemsTest, ThreePassesByCodeRangeAndOneRowPerItem) {
     AddStandingItems(run, 2);
     AddStandingItems(run, 2);
     EXPECT_EQ(Codes(run), (std::vector<std::string>{"2699", "270", "300", "310"})) << "one row per item";
-    EXPECT_EQ(messages.Texts(), std::vector<std::string>(2, "Nem létezik a jogcím!"));
+    EXPECT_EQ(messages.Texts(),
+              std::vector<std::string>(2,
+                                       "A(z) 00001 törzsszámú dolgozó (Teszt Elek) 1. sorszámú rendszeres "
+                                       "tétele olyan jogcímre (999) hivatkozik, amely már nem létezik, "
+                                       "ezért nem került a számfejtésbe!"));
 
     const SzamfejtRow& earning = run.rows[0];
     EXPECT_EQ(earning.SF_RJSORSZAM, 1);

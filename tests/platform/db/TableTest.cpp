@@ -983,6 +983,51 @@ TEST_F(TableTest, AnEditsPostIsRefusedWhenAnotherProcessSavedItsRecordSinceTheEd
     }
 }
 
+// A post's own check runs while the post holds the file's lock, before the
+// row is written, for a new record and a changed one; what it throws refuses
+// the post: nothing written, the record still typed.
+TEST_F(TableTest, APostsOwnCheckRunsUnderTheFilesLockAndRefusesThePost) {
+    db::Table t;
+    OpenPayroll(t);
+    Put(t, "000001", 1, "100", 1);
+    const auto stored = [&] {
+        return Shell(t.FilePath(), "SELECT SF_DGTORZSSZAM, SF_OSSZEG FROM Szamfejt_001 ORDER BY 1");
+    };
+    double amount = 1;
+    for (bool inserting : {true, false})
+        for (bool refuses : {false, true}) {
+            SCOPED_TRACE(std::string(inserting ? "new" : "changed") + (refuses ? ", refused" : ""));
+            std::string othersWrite;
+            t.WhilePostLocked = [&] {
+                othersWrite = Shell(t.FilePath(), "BEGIN IMMEDIATE; ROLLBACK;");
+                if (refuses) throw std::runtime_error("Nem létezik!");
+            };
+            const std::string before = stored();
+            if (inserting) {
+                t.Append();
+                t.FieldByName("SF_DGTORZSSZAM").SetAsString("000002");
+                t.FieldByName("SF_HONAP").SetAsInteger(1);
+                t.FieldByName("SF_JCKOD").SetAsString("100");
+            } else {
+                ASSERT_TRUE(t.Locate("SF_DGTORZSSZAM", Variant("000001")));
+                t.Edit();
+            }
+            t.FieldByName("SF_OSSZEG").SetAsFloat(++amount);
+            if (refuses) {
+                EXPECT_THROW(t.Post(), std::runtime_error);
+                EXPECT_EQ(t.State(), inserting ? db::DatasetState::Insert : db::DatasetState::Edit);
+                EXPECT_EQ(stored(), before);
+                t.Cancel();
+            } else {
+                t.Post();
+                EXPECT_NE(stored(), before);
+            }
+            EXPECT_NE(othersWrite.find("locked"), std::string::npos) << othersWrite;
+            t.WhilePostLocked = nullptr;
+            if (inserting && !refuses) t.Delete();
+        }
+}
+
 // A range shows the rows of leading values of the order, read through the
 // key, as a walk of the whole table picks them out; posting outside it is
 // refused, and the rows others add to it are seen after a refresh.
