@@ -335,18 +335,22 @@ void SaveRun(const PayrollRun& run, db::Table& payrollTable, const std::vector<S
                                                          db::Variant(static_cast<long long>(ctx.month))});
     // Every payment date of the month is compared: a run saved meanwhile
     // under another date has paid the month's base wage this run also holds.
+    // The month is read whole before a row of it goes: a delete moves the
+    // cursor (onto the row before, when the range's last goes), so a walk
+    // that deleted as it went would read a row twice.
     std::vector<SzamfejtRow> month;
-    for (payrollTable.First(); !payrollTable.Eof();) {
-        if (payrollTable.FieldByName("SF_JCKOD").AsString() < "800") {
-            if (startedFrom) month.push_back(ReadRow(payrollTable));
-            if (payrollTable.FieldByName("SF_KIFIZDAT").AsDateTime() == ctx.paymentDate) {
-                payrollTable.Delete();
-                continue;
-            }
-        }
-        payrollTable.Next();
+    std::vector<db::Bookmark> replaced;
+    for (payrollTable.First(); !payrollTable.Eof(); payrollTable.Next()) {
+        if (!(payrollTable.FieldByName("SF_JCKOD").AsString() < "800")) continue;
+        if (startedFrom) month.push_back(ReadRow(payrollTable));
+        if (payrollTable.FieldByName("SF_KIFIZDAT").AsDateTime() == ctx.paymentDate)
+            replaced.push_back(payrollTable.GetBookmark());
     }
     if (startedFrom && !SameRows(month, *startedFrom, payrollTable)) throw SavedMeanwhileError();
+    for (const db::Bookmark& b : replaced) {
+        payrollTable.GotoBookmark(b);
+        payrollTable.Delete();
+    }
     const RowWriter writer(payrollTable);
     for (const SzamfejtRow& r : run.rows.Rows()) {
         payrollTable.Append();
