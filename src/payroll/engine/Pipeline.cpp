@@ -187,9 +187,8 @@ void UjraSzamol(PayrollRun& run, const std::function<void(WorkingSet&)>& handCha
 
 bool MonthAlreadyComputed(const RunContext& ctx) {
     const std::string employee = ctx.employee.Text("DG_TORZSSZAM");
-    for (const SzamfejtRow& r : ctx.savedRows)
-        if (r.SF_DGTORZSSZAM == employee && r.SF_HONAP == ctx.month && r.SF_JCKOD < "800") return true;
-    return false;
+    return std::any_of(ctx.savedRows.begin(), ctx.savedRows.end(),
+                       [&](const SzamfejtRow& r) { return SavedRowOfMonth(r, employee, ctx.month); });
 }
 
 void SorszamTorol(PayrollRun& run) {
@@ -209,7 +208,7 @@ std::vector<SzamfejtRow> SavedMonthRows(const RunContext& ctx) {
     const std::string employee = ctx.employee.Text("DG_TORZSSZAM");
     std::vector<SzamfejtRow> rows;
     for (const SzamfejtRow& r : ctx.savedRows)
-        if (r.SF_DGTORZSSZAM == employee && r.SF_HONAP == ctx.month && r.SF_JCKOD < "800") rows.push_back(r);
+        if (SavedRowOfMonth(r, employee, ctx.month)) rows.push_back(r);
     std::stable_sort(rows.begin(), rows.end(), KeyLess);
     return rows;
 }

@@ -9,6 +9,7 @@
 #include "payroll/engine/Pipeline.h"
 #include "payroll/engine/RunLoader.h"
 #include "platform/os/DayNumber.h"
+#include "support/TestCompany.h"
 #include "tax/monthly/MABLepesFixture.h"
 
 namespace mabtest {
@@ -48,24 +49,9 @@ protected:
     // September's payment of the date, saved as the payroll form saves it:
     // the base wage on the month's first payment date, a bonus typed.
     void Pay(const std::string& id, const Payment& p) {
-        payroll::RunContext ctx = loader->Load(id, 9, os::EncodeDate(2019, 9, p.day));
-        ctx.message = [](payroll::MessageKind, const std::string&) {};
-        ctx.HonapSzamfejtve = payroll::MonthAlreadyComputed(ctx);
-        payroll::PayrollRun run(ctx);
-        payroll::Szamf(run);
-        if (!p.wage) {
-            payroll::SzamfejtRow row = payroll::NewResultRow(run);
-            const payroll::FieldValues* item = ctx.PayItem("120");
-            ASSERT_NE(item, nullptr);
-            row.SF_JCKOD = "120";
-            row.SF_JCTIPUS = item->Text("JC_TIPUS");
-            row.SF_JCNEV = item->Text("JC_NEV");
-            row.SF_OSSZEG = row.SF_ADOALAP = row.SF_JARALAP = p.amount;
-            ctx.ModositottKod = "120";
-            payroll::UjraSzamol(run, [&row](payroll::WorkingSet& ws) { ws.Post(-1, row); });
-        }
-        const std::vector<payroll::SzamfejtRow> startedFrom = payroll::SavedMonthRows(ctx);
-        payroll::SaveRun(run, table, &startedFrom, {});
+        std::vector<enginetest::TypedRow> typed;
+        if (!p.wage) typed.push_back({"120", p.amount});
+        enginetest::SavePayment(*loader, table, id, 9, os::EncodeDate(2019, 9, p.day), typed);
     }
 
     // The sum of the employee's saved September rows of the items.
@@ -101,12 +87,12 @@ TEST_F(MonthPaymentsTest, TheDeclarationAddsEveryPaymentOfTheMonthOnce) {
     struct Case {
         const char* name;
         std::vector<Payment> d, e;
-        double contributionAllowance;  // D's 561C, as the order of computation splits the allowance
+        double contributionAllowance;  // D's 561C: the month's, in either order
     };
     const Payment dWage{20, 180000, true}, dBonus{10, 20000, false};
     const Payment eWage{5, 200000, true}, eBonus{20, 30000, false}, eEarly{1, 50000, false};
     const Case cases[] = {
-        {"the earlier payment saved last", {dWage, dBonus}, {eWage, eBonus, eEarly}, 12999},
+        {"the earlier payment saved last", {dWage, dBonus}, {eWage, eBonus, eEarly}, 9999},
         {"in date order", {dBonus, dWage}, {eEarly, eWage, eBonus}, 9999},
     };
     for (const Case& c : cases) {
