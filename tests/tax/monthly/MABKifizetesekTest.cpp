@@ -1,7 +1,8 @@
 // A month paid on several dates, each payment computed and saved by the
-// payroll as the form saves it, in either order of entry: the 1908M adds
-// every payment of the month once, so its allowances stand as the rows give
-// them and never beyond their monthly amounts.
+// payroll as the form saves it, in any order of entry: the 1908M adds every
+// payment of the month once, so its allowances stand as the rows give them
+// and never beyond their monthly amounts, and the month settled as one
+// declares the month's own tax and family contribution allowance.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,6 +11,7 @@
 #include "payroll/engine/RunLoader.h"
 #include "platform/os/DayNumber.h"
 #include "support/TestCompany.h"
+#include "tax/monthly/FormXmlCheck.h"
 #include "tax/monthly/MABLepesFixture.h"
 
 namespace mabtest {
@@ -113,6 +115,84 @@ TEST_F(MonthPaymentsTest, TheDeclarationAddsEveryPaymentOfTheMonthOnce) {
         open = false;
         testsupport::RunCommand("sqlite3 '" + EvKonyvtar() + "/Szamfejt_001.DB' 'DELETE FROM Szamfejt_001'");
     }
+}
+
+// A, 300 000 (three children: 660 000 of family allowance, also against
+// the contributions): bonuses of 80 000 paid on 25 March and 200 000 on 20
+// April and the wage on 5 April, all March, in three orders of entry. The
+// month's base of 580 000 is below the allowance: no tax, the allowance
+// against the base 580 000, and 15 % of the 80 000 it could not take, 12 000,
+// off the contributions. D, 200 000 (first-marriage allowance 33 335): the
+// wage paid on 5 April and a correction of -20 000 on 25 April, in both
+// orders: the month's base of 180 000 less 33 335 is taxed, 22 000, and the
+// training levy is 1.5 % of 180 000. The 1908M, its file and the 1908A hold
+// the month's figures whatever order the payments were entered in.
+TEST_F(MonthPaymentsTest, TheDeclarationOfAMonthSettledAsOneHoldsTheMonthsFigures) {
+    using enginetest::BaseWage;
+    using enginetest::TypedRow;
+    struct Entry {
+        double date;
+        std::vector<TypedRow> typed;
+        BaseWage baseWage;
+    };
+    const auto day = [](int month, int d) { return os::EncodeDate(2019, month, d); };
+    const Entry early{day(3, 25), {{"120", 80000}}, BaseWage::None}, wage{day(4, 5), {}, BaseWage::Always},
+        late{day(4, 20), {{"120", 200000}}, BaseWage::None},
+        correction{day(4, 25), {{"120", -20000}}, BaseWage::None};
+    const std::vector<std::pair<std::string, std::vector<Entry>>> as = {{"00000000001", {early, wage, late}},
+                                                                        {"00000000002", {wage, late, early}},
+                                                                        {"00000000003", {late, early, wage}}};
+    const std::vector<std::pair<std::string, std::vector<Entry>>> ds = {{"00000000004", {wage, correction}},
+                                                                        {"00000000005", {correction, wage}}};
+    for (const auto& [id, order] : as) {
+        Employee(id, 300000, {{"DG_CSALKEDV", V(660000)}, {"DG_CSJARKEDVERV", V("I")}});
+        for (const Entry& e : order)
+            enginetest::SavePayment(*loader, table, id, 3, e.date, e.typed, e.baseWage);
+    }
+    for (const auto& [id, order] : ds) {
+        Employee(id, 200000, {{"DG_ELSOHAZASOSSZ", V(33335)}, {"DG_ELSOHAZASVEGE", V("2020.12.31")}});
+        for (const Entry& e : order)
+            enginetest::SavePayment(*loader, table, id, 3, e.date, e.typed, e.baseWage);
+    }
+
+    RunMonth(3);
+    const auto cell = [](const char* sheet, const std::string& id, const char* c) {
+        double sum = 0;
+        for (const PageCells& page : Read(sheet, id))
+            if (const auto it = page.find(c); it != page.end()) sum += std::stod(it->second);
+        return sum;
+    };
+    for (const auto& [id, order] : as) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(cell("MAB04", id, "S331B"), 0);
+        EXPECT_EQ(cell("MAB04", id, "S314D"), 580000);
+        EXPECT_EQ(cell("MAB04", id, "S315D"), 0);
+        EXPECT_EQ(cell("MAB09", id, "S560C"), 80000);
+        EXPECT_EQ(cell("MAB09", id, "S561C"), 12000);
+    }
+    for (const auto& [id, order] : ds) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(cell("MAB04", id, "S331B"), 22000);
+        EXPECT_EQ(cell("MAB04", id, "S315D"), 146665);
+        EXPECT_EQ(cell("MAB04", id, "L04_SZAKKEPZESI"), 2700);
+        EXPECT_EQ(cell("MAB04", id, "L04_SZAKKEPZESIALAP"), 180000);
+    }
+
+    // The file of the month and its 1908A: the three A's and the two D's.
+    std::string path;
+    WriteMonthFile(3, path);
+    const std::string file = testsupport::ReadBytes(path);
+    EXPECT_EQ(FormXmlSum(file, "1908M", "0331BA"), 2 * 22000);
+    EXPECT_EQ(FormXmlSum(file, "1908M", "0314DA"), 3 * 580000);
+    EXPECT_EQ(FormXmlSum(file, "1908M", "0561CA"), 3 * 12000);
+    EXPECT_EQ(FormXmlSum(file, "1908A", "0070CA"), 2 * 22000);
+    EXPECT_EQ(FormXmlSum(file, "1908A", "0170BA") + FormXmlSum(file, "1908A", "0171BA") +
+                  FormXmlSum(file, "1908A", "0172BA"),
+              3 * 12000);
+    // The training levy's base and the levy, in thousands: 3 * 580 000 +
+    // 2 * 180 000, and 1.5 % of it, 31 500.
+    EXPECT_EQ(FormXmlSum(file, "1908A", "0030CA"), 2100);
+    EXPECT_EQ(FormXmlSum(file, "1908A", "0033CA"), 32);
 }
 
 }  // namespace
