@@ -219,6 +219,14 @@ std::vector<SzamfejtRow> SavedRunRows(const RunContext& ctx) {
     return rows;
 }
 
+std::vector<double> OtherPaymentDates(const RunContext& ctx) {
+    std::vector<double> dates;
+    for (const SzamfejtRow* r : OtherPaymentsOfMonth(ctx)) dates.push_back(r->SF_KIFIZDAT);
+    std::sort(dates.begin(), dates.end());
+    dates.erase(std::unique(dates.begin(), dates.end()), dates.end());
+    return dates;
+}
+
 SavedMeanwhileError::SavedMeanwhileError()
     : std::runtime_error("A dolgozó számfejtését közben egy másik munkaállomás rögzítette!") {}
 
