@@ -60,6 +60,19 @@ protected:
         SavePaymentAgain(*loader, table, id, 3, date, how);
     }
 
+    // The month's last payment (its rows the last of the month's) opened
+    // and saved as it is, deleted, and typed again: each save goes through,
+    // and the month is as it was.
+    void LastPaymentSavedAgainDeletedAndTypedAgain(const std::string& id, const Payment& last) {
+        const Sums month = Saved(id);
+        Again(id, last.date, Again::Unchanged);
+        EXPECT_EQ(Saved(id), month);
+        Again(id, last.date, Again::Deleted);
+        EXPECT_TRUE(Saved(id, last.date).empty());
+        Pay(id, last);
+        EXPECT_EQ(Saved(id), month);
+    }
+
     // The employee's saved March rows summed by code, of one payment date or
     // of all (0).
     Sums Saved(const std::string& id, double paymentDate = 0) {
@@ -123,15 +136,7 @@ TEST_F(MonthSettlementTest, ACorrectionNetsAgainstTheMonthsTaxAndTrainingLevyInE
             EXPECT_EQ(Of(later, {"313A"}), 0);
             EXPECT_EQ(Of(later, {"750"}), -13300);
         }
-        // The month's last payment (its rows the last of the month's)
-        // opened and saved as it is, deleted, and typed again: each save goes
-        // through, and the month is as before.
-        Again(d, correction.date, Again::Unchanged);
-        EXPECT_EQ(Saved(d), month);
-        Again(d, correction.date, Again::Deleted);
-        EXPECT_TRUE(Saved(d, correction.date).empty());
-        Pay(d, correction);
-        EXPECT_EQ(Saved(d), month);
+        LastPaymentSavedAgainDeletedAndTypedAgain(d, correction);
     }
 }
 
@@ -158,14 +163,7 @@ TEST_F(MonthSettlementTest, TheMonthsTaxAndContributionAllowanceAreTheMonthsInEv
         EXPECT_EQ(ContributionAllowance(month), 12000);
         EXPECT_EQ(Withheld(month), 95300);
         EXPECT_EQ(Of(month, {"748"}), 484700);
-        // The last of the three saved again unchanged, deleted and typed
-        // again: each save goes through, and the month is as before.
-        Again(a, late.date, Again::Unchanged);
-        EXPECT_EQ(Saved(a), month);
-        Again(a, late.date, Again::Deleted);
-        EXPECT_TRUE(Saved(a, late.date).empty());
-        Pay(a, late);
-        EXPECT_EQ(Saved(a), month);
+        LastPaymentSavedAgainDeletedAndTypedAgain(a, late);
     }
 }
 

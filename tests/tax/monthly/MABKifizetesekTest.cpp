@@ -139,43 +139,37 @@ TEST_F(MonthPaymentsTest, TheDeclarationOfAMonthSettledAsOneHoldsTheMonthsFigure
     const Entry early{day(3, 25), {{"120", 80000}}, BaseWage::None}, wage{day(4, 5), {}, BaseWage::Always},
         late{day(4, 20), {{"120", 200000}}, BaseWage::None},
         correction{day(4, 25), {{"120", -20000}}, BaseWage::None};
-    const std::vector<std::pair<std::string, std::vector<Entry>>> as = {{"00000000001", {early, wage, late}},
-                                                                        {"00000000002", {wage, late, early}},
-                                                                        {"00000000003", {late, early, wage}}};
-    const std::vector<std::pair<std::string, std::vector<Entry>>> ds = {{"00000000004", {wage, correction}},
-                                                                        {"00000000005", {correction, wage}}};
-    for (const auto& [id, order] : as) {
-        Employee(id, 300000, {{"DG_CSALKEDV", V(660000)}, {"DG_CSJARKEDVERV", V("I")}});
-        for (const Entry& e : order)
-            enginetest::SavePayment(*loader, table, id, 3, e.date, e.typed, e.baseWage);
-    }
-    for (const auto& [id, order] : ds) {
-        Employee(id, 200000, {{"DG_ELSOHAZASOSSZ", V(33335)}, {"DG_ELSOHAZASVEGE", V("2020.12.31")}});
-        for (const Entry& e : order)
-            enginetest::SavePayment(*loader, table, id, 3, e.date, e.typed, e.baseWage);
+    const Fields family = {{"DG_CSALKEDV", V(660000)}, {"DG_CSJARKEDVERV", V("I")}};
+    const Fields marriage = {{"DG_ELSOHAZASOSSZ", V(33335)}, {"DG_ELSOHAZASVEGE", V("2020.12.31")}};
+    struct Month {
+        std::string id;
+        bool a;  // else D
+        std::vector<Entry> order;
+    };
+    const Month months[] = {{"00000000001", true, {early, wage, late}},
+                            {"00000000002", true, {wage, late, early}},
+                            {"00000000003", true, {late, early, wage}},
+                            {"00000000004", false, {wage, correction}},
+                            {"00000000005", false, {correction, wage}}};
+    for (const Month& m : months) {
+        Employee(m.id, m.a ? 300000 : 200000, m.a ? family : marriage);
+        for (const Entry& e : m.order)
+            enginetest::SavePayment(*loader, table, m.id, 3, e.date, e.typed, e.baseWage);
     }
 
     RunMonth(3);
-    const auto cell = [](const char* sheet, const std::string& id, const char* c) {
-        double sum = 0;
-        for (const PageCells& page : Read(sheet, id))
-            if (const auto it = page.find(c); it != page.end()) sum += std::stod(it->second);
-        return sum;
-    };
-    for (const auto& [id, order] : as) {
-        SCOPED_TRACE(id);
-        EXPECT_EQ(cell("MAB04", id, "S331B"), 0);
-        EXPECT_EQ(cell("MAB04", id, "S314D"), 580000);
-        EXPECT_EQ(cell("MAB04", id, "S315D"), 0);
-        EXPECT_EQ(cell("MAB09", id, "S560C"), 80000);
-        EXPECT_EQ(cell("MAB09", id, "S561C"), 12000);
-    }
-    for (const auto& [id, order] : ds) {
-        SCOPED_TRACE(id);
-        EXPECT_EQ(cell("MAB04", id, "S331B"), 22000);
-        EXPECT_EQ(cell("MAB04", id, "S315D"), 146665);
-        EXPECT_EQ(cell("MAB04", id, "L04_SZAKKEPZESI"), 2700);
-        EXPECT_EQ(cell("MAB04", id, "L04_SZAKKEPZESIALAP"), 180000);
+    for (const Month& m : months) {
+        SCOPED_TRACE(m.id);
+        EXPECT_EQ(Cell("MAB04", m.id, "S331B"), m.a ? 0 : 22000);
+        EXPECT_EQ(Cell("MAB04", m.id, "S315D"), m.a ? 0 : 146665);
+        if (m.a) {
+            EXPECT_EQ(Cell("MAB04", m.id, "S314D"), 580000);
+            EXPECT_EQ(Cell("MAB09", m.id, "S560C"), 80000);
+            EXPECT_EQ(Cell("MAB09", m.id, "S561C"), 12000);
+        } else {
+            EXPECT_EQ(Cell("MAB04", m.id, "L04_SZAKKEPZESI"), 2700);
+            EXPECT_EQ(Cell("MAB04", m.id, "L04_SZAKKEPZESIALAP"), 180000);
+        }
     }
 
     // The file of the month and its 1908A: the three A's and the two D's.
