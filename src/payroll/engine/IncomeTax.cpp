@@ -23,8 +23,9 @@ void CalcIncomeTaxAdvance(PayrollRun& run) {
     // in: the allowances, the tax and the contributions' family allowance are
     // worked out on the month's base and contributions (this payment's and
     // its other saved payments'), and this payment carries the month's figure
-    // less what the others hold (the month's HaviKorabbi totals and their
-    // rows). A month of one payment is so worked out on its own rows alone.
+    // less what the others hold (their base and allowances summed in
+    // eves.HaviKorabbi..., their other rows here). A month of one payment is
+    // so worked out on its own rows alone.
     const std::vector<const SzamfejtRow*> others = OtherPaymentsOfMonth(ctx);
     const auto other = [&others](const char* code) { return SumOfCode(others, code); };
     const bool disabled = emp.Text("DG_FOGYKEDV") == "I";
