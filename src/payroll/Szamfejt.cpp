@@ -900,6 +900,14 @@ bool TSzamfejtForm::MentesMehet(const std::vector<int>& erintett) {
     const std::vector<std::string> standing = payroll::StandingItemsToConfirm(*run_);
     lines.insert(lines.end(), standing.begin(), standing.end());
     if (!erintett.empty()) lines.push_back(ErintettHonapokUzenet(erintett));
+    // A saved payment deleted: the month's other payments were settled with it.
+    if (run_->rows.empty() && !payroll::SavedRunRows(*ctx_).empty()) {
+        std::string dates;
+        for (double d : payroll::OtherPaymentDates(*ctx_))
+            dates += (dates.empty() ? "" : ", ") + os::DateToText(d);
+        if (!dates.empty())
+            lines.push_back("A hónap többi kifizetését újra kell számfejteni: " + dates + ".");
+    }
     if (lines.empty()) return true;
     QString text = QStringLiteral("Figyelem!");
     for (const std::string& line : lines) text += "\n" + Q(line);

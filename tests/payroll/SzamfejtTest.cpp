@@ -253,7 +253,12 @@ TEST_F(SzamfejtTest, EarlierDateNamesTheLastRunAndBroughtForwardRowsStayApart) {
     Start(form->MaskEdit4, "00001");
     form->BitBtn12->click();
     EXPECT_TRUE(Shown(*form).empty());
+    // Deleting the payment names the month's other one, settled with it.
+    dialogs.Answer(ui::Yes);
     form->BitBtn11->click();
+    EXPECT_EQ(dialogs.Text(2),
+              "Figyelem!\nA hónap többi kifizetését újra kell számfejteni: 2019.02.28.\n\nValóban rögzíteni "
+              "szeretné a számfejtést?");
     const std::vector<std::string> saved = Saved("00001");
     EXPECT_TRUE(Has(saved, "820/8001/777"));
     EXPECT_TRUE(Has(saved, "100/1/300000"));  // the first date's rows stay
@@ -263,7 +268,7 @@ TEST_F(SzamfejtTest, EarlierDateNamesTheLastRunAndBroughtForwardRowsStayApart) {
     SetDate(*form, 2019, 2, 20);
     dialogs.Answer(ui::Ok);
     Start(form->MaskEdit4, "00001");
-    EXPECT_EQ(dialogs.Text(2),
+    EXPECT_EQ(dialogs.Text(3),
               "Az adott hónapra már létezik számfejtés!\n\nAz utolsó számfejtés dátuma : 2019.02.28\n\n"
               "A hónap későbbi kifizetésében már igénybe vett havi kedvezményeket (adóalap- és "
               "adókedvezmények, szociális hozzájárulási adó kedvezmény) ez a számfejtés is figyelembe "
@@ -272,6 +277,50 @@ TEST_F(SzamfejtTest, EarlierDateNamesTheLastRunAndBroughtForwardRowsStayApart) {
               "A hónapnak más kifizetési dátummal is van számfejtése, ezért az alapbér sorai nem "
               "készültek el.");
     form->BitBtn9->click();
+}
+
+// The month's last payment, whose rows are the last of the month's, opened
+// again and saved as it is, deleted, and typed again: each save goes through.
+// Deleting it names the month's other payments, which were settled with it.
+TEST_F(SzamfejtTest, TheMonthsLastPaymentIsSavedAgainDeletedAndTypedAgain) {
+    auto form = Open();
+    Start(form->MaskEdit4, "00001");
+    form->BitBtn11->click();
+    const auto open = [&](int day) {
+        SetDate(*form, 2019, 3, day);
+        dialogs.Answer(ui::Ok);
+        Start(form->MaskEdit4, "00001");
+        ASSERT_TRUE(form->SzamfejtesFolyamatban);
+    };
+    open(5);
+    form->BitBtn11->click();
+    const std::vector<std::string> twoPayments = Saved("00001");
+    open(10);
+    form->BitBtn11->click();
+    const std::vector<std::string> saved = Saved("00001");
+    ASSERT_GT(saved.size(), twoPayments.size());
+
+    open(10);
+    form->BitBtn11->click();
+    EXPECT_FALSE(form->SzamfejtesFolyamatban);
+    EXPECT_EQ(Saved("00001"), saved);
+
+    open(10);
+    form->BitBtn12->click();
+    const size_t asked = dialogs.Shown().size();
+    dialogs.Answer(ui::Yes);
+    form->BitBtn11->click();
+    ASSERT_EQ(dialogs.Shown().size(), asked + 1);
+    EXPECT_EQ(
+        dialogs.Text(asked),
+        "Figyelem!\nA hónap többi kifizetését újra kell számfejteni: 2019.02.28, 2019.03.05.\n\nValóban "
+        "rögzíteni szeretné a számfejtést?");
+    EXPECT_FALSE(form->SzamfejtesFolyamatban);
+    EXPECT_EQ(Saved("00001"), twoPayments);
+
+    open(10);
+    form->BitBtn11->click();
+    EXPECT_EQ(Saved("00001"), saved);
 }
 
 // A save killed halfway (the process dies after its third new row) leaves

@@ -818,10 +818,12 @@ TEST_F(BookkeepersYear, CommissionContractsAndCasualWork) {
 }
 
 // Two payments in April, a family allowance larger than the first: the
-// first payment's 200 000 holds 200 000 of the 266 660, the rest lowers its
-// contributions by 9 999; the second, a bonus of 100 000, takes none. The
-// tax sheet declares the 200 000 and the contribution sheet the 66 660, so
-// the two add up to the allowance; the 1908A's tax is 15 % of what is left.
+// month is settled as one, so its base of 300 000 takes the whole 266 660
+// and nothing is left to lower the contributions; the second payment, a
+// bonus of 100 000, carries the month's tax, 15 % of the 33 340 left, 5 001,
+// and gives back the 9 999 the first payment took off its contributions.
+// The tax sheet declares the 266 660 and the contribution sheet none, so the
+// allowance is declared once; the 1908A's tax is the month's.
 TEST_F(BookkeepersYear, TwoPaymentsOfAMonthDeclareTheFamilyAllowanceOnce) {
     MonthEnd(4);
     NewCompany("Kétkifizetős Kft.", "Kétkifizetős");
@@ -861,12 +863,12 @@ TEST_F(BookkeepersYear, TwoPaymentsOfAMonthDeclareTheFamilyAllowanceOnce) {
     Summary(4);
     // clang-format off
     const std::tuple<const char*, const char*, const char*> cells[] = {
-        {"MAB04", "S312D", "300000"}, {"MAB04", "S314A", "266660"}, {"MAB04", "S314D", "200000"},
-        {"MAB04", "S315D", "100000"}, {"MAB04", "S330B", "15000"},  {"MAB04", "S331B", "15000"},
+        {"MAB04", "S312D", "300000"}, {"MAB04", "S314A", "266660"}, {"MAB04", "S314D", "266660"},
+        {"MAB04", "S315D", "33340"},  {"MAB04", "S330B", "5001"},   {"MAB04", "S331B", "5001"},
         {"MAB04", "S332B", "0"},
-        {"MAB09", "S561C", "9999"},   {"MAB09", "S560C", "66660"},  {"MAB09", "CSALJARKEDV", "I"},
+        {"MAB09", "S561C", "0"},      {"MAB09", "S560C", "0"},      {"MAB09", "CSALJARKEDV", "N"},
         {"MAB05", "S345A", "1"},
-        {"MABOSZ02", "S70C", "15000"},
+        {"MABOSZ02", "S70C", "5001"},
     };
     // clang-format on
     for (const auto& [sheet, cell, value] : cells) {

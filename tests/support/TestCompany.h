@@ -206,21 +206,88 @@ inline void RunAndSave(const payroll::RunLoader& loader, db::Table& payroll, con
     payroll::SaveRun(run, payroll);
 }
 
-// Types a row of `code` into the run, its amount and both bases `amount`,
-// and recalculates as the row dialog's OK does. False when the run's pay
-// items have no such code.
+// A row of `code` as the row dialog fills a typed amount: the item's type
+// and name, the amount and both bases `amount` (no item: type and name empty).
+inline payroll::SzamfejtRow TypedResultRow(payroll::PayrollRun& run, const payroll::RunContext& ctx,
+                                           const std::string& code, double amount) {
+    payroll::SzamfejtRow row = payroll::NewResultRow(run);
+    const payroll::FieldValues* item = ctx.PayItem(code);
+    row.SF_JCKOD = code;
+    row.SF_JCTIPUS = item ? item->Text("JC_TIPUS") : std::string();
+    row.SF_JCNEV = item ? item->Text("JC_NEV") : std::string();
+    row.SF_OSSZEG = row.SF_ADOALAP = row.SF_JARALAP = amount;
+    return row;
+}
+
+// Types a row of `code` into the run and recalculates as the row dialog's OK
+// does. False when the run's pay items have no such code.
 inline bool TypeRow(payroll::PayrollRun& run, payroll::RunContext& ctx, const std::string& code,
                     double amount) {
-    const payroll::FieldValues* item = ctx.PayItem(code);
-    if (!item) return false;
-    payroll::SzamfejtRow row = payroll::NewResultRow(run);
-    row.SF_JCKOD = code;
-    row.SF_JCTIPUS = item->Text("JC_TIPUS");
-    row.SF_JCNEV = item->Text("JC_NEV");
-    row.SF_OSSZEG = row.SF_ADOALAP = row.SF_JARALAP = amount;
+    if (!ctx.PayItem(code)) return false;
+    const payroll::SzamfejtRow row = TypedResultRow(run, ctx, code, amount);
     ctx.ModositottKod = code;
     payroll::UjraSzamol(run, [&row](payroll::WorkingSet& ws) { ws.Post(-1, row); });
     return true;
+}
+
+// A row typed into a payment as the row dialog fills a typed amount: the
+// item and the amount, both bases equal to it.
+struct TypedRow {
+    std::string code;
+    double amount;
+};
+enum class BaseWage {
+    IfFirst,  // as the run computes it: on the month's first payment saved
+    Always,   // the wage's payment, whichever is saved first (its rows typed by hand)
+    None,     // never (a payment of bonuses; its wage rows deleted by hand)
+};
+// Computes one payment of the employee's month as the payroll form does, the
+// typed rows added (the steps from the lowest code computed again), and saves
+// it as the form saves it, against the month's rows the run started from.
+inline void SavePayment(const payroll::RunLoader& loader, db::Table& payroll, const std::string& employee,
+                        int month, double paymentDate, const std::vector<TypedRow>& typed,
+                        BaseWage baseWage = BaseWage::IfFirst) {
+    payroll::RunContext ctx = loader.Load(employee, month, paymentDate);
+    ctx.message = [](payroll::MessageKind, const std::string&) {};
+    ctx.HonapSzamfejtve =
+        baseWage == BaseWage::None || (baseWage == BaseWage::IfFirst && payroll::MonthAlreadyComputed(ctx));
+    payroll::PayrollRun run(ctx);
+    payroll::Szamf(run);
+    if (!typed.empty()) {
+        std::vector<payroll::SzamfejtRow> rows;
+        ctx.ModositottKod = typed.front().code;
+        for (const TypedRow& t : typed) {
+            rows.push_back(TypedResultRow(run, ctx, t.code, t.amount));
+            ctx.ModositottKod = std::min(ctx.ModositottKod, t.code);
+        }
+        payroll::UjraSzamol(run, [&rows](payroll::WorkingSet& ws) {
+            for (const payroll::SzamfejtRow& r : rows) ws.Post(-1, r);
+        });
+    }
+    const std::vector<payroll::SzamfejtRow> startedFrom = payroll::SavedMonthRows(ctx);
+    payroll::SaveRun(run, payroll, &startedFrom);
+}
+
+enum class Again {
+    Unchanged,   // opened and saved as it is
+    Recomputed,  // its saved rows computed again, then saved
+    Deleted,     // "Számf. törlés", then saved
+};
+// A saved payment opened again as the payroll form opens it (its saved
+// rows), and saved.
+inline void SavePaymentAgain(const payroll::RunLoader& loader, db::Table& payroll,
+                             const std::string& employee, int month, double paymentDate, Again how) {
+    payroll::RunContext ctx = loader.Load(employee, month, paymentDate);
+    ctx.message = [](payroll::MessageKind, const std::string&) {};
+    ctx.HonapSzamfejtve = payroll::MonthAlreadyComputed(ctx);
+    payroll::PayrollRun run(ctx);
+    if (how != Again::Deleted) run.rows.Assign(payroll::SavedRunRows(ctx));
+    if (how == Again::Recomputed) {
+        ctx.ModositottKod = "100";
+        payroll::UjraSzamol(run);
+    }
+    const std::vector<payroll::SzamfejtRow> startedFrom = payroll::SavedMonthRows(ctx);
+    payroll::SaveRun(run, payroll, &startedFrom);
 }
 
 }  // namespace enginetest

@@ -86,7 +86,7 @@ void TList_CimletjegyzQRForm::QRBand2BeforePrint() {
     // envelopes, they are not the split of the place's total.
     Hely = {};
     db::Query sorok;
-    KifizetendoSorokNyitas(sorok);
+    KifizetendoSorokNyitas(sorok, Kifizetendok::Mind);
     for (; !sorok.Eof(); sorok.Next()) Hely.Hozzaad(sorok.FieldByName("SF_OSSZEG").AsFloat());
     Mindosszes.Hozzaad(Hely);
 }

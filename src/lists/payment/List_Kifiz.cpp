@@ -26,13 +26,14 @@ void KifizetesiHelyekNyitas(const ListForm& form, const std::string& columns) {
     Query1Open(sql);
 }
 
-void KifizetendoSorokNyitas(db::Query& rows) {
+void KifizetendoSorokNyitas(db::Query& rows, Kifizetendok melyek) {
     db::Query& helyek = *DM1->Query1;
     ListSql sql;
     sql.Line("Select * From " + ListSql::Table(*DM1->TableSzamfejt));
     sql.EqualDate("SF_KIFIZDAT", helyek.ParamByName("datum").Value().ToDouble());
     sql.Equal("SF_JCKOD", QStringLiteral("750"));
     sql.Equal("SF_DGKHKOD", QString::fromStdString(helyek.FieldByName("SF_DGKHKOD").AsString()));
+    if (melyek == Kifizetendok::Kifizetettek) sql.Condition("SF_OSSZEG > 0");
     sql.Line("Order By " + PayrollOrder());
     rows.DatabaseName = DM1->TableSzamfejt->DatabaseName;
     sql.Apply(rows);

@@ -16,11 +16,15 @@ ListDecl KifizetesiParameterek(const char* objectName, const QString& caption);
 // rows on its payment date (parameter "datum"), in code order; `columns`
 // are the selected ones.
 void KifizetesiHelyekNyitas(const ListForm& form, const std::string& columns);
+// Which payables a list takes: every one (the denomination list counts a
+// negative one in its totals), or only those paid out, above 0 (a payment
+// that gives back what an earlier one of the month paid has nothing to sign for).
+enum class Kifizetendok { Mind, Kifizetettek };
 // Opens `rows` on the rows of item "750" (the payable) of Query1's current
 // payment place on its payment date (parameter "datum"), in the payroll
 // table's order: what the place prints, sought through the payroll table's
 // index of payment dates and items, not found among the year's rows.
-void KifizetendoSorokNyitas(db::Query& rows);
+void KifizetendoSorokNyitas(db::Query& rows, Kifizetendok melyek);
 
 class TList_KifizForm : public ListForm {
     Q_OBJECT

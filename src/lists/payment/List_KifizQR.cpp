@@ -72,6 +72,6 @@ void TList_KifizQRForm::QuickRep1BeforePrint() {
 }
 
 void TList_KifizQRForm::DetailBeforePrint() {
-    KifizetendoSorokNyitas(Sorok);
+    KifizetendoSorokNyitas(Sorok, Kifizetendok::Kifizetettek);
     Osszesen = 0;
 }

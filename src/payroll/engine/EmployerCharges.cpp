@@ -54,22 +54,30 @@ void CalcVocationalContribution(PayrollRun& run) {
         return p.version->Text("DG_NYUGDIJAS") == "I";
     });
     if (ctx.company.Text("CG_KIVA") == "I" || e.Text("DG_ALKMIN") == "5" || pensionerAllMonth) return;
-    Money base;
-    for (const SzamfejtRow& r : run.rows.Rows())
-        if (PayItemFlag(ctx.PayItem(r.SF_JCKOD), "JC_SZAKKEPZES") &&
-            EmployeeForRow(ctx, r, mv).Text("DG_NYUGDIJAS") != "I")
-            base += r.SF_JARALAP.value_or(0);
     static const char* const kFullAllowances[] = {"06", "09", "10", "11", "17", "20", "21", "22", "24"};
     bool full = false;
     for (const char* c : kFullAllowances) full = full || e.Text("DG_SZHAKEDVKOD") == c;
-    if (full)
-        for (const SzamfejtRow& r : run.rows.Rows())
-            if (r.SF_JCKOD == "327" && r.SF_SZHAKEDVSZAZ == 100.0) base -= r.Osszeg();
+    // The month is settled as one: the base is the month's, over this
+    // payment's rows and its other saved payments' (a negative correction
+    // lowers the month's levy), and this payment carries the month's levy
+    // less what the others hold.
+    Money base;
+    const auto add = [&](const SzamfejtRow& r) {
+        if (PayItemFlag(ctx.PayItem(r.SF_JCKOD), "JC_SZAKKEPZES") &&
+            EmployeeForRow(ctx, r, mv).Text("DG_NYUGDIJAS") != "I")
+            base += r.SF_JARALAP.value_or(0);
+        if (full && r.SF_JCKOD == "327" && r.SF_SZHAKEDVSZAZ == 100.0) base -= r.Osszeg();
+    };
+    for (const SzamfejtRow& r : run.rows.Rows()) add(r);
+    const std::vector<const SzamfejtRow*> others = OtherPaymentsOfMonth(ctx);
+    for (const SzamfejtRow* r : others) add(*r);
     base = Max(Money(), base);
     if (e.Text("DG_BERFORM") == "0" && e.Text("DG_ALKMIN") == "6" && e.Text("DG_ALKMINADATSZ") == "30")
         base = EntrepreneurMinimumAtFactor(run, base, 1.125);
     const Money rate = ErtekkeszletSzam(ctx, param::kVocationalRate);
-    PutOrDeleteResultRow(run, "351", Percent(rate, base).Round(), R(base));
+    const RowSums other = SumOfCode(others, "351");
+    PutOrDeleteResultRow(run, "351", Percent(rate, base).Round() - Money(other.osszeg).Round(),
+                         R(base) - other.jaralap);
     if (e.Text("DG_NYUGDIJAS") != "I" && run.rows.FindFirst("108") >= 0) {
         const Money b108 = Base108(run);
         PutResultRow(run, "394", R(Percent(rate, b108)), R(b108), 0, 0);

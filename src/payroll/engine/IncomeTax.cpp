@@ -19,21 +19,32 @@ void CalcIncomeTaxAdvance(PayrollRun& run) {
     const RunContext& ctx = run.Context();
     const FieldValues& emp = ctx.employee;
     const EvesOsszesenek& eves = run.eves;
+    // The month is settled as one, whatever order its payments were entered
+    // in: the allowances, the tax and the contributions' family allowance are
+    // worked out on the month's base and contributions (this payment's and
+    // its other saved payments'), and this payment carries the month's figure
+    // less what the others hold (their base and allowances summed in
+    // eves.HaviKorabbi..., their other rows here). A month of one payment is
+    // so worked out on its own rows alone.
+    const std::vector<const SzamfejtRow*> others = OtherPaymentsOfMonth(ctx);
+    const auto other = [&others](const char* code) { return SumOfCode(others, code); };
     const bool disabled = emp.Text("DG_FOGYKEDV") == "I";
-    const Money k = disabled ? Max(Money(), Money(ErtekkeszletSzam(ctx, param::kDisabledAllowance)) -
-                                                Money(eves.HaviKorabbi315))
-                             : Money();
-    Money f = Max(Money(), Money(emp.Num("DG_CSALKEDV")) - Money(eves.HaviKorabbi314A));
-    const Money h = Max(Money(), Money(emp.Num("DG_ELSOHAZASOSSZ")) - Money(eves.HaviKorabbi313A));
-    Money d;
+    const Money k =
+        disabled ? Max(Money(), Money(ErtekkeszletSzam(ctx, param::kDisabledAllowance))) : Money();
+    Money f = Max(Money(), Money(emp.Num("DG_CSALKEDV")));
+    const Money h = Max(Money(), Money(emp.Num("DG_ELSOHAZASOSSZ")));
+    Money d = eves.HaviKorabbiAdoalap;
     for (const SzamfejtRow& r : run.rows.Rows()) {
         const FieldValues* item = ctx.PayItem(r.SF_JCKOD);
         if (item && item->Text("JC_SZJAKOT") == "I" && item->Text("JC_ELKULADO") != "I")
             d += r.SF_ADOALAP.value_or(0);
     }
-    const Money t = d + Money(eves.HaviKorabbiAdoalap);
-    const Money e = FirstAmount(run, "700A"), ff = FirstAmount(run, "701A"), g = FirstAmount(run, "706A"),
-                hh = FirstAmount(run, "707A");
+    const Money t = d;
+    const auto contribution = [&](const char* code) {
+        return FirstAmount(run, code) + Money(other(code).osszeg);
+    };
+    const Money e = contribution("700A"), ff = contribution("701A"), g = contribution("706A"),
+                hh = contribution("707A");
 
     // An empty end date ends the first-marriage allowance.
     Money u;
@@ -88,17 +99,20 @@ void CalcIncomeTaxAdvance(PayrollRun& run) {
     const MonthVersions versions = VersionsOfMonth(ctx);
     const bool pension = LiableInMonth(ctx, versions, "DG_NYUGJAR");
     const bool member = !emp.Text("DG_MNYP").empty();
-    if (pension && !member) PutResultRow(run, "300", R(e2), R(FirstBase(run, "700A")), 0, 0);
-    if (pension && member) PutResultRow(run, "301", R(f2), R(FirstBase(run, "701A")), 0, 0);
+    // The month's figure less the other payments'.
+    const auto deducted = [&](const char* code, const Money& month) { return R(month) - other(code).osszeg; };
+    if (pension && !member) PutResultRow(run, "300", deducted("300", e2), R(FirstBase(run, "700A")), 0, 0);
+    if (pension && member) PutResultRow(run, "301", deducted("301", f2), R(FirstBase(run, "701A")), 0, 0);
     if (LiableInMonth(ctx, versions, "DG_EGBIZJARTERM"))
-        PutResultRow(run, "306", R(g2), R(FirstBase(run, "706A")), 0, 0);
+        PutResultRow(run, "306", deducted("306", g2), R(FirstBase(run, "706A")), 0, 0);
     if (LiableInMonth(ctx, versions, "DG_EGBIZJARPENZ"))
-        PutResultRow(run, "307", R(h2), R(FirstBase(run, "707A")), 0, 0);
-    if (emp.Num("DG_ELSOHAZASOSSZ") > 0) PutResultRow(run, "313A", R(u), 0, 0, 0);
-    if (emp.Num("DG_CSALKEDV") > 0) PutResultRow(run, "314A", R(m), 0, 0, 0);
-    if (disabled) PutResultRow(run, "315", R(q), 0, 0, 0);
-    PutResultRow(run, "309", R(x), 0, R(d), 0);
-    PutResultRow(run, "320", R(y), 0, R(a), 0);
+        PutResultRow(run, "307", deducted("307", h2), R(FirstBase(run, "707A")), 0, 0);
+    if (emp.Num("DG_ELSOHAZASOSSZ") > 0) PutResultRow(run, "313A", R(u) - eves.HaviKorabbi313A, 0, 0, 0);
+    if (emp.Num("DG_CSALKEDV") > 0) PutResultRow(run, "314A", R(m) - eves.HaviKorabbi314A, 0, 0, 0);
+    if (disabled) PutResultRow(run, "315", R(q) - eves.HaviKorabbi315, 0, 0, 0);
+    const RowSums o309 = other("309"), o320 = other("320");
+    PutResultRow(run, "309", R(x) - o309.osszeg, 0, R(d) - o309.adoalap, 0);
+    PutResultRow(run, "320", R(y) - o320.osszeg, 0, R(a) - o320.adoalap, 0);
 }
 
 void CalcTax300A(PayrollRun& run) {

@@ -187,9 +187,8 @@ void UjraSzamol(PayrollRun& run, const std::function<void(WorkingSet&)>& handCha
 
 bool MonthAlreadyComputed(const RunContext& ctx) {
     const std::string employee = ctx.employee.Text("DG_TORZSSZAM");
-    for (const SzamfejtRow& r : ctx.savedRows)
-        if (r.SF_DGTORZSSZAM == employee && r.SF_HONAP == ctx.month && r.SF_JCKOD < "800") return true;
-    return false;
+    return std::any_of(ctx.savedRows.begin(), ctx.savedRows.end(),
+                       [&](const SzamfejtRow& r) { return SavedRowOfMonth(r, employee, ctx.month); });
 }
 
 void SorszamTorol(PayrollRun& run) {
@@ -209,7 +208,7 @@ std::vector<SzamfejtRow> SavedMonthRows(const RunContext& ctx) {
     const std::string employee = ctx.employee.Text("DG_TORZSSZAM");
     std::vector<SzamfejtRow> rows;
     for (const SzamfejtRow& r : ctx.savedRows)
-        if (r.SF_DGTORZSSZAM == employee && r.SF_HONAP == ctx.month && r.SF_JCKOD < "800") rows.push_back(r);
+        if (SavedRowOfMonth(r, employee, ctx.month)) rows.push_back(r);
     std::stable_sort(rows.begin(), rows.end(), KeyLess);
     return rows;
 }
@@ -218,6 +217,14 @@ std::vector<SzamfejtRow> SavedRunRows(const RunContext& ctx) {
     std::vector<SzamfejtRow> rows = SavedMonthRows(ctx);
     std::erase_if(rows, [&ctx](const SzamfejtRow& r) { return r.SF_KIFIZDAT != ctx.paymentDate; });
     return rows;
+}
+
+std::vector<double> OtherPaymentDates(const RunContext& ctx) {
+    std::vector<double> dates;
+    for (const SzamfejtRow* r : OtherPaymentsOfMonth(ctx)) dates.push_back(r->SF_KIFIZDAT);
+    std::sort(dates.begin(), dates.end());
+    dates.erase(std::unique(dates.begin(), dates.end()), dates.end());
+    return dates;
 }
 
 SavedMeanwhileError::SavedMeanwhileError()
@@ -338,18 +345,22 @@ void SaveRun(const PayrollRun& run, db::Table& payrollTable, const std::vector<S
                                                          db::Variant(static_cast<long long>(ctx.month))});
     // Every payment date of the month is compared: a run saved meanwhile
     // under another date has paid the month's base wage this run also holds.
+    // The month is read whole before a row of it goes: a delete moves the
+    // cursor (onto the row before, when the range's last goes), so a walk
+    // that deleted as it went would read a row twice.
     std::vector<SzamfejtRow> month;
-    for (payrollTable.First(); !payrollTable.Eof();) {
-        if (payrollTable.FieldByName("SF_JCKOD").AsString() < "800") {
-            if (startedFrom) month.push_back(ReadRow(payrollTable));
-            if (payrollTable.FieldByName("SF_KIFIZDAT").AsDateTime() == ctx.paymentDate) {
-                payrollTable.Delete();
-                continue;
-            }
-        }
-        payrollTable.Next();
+    std::vector<db::Bookmark> replaced;
+    for (payrollTable.First(); !payrollTable.Eof(); payrollTable.Next()) {
+        if (!(payrollTable.FieldByName("SF_JCKOD").AsString() < "800")) continue;
+        if (startedFrom) month.push_back(ReadRow(payrollTable));
+        if (payrollTable.FieldByName("SF_KIFIZDAT").AsDateTime() == ctx.paymentDate)
+            replaced.push_back(payrollTable.GetBookmark());
     }
     if (startedFrom && !SameRows(month, *startedFrom, payrollTable)) throw SavedMeanwhileError();
+    for (const db::Bookmark& b : replaced) {
+        payrollTable.GotoBookmark(b);
+        payrollTable.Delete();
+    }
     const RowWriter writer(payrollTable);
     for (const SzamfejtRow& r : run.rows.Rows()) {
         payrollTable.Append();

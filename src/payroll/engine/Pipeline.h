@@ -47,6 +47,10 @@ void SorszamTorol(PayrollRun& run);
 std::vector<SzamfejtRow> SavedMonthRows(const RunContext& ctx);
 // Those of the context's payment date: the rows a run of it starts from.
 std::vector<SzamfejtRow> SavedRunRows(const RunContext& ctx);
+// The month's other payment dates with saved rows, in order: each was
+// settled with the month's payments saved before it (OtherPaymentsOfMonth),
+// so deleting this one leaves them to be computed again.
+std::vector<double> OtherPaymentDates(const RunContext& ctx);
 
 // The saved rows of a run's month are no longer those it started from:
 // another workstation saved the employee's month meanwhile (under any

@@ -251,6 +251,29 @@ std::string EvesOsszesenekSzoveg(const EvesOsszesenek& t) {
     return s;
 }
 
+bool SavedRowOfMonth(const SzamfejtRow& r, const std::string& employee, int month) {
+    return r.SF_HONAP == month && r.SF_JCKOD < "800" && r.SF_DGTORZSSZAM == employee;
+}
+
+std::vector<const SzamfejtRow*> OtherPaymentsOfMonth(const RunContext& ctx) {
+    const std::string employee = ctx.employee.Text("DG_TORZSSZAM");
+    std::vector<const SzamfejtRow*> rows;
+    for (const SzamfejtRow& r : ctx.savedRows)
+        if (r.SF_KIFIZDAT != ctx.paymentDate && SavedRowOfMonth(r, employee, ctx.month)) rows.push_back(&r);
+    return rows;
+}
+
+RowSums SumOfCode(const std::vector<const SzamfejtRow*>& rows, const std::string& code) {
+    RowSums s;
+    for (const SzamfejtRow* r : rows)
+        if (r->SF_JCKOD == code) {
+            s.osszeg += r->Osszeg();
+            s.adoalap += r->SF_ADOALAP.value_or(0);
+            s.jaralap += r->SF_JARALAP.value_or(0);
+        }
+    return s;
+}
+
 void EvesOsszesen(PayrollRun& run) {
     const RunContext& ctx = run.Context();
     run.eves = EvesOsszesenekOf(ctx, ctx.savedRows, ctx.month, ctx.paymentDate);

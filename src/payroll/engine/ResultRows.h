@@ -99,6 +99,21 @@ void DeleteResultRows(PayrollRun& run, const std::string& code);
 void PutOrDeleteResultRow(PayrollRun& run, const std::string& code, long long amount,
                           double contributionBase);
 
+// A saved row of the employee's month with a code below "800" (the codes
+// from "800" are brought forward, never computed by a run).
+bool SavedRowOfMonth(const SzamfejtRow& r, const std::string& employee, int month);
+// The month is settled as one: its tax, allowances and training levy are
+// worked out over every saved payment of the month with the run's rows, and
+// the run carries the month's figure less what the others hold. These are
+// the others: the context's saved rows of its employee's month
+// (SavedRowOfMonth) under every other payment date.
+std::vector<const SzamfejtRow*> OtherPaymentsOfMonth(const RunContext& ctx);
+// The amounts and bases of the rows of the code, summed.
+struct RowSums {
+    double osszeg = 0, adoalap = 0, jaralap = 0;
+};
+RowSums SumOfCode(const std::vector<const SzamfejtRow*>& rows, const std::string& code);
+
 // Sums run.eves from the context's saved rows. The year's totals count the
 // payment dates strictly before the run's; the month's (HaviKorabbi...) count
 // every other payment date of the month, earlier or later, so a month's

@@ -134,6 +134,7 @@ public:
     void GyedMellett();
     void Specialis();
     void Elhelyezes();
+    void CsaladiKedvezmeny();
 
 private:
     // Cuts the row's period to the header's month and the employment;
@@ -299,9 +300,26 @@ void Sor::Fizetes() {
     const double kifizdat = sor_.FieldByName("SF_KIFIZDAT").AsDateTime();
     if (kifizdat != st_.kifizdat) {
         st_.kifizdat = kifizdat;
-        st_.adoalap309.reset();
+        st_.van309 = false;
     }
-    if (kod_ == "309") st_.adoalap309 = sor_.FieldByName("SF_ADOALAP").AsFloat();
+    if (kod_ == "309") {
+        st_.van309 = true;
+        st_.alapElotte += sor_.FieldByName("SF_ADOALAP").AsFloat();
+    }
+    if (kod_ == "320") st_.alapUtana += sor_.FieldByName("SF_ADOALAP").AsFloat();
+}
+
+// The family allowance set against the tax base, once the payment's base
+// after it (row 320) is read: a payment settles the month's allowance, so
+// its own 314A row may be more or less than its share of its own base.
+void Sor::CsaladiKedvezmeny() {
+    if (kod_ != "320" || st_.csaladiCellak.empty()) return;
+    const double resz = std::max(0.0, st_.alapElotte - st_.alapUtana);
+    const double valtozas = resz - st_.csaladiElhelyezve;
+    if (valtozas == 0) return;
+    for (const MABDolgozoAllapot::Cella& c : st_.csaladiCellak)
+        Feltolt(c.cella, *c.lap, db::Variant(valtozas), db::FieldType::Float, "+", 1, c.lapJelzo);
+    st_.csaladiElhelyezve = resz;
 }
 
 void Sor::Kimaradas() {
@@ -441,15 +459,17 @@ void Sor::Elhelyezes() {
                 Add(*lap, t.cella, t.forras, e.kod136 ? st_.kod136 : kElsoLap);
         }
         const bool biztositas = lap == DM1->TableMAB08 || lap == DM1->TableMAB09;
-        if (kod_ == "314A" && st_.adoalap309) {
-            // The family allowance of a payment beyond its tax base lowered
-            // its contributions, and is declared with them: the tax sheet
-            // takes only the part set against the base, payment by payment.
-            const double osszeg = osszeg_.AsFloat();
-            const double reszlet = osszeg > 0 ? std::min(osszeg, std::max(0.0, *st_.adoalap309)) : osszeg;
-            if (Feltolt(cella, *lap, db::Variant(reszlet), db::FieldType::Float, "+", 1,
-                        biztositas ? st_.kod136 : kElsoLap))
-                osszegHelye_ = true;
+        if (kod_ == "314A" && st_.van309) {
+            // The family allowance beyond the month's tax base lowered the
+            // contributions, and is declared with them: the sheet takes only
+            // the part set against the base (CsaladiKedvezmeny).
+            const bool lapJelzo = biztositas ? st_.kod136 : kElsoLap;
+            const auto ugyanaz = [&](const MABDolgozoAllapot::Cella& c) {
+                return c.lap == lap && c.cella == cella && c.lapJelzo == lapJelzo;
+            };
+            if (std::none_of(st_.csaladiCellak.begin(), st_.csaladiCellak.end(), ugyanaz))
+                st_.csaladiCellak.push_back({lap, cella, lapJelzo});
+            osszegHelye_ = true;
             continue;
         }
         Add(*lap, cella, osszeg_, biztositas ? st_.kod136 : kElsoLap);
@@ -482,6 +502,7 @@ void SzamfejtesiSorFeltoltes(db::Dataset& sor, MABDolgozoAllapot& allapot) {
     s.Fizetes();
     s.Specialis();
     s.Elhelyezes();
+    s.CsaladiKedvezmeny();
     s.Rogzit();
     s.Kimaradas();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/db/Dataset.h"
+#include "platform/db/Table.h"
 #include "tax/monthly/MABDolgozo.h"
 
 // What one employee's rows carry from row to row.
@@ -17,11 +18,23 @@ struct MABDolgozoAllapot {
     // Set by a row of pay item 136: later cells of the insured-period sheets
     // go to the first page whose cell is still empty.
     bool kod136 = false;
-    // The payment date of the rows last read and its row 309's tax base:
-    // the base its family allowance (row 314A, which sorts after it) was
-    // set against.
+    // The payment date of the rows last read, and whether it has a row 309
+    // (the tax base before the family allowance, which sorts before 314A).
     double kifizdat = 0;
-    std::optional<double> adoalap309;
+    bool van309 = false;
+    // The family allowance set against the month's tax base: the base before
+    // it (rows 309) less the base after it (rows 320, which sort after 314A)
+    // of the payments read so far, as the month settles it over all of its
+    // payments; the part of it placed so far in the cells of row 314A, and
+    // those cells. What of the allowance the base could not take lowered the
+    // contributions and is declared with them.
+    double alapElotte = 0, alapUtana = 0, csaladiElhelyezve = 0;
+    struct Cella {
+        db::Table* lap;
+        std::string cella;
+        bool lapJelzo;
+    };
+    std::vector<Cella> csaladiCellak;
     // What of the rows the declaration does not hold, for the run to name:
     // the rows whose amount reached no cell or whose item is placed on a
     // cell the sheet pass computes (`felulirtCella`), and the simplified

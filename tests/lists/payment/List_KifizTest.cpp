@@ -99,10 +99,11 @@ TEST_F(ListKifizTest, PaymentListPrintsAPagePerPlaceWithThatDatesPayables) {
     EXPECT_FALSE(pages[0].join("\n").contains("7777"));  // another payment date
     EXPECT_FALSE(pages[0].join("\n").contains("Tóth"));
 
+    // A payable of 0 or less is nothing to sign for: a payment that gives
+    // back what an earlier one of the month paid.
     EXPECT_TRUE(pages[1].contains("Kifizető hely : | Telephely"));
-    EXPECT_TRUE(pages[1].contains(
-        "00000000004 | Szabó Éva | 2019.04.05 | -4000 | ..................................."));
-    EXPECT_TRUE(pages[1].contains("Kifizetőhely összesen : | 8347 | ..................................."));
+    EXPECT_FALSE(pages[1].join("\n").contains("Szabó"));
+    EXPECT_TRUE(pages[1].contains("Kifizetőhely összesen : | 12347 | ..................................."));
 }
 
 TEST_F(ListKifizTest, DenominationsFillEveryEnvelopeOnOnePage) {

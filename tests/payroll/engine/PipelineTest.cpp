@@ -244,10 +244,10 @@ TEST_F(MonthPaymentsTest, AFamilyAllowanceIsUsedOnceWhicheverPaymentIsEnteredFir
         std::vector<Payment> order;
         double bonus314A, tax, contributionAllowance;
     };
-    // The split between tax and contributions follows the order of
-    // computation; what is withheld in all does not.
+    // The month is settled as one, in either order: no tax, 9 999 off the
+    // contributions; the payment entered last carries what the first could not.
     const Case cases[] = {
-        {"wage first", {wage, bonus}, 0, 3000, 12999},
+        {"wage first", {wage, bonus}, 0, 0, 9999},
         {"bonus first", {bonus, wage}, 42667, 0, 9999},
     };
     for (const Case& c : cases) {

@@ -12,8 +12,10 @@
 #include "core/CegKival.h"
 #include "core/helpers/NyomtatvanyCella.h"
 #include "platform/db/Table.h"
+#include "platform/os/DayNumber.h"
 #include "platform/ui/DatasetGrid.h"
 #include "support/ListFixture.h"
+#include "support/TestCompany.h"
 #include "tax/annual/Ado_M30mod.h"
 
 namespace {
@@ -22,11 +24,30 @@ using testsupport::AddRows;
 using testsupport::RowTable;
 using Record = std::map<std::string, std::string>;
 
-class M30Test : public testsupport::ListFixtureTest {
+// The company's certificate table made from its template, the run over it
+// and its records.
+class M30Fixture : public testsupport::ListFixtureTest {
 protected:
     void SetUp() override {
         ListFixtureTest::SetUp();
         ASSERT_TRUE(TablaSablonbol("M30", "001"));
+    }
+    void Run(const M30Ranges& ranges = {"000001", "000002", "00000000001", "00000000099"}) {
+        db::Table& m30 = *dm->TableM30;
+        m30.Open();
+        dm->TableErtekkeszlet->Open();
+        M30osszesit(ranges, "2019");
+        dm->TableErtekkeszlet->Close();
+        m30.Close();
+    }
+    // Every record: employee code -> field -> text.
+    static std::map<std::string, Record> Records() { return testsupport::TableRecords("M30_001"); }
+};
+
+class M30Test : public M30Fixture {
+protected:
+    void SetUp() override {
+        M30Fixture::SetUp();
         // Pay items with their certificate cell: row, column, cost mark.
         AddRows("Jogcim_001", {"JC_KOD", "JC_NEV", "JC_ADOELSOR", "JC_ADOELOSZ", "JC_ADOELKTG"},
                 {{"100", "Alapbér", 1, "D", ""},
@@ -50,16 +71,6 @@ protected:
                  "SF_JARALAP", "SF_DGMHKOD"},
                 rows);
     }
-    void Run(const M30Ranges& ranges = {"000001", "000002", "00000000001", "00000000099"}) {
-        db::Table& m30 = *dm->TableM30;
-        m30.Open();
-        dm->TableErtekkeszlet->Open();
-        M30osszesit(ranges, "2019");
-        dm->TableErtekkeszlet->Close();
-        m30.Close();
-    }
-    // Every record: employee code -> field -> text.
-    static std::map<std::string, Record> Records() { return testsupport::TableRecords("M30_001"); }
 };
 
 TEST_F(M30Test, CellsOfTheCasesAfterARun) {
@@ -326,6 +337,54 @@ TEST_F(M30Test, ARecordChangedByHandIsRebuiltOnlyWhenTheUserSaysSo) {
     osszesit();
     ASSERT_EQ(dialogs.Shown().size(), shown + 1);
     EXPECT_EQ(dialogs.Text(shown), "Az összesítés befejeződött!");
+}
+
+// A, 300 000 (three children: 660 000 of family allowance, also against
+// the contributions), paid for March on three dates, bonuses of 80 000 on 25
+// March and 200 000 on 20 April and the wage on 5 April, in three orders of
+// entry; each payment computed and saved as the payroll form saves it, on
+// the shipped catalogue. The month is settled as one: the certificate's
+// March row holds no tax and a family contribution allowance of 12 000,
+// 15 % of the 80 000 of allowance the month's base of 580 000 could not take.
+TEST_F(M30Fixture, AMonthPaidOnSeveralDatesIsTheMonthsOnTheCertificate) {
+    AddRows("Cegek", {"CG_KOD"}, {{"001"}});
+    AddRows("MHely_001", {"MH_KOD", "MH_NEV", "MH_KHKOD"}, {{"000001", "Iroda", "000001"}});
+    const std::vector<std::string> ids = {"00000000001", "00000000002", "00000000003"};
+    for (const std::string& id : ids)
+        AddRows("Dolgozo_001",
+                {"DG_TORZSSZAM", "DG_NEV", "DG_MHKOD", "DG_ALKMIN", "DG_MUNKAREND", "DG_BELEPDAT",
+                 "DG_BERFORM", "DG_ALAPBER", "DG_NAPIKOTORA", "DG_NYUGJAR", "DG_EGBIZJARTERM",
+                 "DG_EGBIZJARPENZ", "DG_MPJDOLG", "DG_SZABKER", "DG_CSALKEDV", "DG_CSJARKEDVERV"},
+                {{id, "Teszt Elek", "000001", "1", "1", "2015.01.01", "1", 300000, 8, "I", "I", "I", "I", 25,
+                  660000, "I"}});
+    using enginetest::BaseWage;
+    struct Entry {
+        double date;
+        std::vector<enginetest::TypedRow> typed;
+        BaseWage baseWage;
+    };
+    const Entry early{os::EncodeDate(2019, 3, 25), {{"120", 80000}}, BaseWage::None},
+        wage{os::EncodeDate(2019, 4, 5), {}, BaseWage::Always},
+        late{os::EncodeDate(2019, 4, 20), {{"120", 200000}}, BaseWage::None};
+    const std::vector<Entry> orders[] = {{early, wage, late}, {wage, late, early}, {late, early, wage}};
+    payroll::RunLoader loader({AktualisAlias, "", "001", 2019});
+    db::Table payroll;
+    payroll.DatabaseName = AktualisAlias;
+    payroll.TableName = "Szamfejt_001";
+    for (size_t i = 0; i < ids.size(); ++i)
+        for (const Entry& e : orders[i])
+            enginetest::SavePayment(loader, payroll, ids[i], 3, e.date, e.typed, e.baseWage);
+
+    Run();
+    auto r = Records();
+    for (const std::string& id : ids) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(r.count(id));
+        EXPECT_EQ(r[id]["M30_S65B"], "0");
+        EXPECT_EQ(r[id]["M30_S903C"], "12000");
+        EXPECT_EQ(r[id]["M30_S610B"], "580000");  // the allowance the base took
+        EXPECT_EQ(r[id]["M30_S1D"], "580000");
+    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // A month paid on several dates, each payment computed and saved by the
-// payroll as the form saves it, in either order of entry: the 1908M adds
-// every payment of the month once, so its allowances stand as the rows give
-// them and never beyond their monthly amounts.
+// payroll as the form saves it, in any order of entry: the 1908M adds every
+// payment of the month once, so its allowances stand as the rows give them
+// and never beyond their monthly amounts, and the month settled as one
+// declares the month's own tax and family contribution allowance.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,6 +11,7 @@
 #include "payroll/engine/RunLoader.h"
 #include "platform/os/DayNumber.h"
 #include "support/TestCompany.h"
+#include "tax/monthly/FormXmlCheck.h"
 #include "tax/monthly/MABLepesFixture.h"
 
 namespace mabtest {
@@ -49,16 +51,9 @@ protected:
     // September's payment of the date, saved as the payroll form saves it:
     // the base wage on the month's first payment date, a bonus typed.
     void Pay(const std::string& id, const Payment& p) {
-        payroll::RunContext ctx = loader->Load(id, 9, os::EncodeDate(2019, 9, p.day));
-        ctx.message = [](payroll::MessageKind, const std::string&) {};
-        ctx.HonapSzamfejtve = payroll::MonthAlreadyComputed(ctx);
-        payroll::PayrollRun run(ctx);
-        payroll::Szamf(run);
-        if (!p.wage) {
-            ASSERT_TRUE(enginetest::TypeRow(run, ctx, "120", p.amount));
-        }
-        const std::vector<payroll::SzamfejtRow> startedFrom = payroll::SavedMonthRows(ctx);
-        payroll::SaveRun(run, table, &startedFrom, {});
+        std::vector<enginetest::TypedRow> typed;
+        if (!p.wage) typed.push_back({"120", p.amount});
+        enginetest::SavePayment(*loader, table, id, 9, os::EncodeDate(2019, 9, p.day), typed);
     }
 
     // The sum of the employee's saved September rows of the items.
@@ -94,12 +89,12 @@ TEST_F(MonthPaymentsTest, TheDeclarationAddsEveryPaymentOfTheMonthOnce) {
     struct Case {
         const char* name;
         std::vector<Payment> d, e;
-        double contributionAllowance;  // D's 561C, as the order of computation splits the allowance
+        double contributionAllowance;  // D's 561C: the month's, in either order
     };
     const Payment dWage{20, 180000, true}, dBonus{10, 20000, false};
     const Payment eWage{5, 200000, true}, eBonus{20, 30000, false}, eEarly{1, 50000, false};
     const Case cases[] = {
-        {"the earlier payment saved last", {dWage, dBonus}, {eWage, eBonus, eEarly}, 12999},
+        {"the earlier payment saved last", {dWage, dBonus}, {eWage, eBonus, eEarly}, 9999},
         {"in date order", {dBonus, dWage}, {eEarly, eWage, eBonus}, 9999},
     };
     for (const Case& c : cases) {
@@ -120,6 +115,78 @@ TEST_F(MonthPaymentsTest, TheDeclarationAddsEveryPaymentOfTheMonthOnce) {
         open = false;
         testsupport::RunCommand("sqlite3 '" + EvKonyvtar() + "/Szamfejt_001.DB' 'DELETE FROM Szamfejt_001'");
     }
+}
+
+// A, 300 000 (three children: 660 000 of family allowance, also against
+// the contributions): bonuses of 80 000 paid on 25 March and 200 000 on 20
+// April and the wage on 5 April, all March, in three orders of entry. The
+// month's base of 580 000 is below the allowance: no tax, the allowance
+// against the base 580 000, and 15 % of the 80 000 it could not take, 12 000,
+// off the contributions. D, 200 000 (first-marriage allowance 33 335): the
+// wage paid on 5 April and a correction of -20 000 on 25 April, in both
+// orders: the month's base of 180 000 less 33 335 is taxed, 22 000, and the
+// training levy is 1.5 % of 180 000. The 1908M, its file and the 1908A hold
+// the month's figures whatever order the payments were entered in.
+TEST_F(MonthPaymentsTest, TheDeclarationOfAMonthSettledAsOneHoldsTheMonthsFigures) {
+    using enginetest::BaseWage;
+    using enginetest::TypedRow;
+    struct Entry {
+        double date;
+        std::vector<TypedRow> typed;
+        BaseWage baseWage;
+    };
+    const auto day = [](int month, int d) { return os::EncodeDate(2019, month, d); };
+    const Entry early{day(3, 25), {{"120", 80000}}, BaseWage::None}, wage{day(4, 5), {}, BaseWage::Always},
+        late{day(4, 20), {{"120", 200000}}, BaseWage::None},
+        correction{day(4, 25), {{"120", -20000}}, BaseWage::None};
+    const Fields family = {{"DG_CSALKEDV", V(660000)}, {"DG_CSJARKEDVERV", V("I")}};
+    const Fields marriage = {{"DG_ELSOHAZASOSSZ", V(33335)}, {"DG_ELSOHAZASVEGE", V("2020.12.31")}};
+    struct Month {
+        std::string id;
+        bool a;  // else D
+        std::vector<Entry> order;
+    };
+    const Month months[] = {{"00000000001", true, {early, wage, late}},
+                            {"00000000002", true, {wage, late, early}},
+                            {"00000000003", true, {late, early, wage}},
+                            {"00000000004", false, {wage, correction}},
+                            {"00000000005", false, {correction, wage}}};
+    for (const Month& m : months) {
+        Employee(m.id, m.a ? 300000 : 200000, m.a ? family : marriage);
+        for (const Entry& e : m.order)
+            enginetest::SavePayment(*loader, table, m.id, 3, e.date, e.typed, e.baseWage);
+    }
+
+    RunMonth(3);
+    for (const Month& m : months) {
+        SCOPED_TRACE(m.id);
+        EXPECT_EQ(Cell("MAB04", m.id, "S331B"), m.a ? 0 : 22000);
+        EXPECT_EQ(Cell("MAB04", m.id, "S315D"), m.a ? 0 : 146665);
+        if (m.a) {
+            EXPECT_EQ(Cell("MAB04", m.id, "S314D"), 580000);
+            EXPECT_EQ(Cell("MAB09", m.id, "S560C"), 80000);
+            EXPECT_EQ(Cell("MAB09", m.id, "S561C"), 12000);
+        } else {
+            EXPECT_EQ(Cell("MAB04", m.id, "L04_SZAKKEPZESI"), 2700);
+            EXPECT_EQ(Cell("MAB04", m.id, "L04_SZAKKEPZESIALAP"), 180000);
+        }
+    }
+
+    // The file of the month and its 1908A: the three A's and the two D's.
+    std::string path;
+    WriteMonthFile(3, path);
+    const std::string file = testsupport::ReadBytes(path);
+    EXPECT_EQ(FormXmlSum(file, "1908M", "0331BA"), 2 * 22000);
+    EXPECT_EQ(FormXmlSum(file, "1908M", "0314DA"), 3 * 580000);
+    EXPECT_EQ(FormXmlSum(file, "1908M", "0561CA"), 3 * 12000);
+    EXPECT_EQ(FormXmlSum(file, "1908A", "0070CA"), 2 * 22000);
+    EXPECT_EQ(FormXmlSum(file, "1908A", "0170BA") + FormXmlSum(file, "1908A", "0171BA") +
+                  FormXmlSum(file, "1908A", "0172BA"),
+              3 * 12000);
+    // The training levy's base and the levy, in thousands: 3 * 580 000 +
+    // 2 * 180 000, and 1.5 % of it, 31 500.
+    EXPECT_EQ(FormXmlSum(file, "1908A", "0030CA"), 2100);
+    EXPECT_EQ(FormXmlSum(file, "1908A", "0033CA"), 32);
 }
 
 }  // namespace

@@ -1,0 +1,268 @@
+// A month paid on several dates is settled as one: whatever order its
+// payments are entered, saved again or deleted in, its tax, allowances and
+// training levy are those of one payment of the month's sum, and every save
+// of it goes through. Each payment computed and saved as the payroll form
+// does it, on a company made by the register's own code with the shipped
+// 2019 catalogue; the figures are worked out by hand.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+
+#include "platform/db/Query.h"
+#include "platform/os/DayNumber.h"
+#include "support/TestCompany.h"
+
+using namespace payroll;
+using namespace enginetest;
+
+namespace {
+
+using Sums = std::map<std::string, double>;
+
+// A payment of March 2019: its date and the rows typed on it.
+struct Payment {
+    double date;
+    std::vector<TypedRow> typed;
+    BaseWage baseWage = BaseWage::IfFirst;
+};
+
+class MonthSettlementTest : public testsupport::HomeTest {
+protected:
+    void SetUp() override {
+        MakeShippedCompany(home.Path());
+        table.DatabaseName = "TR19";
+        table.TableName = "Szamfejt_001";
+    }
+
+    // A monthly-paid employee liable to every contribution, the SZHA and the
+    // training levy, with `more` fields ("DG_..." and their values).
+    static void Employee(const std::string& id, double wage, const Lines& more = {{}, {}}) {
+        Lines lines = {{"DG_TORZSSZAM", "DG_NEV", "DG_MHKOD", "DG_BELEPDAT", "DG_BERFORM", "DG_ALKMIN",
+                        "DG_ALAPBER", "DG_NAPIKOTORA", "DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ",
+                        "DG_MPJDOLG", "DG_SZHA", "DG_SZABKER", "DG_BETEGSZABKER"},
+                       {id, "Teszt " + id, "000001", "2015.01.01", "1", "1", std::to_string(int(wage)), "8",
+                        "I", "I", "I", "I", "I", "25", "15"}};
+        for (size_t i = 0; i < more[0].size(); ++i) {
+            lines[0].push_back(more[0][i]);
+            lines[1].push_back(more[1][i]);
+        }
+        WriteRows("TR19", "Dolgozo_001", lines);
+    }
+    void Loader() { loader = std::make_unique<RunLoader>(RunLoaderSettings{"TR19", "TR18", "001", 2019}); }
+
+    static double Day(int month, int day) { return os::EncodeDate(2019, month, day); }
+    void Pay(const std::string& id, const Payment& p) {
+        SavePayment(*loader, table, id, 3, p.date, p.typed, p.baseWage);
+    }
+    void Again(const std::string& id, double date, enginetest::Again how) {
+        SavePaymentAgain(*loader, table, id, 3, date, how);
+    }
+
+    // The month's last payment (its rows the last of the month's) opened
+    // and saved as it is, deleted, and typed again: each save goes through,
+    // and the month is as it was.
+    void LastPaymentSavedAgainDeletedAndTypedAgain(const std::string& id, const Payment& last) {
+        const Sums month = Saved(id);
+        Again(id, last.date, Again::Unchanged);
+        EXPECT_EQ(Saved(id), month);
+        Again(id, last.date, Again::Deleted);
+        EXPECT_TRUE(Saved(id, last.date).empty());
+        Pay(id, last);
+        EXPECT_EQ(Saved(id), month);
+    }
+
+    // The employee's saved March rows summed by code, of one payment date or
+    // of all (0).
+    Sums Saved(const std::string& id, double paymentDate = 0) {
+        db::Query q;
+        q.DatabaseName = "TR19";
+        q.SetSQL(
+            "SELECT SF_JCKOD, SF_OSSZEG, SF_KIFIZDAT FROM \"Szamfejt_001\" WHERE SF_DGTORZSSZAM = :e AND "
+            "SF_HONAP = 3");
+        q.ParamByName("e").SetAsString(id);
+        q.Open();
+        Sums out;
+        for (q.First(); !q.Eof(); q.Next())
+            if (paymentDate == 0 || q.FieldByName("SF_KIFIZDAT").AsDateTime() == paymentDate)
+                out[q.FieldByName("SF_JCKOD").AsString()] += q.FieldByName("SF_OSSZEG").AsFloat();
+        return out;
+    }
+    static double Of(const Sums& s, std::initializer_list<const char*> codes) {
+        double sum = 0;
+        for (const char* c : codes)
+            if (const auto it = s.find(c); it != s.end()) sum += it->second;
+        return sum;
+    }
+    // What the family allowance took off the contributions.
+    static double ContributionAllowance(const Sums& s) {
+        return Of(s, {"700A", "701A", "706A", "707A"}) - Of(s, {"300", "301", "306", "307"});
+    }
+    static double Withheld(const Sums& s) { return Of(s, {"300", "301", "304", "306", "307", "320"}); }
+
+    db::Table table;
+    std::unique_ptr<RunLoader> loader;
+};
+
+// D: 200 000, first-marriage allowance 33 335 (5 000 of tax), his March
+// wage paid on 5 April and a correction of -20 000 on 25 April. The month's
+// base is 180 000: tax 15 % of 146 665, 22 000; training levy 2 700; net
+// 180 000 - 18 000 - 7 200 - 5 400 - 2 700 - 22 000 = 124 700.
+TEST_F(MonthSettlementTest, ACorrectionNetsAgainstTheMonthsTaxAndTrainingLevyInEitherOrder) {
+    for (const char* d : {"00000000004", "00000000014"})
+        Employee(d, 200000, {{"DG_ELSOHAZASOSSZ", "DG_ELSOHAZASVEGE"}, {"33335", "2020.12.31"}});
+    Loader();
+    const Payment wage{Day(4, 5), {}, BaseWage::Always},
+        correction{Day(4, 25), {{"120", -20000}}, BaseWage::None};
+    for (const bool correctionFirst : {false, true}) {
+        SCOPED_TRACE(correctionFirst ? "correction first" : "wage first");
+        const std::string d = correctionFirst ? "00000000014" : "00000000004";
+        Pay(d, correctionFirst ? correction : wage);
+        Pay(d, correctionFirst ? wage : correction);
+        const Sums month = Saved(d);
+        EXPECT_EQ(Of(month, {"320"}), 22000);
+        EXPECT_EQ(Of(month, {"313A"}), 33335);
+        EXPECT_EQ(Of(month, {"351"}), 2700);
+        EXPECT_EQ(Of(month, {"300"}), 18000);
+        EXPECT_EQ(Withheld(month), 55300);
+        EXPECT_EQ(Of(month, {"748"}), 124700);
+        // The correction entered after the wage gives back what the wage's
+        // payment withheld beyond the month's: rows of their own.
+        if (!correctionFirst) {
+            const Sums later = Saved(d, correction.date);
+            EXPECT_EQ(Of(later, {"320"}), -3000);
+            EXPECT_EQ(Of(later, {"351"}), -300);
+            EXPECT_EQ(Of(later, {"313A"}), 0);
+            EXPECT_EQ(Of(later, {"750"}), -13300);
+        }
+        LastPaymentSavedAgainDeletedAndTypedAgain(d, correction);
+    }
+}
+
+// A: 300 000, three children (660 000 of family allowance, also against the
+// contributions): a bonus of 80 000 paid on 25 March, the wage on 5 April, a
+// bonus of 200 000 on 20 April, all March. The month's base of 580 000 is
+// below the allowance: no tax, and 15 % of the 80 000 it could not take,
+// 12 000, off the contributions of 107 300 (10 %, 4 %, 3 % and 1.5 %).
+TEST_F(MonthSettlementTest, TheMonthsTaxAndContributionAllowanceAreTheMonthsInEveryOrder) {
+    const char* const ids[] = {"00000000001", "00000000011", "00000000021"};
+    for (const char* a : ids) Employee(a, 300000, {{"DG_CSALKEDV", "DG_CSJARKEDVERV"}, {"660000", "I"}});
+    Loader();
+    const Payment early{Day(3, 25), {{"120", 80000}}, BaseWage::None}, wage{Day(4, 5), {}, BaseWage::Always},
+        late{Day(4, 20), {{"120", 200000}}, BaseWage::None};
+    const std::vector<std::vector<Payment>> orders = {
+        {early, wage, late}, {wage, late, early}, {late, early, wage}};
+    for (size_t i = 0; i < orders.size(); ++i) {
+        const std::string a = ids[i];
+        SCOPED_TRACE("order " + std::to_string(i));
+        for (const Payment& p : orders[i]) Pay(a, p);
+        const Sums month = Saved(a);
+        EXPECT_EQ(Of(month, {"320"}), 0);
+        EXPECT_EQ(Of(month, {"314A"}), 660000);
+        EXPECT_EQ(ContributionAllowance(month), 12000);
+        EXPECT_EQ(Withheld(month), 95300);
+        EXPECT_EQ(Of(month, {"748"}), 484700);
+        LastPaymentSavedAgainDeletedAndTypedAgain(a, late);
+    }
+}
+
+// Random months (fixed seeds): a wage, bonuses and negative corrections paid
+// on two to four dates, entered in a random order, one saved again, one
+// deleted and the others computed again. After every save but the deletion
+// the month's tax, allowances, family contribution allowance and training
+// levy are those of one payment of the month's sum. Amounts are whole
+// hundreds of forints times two, so the contributions each payment charges
+// on its own add up to the month's to the forint.
+TEST_F(MonthSettlementTest, AMonthInAnyOrderOfEntryIsOnePaymentOfItsSum) {
+    std::mt19937 random(132);
+    const auto between = [&random](int from, int to) {
+        return std::uniform_int_distribution<int>(from, to)(random);
+    };
+    const auto amount = [&](int from, int to) { return 200.0 * between(from / 200, to / 200); };
+    struct Month {
+        std::string id;
+        std::vector<Payment> payments;
+    };
+    std::vector<Month> months;
+    for (int i = 0; i < 16; ++i) {
+        Month m{"0000000" + std::to_string(1000 + i), {}};
+        const double allowances[] = {0, 66670, 266660, 660000};
+        Employee(m.id, amount(100000, 600000),
+                 {{"DG_CSALKEDV", "DG_CSJARKEDVERV", "DG_ELSOHAZASOSSZ", "DG_ELSOHAZASVEGE", "DG_FOGYKEDV"},
+                  {std::to_string(int(allowances[between(0, 3)])), between(0, 3) ? "I" : "N",
+                   between(0, 1) ? "33335" : "0", "2020.12.31", between(0, 3) ? "N" : "I"}});
+        std::vector<int> days = {25, 26, 27, 28, 29};
+        for (int d = 1; d <= 25; ++d) days.push_back(31 + d);  // April
+        std::shuffle(days.begin(), days.end(), random);
+        const int count = between(2, 4);
+        for (int p = 0; p < count; ++p) {
+            Payment pay{days[p] <= 31 ? Day(3, days[p]) : Day(4, days[p] - 31), {}};
+            const int rows = between(p == 0 ? 0 : 1, 2);
+            for (int r = 0; r < rows; ++r)
+                pay.typed.push_back(between(0, 2)
+                                        ? TypedRow{between(0, 1) ? "120" : "121", amount(200, 200000)}
+                                        : TypedRow{"120", -amount(200, 80000)});
+            m.payments.push_back(pay);
+        }
+        months.push_back(m);
+    }
+    Loader();
+
+    // The month as one payment of the sum of the saved payments' rows.
+    const auto onePayment = [&](const Month& m, const std::vector<bool>& saved) {
+        RunContext ctx = loader->Load(m.id, 3, Day(4, 30));
+        ctx.message = [](MessageKind, const std::string&) {};
+        ctx.HonapSzamfejtve = Of(Saved(m.id), {"100"}) == 0;
+        ctx.savedRows.clear();
+        PayrollRun run(ctx);
+        Szamf(run);
+        ctx.ModositottKod = "100";
+        UjraSzamol(run, [&](WorkingSet& ws) {
+            for (size_t p = 0; p < m.payments.size(); ++p)
+                for (const TypedRow& t : m.payments[p].typed)
+                    if (saved[p]) {
+                        SzamfejtRow r = NewResultRow(run);
+                        r.SF_JCKOD = t.code;
+                        r.SF_OSSZEG = r.SF_ADOALAP = r.SF_JARALAP = t.amount;
+                        ws.Post(-1, r);
+                    }
+        });
+        Sums sums;
+        for (const SzamfejtRow& r : run.rows.Rows()) sums[r.SF_JCKOD] += r.Osszeg();
+        return sums;
+    };
+    const auto check = [&](const Month& m, const std::vector<bool>& saved, const std::string& when) {
+        const Sums month = Saved(m.id), one = onePayment(m, saved);
+        for (const char* code : {"320", "309", "313A", "314A", "315", "351"})
+            EXPECT_EQ(Of(month, {code}), Of(one, {code})) << m.id << " " << when << " " << code;
+        EXPECT_EQ(ContributionAllowance(month), ContributionAllowance(one)) << m.id << " " << when;
+        EXPECT_EQ(Withheld(month), Withheld(one)) << m.id << " " << when;
+    };
+
+    for (const Month& m : months) {
+        std::vector<size_t> order(m.payments.size());
+        for (size_t p = 0; p < order.size(); ++p) order[p] = p;
+        std::shuffle(order.begin(), order.end(), random);
+        std::vector<bool> saved(m.payments.size(), false);
+        for (size_t p : order) {
+            ASSERT_NO_THROW(Pay(m.id, m.payments[p])) << m.id;
+            saved[p] = true;
+            check(m, saved, "entered " + std::to_string(p));
+        }
+        const size_t again = order[size_t(between(0, int(order.size()) - 1))];
+        ASSERT_NO_THROW(Again(m.id, m.payments[again].date, Again::Unchanged)) << m.id;
+        check(m, saved, "saved again");
+        const size_t deleted = order[size_t(between(0, int(order.size()) - 1))];
+        ASSERT_NO_THROW(Again(m.id, m.payments[deleted].date, Again::Deleted)) << m.id;
+        saved[deleted] = false;
+        std::shuffle(order.begin(), order.end(), random);
+        for (size_t p : order)
+            if (saved[p]) {
+                ASSERT_NO_THROW(Again(m.id, m.payments[p].date, Again::Recomputed)) << m.id;
+                check(m, saved, "computed again " + std::to_string(p));
+            }
+    }
+}
+
+}  // namespace
