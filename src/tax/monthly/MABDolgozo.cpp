@@ -152,7 +152,7 @@ long long MABSzunetelesNapjai(const std::string& kod, double tol, double ig,
 
 bool MABEgybenMentve(int honap, double tol, double ig) {
     const Allapot& a = A();
-    if (!a.valtozatok || MABValtozasok(tol, ig, payroll::InsuranceFields()).empty()) return false;
+    if (!a.valtozatok) return false;
     const db::Table& dg = *DM1->TableDolgozo;
     const std::string torzsszam = dg.FieldByName("DG_TORZSSZAM").AsString();
     const std::vector<payroll::FieldValues>* elozmenyek = a.valtozatok->Elozmenyei(torzsszam);

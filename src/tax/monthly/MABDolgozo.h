@@ -91,7 +91,8 @@ long long MABSzunetelesNapjai(const std::string& kod, double tol, double ig,
 // Whether the current employee's month `honap` was saved with a base-wage
 // row across a day from which his insurance changes, as the payroll form
 // judges it (payroll::SavedAcrossAnInsuranceChange): a month to compute
-// anew. Read only for a month whose insurance changes inside it.
+// anew. It reads the month's rows: ask it only of a month whose insurance
+// changes inside it.
 bool MABEgybenMentve(int honap, double tol, double ig);
 
 // The day whose version a page of the part holding day `nap` reads: the

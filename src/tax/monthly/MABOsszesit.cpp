@@ -315,6 +315,9 @@ bool Futas::HonapKozbenValtozott(const std::string& torzsszam) {
                   a + DolgozoMezoje(mezo) + " a hónapban megváltozott (" + DatumSzoveg(napok.front()) +
                       "): a bevallás a hónap utolsó napján érvényes adatával készül!");
     }
+    // A month of one part (most employees) changes nothing its papers follow.
+    const std::vector<MABResz> reszek = MABBiztositasiReszek(ablak.kezdet, ablak.veg);
+    if (reszek.size() < 2) return false;
     const std::vector<double> valtozasok = MABValtozasok(ablak.kezdet, ablak.veg, payroll::InsuranceFields());
     // The base-wage rows cannot follow the days when the kind of the wage
     // changes in the month: the run computes it with the record at its end.
@@ -327,7 +330,6 @@ bool Futas::HonapKozbenValtozott(const std::string& torzsszam) {
     }
     // The month's contributions are saved in one sum: two parts that bear
     // them share one 1908-09 page.
-    const std::vector<MABResz> reszek = MABBiztositasiReszek(ablak.kezdet, ablak.veg);
     if (MABJarulekosReszek(reszek) > 1)
         Hiany(
             MABHiany::HonapKozbeniValtozas, torzsszam,
@@ -336,7 +338,7 @@ bool Futas::HonapKozbenValtozott(const std::string& torzsszam) {
                 "hónap utolsó napján érvényes adatokkal vallja be!");
     // A month saved whole across a change of the insurance, as the payroll
     // form judges it.
-    return MABEgybenMentve(k_.honap, ablak.kezdet, ablak.veg);
+    return !valtozasok.empty() && MABEgybenMentve(k_.honap, ablak.kezdet, ablak.veg);
 }
 
 // The income at which a commission contract is insured in the month: 30 % of
