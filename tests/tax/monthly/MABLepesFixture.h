@@ -133,6 +133,39 @@ protected:
         return marks;
     }
 
+    // The employee's saved rows of `month` (0: the year) as text, a line a
+    // row: month, item, amount, bases, days and dates.
+    static std::vector<std::string> SavedLines(const std::string& id, int month = 0) {
+        db::Query q;
+        q.DatabaseName = AktualisAlias;
+        q.SetSQL(
+            "SELECT SF_HONAP, SF_JCKOD, SF_OSSZEG, SF_ADOALAP, SF_JARALAP, SF_NAP, SF_TOL, SF_IG FROM "
+            "Szamfejt_001 WHERE SF_DGTORZSSZAM = :t AND (:h = 0 OR SF_HONAP = :h)"
+            " ORDER BY SF_HONAP, SF_JCKOD, SF_TOL");
+        q.ParamByName("t").SetAsString(id);
+        q.ParamByName("h").SetAsInteger(month);
+        std::vector<std::string> out;
+        q.EachRow([&out, &q](const db::Record& r) {
+            std::string line;
+            for (size_t i = 0; i < r.size(); ++i)
+                line += (i ? " " : "") + db::Field::Format(q.Columns()[i].type, r[i]);
+            out.push_back(line);
+        });
+        return out;
+    }
+
+    // The company as it was before anything was entered: no saved row, no
+    // filed version, the declaration tables closed.
+    void StartAgain() {
+        if (open) MABTablakZarasa();
+        open = false;
+        NoHistory();
+        db::Query wipe;
+        wipe.DatabaseName = AktualisAlias;
+        wipe.SetSQL("DELETE FROM Szamfejt_001");
+        wipe.ExecSQL();
+    }
+
     // Compares the listed fields of each page ("" for a null field) and the
     // number of pages.
     static void ExpectPages(const std::string& sheet, const std::string& id,

@@ -164,19 +164,9 @@ protected:
     };
     Result Month(const Story& s) {
         Result r;
-        db::Query q;
-        q.DatabaseName = AktualisAlias;
-        q.SetSQL(
-            "SELECT SF_JCKOD, SF_OSSZEG, SF_ADOALAP, SF_JARALAP, SF_NAP, SF_TOL, SF_IG FROM Szamfejt_001"
-            " WHERE SF_DGTORZSSZAM = :t AND SF_HONAP = :h ORDER BY SF_JCKOD, SF_TOL");
-        q.ParamByName("t").SetAsString(s.id);
-        q.ParamByName("h").SetAsInteger(s.month);
-        q.Open();
-        for (; !q.Eof(); q.Next()) {
-            std::string line;
-            for (int i = 0; i < q.FieldCount(); ++i) line += (i ? " " : "") + q.Fields(i).AsString();
-            r.rows.push_back(line);
-        }
+        // Without the month, which every line would start with.
+        for (const std::string& line : SavedLines(s.id, s.month))
+            r.rows.push_back(line.substr(line.find(' ') + 1));
         r.named = Of(RunMonth(s.month), s.id);
         r.records = MABTest::Month(s.id, s.month);
         return r;
@@ -186,13 +176,7 @@ protected:
     Result EitherOrder(const Story& s) {
         Enter(s, false);
         const Result natural = Month(s);
-        MABTablakZarasa();
-        open = false;
-        NoHistory();
-        db::Query del;
-        del.DatabaseName = AktualisAlias;
-        del.SetSQL("DELETE FROM Szamfejt_001");
-        del.ExecSQL();
+        StartAgain();
         Enter(s, true);
         const Result late = Month(s);
         EXPECT_EQ(late.rows, natural.rows);

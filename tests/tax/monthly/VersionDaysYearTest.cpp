@@ -232,19 +232,7 @@ protected:
     // The year's saved rows (month, code, amount, bases, days, dates) and
     // 1908M records.
     std::vector<std::string> Year() {
-        std::vector<std::string> out;
-        db::Query q;
-        q.DatabaseName = AktualisAlias;
-        q.SetSQL(
-            "SELECT SF_HONAP, SF_JCKOD, SF_OSSZEG, SF_ADOALAP, SF_JARALAP, SF_NAP, SF_TOL, SF_IG FROM "
-            "Szamfejt_001 WHERE SF_DGTORZSSZAM = :t ORDER BY SF_HONAP, SF_JCKOD, SF_TOL");
-        q.ParamByName("t").SetAsString(kId);
-        q.Open();
-        for (; !q.Eof(); q.Next()) {
-            std::string line;
-            for (int i = 0; i < q.FieldCount(); ++i) line += (i ? " " : "") + q.Fields(i).AsString();
-            out.push_back(line);
-        }
+        std::vector<std::string> out = SavedLines(kId);
         for (int m = 1; m <= 12; ++m) {
             RunMonth(m);
             for (const std::string& r : Month(kId, m)) out.push_back(r);
@@ -386,13 +374,7 @@ protected:
 TEST_P(VersionDaysYear, EachDayIsPaidAndDeclaredUnderItsOwnVersionInEitherOrder) {
     Enter(false);
     const std::vector<std::string> natural = Year();
-    MABTablakZarasa();
-    open = false;
-    NoHistory();
-    db::Query wipe;
-    wipe.DatabaseName = AktualisAlias;
-    wipe.SetSQL("DELETE FROM Szamfejt_001");
-    wipe.ExecSQL();
+    StartAgain();
     Enter(true);
     const std::vector<std::string> late = Year();
     EXPECT_EQ(late, natural);
