@@ -41,12 +41,14 @@ public:
     std::vector<double> Valtozasai(const db::Dataset& dolgozo, double tol, double ig,
                                    const std::vector<std::string>& mezok) const;
 
+    // The employee's earlier versions in filing order, as the history holds
+    // them (as a payroll run reads them); nullptr: none.
+    const std::vector<payroll::FieldValues>* Elozmenyei(const std::string& torzsszam) const;
+
 private:
     // The fields the history does not hold read as `most` holds them.
     void Kiegeszit(payroll::FieldValues& v, const db::Dataset& dolgozo,
                    const payroll::FieldValues& most) const;
-    // The employee's earlier versions in filing order; nullptr: none.
-    const std::vector<payroll::FieldValues>* Elozmenyei(const std::string& torzsszam) const;
     mutable std::unique_ptr<db::Table> regi_;  // none: no history
     mutable payroll::FieldValuesReader regiOlvaso_;
     mutable std::unordered_map<std::string, std::vector<payroll::FieldValues>> elozmenyek_;

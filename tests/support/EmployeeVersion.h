@@ -16,9 +16,11 @@
 
 namespace testsupport {
 
+// `erintett`: the months the form takes the version to touch, of which it
+// marks those saved to be computed anew.
 inline void FileVersion(const std::string& id, double from,
                         const std::vector<std::pair<std::string, db::Variant>>& changes,
-                        const std::string& company = "001") {
+                        const std::string& company = "001", const std::vector<int>& erintett = {}) {
     db::Table dg, regi;
     dg.DatabaseName = regi.DatabaseName = AktualisAlias;
     dg.TableName = "Dolgozo_" + company;
@@ -31,7 +33,7 @@ inline void FileVersion(const std::string& id, double from,
     dg.Edit();
     dg.FieldByName("DG_ERVENYKEZD").SetAsDateTime(from);
     for (const auto& [field, value] : changes) dg.FieldByName(field).SetValue(value);
-    ValtozasMentese(dg, regi, elozo, elozmenyek, {});
+    ValtozasMentese(dg, regi, elozo, elozmenyek, erintett);
 }
 
 }  // namespace testsupport

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "core/DataModule1.h"
 #include "core/LatePayments.h"
@@ -34,6 +38,46 @@ bool Jarulekmentes(const KodTabla& jogcimek, const QString& kod) {
 QString HonapNap(double datum) {
     return QString::fromStdString(SzamNullaKitolt(DatumResz(1, datum), 2) + "/" +
                                   SzamNullaKitolt(DatumResz(2, datum), 2));
+}
+
+// A date of a row as the sheet shows it; 0 for none.
+double Datum(const QString& szoveg) {
+    double d = 0;
+    return os::TextToDate(szoveg.toStdString(), d) ? std::floor(d) : 0;
+}
+
+// The stretches of days of a row without contribution dated `tol`..`ig`
+// that suspend the insurance in year `ev` (`honapok` its months' versions):
+// each day within the employment by the version valid on it, insured and not
+// a child-care benefit drawn beside work. The whole row (its days as typed)
+// when every such day suspends; nothing when no day of the year is employed.
+struct Szunetelesek {
+    bool egesz = false;
+    std::vector<std::pair<double, double>> szakaszok;
+};
+std::optional<Szunetelesek> SzunetelesNapjai(const std::string& kod, double tol, double ig,
+                                             const std::array<payroll::MonthVersions, 13>& honapok, int ev) {
+    if (tol == 0 || ig == 0) return std::nullopt;
+    payroll::SzamfejtRow row;
+    row.SF_JCKOD = kod;
+    row.SF_TOL = tol;
+    row.SF_IG = ig;
+    Szunetelesek sz;
+    long long osszes = 0, szunetel = 0;
+    for (int ho = 1; ho <= 12; ++ho)
+        for (const payroll::RowPart& p : payroll::PartsOfDatedRow(honapok[size_t(ho)], ev, ho, row)) {
+            const double a = os::EncodeDate(ev, ho, p.firstDay), b = os::EncodeDate(ev, ho, p.lastDay);
+            osszes += p.lastDay - p.firstDay + 1;
+            if (p.version->Text("DG_NYUGJAR") != "I" || payroll::BenefitBesideWork(*p.version, kod)) continue;
+            szunetel += p.lastDay - p.firstDay + 1;
+            if (!sz.szakaszok.empty() && sz.szakaszok.back().second + 1 == a)
+                sz.szakaszok.back().second = b;
+            else
+                sz.szakaszok.push_back({a, b});
+        }
+    if (osszes == 0) return std::nullopt;
+    sz.egesz = szunetel == osszes;
+    return sz;
 }
 
 }  // namespace
@@ -302,12 +346,14 @@ void TList_NYENYIQRForm::QRBand3BeforePrint() {
     const std::string torzsszam = DM1->Query1->FieldByName("SF_DGTORZSSZAM").AsString();
     payroll::SetEmployeeVersions(ctx, sorok_->Elozmenyek(torzsszam));
     std::array<const payroll::FieldValues*, 13> valtozat{};
+    std::array<payroll::MonthVersions, 13> honapok;
     double elso = 0, utolso = 0;
     long long napok = 0;
     for (int ho = 1; ho <= 12; ++ho) {
+        honapok[size_t(ho)] = payroll::VersionsOfMonth(ctx, adatEv, ho);
         // Each part of a month split where the insurance changes by its own
         // version.
-        for (const payroll::WagePeriod& p : payroll::VersionsOfMonth(ctx, adatEv, ho).periods) {
+        for (const payroll::WagePeriod& p : honapok[size_t(ho)].periods) {
             const payroll::FieldValues& v = *p.version;
             if (v.Text("DG_NYUGJAR") != "I" || p.firstDay > p.lastDay) continue;
             valtozat[ho] = &v;
@@ -339,9 +385,28 @@ void TList_NYENYIQRForm::QRBand3BeforePrint() {
             Adat.alap += sor.jaralap;
         }
         if (Jogcim(Jogcimek(), sor.jogcim, "JC_JARULSOR") == "2") Adat.jutalom += sor.osszeg;
+        if (!Jarulekmentes(Jogcimek(), sor.jogcim)) continue;
+        // A dated row: each day by the version valid on it; a row whose
+        // days the versions cut is shown by the stretches that suspend.
+        if (const std::optional<Szunetelesek> sz =
+                SzunetelesNapjai(sor.jogcim.toStdString(), Datum(sor.tol), Datum(sor.ig), honapok, adatEv)) {
+            if (sz->egesz) {
+                mentes += sor.nap;
+                szunetelesek_.push_back(sor);
+                continue;
+            }
+            for (const auto& [tol, ig] : sz->szakaszok) {
+                Sor r = sor;
+                r.tol = QString::fromStdString(DatumSzoveg(tol));
+                r.ig = QString::fromStdString(DatumSzoveg(ig));
+                r.nap = static_cast<long long>(ig - tol + 1);
+                mentes += r.nap;
+                szunetelesek_.push_back(r);
+            }
+            continue;
+        }
         const payroll::FieldValues* v = sor.honap >= 1 && sor.honap <= 12 ? valtozat[sor.honap] : nullptr;
-        if (v && Jarulekmentes(Jogcimek(), sor.jogcim) &&
-            !payroll::BenefitBesideWork(*v, sor.jogcim.toStdString())) {
+        if (v && !payroll::BenefitBesideWork(*v, sor.jogcim.toStdString())) {
             mentes += sor.nap;
             szunetelesek_.push_back(sor);
         }

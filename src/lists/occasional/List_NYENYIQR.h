@@ -64,8 +64,9 @@ private:
     // for the printing, run through the table's key for each sheet.
     std::unique_ptr<Sorok> sorok_;
     std::vector<Sor> sorai_;
-    // The rows that suspend the insurance: a day without contribution in an
-    // insured month, but a child-care benefit drawn beside work.
+    // The rows that suspend the insurance: a day without contribution,
+    // insured and not a child-care benefit drawn beside work by the version
+    // valid on it; a dated row cut by the versions, by its stretches.
     std::vector<Sor> szunetelesek_;
     size_t tavolSor_ = 0;     // the next suspension line
     size_t munkaidoSor_ = 0;  // the next working-time line

@@ -42,9 +42,15 @@ bool SameWage(const FieldValues& a, const FieldValues& b) {
 // Terms that choose the base-wage rows' codes and days: a change of them
 // within a month is not a change of the wage the rows can follow.
 bool SameKindOfWage(const FieldValues& a, const FieldValues& b) {
-    for (const char* f : {"DG_BERFORM", "DG_ALKMIN", "DG_MUNKAREND"})
+    for (const std::string& f : KindOfWageFields())
         if (a.Text(f) != b.Text(f)) return false;
     return true;
+}
+
+// The employment kind ("Alk. min."): its change splits the rows as a change
+// of the wage does, each part at its own version's wage and hours.
+bool SameEmploymentKind(const FieldValues& a, const FieldValues& b) {
+    return a.Text("DG_ALKMIN") == b.Text("DG_ALKMIN");
 }
 
 std::string Amount(double v) { return os::FormatFloat("## ### ##0", v); }
@@ -176,6 +182,11 @@ const std::vector<std::string>& InsuranceFields() {
     return fields;
 }
 
+const std::vector<std::string>& KindOfWageFields() {
+    static const std::vector<std::string> fields = {"DG_BERFORM", "DG_MUNKAREND"};
+    return fields;
+}
+
 bool SameInsurance(const FieldValues& a, const FieldValues& b) {
     for (const std::string& f : InsuranceFields())
         if (!SameMeaning(a, b, f)) return false;
@@ -223,7 +234,8 @@ MonthVersions VersionsOfMonth(const RunContext& ctx, int year, int month) {
         }
         dayBefore = v;
         if (!periods.empty() && SameWage(*periods.back().version, *v) &&
-            SameKindOfWage(*periods.back().version, *v) && SameInsurance(*periods.back().version, *v)) {
+            SameKindOfWage(*periods.back().version, *v) && SameEmploymentKind(*periods.back().version, *v) &&
+            SameInsurance(*periods.back().version, *v)) {
             periods.back().lastDay = d;
             continue;
         }
@@ -257,6 +269,22 @@ const FieldValues& EmployeeForRow(const RunContext& ctx, const SzamfejtRow& row,
     return v ? *v : ctx.employee;
 }
 
+std::vector<RowPart> PartsOfDatedRow(const MonthVersions& mv, int year, int month, const SzamfejtRow& row) {
+    std::vector<RowPart> parts;
+    if (row.SF_TOL == 0 || row.SF_IG == 0) return parts;
+    const double from = std::max(std::floor(row.SF_TOL), os::EncodeDate(year, month, 1));
+    const double to =
+        std::min(std::floor(row.SF_IG), os::EncodeDate(year, month, os::DaysInMonth(year, month)));
+    if (from > to) return parts;
+    const int a = os::DecodeDate(from).day, b = os::DecodeDate(to).day;
+    for (size_t p = 0; p < mv.periods.size(); ++p) {
+        const WagePeriod& period = mv.periods[p];
+        const int lo = std::max(a, period.firstDay), hi = std::min(b, period.lastDay);
+        if (lo <= hi) parts.push_back({lo, hi, p, period.version});
+    }
+    return parts;
+}
+
 const FieldValues& VersionOfSavedRow(const MonthVersions& mv, int year, int month, const SzamfejtRow& row) {
     const FieldValues* v = VersionOfDatedRow(mv, year, month, row);
     return v ? *v : *mv.periods.back().version;
@@ -270,26 +298,30 @@ bool LiableInMonth(const RunContext& ctx, const MonthVersions& mv, const char* b
 
 namespace {
 
-// What the run says of a month whose wage (or hours) changes.
+// What the run says of a month whose wage (or hours, or employment kind)
+// changes.
 std::string WageSplitText(const RunContext& ctx, const MonthVersions& mv) {
     const auto date = [&ctx](int day) { return DatumSzoveg(DateOfDay(ctx, day)); };
-    bool wageDiffers = false, hoursDiffer = false;
+    const FieldValues& first = *mv.periods[0].version;
+    bool wageDiffers = false, hoursDiffer = false, kindDiffers = false;
     for (const WagePeriod& p : mv.periods) {
-        wageDiffers = wageDiffers || !SameWage(*p.version, *mv.periods[0].version);
-        hoursDiffer =
-            hoursDiffer || p.version->Num("DG_NAPIKOTORA") != mv.periods[0].version->Num("DG_NAPIKOTORA");
+        wageDiffers = wageDiffers || !SameWage(*p.version, first);
+        hoursDiffer = hoursDiffer || p.version->Num("DG_NAPIKOTORA") != first.Num("DG_NAPIKOTORA");
+        kindDiffers = kindDiffers || !SameEmploymentKind(*p.version, first);
     }
-    if (!wageDiffers) return "";
-    std::string text = "A dolgozó alapbére a hónapban megváltozott (";
+    if (!wageDiffers && !kindDiffers) return "";
+    std::string text = !kindDiffers ? "A dolgozó alapbére a hónapban megváltozott ("
+                       : wageDiffers ? "A dolgozó alapbére és alkalmazási minősége a hónapban megváltozott ("
+                                     : "A dolgozó alkalmazási minősége a hónapban megváltozott (";
     for (size_t i = 0; i < mv.periods.size(); ++i) {
         const WagePeriod& p = mv.periods[i];
         if (i) text += "; ";
         text += date(p.firstDay) + " - " + date(p.lastDay) + ": " + Amount(p.version->Num("DG_ALAPBER"));
         if (hoursDiffer) text += ", napi " + AltalanosSzam(p.version->Num("DG_NAPIKOTORA")) + " óra";
+        if (kindDiffers) text += ", Alk. min. " + p.version->Text("DG_ALKMIN");
     }
-    return text +
-           "), az alapbér sorai a változás napjától külön sorban, az akkor érvényes alapbérrel "
-           "készültek.";
+    return text + "), az alapbér sorai a változás napjától külön sorban, az akkor érvényes " +
+           (kindDiffers ? "adatokkal" : "alapbérrel") + " készültek.";
 }
 
 // What the run says of a month split where the insurance changes.
@@ -318,7 +350,7 @@ std::string WageChangeMessage(const RunContext& ctx, const MonthVersions& mv) {
             "készültek, rögzítés előtt ellenőrizze őket.");
     else if (mv.unsplittableFrom != 0)
         lines.push_back(
-            "A dolgozó bérformája, alkalmazási minősége vagy munkarendje a hónapban megváltozik "
+            "A dolgozó bérformája vagy munkarendje a hónapban megváltozik "
             "(érvényesség kezdete: " +
             DatumSzoveg(mv.unsplittableFrom) +
             ")! Az alapbér sorai a hónap végén érvényes adatokkal készültek, rögzítés előtt ellenőrizze "

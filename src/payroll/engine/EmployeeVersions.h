@@ -47,6 +47,10 @@ FieldValues RecordOnDate(const FieldValues& current, const std::vector<FieldValu
 // benefit beside work): each day of a month is charged and declared under the
 // version valid on that day.
 const std::vector<std::string>& InsuranceFields();
+// The fields that choose the base-wage rows' codes and days (the wage form
+// and the work schedule): a change of them within a month leaves the month
+// to the version valid at its end, and the run names it.
+const std::vector<std::string>& KindOfWageFields();
 // Whether two versions mean the same by `field`: a box is ticked ("I") or
 // not, whether a version left it blank or holds "N" (an older history row
 // filed without the box), so only a real change splits a month; a code is
@@ -63,16 +67,16 @@ struct WagePeriod {
 };
 
 struct MonthVersions {
-    // In day order, a new one where the wage or InsuranceFields() differ from
-    // the day before; one period for a month with one such version, and for a
-    // month whose change the run cannot split (below), which the run's record
-    // pays.
+    // In day order, a new one where the wage, the daily hours, the
+    // employment kind ("Alk. min.") or InsuranceFields() differ from the day
+    // before; one period for a month with one such version, and for a month
+    // whose change the run cannot split (below), which the run's record pays.
     std::vector<WagePeriod> periods;
     // The current record's start, when days employed before it in the month
     // have no version in the history: the earlier wage is not known.
     double uncoveredBefore = 0;
-    // The day from which the wage form, the employment kind or the work
-    // schedule differ from the day before: the base-wage rows cannot be split.
+    // The day from which the wage form or the work schedule differ from the
+    // day before: the base-wage rows cannot be split.
     double unsplittableFrom = 0;
     // Changes inside the month that no period follows, day and caption: an
     // insurance field in a month that could not be split, the EKHO box and
@@ -97,6 +101,19 @@ const FieldValues& EmployeeForRow(const RunContext& ctx, const SzamfejtRow& row,
 // record, has `box` "I": a step that charges by the rows' versions runs when
 // any day was liable.
 bool LiableInMonth(const RunContext& ctx, const MonthVersions& mv, const char* box);
+// A stretch of a dated row's days in one month under one version.
+struct RowPart {
+    int firstDay = 1, lastDay = 0;  // days of the month
+    size_t period = 0;              // the month's period (MonthVersions) they lie in
+    const FieldValues* version = nullptr;
+};
+// The days of a row with both dates in `month` of `year` within the
+// employment, `mv` being that month's VersionsOfMonth, cut where its periods
+// change: each day of the row is judged by the version valid on it (whether
+// a child-care benefit suspends it, or is drawn beside work), however the
+// user dated the row. Empty for a row without both dates or without a day
+// employed in the month.
+std::vector<RowPart> PartsOfDatedRow(const MonthVersions& mv, int year, int month, const SzamfejtRow& row);
 // The version a saved row of `month` of `year` was charged with, `mv` being
 // that month's VersionsOfMonth: as EmployeeForRow takes it in that month's
 // run, a row without dates the version of the month's last day employed.

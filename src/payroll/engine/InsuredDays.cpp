@@ -72,7 +72,7 @@ int DaysWithoutContribution(const PayrollRun& run) {
     // that reach into this one count theirs.
     long long n = 0;
     for (const SzamfejtRow& r : run.rows.Rows()) {
-        if (!WithoutContribution(ctx.PayItem(r.SF_JCKOD))) continue;
+        if (!WithoutContribution(ctx.PayItem(r.SF_JCKOD)) || !IsAbsence(ctx, r)) continue;
         const int inMonth = CalendarDaysOfRowInMonth(ctx, r);
         const bool whole =
             r.SF_TOL == 0 || r.SF_IG == 0 || inMonth == Kerekit(r.SF_IG) - Kerekit(r.SF_TOL) + 1;
@@ -95,25 +95,27 @@ int InsuredDaysInMonth(const PayrollRun& run, const char* box) {
     const MonthVersions mv = VersionsOfMonth(ctx);
     if (!mv.Split()) return InsuredDaysInMonth(run);
     // A dated row without contribution takes its days of each liable
-    // period; an undated one is the month's version's.
-    const auto daysIn = [&ctx](const SzamfejtRow& r, double from, double to) {
-        if (!WithoutContribution(ctx.PayItem(r.SF_JCKOD)) || r.SF_TOL == 0 || r.SF_IG == 0) return 0;
-        const double a = std::max(std::floor(r.SF_TOL), from), b = std::min(std::floor(r.SF_IG), to);
-        return a > b ? 0 : static_cast<int>(b - a + 1);
+    // period that it suspends there; an undated one is the month's version's.
+    const auto daysIn = [&ctx, &mv](const SzamfejtRow& r, size_t period) {
+        int n = 0;
+        if (!WithoutContribution(ctx.PayItem(r.SF_JCKOD))) return n;
+        for (const RowPart& part : PartsOfDatedRow(mv, ctx.year, ctx.month, r))
+            if (part.period == period && !BenefitBesideWork(*part.version, r.SF_JCKOD))
+                n += part.lastDay - part.firstDay + 1;
+        return n;
     };
     const std::vector<SzamfejtRow> others = AbsencesFromOtherMonths(ctx);
     int n = 0;
-    for (const WagePeriod& p : mv.periods) {
-        if (p.version->Text(box) != "I") continue;
-        n += p.lastDay - p.firstDay + 1;
-        const double from = os::EncodeDate(ctx.year, ctx.month, p.firstDay);
-        const double to = os::EncodeDate(ctx.year, ctx.month, p.lastDay);
-        for (const SzamfejtRow& r : run.rows.Rows()) n -= daysIn(r, from, to);
-        for (const SzamfejtRow& r : others) n -= daysIn(r, from, to);
+    for (size_t p = 0; p < mv.periods.size(); ++p) {
+        if (mv.periods[p].version->Text(box) != "I") continue;
+        n += mv.periods[p].lastDay - mv.periods[p].firstDay + 1;
+        for (const SzamfejtRow& r : run.rows.Rows()) n -= daysIn(r, p);
+        for (const SzamfejtRow& r : others) n -= daysIn(r, p);
     }
     if (ctx.employee.Text(box) == "I")
         for (const SzamfejtRow& r : run.rows.Rows())
-            if (WithoutContribution(ctx.PayItem(r.SF_JCKOD)) && (r.SF_TOL == 0 || r.SF_IG == 0))
+            if (WithoutContribution(ctx.PayItem(r.SF_JCKOD)) && (r.SF_TOL == 0 || r.SF_IG == 0) &&
+                IsAbsence(ctx, r))
                 n -= static_cast<int>(r.SF_NAP.value_or(0));
     if (n == os::DaysInMonth(ctx.year, ctx.month)) n = 30;
     return std::clamp(n, 0, 30);

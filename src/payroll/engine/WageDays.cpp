@@ -57,6 +57,9 @@ int DaysBetween(const PayrollRun& run, Day day, int first, int last) {
 
 double DateOfDay(const RunContext& ctx, int day) { return os::EncodeDate(ctx.year, ctx.month, day); }
 
+// GYED and GYES: drawn beside work by some versions.
+bool ChildCareBenefit(const std::string& code) { return code == "205" || code == "210"; }
+
 bool Dated(const SzamfejtRow& r) { return r.SF_TOL != 0 && r.SF_IG != 0; }
 
 // An item whose days are calendar days, which its dates name: a time
@@ -200,19 +203,19 @@ void PlaceAbsence(const PayrollRun& run, const SzamfejtRow& r, MonthDays& md) {
     const std::string unit = md.day == Day::Working ? "munkanap" : "munkaszüneti nap";
     const int days = static_cast<int>(r.SF_NAP.value_or(0));
     if (Dated(r)) {
-        const auto [a, b] = RowDaysOfMonth(ctx, r);
-        if (a > b) return;
-        std::vector<int> inPeriod(mv.periods.size());
-        for (size_t p = 0; p < mv.periods.size(); ++p) {
-            const int lo = std::max(a, mv.periods[p].firstDay), hi = std::min(b, mv.periods[p].lastDay);
-            if (lo <= hi) inPeriod[p] = DaysBetween(run, md.day, lo, hi);
-        }
+        // Each day by its own version: a child-care benefit takes no day on
+        // which it is drawn beside work.
+        const std::vector<RowPart> parts = PartsOfDatedRow(mv, ctx.year, ctx.month, r);
+        if (parts.empty()) return;
         const LeaveShare share = calendarDays ? LeaveShare{} : LeaveShareOfMonth(run, r);
         if (calendarDays || share.agree) {
-            for (size_t p = 0; p < inPeriod.size(); ++p)
-                if (inPeriod[p]) md.paid[p].push_back({DaysText(run, r, inPeriod[p], unit), inPeriod[p]});
+            for (const RowPart& part : parts) {
+                if (BenefitBesideWork(*part.version, r.SF_JCKOD)) continue;
+                const int n = DaysBetween(run, md.day, part.firstDay, part.lastDay);
+                if (n) md.paid[part.period].push_back({DaysText(run, r, n, unit), n});
+            }
         } else if (share.days > 0) {
-            md.paid[PeriodOfDay(mv, a)].push_back({DaysText(run, r, share.days, "nap"), share.days});
+            md.paid[parts.front().period].push_back({DaysText(run, r, share.days, "nap"), share.days});
         }
         return;
     }
@@ -459,8 +462,14 @@ std::vector<SzamfejtRow> AbsencesFromOtherMonths(const RunContext& ctx) {
 
 int CalendarDaysOfRowInMonth(const RunContext& ctx, const SzamfejtRow& row) {
     if (!Dated(row)) return 0;
+    if (ChildCareBenefit(row.SF_JCKOD) && ctx.employeeVersions.size() > 1) {
+        int n = 0;
+        for (const RowPart& p : PartsOfDatedRow(VersionsOfMonth(ctx), ctx.year, ctx.month, row))
+            if (!BenefitBesideWork(*p.version, row.SF_JCKOD)) n += p.lastDay - p.firstDay + 1;
+        return n;
+    }
     const auto [a, b] = RowDaysOfMonth(ctx, row);
-    return a > b ? 0 : b - a + 1;
+    return a > b || BenefitBesideWork(ctx.employee, row.SF_JCKOD) ? 0 : b - a + 1;
 }
 
 std::vector<PricedDays> DaysByWage(const PayrollRun& run, const SzamfejtRow& row) {
@@ -515,13 +524,21 @@ bool IsAbsence(const RunContext& ctx, const std::string& code) {
 }
 
 bool IsAbsence(const RunContext& ctx, const SzamfejtRow& row) {
-    return AbsenceItem(ctx, row.SF_JCKOD) && !BenefitBesideWork(EmployeeForRow(ctx, row), row.SF_JCKOD);
+    if (!AbsenceItem(ctx, row.SF_JCKOD)) return false;
+    // Only a child-care benefit's meaning depends on the version.
+    if (!ChildCareBenefit(row.SF_JCKOD)) return true;
+    if (ctx.employeeVersions.size() < 2) return !BenefitBesideWork(ctx.employee, row.SF_JCKOD);
+    return IsAbsenceOfMonth(ctx, row, VersionsOfMonth(ctx), ctx.year, ctx.month);
 }
 
 bool IsAbsenceOfMonth(const RunContext& ctx, const SzamfejtRow& row, const MonthVersions& mv, int year,
                       int month) {
-    return AbsenceItem(ctx, row.SF_JCKOD) &&
-           !BenefitBesideWork(VersionOfSavedRow(mv, year, month, row), row.SF_JCKOD);
+    if (!AbsenceItem(ctx, row.SF_JCKOD)) return false;
+    if (!ChildCareBenefit(row.SF_JCKOD)) return true;
+    const std::vector<RowPart> parts = PartsOfDatedRow(mv, year, month, row);
+    if (parts.empty()) return !BenefitBesideWork(VersionOfSavedRow(mv, year, month, row), row.SF_JCKOD);
+    return std::any_of(parts.begin(), parts.end(),
+                       [&row](const RowPart& p) { return !BenefitBesideWork(*p.version, row.SF_JCKOD); });
 }
 
 bool BenefitBesideWork(const FieldValues& version, const std::string& code) {

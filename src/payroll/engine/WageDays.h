@@ -20,12 +20,15 @@ struct MonthVersions;
 // which its dates name). A child-care benefit drawn beside work
 // (DG_GYEDGYESMELLETTI, as the monthly declaration reads it) excuses none.
 bool IsAbsence(const RunContext& ctx, const std::string& code);
-// The same of a row, by the version of its days (EmployeeForRow): in a month
-// split where DG_GYEDGYESMELLETTI changes each row reads its own.
+// The same of a row, each of its days in the run's month by the version
+// valid on it (PartsOfDatedRow; a row without dates by the month's): whether
+// any day of it is an absence. A child-care benefit dated across a change of
+// DG_GYEDGYESMELLETTI is one on the days that draw it without work alone.
 bool IsAbsence(const RunContext& ctx, const SzamfejtRow& row);
 // The same of a row whose days reach into `month` of `year`, `mv` being that
-// month's VersionsOfMonth: by the version that month's run reads its days
-// with (VersionOfSavedRow), so a saved month is judged as it was computed.
+// month's VersionsOfMonth: each of its days there by the version valid on
+// it, as that month's run reads them, so a saved month is judged as it was
+// computed.
 bool IsAbsenceOfMonth(const RunContext& ctx, const SzamfejtRow& row, const MonthVersions& mv, int year,
                       int month);
 // The version of the record says the employee draws the child-care benefit of
@@ -48,7 +51,9 @@ bool LeavePaidOut(const RunContext& ctx, const SzamfejtRow& row);
 std::vector<SzamfejtRow> AbsencesFromOtherMonths(const RunContext& ctx);
 
 // The calendar days of the run's month an absence row's dates cover within
-// the employment; 0 for a row without both dates.
+// the employment, those on which it is an absence by the version valid on
+// the day (a child-care benefit drawn beside work is none); 0 for a row
+// without both dates.
 int CalendarDaysOfRowInMonth(const RunContext& ctx, const SzamfejtRow& row);
 
 // What an absence's days are priced at, part by part: each day at the

@@ -1,11 +1,15 @@
 #include "tax/monthly/MABDolgozo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "core/DataModule1.h"
+#include "core/StartValues.h"
 #include "payroll/HonapDolgozoja.h"
 #include "payroll/engine/EmployeeVersions.h"
+#include "payroll/engine/WageDays.h"
+#include "platform/db/Query.h"
 #include "tax/monthly/MABTablak.h"
 
 namespace {
@@ -48,19 +52,75 @@ std::vector<double> MABValtozasok(double tol, double ig, const std::vector<std::
     return a.valtozatok->Valtozasai(*DM1->TableDolgozo, tol, ig, mezok);
 }
 
+const std::vector<std::string>& MABReszMezok() {
+    static const std::vector<std::string> mezok = [] {
+        std::vector<std::string> m = payroll::InsuranceFields();
+        m.insert(m.end(), {"DG_ALKMIN", "DG_HETIKOTORA"});
+        return m;
+    }();
+    return mezok;
+}
+
+namespace {
+
+// A dated row without contribution of the employee: its item and days.
+struct Szunetelo {
+    std::string kod;
+    double tol = 0, ig = 0;
+};
+
+// The current employee's dated rows without contribution, of any month,
+// whose days reach into `tol`..`ig`.
+std::vector<Szunetelo> SzuneteloSorok(double tol, double ig) {
+    db::Query q;
+    q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
+    q.SetSQL("SELECT tSzamf.SF_JCKOD, tSzamf.SF_TOL, tSzamf.SF_IG FROM " +
+             db::SqlName(DM1->TableSzamfejt->TableName) + " tSzamf INNER JOIN " +
+             db::SqlName(DM1->TableJogcim->TableName) +
+             " tJogc ON tJogc.JC_KOD = tSzamf.SF_JCKOD WHERE tSzamf.SF_DGTORZSSZAM = :torzsszam"
+             " AND tSzamf.SF_TOL <= :ig AND tSzamf.SF_IG >= :tol AND tJogc.JC_JARULKOD > '00'");
+    q.ParamByName("torzsszam").SetAsString(DM1->TableDolgozo->FieldByName("DG_TORZSSZAM").AsString());
+    q.ParamByName("tol").SetAsDate(tol);
+    q.ParamByName("ig").SetAsDate(ig);
+    std::vector<Szunetelo> sorok;
+    q.EachRow([&sorok](const db::Record& r) {
+        if (!r[1].IsBlank() && !r[2].IsBlank())
+            sorok.push_back({r[0].ToString(), std::floor(r[1].ToDouble()), std::floor(r[2].ToDouble())});
+    });
+    return sorok;
+}
+
+// Whether every day of the part `r` is without contribution by the rows
+// `sorok`, each day by the part's version.
+bool EgeszenSzunetel(const MABResz& r, const std::vector<Szunetelo>& sorok) {
+    std::vector<bool> nap(static_cast<size_t>(r.ig - r.tol + 1));
+    for (const Szunetelo& s : sorok) {
+        const double a = std::max(s.tol, r.tol), b = std::min(s.ig, r.ig);
+        if (a > b || payroll::BenefitBesideWork(MABDolgozo(), s.kod)) continue;
+        for (double d = a; d <= b; ++d) nap[static_cast<size_t>(d - r.tol)] = true;
+    }
+    return std::all_of(nap.begin(), nap.end(), [](bool b) { return b; });
+}
+
+}  // namespace
+
 std::vector<MABResz> MABBiztositasiReszek(double tol, double ig) {
     std::vector<MABResz> reszek{{tol, ig}};
     const Allapot& a = A();
     if (!a.valtozatok || tol == 0 || ig < tol) return reszek;
-    for (double nap : MABValtozasok(tol, ig, payroll::InsuranceFields())) {
+    for (double nap : MABValtozasok(tol, ig, MABReszMezok())) {
         reszek.back().ig = nap - 1;
         reszek.push_back({nap, ig});
     }
-    if (reszek.size() < 2 || MABJarulekosReszek(reszek) > 1) return reszek;
+    if (reszek.size() < 2) return reszek;
+    const std::vector<Szunetelo> sorok = SzuneteloSorok(tol, ig);
     for (MABResz& r : reszek) {
         const MABDolgozoNap nap(r.ig);
-        r.jarulekos = MABJarulekos();
+        r.koteles =
+            MABJarulekos() && (MegorzottLapKod(MABDg("DG_ALKMINADATSZ")) || !EgeszenSzunetel(r, sorok));
     }
+    if (MABJarulekosReszek(reszek) == 1)
+        for (MABResz& r : reszek) r.jarulekos = r.koteles;
     return reszek;
 }
 
@@ -71,12 +131,54 @@ bool MABJarulekos() {
 }
 
 int MABJarulekosReszek(const std::vector<MABResz>& reszek) {
-    int n = 0;
+    return static_cast<int>(
+        std::count_if(reszek.begin(), reszek.end(), [](const MABResz& r) { return r.koteles; }));
+}
+
+long long MABSzunetelesNapjai(const std::string& kod, double tol, double ig,
+                              const std::vector<MABResz>& reszek) {
+    if (ig < tol) return 0;
+    if (reszek.size() < 2)
+        return payroll::BenefitBesideWork(MABDolgozo(), kod) ? 0 : static_cast<long long>(ig - tol + 1);
+    long long n = 0;
     for (const MABResz& r : reszek) {
+        const double a = std::max(tol, r.tol), b = std::min(ig, r.ig);
+        if (a > b) continue;
         const MABDolgozoNap nap(r.ig);
-        n += MABJarulekos();
+        if (!payroll::BenefitBesideWork(MABDolgozo(), kod)) n += static_cast<long long>(b - a + 1);
     }
     return n;
+}
+
+bool MABEgybenMentve(int honap, double tol, double ig) {
+    const Allapot& a = A();
+    if (!a.valtozatok) return false;
+    const db::Table& dg = *DM1->TableDolgozo;
+    const std::string torzsszam = dg.FieldByName("DG_TORZSSZAM").AsString();
+    const std::vector<payroll::FieldValues>* elozmenyek = a.valtozatok->Elozmenyei(torzsszam);
+    if (!elozmenyek) return false;
+    payroll::RunContext ctx;
+    ctx.employee = payroll::FieldValues::FromCurrent(dg);
+    ctx.year = std::stoi(FeldolgozasiEv);
+    ctx.month = honap;
+    payroll::SetEmployeeVersions(ctx, *elozmenyek);
+    // The month's saved rows, of any payment date.
+    db::Query q;
+    q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
+    q.SetSQL("SELECT SF_JCKOD, SF_TOL, SF_IG FROM " + db::SqlName(DM1->TableSzamfejt->TableName) +
+             " WHERE SF_DGTORZSSZAM = :torzsszam AND SF_HONAP = :honap");
+    q.ParamByName("torzsszam").SetAsString(torzsszam);
+    q.ParamByName("honap").SetAsInteger(honap);
+    q.EachRow([&](const db::Record& r) {
+        payroll::SzamfejtRow row;
+        row.SF_DGTORZSSZAM = torzsszam;
+        row.SF_HONAP = honap;
+        row.SF_JCKOD = r[0].ToString();
+        row.SF_TOL = r[1].IsBlank() ? 0 : r[1].ToDouble();
+        row.SF_IG = r[2].IsBlank() ? 0 : r[2].ToDouble();
+        ctx.savedRows.push_back(std::move(row));
+    });
+    return payroll::SavedAcrossAnInsuranceChange(ctx);
 }
 
 double MABReszNapja(const std::vector<MABResz>& reszek, double nap) {

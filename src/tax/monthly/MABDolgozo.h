@@ -50,25 +50,50 @@ inline constexpr const char* kJarulekDobozok[] = {"DG_NYUGJAR", "DG_EGBIZJARTERM
 // differs from the day before's in one of `mezok` (HonapDolgozoja::Valtozasai).
 std::vector<double> MABValtozasok(double tol, double ig, const std::vector<std::string>& mezok);
 
+// The fields of the version a part of the month declares on its own 1908-08
+// page: those of its insurance (payroll::InsuranceFields), the employment
+// kind and the weekly hours.
+const std::vector<std::string>& MABReszMezok();
+
 // A part of the month over which the employee's insurance is one.
 struct MABResz {
     double tol = 0, ig = 0;
-    // The part has a 1908-09 page of its own: its version bears a
-    // contribution or keeps its page (MegorzottLapKod), and no other part's
-    // does. The month's contributions are saved in one sum: with two such
-    // parts they cannot be told apart, and 1908-09 stays one page for the
-    // month, read with the month's version.
+    // The part bears contributions: its version bears one or keeps its
+    // 1908-09 page (MegorzottLapKod), and (but for a kept page) not every
+    // day of it is a day without contribution.
+    bool koteles = false;
+    // The part has a 1908-09 page of its own: it bears contributions and no
+    // other part does. The month's contributions are saved in one sum: with
+    // two such parts they cannot be told apart, and 1908-09 stays one page
+    // for the month, read with the month's version.
     bool jarulekos = false;
 };
 // The days `tol`..`ig` of the current employee cut where his version's
-// insurance fields change (payroll::InsuranceFields), in day
-// order; one part when they do not (or no day lies between).
+// MABReszMezok change, in day order; one part when they do not (or no day
+// lies between). Whether a part's days are all without contribution is read
+// from the employee's dated rows without contribution, of any month, each
+// day by its own version (MABSzunetelesNapjai).
 std::vector<MABResz> MABBiztositasiReszek(double tol, double ig);
 // Whether the version read (MABDolgozo) bears a contribution or keeps its
 // 1908-09 page (MegorzottLapKod).
 bool MABJarulekos();
-// The number of parts of `reszek` whose version bears a contribution.
+// The number of parts of `reszek` that bear contributions.
 int MABJarulekosReszek(const std::vector<MABResz>& reszek);
+
+// The days `tol`..`ig` of a dated row of pay item `kod` without
+// contribution that suspend the insurance: each day by the version valid on
+// it (a child-care benefit drawn beside work suspends none), `reszek` being
+// the month's parts; a month of one part reads the version read now
+// (MABDolgozo).
+long long MABSzunetelesNapjai(const std::string& kod, double tol, double ig,
+                              const std::vector<MABResz>& reszek);
+
+// Whether the current employee's month `honap` was saved with a base-wage
+// row across a day from which his insurance changes, as the payroll form
+// judges it (payroll::SavedAcrossAnInsuranceChange): a month to compute
+// anew. It reads the month's rows: ask it only of a month whose insurance
+// changes inside it.
+bool MABEgybenMentve(int honap, double tol, double ig);
 
 // The day whose version a page of the part holding day `nap` reads: the
 // part's last, as a month's is its last; 0 (the month's version) when the

@@ -33,6 +33,14 @@ bool Lap09Idoszakra(db::Dataset& p, const MABKulcs& fej) {
     return false;
 }
 
+// The part of a month in parts whose page `p` is; nullptr in a month of one.
+const MABResz* LapResze(db::Dataset& p, const MABFejMunka& m) {
+    const double nap = LapReszNapja(p, m);
+    for (const MABResz& r : m.reszek)
+        if (r.ig == nap) return &r;
+    return nullptr;
+}
+
 void Lap08(db::Table& p, MABFejMunka& m) {
     // The page of a part of the month describes that part's version.
     const MABDolgozoNap nap(LapReszNapja(p, m));
@@ -62,15 +70,18 @@ void Lap08(db::Table& p, MABFejMunka& m) {
 
     db::Table& mab09 = *DM1->TableMAB09;
     if (!MegorzottLapKod(kod) && kod != "60") {
-        // The service time of the 1908-09 page of the same insured period;
-        // a period without one has none.
-        const bool szolgIdo = Lap09Idoszakra(p, m.fej) &&
-                              AranyosSzolgIdo(mab09, m.futas.ho, m.kapcsolat, m.reszek.size() > 1) > 0;
+        // The service time of the 1908-09 page of the same insured period
+        // (a part's own, or the month's one page of two parts that bear
+        // contributions); a part that bears none has none.
+        const MABResz* resz = LapResze(p, m);
+        const bool szolgIdo = (!resz || resz->koteles) && Lap09Idoszakra(p, m.fej) &&
+                              AranyosSzolgIdo(mab09, m.futas.ho, m.kapcsolat, m.reszek) > 0;
         p.FieldByName("S542B").SetAsString(szolgIdo ? "I" : "N");
     }
     const std::string nyug = Dg("DG_NYUGALKMIN2");
     if ((nyug == "3" || nyug == "7" || nyug == "8") && kod != "53") Jelol(p);
-    if (kod == "41" && (!ElsoLap(mab09, m.fej) || Osszeg(mab09, "S564C") == 0)) Jelol(p);
+    // Not insured in a period whose own 1908-09 page has no base, or none.
+    if (kod == "41" && (!Lap09Idoszakra(p, m.fej) || Osszeg(mab09, "S564C") == 0)) Jelol(p);
     if (kod == "34" || kod == "35")
         for (bool ok = ElsoLap(mab09, m.fej); ok; ok = KovetkezoLap(mab09, m.fej)) {
             const char* const cellak[] = {"S574C", "S575C", "S576C"};

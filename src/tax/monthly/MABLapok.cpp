@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <map>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "core/DataModule1.h"
 #include "core/helpers/ParameterCodes.h"
 #include "core/helpers/SegedUnit.h"
+#include "payroll/engine/WageDays.h"
 #include "platform/db/Query.h"
 #include "platform/os/DayNumber.h"
 #include "platform/os/Text.h"
@@ -117,7 +120,9 @@ void MezoFeltolt(const std::string& mezo, db::Table& lap, const db::Variant& ert
     }
 }
 
-int AranyosSzolgIdo(db::Table& lap, const MABHonap& ho, db::Session* kapcsolat, bool reszNapjai) {
+int AranyosSzolgIdo(db::Table& lap, const MABHonap& ho, db::Session* kapcsolat,
+                    const std::vector<MABResz>& reszek) {
+    const bool reszNapjai = reszek.size() > 1;
     db::Table& dg = *DM1->TableDolgozo;
     if (MABDg("DG_ALKMIN") == "1") return 0;
     try {
@@ -129,7 +134,7 @@ int AranyosSzolgIdo(db::Table& lap, const MABHonap& ho, db::Session* kapcsolat, 
         db::Query q;
         q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
         q.SetSession(kapcsolat);
-        q.SetSQL("SELECT tSzamf.SF_NAP, tSzamf.SF_TOL, tSzamf.SF_IG FROM " +
+        q.SetSQL("SELECT tSzamf.SF_NAP, tSzamf.SF_TOL, tSzamf.SF_IG, tSzamf.SF_JCKOD FROM " +
                  db::SqlName(DM1->TableSzamfejt->TableName) + " tSzamf INNER JOIN " +
                  db::SqlName(DM1->TableJogcim->TableName) +
                  " tJogc ON tJogc.JC_KOD = tSzamf.SF_JCKOD WHERE tSzamf.SF_DGTORZSSZAM = :torzsszam"
@@ -137,10 +142,22 @@ int AranyosSzolgIdo(db::Table& lap, const MABHonap& ho, db::Session* kapcsolat, 
         q.ParamByName("torzsszam").SetAsString(dg.FieldByName("DG_TORZSSZAM").AsString());
         q.ParamByName("honap").SetAsInteger(ho.honap);
         long double kieso = 0;
+        std::vector<std::pair<std::string, std::pair<long long, long long>>> gyermek;
         q.EachRow([&](const db::Record& r) {
             const long double n = r[0].IsBlank() ? 0 : static_cast<long double>(r[0].ToDouble());
+            const bool datumos = !r[1].IsBlank() && !r[2].IsBlank();
+            const std::string kod = r[3].ToString();
+            // A child-care benefit's days by the version of each (read once
+            // the rows are read): drawn beside work they suspend nothing.
+            if (kod == "205" || kod == "210") {
+                if (reszNapjai && datumos)
+                    gyermek.push_back({kod, {Kerekit(r[1].ToDouble()), Kerekit(r[2].ToDouble())}});
+                else if (!payroll::BenefitBesideWork(MABDolgozo(), kod))
+                    kieso += n;
+                return;
+            }
             // A part of the month counts the days of its own period.
-            if (reszNapjai && !r[1].IsBlank() && !r[2].IsBlank()) {
+            if (reszNapjai && datumos) {
                 const long long t = std::max(tol, Kerekit(r[1].ToDouble())),
                                 i = std::min(ig, Kerekit(r[2].ToDouble()));
                 kieso += static_cast<long double>(std::max(0LL, i - t + 1));
@@ -148,6 +165,10 @@ int AranyosSzolgIdo(db::Table& lap, const MABHonap& ho, db::Session* kapcsolat, 
             }
             kieso += n;
         });
+        for (const auto& [kod, napok] : gyermek)
+            kieso += static_cast<long double>(
+                MABSzunetelesNapjai(kod, static_cast<double>(std::max(tol, napok.first)),
+                                    static_cast<double>(std::min(ig, napok.second)), reszek));
         const long long k = Kerekit(kieso);
         // A period outside the month (a payment after the leaving) counts
         // no day of it.

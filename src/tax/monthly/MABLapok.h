@@ -7,10 +7,12 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/helpers/NyomtatvanyCella.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Table.h"
+#include "tax/monthly/MABDolgozo.h"
 #include "tax/monthly/MABTablak.h"
 
 namespace db {
@@ -52,11 +54,12 @@ bool CellaBeir(const std::string& mezo, db::Table& lap, const db::Variant& ertek
 // failure, which is shown. The month's payroll rows are read through
 // `kapcsolat` when given (a pass over many employees connects once), else
 // through a connection of their own.
-// With `reszNapjai` (a page of a part of a month split where the insurance
-// changes) a dated day without contribution counts only its days in the
-// page's period.
+// With more than one of `reszek` (a page of a month in parts, MABResz) a
+// dated day without contribution counts only its days in the page's period.
+// A child-care benefit counts the days that suspend the insurance by the
+// version valid on each (MABSzunetelesNapjai).
 int AranyosSzolgIdo(db::Table& lap, const MABHonap& ho, db::Session* kapcsolat = nullptr,
-                    bool reszNapjai = false);
+                    const std::vector<MABResz>& reszek = {});
 
 // Whether the current page holds anything in its "S" fields (and, for the
 // second, also in the fields whose names contain `elotag`).

@@ -316,39 +316,30 @@ bool Futas::HonapKozbenValtozott(const std::string& torzsszam) {
                   a + DolgozoMezoje(mezo) + " a hónapban megváltozott (" + DatumSzoveg(napok.front()) +
                       "): a bevallás a hónap utolsó napján érvényes adatával készül!");
     }
+    // A month of one part (most employees) changes nothing its papers follow.
+    const std::vector<MABResz> reszek = MABBiztositasiReszek(ablak.kezdet, ablak.veg);
+    if (reszek.size() < 2) return false;
     const std::vector<double> valtozasok = MABValtozasok(ablak.kezdet, ablak.veg, payroll::InsuranceFields());
-    if (valtozasok.empty()) return false;
-    const std::string mikor = " (" + DatumSzoveg(valtozasok.front()) + ")";
     // The base-wage rows cannot follow the days when the kind of the wage
     // changes in the month: the run computes it with the record at its end.
-    if (!MABValtozasok(ablak.kezdet, ablak.veg, {"DG_BERFORM", "DG_ALKMIN", "DG_MUNKAREND"}).empty()) {
+    if (!valtozasok.empty() && !MABValtozasok(ablak.kezdet, ablak.veg, payroll::KindOfWageFields()).empty()) {
         Hiany(MABHiany::HonapKozbeniValtozas, torzsszam,
-              a + "biztosítási adatai a hónapban megváltoztak" + mikor +
-                  ", de bérformája, alkalmazási minősége vagy munkarendje is: az alapbér sorai nem "
+              a + "biztosítási adatai a hónapban megváltoztak (" + DatumSzoveg(valtozasok.front()) +
+                  "), de bérformája vagy munkarendje is: az alapbér sorai nem "
                   "oszthatók meg, a bevallás a rögzített sorokból készül!");
         return false;
     }
     // The month's contributions are saved in one sum: two parts that bear
     // them share one 1908-09 page.
-    if (MABJarulekosReszek(MABBiztositasiReszek(ablak.kezdet, ablak.veg)) > 1)
-        Hiany(MABHiany::HonapKozbeniValtozas, torzsszam,
-              a + "biztosítási adatai a hónapban megváltoztak" + mikor +
-                  ", és a hónap több része is járulékköteles: a hónap járulékait az 1908-09 lap egy lapon, a "
-                  "hónap utolsó napján érvényes adatokkal vallja be!");
-    // Rows saved split where the insurance changes start on that day.
-    db::Query q;
-    q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
-    q.SetSQL("SELECT DISTINCT SF_TOL FROM " + Nev(DM1->TableSzamfejt) +
-             " WHERE SF_DGTORZSSZAM = :torzsszam AND SF_HONAP = :honap AND SF_JCKOD < '800'"
-             " AND SF_TOL IS NOT NULL");
-    q.ParamByName("torzsszam").SetAsString(torzsszam);
-    q.ParamByName("honap").SetAsInteger(k_.honap);
-    std::set<double> kezdetek;
-    q.EachRow([&kezdetek](const db::Record& r) {
-        if (!r[0].IsBlank()) kezdetek.insert(std::floor(r[0].ToDouble()));
-    });
-    return std::any_of(valtozasok.begin(), valtozasok.end(),
-                       [&](double nap) { return !kezdetek.count(nap); });
+    if (MABJarulekosReszek(reszek) > 1)
+        Hiany(
+            MABHiany::HonapKozbeniValtozas, torzsszam,
+            a + "biztosítási adatai a hónapban megváltoztak (" + DatumSzoveg(reszek[1].tol) +
+                "), és a hónap több része is járulékköteles: a hónap járulékait az 1908-09 lap egy lapon, a "
+                "hónap utolsó napján érvényes adatokkal vallja be!");
+    // A month saved whole across a change of the insurance, as the payroll
+    // form judges it.
+    return !valtozasok.empty() && MABEgybenMentve(k_.honap, ablak.kezdet, ablak.veg);
 }
 
 // The income at which a commission contract is insured in the month: 30 % of

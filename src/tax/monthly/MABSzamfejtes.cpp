@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -127,10 +128,12 @@ public:
     void Kimaradas();
     // Day without contribution; a child-care benefit beside work is not one.
     bool SzunetelesSora();
-    // Its row of sheet 1908-08, with the days of the declaration's month.
+    // Its row of sheet 1908-08, with the days of the declaration's month,
+    // each part's days on its part's page.
     void Szuneteles();
     // A child-care benefit beside work: rows 544 and 545 of sheet 1908-08,
-    // with the days of the declaration's month.
+    // with the days of the declaration's month, each part's days on its
+    // part's page.
     void GyedMellett();
     void Specialis();
     void Elhelyezes();
@@ -140,6 +143,10 @@ private:
     // Cuts the row's period to the header's month and the employment;
     // false when no day of it is left.
     bool HonapNapjai(double& tol, double& ig);
+    // Calls `napok` with the row's days of the header's month (HonapNapjai)
+    // cut into the month's parts, each part's under its version and with its
+    // pages; a month of one part, or a row without dates, whole.
+    void Reszenkent(const std::function<void(double, double)>& napok);
     // The employee's child-care benefit beside work, read once for the row.
     const std::string& Gyed() {
         if (!gyed_) gyed_ = Dg("DG_GYEDGYESMELLETTI");
@@ -331,10 +338,35 @@ void Sor::Kimaradas() {
 }
 
 bool Sor::SzunetelesSora() {
-    // A child-care benefit suspends the insurance unless the month's version
-    // draws it beside work, as the run and the NYENYI sheet decide it.
+    // A child-care benefit suspends the insurance unless the version read
+    // (the part's, in a month of several) draws it beside work, as the run
+    // and the NYENYI sheet decide it.
     if (kod_ == "205" || kod_ == "210") return !payroll::BenefitBesideWork(MABDolgozo(), kod_);
     return jarulkod_ > "00";
+}
+
+void Sor::Reszenkent(const std::function<void(double, double)>& napok) {
+    double tol = 0, ig = 0;
+    if (!HonapNapjai(tol, ig)) return;
+    Resz();
+    const std::vector<MABResz>& reszek = *st_.reszek;
+    if (reszek.size() < 2 || tol == 0 || ig == 0) {
+        napok(tol, ig);
+        return;
+    }
+    // Each day by the version valid on it: the row's days of each part on
+    // that part's page, read with its version.
+    const std::optional<const MABResz*> sajat = resz_;
+    for (const MABResz& r : reszek) {
+        double t = tol, i = ig;
+        if (!Vag(t, i, r.tol, r.ig)) continue;
+        resz_ = &r;
+        gyed_.reset();
+        const MABDolgozoNap nap(r.ig);
+        napok(t, i);
+    }
+    resz_ = sajat;
+    gyed_.reset();
 }
 
 bool Sor::HonapNapjai(double& tol, double& ig) {
@@ -353,27 +385,28 @@ bool Sor::HonapNapjai(double& tol, double& ig) {
 }
 
 void Sor::Szuneteles() {
-    if (!SzunetelesSora()) return;
-    double tol = 0, ig = 0;
-    if (!HonapNapjai(tol, ig)) return;
-    db::Table& mab08 = *DM1->TableMAB08;
-    const std::string r = std::to_string(SzabadSor(mab08, 526, 538, 'B'));
-    Put(mab08, "S" + r + "A", db::Variant(jarulkod_), kUresLap);
-    if (tol != 0) Put(mab08, "S" + r + "B", db::Variant(tol), kUresLap);
-    if (ig != 0) Put(mab08, "S" + r + "C", db::Variant(ig), kUresLap);
+    Reszenkent([this](double tol, double ig) {
+        if (!SzunetelesSora()) return;
+        db::Table& mab08 = *DM1->TableMAB08;
+        const std::string r = std::to_string(SzabadSor(mab08, 526, 538, 'B'));
+        Put(mab08, "S" + r + "A", db::Variant(jarulkod_), kUresLap);
+        if (tol != 0) Put(mab08, "S" + r + "B", db::Variant(tol), kUresLap);
+        if (ig != 0) Put(mab08, "S" + r + "C", db::Variant(ig), kUresLap);
+    });
 }
 
 void Sor::GyedMellett() {
-    const std::string& gyed = Gyed();
-    const char* b = nullptr;
-    const char* c = nullptr;
-    if ((gyed == "1" || gyed == "3") && kod_ == "205") b = "S544B", c = "S544C";
-    if ((gyed == "2" || gyed == "3") && kod_ == "210") b = "S545B", c = "S545C";
-    double tol = 0, ig = 0;
-    if (!b || !HonapNapjai(tol, ig)) return;
-    db::Table& mab08 = *DM1->TableMAB08;
-    if (tol != 0) Put(mab08, b, db::Variant(tol), kUresLap);
-    if (ig != 0) Put(mab08, c, db::Variant(ig), kUresLap);
+    Reszenkent([this](double tol, double ig) {
+        const std::string& gyed = Gyed();
+        const char* b = nullptr;
+        const char* c = nullptr;
+        if ((gyed == "1" || gyed == "3") && kod_ == "205") b = "S544B", c = "S544C";
+        if ((gyed == "2" || gyed == "3") && kod_ == "210") b = "S545B", c = "S545C";
+        if (!b) return;
+        db::Table& mab08 = *DM1->TableMAB08;
+        if (tol != 0) Put(mab08, b, db::Variant(tol), kUresLap);
+        if (ig != 0) Put(mab08, c, db::Variant(ig), kUresLap);
+    });
 }
 
 void Sor::Specialis() {

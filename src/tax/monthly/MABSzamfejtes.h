@@ -50,10 +50,12 @@ struct MABDolgozoAllapot {
     bool ekhoAlap = false;  // a 282A row with an amount
     // The parts of the month over which the employee's insurance is one
     // (MABBiztositasiReszek), read at his first row. With more than one,
-    // each part has its 1908-08 page and, when it bears a contribution, its
-    // 1908-09 page: a dated row's cells of these sheets go to the pages of
-    // the part its first day falls in, read with that part's version; a row
-    // without dates (the contributions of the month) to the last part
+    // each part has its 1908-08 page and, when it alone bears contributions,
+    // its 1908-09 page: a dated row's amounts on these sheets go to the
+    // pages of the part its first day falls in, read with that part's
+    // version, its days without contribution or beside work (526-538, 544,
+    // 545) to the page of each part they lie in, read with that part's; a
+    // row without dates (the contributions of the month) to the last part
     // bearing a contribution, read with the month's version.
     std::optional<std::vector<MABResz>> reszek;
 };

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <memory>
 
+#include "core/helpers/SegedUnit.h"
 #include "lists/occasional/List_EFOigazolas.h"
 #include "lists/occasional/List_EFOigazolasQR.h"
 #include "lists/occasional/List_EKHOigazolas.h"
@@ -358,6 +359,63 @@ TEST_F(NYENYIMidMonthTest, InsuredToTheDayBeforeTheVersion) {
               QStringList{"01/01 | 07/15 | 196 | 1943478 | 0 | 194348 | 194348"})
         << pagesText;
     EXPECT_EQ(pages[0].filter(QRegularExpression("^40 \\|")), QStringList{"40 | 01/01 | 07/15"}) << pagesText;
+}
+
+// G draws GYED all year, each month's row dated over the month; from 11
+// September she works beside it (a version from that day: 4 hours a day,
+// 125 000, "GYED-GYES melleti (F2)" 1). Each day of a row by the version
+// valid on it: the GYED suspends her insurance to 10 September, 253 days of
+// the year, so 112 days of service (20 in September and 92 after), and the
+// September row is shown for the days it suspends.
+class NYENYIBesideGyedTest : public ListIgazolasTest {
+protected:
+    void SetUp() override {
+        ListIgazolasTest::SetUp();
+        AddRows("Jogcim_001", {"JC_KOD", "JC_NEV", "JC_JARULKOD", "JC_JARULSOR"},
+                {{"100", "Havi bér", "00", 1}, {"205", "GYED", "10", 0}});
+        AddRows(
+            "Dolgozo_001",
+            {"DG_TORZSSZAM", "DG_NEV", "DG_MHKOD", "DG_NYENYIJOGVKOD", "DG_ALKMIN", "DG_BELEPDAT",
+             "DG_NYUGJAR", "DG_NYUGDIJAS", "DG_HETIKOTORA", "DG_ALAPBER", "DG_NAPIKOTORA"},
+            {{"00000000008", "Gyöngyi Gréta", "000001", "20", "1", "2015.01.01", "I", "N", 40, 300000, 8}});
+        testsupport::FileVersion("00000000008", os::EncodeDate(2019, 9, 11),
+                                 {{"DG_ALKMIN", db::Variant("2")},
+                                  {"DG_HETIKOTORA", db::Variant(20)},
+                                  {"DG_ALAPBER", db::Variant(125000)},
+                                  {"DG_NAPIKOTORA", db::Variant(4)},
+                                  {"DG_GYEDGYESMELLETTI", db::Variant("1")}});
+        testsupport::RowTable rows;
+        for (int m = 1; m <= 12; ++m) {
+            const std::string paid = m == 12 ? "2019.12.31" : DatumSzoveg(os::EncodeDate(2019, m + 1, 5));
+            const int days = os::DaysInMonth(2019, m);
+            rows.push_back({"00000000008", "000001", m, paid, "205", 0.0, 0.0, days,
+                            DatumSzoveg(os::EncodeDate(2019, m, 1)),
+                            DatumSzoveg(os::EncodeDate(2019, m, days))});
+            if (m >= 9) {
+                const double base = m == 9 ? 83333 : 125000;
+                rows.push_back(
+                    {"00000000008", "000001", m, paid, "300", m == 9 ? 8333.0 : 12500.0, base, 0, "", ""});
+            }
+        }
+        Payroll({"SF_DGTORZSSZAM", "SF_DGMHKOD", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG",
+                 "SF_JARALAP", "SF_NAP", "SF_TOL", "SF_IG"},
+                rows);
+    }
+};
+
+TEST_F(NYENYIBesideGyedTest, GyedCountsTheDaysItSuspendsAlone) {
+    os::FixedClock clock(os::EncodeDate(2020, 1, 20));
+    TList_NYENYIForm form;
+    Show(form);
+    const std::vector<QStringList> pages = Run(form);
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(pages[0].filter(QRegularExpression("^\\d\\d/\\d\\d \\| \\d\\d/\\d\\d \\| \\d+ \\|")),
+              QStringList{"01/01 | 12/31 | 112 | 458333 | 0 | 45833 | 45833"})
+        << pagesText;
+    const QStringList suspended = pages[0].filter(QRegularExpression("^205 \\|"));
+    ASSERT_EQ(suspended.size(), 9) << pagesText;
+    EXPECT_EQ(suspended.first(), "205 | GYED | 10 | 2019.01.01 | 2019.01.31");
+    EXPECT_EQ(suspended.last(), "205 | GYED | 10 | 2019.09.01 | 2019.09.10");
 }
 
 // --- EKHO certificate ---------------------------------------------------------

@@ -139,7 +139,7 @@ const Case kCases[] = {
      "A dolgozó törzsadatai a hónap egyes napjain még nem érvényesek (érvényesség kezdete: 2019.06.17)"},
     {"wage form changed", {"1", "300000", "8", "2019.06.17", ""}, {{"2", "1500", "8", "", "2019.06.16"}}, "I", 6,
      {"100 19 152 300000"},
-     "A dolgozó bérformája, alkalmazási minősége vagy munkarendje a hónapban megváltozik (érvényesség kezdete: 2019.06.17)"},
+     "A dolgozó bérformája vagy munkarendje a hónapban megváltozik (érvényesség kezdete: 2019.06.17)"},
 };
 // clang-format on
 
@@ -246,6 +246,7 @@ struct Insurance {
     const char* ekho = "N";
     const char* gyed = "";  // "GYED-GYES melleti (F2)"
     const char* berform = "1";
+    const char* munkarend = "1";
 };
 
 // T of the audit: 300 000 a month, a monthly wage for the working days; the
@@ -269,7 +270,7 @@ protected:
                                             "2015.01.01",
                                             v.alkmin,
                                             v.berform,
-                                            "1",
+                                            v.munkarend,
                                             "300000",
                                             "8",
                                             v.pensioner ? "I" : "N",
@@ -423,14 +424,14 @@ TEST_F(InsuredByTheDayTest, TheSzhaAllowanceTakesTheLiableDaysAlone) {
 }
 
 // What the split cannot follow the run names: the retirement on the day the
-// employment kind changes leaves the month to the month-end version, and a
+// work schedule changes leaves the month to the month-end version, and a
 // change of "EKHO-val teljesít" is named though the month splits.
 TEST_F(InsuredByTheDayTest, AChangeTheSplitCannotFollowIsNamed) {
-    Employee({{false, "", "2019.07.15"}, {true, "2019.07.16", "", "2"}});
+    Employee({{false, "", "2019.07.15"}, {true, "2019.07.16", "", "1", "N", "", "1", "2"}});
     Run(7);
     EXPECT_EQ(WageRows(), std::vector<std::string>{"100 23 184 300000"});
     ASSERT_EQ(said.size(), 1u);
-    EXPECT_NE(said[0].find("alkalmazási minősége vagy munkarendje a hónapban megváltozik (érvényesség "
+    EXPECT_NE(said[0].find("bérformája vagy munkarendje a hónapban megváltozik (érvényesség "
                            "kezdete: 2019.07.16)"),
               std::string::npos)
         << said[0];
@@ -452,24 +453,35 @@ TEST_F(InsuredByTheDayTest, AChangeTheSplitCannotFollowIsNamed) {
 // Back to work beside GYED from 16 July: the GYED of 1-15 July is an
 // absence of those days (their 11 working days off the first row), while the
 // month's last version would take it for GYED drawn beside work and pay the
-// days twice.
+// days twice. Typed over the whole month, as in the months before, its days
+// from the 16th are drawn beside work and take none of the second row's: the
+// row dialog says only the first row changes.
 TEST_F(InsuredByTheDayTest, GyedBeforeTheReturnBesideItTakesItsOwnDays) {
     Employee({{false, "", "2019.07.15"}, {false, "2019.07.16", "", "1", "N", "1"}});
-    Run(7);
-    SzamfejtRow row = NewResultRow(*run);
-    const FieldValues* item = ctx.PayItem("205");
-    ASSERT_NE(item, nullptr);
-    row.SF_JCKOD = "205";
-    row.SF_JCTIPUS = item->Text("JC_TIPUS");
-    row.SF_NAP = 15;
-    row.SF_TOL = os::EncodeDate(2019, 7, 1);
-    row.SF_IG = os::EncodeDate(2019, 7, 15);
-    row.SF_OSSZEG = 100000;
-    ctx.ModositottKod = "205";
-    UjraSzamol(*run, [&row](WorkingSet& ws) { ws.Post(-1, row); });
-    EXPECT_EQ(WageRows(), (std::vector<std::string>{"100 0 0 0 2019.07.01-2019.07.15",
-                                                    "100 12 96 156522 2019.07.16-2019.07.31"}));
-    EXPECT_TRUE(DaysToConfirm(*run).empty());
+    for (const int lastDay : {15, 31}) {
+        SCOPED_TRACE(lastDay);
+        Run(7);
+        const std::vector<SzamfejtRow> before = run->rows.Rows();
+        SzamfejtRow row = NewResultRow(*run);
+        const FieldValues* item = ctx.PayItem("205");
+        ASSERT_NE(item, nullptr);
+        row.SF_JCKOD = "205";
+        row.SF_JCTIPUS = item->Text("JC_TIPUS");
+        row.SF_NAP = lastDay;
+        row.SF_TOL = os::EncodeDate(2019, 7, 1);
+        row.SF_IG = os::EncodeDate(2019, 7, lastDay);
+        row.SF_OSSZEG = 100000;
+        std::vector<SzamfejtRow> after = before;
+        after.push_back(row);
+        EXPECT_EQ(AbsenceNote(*run, before, after),
+                  "Az alapbér sora a távollét napjaival módosul: 100 jogcím (2019.07.01 - 2019.07.15) 11 "
+                  "helyett 0 nap, 143 478 helyett 0.");
+        ctx.ModositottKod = "205";
+        UjraSzamol(*run, [&row](WorkingSet& ws) { ws.Post(-1, row); });
+        EXPECT_EQ(WageRows(), (std::vector<std::string>{"100 0 0 0 2019.07.01-2019.07.15",
+                                                        "100 12 96 156522 2019.07.16-2019.07.31"}));
+        EXPECT_TRUE(DaysToConfirm(*run).empty());
+    }
 }
 
 // An entrepreneur retiring from 16 July is charged on the minimum base of

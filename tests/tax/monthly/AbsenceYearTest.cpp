@@ -35,6 +35,7 @@
 #include "platform/os/Text.h"
 #include "tax/monthly/MABLepesFixture.h"
 #include "tax/monthly/MABadatsz.h"
+#include "tax/monthly/RandomYears.h"
 
 namespace mabtest {
 namespace {
@@ -83,42 +84,6 @@ struct Person {
             if (w.from <= d) v = &w;
         return *v;
     }
-};
-
-// The working days of the employees' schedule ("1"): the year's calendar, and
-// outside it Monday to Friday but the public holidays.
-class Days {
-public:
-    Days() {
-        db::Table t;
-        t.DatabaseName = AktualisAlias;
-        t.TableName = "Naptar";
-        t.Open();
-        for (; !t.Eof(); t.Next())
-            working_[t.FieldByName("NT_DATUM").AsDateTime()] = t.FieldByName("NT_ERTEK1").AsString() == "1";
-    }
-    bool Working(double d) const {
-        const auto it = working_.find(d);
-        if (it != working_.end()) return it->second;
-        const os::YMD ymd = os::DecodeDate(d);
-        const int wd = os::DayOfWeek(d);
-        return wd != 1 && wd != 7 && !(ymd.month == 1 && ymd.day == 1);
-    }
-    int Between(double from, double to) const {
-        int n = 0;
-        for (double d = from; d <= to; ++d) n += Working(d);
-        return n;
-    }
-    // The days a monthly wage is divided by (the company pays the working
-    // days alone).
-    int OfMonth(double anyDay) const {
-        const os::YMD y = os::DecodeDate(anyDay);
-        return Between(os::EncodeDate(y.year, y.month, 1),
-                       os::EncodeDate(y.year, y.month, os::DaysInMonth(y.year, y.month)));
-    }
-
-private:
-    std::map<double, bool> working_;
 };
 
 class AbsenceYear : public MABLepesTest, public ::testing::WithParamInterface<unsigned> {
@@ -824,14 +789,6 @@ TEST_P(VersionYear, EachMonthsPapersAreThoseMadeBeforeItsLaterVersions) {
         EXPECT_EQ(now.file, before.file);
         EXPECT_EQ(now.payslips, before.payslips);
     }
-}
-
-std::vector<unsigned> Seeds() {
-    const char* n = std::getenv("TAVRINA_YEAR_SEEDS");
-    const unsigned count = n ? unsigned(std::max(1, std::atoi(n))) : 4;
-    std::vector<unsigned> seeds;
-    for (unsigned s = 1; s <= count; ++s) seeds.push_back(s);
-    return seeds;
 }
 
 INSTANTIATE_TEST_SUITE_P(RandomYears, AbsenceYear, ::testing::ValuesIn(Seeds()));

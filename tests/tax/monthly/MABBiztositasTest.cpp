@@ -82,13 +82,6 @@ protected:
         q.Open();
         return q.Eof() ? "-" : q.Fields(0).AsString();
     }
-
-    static std::vector<std::string> Of(const std::vector<std::string>& messages, const std::string& id) {
-        std::vector<std::string> out;
-        for (const std::string& m : messages)
-            if (m.rfind("A \"" + id + "\"", 0) == 0) out.push_back(m);
-        return out;
-    }
 };
 
 const std::string kEleri = " törzsszámú dolgozó megbízási jogviszonyának tárgyhavi jövedelme (";

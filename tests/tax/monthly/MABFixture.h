@@ -86,6 +86,14 @@ protected:
         return messages;
     }
 
+    // The messages of the run that name employee `id`.
+    static std::vector<std::string> Of(const std::vector<std::string>& messages, const std::string& id) {
+        std::vector<std::string> out;
+        for (const std::string& m : messages)
+            if (m.rfind("A \"" + id + "\"", 0) == 0) out.push_back(m);
+        return out;
+    }
+
     // The month's 1908 file "E" as the file form writes it, after the totals;
     // the declaration tables are closed again.
     MABadatszEredmeny WriteMonthFile(int month, std::string& path) {

@@ -9,6 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/SzamfejtettHonapok.h"
+#include "payroll/ErintettHonapok.h"
+#include "payroll/engine/ItemAmounts.h"
+#include "payroll/engine/Pipeline.h"
+#include "payroll/engine/RunLoader.h"
 #include "tax/monthly/MABFixture.h"
 #include "tax/monthly/MABLapszamitas.h"
 #include "tax/monthly/MABOsszesit.h"
@@ -18,6 +23,15 @@ namespace mabtest {
 using Fields = std::vector<std::pair<std::string, db::Variant>>;
 // A page as its non-null fields, every value as text.
 using PageCells = std::map<std::string, std::string>;
+
+// A row typed in a month's run: its item, amount (0: by its formula), days
+// and dates.
+struct Typed {
+    std::string code;
+    double amount = 0;
+    int days = 0;
+    double from = 0, to = 0;
+};
 
 class MABLepesTest : public MABTest {
 protected:
@@ -78,6 +92,78 @@ protected:
             pages.push_back(page);
         }
         return pages;
+    }
+
+    // The employee's month computed with the rows typed (or, `deleted`,
+    // emptied as "Számf. törlés" does) and saved under `date`, the other
+    // saved months it touches marked as the payroll form marks them.
+    static payroll::ErintettJeloles SaveMonth(const std::string& id, int month, double date,
+                                              const std::vector<Typed>& typed, bool deleted) {
+        payroll::RunLoader loader({AktualisAlias, "TR18", "001", 2019});
+        payroll::RunContext ctx = loader.Load(id, month, date);
+        ctx.message = [](payroll::MessageKind, const std::string&) {};
+        payroll::PayrollRun run(ctx);
+        if (!deleted) payroll::Szamf(run);
+        for (const Typed& t : typed) {
+            const payroll::FieldValues* item = ctx.PayItem(t.code);
+            payroll::SzamfejtRow row = payroll::NewResultRow(run);
+            row.SF_JCKOD = t.code;
+            row.SF_JCTIPUS = item->Text("JC_TIPUS");
+            row.SF_NAP = t.days;
+            row.SF_ORA = t.days * 8;
+            row.SF_TOL = t.from;
+            row.SF_IG = t.to;
+            row.SF_OSSZEG = t.amount != 0 ? t.amount
+                                          : payroll::ItemAmountByFormula(
+                                                run, row, *item,
+                                                payroll::SumItemsAndBases(run, *item, t.code, std::nullopt));
+            row.SF_ADOALAP = row.SF_JARALAP = row.SF_OSSZEG;
+            ctx.ModositottKod = t.code;
+            payroll::UjraSzamol(run, [&row](payroll::WorkingSet& ws) { ws.Post(-1, row); });
+        }
+        const payroll::ErintettJeloles marks =
+            payroll::ErintettHonapokJelolese(run, payroll::SavedRunRows(ctx), UjraszamolandoAlapok(id));
+        const std::vector<payroll::SzamfejtRow> startedFrom = payroll::SavedMonthRows(ctx);
+        db::Table szamfejt;
+        szamfejt.DatabaseName = AktualisAlias;
+        szamfejt.TableName = "Szamfejt_001";
+        payroll::SaveRun(run, szamfejt, &startedFrom, [&](db::Table& t) {
+            UjraszamolandoJeloles(t, id, marks.honapok, marks.alapok, marks.visszavont);
+        });
+        return marks;
+    }
+
+    // The employee's saved rows of `month` (0: the year) as text, a line a
+    // row: month, item, amount, bases, days and dates.
+    static std::vector<std::string> SavedLines(const std::string& id, int month = 0) {
+        db::Query q;
+        q.DatabaseName = AktualisAlias;
+        q.SetSQL(
+            "SELECT SF_HONAP, SF_JCKOD, SF_OSSZEG, SF_ADOALAP, SF_JARALAP, SF_NAP, SF_TOL, SF_IG FROM "
+            "Szamfejt_001 WHERE SF_DGTORZSSZAM = :t AND (:h = 0 OR SF_HONAP = :h)"
+            " ORDER BY SF_HONAP, SF_JCKOD, SF_TOL");
+        q.ParamByName("t").SetAsString(id);
+        q.ParamByName("h").SetAsInteger(month);
+        std::vector<std::string> out;
+        q.EachRow([&out, &q](const db::Record& r) {
+            std::string line;
+            for (size_t i = 0; i < r.size(); ++i)
+                line += (i ? " " : "") + db::Field::Format(q.Columns()[i].type, r[i]);
+            out.push_back(line);
+        });
+        return out;
+    }
+
+    // The company as it was before anything was entered: no saved row, no
+    // filed version, the declaration tables closed.
+    void StartAgain() {
+        if (open) MABTablakZarasa();
+        open = false;
+        NoHistory();
+        db::Query wipe;
+        wipe.DatabaseName = AktualisAlias;
+        wipe.SetSQL("DELETE FROM Szamfejt_001");
+        wipe.ExecSQL();
     }
 
     // Compares the listed fields of each page ("" for a null field) and the

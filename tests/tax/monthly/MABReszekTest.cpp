@@ -92,54 +92,6 @@ protected:
         payroll::SaveRun(run, szamfejt);
     }
 
-    // A row typed in a month's run: its item, amount (0: by its formula),
-    // days and dates.
-    struct Typed {
-        std::string code;
-        double amount = 0;
-        int days = 0;
-        double from = 0, to = 0;
-    };
-
-    // The employee's month computed with the rows typed (or, `deleted`,
-    // emptied as "Számf. törlés" does) and saved under `date`, the other
-    // saved months it touches marked as the payroll form marks them.
-    static payroll::ErintettJeloles SaveMonth(const std::string& id, int month, double date,
-                                              const std::vector<Typed>& typed, bool deleted) {
-        payroll::RunLoader loader({AktualisAlias, "TR18", "001", 2019});
-        payroll::RunContext ctx = loader.Load(id, month, date);
-        ctx.message = [](payroll::MessageKind, const std::string&) {};
-        payroll::PayrollRun run(ctx);
-        if (!deleted) payroll::Szamf(run);
-        for (const Typed& t : typed) {
-            const payroll::FieldValues* item = ctx.PayItem(t.code);
-            payroll::SzamfejtRow row = payroll::NewResultRow(run);
-            row.SF_JCKOD = t.code;
-            row.SF_JCTIPUS = item->Text("JC_TIPUS");
-            row.SF_NAP = t.days;
-            row.SF_ORA = t.days * 8;
-            row.SF_TOL = t.from;
-            row.SF_IG = t.to;
-            row.SF_OSSZEG = t.amount != 0 ? t.amount
-                                          : payroll::ItemAmountByFormula(
-                                                run, row, *item,
-                                                payroll::SumItemsAndBases(run, *item, t.code, std::nullopt));
-            row.SF_ADOALAP = row.SF_JARALAP = row.SF_OSSZEG;
-            ctx.ModositottKod = t.code;
-            payroll::UjraSzamol(run, [&row](payroll::WorkingSet& ws) { ws.Post(-1, row); });
-        }
-        const payroll::ErintettJeloles marks =
-            payroll::ErintettHonapokJelolese(run, payroll::SavedRunRows(ctx), UjraszamolandoAlapok(id));
-        const std::vector<payroll::SzamfejtRow> startedFrom = payroll::SavedMonthRows(ctx);
-        db::Table szamfejt;
-        szamfejt.DatabaseName = AktualisAlias;
-        szamfejt.TableName = "Szamfejt_001";
-        payroll::SaveRun(run, szamfejt, &startedFrom, [&](db::Table& t) {
-            UjraszamolandoJeloles(t, id, marks.honapok, marks.alapok, marks.visszavont);
-        });
-        return marks;
-    }
-
     // July of T declared as the issue has it.
     static void ExpectJuly() {
         const std::vector<PageCells> p08 = Read("MAB08", kT);
@@ -190,12 +142,8 @@ protected:
         return it == page.end() ? "" : it->second;
     }
 
-    static std::vector<std::string> Of(const std::vector<std::string>& messages, const std::string& id = kT) {
-        std::vector<std::string> out;
-        for (const std::string& m : messages)
-            if (m.rfind("A \"" + id + "\"", 0) == 0) out.push_back(m);
-        return out;
-    }
+    using MABTest::Of;
+    static std::vector<std::string> Of(const std::vector<std::string>& messages) { return Of(messages, kT); }
 
     static std::vector<PageCells> OfMonth(const std::vector<PageCells>& pages, int month) {
         std::vector<PageCells> out;

@@ -1,0 +1,305 @@
+// Each day of a month under the version valid on it, in the payroll and the
+// 1908M, entered at the desk in the bookkeeper's two orders: each version
+// filed when it happens, or the month saved first on the old record, the
+// version filed afterwards and the month the program names computed anew.
+// Both orders save the same rows and declare the same records.
+//
+// G draws GYED all year; from 2019.09.11 she works beside it, part time
+// (4 hours a day, 125 000 a month, "GYED-GYES melleti (F2)" 1), and her
+// September's GYED is typed over the whole month as in every other. K, a
+// commission contract of 120 000 ("Alk. min." 9, code 41), is insured from
+// 2019.08.10. P, a part-timer (Alk. min. 2, 4 hours, 100 000), is taken on
+// full time (Alk. min. 1, 8 hours, 200 000) from 2019.10.15.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/SzamfejtettHonapok.h"
+#include "platform/os/DayNumber.h"
+#include "tax/monthly/MABLepesFixture.h"
+
+namespace mabtest {
+namespace {
+
+using V = db::Variant;
+
+const char* const kG = "00000000001";
+const char* const kK = "00000000002";
+const char* const kP = "00000000003";
+
+double D(int month, int day) { return os::EncodeDate(2019, month, day); }
+
+// An employee, his version and the rows his month is typed with.
+struct Story {
+    std::string id;
+    int month;
+    Fields record;   // the record before the version, besides the fields every employee has
+    double from;     // the version's first day
+    Fields changes;  // what the version changes
+    std::vector<Typed> typed;
+    double fee = 0;  // a commission fee of the month, a standing item
+};
+
+// Built when first asked for: the day numbers are not known before the
+// program starts.
+const std::vector<Story>& Stories() {
+    static const std::vector<Story> stories = {
+        {kG,
+         9,
+         {{"DG_ALKMIN", "1"},
+          {"DG_BERFORM", "1"},
+          {"DG_ALAPBER", 300000},
+          {"DG_NAPIKOTORA", 8},
+          {"DG_HETIKOTORA", 40},
+          {"DG_ALKMINADATSZ", "20"},
+          {"DG_GYEDGYESMELLETTI", V()}},
+         D(9, 11),
+         {{"DG_ALKMIN", "2"},
+          {"DG_ALAPBER", 125000},
+          {"DG_NAPIKOTORA", 4},
+          {"DG_HETIKOTORA", 20},
+          {"DG_GYEDGYESMELLETTI", "1"}},
+         {{"205", 0, 30, D(9, 1), D(9, 30)}}},
+        {kK,
+         8,
+         {{"DG_ALKMIN", "9"},
+          {"DG_BERFORM", "0"},
+          {"DG_ALKMINADATSZ", "41"},
+          {"DG_NYUGJAR", "N"},
+          {"DG_EGBIZJARTERM", "N"},
+          {"DG_EGBIZJARPENZ", "N"},
+          {"DG_MPJDOLG", "N"}},
+         D(8, 10),
+         {{"DG_NYUGJAR", "I"}, {"DG_EGBIZJARTERM", "I"}, {"DG_EGBIZJARPENZ", "I"}, {"DG_MPJDOLG", "I"}},
+         {},
+         120000},
+        {kP,
+         10,
+         {{"DG_ALKMIN", "2"},
+          {"DG_BERFORM", "1"},
+          {"DG_ALAPBER", 100000},
+          {"DG_NAPIKOTORA", 4},
+          {"DG_HETIKOTORA", 20},
+          {"DG_ALKMINADATSZ", "20"}},
+         D(10, 15),
+         {{"DG_ALKMIN", "1"}, {"DG_ALAPBER", 200000}, {"DG_NAPIKOTORA", 8}, {"DG_HETIKOTORA", 40}},
+         {}},
+    };
+    return stories;
+}
+
+class VersionDaysTest : public MABLepesTest {
+protected:
+    void SetUp() override {
+        MABLepesTest::SetUp();
+        testsupport::AddRows("Cegek", {"CG_KOD", "CG_TAVDIJ"}, {{"001", "I"}});
+        testsupport::AddRows("MHely_001", {"MH_KOD", "MH_NEV", "MH_KHKOD"}, {{"000001", "Iroda", "000100"}});
+    }
+
+    // The employee's record before the version: insured, the boxes ticked
+    // unless the story says otherwise.
+    static void Record(const Story& s) {
+        Fields fields = {{"DG_NEV", "Teszt " + s.id.substr(10)},
+                         {"DG_ADOAZ", "80000000" + s.id.substr(8)},
+                         {"DG_MHKOD", "000001"},
+                         {"DG_JSORSZADATSZ", 1},
+                         {"DG_MUNKAREND", "1"},
+                         {"DG_FEOR", "2422"},
+                         {"DG_BELEPDAT", V(os::EncodeDate(2015, 1, 1))},
+                         {"DG_ERVENYKEZD", V()},
+                         {"DG_NYUGDIJAS", "N"},
+                         {"DG_NYUGJAR", "I"},
+                         {"DG_EGBIZJARTERM", "I"},
+                         {"DG_EGBIZJARPENZ", "I"},
+                         {"DG_MPJDOLG", "I"},
+                         {"DG_SZHA", "I"}};
+        fields.insert(fields.end(), s.record.begin(), s.record.end());
+        std::vector<std::string> header{"DG_TORZSSZAM"};
+        std::vector<V> row{V(s.id)};
+        for (const auto& [name, value] : fields) {
+            // A later field of the story overrides the default.
+            auto it = std::find(header.begin(), header.end(), name);
+            if (it != header.end()) {
+                row[size_t(it - header.begin())] = value;
+                continue;
+            }
+            header.push_back(name);
+            row.push_back(value);
+        }
+        testsupport::AddRows("Dolgozo_001", header, {row});
+        if (s.fee != 0)
+            testsupport::AddRows("RJogcim_001",
+                                 {"RJ_DGTORZSSZAM", "RJ_JCKOD", "RJ_SORSZAM", "RJ_DGNEV", "RJ_OSSZEG"},
+                                 {{s.id, "130", 1, "Teszt", s.fee}});
+    }
+
+    // The story's month computed with its rows typed and saved; with
+    // `late`, first on the old record, the version filed afterwards as the
+    // employee form files it (marking the saved months it touches), and
+    // the months it names computed anew ("Számf. törlés", "Rögzítés", the
+    // month again).
+    void Enter(const Story& s, bool late) {
+        Record(s);
+        const double date = D(s.month, os::DaysInMonth(2019, s.month));
+        std::vector<int> touched;
+        for (int m = s.month; m <= 12; ++m) touched.push_back(m);
+        if (!late) FileVersion(s.id, s.from, s.changes);
+        SaveMonth(s.id, s.month, date, s.typed, false);
+        if (!late) return;
+        FileVersion(s.id, s.from, s.changes, "001", touched);
+        ASSERT_EQ(UjraszamolandoHonapok(s.id), std::vector<int>{s.month});
+        SaveMonth(s.id, s.month, date, {}, true);
+        SaveMonth(s.id, s.month, date, s.typed, false);
+        EXPECT_EQ(UjraszamolandoHonapok(s.id), std::vector<int>{});
+    }
+
+    // What both orders must agree on: the month's saved rows (code, amount,
+    // bases, days, dates) and its 1908M records, and what the run says of
+    // the employee.
+    struct Result {
+        std::vector<std::string> rows, records, named;
+    };
+    Result Month(const Story& s) {
+        Result r;
+        // Without the month, which every line would start with.
+        for (const std::string& line : SavedLines(s.id, s.month))
+            r.rows.push_back(line.substr(line.find(' ') + 1));
+        r.named = Of(RunMonth(s.month), s.id);
+        r.records = MABTest::Month(s.id, s.month);
+        return r;
+    }
+
+    // Both orders entered, compared, and the natural one's result.
+    Result EitherOrder(const Story& s) {
+        Enter(s, false);
+        const Result natural = Month(s);
+        StartAgain();
+        Enter(s, true);
+        const Result late = Month(s);
+        EXPECT_EQ(late.rows, natural.rows);
+        EXPECT_EQ(late.records, natural.records);
+        EXPECT_EQ(late.named, natural.named);
+        return natural;
+    }
+
+    // The rows of the result of the codes given.
+    static std::vector<std::string> Rows(const Result& r, const std::vector<std::string>& codes) {
+        std::vector<std::string> out;
+        for (const std::string& row : r.rows)
+            if (std::find(codes.begin(), codes.end(), row.substr(0, row.find(' '))) != codes.end())
+                out.push_back(row);
+        return out;
+    }
+
+    static std::string Cell(const PageCells& page, const char* field) {
+        const auto it = page.find(field);
+        return it == page.end() ? "" : it->second;
+    }
+};
+
+// G's September: the GYED typed over the month takes the days of 1-10
+// September off her old wage's row, and her work of 11-30 September (14 of
+// 21 working days) is paid: 125 000 / 21 × 14 = 83 333. Tax 15 % 12 500,
+// pension 10 % 8 333, health 4 % 3 333 and 3 % 2 500, labour market 1.5 %
+// 1 250; net 55 417; SZHA 17.5 % 14 583, training levy 1.5 % 1 250. The
+// 1908M: the GYED of 1-10 September on the first part's page (526, no
+// "Tbj. nem bizt."), that of 11-30 beside work on the second's (544), which
+// alone bears contributions and has the 1908-09 page.
+TEST_F(VersionDaysTest, WorkBesideGyedFromInsideTheMonthIsPaidAndDeclared) {
+    const Result g = EitherOrder(Stories()[0]);
+    EXPECT_EQ(Rows(g, {"100", "205"}),
+              (std::vector<std::string>{"100 0 0 0 0 2019.09.01 2019.09.10",
+                                        "100 83333 83333 83333 14 2019.09.11 2019.09.30",
+                                        "205 0 0 0 30 2019.09.01 2019.09.30"}))
+        << testing::PrintToString(g.rows);
+    const std::map<std::string, long long> saved = Saved(kG, 9);
+    for (const auto& [code, amount] : std::map<std::string, long long>{{"320", 12500},
+                                                                       {"300", 8333},
+                                                                       {"306", 3333},
+                                                                       {"307", 2500},
+                                                                       {"304", 1250},
+                                                                       {"748", 55417},
+                                                                       {"330", 14583},
+                                                                       {"351", 1250}})
+        EXPECT_EQ(saved.count(code) ? saved.at(code) : -1, amount) << code;
+    EXPECT_TRUE(g.named.empty()) << testing::PrintToString(g.named);
+
+    const std::vector<PageCells> p08 = Read("MAB08", kG);
+    ASSERT_EQ(p08.size(), 2u);
+    EXPECT_EQ(Cell(p08[0], "BIZIG"), "2019.09.10");
+    EXPECT_EQ(Cell(p08[0], "S526A"), "10");
+    EXPECT_EQ(Cell(p08[0], "S526B"), "2019.09.01");
+    EXPECT_EQ(Cell(p08[0], "S526C"), "2019.09.10");
+    EXPECT_EQ(Cell(p08[0], "S544B"), "");
+    EXPECT_EQ(Cell(p08[0], "NEMBIZTOSITOTT"), "");
+    EXPECT_EQ(Cell(p08[0], "S542B"), "N");
+    EXPECT_EQ(Cell(p08[1], "BIZTOL"), "2019.09.11");
+    EXPECT_EQ(Cell(p08[1], "S526A"), "");
+    EXPECT_EQ(Cell(p08[1], "S544B"), "2019.09.11");
+    EXPECT_EQ(Cell(p08[1], "S544C"), "2019.09.30");
+    EXPECT_EQ(Cell(p08[1], "S523A"), "20");
+    EXPECT_EQ(Cell(p08[1], "S542B"), "I");
+    const std::vector<PageCells> p09 = Read("MAB09", kG);
+    ASSERT_EQ(p09.size(), 1u);
+    EXPECT_EQ(Cell(p09[0], "BIZTOL"), "2019.09.11");
+    EXPECT_EQ(Cell(p09[0], "BIZIG"), "2019.09.30");
+    for (const char* c : {"S564C", "S568C", "S572C", "S574C"}) EXPECT_EQ(Cell(p09[0], c), "83333") << c;
+}
+
+// K's August: insured from the 10th, her fee undated and charged by the
+// month's last version. The page of 1-9 August has no 1908-09 page of its
+// period: not insured ("Tbj. nem bizt." X), as the months before were; a
+// month without a base-wage row is never named to compute anew.
+TEST_F(VersionDaysTest, ACommissionContractsUninsuredDaysAreDeclaredSo) {
+    const Result k = EitherOrder(Stories()[1]);
+    for (const std::string& m : k.named) EXPECT_EQ(m.find("újra kell számfejteni"), std::string::npos) << m;
+    const std::vector<PageCells> p08 = Read("MAB08", kK);
+    ASSERT_EQ(p08.size(), 2u);
+    EXPECT_EQ(Cell(p08[0], "BIZIG"), "2019.08.09");
+    EXPECT_EQ(Cell(p08[0], "NEMBIZTOSITOTT"), "X");
+    EXPECT_EQ(Cell(p08[1], "BIZTOL"), "2019.08.10");
+    EXPECT_EQ(Cell(p08[1], "NEMBIZTOSITOTT"), "");
+    const std::vector<PageCells> p09 = Read("MAB09", kK);
+    ASSERT_EQ(p09.size(), 1u);
+    EXPECT_EQ(Cell(p09[0], "BIZTOL"), "2019.08.10");
+    EXPECT_EQ(Cell(p09[0], "S564C"), "108000");
+}
+
+// P's October (22 working days, 10 before the 15th): 100 000 / 22 × 10 =
+// 45 455 and 200 000 / 22 × 12 = 109 091, tax 15 % of 154 546 = 23 182.
+// Each part's 1908-08 page carries its own weekly hours (20 in row 523, 40
+// in 524); both bear contributions, so 1908-09 is the month's one page and
+// the run says so. The full-time part has no proportional service time.
+TEST_F(VersionDaysTest, APartTimerTakenOnFullTimeIsPaidEachPartAtItsOwnTerms) {
+    const Result p = EitherOrder(Stories()[2]);
+    EXPECT_EQ(Rows(p, {"100", "102"}),
+              (std::vector<std::string>{"100 45455 45455 45455 10 2019.10.01 2019.10.14",
+                                        "100 109091 109091 109091 12 2019.10.15 2019.10.31"}));
+    EXPECT_EQ(Saved(kP, 10).at("320"), 23182);
+    ASSERT_EQ(p.named.size(), 1u) << testing::PrintToString(p.named);
+    EXPECT_NE(p.named[0].find("több része is járulékköteles"), std::string::npos) << p.named[0];
+    const std::vector<PageCells> p08 = Read("MAB08", kP);
+    ASSERT_EQ(p08.size(), 2u);
+    const struct {
+        const char *tol, *ig, *row, *hours, *service;
+    } pages[] = {{"2019.10.01", "2019.10.14", "S523A", "20", "I"},
+                 {"2019.10.15", "2019.10.31", "S524A", "40", "N"}};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(pages[i].tol);
+        EXPECT_EQ(Cell(p08[i], "BIZTOL"), pages[i].tol);
+        EXPECT_EQ(Cell(p08[i], "BIZIG"), pages[i].ig);
+        EXPECT_EQ(Cell(p08[i], pages[i].row), pages[i].hours);
+        EXPECT_EQ(Cell(p08[i], "S542B"), pages[i].service);
+    }
+    EXPECT_EQ(Cell(p08[0], "S524A"), "");
+    EXPECT_EQ(Cell(p08[1], "S523A"), "");
+    const std::vector<PageCells> p09 = Read("MAB09", kP);
+    ASSERT_EQ(p09.size(), 1u);
+    EXPECT_EQ(Cell(p09[0], "S564C"), "154546");
+}
+
+}  // namespace
+}  // namespace mabtest
