@@ -1,6 +1,7 @@
 #include "core/LatePayments.h"
 
 #include <QStringList>
+#include <set>
 
 #include "core/StartValues.h"
 #include "core/helpers/PaymentYear.h"
@@ -29,21 +30,22 @@ ListSql& InYear(ListSql& sql, const std::string& column) {
 
 std::vector<LatePayment> LatePayments(std::optional<int> month,
                                       const std::function<bool(const std::string& employee)>& of) {
+    // Neither Distinct nor Order By: either lets the planner walk the whole
+    // year in key order rather than the few rows past the date's index.
     ListSql s;
-    s.Line("Select Distinct SF_DGTORZSSZAM, SF_KIFIZDAT From " + ListSql::Table(*DM1->TableSzamfejt));
+    s.Line("Select SF_DGTORZSSZAM, SF_KIFIZDAT From " + ListSql::Table(*DM1->TableSzamfejt));
     if (month) s.Equal("SF_HONAP", *month);
     s.Condition(std::string("SF_KIFIZDAT > :") + kLastPaymentParam)
-        .Bind(kLastPaymentParam, LastPaymentDateOfYear(), db::FieldType::Date)
-        .Line("Order By SF_DGTORZSSZAM, SF_KIFIZDAT");
+        .Bind(kLastPaymentParam, LastPaymentDateOfYear(), db::FieldType::Date);
     db::Query q;
     q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
     s.Apply(q);
-    std::vector<LatePayment> late;
+    std::set<LatePayment> late;
     for (q.Open(); !q.Eof(); q.Next()) {
         const std::string employee = q.Fields(0).AsString();
-        if (!of || of(employee)) late.push_back({employee, q.Fields(1).AsDateTime()});
+        if (!of || of(employee)) late.insert({employee, q.Fields(1).AsDateTime()});
     }
-    return late;
+    return {late.begin(), late.end()};
 }
 
 QString LatePaymentsText(const std::vector<LatePayment>& late) {
