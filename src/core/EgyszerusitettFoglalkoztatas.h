@@ -9,5 +9,7 @@
 // SQL condition: the month `honap` (a parameter or a value) of the employee
 // whose number is `dolgozo` (a column) holds no row besides simplified
 // employment (281A, 281B) of an item that is more than informational (the
-// run's totals) with an amount. Its own aliases are tEgysz and tEgyszJc.
-std::string CsakEgyszerusitettTetelek(const std::string& dolgozo, const std::string& honap);
+// run's totals) with an amount (and meeting `feltetel`, a condition on
+// tEgysz, when given). Its own aliases are tEgysz and tEgyszJc.
+std::string CsakEgyszerusitettTetelek(const std::string& dolgozo, const std::string& honap,
+                                      const std::string& feltetel = {});

@@ -28,8 +28,11 @@ ListSql& InYear(ListSql& sql, const std::string& column) {
         .Bind(kLastPaymentParam, LastPaymentDateOfYear(), db::FieldType::Date);
 }
 
-std::vector<LatePayment> LatePayments(std::optional<int> month,
-                                      const std::function<bool(const std::string& employee)>& of) {
+namespace {
+
+// Adds the pairs of the month (of every month without one) to `late`.
+void ReadLatePayments(std::optional<int> month, const std::function<bool(const std::string& employee)>& of,
+                      std::set<LatePayment>& late) {
     // Neither Distinct nor Order By: either lets the planner walk the whole
     // year in key order rather than the few rows past the date's index.
     ListSql s;
@@ -40,12 +43,31 @@ std::vector<LatePayment> LatePayments(std::optional<int> month,
     db::Query q;
     q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
     s.Apply(q);
-    std::set<LatePayment> late;
     for (q.Open(); !q.Eof(); q.Next()) {
         const std::string employee = q.Fields(0).AsString();
         if (!of || of(employee)) late.insert({employee, q.Fields(1).AsDateTime()});
     }
+}
+
+}  // namespace
+
+std::vector<LatePayment> LatePayments(std::optional<int> month,
+                                      const std::function<bool(const std::string& employee)>& of) {
+    std::set<LatePayment> late;
+    ReadLatePayments(month, of, late);
     return {late.begin(), late.end()};
+}
+
+std::vector<LatePayment> LatePaymentsOfMonths(int fromMonth, int toMonth,
+                                              const std::function<bool(const std::string& employee)>& of) {
+    std::set<LatePayment> late;
+    for (int month = fromMonth; month <= toMonth; ++month) ReadLatePayments(month, of, late);
+    return {late.begin(), late.end()};
+}
+
+std::function<bool(const std::string& employee)> EmployeesBetween(const std::string& from,
+                                                                  const std::string& to) {
+    return [from, to](const std::string& employee) { return employee >= from && employee <= to; };
 }
 
 QString LatePaymentsText(const std::vector<LatePayment>& late) {

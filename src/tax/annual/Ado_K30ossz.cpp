@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 
+#include "core/LatePayments.h"
 #include "core/StartValues.h"
 #include "core/helpers/SegedUnit.h"
 #include "platform/db/Query.h"
@@ -324,8 +325,8 @@ public:
             .Condition(feltetel)
             .Bind("kod", kod, db::FieldType::String)
             .Condition("SF_DGTORZSSZAM = :dolgozo")
-            .Bind("dolgozo", std::string(), db::FieldType::String)
-            .Line(kSorrend);
+            .Bind("dolgozo", std::string(), db::FieldType::String);
+        InYear(sql).Line(kSorrend);
         sql.Apply(q_);
     }
     std::vector<Tavollet> operator()(const std::string& dolgozo) {
@@ -385,16 +386,17 @@ private:
 // employee by employee in key order, the record located or appended (`uj`),
 // every row placed (`helyez`; an error is named and the row's other rules
 // skipped), the record finished (`befejez`) and posted.
-void Osszesit(const std::function<ListSql(const std::string&)>& sql, const std::string& oszlopok,
-              db::Table& table, const std::string& kodMezo, const Tartomany& r,
-              const std::function<void(db::Dataset&)>& uj, const std::function<void(db::Dataset&)>& helyez,
-              const std::function<void(const Sor&)>& befejez) {
+std::vector<LatePayment> Osszesit(const std::function<ListSql(const std::string&)>& sql,
+                                  const std::string& oszlopok, db::Table& table, const std::string& kodMezo,
+                                  const Tartomany& r, const std::function<void(db::Dataset&)>& uj,
+                                  const std::function<void(db::Dataset&)>& helyez,
+                                  const std::function<void(const Sor&)>& befejez) {
     db::Transaction tx({&table});
     TartomanyRekordjaiTorol(table, kodMezo, r.dgTol, r.dgIg, r.mhTol, r.mhIg);
     const auto tartomanyban = [&](const std::string& select) {
         ListSql s = sql(select);
         s.Range("SF_DGTORZSSZAM", r.dgTol, r.dgIg).Range("SF_DGMHKOD", r.mhTol, r.mhIg);
-        return s;
+        return InYear(s);
     };
     DolgozonkentSorok(tartomanyban, oszlopok, kSorrend, [&](const std::string& code, db::Dataset& q) {
         if (q.Eof()) return;
@@ -417,6 +419,7 @@ void Osszesit(const std::function<ListSql(const std::string&)>& sql, const std::
         table.Post();
     });
     tx.Commit();
+    return LatePayments(std::nullopt, EmployeesBetween(r.dgTol.toStdString(), r.dgIg.toStdString()));
 }
 
 // Whether |base x rate - amount| exceeds 20, the rate as an exact decimal.
@@ -434,7 +437,8 @@ int Ev(const std::string& year) { return std::stoi(year); }
 
 }  // namespace
 
-void K30osszesit(db::Table& k30, const K30Ranges& ranges, bool hozottTappenz, const std::string& year) {
+std::vector<LatePayment> K30osszesit(db::Table& k30, const K30Ranges& ranges, bool hozottTappenz,
+                                     const std::string& year) {
     const Tartomany r(ranges);
     const int ev = Ev(year);
 
@@ -446,8 +450,8 @@ void K30osszesit(db::Table& k30, const K30Ranges& ranges, bool hozottTappenz, co
         .Line("On SF_JCKOD=JC_KOD")
         .Condition("JC_BERJELL = :berjell")
         .Bind("berjell", std::string("I"), db::FieldType::String)
-        .Range("SF_DGTORZSSZAM", r.dgTol, r.dgIg)
-        .Line("Group By SF_DGTORZSSZAM");
+        .Range("SF_DGTORZSSZAM", r.dgTol, r.dgIg);
+    InYear(honapSql).Line("Group By SF_DGTORZSSZAM");
     std::map<std::string, long long> honapok;
     {
         db::Query q;
@@ -519,10 +523,10 @@ void K30osszesit(db::Table& k30, const K30Ranges& ranges, bool hozottTappenz, co
             k30.FieldByName(period + "B").SetAsDateTime(s.ig);
         }
     };
-    Osszesit(sql, oszlopok, k30, "K30_DGTORZSSZAM", r, uj, helyez, befejez);
+    return Osszesit(sql, oszlopok, k30, "K30_DGTORZSSZAM", r, uj, helyez, befejez);
 }
 
-void K32osszesit(db::Table& k32, const K30Ranges& ranges, const std::string& year) {
+std::vector<LatePayment> K32osszesit(db::Table& k32, const K30Ranges& ranges, const std::string& year) {
     const Tartomany r(ranges);
     const int ev = Ev(year);
     const double jan1 = os::EncodeDate(ev, 1, 1), dec31 = os::EncodeDate(ev, 12, 31);
@@ -597,7 +601,7 @@ void K32osszesit(db::Table& k32, const K30Ranges& ranges, const std::string& yea
         cell("BIZTTOL1").SetAsDateTime(napok.ElsoNap());
         cell("BIZTIG1").SetAsDateTime(napok.UtolsoNap());
     };
-    Osszesit(sql, oszlopok, k32, "K32_DGTORZSSZAM", r, uj, helyez, befejez);
+    return Osszesit(sql, oszlopok, k32, "K32_DGTORZSSZAM", r, uj, helyez, befejez);
 }
 
 // --- The form -----------------------------------------------------------------------
@@ -656,17 +660,17 @@ void TAdo_K30osszForm::BitBtnOsszClick(QPushButton* sender) {
     };
     const K30Ranges ranges{S(Text("MaskEdit1")), S(Text("MaskEdit2")), S(Text("MaskEdit5")),
                            S(Text("MaskEdit6"))};
+    std::vector<LatePayment> late;
     try {
-        if (k30)
-            K30osszesit(*DM1->TableK30, ranges, Checked("CheckBox1"), FeldolgozasiEv);
-        else
-            K32osszesit(*DM1->TableK32, ranges, FeldolgozasiEv);
+        late = k30 ? K30osszesit(*DM1->TableK30, ranges, Checked("CheckBox1"), FeldolgozasiEv)
+                   : K32osszesit(*DM1->TableK32, ranges, FeldolgozasiEv);
     } catch (...) {
         // The run is rolled back; the buttons are given back.
         restore();
         db::HandleApplicationException(std::current_exception());
         return;
     }
+    TellLatePayments(late);
     ui::MessageBox(QStringLiteral("Üzenet"), QStringLiteral("Az összesítés befejeződött!"),
                    ui::Icon::Information, ui::Ok);
     restore();

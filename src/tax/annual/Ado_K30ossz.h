@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/LatePayments.h"
 #include "core/ListaKeret.h"
 
 class QPushButton;
@@ -90,9 +91,12 @@ struct K30Ranges {
 // error rolls the run back and reaches the caller. K30 leaves out employees
 // who declared the employer's settlement (NY_ONADOZO "N"), and takes the
 // brought-forward sick pay "820" only with `hozottTappenz`; K32 leaves out
-// employment kind "8".
-void K30osszesit(db::Table& table, const K30Ranges& ranges, bool hozottTappenz, const std::string& year);
-void K32osszesit(db::Table& table, const K30Ranges& ranges, const std::string& year);
+// employment kind "8". Neither counts a row paid after the year's last
+// payment date (of the absences' days neither); both return those of the
+// employee range, for the form to name.
+std::vector<LatePayment> K30osszesit(db::Table& table, const K30Ranges& ranges, bool hozottTappenz,
+                                     const std::string& year);
+std::vector<LatePayment> K32osszesit(db::Table& table, const K30Ranges& ranges, const std::string& year);
 
 // The totals form: workplace and employee ranges, the option and the two
 // start buttons, "K30 összesít" (only with every range filled) and

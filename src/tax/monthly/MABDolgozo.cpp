@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "core/DataModule1.h"
+#include "core/LatePayments.h"
 #include "core/StartValues.h"
 #include "payroll/HonapDolgozoja.h"
 #include "payroll/engine/EmployeeVersions.h"
@@ -70,7 +71,7 @@ struct Szunetelo {
 };
 
 // The current employee's dated rows without contribution, of any month,
-// whose days reach into `tol`..`ig`.
+// whose days reach into `tol`..`ig`, paid within the year.
 std::vector<Szunetelo> SzuneteloSorok(double tol, double ig) {
     db::Query q;
     q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
@@ -78,10 +79,12 @@ std::vector<Szunetelo> SzuneteloSorok(double tol, double ig) {
              db::SqlName(DM1->TableSzamfejt->TableName) + " tSzamf INNER JOIN " +
              db::SqlName(DM1->TableJogcim->TableName) +
              " tJogc ON tJogc.JC_KOD = tSzamf.SF_JCKOD WHERE tSzamf.SF_DGTORZSSZAM = :torzsszam"
-             " AND tSzamf.SF_TOL <= :ig AND tSzamf.SF_IG >= :tol AND tJogc.JC_JARULKOD > '00'");
+             " AND tSzamf.SF_TOL <= :ig AND tSzamf.SF_IG >= :tol AND tJogc.JC_JARULKOD > '00' AND " +
+             InYearCondition("tSzamf.SF_KIFIZDAT"));
     q.ParamByName("torzsszam").SetAsString(DM1->TableDolgozo->FieldByName("DG_TORZSSZAM").AsString());
     q.ParamByName("tol").SetAsDate(tol);
     q.ParamByName("ig").SetAsDate(ig);
+    BindInYear(q);
     std::vector<Szunetelo> sorok;
     q.EachRow([&sorok](const db::Record& r) {
         if (!r[1].IsBlank() && !r[2].IsBlank())
@@ -162,13 +165,14 @@ bool MABEgybenMentve(int honap, double tol, double ig) {
     ctx.year = std::stoi(FeldolgozasiEv);
     ctx.month = honap;
     payroll::SetEmployeeVersions(ctx, *elozmenyek);
-    // The month's saved rows, of any payment date.
+    // The month's saved rows, of any payment date within the year.
     db::Query q;
     q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
     q.SetSQL("SELECT SF_JCKOD, SF_TOL, SF_IG FROM " + db::SqlName(DM1->TableSzamfejt->TableName) +
-             " WHERE SF_DGTORZSSZAM = :torzsszam AND SF_HONAP = :honap");
+             " WHERE SF_DGTORZSSZAM = :torzsszam AND SF_HONAP = :honap AND " + InYearCondition());
     q.ParamByName("torzsszam").SetAsString(torzsszam);
     q.ParamByName("honap").SetAsInteger(honap);
+    BindInYear(q);
     q.EachRow([&](const db::Record& r) {
         payroll::SzamfejtRow row;
         row.SF_DGTORZSSZAM = torzsszam;

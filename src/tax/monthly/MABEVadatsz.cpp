@@ -11,10 +11,12 @@
 
 #include "core/DataModule1.h"
 #include "core/Feluliras.h"
+#include "core/LatePayments.h"
 #include "core/ListaKeret.h"
 #include "core/StartValues.h"
 #include "core/helpers/FormXml.h"
 #include "core/helpers/ParameterCodes.h"
+#include "core/helpers/PaymentYear.h"
 #include "core/helpers/SegedUnit.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -58,18 +60,19 @@ std::string Ketjegyu(const std::string& honap) { return FixKitolt(honap, 2, "0",
 
 std::string Datum(double d) { return d == 0 ? std::string() : FixDatum(8, d); }
 
-// A query over the owner's rows of the months, after `elso` (its select and
-// joins); the payroll table is tSzamf.
+// A query over the owner's rows of the months paid within the year, after
+// `elso` (its select and joins); the payroll table is tSzamf.
 db::Query& Lekerdezes(db::Query& q, const EVKellekek& k, const std::string& elso,
                       const std::string& tobbi = {}) {
     q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
-    q.SetSQL(
-        elso +
-        " WHERE tSzamf.SF_DGTORZSSZAM = :torzsszam AND tSzamf.SF_HONAP >= :m1 AND tSzamf.SF_HONAP <= :m2" +
-        tobbi);
+    q.SetSQL(elso +
+             " WHERE tSzamf.SF_DGTORZSSZAM = :torzsszam AND tSzamf.SF_HONAP >= :m1 AND tSzamf.SF_HONAP <= :m2"
+             " AND " +
+             InYearCondition("tSzamf.SF_KIFIZDAT") + tobbi);
     q.ParamByName("torzsszam").SetAsString(k.torzsszam);
     q.ParamByName("m1").SetAsInteger(k.m1);
     q.ParamByName("m2").SetAsInteger(k.m2);
+    BindInYear(q);
     return q;
 }
 
@@ -370,6 +373,8 @@ std::vector<std::string> EVAdatszolgaltatasIras(const EVKellekek& k) {
     xml.Tag("/mezok");
     xml.Tag("/nyomtatvany");
     xml.Finish();
+    for (const LatePayment& p : LatePaymentsOfMonths(k.m1, k.m2, EmployeesBetween(k.torzsszam, k.torzsszam)))
+        kimaradt.push_back(LatePaymentLeftOut(p.employee, p.date, ev));
     return kimaradt;
 }
 

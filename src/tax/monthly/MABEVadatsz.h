@@ -42,7 +42,9 @@ double EvJogcimOsszeg(const EVKellekek& k, const std::string& jogcim, const std:
 // last, a period without any row of the owner, or one with months without
 // his rows unless `hianyosHonapokkal`, raises before anything is written.
 // Returns a line for each period without contribution that does not fit the
-// form's fourteen rows.
+// form's fourteen rows, then one for each payment date of the owner's rows
+// of the months after the year's last payment date, which no cell counts
+// (nor a month: a month of only such rows has no payroll).
 std::vector<std::string> EVAdatszolgaltatasIras(const EVKellekek& k);
 
 class TMABEVadatszForm : public TMABKeretForm {

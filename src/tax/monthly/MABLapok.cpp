@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/DataModule1.h"
+#include "core/LatePayments.h"
 #include "core/helpers/ParameterCodes.h"
 #include "core/helpers/SegedUnit.h"
 #include "payroll/engine/WageDays.h"
@@ -138,9 +139,11 @@ int AranyosSzolgIdo(db::Table& lap, const MABHonap& ho, db::Session* kapcsolat,
                  db::SqlName(DM1->TableSzamfejt->TableName) + " tSzamf INNER JOIN " +
                  db::SqlName(DM1->TableJogcim->TableName) +
                  " tJogc ON tJogc.JC_KOD = tSzamf.SF_JCKOD WHERE tSzamf.SF_DGTORZSSZAM = :torzsszam"
-                 " AND tSzamf.SF_HONAP = :honap AND tJogc.JC_JARULKOD > '00'");
+                 " AND tSzamf.SF_HONAP = :honap AND tJogc.JC_JARULKOD > '00' AND " +
+                 InYearCondition("tSzamf.SF_KIFIZDAT"));
         q.ParamByName("torzsszam").SetAsString(dg.FieldByName("DG_TORZSSZAM").AsString());
         q.ParamByName("honap").SetAsInteger(ho.honap);
+        BindInYear(q);
         long double kieso = 0;
         std::vector<std::pair<std::string, std::pair<long long, long long>>> gyermek;
         q.EachRow([&](const db::Record& r) {

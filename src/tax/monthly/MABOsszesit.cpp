@@ -48,19 +48,22 @@ void Parameterek(db::Query& q, const MABOsszesitKellekek& k) {
 }
 
 // Of an employee (tDolg): whether his month (:honap) holds a row of `kod`
-// (with an amount when `osszeggel`).
+// (with an amount when `osszeggel`). Like every condition of the run on the
+// payroll rows, it reads only those paid within the year (the statement
+// binds BindInYear).
 std::string VanSora(const char* kod, bool osszeggel = false) {
     return "EXISTS (SELECT 1 FROM " + Nev(DM1->TableSzamfejt) +
            " tEgysz WHERE tEgysz.SF_DGTORZSSZAM = tDolg.DG_TORZSSZAM AND tEgysz.SF_HONAP = :honap"
            " AND tEgysz.SF_JCKOD = '" +
-           kod + "'" + (osszeggel ? " AND tEgysz.SF_OSSZEG <> 0" : "") + ")";
+           kod + "'" + (osszeggel ? " AND tEgysz.SF_OSSZEG <> 0" : "") + " AND " +
+           InYearCondition("tEgysz.SF_KIFIZDAT") + ")";
 }
 
 // Of an employee (tDolg): whether his month holds no row besides simplified
 // employment (281A, 281B) of an item that is more than informational (the
 // run's totals) with an amount.
 std::string CsakEgyszerusitettTetelek() {
-    return ::CsakEgyszerusitettTetelek("tDolg.DG_TORZSSZAM", ":honap");
+    return ::CsakEgyszerusitettTetelek("tDolg.DG_TORZSSZAM", ":honap", InYearCondition("tEgysz.SF_KIFIZDAT"));
 }
 
 // Of an employee (tDolg) whose month (:honap) is simplified employment
@@ -372,9 +375,10 @@ void Futas::Biztositas(const std::string& torzsszam) {
                       Nev(DM1->TableJogcim) +
                       " tJogc ON tJogc.JC_KOD = tSzamf.SF_JCKOD"
                       " WHERE tDolg.DG_TORZSSZAM >= :tol AND tDolg.DG_TORZSSZAM <= :ig"
-                      " AND tJogc.JC_NYJKOT = 'I'"
-                      " GROUP BY tDolg.DG_TORZSSZAM");
+                      " AND tJogc.JC_NYJKOT = 'I' AND " +
+                      InYearCondition("tSzamf.SF_KIFIZDAT") + " GROUP BY tDolg.DG_TORZSSZAM");
             Parameterek(q_, k_);
+            BindInYear(q_);
             q_.Open();
             for (q_.First(); !q_.Eof(); q_.Next())
                 (*megbizasiJovedelmek_)[q_.FieldByName("DG_TORZSSZAM").AsString()] =
@@ -762,8 +766,7 @@ int MABOsszesit(const MABOsszesitKellekek& k) {
         Futas f(k);
         // Rows of the next year's income, which no sheet counts.
         if (k.uzenet)
-            for (const LatePayment& p :
-                 LatePayments(k.honap, [&k](const std::string& d) { return d >= k.tol && d <= k.ig; }))
+            for (const LatePayment& p : LatePayments(k.honap, EmployeesBetween(k.tol, k.ig)))
                 k.uzenet(LatePaymentLeftOut(p.employee, p.date, std::stoi(FeldolgozasiEv)));
         f.RegiTorlese();
         f.Ellenorzes();

@@ -10,6 +10,7 @@
 #include "core/DataModule1.h"
 #include "core/Feluliras.h"
 #include "core/Kimaradasok.h"
+#include "core/LatePayments.h"
 #include "core/ListLayout.h"
 #include "core/StartValues.h"
 #include "core/helpers/FormXml.h"
@@ -253,10 +254,11 @@ void LapIras(FormXmlWriter& xml, const LapTabla& lt, const MABKulcs& fej, const 
     LapMezoiIr(xml, lap, lapok, MABCsalad::M);
 }
 
-// The employees paid in the month whom no header of the file carries, by
-// number or by the tax id the 1908M run put under another number. Only an
-// original declaration owes everyone: a correction or a self-revision
-// carries the employees it corrects.
+// The employees paid in the month (within the year: a row paid later is the
+// next year's income, which the 1908M run named) whom no header of the file
+// carries, by number or by the tax id the 1908M run put under another
+// number. Only an original declaration owes everyone: a correction or a
+// self-revision carries the employees it corrects.
 void Kimaradtak(const MABadatszKellekek& k, const std::vector<db::Bookmark>& fejek) {
     db::Table& mab00 = *DM1->TableMAB00;
     std::set<std::string> szamok, adoszamok;
@@ -271,9 +273,10 @@ void Kimaradtak(const MABadatszKellekek& k, const std::vector<db::Bookmark>& fej
     q.DatabaseName = mab00.DatabaseName;
     q.SetSQL("SELECT tDolg.DG_TORZSSZAM" + mezok + " FROM " + db::SqlName(DM1->TableDolgozo->TableName) +
              " tDolg WHERE EXISTS (SELECT 1 FROM " + db::SqlName(DM1->TableSzamfejt->TableName) +
-             " tSzamf WHERE tSzamf.SF_DGTORZSSZAM = tDolg.DG_TORZSSZAM AND tSzamf.SF_HONAP = :honap)"
-             " ORDER BY tDolg.DG_TORZSSZAM");
+             " tSzamf WHERE tSzamf.SF_DGTORZSSZAM = tDolg.DG_TORZSSZAM AND tSzamf.SF_HONAP = :honap AND " +
+             InYearCondition("tSzamf.SF_KIFIZDAT") + ") ORDER BY tDolg.DG_TORZSSZAM");
     q.ParamByName("honap").SetAsInteger(k.honap);
+    BindInYear(q);
     q.Open();
     const std::string evAdoaz = CegEVAdoazonosito();
     for (; !q.Eof(); q.Next()) {
@@ -512,8 +515,10 @@ void TMABadatszForm::Inditas() {
                     return ElteresSzoveg(elteresek);
             }
         },
-        [&kimaradtak, elso, &megtartva] {
+        [&kimaradtak, elso, &megtartva, &k] {
             if (megtartva) return true;  // the question said that nothing was written
+            // The sheets it writes leave out the rows of the next year's income.
+            TellLatePayments(LatePayments(k.honap));
             const auto van = [&kimaradtak](size_t tol, size_t ig) {
                 return std::any_of(kimaradtak.begin() + long(tol), kimaradtak.begin() + long(ig),
                                    [](const Kimaradas& ok) { return !ok.dolgozok.empty(); });

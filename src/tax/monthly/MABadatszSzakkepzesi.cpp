@@ -5,6 +5,7 @@
 
 #include "core/DataModule1.h"
 #include "core/Feluliras.h"
+#include "core/LatePayments.h"
 #include "core/ListaKeret.h"
 #include "core/StartValues.h"
 #include "core/helpers/FormXml.h"
@@ -32,8 +33,9 @@ std::string SzakkepzesiOsszeg(int honap, const std::string& jogcim, const std::s
     db::Query q;
     q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
     q.SetSQL("SELECT SUM(" + mezo + ") AS OSSZESEN FROM " + db::SqlName(DM1->TableSzamfejt->TableName) +
-             " WHERE SF_HONAP = :honap AND SF_JCKOD = :jogcim");
+             " WHERE SF_HONAP = :honap AND SF_JCKOD = :jogcim AND " + InYearCondition());
     q.ParamByName("honap").SetAsInteger(honap);
+    BindInYear(q);
     q.ParamByName("jogcim").SetAsString(jogcim);
     q.Open();
     const long long ezer = Kerekit(static_cast<long double>(q.FieldByName("OSSZESEN").AsFloat()) / 1000);
@@ -125,8 +127,15 @@ void TMABadatszSzakkepzesiForm::Inditas() {
     const std::string fajl = S(Edit4->text());
     const int honap = std::stoi(Szoveg(MaskEdit1));
     if (!FelulirasJovahagyva({fajl})) return;
-    FajlIras(fajl, [&] {
-        SzakkepzesiIras(fajl, honap);
-        return QString();
-    });
+    FajlIras(
+        fajl,
+        [&] {
+            SzakkepzesiIras(fajl, honap);
+            return QString();
+        },
+        [honap] {
+            // The rows of the next year's income, which the sums leave out.
+            TellLatePayments(LatePayments(honap));
+            return false;
+        });
 }

@@ -12,8 +12,8 @@
 std::string SzakkepzesiFajlnev(const std::string& cegKod, const std::string& honap,
                                const std::string& jelleg);
 
-// The month's sum of a payroll field over the rows of a pay item, in
-// thousands half away from zero; "" when that is 0.
+// The month's sum of a payroll field over the rows of a pay item paid within
+// the year, in thousands half away from zero; "" when that is 0.
 std::string SzakkepzesiOsszeg(int honap, const std::string& jogcim, const std::string& mezo);
 
 // Writes the return of the month for the company located in the register;
