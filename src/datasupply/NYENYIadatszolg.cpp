@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/Feluliras.h"
+#include "core/LatePayments.h"
 #include "core/StartValues.h"
 #include "core/helpers/FormXml.h"
 #include "core/helpers/KimenetiMappa.h"
@@ -259,6 +260,7 @@ void TNYENYIadatszolgForm::NyenyiRekordokFeltolt() {
     DataSource1.SetDataSet(nullptr);
     DBGrid1->SetDataSet(nullptr);
     std::exception_ptr hiba;
+    std::set<LatePayment> kesoi;
     {
         ui::Hourglass hourglass;
         NyenyiFolyamat folyamat;
@@ -271,6 +273,7 @@ void TNYENYIadatszolgForm::NyenyiRekordokFeltolt() {
         feorNelkul_.clear();
         folyamat.kimaradt = [this](const std::string& t) { kimaradtak_.insert(t); };
         folyamat.feorNelkul = [this](const std::string& t) { feorNelkul_.insert(t); };
+        folyamat.kesoi = [&kesoi](const std::string& t, double datum) { kesoi.insert({t, datum}); };
         try {
             tbKifHely_ =
                 ::NyenyiRekordokFeltolt(RX_TableNYENYIadatsz,
@@ -292,6 +295,7 @@ void TNYENYIadatszolgForm::NyenyiRekordokFeltolt() {
         db::HandleApplicationException(hiba);
         return;
     }
+    TellLatePayments({kesoi.begin(), kesoi.end()});
     KimaradasJelzes(kUzenet,
                     QStringLiteral("A lekérdezés befejeződött, de hiányzó törzsadatok miatt az "
                                    "adatszolgáltatás nem teljes!"),

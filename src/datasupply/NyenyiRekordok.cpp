@@ -15,6 +15,7 @@
 #include "core/ListaKeret.h"
 #include "core/StartValues.h"
 #include "core/helpers/ParameterCodes.h"
+#include "core/helpers/PaymentYear.h"
 #include "core/helpers/SegedUnit.h"
 #include "masterdata/DolgozoMezok.h"
 #include "payroll/HonapDolgozoja.h"
@@ -640,6 +641,8 @@ bool Epites::Fut(const NyenyiFolyamat& folyamat) {
     db::Field& fOsszeg = sf.FieldByName("SF_OSSZEG");
     db::Field& fTol = sf.FieldByName("SF_TOL");
     db::Field& fIg = sf.FieldByName("SF_IG");
+    db::Field& fKifiz = sf.FieldByName("SF_KIFIZDAT");
+    const int ev = std::stoi(FeldolgozasiEv);
     for (sf.First(); !sf.Eof(); sf.Next()) {
         os::ScopeGuard lep([&folyamat] {
             if (folyamat.lepes) folyamat.lepes();
@@ -653,6 +656,11 @@ bool Epites::Fut(const NyenyiFolyamat& folyamat) {
         const Dolgozo& d = dgIt->second;
         const Jogcim& jc = jcIt->second;
         if (d.torzsszam < dgTol || d.torzsszam > dgIg || d.mhkod < mhTol || d.mhkod > mhIg) continue;
+        // The next year's income.
+        if (const double kifiz = fKifiz.AsDateTime(); !PaidInYear(kifiz, ev)) {
+            if (folyamat.kesoi) folyamat.kesoi(d.torzsszam, kifiz);
+            continue;
+        }
         if (d.jogvkod <= "00") {
             if (folyamat.kimaradt && kimaradtak.insert(d.torzsszam).second) folyamat.kimaradt(d.torzsszam);
             continue;
