@@ -364,7 +364,7 @@ bool TList_AdatlapForm::TablaLetrehoz() {
         }))
         return false;
     const std::string tol = S(p.dgTol.trimmed()), ig = S(p.dgIg.trimmed());
-    TellLatePayments(LatePayments(std::nullopt, [&](const std::string& d) { return d >= tol && d <= ig; }));
+    TellLatePayments(LatePayments(std::nullopt, EmployeesBetween(tol, ig)));
     return true;
 }
 
