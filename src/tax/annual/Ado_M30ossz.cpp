@@ -245,13 +245,13 @@ std::vector<LatePayment> M30osszesit(const M30Ranges& r, const std::string& year
     db::Table& m30 = *DM1->TableM30;
     const std::optional<long long> cap = M30S45Cap(*DM1->TableErtekkeszlet);
 
-    // Brought-in rows per employee.
+    // Brought-in rows per employee, of the year's income.
     ListSql brought;
     brought.Line("Select SF_DGTORZSSZAM, COUNT(*) AS DARAB From " + szamfejt)
         .Condition("SF_JCKOD >= :hozott")
         .Bind("hozott", std::string("800"), db::FieldType::String)
-        .Range("SF_DGTORZSSZAM", dgTol, dgIg)
-        .Line("Group By SF_DGTORZSSZAM");
+        .Range("SF_DGTORZSSZAM", dgTol, dgIg);
+    InYear(brought).Line("Group By SF_DGTORZSSZAM");
     db::Query count;
     count.DatabaseName = DM1->TableSzamfejt->DatabaseName;
     brought.Apply(count);
