@@ -11,8 +11,10 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <random>
 #include <set>
 #include <span>
 #include <string>
@@ -21,14 +23,19 @@
 #include "controls/ComboEdits.h"
 #include "controls/DBControls.h"
 #include "controls/DBDateEdits.h"
+#include "controls/MemDataSet.h"
 #include "controls/NumEdits.h"
 #include "core/CegKival.h"
 #include "core/Feltoltokod.h"
+#include "core/ListLayout.h"
 #include "core/TableLayouts.h"
+#include "core/helpers/KimenetiMappa.h"
+#include "core/helpers/PaymentYear.h"
 #include "datasupply/BankiUt.h"
 #include "datasupply/BankiUtBPB.h"
 #include "datasupply/BankiUtMKB.h"
 #include "datasupply/BankiUtalas.h"
+#include "datasupply/NyenyiRekordok.h"
 #include "lists/occasional/List_Adatlap.h"
 #include "lists/occasional/List_Foglig.h"
 #include "lists/occasional/List_Munkig.h"
@@ -42,13 +49,18 @@
 #include "platform/os/Clock.h"
 #include "platform/os/DayNumber.h"
 #include "platform/ui/DatasetGrid.h"
+#include "platform/ui/QtString.h"
 #include "support/ActiveWindow.h"
 #include "support/ListFixture.h"
 #include "support/TestCompany.h"
+#include "tax/annual/Ado_K30ossz.h"
 #include "tax/annual/Ado_M30ossz.h"
+#include "tax/monthly/MABEVadatsz.h"
 #include "tax/monthly/MABOSZosszesites.h"
 #include "tax/monthly/MABOsszesit.h"
 #include "tax/monthly/MABTablak.h"
+#include "tax/monthly/MABadatsz.h"
+#include "tax/monthly/MABadatszSzakkepzesi.h"
 
 namespace {
 
@@ -1288,3 +1300,282 @@ TEST_F(ShippedCatalogue, ARowPaidAfterTheTenthOfJanuaryIsInNoPaperOfTheYear) {
 }
 
 }  // namespace
+
+namespace late {
+
+// A row as an earlier release saved it beside the run's, one of each kind
+// the papers read: wages, sick pay and a child-care fee over days without
+// contribution, simplified employment and its public charge, a commission,
+// the training levy, withheld contribution and tax, brought-forward sick pay.
+struct RowKind {
+    const char* code;
+    double amount, taxBase, contributionBase;
+    bool period;
+};
+// clang-format off
+const RowKind kKinds[] = {
+    {"101",  30000, 30000, 30000,  false}, {"121",  50000, 50000, 50000, false},
+    {"200",  12000, 12000, 0,      true},  {"205",  40000, 40000, 0,     true},
+    {"281A", 10000, 0,     0,      true},  {"281B", 1000,  0,     0,     false},
+    {"130",  20000, 20000, 20000,  false}, {"351",  2500,  0,     166667, false},
+    {"300",  3000,  0,     0,      false}, {"320",  4500,  0,     0,     false},
+    {"820",  9000,  9000,  0,      true},
+};
+// clang-format on
+
+struct Row {
+    const RowKind* kind;
+    std::string employee;
+    int month;
+    double paid;
+};
+
+// What the papers hold: each paper's cells or bytes as text, and the late
+// rows each named, as its sentences.
+struct Papers {
+    std::map<std::string, std::string> totals, named;
+};
+
+std::string Text(const Records& records) {
+    std::string out;
+    for (const auto& [key, fields] : records)
+        for (const auto& [field, value] : fields) out += key + " " + field + "=" + value + "\n";
+    return out;
+}
+
+}  // namespace late
+
+// Rows paid after the year's last payment date (2020.01.10), as an earlier
+// release saved them, of every kind, in March and in December, beside rows of
+// the same kinds paid the day before and on the day itself, two payments of
+// one month among them: no paper of the year counts a late row, and each
+// run names each late one it leaves out; a row paid up to the last date
+// counts and is named by none. The papers: the M30, K30 and K32 totals, the
+// data sheet, NYENYI and its file, the certificate of contributions, the
+// 1908M of the rows' months (named by its run) with its file and the 1908A,
+// the training levy's file and the sole trader's return.
+TEST_F(ShippedCatalogue, NoPaperCountsARowPaidAfterTheYearsLastPaymentDateAndEachNamesIt) {
+    for (const char* t : {"K30", "K32"}) ASSERT_TRUE(TablaSablonbol(t, "001"));
+    const std::vector<std::string> ids = {"00000000001", "00000000002"};
+    for (const std::string& id : ids) {
+        Employee(id, "2015.01.01", 300000);
+        AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_NYENYIJOGVKOD"}, {{id, "01"}});
+    }
+    // The first employee is the sole trader whose own return is filed.
+    AddRows("Cegek", {"CG_KOD", "CG_EVADOAZ"}, {{"001", "8000000001"}});
+    const int months[] = {3, 12};
+    for (const std::string& id : ids)
+        for (int month = 1; month <= 12; ++month) Pay(id, month);
+    const Records items = Catalogue();
+
+    std::vector<late::Row> rows;
+    int number = 900;
+    const auto insert = [&](const late::Row& r) {
+        const int first = r.kind->period ? 3 : 0;
+        AddRows(
+            "Szamfejt_001",
+            {"SF_DGTORZSSZAM", "SF_DGMHKOD", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_SORSZAM",
+             "SF_RJSORSZAM", "SF_OSSZEG", "SF_ADOALAP", "SF_JARALAP", "SF_JCTIPUS", "SF_TOL", "SF_IG",
+             "SF_NAP"},
+            {{r.employee, "000001", r.month, os::DateToText(r.paid), r.kind->code, ++number, 0,
+              r.kind->amount, r.kind->taxBase, r.kind->contributionBase,
+              items.at(r.kind->code).at("JC_TIPUS"), first ? V(os::EncodeDate(2019, r.month, first)) : V(),
+              first ? V(os::EncodeDate(2019, r.month, first + 4)) : V(), first ? V(5) : V()}});
+        rows.push_back(r);
+    };
+    const auto lateOnes = [&](const std::function<bool(const late::Row&)>& of) {
+        std::set<LatePayment> out;
+        for (const late::Row& r : rows)
+            if (!PaidInYear(r.paid, 2019) && of(r)) out.insert({r.employee, r.paid});
+        return std::vector<LatePayment>(out.begin(), out.end());
+    };
+    const auto sentences = [](const std::vector<LatePayment>& late) {
+        return LatePaymentsText(late).toStdString();
+    };
+
+    // Each paper as a bookkeeper runs it: its totals, and what it named.
+    const auto papers = [&] {
+        late::Papers out;
+        const std::vector<LatePayment> all = lateOnes([](const late::Row&) { return true; });
+        // A run that names `late` (when any) in a message box.
+        const auto told = [&](const std::vector<LatePayment>& late, const std::function<void()>& run) {
+            const size_t shown = dialogs.Shown().size();
+            if (!late.empty()) dialogs.Answer(ui::Ok);
+            run();
+            std::string text;
+            for (size_t i = shown; i < dialogs.Shown().size(); ++i)
+                if (dialogs.Text(i).find("2020. év jövedelmei") != std::string::npos) text += dialogs.Text(i);
+            return text;
+        };
+        {
+            DM1->TableErtekkeszlet->Open();
+            DM1->TableM30->Open();
+            out.named["M30"] =
+                sentences(M30osszesit({"000001", "000001", "00000000001", "99999999999"}, "2019"));
+            DM1->TableM30->Close();
+            DM1->TableErtekkeszlet->Close();
+            out.totals["M30"] = late::Text(testsupport::TableRecords("M30_001"));
+        }
+        const K30Ranges ranges{"000001", "000001", "00000000001", "99999999999"};
+        for (db::Table* t : {DM1->TableK30, DM1->TableK32}) {
+            t->Open();
+            const bool k30 = t == DM1->TableK30;
+            out.named[k30 ? "K30" : "K32"] =
+                sentences(k30 ? K30osszesit(*t, ranges, true, "2019") : K32osszesit(*t, ranges, "2019"));
+            t->Close();
+            out.totals[k30 ? "K30" : "K32"] =
+                late::Text(testsupport::TableRecords(k30 ? "K30_001" : "K32_001"));
+        }
+        out.named["adatlap"] = told(all, [&] { out.totals["adatlap"] = late::Text(DataSheet()); });
+        const auto list = [&](ListForm& form) {
+            Show(form);
+            return told(all, [&] { Run(form); });
+        };
+        {
+            TList_NYENYIForm form;
+            out.named["NYENYI"] = list(form);
+            out.totals["NYENYI"] = pagesText;
+        }
+        {
+            TList_FogligForm form;
+            out.named["igazolás"] = list(form);
+            out.totals["igazolás"] = pagesText;
+        }
+        {
+            TMemoryData set;
+            for (db::Table* t : {DM1->TableErtekkeszlet, DM1->TableMhely, DM1->TableJogcim, DM1->TableDolgozo,
+                                 DM1->TableSzamfejt, DM1->TableCegek})
+                t->Open();
+            std::set<LatePayment> named;
+            NyenyiFolyamat f;
+            f.kesoi = [&named](const std::string& t, double d) { named.insert({t, d}); };
+            NyenyiRekordokFeltolt(set, {"000000", "999999", "00000000000", "99999999999"}, f);
+            out.named["NYENYI fájl"] = sentences({named.begin(), named.end()});
+            for (set.First(); !set.Eof(); set.Next())
+                for (int i = 0; i < set.FieldCount(); ++i)
+                    out.totals["NYENYI fájl"] += set.Fields(i).AsString() + "|";
+        }
+        for (int month : months) {
+            const std::string m = std::to_string(month);
+            MABTablakNyitasa();
+            MABOsszesitKellekek k;
+            k.honap = month;
+            k.tol = "00000000001";
+            k.ig = "99999999999";
+            k.jelleg = "E";
+            std::string lines;
+            k.uzenet = [&lines](const std::string& line) {
+                if (line.find("2020. év jövedelmei") != std::string::npos)
+                    lines += (lines.empty() ? "" : "\n") + line;
+            };
+            MABOsszesit(k);
+            MABTablakZarasa();
+            out.named["1908M " + m] = lines;
+            out.totals["1908M " + m] = late::Text(MonthlyCells());
+            out.totals["1908A " + m] = late::Text({{m, Summary(month)}});
+            MABOSZTablakNyitasa();
+            MABOSZOsszesit({month, "E", {}});
+            MABadatszKellekek a;
+            a.honap = month;
+            a.jelleg = "E";
+            a.fajl = AdatszolgMappa("2019", "MAB") + "001_" + m + "_E.xml";
+            EXPECT_EQ(AdatszolgaltatasIras(a), MABadatszEredmeny::Kesz) << month;
+            MABOSZTablakZarasa();
+            out.totals["1908 fájl " + m] = testsupport::ReadBytes(a.fajl);
+            {
+                TMABadatszSzakkepzesiForm form;
+                Show(form);
+                form.MaskEdit1->setText(QString::number(month));
+                const std::string path = S(form.Edit4->text());
+                std::filesystem::remove(path);  // a new file, not asked about
+                out.named["szakképzési " + m] =
+                    told(lateOnes([month](const late::Row& r) { return r.month == month; }), [&] {
+                        dialogs.Answer(ui::Ok);
+                        form.BitBtn1->click();
+                    });
+                out.totals["szakképzési " + m] = testsupport::ReadBytes(path);
+            }
+        }
+        {
+            EVKellekek k;
+            k.m1 = 1;
+            k.m2 = 12;
+            k.torzsszam = ids[0];
+            k.fajl = AdatszolgMappa("2019", "MAB") + "001EV_01_12_E.xml";
+            DM1->TableCegek->Open();
+            EXPECT_TRUE(LocateCompany());
+            EXPECT_TRUE(DM1->TableDolgozo->Locate("DG_TORZSSZAM", ids[0]));
+            std::string lines;
+            for (const std::string& line : EVAdatszolgaltatasIras(k))
+                if (line.find("2020. év jövedelmei") != std::string::npos)
+                    lines += (lines.empty() ? "" : "\n") + line;
+            out.named["1958"] = lines;
+            out.totals["1958"] = testsupport::ReadBytes(k.fajl);
+        }
+        return out;
+    };
+    // The day before the year's last payment date, the day itself, and two after.
+    const double before = os::EncodeDate(2020, 1, 9), last = os::EncodeDate(2020, 1, 10);
+    const double after[] = {os::EncodeDate(2020, 1, 11), os::EncodeDate(2020, 2, 15)};
+    const late::Papers none = papers();
+    for (const auto& [paper, named] : none.named) EXPECT_EQ(named, "") << paper;
+
+    // Each trial: rows paid in the year, the papers; then late rows of the
+    // same kinds, employees and months (one beside an in-year row of its
+    // kind), and the papers again.
+    for (unsigned seed : {11u, 29u, 47u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        const auto pick = [&random](size_t n) {
+            return size_t(std::uniform_int_distribution<size_t>(0, n - 1)(random));
+        };
+        std::vector<late::Row> wanted;
+        for (int i = 0; i < 4; ++i) {
+            const late::RowKind* kind = &late::kKinds[pick(std::size(late::kKinds))];
+            const std::string& id = ids[pick(ids.size())];
+            const int month = months[pick(std::size(months))];
+            wanted.push_back({kind, id, month, pick(2) ? before : last});
+            wanted.push_back({i == 0 ? kind : &late::kKinds[pick(std::size(late::kKinds))],
+                              i == 0 ? id : ids[pick(ids.size())],
+                              i == 0 ? month : months[pick(std::size(months))], after[pick(2)]});
+        }
+        for (const late::Row& r : wanted)
+            if (PaidInYear(r.paid, 2019)) insert(r);
+        const late::Papers inYear = papers();
+        EXPECT_NE(inYear.totals, none.totals);
+        for (const auto& [paper, named] : inYear.named) EXPECT_EQ(named, "") << paper;
+        for (const late::Row& r : wanted)
+            if (!PaidInYear(r.paid, 2019)) insert(r);
+        const late::Papers withLate = papers();
+
+        for (const auto& [paper, totals] : inYear.totals)
+            EXPECT_EQ(withLate.totals.at(paper), totals) << paper;
+        const auto all = [](const late::Row&) { return true; };
+        std::map<std::string, std::vector<LatePayment>> expected = {
+            {"M30", lateOnes(all)},
+            {"K30", lateOnes(all)},
+            {"K32", lateOnes(all)},
+            {"adatlap", lateOnes(all)},
+            {"NYENYI", lateOnes(all)},
+            {"igazolás", lateOnes(all)},
+            {"NYENYI fájl", lateOnes(all)},
+            {"1958", lateOnes([&](const late::Row& r) { return r.employee == ids[0]; })}};
+        for (int month : months) {
+            const auto ofMonth = lateOnes([month](const late::Row& r) { return r.month == month; });
+            expected["1908M " + std::to_string(month)] = ofMonth;
+            expected["szakképzési " + std::to_string(month)] = ofMonth;
+        }
+        EXPECT_EQ(withLate.named.size(), expected.size());
+        for (const auto& [paper, late] : expected)
+            EXPECT_EQ(withLate.named.at(paper), sentences(late)) << paper;
+
+        db::Query q;
+        q.DatabaseName = AktualisAlias;
+        q.SetSQL("DELETE FROM Szamfejt_001 WHERE SF_SORSZAM > 900");
+        q.ExecSQL();
+        rows.clear();
+    }
+    // Without the trials' rows every paper is as it was.
+    const late::Papers cleared = papers();
+    for (const auto& [paper, totals] : none.totals) EXPECT_EQ(cleared.totals.at(paper), totals) << paper;
+}
