@@ -1,5 +1,6 @@
 #include "lists/occasional/List_EKHOigazolas.h"
 
+#include "core/LatePayments.h"
 #include "lists/occasional/List_EKHOigazolasQR.h"
 #include "platform/db/Table.h"
 
@@ -33,6 +34,8 @@ void TList_EKHOigazolasForm::BitBtn1Click() {
         // The trimmed code, as the sums' statements use it: a code typed
         // shorter than the mask finds the employee it names.
         if (!DM1->TableDolgozo->Locate("DG_TORZSSZAM", Text("MaskEdit5").toStdString())) return;
+        const std::string dolgozo = DM1->TableDolgozo->FieldByName("DG_TORZSSZAM").AsString();
+        TellLatePayments(LatePayments(std::nullopt, EmployeesBetween(dolgozo, dolgozo)));
         List_EKHOigazolasQRForm->QuickRep1.Preview();
     });
 }

@@ -1,6 +1,7 @@
 #include "lists/occasional/List_EKHOigazolasQR.h"
 
 #include "core/DataModule1.h"
+#include "core/LatePayments.h"
 #include "core/ListaKeret.h"
 #include "core/Nyomtatas.h"
 #include "core/StartValues.h"
@@ -14,7 +15,8 @@ using report::Align;
 
 QString Dolgozo(const char* field) { return MezoSzoveg(*DM1->TableDolgozo, field); }
 
-// The one value of a statement over the employee's rows of the given items.
+// The one value of a statement over the employee's rows of the given items
+// paid within the year.
 db::Variant Ertek(const std::string& kifejezes, const QStringList& jogcimek) {
     ListSql sql;
     sql.Line("Select " + kifejezes + " As ertek From " + ListSql::Table(*DM1->TableSzamfejt));
@@ -27,6 +29,7 @@ db::Variant Ertek(const std::string& kifejezes, const QStringList& jogcimek) {
         sql.Bind(nev, db::Variant(j.toStdString()), db::FieldType::String);
     }
     sql.Condition("(" + vagy + ")");
+    InYear(sql);  // a row paid later is the next year's income
     Query1Fill fill;
     db::Query& q = *DM1->Query1;
     sql.Apply(q);
