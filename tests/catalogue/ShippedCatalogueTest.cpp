@@ -37,6 +37,7 @@
 #include "datasupply/BankiUtalas.h"
 #include "datasupply/NyenyiRekordok.h"
 #include "lists/occasional/List_Adatlap.h"
+#include "lists/occasional/List_EKHOigazolas.h"
 #include "lists/occasional/List_Foglig.h"
 #include "lists/occasional/List_Munkig.h"
 #include "lists/occasional/List_NYENYI.h"
@@ -1306,7 +1307,8 @@ namespace late {
 // A row as an earlier release saved it beside the run's, one of each kind
 // the papers read: wages, sick pay and a child-care fee over days without
 // contribution, simplified employment and its public charge, a commission,
-// the training levy, withheld contribution and tax, brought-forward sick pay.
+// the training levy, withheld contribution and tax, brought-forward sick pay,
+// income under the simplified public-burden contribution.
 struct RowKind {
     const char* code;
     double amount, taxBase, contributionBase;
@@ -1319,7 +1321,7 @@ const RowKind kKinds[] = {
     {"281A", 10000, 0,     0,      true},  {"281B", 1000,  0,     0,     false},
     {"130",  20000, 20000, 20000,  false}, {"351",  2500,  0,     166667, false},
     {"300",  3000,  0,     0,      false}, {"320",  4500,  0,     0,     false},
-    {"820",  9000,  9000,  0,      true},
+    {"820",  9000,  9000,  0,      true},  {"282A", 15000, 15000, 0,     false},
 };
 // clang-format on
 
@@ -1351,9 +1353,9 @@ std::string Text(const Records& records) {
 // one month among them: no paper of the year counts a late row, and each
 // run names each late one it leaves out; a row paid up to the last date
 // counts and is named by none. The papers: the M30, K30 and K32 totals, the
-// data sheet, NYENYI and its file, the certificate of contributions, the
-// 1908M of the rows' months (named by its run) with its file and the 1908A,
-// the training levy's file and the sole trader's return.
+// data sheet, NYENYI and its file, the certificates of contributions and of
+// the simplified public-burden contribution, the 1908M of the rows' months (named by its run) with its file
+// and the 1908A, the training levy's file and the sole trader's return.
 TEST_F(ShippedCatalogue, NoPaperCountsARowPaidAfterTheYearsLastPaymentDateAndEachNamesIt) {
     for (const char* t : {"K30", "K32"}) ASSERT_TRUE(TablaSablonbol(t, "001"));
     const std::vector<std::string> ids = {"00000000001", "00000000002"};
@@ -1440,6 +1442,15 @@ TEST_F(ShippedCatalogue, NoPaperCountsARowPaidAfterTheYearsLastPaymentDateAndEac
             TList_FogligForm form;
             out.named["igazolás"] = list(form);
             out.totals["igazolás"] = pagesText;
+        }
+        for (const std::string& id : ids) {
+            TList_EKHOigazolasForm form;
+            Show(form);
+            form.SetValue("MaskEdit5", V(id));
+            form.Frissit();
+            out.named["EKHO " + id] =
+                told(lateOnes([&id](const late::Row& r) { return r.employee == id; }), [&] { Run(form); });
+            out.totals["EKHO " + id] = pagesText;
         }
         {
             TMemoryData set;
@@ -1552,7 +1563,11 @@ TEST_F(ShippedCatalogue, NoPaperCountsARowPaidAfterTheYearsLastPaymentDateAndEac
             EXPECT_EQ(withLate.totals.at(paper), totals) << paper;
         const auto all = [](const late::Row&) { return true; };
         std::map<std::string, std::vector<LatePayment>> expected = {
-            {"M30", lateOnes(all)},
+            // The M30 names the rows it would have placed.
+            {"M30", lateOnes([&](const late::Row& r) {
+                 const Record& item = items.at(r.kind->code);
+                 return !item.at("JC_ADOELSOR").empty() && !item.at("JC_ADOELOSZ").empty();
+             })},
             {"K30", lateOnes(all)},
             {"K32", lateOnes(all)},
             {"adatlap", lateOnes(all)},
@@ -1560,6 +1575,8 @@ TEST_F(ShippedCatalogue, NoPaperCountsARowPaidAfterTheYearsLastPaymentDateAndEac
             {"igazolás", lateOnes(all)},
             {"NYENYI fájl", lateOnes(all)},
             {"1958", lateOnes([&](const late::Row& r) { return r.employee == ids[0]; })}};
+        for (const std::string& id : ids)
+            expected["EKHO " + id] = lateOnes([&id](const late::Row& r) { return r.employee == id; });
         for (int month : months) {
             const auto ofMonth = lateOnes([month](const late::Row& r) { return r.month == month; });
             expected["1908M " + std::to_string(month)] = ofMonth;
