@@ -199,14 +199,16 @@ protected:
         return testsupport::TableRecords(AdatlapTabla().TableName());  // by DOLGKOD
     }
 
-    // The 1908M totals of a month: the number of declarations built.
-    static int MonthlyDeclarations(int month) {
+    // The 1908M totals of a month: the number of declarations built; each
+    // line the run reports goes to `told`.
+    static int MonthlyDeclarations(int month, const std::function<void(const std::string&)>& told = {}) {
         MABTablakNyitasa();
         MABOsszesitKellekek k;
         k.honap = month;
         k.tol = "00000000001";
         k.ig = "99999999999";
         k.jelleg = "E";
+        k.uzenet = told;
         const int built = MABOsszesit(k);
         MABTablakZarasa();
         return built;
@@ -1225,16 +1227,8 @@ TEST_F(ShippedCatalogue, ARowPaidAfterTheTenthOfJanuaryIsInNoPaperOfTheYear) {
         if (late) dialogs.Answer(ui::Ok);
         out.dataSheet = DataSheet();
 
-        MABTablakNyitasa();
-        MABOsszesitKellekek k;
-        k.honap = 12;
-        k.tol = "00000000001";
-        k.ig = "99999999999";
-        k.jelleg = "E";
         std::vector<std::string> lines;
-        k.uzenet = [&lines](const std::string& line) { lines.push_back(line); };
-        EXPECT_EQ(MABOsszesit(k), 1);
-        MABTablakZarasa();
+        EXPECT_EQ(MonthlyDeclarations(12, [&lines](const std::string& line) { lines.push_back(line); }), 1);
         EXPECT_EQ(std::count(lines.begin(), lines.end(), named), late ? 1 : 0);
         out.december = MonthlyCells();
         {
@@ -1468,19 +1462,11 @@ TEST_F(ShippedCatalogue, NoPaperCountsARowPaidAfterTheYearsLastPaymentDateAndEac
         }
         for (int month : months) {
             const std::string m = std::to_string(month);
-            MABTablakNyitasa();
-            MABOsszesitKellekek k;
-            k.honap = month;
-            k.tol = "00000000001";
-            k.ig = "99999999999";
-            k.jelleg = "E";
             std::string lines;
-            k.uzenet = [&lines](const std::string& line) {
+            MonthlyDeclarations(month, [&lines](const std::string& line) {
                 if (line.find("2020. év jövedelmei") != std::string::npos)
                     lines += (lines.empty() ? "" : "\n") + line;
-            };
-            MABOsszesit(k);
-            MABTablakZarasa();
+            });
             out.named["1908M " + m] = lines;
             out.totals["1908M " + m] = late::Text(MonthlyCells());
             out.totals["1908A " + m] = late::Text({{m, Summary(month)}});
