@@ -39,8 +39,8 @@ std::vector<LatePayment> LatePayments(std::optional<int> month = std::nullopt,
                                       const std::function<bool(const std::string& employee)>& of = {});
 // Likewise of the months `fromMonth` to `toMonth`, each read as one month
 // is (a range of months would let the planner read the months whole).
-std::vector<LatePayment> LatePaymentsOfMonths(int fromMonth, int toMonth,
-                                              const std::function<bool(const std::string& employee)>& of = {});
+std::vector<LatePayment> LatePaymentsOfMonths(
+    int fromMonth, int toMonth, const std::function<bool(const std::string& employee)>& of = {});
 // An `of` for the employees numbered `from` to `to` (trimmed codes).
 std::function<bool(const std::string& employee)> EmployeesBetween(const std::string& from,
                                                                   const std::string& to);
