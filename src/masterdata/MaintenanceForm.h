@@ -81,10 +81,10 @@ protected:
         QWidget* editFocus = nullptr;
         // Tables whose rows name this table's key: a delete is refused while
         // one does. One that does not guard it only takes part in the
-        // delete's transaction, its rows left as they are: a save of it,
-        // which looks the key up under its own lock (RefuseDeletedCodes),
-        // and the delete so exclude each other; left out where the company
-        // has no such table.
+        // delete's transaction, its rows left as they are: a save of it
+        // that looks the key up under its own lock (RefuseDeletedCodes,
+        // K30PostDolgozoval) and the delete so exclude each other; left out
+        // where the company has no such table.
         struct Reference {
             db::Table* table;
             std::string field;
