@@ -22,24 +22,6 @@
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
 
-namespace {
-
-// Whether the file of `table` holds a row whose `field` is `value`, as it
-// holds them now: one row is sought, through the table's key or index (a
-// year's payroll rows of a large company are many), and compared as a Locate
-// compares: texts as they are, an empty value with an empty one.
-bool StoredRowWith(const db::Table& table, const std::string& field, const db::Variant& value) {
-    db::Query q;
-    q.DatabaseName = table.DatabaseName;
-    q.SetSQL("Select 1 From " + db::SqlName(table.TableName) + " Where " + db::SqlName(field) +
-             (value.IsBlank() ? " Is Null" : " = :kod Collate Binary") + " Limit 1");
-    if (!value.IsBlank()) q.ParamByName("kod").SetAsString(value.ToString());
-    q.Open();
-    return !q.Eof();
-}
-
-}  // namespace
-
 MaintenanceForm::MaintenanceForm(db::Table* table, QWidget* parent) : RecordForm(parent) {
     member_.table = table;
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -83,8 +65,13 @@ void MaintenanceForm::AddRecordCode(TDBEdit* edit, QLabel* name, int kind, db::T
                       missing,
                       clickOpens,
                       thirdField,
-                      thirdWidth,
-                      !missing.isEmpty()});
+                      thirdWidth});
+    if (!missing.isEmpty()) checked_.push_back({edit, {}, table, codeField, missing});
+}
+
+void MaintenanceForm::AddFilledRecordCode(const std::string& field, db::Table* table,
+                                          const std::string& codeField, const QString& missing) {
+    checked_.push_back({nullptr, field, table, codeField, missing});
 }
 
 void MaintenanceForm::AddSqlRecordCode(TDBEdit* edit, QLabel* name, db::Table* table,
@@ -278,7 +265,7 @@ void MaintenanceForm::Modositas() {
     for (TDBEdit* e : member_.keyEdits) e->setEnabled(false);
     Table().Edit();
     codesAtEdit_.clear();
-    for (const CodedEdit& c : coded_) codesAtEdit_.push_back(StoredCode(c));
+    for (const CheckedCode& c : checked_) codesAtEdit_.push_back(StoredCode(c));
     if (member_.editFocus) member_.editFocus->setFocus();
 }
 
@@ -303,11 +290,9 @@ void MaintenanceForm::Postazas() {
     bool posted;
     {
         db::Table& t = Table();
-        const bool checks =
-            std::any_of(coded_.begin(), coded_.end(), [](const CodedEdit& c) { return c.checkedOnSave; });
         // After the table's own check, if it has one.
         std::function<void()> was = t.WhilePostLocked;
-        if (checks)
+        if (!checked_.empty())
             t.WhilePostLocked = [this, was] {
                 if (was) was();
                 RefuseDeletedCodes();
@@ -337,18 +322,19 @@ MaintenanceForm::CodeMissing::CodeMissing(TDBEdit* edit, const QString& message)
     : std::runtime_error(message.toStdString()), edit_(edit) {}
 
 void MaintenanceForm::RefuseDeletedCodes() const {
-    for (size_t i = 0; i < coded_.size(); ++i) {
-        const CodedEdit& c = coded_[i];
-        if (!c.checkedOnSave) continue;
+    for (size_t i = 0; i < checked_.size(); ++i) {
+        const CheckedCode& c = checked_[i];
         const std::string code = StoredCode(c);
         if (code.empty() || (mode_ == Edit && i < codesAtEdit_.size() && code == codesAtEdit_[i])) continue;
-        if (!StoredRowWith(*c.table, c.codeField, db::Variant(code))) throw CodeMissing(c.edit, c.missing);
+        if (!db::StoredRowWith(*c.table, c.codeField, db::Variant(code)))
+            throw CodeMissing(c.edit, c.missing);
     }
 }
 
 void MaintenanceForm::TellMissingCode(const CodeMissing& missing) {
     ui::ShowMessage(QString::fromStdString(missing.what()));
     TDBEdit* edit = missing.Edit();
+    if (!edit) return;
     if (member_.pages)
         for (int i = 0; i < member_.pages->count(); ++i)
             if (member_.pages->widget(i)->isAncestorOf(edit)) member_.pages->setCurrentIndex(i);
@@ -409,6 +395,7 @@ void MaintenanceForm::DeleteChecked(db::Table* rows, const std::string& field, c
         auto t = std::make_unique<db::Table>();
         t->DatabaseName = ref.table->DatabaseName;
         t->TableName = ref.table->TableName;
+        if (!ref.guards && !t->Exists()) continue;
         tables.push_back(t.get());
         referring.push_back(std::move(t));
     }
@@ -443,8 +430,9 @@ void MaintenanceForm::DeleteChecked(db::Table* rows, const std::string& field, c
 
 bool MaintenanceForm::InUse() {
     for (const Member::Reference& ref : member_.references) {
+        if (!ref.guards) continue;
         const std::vector<std::string> key = db::Dataset::SplitFieldNames(Table().KeyFieldNames());
-        if (StoredRowWith(*ref.table, ref.field, Table().FieldByName(key.front()).Value())) return true;
+        if (db::StoredRowWith(*ref.table, ref.field, Table().FieldByName(key.front()).Value())) return true;
     }
     return false;
 }
@@ -516,8 +504,8 @@ const MaintenanceForm::CodedEdit* MaintenanceForm::Coded(const QObject* edit) co
     return nullptr;
 }
 
-std::string MaintenanceForm::StoredCode(const CodedEdit& coded) {
-    const db::Field* f = coded.edit->Field();
+std::string MaintenanceForm::StoredCode(const CheckedCode& checked) const {
+    const db::Field* f = checked.edit ? checked.edit->Field() : &Table().FieldByName(checked.field);
     return f ? QString::fromStdString(f->AsString()).trimmed().toStdString() : std::string();
 }
 

@@ -80,10 +80,15 @@ protected:
         QWidget* insertFocus = nullptr;
         QWidget* editFocus = nullptr;
         // Tables whose rows name this table's key: a delete is refused while
-        // one does.
+        // one does. One that does not guard it only takes part in the
+        // delete's transaction, its rows left as they are: a save of it
+        // that looks the key up under its own lock (RefuseDeletedCodes,
+        // K30PostDolgozoval) and the delete so exclude each other; left out
+        // where the company has no such table.
         struct Reference {
             db::Table* table;
             std::string field;
+            bool guards = true;
         };
         std::vector<Reference> references;
         QString inUseMessage = QStringLiteral("A rekord nem torolhető, használatban van!");
@@ -123,6 +128,11 @@ protected:
     void AddRecordCode(TDBEdit* edit, QLabel* name, int kind, db::Table* table, const std::string& codeField,
                        int codeWidth, const std::string& nameField, int nameWidth, const QString& missing,
                        bool clickOpens, const std::string& thirdField = {}, int thirdWidth = 0);
+    // A field the member fills itself, no edit showing it, with the key of
+    // another master table: looked up when the record is saved as a coded
+    // edit's code is, `missing` told when it is not there.
+    void AddFilledRecordCode(const std::string& field, db::Table* table, const std::string& codeField,
+                             const QString& missing);
     // An edit holding the key of another master table, picked from the SQL
     // pick list over that table (created for the form's lifetime). An empty
     // `missing` leaves an unknown code unchecked: only its name stays empty.
@@ -159,9 +169,9 @@ protected:
     // default posts the member's table. Every post of the member's table
     // while it runs first refuses a deleted code (RefuseDeletedCodes).
     virtual bool PostRecord();
-    // A coded edit's code (one checked on saving) that is not stored in its
-    // table: another workstation deleted it since it was typed. Nothing was
-    // written.
+    // A code checked on saving (a coded edit's, or a filled one's: no edit)
+    // that is not stored in its table: another workstation deleted it since
+    // it was typed. Nothing was written.
     class CodeMissing : public std::runtime_error {
     public:
         CodeMissing(TDBEdit* edit, const QString& message);
@@ -170,15 +180,16 @@ protected:
     private:
         TDBEdit* edit_;
     };
-    // Raises CodeMissing for the first coded edit, among those whose table's
-    // delete the rows guard (AddRecordCode with a message), whose code is
-    // not in its table as the file holds it now: on a new record each code,
+    // Raises CodeMissing for the first code checked on saving (AddRecordCode
+    // with a message, AddFilledRecordCode), whose code is not in its table
+    // as the file holds it now: on a new record each code,
     // on a changed one each code other than the record's when the change
     // began. Run under the save's lock on the member's table, which such a
     // delete takes too (Member::references), so the two exclude each other.
     void RefuseDeletedCodes() const;
     // Tells the refusal as leaving the edit would ("Munkahely nem
-    // létezik!"), and puts the focus into the edit, whose code stays as typed.
+    // létezik!"), and puts the focus into the edit (if any), whose code stays
+    // as typed.
     void TellMissingCode(const CodeMissing& missing);
     // A new record was posted; the form goes back to browsing afterwards.
     virtual void AfterInsertPost() {}
@@ -234,12 +245,18 @@ private:
         bool clickOpens;
         std::string thirdField = {};  // a third column of the pick list
         int thirdWidth = 0;
-        bool checkedOnSave = false;  // RefuseDeletedCodes
     };
     const CodedEdit* Coded(const QObject* edit) const;
-    // The code the record holds in the edit's field, trimmed as its exit
-    // check trims it.
-    static std::string StoredCode(const CodedEdit& coded);
+    // A code RefuseDeletedCodes looks up.
+    struct CheckedCode {
+        TDBEdit* edit;      // nullptr: the member fills `field`
+        std::string field;  // when there is no edit
+        db::Table* table;
+        std::string codeField;
+        QString missing;
+    };
+    // The code the record holds, trimmed as an exit check trims it.
+    std::string StoredCode(const CheckedCode& checked) const;
     // The pick list of a coded edit (click or F2 while typing).
     void DBEditClick(const CodedEdit& coded);
     // The exit check of a coded edit.
@@ -256,7 +273,8 @@ private:
     QGridLayout* page_ = nullptr;
     std::vector<QWidget*> built_;  // AddBuilt's, in their tables' order
     std::vector<CodedEdit> coded_;
-    // The codes of coded_ when the change of the record began.
+    std::vector<CheckedCode> checked_;
+    // The codes of checked_ when the change of the record began.
     std::vector<std::string> codesAtEdit_;
     bool keyPreview_ = true;
     bool created_ = false;

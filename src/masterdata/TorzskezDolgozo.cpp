@@ -708,7 +708,13 @@ TTorzskezDolgozoForm::TTorzskezDolgozoForm(QWidget* parent) : MaintenanceForm(DM
                   DG_ALKMIN,    DG_ALAPBER, DG_NAPIKOTORA, DG_HETIKOTORA, DG_MUNKAREND};
     m.insertFocus = DG_TORZSSZAM;
     m.editFocus = DG_NEV;
-    m.references = {{DM1->TableSzamfejt, "SF_DGTORZSSZAM"}};
+    // The dependants and the records of the annual papers stay as they are;
+    // their saves look the employee up under their own locks.
+    m.references = {{DM1->TableSzamfejt, "SF_DGTORZSSZAM"},
+                    {DM1->TableHozzatartozo, "HT_DGTORZSSZAM", false},
+                    {DM1->TableNyilat, "NY_DGTORZSSZAM", false},
+                    {DM1->TableK30, "K30_DGTORZSSZAM", false},
+                    {DM1->TableK32, "K32_DGTORZSSZAM", false}};
     m.inUseMessage = QStringLiteral("A dolgozó nem törölhető! A számfejtett állományban szerepel!");
     m.saveTag = 13;
     m.pickKind = 5;

@@ -112,6 +112,10 @@ TTorzskezDolgozoHozzatartozoForm::TTorzskezDolgozoHozzatartozoForm(QWidget* pare
         date->OnChange = [this] { SzerkesztesChange(); };
     }
     AddBuilt(HT_KULFOLDI);
+    // A new dependant takes the employee's number (BeforePost): never that
+    // of an employee another workstation deleted meanwhile.
+    AddFilledRecordCode("HT_DGTORZSSZAM", DM1->TableDolgozo, "DG_TORZSSZAM",
+                        QStringLiteral("Ilyen törzsszám nem létezik!"));
     HT_KULFOLDI->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);  // as wide as "X"
 
     Member m;

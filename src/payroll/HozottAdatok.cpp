@@ -18,6 +18,7 @@
 #include "core/helpers/TypedDate.h"
 #include "payroll/PayrollForms.h"
 #include "platform/db/ControlsOff.h"
+#include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/DayNumber.h"
 #include "platform/os/Text.h"
@@ -71,6 +72,9 @@ bool FirstBroughtForward(db::Table& t) {
         if (t.FieldByName("SF_JCKOD").AsString() >= "800") return true;
     return false;
 }
+
+// Whether the current line is saved: its amount rounds to other than 0.
+bool SavedLine(const db::Dataset& line) { return Kerekit(line.FieldByName("SF_OSSZEG").AsFloat()) != 0; }
 
 }  // namespace
 
@@ -315,34 +319,56 @@ void THozottAdatokForm::Rogzites() {
     if (FirstBroughtForward(t))
         remove = ui::MessageBox(kUzenet, QStringLiteral("Törölni szeretné a tárgyhavi hozott adatokat?"),
                                 ui::Icon::Question, ui::Yes | ui::No, ui::No) == ui::Yes;
-    // One transaction: the removed rows and the new ones reach the disk
-    // together or not at all. New rows are numbered after every kept one.
-    db::Transaction tx({&t});
-    long long counter = 8000;
-    if (FirstBroughtForward(t)) {
-        while (!t.Eof()) {
-            if (t.FieldByName("SF_JCKOD").AsString() < "800") {
-                t.Next();
-            } else if (remove) {
-                t.Delete();
-            } else {
-                counter = std::max(counter, t.FieldByName("SF_SORSZAM").AsInteger());
-                t.Next();
-            }
-        }
-    }
+    QString deleted;  // why nothing was saved
     {
-        db::ControlsOff off(md);
-        for (md.First(); !md.Eof(); md.Next()) {
-            if (Kerekit(md.FieldByName("SF_OSSZEG").AsFloat()) == 0) continue;
-            t.Append();
-            CopyRecordFields(md, t, false);
-            t.FieldByName("SF_SORSZAM").SetAsInteger(++counter);
-            t.Post();
+        // One transaction: the removed rows and the new ones reach the disk
+        // together or not at all. New rows are numbered after every kept one.
+        db::Transaction tx({&t});
+        deleted = DeletedCode(employee);
+        if (deleted.isEmpty()) {
+            long long counter = 8000;
+            if (FirstBroughtForward(t)) {
+                while (!t.Eof()) {
+                    if (t.FieldByName("SF_JCKOD").AsString() < "800") {
+                        t.Next();
+                    } else if (remove) {
+                        t.Delete();
+                    } else {
+                        counter = std::max(counter, t.FieldByName("SF_SORSZAM").AsInteger());
+                        t.Next();
+                    }
+                }
+            }
+            db::ControlsOff off(md);
+            for (md.First(); !md.Eof(); md.Next()) {
+                if (!SavedLine(md)) continue;
+                t.Append();
+                CopyRecordFields(md, t, false);
+                t.FieldByName("SF_SORSZAM").SetAsInteger(++counter);
+                t.Post();
+            }
+            tx.Commit();
         }
     }
-    tx.Commit();
+    // Told once the table is free again; the lines stay as typed.
+    if (!deleted.isEmpty()) {
+        ui::ShowMessage(deleted);
+        DBGrid1->setFocus();
+        return;
+    }
     EndSet();
+}
+
+QString THozottAdatokForm::DeletedCode(const std::string& employee) {
+    if (!db::StoredRowWith(*DM1->TableDolgozo, "DG_TORZSSZAM", db::Variant(employee)))
+        return QStringLiteral("Ilyen törzsszám nem létezik!");
+    TMemoryData& md = *DM1->MemoryData1;
+    db::ControlsOff off(md);
+    for (md.First(); !md.Eof(); md.Next())
+        if (SavedLine(md) &&
+            !db::StoredRowWith(*DM1->TableJogcim, "JC_KOD", md.FieldByName("SF_JCKOD").Value()))
+            return QStringLiteral("Ilyen jogcím nem létezik!");
+    return {};
 }
 
 void THozottAdatokForm::EndSet() {

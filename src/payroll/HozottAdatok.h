@@ -73,6 +73,11 @@ protected:
 
 private:
     void Rogzites();
+    // Run under the save's lock on the payroll table, which the delete of an
+    // employee or a pay item takes too: the message of a code another
+    // workstation deleted since the lines were opened, the employee's or
+    // that of a line to be saved (made the current line); empty when none.
+    QString DeletedCode(const std::string& employee);
     void EndSet();
 
     TKivalasztForm* pick_ = nullptr;

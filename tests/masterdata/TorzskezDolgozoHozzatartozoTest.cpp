@@ -16,6 +16,9 @@
 #include <array>
 #include <cstdlib>
 #include <functional>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "controls/DBControls.h"
 #include "controls/DBDateEdits.h"
@@ -25,7 +28,9 @@
 #include "support/ActiveWindow.h"
 #include "support/CompanyFixture.h"
 #include "support/DialogTest.h"
+#include "support/GuardedDelete.h"
 #include "support/ListFixture.h"
+#include "support/TestCompany.h"
 
 namespace {
 
@@ -228,6 +233,90 @@ TEST_F(HozzatartozoTest, AChangeMadeMeanwhileOnAnotherWorkstationIsRefusedNaming
         h.TableName = "Hozzatartozo_001";
         h.Open();
         while (!h.IsEmpty()) h.Delete();
+    }
+}
+
+// No dependant is stored for an employee another workstation deleted since
+// the form showed him, whenever the delete comes; a delete beside every
+// save, at random (fixed seed): new or changed, the form's employee or the
+// other one deleted, before Rögzítés, while the save waits for the delete's
+// locks or while it holds its own. A new dependant of the deleted employee
+// is refused as an unknown number is, nothing stored and the record still
+// typed; one saved before the delete stays, as his other dependants do (the
+// delete leaves them); a change keeps the number it had.
+TEST_F(HozzatartozoTest, ANewDependantIsNeverStoredForAnEmployeeDeletedMeanwhile) {
+    using Moment = testsupport::DeleteMoment;
+    const testsupport::GuardedDelete deleteEmployee{"Dolgozo_001",
+                                                    "DG_TORZSSZAM",
+                                                    "RJogcim_001",
+                                                    "RJ_DGTORZSSZAM",
+                                                    {{"Szamfejt_001", "SF_DGTORZSSZAM"}},
+                                                    AktualisAlias,
+                                                    {"Hozzatartozo_001"}};
+    const auto stored = [] {
+        std::vector<std::string> out;
+        db::Table h;
+        h.DatabaseName = AktualisAlias;
+        h.TableName = "Hozzatartozo_001";
+        h.Open();
+        for (; !h.Eof(); h.Next())
+            out.push_back(h.FieldByName("HT_DGTORZSSZAM").AsString() + " " +
+                          h.FieldByName("HT_NEV").AsString());
+        return out;
+    };
+    std::mt19937 random(135);
+    for (int i = 0; i < 12; ++i) {
+        const Moment moment = Moment(random() % 3);
+        const bool inserts = random() % 2 == 0;
+        const bool ownDeleted = random() % 4 != 0;  // mostly the form's employee
+        const std::string deleted = ownDeleted ? "00000000001" : "00000000002";
+        SCOPED_TRACE(std::to_string(i) + ": moment " + std::to_string(int(moment)) +
+                     (inserts ? " new" : " changed") + (ownDeleted ? "" : ", the other deleted"));
+        enginetest::WriteRows(
+            AktualisAlias, "Dolgozo_001",
+            {{"DG_TORZSSZAM", "DG_NEV"}, {"00000000001", "Kiss Anna"}, {"00000000002", "Nagy Béla"}});
+        {
+            db::Table h;
+            h.DatabaseName = AktualisAlias;
+            h.TableName = "Hozzatartozo_001";
+            h.Open();
+            while (!h.IsEmpty()) h.Delete();
+        }
+        AddDependants({{"00000000001", "Kiss Dani", "1"}, {"00000000002", "Nagy Ede", "1"}});
+        const bool refused = inserts && ownDeleted && moment != Moment::WhileTheSaveHoldsItsLock;
+        TTorzskezDolgozoForm employees;
+        std::string said;
+        Dependants(employees, [&](TTorzskezDolgozoHozzatartozoForm& form) {
+            if (inserts) {
+                form.BitBtn5->click();
+                Type(form.HT_KAPCSOLAT, "1");
+                Type(form.HT_NEV, "Kiss Bori");
+            } else {
+                form.BitBtn6->click();
+                Type(form.HT_NEV, "Kiss Daniel");
+            }
+            ASSERT_TRUE(form.BitBtn11->isEnabled());
+            const size_t shown = dialogs.Shown().size();
+            said =
+                testsupport::SaveBesideDelete(deleteEmployee, deleted, *dm->TableHozzatartozo, moment, [&] {
+                    dialogs.Answer(ui::Yes);
+                    if (refused) dialogs.Answer(ui::Ok);
+                    form.BitBtn11->click();
+                });
+            ASSERT_EQ(dialogs.Shown().size(), shown + (refused ? 2 : 1));
+            if (refused) {
+                EXPECT_EQ(dialogs.Shown().back().text, "Ilyen törzsszám nem létezik!");
+                EXPECT_EQ(form.Mode(), 1);
+                EXPECT_EQ(form.HT_NEV->Text(), "Kiss Bori");
+                form.BitBtn9->click();
+            }
+            EXPECT_EQ(form.Mode(), 0);
+        });
+        EXPECT_EQ(said, "deleted");
+        std::vector<std::string> expected = {inserts ? "00000000001 Kiss Dani" : "00000000001 Kiss Daniel",
+                                             "00000000002 Nagy Ede"};
+        if (inserts && !refused) expected.push_back("00000000001 Kiss Bori");
+        EXPECT_EQ(stored(), expected);
     }
 }
 

@@ -1242,6 +1242,9 @@ TEST_F(DolgozoTest, DeleteIsRefusedWithPayrollRowsAndTakesTheStandingItemsInOneT
         items.Post();
     }
     items.Close();
+    // A dependant neither refuses the delete nor goes with it.
+    enginetest::WriteRows(AktualisAlias, dm->TableHozzatartozo->TableName,
+                          {{"HT_DGTORZSSZAM", "HT_NEV"}, {"2", "Nagy Ede"}});
     db::Table& payroll = *dm->TableSzamfejt;
     payroll.Open();
     payroll.Append();
@@ -1283,6 +1286,11 @@ TEST_F(DolgozoTest, DeleteIsRefusedWithPayrollRowsAndTakesTheStandingItemsInOneT
     form->BitBtn7->click();
     EXPECT_EQ(t.RecordCount(), 1);
     EXPECT_EQ(items.RecordCount(), 0);
+    db::Table dependants;
+    dependants.DatabaseName = AktualisAlias;
+    dependants.TableName = dm->TableHozzatartozo->TableName;
+    dependants.Open();
+    EXPECT_EQ(dependants.RecordCount(), 1);
 }
 
 // Another workstation (a table object on its own connection) saves the

@@ -17,6 +17,7 @@
 #include "platform/ui/DatasetGrid.h"
 #include "support/ActiveWindow.h"
 #include "support/DialogTest.h"
+#include "support/GuardedDelete.h"
 #include "support/TestCompany.h"
 
 namespace {
@@ -67,12 +68,13 @@ protected:
     }
 
     std::unique_ptr<THozottAdatokForm> Open() { return testsupport::OpenActive<THozottAdatokForm>(); }
-    // Month 12, employee 00001, and the amounts typed into the lines in order.
-    static void Enter(THozottAdatokForm& form, const std::vector<const char*>& amounts) {
+    // Month 12, the employee, and the amounts typed into the lines in order.
+    static void Enter(THozottAdatokForm& form, const std::vector<const char*>& amounts,
+                      const char* employee = "00001") {
         form.CurrencyEdit1->setFocus();
         form.CurrencyEdit1->SetValue(12);
         form.MaskEdit4->setFocus();
-        QTest::keyClicks(form.MaskEdit4, "00001");
+        QTest::keyClicks(form.MaskEdit4, employee);
         QTest::keyClick(form.MaskEdit4, Qt::Key_Return);
         ui::DatasetGridModel* m = form.DBGrid1->Model();
         for (size_t i = 0; i < amounts.size(); ++i) EXPECT_TRUE(m->setData(m->index(int(i), 2), amounts[i]));
@@ -186,6 +188,77 @@ TEST_F(HozottAdatokTest, APaymentDateAfterTheTenthOfJanuaryOpensNoLines) {
     q.Open();
     ASSERT_FALSE(q.Eof());
     EXPECT_EQ(os::DateToText(q.FieldByName("SF_KIFIZDAT").AsDateTime()), "2020.01.10");
+}
+
+// No amount is saved for an employee or on a pay item another workstation
+// deleted since the lines were opened, whenever the delete comes: either
+// Rögzítés is refused as leaving the employee edit refuses an unknown
+// number, nothing saved and the lines kept (the line of a deleted item made
+// current, and saved once its amount is taken off), or the save comes first
+// and the delete is refused, the rows naming the code.
+TEST_F(HozottAdatokTest, NothingIsSavedForAnEmployeeOrOnAPayItemDeletedMeanwhile) {
+    const testsupport::GuardedDelete deleteEmployee{
+        "Dolgozo_001", "DG_TORZSSZAM", "RJogcim_001", "RJ_DGTORZSSZAM", {{"Szamfejt_001", "SF_DGTORZSSZAM"}}};
+    const testsupport::GuardedDelete deleteItem{
+        "Jogcim_001", "JC_KOD", "RJogcim_001", "RJ_JCKOD", {{"Szamfejt_001", "SF_JCKOD"}}};
+    using Moment = testsupport::DeleteMoment;
+    for (bool employee : {true, false})
+        for (Moment moment :
+             {Moment::BeforeTheSave, Moment::WhileTheSaveWaits, Moment::WhileTheSaveHoldsItsLock}) {
+            SCOPED_TRACE(std::string(employee ? "employee " : "item ") + std::to_string(int(moment)));
+            // A new employee without rows, item 810, no brought-forward rows.
+            WriteRows(AktualisAlias, "Dolgozo_001",
+                      {{"DG_TORZSSZAM", "DG_NEV", "DG_MHKOD"}, {"00002", "Új Belépő", "000001"}});
+            WriteRows(AktualisAlias, "Jogcim_001",
+                      {{"JC_KOD", "JC_NEV", "JC_TIPUS"}, {"810", "Hozott adó", "6"}});
+            db::Query clear;
+            clear.DatabaseName = AktualisAlias;
+            clear.SetSQL("DELETE FROM Szamfejt_001 WHERE SF_JCKOD >= '800'");
+            clear.ExecSQL();
+
+            auto form = Open();
+            Enter(*form, {"1000", "", "2000"}, "00002");  // 800 and 810
+            ASSERT_TRUE(form->SzamfejtesFolyamatban);
+            const bool refused = moment != Moment::WhileTheSaveHoldsItsLock;
+            const size_t shown = dialogs.Shown().size();
+            const std::string said =
+                testsupport::SaveBesideDelete(employee ? deleteEmployee : deleteItem,
+                                              employee ? "00002" : "810", *dm->TableSzamfejt, moment, [&] {
+                                                  if (refused) dialogs.Answer(ui::Ok);
+                                                  form->BitBtn11->click();
+                                              });
+            EXPECT_EQ(said, refused ? "deleted" : "in use");
+            if (!refused) {
+                EXPECT_FALSE(form->SzamfejtesFolyamatban);
+                EXPECT_EQ(Saved(),
+                          (std::vector<std::string>{"100/1/300000", "800/8001/1000", "810/8002/2000"}));
+                continue;
+            }
+            ASSERT_EQ(dialogs.Shown().size(), shown + 1);
+            EXPECT_EQ(dialogs.Shown().back().text,
+                      employee ? "Ilyen törzsszám nem létezik!" : "Ilyen jogcím nem létezik!");
+            EXPECT_EQ(Saved(), std::vector<std::string>{"100/1/300000"});
+            ASSERT_TRUE(form->SzamfejtesFolyamatban);
+            TMemoryData& lines = *dm->MemoryData1;
+            if (!employee) {
+                EXPECT_EQ(lines.FieldByName("SF_JCKOD").AsString(), "810");
+            }
+            std::vector<std::string> typed;
+            for (lines.First(); !lines.Eof(); lines.Next())
+                typed.push_back(lines.FieldByName("SF_JCKOD").AsString() + "/" +
+                                lines.FieldByName("SF_OSSZEG").AsString());
+            EXPECT_EQ(typed, (std::vector<std::string>{"800/1000", "805/", "810/2000", "820/0"}));
+            if (employee) {
+                form->BitBtn9->click();
+                EXPECT_FALSE(form->SzamfejtesFolyamatban);
+            } else {
+                ui::DatasetGridModel* m = form->DBGrid1->Model();
+                EXPECT_TRUE(m->setData(m->index(2, 2), "0"));
+                form->BitBtn11->click();
+                EXPECT_FALSE(form->SzamfejtesFolyamatban);
+                EXPECT_EQ(Saved(), (std::vector<std::string>{"100/1/300000", "800/8001/1000"}));
+            }
+        }
 }
 
 // Kilépés (and Esc) asks first; with lines open, leaving asks again, and

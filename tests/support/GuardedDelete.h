@@ -21,12 +21,14 @@ namespace testsupport {
 
 // A record's delete as its maintenance form makes it: in one transaction
 // over the rows that go with the record, the record's table, then the tables
-// whose rows name it; refused while one of those does.
+// whose rows name it; refused while one of `naming` does, the rows of `kept`
+// left as they are.
 struct GuardedDelete {
     std::string table, keyField;
     std::string rowsTable, rowsField;                         // none: no rows go with it
     std::vector<std::pair<std::string, std::string>> naming;  // table, field
     std::string databaseName = AktualisAlias;
+    std::vector<std::string> kept = {};
 
     // "deleted", or "in use"; `held` runs while the transaction holds the
     // tables, the record and its rows deleted.
@@ -41,6 +43,7 @@ struct GuardedDelete {
         if (!rowsTable.empty()) tables.push_back(table(rowsTable));
         tables.push_back(table(this->table));
         for (const auto& [name, field] : naming) tables.push_back(table(name));
+        for (const std::string& name : kept) tables.push_back(table(name));
         std::vector<db::Table*> locked;
         for (const auto& t : tables) locked.push_back(t.get());
         db::Transaction tx(locked);

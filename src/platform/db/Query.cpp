@@ -10,6 +10,7 @@
 #include "platform/db/Collation.h"
 #include "platform/db/Engine.h"
 #include "platform/db/Sqlite.h"
+#include "platform/db/Table.h"
 #include "platform/os/Text.h"
 
 namespace fs = std::filesystem;
@@ -196,6 +197,16 @@ std::pair<dev_t, ino_t> FileId(const std::string& path) {
 }  // namespace
 
 std::string SqlName(const std::string& name) { return sql::Quote(BaseOf(name)); }
+
+bool StoredRowWith(const Table& table, const std::string& field, const Variant& value) {
+    Query q;
+    q.DatabaseName = table.DatabaseName;
+    q.SetSQL("Select 1 From " + SqlName(table.TableName) + " Where " + SqlName(field) +
+             (value.IsBlank() ? " Is Null" : " = :kod Collate Binary") + " Limit 1");
+    if (!value.IsBlank()) q.ParamByName("kod").SetAsString(value.ToString());
+    q.Open();
+    return !q.Eof();
+}
 
 struct Session::Impl {
     struct Attached {

@@ -17,9 +17,17 @@ namespace db {
 namespace sql {
 class Statement;
 }
+class Table;
 
 // A table or field name quoted for SQL ("NyugP.DB" names the table "NyugP").
 std::string SqlName(const std::string& name);
+
+// Whether the file of `table` holds a row whose `field` is `value`, as the
+// file holds them now (not as the table's rows were read): one row is
+// sought, through the table's key or index (a year's payroll rows of a large
+// company are many), and compared as a Locate compares: texts as they are,
+// an empty value with an empty one.
+bool StoredRowWith(const Table& table, const std::string& field, const Variant& value);
 
 class Param {
 public:

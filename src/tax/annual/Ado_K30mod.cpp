@@ -1,14 +1,44 @@
 #include "tax/annual/Ado_K30mod.h"
 
+#include <functional>
+
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/os/ScopeGuard.h"
 #include "platform/ui/DatasetGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "tax/annual/Ado_K30ossz.h"
 
+namespace {
+
+void NincsDolgozo() {
+    ui::ShowMessage(QStringLiteral("Ilyen Törzsszámú dolgozó nem létezik!\rA tétel így nem vihető fel!"));
+}
+
+}  // namespace
+
 bool K30DolgozoLetezik(db::Dataset& record, const std::string& codeField) {
     if (DM1->TableDolgozo->Locate("DG_TORZSSZAM", record.FieldByName(codeField).AsString())) return true;
-    ui::ShowMessage(QStringLiteral("Ilyen Törzsszámú dolgozó nem létezik!\rA tétel így nem vihető fel!"));
+    NincsDolgozo();
     return false;
+}
+
+bool K30PostDolgozoval(db::Table& t, const std::string& codeField) {
+    struct Torolve {};
+    const std::function<void()> was = t.WhilePostLocked;
+    t.WhilePostLocked = [&t, &codeField, was] {
+        if (was) was();
+        if (!db::StoredRowWith(*DM1->TableDolgozo, "DG_TORZSSZAM", t.FieldByName(codeField).Value()))
+            throw Torolve{};
+    };
+    os::ScopeGuard back([&t, &was] { t.WhilePostLocked = was; });
+    try {
+        t.Post();
+    } catch (const Torolve&) {
+        NincsDolgozo();  // told once the table is free again
+        return false;
+    }
+    return true;
 }
 
 TAdo_K30modForm::TAdo_K30modForm(QWidget* parent) : TGridEditor(parent) {
@@ -29,5 +59,5 @@ void TAdo_K30modForm::PostRecord() {
     DBGrid1->CommitEditor();
     if (!K30DolgozoLetezik(Table(), "K30_DGTORZSSZAM")) return;
     K30Sor29Szamit(Table());
-    Table().Post();
+    K30PostDolgozoval(Table(), "K30_DGTORZSSZAM");
 }

@@ -21,5 +21,5 @@ TAdo_K32modForm::TAdo_K32modForm(QWidget* parent) : TGridEditor(parent) {
 void TAdo_K32modForm::PostRecord() {
     DBGrid1->CommitEditor();
     if (!K30DolgozoLetezik(Table(), "K32_DGTORZSSZAM")) return;
-    Table().Post();
+    K30PostDolgozoval(Table(), "K32_DGTORZSSZAM");
 }

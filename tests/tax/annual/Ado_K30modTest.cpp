@@ -7,9 +7,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <memory>
+#include <string>
 
 #include "core/CegKival.h"
 #include "platform/ui/DatasetGrid.h"
+#include "support/GuardedDelete.h"
 #include "support/ListFixture.h"
 #include "tax/annual/Ado_K32mod.h"
 
@@ -144,6 +147,65 @@ TEST_F(K30modTest, AK32RecordIsPostedAsTypedForAnExistingEmployee) {
     EXPECT_EQ(k32.State(), db::DatasetState::Browse);
     dialogs.Answer(ui::Yes);
     form.close();
+}
+
+// A K30 or K32 record is never stored for an employee another workstation
+// deleted since the number was typed, whenever the delete comes: before
+// Rögzítés or while the save waits for the delete's locks, the save is
+// refused as an unknown number is, nothing stored and the record still
+// typed; saved first, the record stays beside the delete (it leaves them).
+TEST_F(K30modTest, ARecordIsNeverStoredForAnEmployeeDeletedMeanwhile) {
+    const testsupport::GuardedDelete deleteEmployee{"Dolgozo_001", "DG_TORZSSZAM",        "", "", {},
+                                                    AktualisAlias, {"K30_001", "K32_001"}};
+    using Moment = testsupport::DeleteMoment;
+    for (bool k32 : {false, true})
+        for (Moment moment :
+             {Moment::BeforeTheSave, Moment::WhileTheSaveWaits, Moment::WhileTheSaveHoldsItsLock}) {
+            SCOPED_TRACE(std::string(k32 ? "K32 " : "K30 ") + std::to_string(int(moment)));
+            const std::string field = k32 ? "K32_DGTORZSSZAM" : "K30_DGTORZSSZAM";
+            const std::string amount = k32 ? "K32_NYJALAP1" : "K30_S20B";
+            std::unique_ptr<TGridEditor> form;
+            if (k32)
+                form = std::make_unique<TAdo_K32modForm>();
+            else
+                form = std::make_unique<TAdo_K30modForm>();
+            Show(*form);
+            db::Table& t = k32 ? *dm->TableK32 : *dm->TableK30;
+            const int before = t.RecordCount();
+            Button(*form, "BitBtn5")->click();
+            Type(*form, field, "00000000002");
+            Type(*form, amount, "700");
+            const bool refused = moment != Moment::WhileTheSaveHoldsItsLock;
+            const size_t shown = dialogs.Shown().size();
+            const std::string said =
+                testsupport::SaveBesideDelete(deleteEmployee, "00000000002", t, moment, [&] {
+                    if (refused) dialogs.Answer(ui::Ok);
+                    Button(*form, "BitBtn11")->click();
+                });
+            EXPECT_EQ(said, "deleted");
+            ASSERT_EQ(dialogs.Shown().size(), shown + (refused ? 1 : 0));
+            if (refused) {
+                EXPECT_EQ(dialogs.Shown().back().text,
+                          "Ilyen Törzsszámú dolgozó nem létezik!\rA tétel így nem vihető fel!");
+                EXPECT_EQ(t.State(), db::DatasetState::Insert);
+                EXPECT_EQ(t.FieldByName(amount).AsString(), "700");
+                QTest::keyClick(form->DBGrid1, Qt::Key_Escape);
+            }
+            EXPECT_EQ(t.State(), db::DatasetState::Browse);
+            db::Table stored;
+            stored.DatabaseName = AktualisAlias;
+            stored.TableName = t.TableName;
+            stored.Open();
+            EXPECT_EQ(stored.RecordCount(), before + (refused ? 0 : 1));
+            EXPECT_EQ(stored.Locate(field, db::Variant("00000000002")), !refused);
+            if (!refused) {
+                stored.Delete();
+                t.Refresh();
+            }
+            dialogs.Answer(ui::Yes);
+            form->close();
+            AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_NEV"}, {{"00000000002", "Fa Béla"}});
+        }
 }
 
 }  // namespace
