@@ -22,6 +22,11 @@ struct Allapot {
     std::string torzsszam;
     double rekordNapja = 0;
     payroll::FieldValues rekord;
+    // The last employee's parts of the month: the run asks them of each
+    // employee at several steps, and they read his rows.
+    std::string reszekDolgozo;
+    double reszekTol = 0, reszekIg = 0;
+    std::vector<MABResz> reszek;
 };
 
 Allapot& A() {
@@ -37,10 +42,10 @@ MABDolgozoHonap::MABDolgozoHonap(int honap)
     : valtozatok_(A().valtozatok ? nullptr : std::make_unique<HonapDolgozoja>()),
       elozo_(A().valtozatok),
       elozoHonap_(A().honap) {
-    A() = Allapot{valtozatok_ ? valtozatok_.get() : elozo_, honap, 0, {}, 0, {}};
+    A() = Allapot{valtozatok_ ? valtozatok_.get() : elozo_, honap, 0, {}, 0, {}, {}, 0, 0, {}};
 }
 
-MABDolgozoHonap::~MABDolgozoHonap() { A() = Allapot{elozo_, elozoHonap_, 0, {}, 0, {}}; }
+MABDolgozoHonap::~MABDolgozoHonap() { A() = Allapot{elozo_, elozoHonap_, 0, {}, 0, {}, {}, 0, 0, {}}; }
 
 MABDolgozoNap::MABDolgozoNap(double nap) : elozo_(A().nap) { A().nap = nap; }
 
@@ -102,12 +107,9 @@ bool EgeszenSzunetel(const MABResz& r, const std::vector<Szunetelo>& sorok) {
     return std::all_of(nap.begin(), nap.end(), [](bool b) { return b; });
 }
 
-}  // namespace
-
-std::vector<MABResz> MABBiztositasiReszek(double tol, double ig) {
+// The parts of MABBiztositasiReszek, computed.
+std::vector<MABResz> MABReszekSzamitasa(double tol, double ig) {
     std::vector<MABResz> reszek{{tol, ig}};
-    const Allapot& a = A();
-    if (!a.valtozatok || tol == 0 || ig < tol) return reszek;
     for (double nap : MABValtozasok(tol, ig, MABReszMezok())) {
         reszek.back().ig = nap - 1;
         reszek.push_back({nap, ig});
@@ -121,6 +123,22 @@ std::vector<MABResz> MABBiztositasiReszek(double tol, double ig) {
     }
     if (MABJarulekosReszek(reszek) == 1)
         for (MABResz& r : reszek) r.jarulekos = r.koteles;
+    return reszek;
+}
+
+}  // namespace
+
+std::vector<MABResz> MABBiztositasiReszek(double tol, double ig) {
+    std::vector<MABResz> reszek{{tol, ig}};
+    Allapot& a = A();
+    if (!a.valtozatok || tol == 0 || ig < tol) return reszek;
+    const std::string torzsszam = DM1->TableDolgozo->FieldByName("DG_TORZSSZAM").AsString();
+    if (torzsszam == a.reszekDolgozo && tol == a.reszekTol && ig == a.reszekIg) return a.reszek;
+    reszek = MABReszekSzamitasa(tol, ig);
+    a.reszekDolgozo = torzsszam;
+    a.reszekTol = tol;
+    a.reszekIg = ig;
+    a.reszek = reszek;
     return reszek;
 }
 
