@@ -390,7 +390,8 @@ bool Sor::HonapNapjai(double& tol, double& ig) {
 }
 
 void Sor::Szuneteles() {
-    // Most rows are neither, whatever the version: their days are not cut.
+    // A row that is neither a child-care benefit nor without contribution
+    // suspends no day under any version (most rows): its days are not cut.
     if (!GyermekGondozasi() && jarulkod_ <= "00") return;
     Reszenkent([this](double tol, double ig) {
         if (!SzunetelesSora()) return;
