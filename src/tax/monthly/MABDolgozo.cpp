@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <unordered_map>
 
 #include "core/DataModule1.h"
 #include "core/StartValues.h"
@@ -22,11 +23,13 @@ struct Allapot {
     std::string torzsszam;
     double rekordNapja = 0;
     payroll::FieldValues rekord;
-    // The last employee's parts of the month: the run asks them of each
-    // employee at several steps, and they read his rows.
-    std::string reszekDolgozo;
-    double reszekTol = 0, reszekIg = 0;
-    std::vector<MABResz> reszek;
+    // Each employee's parts of the month: the run's steps each ask them of
+    // every employee in turn, and they read his versions and rows.
+    struct Reszek {
+        double tol = 0, ig = 0;
+        std::vector<MABResz> reszek;
+    };
+    std::unordered_map<std::string, Reszek> reszek;
 };
 
 Allapot& A() {
@@ -42,10 +45,10 @@ MABDolgozoHonap::MABDolgozoHonap(int honap)
     : valtozatok_(A().valtozatok ? nullptr : std::make_unique<HonapDolgozoja>()),
       elozo_(A().valtozatok),
       elozoHonap_(A().honap) {
-    A() = Allapot{valtozatok_ ? valtozatok_.get() : elozo_, honap, 0, {}, 0, {}, {}, 0, 0, {}};
+    A() = Allapot{valtozatok_ ? valtozatok_.get() : elozo_, honap, 0, {}, 0, {}, {}};
 }
 
-MABDolgozoHonap::~MABDolgozoHonap() { A() = Allapot{elozo_, elozoHonap_, 0, {}, 0, {}, {}, 0, 0, {}}; }
+MABDolgozoHonap::~MABDolgozoHonap() { A() = Allapot{elozo_, elozoHonap_, 0, {}, 0, {}, {}}; }
 
 MABDolgozoNap::MABDolgozoNap(double nap) : elozo_(A().nap) { A().nap = nap; }
 
@@ -133,13 +136,10 @@ std::vector<MABResz> MABBiztositasiReszek(double tol, double ig) {
     Allapot& a = A();
     if (!a.valtozatok || tol == 0 || ig < tol) return reszek;
     const std::string torzsszam = DM1->TableDolgozo->FieldByName("DG_TORZSSZAM").AsString();
-    if (torzsszam == a.reszekDolgozo && tol == a.reszekTol && ig == a.reszekIg) return a.reszek;
-    reszek = MABReszekSzamitasa(tol, ig);
-    a.reszekDolgozo = torzsszam;
-    a.reszekTol = tol;
-    a.reszekIg = ig;
-    a.reszek = reszek;
-    return reszek;
+    Allapot::Reszek& tarolt = a.reszek[torzsszam];
+    if (tarolt.reszek.empty() || tarolt.tol != tol || tarolt.ig != ig)
+        tarolt = {tol, ig, MABReszekSzamitasa(tol, ig)};
+    return tarolt.reszek;
 }
 
 bool MABJarulekos() {
