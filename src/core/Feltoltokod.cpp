@@ -1,6 +1,6 @@
 #include "core/Feltoltokod.h"
 
-#include <algorithm>
+#include <unordered_set>
 
 #include "core/TableLayouts.h"
 #include "platform/os/Text.h"
@@ -37,9 +37,9 @@ const std::vector<std::string>& SzamitottCellak() {
 }
 
 bool SzamitottCella(const std::string& mezo) {
-    const std::vector<std::string>& cellak = SzamitottCellak();
-    return std::any_of(cellak.begin(), cellak.end(),
-                       [&mezo](const std::string& c) { return os::SameAsciiName(c, mezo); });
+    // Asked of every row the 1908M places: looked up, not compared in turn.
+    static const std::unordered_set<std::string> cellak(SzamitottCellak().begin(), SzamitottCellak().end());
+    return cellak.count(os::UpperAscii(mezo)) > 0;
 }
 
 bool FeltoltokodRendelheto(const std::string& mezo) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <unordered_map>
 
 #include "core/DataModule1.h"
 #include "core/LatePayments.h"
@@ -23,6 +24,13 @@ struct Allapot {
     std::string torzsszam;
     double rekordNapja = 0;
     payroll::FieldValues rekord;
+    // Each employee's parts of the month: the run's steps each ask them of
+    // every employee in turn, and they read his versions and rows.
+    struct Reszek {
+        double tol = 0, ig = 0;
+        std::vector<MABResz> reszek;
+    };
+    std::unordered_map<std::string, Reszek> reszek;
 };
 
 Allapot& A() {
@@ -38,10 +46,10 @@ MABDolgozoHonap::MABDolgozoHonap(int honap)
     : valtozatok_(A().valtozatok ? nullptr : std::make_unique<HonapDolgozoja>()),
       elozo_(A().valtozatok),
       elozoHonap_(A().honap) {
-    A() = Allapot{valtozatok_ ? valtozatok_.get() : elozo_, honap, 0, {}, 0, {}};
+    A() = Allapot{valtozatok_ ? valtozatok_.get() : elozo_, honap, 0, {}, 0, {}, {}};
 }
 
-MABDolgozoHonap::~MABDolgozoHonap() { A() = Allapot{elozo_, elozoHonap_, 0, {}, 0, {}}; }
+MABDolgozoHonap::~MABDolgozoHonap() { A() = Allapot{elozo_, elozoHonap_, 0, {}, 0, {}, {}}; }
 
 MABDolgozoNap::MABDolgozoNap(double nap) : elozo_(A().nap) { A().nap = nap; }
 
@@ -105,12 +113,9 @@ bool EgeszenSzunetel(const MABResz& r, const std::vector<Szunetelo>& sorok) {
     return std::all_of(nap.begin(), nap.end(), [](bool b) { return b; });
 }
 
-}  // namespace
-
-std::vector<MABResz> MABBiztositasiReszek(double tol, double ig) {
+// The parts of MABBiztositasiReszek, computed.
+std::vector<MABResz> MABReszekSzamitasa(double tol, double ig) {
     std::vector<MABResz> reszek{{tol, ig}};
-    const Allapot& a = A();
-    if (!a.valtozatok || tol == 0 || ig < tol) return reszek;
     for (double nap : MABValtozasok(tol, ig, MABReszMezok())) {
         reszek.back().ig = nap - 1;
         reszek.push_back({nap, ig});
@@ -125,6 +130,19 @@ std::vector<MABResz> MABBiztositasiReszek(double tol, double ig) {
     if (MABJarulekosReszek(reszek) == 1)
         for (MABResz& r : reszek) r.jarulekos = r.koteles;
     return reszek;
+}
+
+}  // namespace
+
+std::vector<MABResz> MABBiztositasiReszek(double tol, double ig) {
+    std::vector<MABResz> reszek{{tol, ig}};
+    Allapot& a = A();
+    if (!a.valtozatok || tol == 0 || ig < tol) return reszek;
+    const std::string torzsszam = DM1->TableDolgozo->FieldByName("DG_TORZSSZAM").AsString();
+    Allapot::Reszek& tarolt = a.reszek[torzsszam];
+    if (tarolt.reszek.empty() || tarolt.tol != tol || tarolt.ig != ig)
+        tarolt = {tol, ig, MABReszekSzamitasa(tol, ig)};
+    return tarolt.reszek;
 }
 
 bool MABJarulekos() {

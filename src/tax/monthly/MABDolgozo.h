@@ -72,7 +72,9 @@ struct MABResz {
 // MABReszMezok change, in day order; one part when they do not (or no day
 // lies between). Whether a part's days are all without contribution is read
 // from the employee's dated rows without contribution, of any month, each
-// day by its own version (MABSzunetelesNapjai).
+// day by its own version (MABSzunetelesNapjai). Inside a MABDolgozoHonap
+// they are computed once for the employee and the days, however many steps
+// of the run ask.
 std::vector<MABResz> MABBiztositasiReszek(double tol, double ig);
 // Whether the version read (MABDolgozo) bears a contribution or keeps its
 // 1908-09 page (MegorzottLapKod).
