@@ -57,9 +57,6 @@ int DaysBetween(const PayrollRun& run, Day day, int first, int last) {
 
 double DateOfDay(const RunContext& ctx, int day) { return os::EncodeDate(ctx.year, ctx.month, day); }
 
-// GYED and GYES: drawn beside work by some versions.
-bool ChildCareBenefit(const std::string& code) { return code == "205" || code == "210"; }
-
 bool Dated(const SzamfejtRow& r) { return r.SF_TOL != 0 && r.SF_IG != 0; }
 
 // An item whose days are calendar days, which its dates name: a time
@@ -540,6 +537,8 @@ bool IsAbsenceOfMonth(const RunContext& ctx, const SzamfejtRow& row, const Month
     return std::any_of(parts.begin(), parts.end(),
                        [&row](const RowPart& p) { return !BenefitBesideWork(*p.version, row.SF_JCKOD); });
 }
+
+bool ChildCareBenefit(const std::string& code) { return code == "205" || code == "210"; }
 
 bool BenefitBesideWork(const FieldValues& version, const std::string& code) {
     const std::string beside = version.Text("DG_GYEDGYESMELLETTI");

@@ -35,6 +35,8 @@ bool IsAbsenceOfMonth(const RunContext& ctx, const SzamfejtRow& row, const Month
 // the pay item beside work: GYED ("205") with DG_GYEDGYESMELLETTI "1" or "3",
 // GYES ("210") with "2" or "3". Its days suspend no insurance.
 bool BenefitBesideWork(const FieldValues& version, const std::string& code);
+// GYED ("205") or GYES ("210"): a benefit some versions draw beside work.
+bool ChildCareBenefit(const std::string& code);
 
 // The months of the processing year an absence row's dates reach into, in
 // order; empty for a row without both dates.

@@ -126,9 +126,6 @@ public:
     void Fizetes();
     // Notes what of the row the declaration will not hold.
     void Kimaradas();
-    // A child-care benefit (GYED, GYES): whether it suspends the insurance
-    // depends on the version of its days.
-    bool GyermekGondozasi() const;
     // Day without contribution; a child-care benefit beside work is not one.
     bool SzunetelesSora();
     // Its row of sheet 1908-08, with the days of the declaration's month,
@@ -340,13 +337,11 @@ void Sor::Kimaradas() {
     if (kod_ == "282A" && osszeg != 0) st_.ekhoAlap = true;
 }
 
-bool Sor::GyermekGondozasi() const { return kod_ == "205" || kod_ == "210"; }
-
 bool Sor::SzunetelesSora() {
     // A child-care benefit suspends the insurance unless the version read
     // (the part's, in a month of several) draws it beside work, as the run
     // and the NYENYI sheet decide it.
-    if (GyermekGondozasi()) return !payroll::BenefitBesideWork(MABDolgozo(), kod_);
+    if (payroll::ChildCareBenefit(kod_)) return !payroll::BenefitBesideWork(MABDolgozo(), kod_);
     return jarulkod_ > "00";
 }
 
@@ -392,7 +387,7 @@ bool Sor::HonapNapjai(double& tol, double& ig) {
 void Sor::Szuneteles() {
     // A row that is neither a child-care benefit nor without contribution
     // suspends no day under any version (most rows): its days are not cut.
-    if (!GyermekGondozasi() && jarulkod_ <= "00") return;
+    if (!payroll::ChildCareBenefit(kod_) && jarulkod_ <= "00") return;
     Reszenkent([this](double tol, double ig) {
         if (!SzunetelesSora()) return;
         db::Table& mab08 = *DM1->TableMAB08;
@@ -404,7 +399,7 @@ void Sor::Szuneteles() {
 }
 
 void Sor::GyedMellett() {
-    if (!GyermekGondozasi()) return;
+    if (!payroll::ChildCareBenefit(kod_)) return;
     Reszenkent([this](double tol, double ig) {
         const std::string& gyed = Gyed();
         const char* b = nullptr;
