@@ -2,6 +2,7 @@
 
 #include "payroll/engine/EmployeeVersions.h"
 #include "payroll/engine/InsuredDays.h"
+#include "payroll/engine/ItemAmounts.h"
 #include "payroll/engine/Parameters.h"
 
 namespace payroll {
@@ -27,8 +28,9 @@ Money FlaggedBase(const PayrollRun& run, const char* flag, const char* box) {
     Money sum;
     for (const SzamfejtRow& r : run.rows.Rows()) {
         const FieldValues* item = ctx.PayItem(r.SF_JCKOD);
-        if (item && item->Text(flag) == "I" && EmployeeForRow(ctx, r, mv).Text(box) == "I")
-            sum += r.SF_JARALAP.value_or(0);
+        if (item && item->Text(flag) == "I")
+            sum += ShareOfVersions(run, r, mv, r.SF_JARALAP.value_or(0),
+                                   [box](const FieldValues& v) { return v.Text(box) == "I"; });
     }
     return sum;
 }

@@ -14,9 +14,9 @@ void CalcHealthContributions(PayrollRun& run);
 
 // Sum of SF_JARALAP of the working rows whose pay item has the flag "I".
 Money FlaggedBase(const PayrollRun& run, const char* flag);
-// The same of the rows whose day's version (EmployeeForRow) has `box` "I":
-// in a month split where the insurance changes each row is liable as its
-// days were.
+// The same of the days whose version has `box` "I" (ShareOfVersions): in a
+// month split where the insurance changes each row is liable as its days
+// were.
 Money FlaggedBase(const PayrollRun& run, const char* flag, const char* box);
 // The amount (or base) of the first working row of the code; 0 when none.
 Money FirstAmount(const PayrollRun& run, const std::string& code);

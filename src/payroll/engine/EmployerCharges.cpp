@@ -5,6 +5,7 @@
 #include "payroll/engine/Contributions.h"
 #include "payroll/engine/EmployeeVersions.h"
 #include "payroll/engine/InsuredDays.h"
+#include "payroll/engine/ItemAmounts.h"
 #include "payroll/engine/Parameters.h"
 #include "payroll/engine/SzhaAllowances.h"
 
@@ -63,9 +64,9 @@ void CalcVocationalContribution(PayrollRun& run) {
     // less what the others hold.
     Money base;
     const auto add = [&](const SzamfejtRow& r) {
-        if (PayItemFlag(ctx.PayItem(r.SF_JCKOD), "JC_SZAKKEPZES") &&
-            EmployeeForRow(ctx, r, mv).Text("DG_NYUGDIJAS") != "I")
-            base += r.SF_JARALAP.value_or(0);
+        if (PayItemFlag(ctx.PayItem(r.SF_JCKOD), "JC_SZAKKEPZES"))
+            base += ShareOfVersions(run, r, mv, r.SF_JARALAP.value_or(0),
+                                    [](const FieldValues& v) { return v.Text("DG_NYUGDIJAS") != "I"; });
         if (full && r.SF_JCKOD == "327" && r.SF_SZHAKEDVSZAZ == 100.0) base -= r.Osszeg();
     };
     for (const SzamfejtRow& r : run.rows.Rows()) add(r);

@@ -350,6 +350,75 @@ double ItemAmountByFormula(const PayrollRun& run, const SzamfejtRow& row, const 
     }
 }
 
+namespace {
+
+// What a part's days of an absence are worth beside the row's other parts:
+// its days at its version's monthly wage over its month's paid days, or its
+// hours at an hourly wage; 0 when the version's wage gives no price.
+Money WorthAtWage(const PayrollRun& run, const PricedDays& p) {
+    const FieldValues& v = *p.version;
+    const Money wage = v.Num("DG_ALAPBER");
+    const std::string form = v.Text("DG_BERFORM");
+    if (form == "1") {
+        const int paid = PaidDaysOfMonth(run, p.year, p.month);
+        return paid > 0 ? Money(p.days) * wage / Money(paid) : Money();
+    }
+    if (form == "2") return Money(p.days) * Money(v.Num("DG_NAPIKOTORA")) * wage;
+    return Money();
+}
+
+}  // namespace
+
+Money ShareOfVersions(const PayrollRun& run, const SzamfejtRow& row, const FieldValues& own, int year,
+                      int month, const Money& value, const std::function<bool(const FieldValues&)>& liable) {
+    const auto whole = [&](const FieldValues& v) { return liable(v) ? value : Money(); };
+    if (run.Context().employeeVersions.size() < 2 || value.IsZero()) return whole(own);
+    std::vector<PricedDays> parts;
+    try {
+        parts = DaysByWage(run, row, year, month);
+    } catch (const CalculationError&) {
+        return whole(own);
+    }
+    if (parts.empty()) return whole(own);
+    // The days of another month (a row dated across the month's end) go as
+    // the row's version in its month does: that month's run is charged by
+    // that month's versions alone.
+    const auto liableOf = [&](const PricedDays& p) {
+        return liable(p.year == year && p.month == month ? *p.version : own);
+    };
+    const bool first = liableOf(parts.front());
+    if (std::all_of(parts.begin(), parts.end(), [&](const PricedDays& p) { return liableOf(p) == first; }))
+        return first ? value : Money();
+    // Each part by what its days are worth; by their number when any part's
+    // wage gives no price, so that the weights stay of one kind.
+    Money all, liableWorth;
+    bool priced = true;
+    try {
+        for (const PricedDays& p : parts) {
+            const Money w = WorthAtWage(run, p);
+            priced = priced && w > Money();
+            all += w;
+            if (liableOf(p)) liableWorth += w;
+        }
+    } catch (const CalculationError&) {
+        priced = false;
+    }
+    if (!priced) {
+        all = liableWorth = Money();
+        for (const PricedDays& p : parts) {
+            all += p.days;
+            if (liableOf(p)) liableWorth += p.days;
+        }
+    }
+    return value * liableWorth / all;
+}
+
+Money ShareOfVersions(const PayrollRun& run, const SzamfejtRow& row, const MonthVersions& mv,
+                      const Money& value, const std::function<bool(const FieldValues&)>& liable) {
+    const RunContext& ctx = run.Context();
+    return ShareOfVersions(run, row, EmployeeForRow(ctx, row, mv), ctx.year, ctx.month, value, liable);
+}
+
 void FillWageRow(const PayrollRun& run, SzamfejtRow& row, const std::string& code, int days, double from,
                  double to) {
     const RunContext& ctx = run.Context();

@@ -5,9 +5,11 @@
 // paid-holiday days of the month from the calendar.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "payroll/engine/EmployeeVersions.h"
 #include "payroll/engine/ResultRows.h"
 
 namespace payroll {
@@ -60,6 +62,19 @@ bool PricedAtAbsenceFee(const FieldValues& item);
 // paid day, a division needs daily hours of 0, or the kind is no number.
 double ItemAmountByFormula(const PayrollRun& run, const SzamfejtRow& row, const FieldValues& item,
                            const ItemBases& bases);
+
+// The part of `value` (a row's base or amount) that falls on days whose
+// version meets `liable`. A dated absence whose days (DaysByWage) lie under
+// versions that differ in it shares the value among them as each one's days
+// are worth at its wage (by their number where a wage gives no price); any
+// other row is wholly its version's: `own`, the version the row was charged
+// with in `month` of `year`, the month it was typed in, which its days of
+// other months go by too.
+Money ShareOfVersions(const PayrollRun& run, const SzamfejtRow& row, const FieldValues& own, int year,
+                      int month, const Money& value, const std::function<bool(const FieldValues&)>& liable);
+// The same of a row of the run's month, `mv` being its VersionsOfMonth.
+Money ShareOfVersions(const PayrollRun& run, const SzamfejtRow& row, const MonthVersions& mv,
+                      const Money& value, const std::function<bool(const FieldValues&)>& liable);
 
 // Fill a new base-wage row of the code: header and booking fields, the
 // days employed, hours, the amount by the code's own formula kind, and both bases equal to

@@ -6,6 +6,7 @@
 
 #include "core/helpers/SegedUnit.h"
 #include "payroll/engine/EmployeeVersions.h"
+#include "payroll/engine/ItemAmounts.h"
 #include "platform/os/DayNumber.h"
 
 namespace payroll {
@@ -140,17 +141,23 @@ void PutOrDeleteResultRow(PayrollRun& run, const std::string& code, long long am
 
 namespace {
 
-// Whether a saved row of an earlier month was liable to the pension
-// contribution by the version it was charged with: its base is owed only
-// when it was liable then. Each month's versions are taken once, and none
-// when `everyVersion` says what every version of the record holds alike.
-bool PensionLiable(const RunContext& ctx, std::array<std::optional<MonthVersions>, 13>& months,
-                   std::optional<bool> everyVersion, long long month, const SzamfejtRow& r) {
-    if (ctx.employeeVersions.size() < 2 || month < 1 || month > 12) return true;
-    if (everyVersion) return *everyVersion;
+// What of a saved row's base of an earlier month was liable to the pension
+// contribution by the versions it was charged with, as that month's run
+// shared it (ShareOfVersions): only that is owed. Each month's versions are
+// taken once, and none when `everyVersion` says what every version of the
+// record holds alike.
+double PensionLiableBase(const RunContext& ctx, std::array<std::optional<MonthVersions>, 13>& months,
+                         std::optional<bool> everyVersion, long long month, const SzamfejtRow& r) {
+    const double base = r.SF_JARALAP.value_or(0);
+    if (ctx.employeeVersions.size() < 2 || month < 1 || month > 12) return base;
+    if (everyVersion) return *everyVersion ? base : 0;
     std::optional<MonthVersions>& mv = months[size_t(month)];
     if (!mv) mv = VersionsOfMonth(ctx, ctx.year, int(month));
-    return VersionOfSavedRow(*mv, ctx.year, int(month), r).Text("DG_NYUGJAR") == "I";
+    const PayrollRun run(ctx);
+    return static_cast<double>(
+        ShareOfVersions(run, r, VersionOfSavedRow(*mv, ctx.year, int(month), r), ctx.year, int(month), base,
+                        [](const FieldValues& v) { return v.Text("DG_NYUGJAR") == "I"; })
+            .Value());
 }
 
 // What the year's totals read of a pay item, read once for each code: a
@@ -215,7 +222,7 @@ EvesOsszesenek EvesOsszesenekOf(const RunContext& ctx, const std::vector<Szamfej
             if (item.szabTip == "1") t.EvesSzabNap1 += static_cast<int>(r.SF_NAP.value_or(0));
             if (item.szabTip == "2") t.EvesSzabNap2 += static_cast<int>(r.SF_NAP.value_or(0));
             if (item.pension) {
-                if (PensionLiable(ctx, versions, pensionInEvery, rowMonth, r)) t.EvesNyugJarAlap += jaralap;
+                t.EvesNyugJarAlap += PensionLiableBase(ctx, versions, pensionInEvery, rowMonth, r);
                 t.EvesNyugKotOsszeg += osszeg;
             }
             if (code == "700A" || code == "500" || code == "701A") t.EvesNyugLevontAlap += jaralap;

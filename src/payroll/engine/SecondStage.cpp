@@ -3,6 +3,7 @@
 #include "core/helpers/TaxRate.h"
 #include "payroll/engine/Contributions.h"
 #include "payroll/engine/EmployeeVersions.h"
+#include "payroll/engine/ItemAmounts.h"
 #include "payroll/engine/Parameters.h"
 
 namespace payroll {
@@ -58,9 +59,11 @@ void CalcEkho(PayrollRun& run) {
     if (x.IsZero()) return;
     // Each row as a pensioner's or not by the version of its days.
     const MonthVersions mv = VersionsOfMonth(ctx);
-    const Money pensioner = SumAmounts(run, [&](const SzamfejtRow& r, const FieldValues*) {
-        return r.SF_JCKOD == "282A" && EmployeeForRow(ctx, r, mv).Text("DG_NYUGDIJAS") == "I";
-    });
+    Money pensioner;
+    for (const SzamfejtRow& r : run.rows.Rows())
+        if (r.SF_JCKOD == "282A")
+            pensioner += ShareOfVersions(run, r, mv, r.Osszeg(),
+                                         [](const FieldValues& v) { return v.Text("DG_NYUGDIJAS") == "I"; });
     const Money other = x - pensioner;
     if (!pensioner.IsZero()) PutResultRowBases(run, "340C", R(pensioner * Money(0.111)), 0, 0);
     if (!other.IsZero()) {

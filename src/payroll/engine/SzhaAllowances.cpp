@@ -4,6 +4,7 @@
 #include "payroll/engine/EmployeeVersions.h"
 #include "payroll/engine/EmployerCharges.h"
 #include "payroll/engine/InsuredDays.h"
+#include "payroll/engine/ItemAmounts.h"
 #include "payroll/engine/Parameters.h"
 #include "platform/os/DayNumber.h"
 
@@ -38,22 +39,24 @@ const AllowanceCode kCodes[] = {
 };
 // clang-format on
 
-// Whether a row's days earn the allowance: in a month split where the
-// insurance changes, only the rows of a version liable to the tax with an
-// allowance code; otherwise every row, the month having one version.
-bool EarnsAllowance(const RunContext& ctx, const MonthVersions& mv, const SzamfejtRow& r) {
-    if (!mv.Split()) return true;
-    const FieldValues& v = EmployeeForRow(ctx, r, mv);
+// Whether a version's days earn the allowance: liable to the tax, with an
+// allowance code.
+bool EarnsAllowance(const FieldValues& v) {
     return v.Text("DG_SZHA") == "I" && !v.Text("DG_SZHAKEDVKOD").empty();
 }
 
+// In a month split where the insurance changes, only the days that earn the
+// allowance count (ShareOfVersions); otherwise every row, the month having
+// one version.
 Money SumOfFlag(const PayrollRun& run, const char* flag, const char* value) {
     const RunContext& ctx = run.Context();
     const MonthVersions mv = VersionsOfMonth(ctx);
     Money sum;
     for (const SzamfejtRow& r : run.rows.Rows()) {
         const FieldValues* item = ctx.PayItem(r.SF_JCKOD);
-        if (item && item->Text(flag) == value && EarnsAllowance(ctx, mv, r)) sum += r.SF_JARALAP.value_or(0);
+        if (!item || item->Text(flag) != value) continue;
+        const Money base = r.SF_JARALAP.value_or(0);
+        sum += mv.Split() ? ShareOfVersions(run, r, mv, base, EarnsAllowance) : base;
     }
     return sum;
 }

@@ -470,6 +470,10 @@ int CalendarDaysOfRowInMonth(const RunContext& ctx, const SzamfejtRow& row) {
 }
 
 std::vector<PricedDays> DaysByWage(const PayrollRun& run, const SzamfejtRow& row) {
+    return DaysByWage(run, row, run.Context().year, run.Context().month);
+}
+
+std::vector<PricedDays> DaysByWage(const PayrollRun& run, const SzamfejtRow& row, int year, int month) {
     const RunContext& ctx = run.Context();
     const int days = static_cast<int>(row.SF_NAP.value_or(0));
     if (days <= 0) return {};
@@ -483,24 +487,23 @@ std::vector<PricedDays> DaysByWage(const PayrollRun& run, const SzamfejtRow& row
     std::vector<PricedDays> parts;
     int left = days;
     for (double first = FirstDayOfMonth(from); first <= to && left > 0; first = FirstDayOfNextMonth(first)) {
-        const os::YMD month = os::DecodeDate(first);
-        const MonthVersions mv = VersionsOfMonth(ctx, month.year, month.month);
+        const os::YMD of = os::DecodeDate(first);
+        const MonthVersions mv = VersionsOfMonth(ctx, of.year, of.month);
         const double hi = std::min(LastDayOfMonth(first), to);
         for (double d = std::max(first, from); d <= hi && left > 0; ++d) {
             if (!calendarDays && WorkingDaysOfDates(run, d, d) == 0) continue;
             const FieldValues* v = mv.periods[PeriodOfDay(mv, os::DecodeDate(d).day)].version;
-            if (parts.empty() || parts.back().version != v || parts.back().month != month.month ||
-                parts.back().year != month.year)
-                parts.push_back({v, 0, month.year, month.month});
+            if (parts.empty() || parts.back().version != v || parts.back().month != of.month ||
+                parts.back().year != of.year)
+                parts.push_back({v, 0, of.year, of.month});
             ++parts.back().days;
             --left;
         }
     }
     if (parts.empty()) return {};
-    // Days the dates do not hold: with the run's month, as typed there.
-    auto own = std::find_if(parts.rbegin(), parts.rend(), [&ctx](const PricedDays& p) {
-        return p.year == ctx.year && p.month == ctx.month;
-    });
+    // Days the dates do not hold: with the row's month, as typed there.
+    auto own = std::find_if(parts.rbegin(), parts.rend(),
+                            [&](const PricedDays& p) { return p.year == year && p.month == month; });
     (own == parts.rend() ? parts.back() : *own).days += left;
     return parts;
 }

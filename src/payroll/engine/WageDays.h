@@ -72,6 +72,9 @@ struct PricedDays {
     int year = 0, month = 0;  // the month whose paid days divide a monthly wage
 };
 std::vector<PricedDays> DaysByWage(const PayrollRun& run, const SzamfejtRow& row);
+// The same of a row typed in `month` of `year`, whose part the days its dates
+// cannot place go with: a saved row read by a later month's run.
+std::vector<PricedDays> DaysByWage(const PayrollRun& run, const SzamfejtRow& row, int year, int month);
 
 // The base-wage rows of a new month by the employment kind and wage form:
 // the working days and the paid holidays employed, for each stretch of days

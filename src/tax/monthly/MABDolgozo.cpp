@@ -7,9 +7,12 @@
 
 #include "core/DataModule1.h"
 #include "core/LatePayments.h"
+#include "core/ListLayout.h"
 #include "core/StartValues.h"
 #include "payroll/HonapDolgozoja.h"
 #include "payroll/engine/EmployeeVersions.h"
+#include "payroll/engine/ItemAmounts.h"
+#include "payroll/engine/RunLoader.h"
 #include "payroll/engine/WageDays.h"
 #include "platform/db/Query.h"
 #include "tax/monthly/MABTablak.h"
@@ -201,6 +204,49 @@ bool MABEgybenMentve(int honap, double tol, double ig) {
         ctx.savedRows.push_back(std::move(row));
     });
     return payroll::SavedAcrossAnInsuranceChange(ctx);
+}
+
+std::optional<double> MABNyugdijjarulekAlap(const std::string& kod, double tol, double ig, double nap,
+                                            int honap, double kifizdat, double alap) {
+    const Allapot& a = A();
+    if (!a.valtozatok || tol == 0 || ig == 0 || alap == 0) return std::nullopt;
+    const db::Table& dg = *DM1->TableDolgozo;
+    const std::string torzsszam = dg.FieldByName("DG_TORZSSZAM").AsString();
+    const std::vector<payroll::FieldValues>* elozmenyek = a.valtozatok->Elozmenyei(torzsszam);
+    if (!elozmenyek) return std::nullopt;
+    const int ev = std::stoi(FeldolgozasiEv);
+    payroll::RunContext versions;
+    versions.employee = payroll::FieldValues::FromCurrent(dg);
+    versions.year = ev;
+    versions.month = honap;
+    payroll::SetEmployeeVersions(versions, *elozmenyek);
+    const std::string most = versions.employee.Text("DG_NYUGJAR");
+    if (std::all_of(versions.employeeVersions.begin(), versions.employeeVersions.end(),
+                    [&most](const payroll::FieldValues& v) { return v.Text("DG_NYUGJAR") == most; }))
+        return std::nullopt;
+    // Rare (a dated row of an employee whose pension contribution starts or
+    // stops within the year): the share is the run's own, from the run's
+    // inputs as stored.
+    try {
+        const payroll::RunLoader loader({DM1->TableSzamfejt->DatabaseName, "", CegKod(), ev});
+        const payroll::RunContext ctx = loader.Load(torzsszam, honap, kifizdat);
+        const payroll::PayrollRun run(ctx);
+        payroll::SzamfejtRow sor;
+        sor.SF_DGTORZSSZAM = torzsszam;
+        sor.SF_HONAP = honap;
+        sor.SF_JCKOD = kod;
+        sor.SF_TOL = tol;
+        sor.SF_IG = ig;
+        sor.SF_NAP = nap;
+        const payroll::MonthVersions mv = payroll::VersionsOfMonth(ctx, ev, honap);
+        return static_cast<double>(
+            payroll::ShareOfVersions(
+                run, sor, payroll::VersionOfSavedRow(mv, ev, honap, sor), ev, honap, alap,
+                [](const payroll::FieldValues& v) { return v.Text("DG_NYUGJAR") == "I"; })
+                .Value());
+    } catch (const payroll::CalculationError&) {
+        return std::nullopt;
+    }
 }
 
 double MABReszNapja(const std::vector<MABResz>& reszek, double nap) {

@@ -135,6 +135,8 @@ public:
     // with the days of the declaration's month, each part's days on its
     // part's page.
     void GyedMellett();
+    // The pension contribution base (574 of sheet 1908-09).
+    void NyugdijAlap();
     void Specialis();
     void Elhelyezes();
     void CsaladiKedvezmeny();
@@ -398,6 +400,31 @@ void Sor::Szuneteles() {
     });
 }
 
+void Sor::NyugdijAlap() {
+    if (Text("JC_NYJKOT") != "I") return;
+    db::Table& mab09 = *DM1->TableMAB09;
+    const db::Field& jaralap = sor_.FieldByName("SF_JARALAP");
+    const auto datum = [](const db::Field& f) { return f.IsNull() ? 0.0 : f.AsDateTime(); };
+    const std::optional<double> resz = MABNyugdijjarulekAlap(
+        kod_, datum(tol_), datum(ig_), sor_.FieldByName("SF_NAP").AsFloat(),
+        sor_.FieldByName("SF_HONAP").AsInteger(), datum(sor_.FieldByName("SF_KIFIZDAT")), jaralap.AsFloat());
+    if (!resz || (*resz == jaralap.AsFloat() && Dg("DG_NYUGJAR") == "I")) {
+        if (Dg("DG_NYUGJAR") == "I") Add(mab09, "S574C", jaralap, st_.kod136);
+        return;
+    }
+    // A row whose days lie under versions that differ in the contribution:
+    // the share of the days liable to it, as the run charged it, on the page
+    // of the first of its parts that is.
+    if (*resz == 0) return;
+    bool beirva = false;
+    Reszenkent([&](double, double) {
+        if (beirva || Dg("DG_NYUGJAR") != "I") return;
+        Feltolt("S574C", mab09, db::Variant(*resz), jaralap.DataType(), "+", 1, st_.kod136);
+        beirva = true;
+    });
+    if (!beirva) Feltolt("S574C", mab09, db::Variant(*resz), jaralap.DataType(), "+", 1, st_.kod136);
+}
+
 void Sor::GyedMellett() {
     if (!payroll::ChildCareBenefit(kod_)) return;
     Reszenkent([this](double tol, double ig) {
@@ -435,8 +462,7 @@ void Sor::Specialis() {
             Put(mab09, "L09_BIZIG", ig_.Value(), kUresLap);
         }
     }
-    // Pension contribution base.
-    if (Text("JC_NYJKOT") == "I" && Dg("DG_NYUGJAR") == "I") Add(mab09, "S574C", "SF_JARALAP", st_.kod136);
+    NyugdijAlap();
     // Kept page.
     if (MegorzottLapKod(Dg("DG_ALKMINADATSZ")) && osszeg_.AsFloat() == 0)
         Put(mab09, "L09_NEMURESLAP", db::Variant("I"), kElsoLap);
@@ -518,7 +544,8 @@ void Sor::Elhelyezes() {
 const char* MABSorOszlopok() {
     return "tSzamf.SF_DGTORZSSZAM, tSzamf.SF_HONAP, tSzamf.SF_KIFIZDAT, tSzamf.SF_JCKOD, tSzamf.SF_SORSZAM,"
            " tSzamf.SF_RJSORSZAM, tSzamf.SF_OSSZEG, tSzamf.SF_ADOALAP, tSzamf.SF_JARALAP, tSzamf.SF_TOL,"
-           " tSzamf.SF_IG, tSzamf.SF_SZHAKEDVSZAZ, tJogc.JC_KOD, tJogc.JC_JARULKOD, tJogc.JC_NYJKOT,"
+           " tSzamf.SF_IG, tSzamf.SF_NAP, tSzamf.SF_SZHAKEDVSZAZ, tJogc.JC_KOD, tJogc.JC_JARULKOD, "
+           "tJogc.JC_NYJKOT,"
            " tJogc.JC_HAVIBEVSOR, tJogc.JC_HAVIBEVOSZL";
 }
 

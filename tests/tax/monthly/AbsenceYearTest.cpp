@@ -365,7 +365,9 @@ protected:
     // day whose insurance differs from the day before, and the bases of
     // health, labour market and SZHA hold each row whose day (its first in
     // the month; without dates the month's last day employed, the leave
-    // paid out the leaving date) was liable.
+    // paid out the leaving date) was liable; of a dated leave or sick leave
+    // the share of its working days employed that were, each at its price
+    // (a day of another month as the row's first in the month).
     void ChargedByTheDay(const Person& p, int m, const payroll::PayrollRun& run) {
         static const char* const kInsurance[] = {"DG_NYUGDIJAS",    "DG_NYUGALKMIN2",     "DG_NYUGJAR",
                                                  "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ",    "DG_MPJDOLG",
@@ -400,8 +402,23 @@ protected:
                 const char* flag = code == std::string("706A") || code == std::string("707A") ? "JC_EBJKOT"
                                    : code == std::string("304") ? "JC_MPJDOLGKOT"
                                                                 : "JC_SZHAKOT";
-                if (item->Text(flag) == "I" && FieldOn(p, day, box) == "I")
-                    due[code] += r.SF_JARALAP.value_or(0);
+                if (item->Text(flag) != "I") continue;
+                const double base = r.SF_JARALAP.value_or(0);
+                if (r.SF_TOL != 0 && (r.SF_JCKOD == "109" || r.SF_JCKOD == "103")) {
+                    double all = 0, liable = 0;
+                    for (double d = std::floor(r.SF_TOL); d <= std::floor(r.SF_IG); ++d) {
+                        if (!p.Employed(d) || !days->Working(d)) continue;
+                        all += Price(p, d);
+                        // A day of another month goes as the row's first in its own.
+                        if (FieldOn(p, YearOf(d) == 2019 && MonthOf(d) == m ? d : day, box) == "I")
+                            liable += Price(p, d);
+                    }
+                    if (all > 0) {
+                        due[code] += base * liable / all;
+                        continue;
+                    }
+                }
+                if (FieldOn(p, day, box) == "I") due[code] += base;
             }
         }
         for (const auto& [code, box] : kBases) {

@@ -9,7 +9,8 @@
 // September's GYED is typed over the whole month as in every other. K, a
 // commission contract of 120 000 ("Alk. min." 9, code 41), is insured from
 // 2019.08.10. P, a part-timer (Alk. min. 2, 4 hours, 100 000), is taken on
-// full time (Alk. min. 1, 8 hours, 200 000) from 2019.10.15.
+// full time (Alk. min. 1, 8 hours, 200 000) from 2019.10.15. S (300 000 a
+// month) retires on 2019.03.15, her sick leave typed over 11-20 March.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,6 +30,7 @@ using V = db::Variant;
 const char* const kG = "00000000001";
 const char* const kK = "00000000002";
 const char* const kP = "00000000003";
+const char* const kS = "00000000004";
 
 double D(int month, int day) { return os::EncodeDate(2019, month, day); }
 
@@ -87,6 +89,24 @@ const std::vector<Story>& Stories() {
          D(10, 15),
          {{"DG_ALKMIN", "1"}, {"DG_ALAPBER", 200000}, {"DG_NAPIKOTORA", 8}, {"DG_HETIKOTORA", 40}},
          {}},
+        {kS,
+         3,
+         {{"DG_ALKMIN", "1"},
+          {"DG_BERFORM", "1"},
+          {"DG_ALAPBER", 300000},
+          {"DG_NAPIKOTORA", 8},
+          {"DG_HETIKOTORA", 40},
+          {"DG_ALKMINADATSZ", "20"},
+          {"DG_NYUGALKMIN2", V()}},
+         D(3, 15),
+         {{"DG_NYUGDIJAS", "I"},
+          {"DG_NYUGALKMIN2", "7"},
+          {"DG_NYUGJAR", "N"},
+          {"DG_EGBIZJARTERM", "N"},
+          {"DG_EGBIZJARPENZ", "N"},
+          {"DG_MPJDOLG", "N"},
+          {"DG_SZHA", "N"}},
+         {{"103", 0, 7, D(3, 11), D(3, 20)}}},
     };
     return stories;
 }
@@ -299,6 +319,36 @@ TEST_F(VersionDaysTest, APartTimerTakenOnFullTimeIsPaidEachPartAtItsOwnTerms) {
     const std::vector<PageCells> p09 = Read("MAB09", kP);
     ASSERT_EQ(p09.size(), 1u);
     EXPECT_EQ(Cell(p09[0], "S564C"), "154546");
+}
+
+// S's March (20 working days, the 15th a holiday): the sick leave's 7
+// working days at 70 % of 300 000 / 20 come to 73 500, of which the 4 days
+// before her retirement, 42 000, bear contributions, beside her wage of 1-14
+// March (6 days, 90 000): every base is 132 000. Pension 10 % 13 200,
+// health 4 % 5 280 and 3 % 3 960, labour market 1.5 % 1 980; SZHA 19.5 %
+// 25 740, training levy 1.5 % 1 980; tax 15 % of 268 500 = 40 275, net
+// 203 805. The 1908-09 page of 1-14 March declares the same base.
+TEST_F(VersionDaysTest, ASickLeaveAcrossTheRetirementBearsContributionsForTheDaysBeforeIt) {
+    const Result s = EitherOrder(Stories()[3]);
+    EXPECT_EQ(Rows(s, {"100", "103"}),
+              (std::vector<std::string>{"100 90000 90000 90000 6 2019.03.01 2019.03.14",
+                                        "100 105000 105000 105000 7 2019.03.15 2019.03.31",
+                                        "103 73500 73500 73500 7 2019.03.11 2019.03.20"}))
+        << testing::PrintToString(s.rows);
+    const std::map<std::string, long long> saved = Saved(kS, 3);
+    for (const auto& [code, amount] : std::map<std::string, long long>{{"300", 13200},
+                                                                       {"306", 5280},
+                                                                       {"307", 3960},
+                                                                       {"304", 1980},
+                                                                       {"330", 25740},
+                                                                       {"351", 1980},
+                                                                       {"320", 40275},
+                                                                       {"748", 203805}})
+        EXPECT_EQ(saved.count(code) ? saved.at(code) : -1, amount) << code;
+    const std::vector<PageCells> p09 = Read("MAB09", kS);
+    ASSERT_EQ(p09.size(), 1u);
+    EXPECT_EQ(Cell(p09[0], "BIZIG"), "2019.03.14");
+    for (const char* c : {"S564C", "S568C", "S572C", "S574C"}) EXPECT_EQ(Cell(p09[0], c), "132000") << c;
 }
 
 }  // namespace

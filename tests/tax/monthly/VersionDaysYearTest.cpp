@@ -1,15 +1,16 @@
 // A year of 2019 of one monthly employee built at random from a seed:
 // versions inside months that change her child-care benefit beside work,
 // a contribution box, her retirement, "Alk. min." with the daily and weekly
-// hours, and the wage, and GYED and sick pay dated across the changes,
-// each typed in its month. Entered in two orders (each version filed before
+// hours, and the wage, and GYED, sick pay and sick leave dated across the
+// changes, each typed in its month. Entered in two orders (each version filed before
 // its month is computed; or every month saved on the January record, the
 // versions filed afterwards and the months named computed anew, in random
 // order), both give the same rows and the same 1908M records. In them each
 // day is paid at its own version's wage, each base-wage row's days are the
 // working days of its version's stretch that no absence takes (a GYED drawn
 // beside work takes none), the parts add up to the month's working days,
-// each contribution base holds the rows of the days liable to it, and each
+// each contribution base holds the rows of the days liable to it (of sick
+// leave or pay across a change, the share its days liable are worth), and each
 // day's 1908-08 page has that day's version: its weekly hours, whether it is
 // insured, and the day among its suspended (526) or beside-work (544) days
 // as that version has it.
@@ -65,6 +66,7 @@ struct Terms {
         return f;
     }
     std::string Box(const std::string& field) const {
+        if (field == "DG_NYUGJAR") return boxes[0] ? "I" : "N";
         if (field == "DG_EGBIZJARTERM") return boxes[1] ? "I" : "N";
         if (field == "DG_MPJDOLG") return boxes[3] ? "I" : "N";
         if (field == "DG_SZHA") return szha ? "I" : "N";
@@ -132,7 +134,8 @@ protected:
             }
             if (!t.SameRow(versions.back().terms)) versions.push_back({from, t});
         }
-        // GYED and sick pay across the changes, within their month.
+        // GYED, sick pay and sick leave across the changes, within their
+        // month; the sick leave typed for its working days.
         const auto free = [this](double a, double b) {
             return std::none_of(typed.begin(), typed.end(),
                                 [&](const auto& e) { return a <= e.second.to && b >= e.second.from; });
@@ -144,7 +147,14 @@ protected:
             const double from = c - Pick(rng, 1, std::min(9, ymd.day - 1));
             const double to = std::min(MonthEnd(ymd.month), c + Pick(rng, 0, 9));
             if (!free(from, to)) continue;
-            const bool gyed = Pick(rng, 0, 2) != 0;
+            const int kind = Pick(rng, 0, 3);
+            if (kind == 3) {
+                int n = 0;
+                for (double d = from; d <= to; ++d) n += days->Working(d);
+                if (n > 0) typed.push_back({ymd.month, {"103", 7000.0 * n, n, from, to}});
+                continue;
+            }
+            const bool gyed = kind != 0;
             const int n = int(to - from + 1);
             typed.push_back({ymd.month, {gyed ? "205" : "200", gyed ? 0.0 : 1000.0 * n, n, from, to}});
         }
@@ -169,7 +179,13 @@ protected:
     // The day without contribution (GYED without work, or sick pay).
     bool Suspended(double d) const {
         const Typed* t = RowOn(d);
-        return t && !(t->code == "205" && On(d).beside);
+        return t && t->code != "103" && !(t->code == "205" && On(d).beside);
+    }
+    // A working day no base-wage row pays: without contribution, or on sick
+    // leave.
+    bool Absent(double d) const {
+        const Typed* t = RowOn(d);
+        return days->Working(d) && (Suspended(d) || (t && t->code == "103"));
     }
     std::vector<Typed> TypedIn(int m) const {
         std::vector<Typed> out;
@@ -280,24 +296,40 @@ protected:
                 int free = 0;
                 for (double d = from; d <= to; ++d) {
                     EXPECT_TRUE(On(d).SameRow(t)) << "a row across " << DatumSzoveg(d);
-                    free += days->Working(d) && !Suspended(d);
+                    free += days->Working(d) && !Absent(d);
                 }
                 EXPECT_EQ(r.days, free) << DatumSzoveg(from);
                 EXPECT_NEAR(r.amount, t.wage * r.days / monthDays, 0.51) << DatumSzoveg(from);
                 paidDays += r.days;
             }
             const auto item = items.find(r.code);
-            for (const auto& [code, flag, field] : kBases)
-                if (item != items.end() && item->second.count(flag) && t.Box(field) == "I")
-                    due[code] += r.base;
+            for (const auto& [code, flag, field] : kBases) {
+                if (item == items.end() || !item->second.count(flag)) continue;
+                if (r.code != "103" && r.code != "200") {
+                    if (t.Box(field) == "I") due[code] += r.base;
+                    continue;
+                }
+                // An absence shared among its days, each worth its version's
+                // wage: the sick leave's working days, the sick pay's
+                // calendar days.
+                double all = 0, liable = 0;
+                for (double d = from; d <= to; ++d) {
+                    if (r.code == "103" && !days->Working(d)) continue;
+                    all += On(d).wage;
+                    if (On(d).Box(field) == "I") liable += On(d).wage;
+                }
+                due[code] += r.base * liable / all;
+            }
         }
-        for (double d = Date(m, 1); d <= MonthEnd(m); ++d) absent += days->Working(d) && Suspended(d);
+        for (double d = Date(m, 1); d <= MonthEnd(m); ++d) absent += Absent(d);
         EXPECT_EQ(paidDays + absent, monthDays);
         for (const auto& [code, flag, field] : kBases) {
             double base = 0;
             for (const Saved& r : rows)
                 if (r.code == code) base = r.base;
-            EXPECT_NEAR(base, due[code], 0.51) << code;
+            // The pension's base is the year's so far less what earlier
+            // months were charged on: a forint of their rounding may move.
+            EXPECT_NEAR(base, due[code], std::string(code) == "700A" ? 1.01 : 0.51) << code;
         }
     }
 
@@ -349,18 +381,19 @@ protected:
         const char* code;
         const char* flag;
         const char* field;
-    } kBases[] = {{"706A", "JC_EBJKOT", "DG_EGBIZJARTERM"},
+    } kBases[] = {{"700A", "JC_NYJKOT", "DG_NYUGJAR"},
+                  {"706A", "JC_EBJKOT", "DG_EGBIZJARTERM"},
                   {"304", "JC_MPJDOLGKOT", "DG_MPJDOLG"},
                   {"330", "JC_SZHAKOT", "DG_SZHA"}};
 
     void ReadItems() {
         db::Query q;
         q.DatabaseName = AktualisAlias;
-        q.SetSQL("SELECT JC_KOD, JC_EBJKOT, JC_MPJDOLGKOT, JC_SZHAKOT FROM Jogcim_001");
+        q.SetSQL("SELECT JC_KOD, JC_NYJKOT, JC_EBJKOT, JC_MPJDOLGKOT, JC_SZHAKOT FROM Jogcim_001");
         q.EachRow([this](const db::Record& r) {
             std::set<std::string>& flags = items[r[0].ToString()];
-            const char* const names[] = {"JC_EBJKOT", "JC_MPJDOLGKOT", "JC_SZHAKOT"};
-            for (int i = 0; i < 3; ++i)
+            const char* const names[] = {"JC_NYJKOT", "JC_EBJKOT", "JC_MPJDOLGKOT", "JC_SZHAKOT"};
+            for (int i = 0; i < 4; ++i)
                 if (r[i + 1].ToString() == "I") flags.insert(names[i]);
         });
     }
