@@ -206,8 +206,8 @@ bool MABEgybenMentve(int honap, double tol, double ig) {
     return payroll::SavedAcrossAnInsuranceChange(ctx);
 }
 
-std::optional<double> MABNyugdijjarulekAlap(const std::string& kod, double tol, double ig, double nap,
-                                            int honap, double kifizdat, double alap) {
+std::optional<double> MABNyugdijjarulekAlap(const std::string& kod, double tol, double ig, int honap,
+                                            double kifizdat, long long sorszam, double alap) {
     const Allapot& a = A();
     if (!a.valtozatok || tol == 0 || ig == 0 || alap == 0) return std::nullopt;
     const db::Table& dg = *DM1->TableDolgozo;
@@ -237,7 +237,23 @@ std::optional<double> MABNyugdijjarulekAlap(const std::string& kod, double tol, 
         sor.SF_JCKOD = kod;
         sor.SF_TOL = tol;
         sor.SF_IG = ig;
-        sor.SF_NAP = nap;
+        // Its days, read for this row alone: the run's rows carry none.
+        db::Query q;
+        q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
+        q.SetSQL("SELECT SF_NAP, SF_KIFIZDAT, SF_TOL, SF_IG FROM " +
+                 db::SqlName(DM1->TableSzamfejt->TableName) +
+                 " WHERE SF_DGTORZSSZAM = :torzsszam AND SF_HONAP = :honap AND SF_JCKOD = :kod AND"
+                 " SF_SORSZAM = :sorszam");
+        q.ParamByName("torzsszam").SetAsString(torzsszam);
+        q.ParamByName("honap").SetAsInteger(honap);
+        q.ParamByName("kod").SetAsString(kod);
+        q.ParamByName("sorszam").SetAsInteger(sorszam);
+        const auto napja = [](const db::Variant& v) { return v.IsBlank() ? 0.0 : std::floor(v.ToDouble()); };
+        q.EachRow([&](const db::Record& r) {
+            if (napja(r[1]) == std::floor(kifizdat) && napja(r[2]) == std::floor(tol) &&
+                napja(r[3]) == std::floor(ig))
+                sor.SF_NAP = r[0].IsBlank() ? 0 : r[0].ToDouble();
+        });
         const payroll::MonthVersions mv = payroll::VersionsOfMonth(ctx, ev, honap);
         return static_cast<double>(
             payroll::ShareOfVersions(

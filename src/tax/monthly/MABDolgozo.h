@@ -99,13 +99,13 @@ long long MABSzunetelesNapjai(const std::string& kod, double tol, double ig,
 bool MABEgybenMentve(int honap, double tol, double ig);
 
 // The part of a dated row's contribution base `alap` (pay item `kod`, days
-// `tol`..`ig`, `nap` of them, of month `honap`, paid on `kifizdat`) that the
-// payroll run charged the pension contribution on, when the current
+// `tol`..`ig`, of month `honap`, paid on `kifizdat`, its number `sorszam`)
+// that the payroll run charged the pension contribution on, when the current
 // employee's versions differ in DG_NYUGJAR: each day's share by the version
 // valid on it (payroll::ShareOfVersions). Empty when they do not, or the row
 // has no dates: the version of the row's part then says it of the whole.
-std::optional<double> MABNyugdijjarulekAlap(const std::string& kod, double tol, double ig, double nap,
-                                            int honap, double kifizdat, double alap);
+std::optional<double> MABNyugdijjarulekAlap(const std::string& kod, double tol, double ig, int honap,
+                                            double kifizdat, long long sorszam, double alap);
 
 // The day whose version a page of the part holding day `nap` reads: the
 // part's last, as a month's is its last; 0 (the month's version) when the

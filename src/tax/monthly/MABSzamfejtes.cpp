@@ -405,9 +405,10 @@ void Sor::NyugdijAlap() {
     db::Table& mab09 = *DM1->TableMAB09;
     const db::Field& jaralap = sor_.FieldByName("SF_JARALAP");
     const auto datum = [](const db::Field& f) { return f.IsNull() ? 0.0 : f.AsDateTime(); };
-    const std::optional<double> resz = MABNyugdijjarulekAlap(
-        kod_, datum(tol_), datum(ig_), sor_.FieldByName("SF_NAP").AsFloat(),
-        sor_.FieldByName("SF_HONAP").AsInteger(), datum(sor_.FieldByName("SF_KIFIZDAT")), jaralap.AsFloat());
+    const std::optional<double> resz =
+        MABNyugdijjarulekAlap(kod_, datum(tol_), datum(ig_), sor_.FieldByName("SF_HONAP").AsInteger(),
+                              datum(sor_.FieldByName("SF_KIFIZDAT")),
+                              sor_.FieldByName("SF_SORSZAM").AsInteger(), jaralap.AsFloat());
     if (!resz || (*resz == jaralap.AsFloat() && Dg("DG_NYUGJAR") == "I")) {
         if (Dg("DG_NYUGJAR") == "I") Add(mab09, "S574C", jaralap, st_.kod136);
         return;
@@ -544,7 +545,7 @@ void Sor::Elhelyezes() {
 const char* MABSorOszlopok() {
     return "tSzamf.SF_DGTORZSSZAM, tSzamf.SF_HONAP, tSzamf.SF_KIFIZDAT, tSzamf.SF_JCKOD, tSzamf.SF_SORSZAM,"
            " tSzamf.SF_RJSORSZAM, tSzamf.SF_OSSZEG, tSzamf.SF_ADOALAP, tSzamf.SF_JARALAP, tSzamf.SF_TOL,"
-           " tSzamf.SF_IG, tSzamf.SF_NAP, tSzamf.SF_SZHAKEDVSZAZ, tJogc.JC_KOD, tJogc.JC_JARULKOD, "
+           " tSzamf.SF_IG, tSzamf.SF_SZHAKEDVSZAZ, tJogc.JC_KOD, tJogc.JC_JARULKOD, "
            "tJogc.JC_NYJKOT,"
            " tJogc.JC_HAVIBEVSOR, tJogc.JC_HAVIBEVOSZL";
 }
