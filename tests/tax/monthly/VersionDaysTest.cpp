@@ -214,6 +214,13 @@ protected:
         return out;
     }
 
+    // The month's saved amounts of the codes given (-1: none saved).
+    static void ExpectSaved(const std::string& id, int month, const std::map<std::string, long long>& want) {
+        const std::map<std::string, long long> saved = Saved(id, month);
+        for (const auto& [code, amount] : want)
+            EXPECT_EQ(saved.count(code) ? saved.at(code) : -1, amount) << code;
+    }
+
     static std::string Cell(const PageCells& page, const char* field) {
         const auto it = page.find(field);
         return it == page.end() ? "" : it->second;
@@ -235,16 +242,15 @@ TEST_F(VersionDaysTest, WorkBesideGyedFromInsideTheMonthIsPaidAndDeclared) {
                                         "100 83333 83333 83333 14 2019.09.11 2019.09.30",
                                         "205 0 0 0 30 2019.09.01 2019.09.30"}))
         << testing::PrintToString(g.rows);
-    const std::map<std::string, long long> saved = Saved(kG, 9);
-    for (const auto& [code, amount] : std::map<std::string, long long>{{"320", 12500},
-                                                                       {"300", 8333},
-                                                                       {"306", 3333},
-                                                                       {"307", 2500},
-                                                                       {"304", 1250},
-                                                                       {"748", 55417},
-                                                                       {"330", 14583},
-                                                                       {"351", 1250}})
-        EXPECT_EQ(saved.count(code) ? saved.at(code) : -1, amount) << code;
+    ExpectSaved(kG, 9,
+                {{"320", 12500},
+                 {"300", 8333},
+                 {"306", 3333},
+                 {"307", 2500},
+                 {"304", 1250},
+                 {"748", 55417},
+                 {"330", 14583},
+                 {"351", 1250}});
     EXPECT_TRUE(g.named.empty()) << testing::PrintToString(g.named);
 
     const std::vector<PageCells> p08 = Read("MAB08", kG);
@@ -335,16 +341,15 @@ TEST_F(VersionDaysTest, ASickLeaveAcrossTheRetirementBearsContributionsForTheDay
                                         "100 105000 105000 105000 7 2019.03.15 2019.03.31",
                                         "103 73500 73500 73500 7 2019.03.11 2019.03.20"}))
         << testing::PrintToString(s.rows);
-    const std::map<std::string, long long> saved = Saved(kS, 3);
-    for (const auto& [code, amount] : std::map<std::string, long long>{{"300", 13200},
-                                                                       {"306", 5280},
-                                                                       {"307", 3960},
-                                                                       {"304", 1980},
-                                                                       {"330", 25740},
-                                                                       {"351", 1980},
-                                                                       {"320", 40275},
-                                                                       {"748", 203805}})
-        EXPECT_EQ(saved.count(code) ? saved.at(code) : -1, amount) << code;
+    ExpectSaved(kS, 3,
+                {{"300", 13200},
+                 {"306", 5280},
+                 {"307", 3960},
+                 {"304", 1980},
+                 {"330", 25740},
+                 {"351", 1980},
+                 {"320", 40275},
+                 {"748", 203805}});
     const std::vector<PageCells> p09 = Read("MAB09", kS);
     ASSERT_EQ(p09.size(), 1u);
     EXPECT_EQ(Cell(p09[0], "BIZIG"), "2019.03.14");
