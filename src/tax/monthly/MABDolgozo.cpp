@@ -224,9 +224,20 @@ std::optional<double> MABNyugdijjarulekAlap(const std::string& kod, double tol, 
     if (std::all_of(versions.employeeVersions.begin(), versions.employeeVersions.end(),
                     [&most](const payroll::FieldValues& v) { return v.Text("DG_NYUGJAR") == most; }))
         return std::nullopt;
-    // Rare (a dated row of an employee whose pension contribution starts or
-    // stops within the year): the share is the run's own, from the run's
-    // inputs as stored.
+    // Only a row whose own days in the month lie under versions that differ
+    // in it is shared: any other is the version's whole, with no run loaded.
+    payroll::SzamfejtRow napjai;
+    napjai.SF_TOL = tol;
+    napjai.SF_IG = ig;
+    const std::vector<payroll::RowPart> reszei =
+        payroll::PartsOfDatedRow(payroll::VersionsOfMonth(versions, ev, honap), ev, honap, napjai);
+    if (std::all_of(reszei.begin(), reszei.end(), [&reszei](const payroll::RowPart& p) {
+            return p.version->Text("DG_NYUGJAR") == reszei.front().version->Text("DG_NYUGJAR");
+        }))
+        return std::nullopt;
+    // Rare (a dated row across a day from which his pension contribution
+    // starts or stops): the share is the run's own, from the run's inputs as
+    // stored.
     try {
         const payroll::RunLoader loader({DM1->TableSzamfejt->DatabaseName, "", CegKod(), ev});
         const payroll::RunContext ctx = loader.Load(torzsszam, honap, kifizdat);
