@@ -2,8 +2,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
@@ -14,13 +14,14 @@
 #include <QPainter>
 #include <QPen>
 #include <QShortcut>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <string_view>
 
 #include "app/FormList.h"
 #include "backup/DataFolderBackup.h"
-#include "controls/ControlUtils.h"
 #include "core/CegKival.h"
 #include "core/CegTablak.h"
 #include "core/DataModule1.h"
@@ -41,6 +42,9 @@
 #include "platform/os/System.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtString.h"
+
+// The user's manual, TAVRINA19_FELHASZNALOI_KEZIKONYV.html, compiled in.
+extern const std::string_view kFelhasznaloiKezikonyv;
 
 namespace {
 
@@ -607,24 +611,21 @@ void TFomenuForm::MNU_Szamf_CsopClick() { FormHiv(3); }
 void TFomenuForm::MNU_Szerviz_MentClick() { FormHiv(4); }
 void TFomenuForm::MNU_Torzsk_KilepClick() { close(); }
 
-QString TFomenuForm::HelpFile() {
-    const QString yy = Q(FeldolgozasiEv).mid(2, 2);
-    return Q(os::BaseFolder()) + "/TAVRINA" + yy + "_FELHASZNALOI_KEZIKONYV.HLP";
-}
-
 void TFomenuForm::MNU_Segits_SugoClick() {
-    // The desktop's opener shows the file; the program stays usable meanwhile.
-    const QString file = HelpFile();
-    if (!QFileInfo(file).isFile()) {
-        ui::MessageBox(QStringLiteral("Üzenet"), "A súgó állomány nem található!\r" + file, ui::Icon::Error,
-                       ui::Ok);
-        return;
-    }
-    // The viewer's own result is not used; one that cannot be started at all
-    // (no opener on this desktop) is said rather than silently ignored.
-    if (RunAndWait(QFileInfo(file).fileName(), QString(), QFileInfo(file).absolutePath(), 0) == -1)
-        ui::MessageBox(QStringLiteral("Üzenet"), "A súgó nem nyitható meg!\r" + file, ui::Icon::Error,
-                       ui::Ok);
+    // A window of its own beside the main window, which stays usable; each
+    // "Súgó" opens one. It goes with the main window.
+    auto* help = new QDialog(this);
+    help->setObjectName("SugoForm");
+    help->setWindowTitle(QStringLiteral("Súgó"));
+    help->setAttribute(Qt::WA_DeleteOnClose);
+    auto* text = new QTextBrowser(help);
+    text->setObjectName("TextBrowser1");
+    text->setHtml(QString::fromUtf8(kFelhasznaloiKezikonyv.data(), qsizetype(kFelhasznaloiKezikonyv.size())));
+    auto* layout = new QVBoxLayout(help);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(text);
+    help->resize(800, 640);
+    help->show();
 }
 
 void TFomenuForm::Guarded(QObject* sender, const std::function<void()>& handler) {

@@ -95,9 +95,6 @@ public:
     // Runs a menu or button handler; an error it raises goes to the handler above.
     void Guarded(QObject* sender, const std::function<void()>& handler);
 
-    // The help file: "TAVRINA" + yy + "_FELHASZNALOI_KEZIKONYV.HLP" in the base folder.
-    static QString HelpFile();
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

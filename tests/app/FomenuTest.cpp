@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QToolButton>
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -16,7 +21,6 @@
 #include "app/FormList.h"
 #include "platform/ui/KeyboardCues.h"
 #include "support/ActiveWindow.h"
-#include "support/DialogTest.h"
 #include "support/TestSupport.h"
 
 // Readable QStrings in failure messages.
@@ -369,25 +373,74 @@ TEST(Fomenu, ExitButtonClosesTheWindow) {
     EXPECT_FALSE(form.isVisible());
 }
 
-TEST(Fomenu, MissingHelpFileGivesAMessage) {
-    testsupport::TempHome home;
-    testsupport::ScriptedDialogs dialogs;
-    dialogs.Answer(ui::Ok);
+// "Súgó" shows the manual the program ships in a window of its own, the
+// main window usable beside it. Every menu item the manual names ("Title →
+// Item") is one the menu shows under that title, and its first steps come
+// in the order the work goes.
+TEST(Fomenu, SugoShowsTheShippedManualWhoseMenuItemsAreTheMenus) {
     TFomenuForm form;
-    EXPECT_TRUE(TFomenuForm::HelpFile().endsWith("/Tavrina/TAVRINA19_FELHASZNALOI_KEZIKONYV.HLP"));
+    form.show();
     form.Item("MNU_Segits_Sugo")->trigger();
-    ASSERT_EQ(dialogs.Shown().size(), 1u);
-    EXPECT_EQ(dialogs.Text(0).rfind("A súgó állomány nem található!", 0), 0u);
+    QPointer<QDialog> help = form.findChild<QDialog*>("SugoForm");
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(help->windowTitle(), "Súgó");
+    const QString html = QString::fromStdString(testsupport::ReadBytes(
+        testsupport::SourceDir() + "/src/app/data/TAVRINA19_FELHASZNALOI_KEZIKONYV.html"));
+    QTextDocument shipped;
+    shipped.setHtml(html);
+    const auto* text = help->findChild<QTextBrowser*>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->toPlainText().startsWith("Tavrina 2019 – Felhasználói kézikönyv"));
+    EXPECT_EQ(text->toPlainText(), shipped.toPlainText());
 
-    // The file is there but no opener can be started.
-    testsupport::WriteBytes(TFomenuForm::HelpFile().toStdString(), "help");
-    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", (home.Path() + "/nowhere").c_str(), 1);
-    dialogs.Answer(ui::Ok);
-    form.Item("MNU_Segits_Sugo")->trigger();
-    setenv("PATH", path.c_str(), 1);
-    ASSERT_EQ(dialogs.Shown().size(), 2u);
-    EXPECT_EQ(dialogs.Text(1).rfind("A súgó nem nyitható meg!\r", 0), 0u);
+    QStringList named;
+    const QRegularExpression marked(R"(<span\s+class="menu">(.*?)</span>)",
+                                    QRegularExpression::DotMatchesEverythingOption);
+    for (auto m = marked.globalMatch(html); m.hasNext();) {
+        const QString path = m.next().captured(1).simplified();
+        named << path;
+        const QStringList parts = path.split(" → ");
+        ASSERT_LE(parts.size(), 2) << path.toStdString();
+        QAction* title = nullptr;
+        for (QAction* a : form.MainMenu1->actions())
+            if (Caption(a) == parts[0]) title = a;
+        ASSERT_NE(title, nullptr) << path.toStdString();
+        if (parts.size() == 1) continue;
+        const QList<QAction*> items = title->menu()->actions();
+        EXPECT_TRUE(std::any_of(items.begin(), items.end(), [&](QAction* a) {
+            return a->isVisible() && Caption(a) == parts[1];
+        })) << path.toStdString();
+    }
+    const char* const steps[] = {
+        "Törzskezelés → Cégek karbantartása",
+        "Törzskezelés → Cég kiválasztása",
+        "Törzskezelés → Kifizetőhely",
+        "Törzskezelés → Munkahely",
+        "Törzskezelés → Dolgozó",
+        "Törzskezelés → Rendszeres jogcím",
+        "Számfejtés → Egyedi",
+        "Számfejtés → Csoportos",
+        "Kifizetési listák → Bérlap",
+        "Havi adó → 1908M összesítés",
+        "Havi adó → 1908A összesítés",
+        "Havi adó → Adatszolgáltatás",
+        "Szerviz → Banki utalás - OTP",
+        "Adó → M30 összesítés",
+        "Szerviz → Mentés",
+    };
+    qsizetype before = -1;
+    for (const char* step : steps) {
+        const qsizetype at = named.indexOf(QString::fromUtf8(step));
+        EXPECT_GT(at, before) << step;
+        before = std::max(before, at);
+    }
+
+    // Closed, it goes.
+    help->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(help.isNull());
 }
 
 TEST(Fomenu, MaximizedWindowLeavesAnAutoHiddenTaskBarReachable) {

@@ -566,7 +566,7 @@ TEST_F(JogcimTest, APayItemDeletedAroundAPayrollSaveThatPaysItNeverLeavesARowOfI
         const bool deleted = moment == kBeforeTheSave || moment == kWhileTheSaveWaits;
         EXPECT_EQ(saved, deleted
                              ? "error: A(z) 275 kódú jogcím (Utazási költségtérítés) adatait a számfejtés "
-                               "megkezdése óta egy másik munkaállomás módosította, ezért a számfejtés nem "
+                               "megkezdése óta egy másik munkaállomás törölte, ezért a számfejtés nem "
                                "került rögzítésre!"
                              : "saved");
         if (!deleted) {

@@ -532,37 +532,93 @@ TEST_F(SzamfejtTest, AnEmployeeChangedElsewhereSinceTheRunReadItIsComputedAgainN
 }
 
 // A pay item another workstation (a table object on its own connection)
-// changed since the run was loaded refuses the save, naming the item as the
-// run knew it; nothing is written, the month is loaded again with the
-// stored item, and then saves.
-TEST_F(SzamfejtTest, APayItemChangedElsewhereSinceTheRunWasLoadedRefusesTheSave) {
-    auto form = Open();
-    Start(form->MaskEdit4, "00001");
-    ASSERT_TRUE(form->SzamfejtesFolyamatban);
-    db::Table b;
-    b.DatabaseName = AktualisAlias;
-    b.TableName = "Jogcim_001";
-    b.Open();
-    ASSERT_TRUE(b.Locate("JC_KOD", db::Variant("100")));
-    const std::string name = b.FieldByName("JC_NEV").AsString();
-    b.Edit();
-    b.FieldByName("JC_NEV").SetAsString("Havi alapbér");
-    b.Post();
+// changed or deleted since the run was loaded: one the run uses (the base
+// wage's, a standing item's) refuses the save, naming the item as the run
+// knew it and what became of it; nothing is written, the month is loaded
+// again with the stored items, and then saves. An item of no row or
+// standing item refuses nothing.
+TEST_F(SzamfejtTest, APayItemTheRunUsesChangedOrDeletedElsewhereRefusesTheSaveAnotherNothing) {
+    const auto name = [](const char* code, const std::string& to) {
+        db::Table b;
+        b.DatabaseName = AktualisAlias;
+        b.TableName = "Jogcim_001";
+        b.Open();
+        EXPECT_TRUE(b.Locate("JC_KOD", db::Variant(code)));
+        const std::string was = b.FieldByName("JC_NEV").AsString();
+        b.Edit();
+        b.FieldByName("JC_NEV").SetAsString(to);
+        b.Post();
+        return was;
+    };
+    // The base wage's name as shipped, given back in each case.
+    const std::string wage = name("100", "Havi alapbér");
+    const auto rename = [&](const char* code) { name(code, "Átnevezve"); };
+    const testsupport::GuardedDelete payItem{
+        "Jogcim_001", "JC_KOD", "RJogcim_001", "RJ_JCKOD", {{"Szamfejt_001", "SF_JCKOD"}}};
+    const auto remove = [&](const char* code) { EXPECT_EQ(payItem.Run(code), "deleted"); };
+    const auto refusal = [](const char* item, const char* what) {
+        return std::string("A(z) ") + item + " adatait a számfejtés megkezdése óta egy másik munkaállomás " +
+               what +
+               ", ezért a számfejtés nem került rögzítésre!\n\nA számfejtés a tárolt adatokkal újra "
+               "betöltődött.";
+    };
+    struct Case {
+        const char* code;
+        std::function<void(const char*)> change;
+        std::string refused;  // empty: saved at once
+        bool standing;        // 277 saved in the end
+    };
+    const Case cases[] = {
+        {"276", rename, "", true},
+        {"276", remove, "", true},
+        {"100", rename, refusal(("100 kódú jogcím (" + wage + ")").c_str(), "módosította"), true},
+        {"277", rename, refusal("277 kódú jogcím (Ösztönző)", "módosította"), true},
+        {"277", remove, refusal("277 kódú jogcím (Ösztönző)", "törölte"), false},
+    };
+    const auto saved = [&](const char* code) {
+        const std::vector<std::string> rows = Saved("00001");
+        return std::any_of(rows.begin(), rows.end(),
+                           [&](const std::string& r) { return r.rfind(std::string(code) + "/", 0) == 0; });
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + (c.refused.empty() ? "" : " used"));
+        // The company's own items as they were: 276 in no row, 277 standing.
+        name("100", wage);
+        WriteRows(AktualisAlias, "Jogcim_001",
+                  {{"JC_KOD", "JC_NEV", "JC_TIPUS", "JC_SZAMKEP", "JC_SZAZ"},
+                   {"276", "Étkezési hozzájárulás", "1", "08", "100"},
+                   {"277", "Ösztönző", "1", "08", "100"}});
+        WriteRows(
+            AktualisAlias, "RJogcim_001",
+            {{"RJ_DGTORZSSZAM", "RJ_JCKOD", "RJ_SORSZAM", "RJ_OSSZEG"}, {"00001", "277", "1", "25000"}});
+        {
+            db::Table payroll;
+            payroll.DatabaseName = AktualisAlias;
+            payroll.TableName = "Szamfejt_001";
+            payroll.Open();
+            payroll.EmptyTable();
+        }
+        auto form = Open();
+        Start(form->MaskEdit4, "00001");
+        ASSERT_TRUE(form->SzamfejtesFolyamatban);
+        ASSERT_TRUE(HasCode(Shown(*form), "277"));
+        c.change(c.code);
 
-    const size_t shown = dialogs.Shown().size();
-    dialogs.Answer(ui::Ok);
-    form->BitBtn11->click();
-    ASSERT_EQ(dialogs.Shown().size(), shown + 1);
-    EXPECT_EQ(dialogs.Text(shown), "A(z) 100 kódú jogcím (" + name +
-                                       ") adatait a számfejtés megkezdése óta egy másik munkaállomás "
-                                       "módosította, ezért a számfejtés nem került rögzítésre!\n\nA "
-                                       "számfejtés a tárolt adatokkal újra betöltődött.");
-    EXPECT_TRUE(Saved("00001").empty());
-    ASSERT_TRUE(form->SzamfejtesFolyamatban);
-
-    form->BitBtn11->click();
-    EXPECT_FALSE(form->SzamfejtesFolyamatban);
-    EXPECT_TRUE(Has(Saved("00001"), "100/1/300000"));
+        const size_t shown = dialogs.Shown().size();
+        if (!c.refused.empty()) {
+            dialogs.Answer(ui::Ok);
+            form->BitBtn11->click();
+            ASSERT_EQ(dialogs.Shown().size(), shown + 1);
+            EXPECT_EQ(dialogs.Text(shown), c.refused);
+            EXPECT_TRUE(Saved("00001").empty());
+            ASSERT_TRUE(form->SzamfejtesFolyamatban);
+        }
+        form->BitBtn11->click();
+        EXPECT_EQ(dialogs.Shown().size(), shown + !c.refused.empty());
+        EXPECT_FALSE(form->SzamfejtesFolyamatban);
+        EXPECT_TRUE(Has(Saved("00001"), "100/1/300000"));
+        EXPECT_EQ(saved("277"), c.standing);
+    }
 }
 
 // An employee another workstation deleted, his standing items with him, as

@@ -230,20 +230,24 @@ std::vector<double> OtherPaymentDates(const RunContext& ctx) {
 SavedMeanwhileError::SavedMeanwhileError()
     : std::runtime_error("A dolgozó számfejtését közben egy másik munkaállomás rögzítette!") {}
 
+namespace {
+
+// The refusal of a save whose run read `subject` ("A cég adatait" ...).
+std::string ChangedMeanwhile(const std::string& subject, bool deleted) {
+    return subject + " a számfejtés megkezdése óta egy másik munkaállomás " +
+           (deleted ? "törölte" : "módosította") + ", ezért a számfejtés nem került rögzítésre!";
+}
+
+}  // namespace
+
 EmployeeChangedMeanwhileError::EmployeeChangedMeanwhileError(const std::string& employee,
                                                              const std::string& name, bool deleted)
-    : std::runtime_error("A(z) " + employee + " törzsszámú dolgozó (" + name + ") " +
-                         (deleted
-                              ? "adatait a számfejtés megkezdése óta egy másik munkaállomás törölte"
-                              : "adatait a számfejtés megkezdése óta egy másik munkaállomás módosította") +
-                         ", ezért a számfejtés nem került rögzítésre!"),
+    : std::runtime_error(
+          ChangedMeanwhile("A(z) " + employee + " törzsszámú dolgozó (" + name + ") adatait", deleted)),
       deleted_(deleted) {}
 
-InputChangedMeanwhileError::InputChangedMeanwhileError(const std::string& subject)
-    : std::runtime_error(
-          subject +
-          " a számfejtés megkezdése óta egy másik munkaállomás módosította, ezért a számfejtés "
-          "nem került rögzítésre!") {}
+InputChangedMeanwhileError::InputChangedMeanwhileError(const std::string& subject, bool deleted)
+    : std::runtime_error(ChangedMeanwhile(subject, deleted)) {}
 
 struct EmployeeTables {
     db::Table record, history;
@@ -335,7 +339,12 @@ void SaveRun(const PayrollRun& run, db::Table& payrollTable, const std::vector<S
     if (employeeTables) RefuseEmployeeChanged(ctx, *employeeTables);
     // The inputs after the employee (a deleted one is named as such), under
     // the locks: a delete that committed while the save waited is seen.
-    if (ctx.refuseInputsChanged) ctx.refuseInputsChanged(ctx);
+    if (ctx.refuseInputsChanged) {
+        // Each row saved names its pay item: compared too, whether the run
+        // looked it up or not, so that no saved row names an item gone.
+        for (const SzamfejtRow& r : run.rows.Rows()) ctx.PayItem(r.SF_JCKOD);
+        ctx.refuseInputsChanged(ctx);
+    }
     // Only the employee's rows of the month are read, through the table's
     // key, and under the transaction's lock: those another workstation saved
     // since are among the rows replaced (or compared), and a save costs what

@@ -72,15 +72,15 @@ private:
     bool deleted_;
 };
 
-// An input of the run (a pay item, the employee's standing items, the
-// company's row, the employee's workplace, the calendar, the value set's
-// parameters the run asked for) is no longer as the run read it: another
-// workstation changed it meanwhile (RunLoader::RefuseInputsChanged, asked
-// by the save).
+// An input of the run (a pay item it looked up, the employee's standing
+// items, the company's row, the employee's workplace, the calendar, the
+// value set's parameters the run asked for) is no longer as the run read it:
+// another workstation changed or deleted it meanwhile
+// (RunLoader::RefuseInputsChanged, asked by the save).
 class InputChangedMeanwhileError : public std::runtime_error {
 public:
     // `subject` as the sentence starts: "A naptárat", "A cég adatait" ...
-    explicit InputChangedMeanwhileError(const std::string& subject);
+    explicit InputChangedMeanwhileError(const std::string& subject, bool deleted = false);
 };
 
 // The employee record's and history's tables a save reads an employee's rows

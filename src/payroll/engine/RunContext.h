@@ -58,6 +58,27 @@ private:
     std::shared_ptr<T> p_ = std::make_shared<T>();
 };
 
+using Catalogue = std::unordered_map<std::string, FieldValues>;  // JC_KOD -> the pay item
+
+// The pay items one run looked up (RunContext::PayItem), each as it found it
+// or found none: its save compares these alone with the stored catalogue,
+// and a run asks a few dozen codes of a catalogue of hundreds. Each code is
+// looked up in the catalogue once; the catalogue is kept while its items
+// are, so none it gave goes before the save compares it.
+class PayItemsRead {
+public:
+    explicit PayItemsRead(CopyOnWrite<Catalogue> catalogue) : catalogue_(std::move(catalogue)) {}
+    // The item of the code in `catalogue` (the run's), noted; nullptr when
+    // it has none. A catalogue the run was given since is read afresh.
+    const FieldValues* Find(const CopyOnWrite<Catalogue>& catalogue, const std::string& code);
+    // Every code looked up, in code order, with its item as found.
+    std::map<std::string, const FieldValues*> InCodeOrder() const { return {read_.begin(), read_.end()}; }
+
+private:
+    CopyOnWrite<Catalogue> catalogue_;
+    std::unordered_map<std::string, const FieldValues*> read_;
+};
+
 struct RunContext {
     FieldValues employee;                           // the Dolgozo row (the version the month is run with)
     FieldValues company;                            // the Cegek row; empty when the company is not there
@@ -69,8 +90,12 @@ struct RunContext {
     bool HonapSzamfejtve = false;
     // The code of the row last changed by hand, for the recalculation.
     std::string ModositottKod;
-    // JC_KOD -> the pay item; looked up by code for nearly every row of a run.
-    CopyOnWrite<std::unordered_map<std::string, FieldValues>> catalogue;
+    // Looked up by code for nearly every row of a run (PayItem).
+    CopyOnWrite<Catalogue> catalogue;
+    // The items the run looked up, noted by PayItem for its save (set by
+    // RunLoader; none: a context made by hand, nothing noted). Shared by the
+    // context's copies.
+    std::shared_ptr<PayItemsRead> payItemsRead;
     std::vector<FieldValues> standingItems;  // the employee's, in key order
     // The employee record's versions: the earlier ones (DolgRegi rows, in
     // filing order), last the current Dolgozo row. Empty: the record is
@@ -117,6 +142,7 @@ struct RunContext {
     std::function<void(int)> progress;
 
     // The catalogue's pay item of the code; nullptr when it is missing.
+    // Noted in payItemsRead.
     const FieldValues* PayItem(const std::string& code) const;
     void Message(MessageKind kind, const std::string& text) const {
         if (message) message(kind, text);

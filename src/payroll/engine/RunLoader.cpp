@@ -285,20 +285,17 @@ void RunLoader::RefuseInputsChanged(const RunContext& ctx) const {
     RefreshInputs();
     const Inputs& in = *inputs_;
     const auto changed = [&](InputTable which) { return in.read[which] != read.versions[which]; };
-    if (changed(kPayItems) && *ctx.catalogue != *shared_.catalogue) {
-        // Named by the first code that differs, with the name the run knew.
-        std::set<std::string> codes;
-        for (const auto& [code, item] : ctx.catalogue) codes.insert(code);
-        for (const auto& [code, item] : shared_.catalogue) codes.insert(code);
-        for (const std::string& code : codes) {
-            const FieldValues* was = ctx.PayItem(code);
+    // Only the items the run looked up: a change elsewhere in the catalogue
+    // is none of its business. Named by the first code that differs, with
+    // the name the run knew.
+    if (changed(kPayItems) && ctx.payItemsRead)
+        for (const auto& [code, was] : ctx.payItemsRead->InCodeOrder()) {
             const FieldValues* now = shared_.PayItem(code);
-            if (was && now && *was == *now) continue;
-            const FieldValues* named = was ? was : now;
-            throw InputChangedMeanwhileError("A(z) " + code + " kódú jogcím (" + named->Text("JC_NEV") +
-                                             ") adatait");
+            if (was && now ? *was == *now : was == now) continue;
+            throw InputChangedMeanwhileError(
+                "A(z) " + code + " kódú jogcím (" + (was ? was : now)->Text("JC_NEV") + ") adatait",
+                was && !now);
         }
-    }
     if (changed(kStanding) && EmployeeRecords(queries_->standing, queries_->standingReader,
                                               ctx.employee.Text("DG_TORZSSZAM")) != ctx.standingItems)
         throw InputChangedMeanwhileError("A dolgozó rendszeres jogcímeit");
@@ -321,6 +318,7 @@ RunContext RunLoader::Load(const std::string& employee, int month, double paymen
     // run starts (another workstation may have changed them).
     RefreshInputs();
     RunContext ctx = shared_;
+    ctx.payItemsRead = std::make_shared<PayItemsRead>(ctx.catalogue);
     // Stamped before they are read, so a stamp is never newer than the rows.
     const std::optional<db::FileStamp> recordStamp = RefreshIfCommitted(*employees_, employeesStamp_);
     const std::optional<db::FileStamp> historyStamp = HistoryStamp(*employeeTables_);

@@ -137,6 +137,21 @@ TEST_F(RunLoaderTest, ARunIsComputedWithItsInputsAsStoredAndItsSaveRefusedWhenOn
              write("Jogcim_001", "JC_KOD", {db::Variant("100")}, "JC_SZJAKOT", db::Variant(step ? "N" : "I"));
          },
          [](const RunContext& c) { return c.PayItem("100")->Text("JC_SZJAKOT"); }},
+        // Looked up and not found when the run was loaded: the item added
+        // meanwhile is named as it is now.
+        {"A(z) 276 kódú jogcím (Étkezési hozzájárulás) adatait",
+         [&](int step) {
+             Append("Jogcim_001",
+                    {{"JC_KOD", "276"}, {"JC_NEV", "Étkezési hozzájárulás"}, {"JC_TIPUS", "1"}});
+             if (!step) return;
+             db::Table b;
+             b.DatabaseName = "TR19";
+             b.TableName = "Jogcim_001";
+             b.Open();
+             ASSERT_TRUE(b.Locate("JC_KOD", db::Variant("276")));
+             b.Delete();
+         },
+         [](const RunContext& c) { return c.PayItem("276") ? c.PayItem("276")->Text("JC_NEV") : "none"; }},
         {"A dolgozó rendszeres jogcímeit",
          [&](int step) {
              write("RJogcim_001", "RJ_DGTORZSSZAM;RJ_JCKOD;RJ_SORSZAM",
@@ -486,9 +501,10 @@ TEST_F(RunLoaderTest, TheSaveReadsTheEmployeesOwnVersionsThroughTheKey) {
 
 // The save compares what its run read under its own locks, after the
 // employee's own check, whoever calls it: a pay item deleted between the
-// load and the save refuses it, and so does one whose delete commits while
-// the save waits for the delete's locks; an employee deleted with his
-// standing items is named as deleted, not as a change of those items.
+// load and the save refuses it, named as deleted, and so does one whose
+// delete commits while the save waits for the delete's locks; an employee
+// deleted with his standing items is named as deleted, not as a change of
+// those items.
 TEST_F(RunLoaderTest, TheSaveComparesTheRunsInputsUnderItsOwnLocksAfterTheEmployee) {
     SetParameter46(10);  // the commission's rate
     const double paid = os::EncodeDate(2019, 4, 10);
@@ -500,7 +516,7 @@ TEST_F(RunLoaderTest, TheSaveComparesTheRunsInputsUnderItsOwnLocksAfterTheEmploy
         "Dolgozo_001", "DG_TORZSSZAM", "RJogcim_001", "RJ_DGTORZSSZAM", {}, "TR19"};
     const std::string itemGone =
         "A(z) 250 kódú jogcím (Jutalék) adatait a számfejtés megkezdése óta egy másik munkaállomás "
-        "módosította, ezért a számfejtés nem került rögzítésre!";
+        "törölte, ezért a számfejtés nem került rögzítésre!";
     using Moment = testsupport::DeleteMoment;
     struct Case {
         const testsupport::GuardedDelete& deleted;
