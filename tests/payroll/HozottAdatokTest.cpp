@@ -126,6 +126,23 @@ TEST_F(HozottAdatokTest, NonZeroLinesAreNumberedFrom8001AndKeptOnesAreNeverColli
     EXPECT_FALSE(form->isVisible());
 }
 
+// While an employee's lines are open, neither the calendar button nor a key
+// changes the date they were opened under.
+TEST_F(HozottAdatokTest, WhileTheLinesAreOpenTheDateTakesNoChange) {
+    auto form = Open();
+    Enter(*form, {"1000"});
+    ASSERT_TRUE(form->SzamfejtesFolyamatban);
+    TDateEdit* date = form->DateEdit1;
+    QTest::mouseClick(date->Button(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(date->PopupVisible());
+    QTest::keyClick(date, Qt::Key_Plus, Qt::KeypadModifier);
+    QTest::keyClicks(date, "T");
+    EXPECT_EQ(date->Text().toStdString(), "2020.01.03");
+    form->BitBtn11->click();
+    EXPECT_FALSE(form->SzamfejtesFolyamatban);
+    EXPECT_EQ(Saved(), (std::vector<std::string>{"100/1/300000", "800/8001/1000"}));
+}
+
 // F2 opens the lines of the chosen employee by itself, also when the form is
 // not active again yet after the list (no focus-out comes then).
 TEST_F(HozottAdatokTest, PickOpensTheLinesWhileTheFormIsNotActiveYet) {

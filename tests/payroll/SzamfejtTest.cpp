@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QTest>
 #include <csignal>
+#include <functional>
 #include <map>
 
 #include "controls/ComboEdits.h"
@@ -95,6 +96,16 @@ protected:
         auto form = std::make_unique<TSzamfejtForm>();
         form->SzamfejtBeallit(mode);
         testsupport::Activate(*form);
+        return form;
+    }
+    // The group run of December (2019.12.31 proposed) started on workplace
+    // 000001 by the keys: the run of its first employee, 00001, opens.
+    std::unique_ptr<TSzamfejtForm> DecemberGroupRun() {
+        auto form = Open(1);
+        form->CurrencyEdit1->setFocus();
+        form->CurrencyEdit1->selectAll();
+        QTest::keyClicks(form->CurrencyEdit1, "12");
+        Start(form->MaskEdit3, "000001");
         return form;
     }
     // A payment date typed: the month edit is left first (which proposes its own).
@@ -962,6 +973,48 @@ TEST_F(SzamfejtTest, APaymentDateAfterTheTenthOfJanuaryIsRefused) {
     db::Table& t = *DM1->TableSzamfejt;
     ASSERT_TRUE(t.Locate("SF_DGTORZSSZAM;SF_JCKOD", {db::Variant("00001"), db::Variant("100")}));
     EXPECT_EQ(os::DateToText(t.FieldByName("SF_KIFIZDAT").AsDateTime()), "2020.01.10");
+}
+
+// The group run of December, 2019.12.31 proposed: while an employee's run
+// is open neither the calendar button nor a key changes the payment date or
+// the month, so the walk goes on under the date it started with and every
+// employee's rows are saved with it.
+TEST_F(SzamfejtTest, WhileARunIsOpenItsMonthAndPaymentDateTakeNoChange) {
+    auto form = DecemberGroupRun();
+    ASSERT_TRUE(form->SzamfejtesFolyamatban);
+    ASSERT_EQ(form->DateEdit1->Text().toStdString(), "2019.12.31");
+    TDateEdit* date = form->DateEdit1;
+    const struct {
+        const char* way;
+        std::function<void()> press;
+    } ways[] = {
+        {"calendar button", [date] { QTest::mouseClick(date->Button(), Qt::LeftButton, {}, QPoint(5, 5)); }},
+        {"keypad +", [date] { QTest::keyClick(date, Qt::Key_Plus, Qt::KeypadModifier); }},
+        {"T", [date] { QTest::keyClicks(date, "T"); }},
+        {"digits", [date] { QTest::keyClicks(date, "20200120"); }},
+        {"the month", [&form] { QTest::keyClicks(form->CurrencyEdit1, "1"); }},
+    };
+    for (const auto& w : ways) {
+        w.press();
+        EXPECT_FALSE(date->PopupVisible()) << w.way;
+        EXPECT_EQ(date->Text().toStdString(), "2019.12.31") << w.way;
+        EXPECT_EQ(form->CurrencyEdit1->Text().toStdString(), "12") << w.way;
+    }
+    dialogs.Answer(ui::Ok);  // 00002 left
+    form->BitBtn11->click();
+    EXPECT_EQ(form->MaskEdit4->text().trimmed().toStdString(), "00003");
+    dialogs.Answer(ui::Ok);
+    form->BitBtn11->click();
+    EXPECT_EQ(dialogs.Text(1), "Nincs több dolgozó!");
+    db::Query q;
+    q.DatabaseName = AktualisAlias;
+    q.SetSQL("SELECT DISTINCT SF_DGTORZSSZAM, SF_HONAP, SF_KIFIZDAT FROM \"Szamfejt_001\" ORDER BY 1");
+    q.Open();
+    std::vector<std::string> saved;
+    for (q.First(); !q.Eof(); q.Next())
+        saved.push_back(q.Fields(0).AsString() + " " + q.Fields(1).AsString() + " " +
+                        os::DateToText(q.Fields(2).AsDateTime()));
+    EXPECT_EQ(saved, (std::vector<std::string>{"00001 12 2019.12.31", "00003 12 2019.12.31"}));
 }
 
 // The row dialog on a run of employee 00001.
