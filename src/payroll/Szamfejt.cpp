@@ -287,14 +287,18 @@ void TSzamfejtForm::KifizDatumSzam() {
 }
 
 void TSzamfejtForm::DolgFelvitel() {
-    SzamfejtesFolyamatban = false;
     MaskEdit3->clear();
     MaskEdit4->clear();
     Frissit();
-    GombLetilt();
+    CloseRunState();
     CurrencyEdit1->setFocus();
-    IndulasKerve = false;
+}
+
+void TSzamfejtForm::CloseRunState() {
+    SzamfejtesFolyamatban = false;
+    GombLetilt();
     ClearTotals();
+    IndulasKerve = false;
 }
 
 void TSzamfejtForm::Frissit() {
@@ -576,13 +580,13 @@ void TSzamfejtForm::Kovetkezo() {
         MaskEdit4->clear();
         Frissit();
         ui::ShowMessage(QStringLiteral("Nincs több dolgozó!"));
-        SzamfejtesFolyamatban = false;
-        GombLetilt();
-        ClearTotals();
+        CloseRunState();
         MaskEdit3->setFocus();
-        IndulasKerve = false;
     }
     SzamfejtesMehet();
+    // A step refused (the start said why): the last run is gone and no
+    // other opened, so the walk stops as at its end.
+    if (!run_ && SzamfejtesFolyamatban) CloseRunState();
 }
 
 // --- The run ------------------------------------------------------------------------------
@@ -687,8 +691,7 @@ void TSzamfejtForm::SzamfejtesBetolt() {
     } catch (...) {
         // A table that cannot be read (a damaged one): there is no run whose
         // buttons could save or change it.
-        SzamfejtesFolyamatban = false;
-        GombLetilt();
+        CloseRunState();
         throw;
     }
     ctx_->message = [](payroll::MessageKind kind, const std::string& t) {
@@ -916,6 +919,8 @@ bool TSzamfejtForm::MentesMehet(const std::vector<int>& erintett) {
 }
 
 void TSzamfejtForm::BitBtnClick(int tag) {
+    // Without a run there is nothing to save, change or cancel.
+    if (!run_ && tag != TagExit) return;
     Guarded([&] {
         switch (tag) {
             case TagSave: {

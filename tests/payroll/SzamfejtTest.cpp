@@ -1017,6 +1017,35 @@ TEST_F(SzamfejtTest, WhileARunIsOpenItsMonthAndPaymentDateTakeNoChange) {
     EXPECT_EQ(saved, (std::vector<std::string>{"00001 12 2019.12.31", "00003 12 2019.12.31"}));
 }
 
+// A step of the group walk its start refuses leaves no run open: the buttons
+// go off as after "Nincs több dolgozó!", the totals of the employee saved
+// go, and no button or key acts on the run that is gone. (The date here is
+// changed behind the locked edit, the one way left to make the step fail.)
+TEST_F(SzamfejtTest, AGroupStepRefusedAtItsStartEndsTheOpenRun) {
+    auto form = DecemberGroupRun();
+    ASSERT_TRUE(form->SzamfejtesFolyamatban);
+    ASSERT_FALSE(form->Osszesen[8]->text().isEmpty());
+    form->DateEdit1->SetDateValue(os::EncodeDate(2020, 1, 20));
+    dialogs.Answer(ui::Ok).Answer(ui::Ok);  // 00002 left, the date refused for 00003
+    form->BitBtn11->click();
+    EXPECT_EQ(dialogs.Text(1),
+              "A 2020. január 10. utáni kifizetés a 2020. év jövedelme, a 2019. évi feldolgozásban nem "
+              "számfejthető!");
+    EXPECT_FALSE(form->SzamfejtesFolyamatban);
+    EXPECT_EQ(form->Run(), nullptr);
+    for (QPushButton* b :
+         {form->BitBtn5, form->BitBtn6, form->BitBtn7, form->BitBtn12, form->BitBtn11, form->BitBtn9})
+        EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+    for (QLabel* total : form->Osszesen) EXPECT_TRUE(total->text().isEmpty());
+    form->BitBtn11->click();
+    for (Qt::Key key : {Qt::Key_Insert, Qt::Key_Delete, Qt::Key_F2}) QTest::keyClick(form.get(), key);
+    EXPECT_EQ(dialogs.Shown().size(), 2u);
+    EXPECT_FALSE(Saved("00001").empty());
+    EXPECT_TRUE(Saved("00003").empty());
+    EXPECT_EQ(QApplication::focusWidget(), form->DateEdit1);
+    EXPECT_FALSE(form->DateEdit1->isReadOnly());
+}
+
 // The row dialog on a run of employee 00001.
 class UjJogcimTest : public SzamfejtTest {
 protected:
