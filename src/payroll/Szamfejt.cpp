@@ -230,6 +230,11 @@ void TSzamfejtForm::BuildControls() {
         grid->setAlignment(w, Qt::AlignLeft);
     for (QWidget* w : std::initializer_list<QWidget*>{CurrencyEdit1, DateEdit1, MaskEdit3, MaskEdit4})
         w->installEventFilter(this);
+    // The month is taken once its edit lets it go: a month out of range it
+    // refuses itself, before anything follows it.
+    CurrencyEdit1->OnExit = [this] {
+        if (!leavingPicked_) Guarded([&] { SzerkesztesExit(CurrencyEdit1); });
+    };
 
     ProgressBar1->setMaximum(50);
     ProgressBar1->setTextVisible(false);
@@ -375,7 +380,7 @@ bool TSzamfejtForm::eventFilter(QObject* watched, QEvent* event) {
             Guarded([&] { SzerkesztesKeyDown(w, key); });
             return true;
         }
-    } else if (event->type() == QEvent::FocusOut) {
+    } else if (event->type() == QEvent::FocusOut && w != CurrencyEdit1) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
             !SzamfejtesFolyamatban && !leavingPicked_)

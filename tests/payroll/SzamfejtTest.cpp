@@ -1046,6 +1046,36 @@ TEST_F(SzamfejtTest, AGroupStepRefusedAtItsStartEndsTheOpenRun) {
     EXPECT_FALSE(form->DateEdit1->isReadOnly());
 }
 
+// "Hónap" outside 1 to 12 is refused as the date beside it is: the message,
+// the focus kept with what was typed, the payment date as it was, nothing
+// run. A month typed right then goes on.
+TEST_F(SzamfejtTest, AMonthOutsideOneToTwelveIsRefusedAndNothingRuns) {
+    for (const char* typed : {"13", "0", ""}) {
+        SCOPED_TRACE(std::string("\"") + typed + "\"");
+        auto form = Open();
+        const size_t before = dialogs.Shown().size();
+        testsupport::Erase(form->CurrencyEdit1);
+        QTest::keyClicks(form->CurrencyEdit1, typed);
+        dialogs.Answer(ui::Ok).Answer(ui::Ok);
+        QTest::keyClick(form->CurrencyEdit1, Qt::Key_Return);
+        QTest::mouseClick(form->MaskEdit4, Qt::LeftButton, {}, form->MaskEdit4->rect().center());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(dialogs.Shown().size(), before + 2);
+        EXPECT_EQ(dialogs.Text(before), "Ilyen hónap nem létezik!");
+        EXPECT_EQ(dialogs.Text(before + 1), "Ilyen hónap nem létezik!");
+        EXPECT_EQ(QApplication::focusWidget(), form->CurrencyEdit1);
+        EXPECT_EQ(form->CurrencyEdit1->Text().toStdString(), typed);
+        EXPECT_EQ(form->DateEdit1->Text().toStdString(), "2019.02.28");
+        EXPECT_FALSE(form->SzamfejtesFolyamatban);
+
+        form->CurrencyEdit1->selectAll();
+        QTest::keyClicks(form->CurrencyEdit1, "12");
+        QTest::keyClick(form->CurrencyEdit1, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), form->DateEdit1);
+        EXPECT_EQ(form->DateEdit1->Text().toStdString(), "2019.12.31");
+    }
+}
+
 // The row dialog on a run of employee 00001.
 class UjJogcimTest : public SzamfejtTest {
 protected:
