@@ -917,12 +917,15 @@ TEST_F(Desktop, ANewCompanyTypedWithTabAndCtrlTabIsStoredFieldByField) {
     };
     // clang-format on
     QString walk = QStringLiteral("not typed");
+    QString opened;
     std::map<std::string, std::string> stored;
     const Robot::Result r = Run(window->Item("MNU_Torzsk_CG"), [&](QDialog&) {
+        if (QWidget* w = QApplication::focusWidget()) opened = w->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);  // Felvitel
         walk = TypeTheForm(parts, QKeyCombination(Qt::ControlModifier, Qt::Key_Tab), stored);
     });
     EXPECT_EQ(r.form, "TorzskezCegekForm");
+    EXPECT_EQ(opened.toStdString(), "BitBtn5") << "the register opens on Felvitel, not in a field";
     EXPECT_EQ(walk.toStdString(), "");
     EXPECT_EQ(r.messages.join("\n").toStdString(),
               "question: Valóban végrehajtja a rögzítést?\nquestion: Valóban kilép a törzskezelésből?");
