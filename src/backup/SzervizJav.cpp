@@ -14,6 +14,7 @@
 #include "platform/db/Table.h"
 #include "platform/os/DayNumber.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FocusBack.h"
 
 namespace {
 
@@ -114,7 +115,10 @@ TSzervizJavForm::TSzervizJavForm(QWidget* parent) : QDialog(parent) {
     layout->addWidget(ProgressBar1);
     layout->addWidget(ListBox1, 1);
     resize(760, 420);
-    connect(BitBtn1, &QPushButton::clicked, this, &TSzervizJavForm::BitBtn1Click);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] {
+        const ui::FocusBack focus(this);  // the repair turns its button off
+        BitBtn1Click();
+    });
     connect(BitBtn2, &QPushButton::clicked, this, &TSzervizJavForm::BitBtn2Click);
 
     // FormCreate

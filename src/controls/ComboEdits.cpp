@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyle>
 #include <cmath>
@@ -107,7 +108,12 @@ void TCustomComboEdit::SetDirectInput(bool on) {
     ApplyDirectInput();
 }
 
-void TCustomComboEdit::ApplyDirectInput() { setReadOnly(readOnly_ || !directInput_); }
+void TCustomComboEdit::ApplyDirectInput() { SetWindowReadOnly(readOnly_ || !directInput_); }
+
+void TCustomComboEdit::SetWindowReadOnly(bool on) {
+    const QScopedValueRollback<bool> own(settingWindow_, true);
+    setReadOnly(on);
+}
 
 int TCustomComboEdit::ButtonWidth() const { return container_->isVisibleTo(this) ? button_->width() : 0; }
 
@@ -196,6 +202,9 @@ void TCustomComboEdit::resizeEvent(QResizeEvent* e) {
 
 void TCustomComboEdit::changeEvent(QEvent* e) {
     if (e->type() == QEvent::EnabledChange) button_->setEnabled(isEnabled());
+    // Locked or unlocked as a line edit: one flag, so that no closing
+    // drop-down unlocks it and no button or key gets past it.
+    if (e->type() == QEvent::ReadOnlyChange && !settingWindow_) SetReadOnly(isReadOnly());
     if (e->type() == QEvent::LayoutDirectionChange && popup_) popup_->setLayoutDirection(layoutDirection());
     QLineEdit::changeEvent(e);
 }
@@ -229,7 +238,7 @@ void TCustomComboEdit::OpenPopup(bool disableEdit) {
     if (isEnabled() && focusPolicy() != Qt::NoFocus) setFocus(Qt::PopupFocusReason);
     ShowPopupAt(at);
     popupVisible_ = true;
-    if (disableEdit) setReadOnly(true);  // a read-only line edit shows no caret
+    if (disableEdit) SetWindowReadOnly(true);  // a read-only line edit shows no caret
     qApp->installEventFilter(this);
 }
 

@@ -57,9 +57,11 @@ public:
     void SetModified(bool m) { setModified(m); }
 
     // The control's own read-only flag; the window refuses typing while it is
-    // set or DirectInput is off.
+    // set or DirectInput is off, and the button, the drop-down and the keys
+    // that change the value refuse too. QLineEdit::setReadOnly called on the
+    // control (a form locking its edits) sets this flag as well.
     virtual bool ReadOnly() const { return readOnly_; }
-    void SetReadOnly(bool readOnly);
+    virtual void SetReadOnly(bool readOnly);
     bool DirectInput() const { return directInput_; }
     void SetDirectInput(bool on);
 
@@ -130,6 +132,9 @@ protected:
 private:
     void PlaceButton();
     void ApplyDirectInput();
+    // The line edit's own flag, set by the control for its own reasons (no
+    // typing while the drop-down is open or DirectInput is off).
+    void SetWindowReadOnly(bool on);
     void ButtonClicked();
     void ApplyGlyph();
 
@@ -141,6 +146,7 @@ private:
     QPixmap customGlyph_;
     int customNumGlyphs_ = 1;
     bool exiting_ = false;
+    bool settingWindow_ = false;
 };
 
 class TCustomDateEdit : public TCustomComboEdit {

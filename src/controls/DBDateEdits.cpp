@@ -130,7 +130,7 @@ void TDBDateEdit::DataChange() {
 }
 
 void TDBDateEdit::EditingChange() {
-    TCustomComboEdit::SetReadOnly(!link_.Editing());
+    TCustomComboEdit::SetReadOnly(link_.ReadOnly || !link_.Editing());
     db::Field* f = Field();
     if (link_.Editing() && DefaultToday && f && f->AsDateTime() == 0)
         f->SetAsDateTime(DateEditToday() + (os::Now() - os::Today()));

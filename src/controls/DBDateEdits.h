@@ -61,7 +61,7 @@ public:
     db::Field* Field() const { return link_.Field(); }
     // The link's read-only flag (the edit's own flag follows the editing state).
     bool ReadOnly() const override { return link_.ReadOnly; }
-    void SetReadOnly(bool readOnly);
+    void SetReadOnly(bool readOnly) override;
 
     void SetDateAndSelect(double date) override;
     void RebuildMask() override;

@@ -128,9 +128,11 @@ double TCustomNumEdit::ClampToRange(double v, bool raise) const {
         }
     }
     if (raise && r != v)
-        throw NumberConversionError(QString::asprintf("Value must be between %.*f and %.*f", decimalPlaces_,
-                                                      minValue_, decimalPlaces_, maxValue_)
-                                        .toStdString());
+        throw NumberConversionError(
+            (!RangeError.isEmpty() ? RangeError
+                                   : QString::asprintf("Value must be between %.*f and %.*f", decimalPlaces_,
+                                                       minValue_, decimalPlaces_, maxValue_))
+                .toStdString());
     return r;
 }
 

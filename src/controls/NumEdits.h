@@ -44,6 +44,9 @@ public:
     void SetAlignment(Qt::Alignment a);
     bool BeepOnError = true;
     bool CheckOnExit = false;
+    // The error of a value outside the range; empty: "Value must be between
+    // ..." with the bounds.
+    QString RangeError;
     // 0 means no limit.
     void SetMaxLength(int n);
 

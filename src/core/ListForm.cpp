@@ -29,6 +29,7 @@
 #include "platform/os/DayNumber.h"
 #include "platform/os/ScopeGuard.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FocusBack.h"
 #include "platform/ui/QtString.h"
 
 // --- The parameter form ----------------------------------------------------------
@@ -225,14 +226,20 @@ void ListForm::Build() {
     if (!decl_.noStartButton1) {
         BitBtn1 = new QPushButton(QStringLiteral("Lekérdezés"), this);
         BitBtn1->setObjectName("BitBtn1");
-        connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+        connect(BitBtn1, &QPushButton::clicked, this, [this] {
+            const ui::FocusBack focus(this);
+            BitBtn1Click();
+        });
         buttons->addWidget(BitBtn1);
         startButtons_.push_back(BitBtn1);
     }
     for (size_t i = 0; i < decl_.startButtons.size(); ++i) {
         auto* b = new QPushButton(decl_.startButtons[i].second, this);
         b->setObjectName(decl_.startButtons[i].first);
-        connect(b, &QPushButton::clicked, this, [this, i] { StartButtonClick(int(i)); });
+        connect(b, &QPushButton::clicked, this, [this, i] {
+            const ui::FocusBack focus(this);
+            StartButtonClick(int(i));
+        });
         buttons->addWidget(b);
         startButtons_.push_back(b);
     }

@@ -152,6 +152,9 @@ void MaintenanceForm::FormCreate(Member member) {
     SetRecordButtons();
     ShowPages(false);
     Frissit();
+    // Browsing, the fields take no typing: the form opens on "Felvitel", as
+    // it stands after a save, not in the first field it shows.
+    BitBtn5->setFocus();
 }
 
 void MaintenanceForm::BeforeTablesClose() {

@@ -110,6 +110,11 @@ THozottAdatokForm::THozottAdatokForm(QWidget* parent) : QDialog(parent) {
         grid->setAlignment(w, Qt::AlignLeft);
     for (QWidget* w : std::initializer_list<QWidget*>{CurrencyEdit1, DateEdit1, MaskEdit4})
         w->installEventFilter(this);
+    // The month is taken once its edit lets it go: a month out of range it
+    // refuses itself, before the date follows it.
+    CurrencyEdit1->OnExit = [this] {
+        if (!SzamfejtesFolyamatban && !leavingPicked_) Guarded([&] { SzerkesztesExit(CurrencyEdit1); });
+    };
 
     DBGrid1->SetColumns({{"SF_JCKOD", QStringLiteral("Jogcím kód"), 61},
                          {"SF_JCNEV", QStringLiteral("Jogcím név"), 217},
@@ -191,7 +196,8 @@ bool THozottAdatokForm::eventFilter(QObject* watched, QEvent* event) {
             Guarded([&] { SzerkesztesKeyDown(w, key); });
             return true;
         }
-    } else if (event->type() == QEvent::FocusOut && !SzamfejtesFolyamatban && !leavingPicked_) {
+    } else if (event->type() == QEvent::FocusOut && w != CurrencyEdit1 && !SzamfejtesFolyamatban &&
+               !leavingPicked_) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             Guarded([&] { SzerkesztesExit(w); });

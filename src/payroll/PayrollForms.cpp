@@ -31,6 +31,10 @@ QWidget* MakeMonthEdit(const ui::ControlDecl&, const ui::KindContext& context) {
     e->SetMinValue(1);
     e->SetMaxValue(12);
     e->SetValue(1);
+    // A month typed out of range is refused, not taken as the nearer one: a
+    // slip of 13 would run or bring forward December.
+    e->CheckOnExit = true;
+    e->RangeError = QStringLiteral("Ilyen hónap nem létezik!");
     e->setFixedWidth(48);
     ConnectComboEdit(e, context.events);
     return e;

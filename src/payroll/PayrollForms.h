@@ -16,5 +16,7 @@ void Guarded(const std::function<void()>& handler);
 
 QWidget* MakeMonthEdit(const ui::ControlDecl& row, const ui::KindContext& context);
 // The month edit: a TCurrencyEdit of two digits, 1 to 12, starting at 1;
-// events as the date edit.
+// events as the date edit. Left with a month outside 1 to 12 it says "Ilyen
+// hónap nem létezik!" and keeps the focus and the text; its OnExit fires
+// only for a month it let go.
 inline constexpr ui::ControlKind MonthEdit{"MonthEdit", &MakeMonthEdit};

@@ -230,6 +230,11 @@ void TSzamfejtForm::BuildControls() {
         grid->setAlignment(w, Qt::AlignLeft);
     for (QWidget* w : std::initializer_list<QWidget*>{CurrencyEdit1, DateEdit1, MaskEdit3, MaskEdit4})
         w->installEventFilter(this);
+    // The month is taken once its edit lets it go: a month out of range it
+    // refuses itself, before anything follows it.
+    CurrencyEdit1->OnExit = [this] {
+        if (!leavingPicked_) Guarded([&] { SzerkesztesExit(CurrencyEdit1); });
+    };
 
     ProgressBar1->setMaximum(50);
     ProgressBar1->setTextVisible(false);
@@ -287,14 +292,18 @@ void TSzamfejtForm::KifizDatumSzam() {
 }
 
 void TSzamfejtForm::DolgFelvitel() {
-    SzamfejtesFolyamatban = false;
     MaskEdit3->clear();
     MaskEdit4->clear();
     Frissit();
-    GombLetilt();
+    CloseRunState();
     CurrencyEdit1->setFocus();
-    IndulasKerve = false;
+}
+
+void TSzamfejtForm::CloseRunState() {
+    SzamfejtesFolyamatban = false;
+    GombLetilt();
     ClearTotals();
+    IndulasKerve = false;
 }
 
 void TSzamfejtForm::Frissit() {
@@ -371,7 +380,7 @@ bool TSzamfejtForm::eventFilter(QObject* watched, QEvent* event) {
             Guarded([&] { SzerkesztesKeyDown(w, key); });
             return true;
         }
-    } else if (event->type() == QEvent::FocusOut) {
+    } else if (event->type() == QEvent::FocusOut && w != CurrencyEdit1) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
             !SzamfejtesFolyamatban && !leavingPicked_)
@@ -576,13 +585,13 @@ void TSzamfejtForm::Kovetkezo() {
         MaskEdit4->clear();
         Frissit();
         ui::ShowMessage(QStringLiteral("Nincs több dolgozó!"));
-        SzamfejtesFolyamatban = false;
-        GombLetilt();
-        ClearTotals();
+        CloseRunState();
         MaskEdit3->setFocus();
-        IndulasKerve = false;
     }
     SzamfejtesMehet();
+    // A step refused (the start said why): the last run is gone and no
+    // other opened, so the walk stops as at its end.
+    if (!run_ && SzamfejtesFolyamatban) CloseRunState();
 }
 
 // --- The run ------------------------------------------------------------------------------
@@ -687,8 +696,7 @@ void TSzamfejtForm::SzamfejtesBetolt() {
     } catch (...) {
         // A table that cannot be read (a damaged one): there is no run whose
         // buttons could save or change it.
-        SzamfejtesFolyamatban = false;
-        GombLetilt();
+        CloseRunState();
         throw;
     }
     ctx_->message = [](payroll::MessageKind kind, const std::string& t) {
@@ -916,6 +924,8 @@ bool TSzamfejtForm::MentesMehet(const std::vector<int>& erintett) {
 }
 
 void TSzamfejtForm::BitBtnClick(int tag) {
+    // Without a run there is nothing to save, change or cancel.
+    if (!run_ && tag != TagExit) return;
     Guarded([&] {
         switch (tag) {
             case TagSave: {

@@ -133,6 +133,8 @@ private:
     // The working-set row of the grid's current record; -1 when none.
     int CurrentRunRow() const;
     void EndRun();
+    // No run open: the buttons off, the edits free, no totals shown.
+    void CloseRunState();
     // The run's saved rows into the working set, or a fresh calculation
     // when there are none; the start's message about the employee's runs.
     void SzamfejtesBetolt();

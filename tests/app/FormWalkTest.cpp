@@ -1,10 +1,11 @@
 // Every form the main window can open, created on a company offscreen: its
 // controls named once each, its bound fields known to the table layouts, its
-// tab order as its control tables list the controls, no default button,
-// and the data module given back as the form found it when it closes; on
-// the list frame and the monthly declaration's run forms Enter in a field
-// presses no button, and Enters from any field or option keep the form open
-// until its start button is chosen. The checks themselves are shown on small
+// tab order as its control tables list the controls, no default button, a
+// maintenance form opening on "Felvitel", and the data module given back as
+// the form found it when it closes; on the list frame and the monthly
+// declaration's run forms Enter in a field presses no button, and Enters
+// from any field or option keep the form open until its start button is
+// chosen. The checks themselves are shown on small
 // widget trees and on forms made for the test.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -38,6 +39,7 @@
 #include "core/TableCatalog.h"
 #include "core/TableLayouts.h"
 #include "core/TableLoan.h"
+#include "masterdata/MaintenanceForm.h"
 #include "platform/ui/ControlKinds.h"
 #include "platform/ui/DialogScript.h"
 #include "support/ActiveWindow.h"
@@ -507,6 +509,14 @@ protected:
             EXPECT_EQ(TabGapProblems(*form), Problems{}) << Joined(TabGapProblems(*form));
             EXPECT_EQ(SaveOrderProblems(*form), Problems{}) << Joined(SaveOrderProblems(*form));
             EXPECT_EQ(DefaultButtonProblems(*form), Problems{}) << Joined(DefaultButtonProblems(*form));
+            // A maintenance form opens browsing, where its fields take no
+            // typing: the focus is on "Felvitel", not in a field.
+            if (auto* maintenance = dynamic_cast<MaintenanceForm*>(form.get())) {
+                testsupport::Activate(*form);
+                EXPECT_EQ(QApplication::focusWidget(), maintenance->BitBtn5)
+                    << "opens on "
+                    << (QApplication::focusWidget() ? Name(QApplication::focusWidget()) : "nothing");
+            }
             // The list frame and the monthly declaration's run forms: Enter
             // walks their fields to the start button, never presses one and
             // never reaches another.

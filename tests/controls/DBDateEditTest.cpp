@@ -146,6 +146,25 @@ TEST_F(Employees, ReadOnlyAndAFreedDataSource) {
     EXPECT_EQ(edit->Text(), "    .  .  ");
 }
 
+// A lock put on as on a line edit, while the record is being edited: the
+// bound edit takes no key that changes the date until it is lifted.
+TEST_F(Employees, ALockAsALineEditHoldsWhileTheRecordIsEdited) {
+    ds.Edit();
+    ASSERT_FALSE(edit->isReadOnly());
+    QLineEdit* line = edit;
+    line->setReadOnly(true);
+    EXPECT_TRUE(edit->ReadOnly());
+    edit->selectAll();
+    QTest::keyClicks(edit, "2020");
+    testsupport::KeypadKey(edit, Qt::Key_Plus);
+    QTest::keyClicks(edit, "t");
+    EXPECT_EQ(edit->Text(), "2019.05.10");
+    line->setReadOnly(false);
+    EXPECT_FALSE(edit->ReadOnly());
+    testsupport::KeypadKey(edit, Qt::Key_Plus);
+    EXPECT_EQ(edit->Text(), "2019.05.11");
+}
+
 TEST_F(Employees, ADatasetThatRefusesEditingKeepsTheDate) {
     ds.ReadOnly = true;
     int exits = 0;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QScreen>
+#include <functional>
 
 #include "FormHost.h"
 #include "controls/ComboEdits.h"
@@ -254,6 +257,51 @@ TEST(TDateEdit, ReadOnlyDirectInputAndNoButton) {
     EXPECT_EQ(e->DateValue(), D(2020, 1, 1));
     e->SetCalendarHints({"a", "b", "c", "d", "e", "f"});
     EXPECT_EQ(e->CalendarHints().size(), 4);
+}
+
+// A form locks its edits as line edits (QLineEdit::setReadOnly): the lock is
+// the control's own, so no way in changes the date, and no closing calendar
+// lifts it. Unlocked, every way works again.
+TEST(TDateEdit, ALockAsALineEditHoldsForTheButtonAndEveryKey) {
+    const os::FixedClock clock(os::EncodeDate(2019, 12, 31) + os::EncodeTime(14, 30, 5));
+    FormHost host;
+    auto* e = new TDateEdit(&host);
+    e->setGeometry(10, 10, 87, 21);
+    host.Start(e);
+    e->SetDateValue(D(2019, 12, 20));
+    QLineEdit* line = e;
+    line->setReadOnly(true);
+    EXPECT_TRUE(e->ReadOnly());
+    QApplication::clipboard()->setText("2020.01.20");
+    const struct {
+        const char* way;
+        std::function<void()> press;
+    } ways[] = {
+        {"calendar button", [e] { QTest::mouseClick(e->Button(), Qt::LeftButton, {}, QPoint(5, 5)); }},
+        {"Alt+Down", [e] { QTest::keyClick(e, Qt::Key_Down, Qt::AltModifier); }},
+        {"keypad +", [e] { testsupport::KeypadKey(e, Qt::Key_Plus); }},
+        {"keypad -", [e] { testsupport::KeypadKey(e, Qt::Key_Minus); }},
+        {"T", [e] { QTest::keyClicks(e, "T"); }},
+        {"digits", [e] { QTest::keyClicks(e, "20200120"); }},
+        {"Delete", [e] { QTest::keyClick(e, Qt::Key_Delete); }},
+        {"paste", [e] { QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier); }},
+    };
+    for (const auto& w : ways) {
+        e->selectAll();
+        w.press();
+        EXPECT_FALSE(e->PopupVisible()) << w.way;
+        EXPECT_EQ(e->Text(), "2019.12.20") << w.way;
+        EXPECT_TRUE(e->isReadOnly()) << w.way;
+    }
+
+    line->setReadOnly(false);
+    EXPECT_FALSE(e->ReadOnly());
+    testsupport::KeypadKey(e, Qt::Key_Plus);
+    EXPECT_EQ(e->DateValue(), D(2019, 12, 21));
+    QTest::mouseClick(e->Button(), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(e->PopupVisible());
+    QTest::keyClick(e, Qt::Key_Return);
+    EXPECT_FALSE(e->isReadOnly());
 }
 
 TEST(TDateEdit, DialogStyleAndAcceptHook) {

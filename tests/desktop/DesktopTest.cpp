@@ -40,6 +40,7 @@
 #include "controls/NumEdits.h"
 #include "core/DataModule1.h"
 #include "core/Naplo.h"
+#include "core/Nyomtatas.h"
 #include "core/PickList.h"
 #include "core/SegedUnitDb.h"
 #include "core/StartValues.h"
@@ -916,12 +917,15 @@ TEST_F(Desktop, ANewCompanyTypedWithTabAndCtrlTabIsStoredFieldByField) {
     };
     // clang-format on
     QString walk = QStringLiteral("not typed");
+    QString opened;
     std::map<std::string, std::string> stored;
     const Robot::Result r = Run(window->Item("MNU_Torzsk_CG"), [&](QDialog&) {
+        if (QWidget* w = QApplication::focusWidget()) opened = w->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);  // Felvitel
         walk = TypeTheForm(parts, QKeyCombination(Qt::ControlModifier, Qt::Key_Tab), stored);
     });
     EXPECT_EQ(r.form, "TorzskezCegekForm");
+    EXPECT_EQ(opened.toStdString(), "BitBtn5") << "the register opens on Felvitel, not in a field";
     EXPECT_EQ(walk.toStdString(), "");
     EXPECT_EQ(r.messages.join("\n").toStdString(),
               "question: Valóban végrehajtja a rögzítést?\nquestion: Valóban kilép a törzskezelésből?");
@@ -1112,6 +1116,47 @@ TEST_F(Desktop, TheCalendarByKeysOpensWithKilepesDrawnFocused) {
     EXPECT_TRUE(drawn) << "the focus on Kilépés is not drawn";
     EXPECT_TRUE(robot.result.closed);
     EXPECT_EQ(robot.result.messages, QStringList({"question: Menti a módosításokat?"}));
+    EXPECT_TRUE(HandlerErrors().isEmpty()) << HandlerErrors().join("\n").toStdString();
+}
+
+// "Kifizetési lista levonásokkal" by the keys alone: Enter walks the fields to
+// "Lekérdezés" and runs the list; Esc closes the preview; once the window
+// manager hands the form back, the focus is on "Lekérdezés" again, so Enter
+// runs the list once more rather than closing the form.
+TEST_F(Desktop, EscFromAListsPreviewThenEnterRunsTheListAgain) {
+    WriteRows(AktualisAlias, "Szamfejt_001",
+              {{"SF_DGTORZSSZAM", "SF_DGNEV", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_SORSZAM",
+                "SF_OSSZEG", "SF_MHKOD"},
+               {"00001", "Havi Anna", "1", "2019.01.31", "100", "1", "300000", "000001"}});
+    int previews = 0;
+    QPointer<QWidget> escaped;
+    // Esc to the preview whenever it is the window in front, until it goes.
+    QTimer esc;
+    esc.setInterval(20);
+    QObject::connect(&esc, &QTimer::timeout, [&] {
+        auto* preview = qobject_cast<TNyomtatasForm*>(QApplication::activeModalWidget());
+        if (!preview || QApplication::activeWindow() != preview) return;
+        if (escaped != preview) ++previews;
+        escaped = preview;
+        QTest::keyClick(preview, Qt::Key_Escape);
+    });
+    esc.start();
+    QStringList after;
+    const Robot::Result r = Run(window->Item("MNU_LIST_Kifiz_KifizJarul"), [&](QDialog& form) {
+        if (!KeyTo(Qt::Key_Return, "BitBtn1")) return;
+        for (int run = 0; run < 2; ++run) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            WaitFor([&] { return QApplication::activeWindow() == &form; });
+            QTest::qWait(100);
+            QWidget* w = QApplication::focusWidget();
+            after << (w ? w->objectName() : QStringLiteral("nothing"));
+        }
+    });
+    EXPECT_EQ(r.form, "List_KifizJarulForm");
+    EXPECT_EQ(previews, 2);
+    EXPECT_EQ(after.join(", ").toStdString(), "BitBtn1, BitBtn1");
+    EXPECT_TRUE(r.closed);
+    EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join("\n").toStdString();
     EXPECT_TRUE(HandlerErrors().isEmpty()) << HandlerErrors().join("\n").toStdString();
 }
 

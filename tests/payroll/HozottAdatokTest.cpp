@@ -126,6 +126,42 @@ TEST_F(HozottAdatokTest, NonZeroLinesAreNumberedFrom8001AndKeptOnesAreNeverColli
     EXPECT_FALSE(form->isVisible());
 }
 
+// While an employee's lines are open, neither the calendar button nor a key
+// changes the date they were opened under.
+TEST_F(HozottAdatokTest, WhileTheLinesAreOpenTheDateTakesNoChange) {
+    auto form = Open();
+    Enter(*form, {"1000"});
+    ASSERT_TRUE(form->SzamfejtesFolyamatban);
+    TDateEdit* date = form->DateEdit1;
+    QTest::mouseClick(date->Button(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(date->PopupVisible());
+    QTest::keyClick(date, Qt::Key_Plus, Qt::KeypadModifier);
+    QTest::keyClicks(date, "T");
+    EXPECT_EQ(date->Text().toStdString(), "2020.01.03");
+    form->BitBtn11->click();
+    EXPECT_FALSE(form->SzamfejtesFolyamatban);
+    EXPECT_EQ(Saved(), (std::vector<std::string>{"100/1/300000", "800/8001/1000"}));
+}
+
+// "Hónap" 13 is refused with a message, kept for the correction, and the
+// date does not follow it to December; 12 typed over it does.
+TEST_F(HozottAdatokTest, AMonthOutsideOneToTwelveIsRefusedNotTakenAsDecember) {
+    auto form = Open();
+    const std::string proposed = form->DateEdit1->Text().toStdString();
+    testsupport::Erase(form->CurrencyEdit1);
+    QTest::keyClicks(form->CurrencyEdit1, "13");
+    dialogs.Answer(ui::Ok);
+    QTest::keyClick(form->CurrencyEdit1, Qt::Key_Tab);
+    EXPECT_EQ(dialogs.Text(0), "Ilyen hónap nem létezik!");
+    EXPECT_EQ(QApplication::focusWidget(), form->CurrencyEdit1);
+    EXPECT_EQ(form->CurrencyEdit1->Text(), "13");
+    EXPECT_EQ(form->DateEdit1->Text().toStdString(), proposed);
+    form->CurrencyEdit1->selectAll();
+    QTest::keyClicks(form->CurrencyEdit1, "12");
+    QTest::keyClick(form->CurrencyEdit1, Qt::Key_Tab);
+    EXPECT_EQ(form->DateEdit1->Text().toStdString(), "2020.01.03");
+}
+
 // F2 opens the lines of the chosen employee by itself, also when the form is
 // not active again yet after the list (no focus-out comes then).
 TEST_F(HozottAdatokTest, PickOpensTheLinesWhileTheFormIsNotActiveYet) {

@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QTest>
 #include <csignal>
+#include <functional>
 #include <map>
 
 #include "controls/ComboEdits.h"
@@ -95,6 +96,16 @@ protected:
         auto form = std::make_unique<TSzamfejtForm>();
         form->SzamfejtBeallit(mode);
         testsupport::Activate(*form);
+        return form;
+    }
+    // The group run of December (2019.12.31 proposed) started on workplace
+    // 000001 by the keys: the run of its first employee, 00001, opens.
+    std::unique_ptr<TSzamfejtForm> DecemberGroupRun() {
+        auto form = Open(1);
+        form->CurrencyEdit1->setFocus();
+        form->CurrencyEdit1->selectAll();
+        QTest::keyClicks(form->CurrencyEdit1, "12");
+        Start(form->MaskEdit3, "000001");
         return form;
     }
     // A payment date typed: the month edit is left first (which proposes its own).
@@ -1018,6 +1029,107 @@ TEST_F(SzamfejtTest, APaymentDateAfterTheTenthOfJanuaryIsRefused) {
     db::Table& t = *DM1->TableSzamfejt;
     ASSERT_TRUE(t.Locate("SF_DGTORZSSZAM;SF_JCKOD", {db::Variant("00001"), db::Variant("100")}));
     EXPECT_EQ(os::DateToText(t.FieldByName("SF_KIFIZDAT").AsDateTime()), "2020.01.10");
+}
+
+// The group run of December, 2019.12.31 proposed: while an employee's run
+// is open neither the calendar button nor a key changes the payment date or
+// the month, so the walk goes on under the date it started with and every
+// employee's rows are saved with it.
+TEST_F(SzamfejtTest, WhileARunIsOpenItsMonthAndPaymentDateTakeNoChange) {
+    auto form = DecemberGroupRun();
+    ASSERT_TRUE(form->SzamfejtesFolyamatban);
+    ASSERT_EQ(form->DateEdit1->Text().toStdString(), "2019.12.31");
+    TDateEdit* date = form->DateEdit1;
+    const struct {
+        const char* way;
+        std::function<void()> press;
+    } ways[] = {
+        {"calendar button", [date] { QTest::mouseClick(date->Button(), Qt::LeftButton, {}, QPoint(5, 5)); }},
+        {"keypad +", [date] { QTest::keyClick(date, Qt::Key_Plus, Qt::KeypadModifier); }},
+        {"T", [date] { QTest::keyClicks(date, "T"); }},
+        {"digits", [date] { QTest::keyClicks(date, "20200120"); }},
+        {"the month", [&form] { QTest::keyClicks(form->CurrencyEdit1, "1"); }},
+    };
+    for (const auto& w : ways) {
+        w.press();
+        EXPECT_FALSE(date->PopupVisible()) << w.way;
+        EXPECT_EQ(date->Text().toStdString(), "2019.12.31") << w.way;
+        EXPECT_EQ(form->CurrencyEdit1->Text().toStdString(), "12") << w.way;
+    }
+    dialogs.Answer(ui::Ok);  // 00002 left
+    form->BitBtn11->click();
+    EXPECT_EQ(form->MaskEdit4->text().trimmed().toStdString(), "00003");
+    dialogs.Answer(ui::Ok);
+    form->BitBtn11->click();
+    EXPECT_EQ(dialogs.Text(1), "Nincs több dolgozó!");
+    db::Query q;
+    q.DatabaseName = AktualisAlias;
+    q.SetSQL("SELECT DISTINCT SF_DGTORZSSZAM, SF_HONAP, SF_KIFIZDAT FROM \"Szamfejt_001\" ORDER BY 1");
+    q.Open();
+    std::vector<std::string> saved;
+    for (q.First(); !q.Eof(); q.Next())
+        saved.push_back(q.Fields(0).AsString() + " " + q.Fields(1).AsString() + " " +
+                        os::DateToText(q.Fields(2).AsDateTime()));
+    EXPECT_EQ(saved, (std::vector<std::string>{"00001 12 2019.12.31", "00003 12 2019.12.31"}));
+}
+
+// A step of the group walk its start refuses leaves no run open: the buttons
+// go off as after "Nincs több dolgozó!", the totals of the employee saved
+// go, and no button or key acts on the run that is gone. (The date here is
+// changed behind the locked edit, the one way left to make the step fail.)
+TEST_F(SzamfejtTest, AGroupStepRefusedAtItsStartEndsTheOpenRun) {
+    auto form = DecemberGroupRun();
+    ASSERT_TRUE(form->SzamfejtesFolyamatban);
+    ASSERT_FALSE(form->Osszesen[8]->text().isEmpty());
+    form->DateEdit1->SetDateValue(os::EncodeDate(2020, 1, 20));
+    dialogs.Answer(ui::Ok).Answer(ui::Ok);  // 00002 left, the date refused for 00003
+    form->BitBtn11->click();
+    EXPECT_EQ(dialogs.Text(1),
+              "A 2020. január 10. utáni kifizetés a 2020. év jövedelme, a 2019. évi feldolgozásban nem "
+              "számfejthető!");
+    EXPECT_FALSE(form->SzamfejtesFolyamatban);
+    EXPECT_EQ(form->Run(), nullptr);
+    for (QPushButton* b :
+         {form->BitBtn5, form->BitBtn6, form->BitBtn7, form->BitBtn12, form->BitBtn11, form->BitBtn9})
+        EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+    for (QLabel* total : form->Osszesen) EXPECT_TRUE(total->text().isEmpty());
+    form->BitBtn11->click();
+    for (Qt::Key key : {Qt::Key_Insert, Qt::Key_Delete, Qt::Key_F2}) QTest::keyClick(form.get(), key);
+    EXPECT_EQ(dialogs.Shown().size(), 2u);
+    EXPECT_FALSE(Saved("00001").empty());
+    EXPECT_TRUE(Saved("00003").empty());
+    EXPECT_EQ(QApplication::focusWidget(), form->DateEdit1);
+    EXPECT_FALSE(form->DateEdit1->isReadOnly());
+}
+
+// "Hónap" outside 1 to 12 is refused as the date beside it is: the message,
+// the focus kept with what was typed, the payment date as it was, nothing
+// run. A month typed right then goes on.
+TEST_F(SzamfejtTest, AMonthOutsideOneToTwelveIsRefusedAndNothingRuns) {
+    for (const char* typed : {"13", "0", ""}) {
+        SCOPED_TRACE(std::string("\"") + typed + "\"");
+        auto form = Open();
+        const size_t before = dialogs.Shown().size();
+        testsupport::Erase(form->CurrencyEdit1);
+        QTest::keyClicks(form->CurrencyEdit1, typed);
+        dialogs.Answer(ui::Ok).Answer(ui::Ok);
+        QTest::keyClick(form->CurrencyEdit1, Qt::Key_Return);
+        QTest::mouseClick(form->MaskEdit4, Qt::LeftButton, {}, form->MaskEdit4->rect().center());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(dialogs.Shown().size(), before + 2);
+        EXPECT_EQ(dialogs.Text(before), "Ilyen hónap nem létezik!");
+        EXPECT_EQ(dialogs.Text(before + 1), "Ilyen hónap nem létezik!");
+        EXPECT_EQ(QApplication::focusWidget(), form->CurrencyEdit1);
+        EXPECT_EQ(form->CurrencyEdit1->Text().toStdString(), typed);
+        EXPECT_EQ(form->DateEdit1->Text().toStdString(), "2019.02.28");
+        EXPECT_FALSE(form->SzamfejtesFolyamatban);
+
+        form->CurrencyEdit1->selectAll();
+        QTest::keyClicks(form->CurrencyEdit1, "12");
+        QTest::keyClick(form->CurrencyEdit1, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), form->DateEdit1);
+        EXPECT_EQ(form->DateEdit1->Text().toStdString(), "2019.12.31");
+    }
 }
 
 // The row dialog on a run of employee 00001.

@@ -21,6 +21,7 @@
 #include "platform/ui/ControlKinds.h"
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FocusBack.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/QtString.h"
 #include "tax/monthly/MABTablak.h"
@@ -69,6 +70,7 @@ TMABKeretForm::TMABKeretForm(const MABKeretLeiras& leiras, QWidget* parent)
     ui::ControlBuilder b;
     b.events.OnClick = [this](QWidget* w) {
         if (w == BitBtn1) {
+            const ui::FocusBack focus(this);
             BitBtn1->setEnabled(false);
             Inditas();
             BitBtn1->setEnabled(true);

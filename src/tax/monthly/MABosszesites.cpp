@@ -26,6 +26,7 @@
 #include "platform/ui/ControlKinds.h"
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FocusBack.h"
 #include "platform/ui/QtString.h"
 #include "tax/monthly/MABIgazolasok.h"
 #include "tax/monthly/MABOsszesit.h"
@@ -133,6 +134,8 @@ TMABosszesitesForm::TMABosszesitesForm(QWidget* parent) : QDialog(parent) {
 
     ui::ControlBuilder b;
     b.events.OnClick = [this](QWidget* w) {
+        // Both runs turn their buttons off while they work.
+        const ui::FocusBack focus(this);
         if (w == BitBtn1) JogcimekAktualizalasa();
         if (w == BitBtn2) OsszesitesClick();
         if (w == BitBtn3) reject();

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "controls/NumEdits.h"
+#include "core/Nyomtatas.h"
 #include "lists/payment/List_KifizJarul.h"
 #include "lists/payment/List_KifizJarulQR.h"
 #include "platform/os/Clock.h"
@@ -72,6 +73,26 @@ TEST_F(ListKifizJarulTest, DefaultsAndTheStartButton) {
     TCurrencyEdit* ig = form.MonthEdit("CurrencyEdit2");
     ig->clear();
     EXPECT_FALSE(form.BitBtn1->isEnabled());
+}
+
+// Keys only: Enter walks the fields to "Lekérdezés" and runs the list; Esc
+// closes the preview, the focus is back on "Lekérdezés", and Enter runs the
+// list again rather than closing the form with the ranges typed.
+TEST_F(ListKifizJarulTest, EscFromThePreviewThenEnterRunsTheListAgain) {
+    TList_KifizJarulForm form;
+    Start(form);
+    for (int i = 0; i < 20 && QApplication::focusWidget() != form.BitBtn1; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), form.BitBtn1);
+    for (size_t run = 1; run <= 2; ++run) {
+        testsupport::AnswerPreview(
+            dialogs, [](TNyomtatasForm& preview) { QTest::keyClick(&preview, Qt::Key_Escape); });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(dialogs.Shown().size(), 2 * run);
+        testsupport::Activate(form);  // as the window manager does once the preview is gone
+        EXPECT_EQ(QApplication::focusWidget(), form.BitBtn1);
+        EXPECT_TRUE(form.isVisible());
+    }
 }
 
 TEST_F(ListKifizJarulTest, ItemizedDatesWithColumnsRoundedOnceALine) {

@@ -314,28 +314,45 @@ protected:
     }
 };
 
-// The 1908A totals and the 1908 file by Enter alone from "Hónap": "Jelleg",
-// then the start button, which runs. Tab goes top to bottom; Enter in the
-// folder or the file name goes to the start button, never to "...".
+// The 1908M run, the 1908A totals and the 1908 file by Enter alone from
+// "Hónap": "Jelleg", then the start button, which runs; after the run the
+// focus is on the start button again, so the next Enter runs it once more
+// and never closes the form. Tab goes top to bottom; Enter in the folder or
+// the file name goes to the start button, never to "...".
 TEST_F(MonthTest, TheTotalsAndTheFileByEnterFromTheMonth) {
-    ASSERT_EQ(Totals(), "Az összesítés befejeződött!");
-    const auto byEnter = [this](TMABKeretForm& form, const char* closing) {
+    // Enter on the start button, the run's closing box answered (after
+    // `asked`, a question answered "Igen"); the focus stays on the button.
+    const auto run = [this](QDialog& form, QPushButton* start, const char* closing, bool asked) {
+        ASSERT_EQ(QApplication::focusWidget(), start);
+        const size_t before = dialogs.Shown().size();
+        if (asked) dialogs.Answer(ui::Yes);
+        dialogs.Answer(ui::Ok);
+        QTest::keyClick(start, Qt::Key_Return);
+        ASSERT_EQ(dialogs.Shown().size(), before + 1 + asked);
+        EXPECT_EQ(dialogs.Shown().back().text.toStdString(), closing);
+        EXPECT_EQ(QApplication::focusWidget(), start);
+        EXPECT_TRUE(form.isVisible());
+    };
+    {
+        TMABosszesitesForm month;
+        Show(month);
+        month.ComboBox1->setFocus();
+        QTest::keyClick(month.ComboBox1, Qt::Key_Return);
+        for (int i = 0; i < 2; ++i) run(month, month.BitBtn2, "Az összesítés befejeződött!", false);
+    }
+    const auto byEnter = [&](TMABKeretForm& form, const char* closing, bool askedAgain) {
         Show(form);
         form.MaskEdit1->setFocus();
         QTest::keyClick(form.MaskEdit1, Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), form.ComboBox1);
         QTest::keyClick(form.ComboBox1, Qt::Key_Return);
-        ASSERT_EQ(QApplication::focusWidget(), form.BitBtn1);
-        const size_t before = dialogs.Shown().size();
-        dialogs.Answer(ui::Ok);
-        QTest::keyClick(form.BitBtn1, Qt::Key_Return);
-        ASSERT_EQ(dialogs.Shown().size(), before + 1);
-        EXPECT_EQ(dialogs.Shown().back().text.toStdString(), closing);
+        run(form, form.BitBtn1, closing, false);
+        run(form, form.BitBtn1, closing, askedAgain);
     };
     TMABOSZosszesitesForm totals;
-    byEnter(totals, "Az összesítés befejeződött!");
+    byEnter(totals, "Az összesítés befejeződött!", false);
     TMABadatszForm file;
-    byEnter(file, "Az adatszolgáltatás fájl elkészült.");
+    byEnter(file, "Az adatszolgáltatás fájl elkészült.", true);
     EXPECT_FALSE(File().empty());
 
     std::vector<QWidget*> tabs;
