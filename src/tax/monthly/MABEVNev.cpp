@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 #include "core/DataModule1.h"
 #include "platform/db/Query.h"
@@ -55,17 +56,27 @@ NameParts EVNevCegnevbol(const std::string& cegNev) {
     return SplitName(nev.toStdString());
 }
 
+void EVTulajdonosRekordjai(db::Query& q, const std::string& evAdoaz, bool szamfejtett) {
+    q.Close();
+    q.DatabaseName = DM1->TableDolgozo->DatabaseName;
+    q.SetSQL("SELECT DG_TORZSSZAM, DG_NEV FROM " + db::SqlName(DM1->TableDolgozo->TableName) +
+             (szamfejtett ? " INNER JOIN " + db::SqlName(DM1->TableSzamfejt->TableName) +
+                                " ON SF_DGTORZSSZAM = DG_TORZSSZAM"
+                          : std::string()) +
+             " WHERE TRIM(DG_ADOAZ, ' ' || char(9) || char(13) || char(10)) = :adoaz ORDER BY DG_TORZSSZAM");
+    q.ParamByName("adoaz").SetAsString(evAdoaz);
+    q.Open();
+}
+
 NameParts EVTulajdonosNeve() {
     const db::Table& ceg = *DM1->TableCegek;
     const std::string adoaz = os::TrimWhitespace(ceg.FieldByName("CG_EVADOAZ").AsString());
     if (!adoaz.empty()) {
         db::Query q;
-        q.DatabaseName = DM1->TableDolgozo->DatabaseName;
-        q.SetSQL("SELECT DG_NEV FROM " + db::SqlName(DM1->TableDolgozo->TableName) +
-                 " WHERE TRIM(DG_ADOAZ) = :adoaz AND TRIM(DG_NEV) <> '' ORDER BY DG_TORZSSZAM");
-        q.ParamByName("adoaz").SetAsString(adoaz);
-        q.Open();
-        if (!q.Eof()) return SplitName(q.FieldByName("DG_NEV").AsString());
+        EVTulajdonosRekordjai(q, adoaz, false);
+        for (; !q.Eof(); q.Next())
+            if (!os::TrimWhitespace(q.FieldByName("DG_NEV").AsString()).empty())
+                return SplitName(q.FieldByName("DG_NEV").AsString());
     }
     return EVNevCegnevbol(ceg.FieldByName("CG_NEV").AsString());
 }
