@@ -25,8 +25,8 @@ ListDecl OtpDecl() {
     s.fields = UtalasMezok();
     s.fields.push_back(datum);
     s.fields.push_back(utalas);
-    s.tables = {&TDM1::TableKifhely, &TDM1::TableMhely,    &TDM1::TableJogcim,
-                &TDM1::TableDolgozo, &TDM1::TableSzamfejt, &TDM1::TableCegek};
+    s.tables = {&TDM1::TableKifhely,  &TDM1::TableMhely, &TDM1::TableJogcim, &TDM1::TableDolgozo,
+                &TDM1::TableSzamfejt, &TDM1::TableCegek, &TDM1::TableRJogcim};
     s.lastEdit = "DateEdit2";
     s.progressBars = 1;
     return s;
@@ -93,10 +93,14 @@ std::string WriteOtpTransferFile(const std::vector<UtalasTetel>& tetelek, const 
     long long sorszam = 1, osszeg = 0;  // the sum in 64 bits: no count of rows overflows it
     for (const UtalasTetel& t : tetelek) {
         const long long kerekitett = Kerekit(static_cast<long double>(t.osszeg));
+        // The payee: a standing item's beneficiary, else the employee.
+        const std::string nevcim = t.Kedvezmenyezettnek()
+                                       ? NevCim({t.kedvezmenyezett, t.kedvVaros, t.kedvUtca, t.kedvHazsz})
+                                       : NevCim({t.nev, t.varos, t.kozter, t.hazsz});
         out += FormatRecord(kOtpTetel, {{"sorszam", static_cast<double>(sorszam)},
                                         {"osszeg", static_cast<double>(kerekitett)},
                                         {"szamla", t.szamla},
-                                        {"nevcim", NevCim({t.nev, t.varos, t.kozter, t.hazsz})}});
+                                        {"nevcim", nevcim}});
         ++sorszam;
         osszeg += kerekitett;
     }

@@ -97,7 +97,7 @@ std::string AtutalasiFajlIras(const std::vector<UtalasTetel>& tetelek, const Uta
     const db::Variant jovairas = bank == AtutalBank::MKB ? db::Variant(a.jovairas) : db::Variant();
     for (const UtalasTetel& t : tetelek) {
         const long long kerekitett = Kerekit(static_cast<long double>(t.osszeg));
-        const bool kedv = !QString::fromStdString(t.kedvezmenyezett).trimmed().isEmpty();
+        const bool kedv = t.Kedvezmenyezettnek();
         out += FormatRecord(kAtutalTetel, {{"sorszam", static_cast<double>(sorszam)},
                                            {"jovairas", jovairas},
                                            {"osszeg", static_cast<double>(kerekitett)},

@@ -36,7 +36,6 @@ protected:
     TBankiUtMKBForm(AtutalBank bank, QWidget* parent);
     QString FajlNev(const UtalasCeg& ceg) override;
     std::string Fajl(const UtalasCeg& ceg, const std::vector<UtalasTetel>& tetelek) override;
-    bool Kedvezmenyezett() const override { return true; }
 
 private:
     AtutalBank bank_;

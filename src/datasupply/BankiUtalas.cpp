@@ -11,6 +11,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/os/ScopeGuard.h"
+#include "platform/os/Text.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
@@ -34,7 +35,9 @@ std::string NevCim(std::initializer_list<std::string> parts) {
     return out;
 }
 
-std::vector<UtalasTetel> UtalasTetelek(const QString& jogcim, double kifizetes, bool kedvezmenyezett) {
+bool UtalasTetel::Kedvezmenyezettnek() const { return !os::TrimWhitespace(kedvezmenyezett).empty(); }
+
+std::vector<UtalasTetel> UtalasTetelek(const QString& jogcim, double kifizetes) {
     ListSql sql;
     sql.Line("Select * From " + ListSql::Table(*DM1->TableSzamfejt));
     sql.Line("Join " + ListSql::Table(*DM1->TableDolgozo));
@@ -59,13 +62,16 @@ std::vector<UtalasTetel> UtalasTetelek(const QString& jogcim, double kifizetes, 
         t.varos = q.FieldByName("DG_VAROS").AsString();
         t.kozter = q.FieldByName("DG_KOZTER").AsString();
         t.hazsz = q.FieldByName("DG_HAZSZ").AsString();
-        if (kedvezmenyezett) {
-            db::Table& rj = *DM1->TableRJogcim;
-            const db::Field& sorszam = q.FieldByName("SF_RJSORSZAM");
-            if (!sorszam.IsNull() && rj.Locate("RJ_DGTORZSSZAM;RJ_JCKOD;RJ_SORSZAM",
-                                               {q.FieldByName("SF_DGTORZSSZAM").AsString(),
-                                                q.FieldByName("SF_JCKOD").AsString(), sorszam.AsInteger()}))
-                t.kedvezmenyezett = rj.FieldByName("RJ_KEDVNEV").AsString();
+        db::Table& rj = *DM1->TableRJogcim;
+        const db::Field& sorszam = q.FieldByName("SF_RJSORSZAM");
+        if (!sorszam.IsNull() && rj.Locate("RJ_DGTORZSSZAM;RJ_JCKOD;RJ_SORSZAM",
+                                           {q.FieldByName("SF_DGTORZSSZAM").AsString(),
+                                            q.FieldByName("SF_JCKOD").AsString(), sorszam.AsInteger()})) {
+            t.kedvezmenyezett = rj.FieldByName("RJ_KEDVNEV").AsString();
+            t.kedvIrsz = rj.FieldByName("RJ_KEDVIRSZ").AsString();
+            t.kedvVaros = rj.FieldByName("RJ_KEDVVAROS").AsString();
+            t.kedvUtca = rj.FieldByName("RJ_KEDVUTCA").AsString();
+            t.kedvHazsz = rj.FieldByName("RJ_KEDVHAZSZ").AsString();
         }
         out.push_back(std::move(t));
     }
@@ -148,7 +154,7 @@ void TBankiUtalasForm::BitBtn1Click() {
     // at once, not after the user has chosen a name for nothing.
     std::vector<UtalasTetel> tetelek, kimaradt;
     try {
-        tetelek = UtalasTetelek(Text("MaskEdit7"), Date("DateEdit3"), Kedvezmenyezett());
+        tetelek = UtalasTetelek(Text("MaskEdit7"), Date("DateEdit3"));
         kimaradt = SzamlaNelkuliek(tetelek);
     } catch (const std::exception& e) {
         ui::MessageBox(QStringLiteral("Üzenet"),

@@ -17,8 +17,13 @@ struct UtalasTetel {
     double osszeg = 0;      // SF_OSSZEG
     std::string szamla;     // SF_SZAMLA, as stored on the row
     std::string nev, irsz, varos, kozter, hazsz;
-    // The beneficiary of the standing item that made the row; empty: none.
-    std::string kedvezmenyezett;
+    // The beneficiary of the standing item that made the row (a bailiff of a
+    // garnishment), RJ_KEDVNEV and its address; a blank name: none.
+    std::string kedvezmenyezett, kedvIrsz, kedvVaros, kedvUtca, kedvHazsz;
+
+    // The row pays a beneficiary, not the employee: every layout names him
+    // as the payee (a wage row names the employee).
+    bool Kedvezmenyezettnek() const;
 };
 
 // The company of the payroll table.
@@ -27,9 +32,9 @@ struct UtalasCeg {
     std::string nev;       // CG_NEV
 };
 
-// The payees of a pay item and payment date, by employee id; with
-// `kedvezmenyezett` the standing item's beneficiary of each row.
-std::vector<UtalasTetel> UtalasTetelek(const QString& jogcim, double kifizetes, bool kedvezmenyezett);
+// The payees of a pay item and payment date, by employee id, each with the
+// beneficiary of the standing item that made it (TableRJogcim open).
+std::vector<UtalasTetel> UtalasTetelek(const QString& jogcim, double kifizetes);
 
 // Takes the rows without a usable account (none, or not SzamlaszamRendben)
 // out of `tetelek` (no bank can carry them) and gives them back in their order.
@@ -60,7 +65,6 @@ protected:
     // The file's proposed name and bytes for the payees.
     virtual QString FajlNev(const UtalasCeg& ceg) = 0;
     virtual std::string Fajl(const UtalasCeg& ceg, const std::vector<UtalasTetel>& tetelek) = 0;
-    virtual bool Kedvezmenyezett() const { return false; }
     // The layout carries the payer's account in 16 digits.
     virtual bool CegSzamla16() const { return false; }
 

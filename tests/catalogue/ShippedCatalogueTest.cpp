@@ -499,7 +499,7 @@ TEST_F(ShippedCatalogue, EveryBroughtForwardItemAndDeductionReachesWhatItsFields
         EXPECT_TRUE(Changed(m30.at(id), m30.at("00000000001")).empty());
         EXPECT_TRUE(Changed(sheet.at(id), sheet.at("00000000001")).empty());
         DM1->TableRJogcim->Open();
-        std::vector<UtalasTetel> transfers = UtalasTetelek(QString::fromStdString(code), PayDay(3), true);
+        std::vector<UtalasTetel> transfers = UtalasTetelek(QString::fromStdString(code), PayDay(3));
         DM1->TableRJogcim->Close();
         ASSERT_EQ(transfers.size(), 1u);
         EXPECT_EQ(transfers[0].torzsszam, id);

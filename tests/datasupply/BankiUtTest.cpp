@@ -41,8 +41,8 @@ protected:
                 {{"00000000001",                "Árvíztűrő Tükörfúrógép", "1111",    "Budapest", "Fő utca",   "12"},
                  {"00000000002",                "Kiss Béla",              "2000",    "",         "Kert sor",  "3."},
                  {"00000000003",                "Nagy Éva",               "3000",    "Eger",     "Dobó tér",  "1"}});
-        AddRows("RJogcim_001", {"RJ_DGTORZSSZAM", "RJ_JCKOD", "RJ_SORSZAM", "RJ_DGNEV",  "RJ_KEDVNEV"},
-                {{"00000000002",                  "100",      1,            "Kiss Béla", "Kiss Anna"}});
+        AddRows("RJogcim_001", {"RJ_DGTORZSSZAM", "RJ_JCKOD", "RJ_SORSZAM", "RJ_DGNEV",  "RJ_KEDVNEV", "RJ_KEDVIRSZ", "RJ_KEDVVAROS", "RJ_KEDVUTCA",      "RJ_KEDVHAZSZ"},
+                {{"00000000002",                  "100",      1,            "Kiss Béla", "Kiss Anna",  "6720",        "Szeged",       "Tisza Lajos krt.", "5"}});
         Payroll({"SF_DGTORZSSZAM", "SF_DGNEV", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG", "SF_SZAMLA",                  "SF_RJSORSZAM", "SF_SORSZAM"},
                 {{"00000000001",   "Árvíztűrő", 4,         "2019.05.10",  "100",      1000.5,      "11111111-22222222-33333333", 0, 1},
                  {"00000000002",   "Kiss Béla", 4,         "2019.05.10",  "100",      12345.5,     "44444444-55555555",          1, 2},
@@ -122,10 +122,45 @@ TEST_F(BankiUtTest, OtpFile) {
     EXPECT_EQ(r[1].substr(86, 32), "\xb5rv\xa1zt\xfbr\x8b T\x81k\x94rf\xa3r\xa2g\x82p Budapest ");
     EXPECT_EQ(r[1].substr(62, 24), "111111112222222233333333");
     EXPECT_EQ(r[2].substr(62, 24), "4444444455555555        ");
+    // The standing item's row pays its beneficiary, the others the employee.
+    EXPECT_EQ(r[2].substr(86, 32), "Kiss Anna Szeged Tisza Lajos krt");
+    EXPECT_EQ(r[3].substr(86, 32), "Kiss B\x82la  Kert sor 3.          ");
     EXPECT_EQ(r[4].substr(73, 7), "0000003");
     EXPECT_EQ(r[4].substr(80, 14), "00000000013547");  // 1001 + 12346 + 200, each rounded first
     EXPECT_EQ(OtpFajlNev("123456788765432100000000", Day(2019, 5, 8)), "M8765432.081");
     EXPECT_EQ(OtpFajlNev("12345678-87654321", Day(2019, 5, 25)), "M8765432.251");
+}
+
+// A garnishment is sent to the bailiff: his name and address are the OTP
+// item's payee, as his account is; the wage row beside it names the employee.
+TEST_F(BankiUtTest, AnOtpItemOfABeneficiaryNamesHim) {
+    const UtalasCeg ceg{"12345678-87654321-00000000", "Őrség"};
+    UtalasTetel ber;
+    ber.torzsszam = "00000000005";
+    ber.osszeg = 254165;
+    ber.szamla = "11773016-11111111";
+    ber.nev = "Kiss Gabor";
+    ber.varos = "Budapest";
+    ber.kozter = "Fő utca";
+    ber.hazsz = "1";
+    UtalasTetel letiltas = ber;
+    letiltas.osszeg = 65835;
+    letiltas.szamla = "10700024-22222222";
+    letiltas.kedvezmenyezett = "Dr. Toth Vegrehajto Iroda";
+    letiltas.kedvIrsz = "1055";
+    letiltas.kedvVaros = "Budapest";
+    letiltas.kedvUtca = "Kossuth tér";
+    letiltas.kedvHazsz = "2";
+    UtalasTetel nevtelen = letiltas;  // a standing item without a beneficiary's name
+    nevtelen.kedvezmenyezett = " ";
+    const std::vector<std::string> r =
+        Records(WriteOtpTransferFile({ber, letiltas, nevtelen}, ceg, Day(2019, 5, 8), Day(2019, 5, 9)));
+    ASSERT_EQ(r.size(), 5u);
+    EXPECT_EQ(r[1].substr(86, 32), "Kiss Gabor Budapest F\x8b utca 1   ");
+    EXPECT_EQ(r[2].substr(86, 32), "Dr. Toth Vegrehajto Iroda Budape");
+    EXPECT_EQ(r[2].substr(12, 14), "00000000065835");
+    EXPECT_EQ(r[2].substr(62, 16), "1070002422222222");
+    EXPECT_EQ(r[3].substr(86, 32), r[1].substr(86, 32));
 }
 
 TEST_F(BankiUtTest, TrailersOfNoRowsAndOfLargeSums) {
@@ -135,7 +170,7 @@ TEST_F(BankiUtTest, TrailersOfNoRowsAndOfLargeSums) {
     EXPECT_EQ(r[1].substr(73, 21), "000000000000000000000");
     // Three billions pass the 32-bit range of the sum.
     const std::vector<UtalasTetel> nagy(
-        3, UtalasTetel{"00000000001", 1e9, "11111111-22222222", "X", "", "", "", "", ""});
+        3, UtalasTetel{"00000000001", 1e9, "11111111-22222222", "X", "", "", "", "", "", "", "", "", ""});
     r = Records(WriteOtpTransferFile(nagy, ceg, Day(2019, 5, 8), Day(2019, 5, 9)));
     EXPECT_EQ(r.back().substr(80, 14), "00003000000000");
     r = Records(

@@ -9,6 +9,7 @@
 #include "core/helpers/SegedUnit.h"
 #include "lists/summary/List_StatQR.h"
 #include "masterdata/DolgozoMezok.h"
+#include "payroll/HonapDolgozoja.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/os/DayNumber.h"
@@ -32,18 +33,20 @@ ListDecl StatDecl() {
     return s;
 }
 
-// Condition lines of the cells.
-const char* const kTeljes = "tDolg.DG_NAPIKOTORA >= 8";
-const char* const kReszes = "tDolg.DG_NAPIKOTORA < 8";
+// Condition lines of the cells. The staff groups read the month's own
+// version of the record (tHonap, the month's staff table), as the month's
+// other papers do, not the record as it stands.
+const char* const kTeljes = "tHonap.DG_NAPIKOTORA >= 8";
+const char* const kReszes = "tHonap.DG_NAPIKOTORA < 8";
 const char* const kFizikai =
-    "(tDolg.DG_FEOR Like '5___' Or tDolg.DG_FEOR Like '6___' Or tDolg.DG_FEOR Like '7___' Or "
-    "tDolg.DG_FEOR Like '8___' Or tDolg.DG_FEOR Like '9___')";
+    "(tHonap.DG_FEOR Like '5___' Or tHonap.DG_FEOR Like '6___' Or tHonap.DG_FEOR Like '7___' Or "
+    "tHonap.DG_FEOR Like '8___' Or tHonap.DG_FEOR Like '9___')";
 const char* const kSzellemi =
-    "(tDolg.DG_FEOR Like '1___' Or tDolg.DG_FEOR Like '2___' Or tDolg.DG_FEOR Like '3___' Or "
-    "tDolg.DG_FEOR Like '4___')";
-const char* const kHatvanAlatt = "tDolg.DG_HETIKOTORA * 4 < 60";
-const char* const kHatvanFelett = "tDolg.DG_HETIKOTORA * 4 >= 60";
-const char* const kKulfoldi = "UPPER(tDolg.DG_ALLAMP) <> 'HUN'";
+    "(tHonap.DG_FEOR Like '1___' Or tHonap.DG_FEOR Like '2___' Or tHonap.DG_FEOR Like '3___' Or "
+    "tHonap.DG_FEOR Like '4___')";
+const char* const kHatvanAlatt = "tHonap.DG_HETIKOTORA * 4 < 60";
+const char* const kHatvanFelett = "tHonap.DG_HETIKOTORA * 4 >= 60";
+const char* const kKulfoldi = "UPPER(tHonap.DG_ALLAMP) <> 'HUN'";
 const char* const kKereset = "tJogc.JC_KERESET = 'I'";
 const char* const kEgyeb = "(tJogc.JC_KOD = '160' Or tJogc.JC_KOD = '161')";
 const char* const kPremium = "(tJogc.JC_KOD = '120' Or tJogc.JC_KOD = '121')";
@@ -76,15 +79,44 @@ std::string CsakEgyszerusitettek() {
            CsakEgyszerusitettTetelek("tEgyszSor.SF_DGTORZSSZAM", ":statHonap") + ")";
 }
 
-// The employees in employment on a day of the month (:tol to :ig) with a
-// row of it, but the casual workers.
+// The employees in employment on a day of the month (:tol to :ig).
 void KozosSzuro(ListSql& sql, int honap) {
     sql.Condition("tDolg.DG_BELEPDAT <= :ig");
     sql.Condition("((tDolg.DG_KILEPDAT Is Null) Or (tDolg.DG_KILEPDAT >= :tol))");
     const auto [tol, ig] = StatIdoszak(std::stoi(FeldolgozasiEv), honap);
     sql.Bind("tol", tol, db::FieldType::Date);
     sql.Bind("ig", ig, db::FieldType::Date);
-    sql.Bind("statHonap", static_cast<long long>(honap), db::FieldType::Integer);
+}
+
+// A row that pays something: a benefit (category "1" or "2") with an amount.
+const char* const kKifizetes = "(tSzamf.SF_OSSZEG <> 0 And tJogc.JC_TIPUS In ('1', '2'))";
+// CSED, GYED and GYES: a month paid these alone is one without work.
+const char* const kGyermekEllatasok = "('230', '205', '210')";
+
+// Why an employee with rows in the month is in no staff row, or in fewer
+// than his hours give: the closing message's paragraphs, in this order.
+enum Ok { FeorHianyzik, JogiallHibas, Alkalmi, Megbizasi, CsakGyermekEllatas };
+
+std::vector<Kimaradas> Okok() {
+    const QString kezzel = QStringLiteral(" (az 1.6. és az 1.7. sor kézzel kitölthető)");
+    return {
+        {QString::fromStdString("%1 dolgozó nem szerepel az 1.1-1.4. és a 2.1-2.2. sorokban, mert " +
+                                DolgozoMezoje("DG_FEOR", true) + " üres, vagy nem 1-9 számjeggyel kezdődik:"),
+         {}},
+        {QString::fromStdString("%1 dolgozó egyik sorban sem szerepel, mert " +
+                                DolgozoMezoje("DG_JOGIALL", true) + " üres vagy érvénytelen:"),
+         {}},
+        {QStringLiteral("%1 dolgozó egyik sorban sem szerepel, mert a hónapban csak egyszerűsített "
+                        "foglalkoztatása (281A, 281B) volt:"),
+         {}},
+        {QStringLiteral("%1 dolgozó egyik sorban sem szerepel, mert nem állományi létszám: megbízási "
+                        "jogviszony") +
+             kezzel + ":",
+         {}},
+        {QStringLiteral("%1 dolgozó egyik sorban sem szerepel, mert nem állományi létszám: CSED/GYED/GYES, "
+                        "munkavégzés nélkül") +
+             kezzel + ":",
+         {}}};
 }
 
 }  // namespace
@@ -113,12 +145,86 @@ WorkTable StatTabla(std::optional<std::string> suffix) {
     return {"List_Stat", f, "", std::move(suffix)};
 }
 
+WorkTable StatAllomanyTabla(std::optional<std::string> suffix) {
+    return {"List_StatAllomany",
+            {{"DG_TORZSSZAM", db::FieldType::String, 11},
+             {"DG_NAPIKOTORA", db::FieldType::Float},
+             {"DG_HETIKOTORA", db::FieldType::Float},
+             {"DG_FEOR", db::FieldType::String, 4},
+             {"DG_ALLAMP", db::FieldType::String, 3}},
+            "DG_TORZSSZAM",
+            std::move(suffix)};
+}
+
+StatAllomany StatAllomanyGyujtes(int honap, const QString& mhTol, const QString& mhIg) {
+    // Each employee of the common filter, with how many of his month's rows
+    // pay what.
+    const auto sorai = [](const std::string& feltetel, const char* nev) {
+        return "Sum(Case When " + std::string(kKifizetes) + " And " + feltetel + " Then 1 Else 0 End) As " +
+               nev;
+    };
+    ListSql sql;
+    sql.Line(
+        "Select tDolg.DG_TORZSSZAM, Max(tDolg.DG_JOGIALL) As JOGIALL, Max(Case When tDolg.DG_TORZSSZAM In " +
+        CsakEgyszerusitettek() + " Then 1 Else 0 End) As ALKALMI, " +
+        sorai("tSzamf.SF_JCKOD = '130'", "MEGBIZAS") + ", " + sorai(kKereset, "KERESET") + ", " +
+        sorai(std::string("tSzamf.SF_JCKOD In ") + kGyermekEllatasok, "GYERMEK") + ", " +
+        sorai(std::string("tSzamf.SF_JCKOD Not In ") + kGyermekEllatasok, "MAS") + " From " +
+        ListSql::Table(*DM1->TableSzamfejt) + " tSzamf Inner Join " + ListSql::Table(*DM1->TableJogcim) +
+        " tJogc On tSzamf.SF_JCKOD=tJogc.JC_KOD Inner Join " + ListSql::Table(*DM1->TableDolgozo) +
+        " tDolg On tSzamf.SF_DGTORZSSZAM=tDolg.DG_TORZSSZAM");
+    sql.Equal("tSzamf.SF_HONAP", honap);
+    sql.Range("tDolg.DG_MHKOD", mhTol, mhIg);
+    KozosSzuro(sql, honap);
+    sql.Bind("statHonap", static_cast<long long>(honap), db::FieldType::Integer);
+    sql.Line("Group By tDolg.DG_TORZSSZAM Order By tDolg.DG_TORZSSZAM");
+    db::Query q;
+    q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
+    sql.Apply(q);
+    q.Open();
+
+    // The staff's record as the version valid in the month holds it: the
+    // history is read only for a record that begins after the month's start.
+    const HonapDolgozoja valtozatok;
+    db::Table dolgozo;
+    dolgozo.DatabaseName = DM1->TableDolgozo->DatabaseName;
+    dolgozo.TableName = DM1->TableDolgozo->TableName;
+    dolgozo.ReadOnly = true;
+    dolgozo.Open();
+
+    StatAllomany a;
+    a.okok = Okok();
+    for (; !q.Eof(); q.Next()) {
+        const std::string t = q.FieldByName("DG_TORZSSZAM").AsString();
+        const std::string jogiall = q.FieldByName("JOGIALL").AsString();
+        const auto van = [&q](const char* mezo) { return q.FieldByName(mezo).AsInteger() > 0; };
+        if (jogiall != "N") {
+            if (jogiall != "I") a.okok[JogiallHibas].Dolgozo(t);
+        } else if (van("ALKALMI")) {
+            a.okok[Alkalmi].Dolgozo(t);
+        } else if (van("MEGBIZAS") && !van("KERESET")) {
+            a.okok[Megbizasi].Dolgozo(t);
+        } else if (van("GYERMEK") && !van("MAS")) {
+            a.okok[CsakGyermekEllatas].Dolgozo(t);
+        } else if (dolgozo.Locate("DG_TORZSSZAM", db::Variant(t))) {
+            const payroll::FieldValues v = valtozatok.Honapja(dolgozo, honap);
+            const std::string feor = v.Text("DG_FEOR");
+            if (!(feor.size() == 4 && feor[0] >= '1' && feor[0] <= '9')) a.okok[FeorHianyzik].Dolgozo(t);
+            a.allomany.push_back({db::Variant(t), db::Variant(v.Num("DG_NAPIKOTORA")),
+                                  db::Variant(v.Num("DG_HETIKOTORA")), db::Variant(feor),
+                                  db::Variant(v.Text("DG_ALLAMP"))});
+        }
+    }
+    q.Close();
+    return a;
+}
+
 TList_StatForm::TList_StatForm(QWidget* parent)
     : ListForm(StatDecl(), parent), List_StatQRForm(std::make_unique<TList_StatQRForm>()) {}
 
 TList_StatForm::~TList_StatForm() = default;
 
-bool TList_StatForm::StatTablaLetrehoz() { return StatTabla().Create(); }
+bool TList_StatForm::StatTablaLetrehoz() { return StatTabla().Create() && StatAllomanyTabla().Create(); }
 
 double TList_StatForm::Eredmeny(const ListSql& sql) {
     db::Query q;
@@ -144,16 +250,22 @@ double TList_StatForm::StatLekerdez(const ListSql& sql) {
 }
 
 bool TList_StatForm::StatFeltolt() {
-    const auto sor = [this] {
+    std::vector<Kimaradas> okok;
+    const auto sor = [this, &okok] {
         ProgressBar1->setMaximum(100);
         ProgressBar1->setValue(0);
         const int honap = Month("CurrencyEdit1");
+        StatAllomany allomany = StatAllomanyGyujtes(honap, Text("MaskEdit1"), Text("MaskEdit2"));
+        StatAllomanyTabla().Write(allomany.allomany);
+        okok = std::move(allomany.okok);
         const std::string szamfejt = ListSql::Table(*DM1->TableSzamfejt);
         const std::string jogcim = ListSql::Table(*DM1->TableJogcim);
         const std::string dolgozo = ListSql::Table(*DM1->TableDolgozo);
+        const std::string honapAllomany = db::SqlName(StatAllomanyTabla().TableName());
 
         // A base, the common filter (employees in employment on a day of
-        // the month), then the cell's own lines.
+        // the month), then the cell's own lines; only the month's staff
+        // (tHonap) is in a cell.
         auto cella = [&](Alap alap, const std::vector<const char*>& sorok) {
             ListSql sql;
             const char* mit = alap == Alap::Letszam  ? "COUNT(Distinct tDolg.DG_TORZSSZAM)"
@@ -161,13 +273,13 @@ bool TList_StatForm::StatFeltolt() {
                                                      : "SUM(tSzamf.SF_ORA)";
             sql.Line(std::string("Select ") + mit + " AS EREDMENY From " + szamfejt + " tSzamf Inner Join " +
                      jogcim + " tJogc On tSzamf.SF_JCKOD=tJogc.JC_KOD Inner Join " + dolgozo +
-                     " tDolg On tSzamf.SF_DGTORZSSZAM=tDolg.DG_TORZSSZAM");
+                     " tDolg On tSzamf.SF_DGTORZSSZAM=tDolg.DG_TORZSSZAM Inner Join " + honapAllomany +
+                     " tHonap On tHonap.DG_TORZSSZAM=tDolg.DG_TORZSSZAM");
             if (alap == Alap::Ora) sql.Condition(kMunkaora);
             sql.Equal("tSzamf.SF_HONAP", honap);
             sql.Range("tDolg.DG_MHKOD", Text("MaskEdit1"), Text("MaskEdit2"));
             sql.Condition("tDolg.DG_JOGIALL = 'N'");
             KozosSzuro(sql, honap);
-            sql.Condition("tDolg.DG_TORZSSZAM Not In " + CsakEgyszerusitettek());
             for (const char* s : sorok) sql.Condition(s);
             return StatLekerdez(sql);
         };
@@ -220,52 +332,8 @@ bool TList_StatForm::StatFeltolt() {
     };
     if (!WriteWorkTable(StatTabla(), sor, QStringLiteral("HIBA történt az adatok felgyűjtésekor! ")))
         return false;
-    KimaradtakJelzese();
-    return true;
-}
-
-void TList_StatForm::KimaradtakJelzese() {
-    // The employees of the common filter but the staff flag and the casual work.
-    ListSql sql;
-    sql.Line(
-        "Select Distinct tDolg.DG_TORZSSZAM, tDolg.DG_FEOR, tDolg.DG_JOGIALL, Case When tDolg.DG_TORZSSZAM "
-        "In " +
-        CsakEgyszerusitettek() + " Then 1 Else 0 End As EGYSZERUSITETT From " +
-        ListSql::Table(*DM1->TableSzamfejt) + " tSzamf Inner Join " + ListSql::Table(*DM1->TableJogcim) +
-        " tJogc On tSzamf.SF_JCKOD=tJogc.JC_KOD Inner Join " + ListSql::Table(*DM1->TableDolgozo) +
-        " tDolg On tSzamf.SF_DGTORZSSZAM=tDolg.DG_TORZSSZAM");
-    sql.Equal("tSzamf.SF_HONAP", Month("CurrencyEdit1"));
-    sql.Range("tDolg.DG_MHKOD", Text("MaskEdit1"), Text("MaskEdit2"));
-    KozosSzuro(sql, Month("CurrencyEdit1"));
-    sql.Line("Order By tDolg.DG_TORZSSZAM");
-    db::Query q;
-    q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
-    sql.Apply(q);
-    q.Open();
-    std::vector<Kimaradas> okok = {
-        {QString::fromStdString("%1 dolgozó nem szerepel az 1.1-1.4. és a 2.1-2.2. sorokban, mert " +
-                                DolgozoMezoje("DG_FEOR", true) + " üres, vagy nem 1-9 számjeggyel kezdődik:"),
-         {}},
-        {QString::fromStdString("%1 dolgozó egyik sorban sem szerepel, mert " +
-                                DolgozoMezoje("DG_JOGIALL", true) + " üres vagy érvénytelen:"),
-         {}},
-        {QStringLiteral("%1 dolgozó egyik sorban sem szerepel, mert a hónapban csak egyszerűsített "
-                        "foglalkoztatása (281A, 281B) volt:"),
-         {}}};
-    for (; !q.Eof(); q.Next()) {
-        const std::string jogiall = q.FieldByName("DG_JOGIALL").AsString();
-        const std::string feor = q.FieldByName("DG_FEOR").AsString();
-        const std::string t = q.FieldByName("DG_TORZSSZAM").AsString();
-        const bool alkalmi = q.FieldByName("EGYSZERUSITETT").AsInteger() != 0;
-        if (jogiall != "N" && jogiall != "I")
-            okok[1].Dolgozo(t);
-        else if (jogiall == "N" && alkalmi)
-            okok[2].Dolgozo(t);
-        else if (jogiall == "N" && !(feor.size() == 4 && feor[0] >= '1' && feor[0] <= '9'))
-            okok[0].Dolgozo(t);
-    }
-    q.Close();
     KimaradasJelzes(QStringLiteral("Üzenet"), QStringLiteral("A lista nem teljes!"), okok);
+    return true;
 }
 
 void TList_StatForm::BitBtn1Click() {

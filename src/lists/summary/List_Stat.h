@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Kimaradasok.h"
 #include "core/ListaKeret.h"
 
 class TList_StatQRForm;
@@ -18,6 +19,22 @@ std::pair<double, double> StatIdoszak(int year, int month);
 // The work table's cells in order: "S11A" .. "S27A".
 const std::vector<std::string>& StatMezok();
 WorkTable StatTabla(std::optional<std::string> suffix = std::nullopt);
+
+// The month's staff, the employees the staff rows count, one row each with
+// the fields that place him in a group as the version of his record valid in
+// the month holds them; the cells join it.
+WorkTable StatAllomanyTabla(std::optional<std::string> suffix = std::nullopt);
+struct StatAllomany {
+    std::vector<db::Record> allomany;  // rows of StatAllomanyTabla
+    // Those with rows in the month whom the staff rows leave out, or whose
+    // record leaves them out of some, by reason.
+    std::vector<Kimaradas> okok;
+};
+// The employees of workplaces `mhTol`..`mhIg` in employment on a day of
+// month `honap` and paid in it. Not staff: a legal status other than "N", a
+// month of simplified employment alone, a commission fee ("130") without
+// earnings, a month of CSED, GYED or GYES ("230", "205", "210") alone.
+StatAllomany StatAllomanyGyujtes(int honap, const QString& mhTol, const QString& mhIg);
 
 class TList_StatForm : public ListForm {
     Q_OBJECT
@@ -31,9 +48,6 @@ public:
     bool StatFeltolt();
     // One cell's statement; 0 after its error dialog.
     double StatLekerdez(const ListSql& sql);
-    // Names, in a warning, the month's paid employees whom the staff rows
-    // leave out for a field missing from their record.
-    void KimaradtakJelzese();
 
 protected:
     void BitBtn1Click() override;

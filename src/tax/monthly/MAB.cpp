@@ -23,6 +23,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtString.h"
 #include "tax/monthly/MABDolgozo.h"
+#include "tax/monthly/MABEVNev.h"
 #include "tax/monthly/MABLapszamitas.h"
 #include "tax/monthly/MABTablak.h"
 
@@ -492,7 +493,7 @@ void TMABForm::RekordFeltoltFej() {
         set("CEGADOSZAM", c.FieldByName("CG_ADOSZAM").AsString());
         set("CEGADOAZ", evAdoaz);
         if (!evAdoaz.empty()) {
-            const NameParts n = SplitName(nev);
+            const NameParts n = EVTulajdonosNeve();
             set("CEGCSALADINEV", n.family);
             set("CEGUTONEV", n.given);
             set("CEGNEV", "");

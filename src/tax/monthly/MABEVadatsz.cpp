@@ -27,6 +27,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/QtString.h"
+#include "tax/monthly/MABEVNev.h"
 #include "tax/monthly/MABOsszesit.h"
 
 namespace {
@@ -418,14 +419,7 @@ void TMABEVadatszForm::HonapBetoltes() {
         // The owner as the 1908M run tells him apart (EVTulajdonos), so that
         // he is declared on this return whenever that one leaves him out.
         db::Query q;
-        q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
-        q.SetSQL(
-            "SELECT DG_TORZSSZAM, DG_NEV FROM " + db::SqlName(DM1->TableDolgozo->TableName) + " INNER JOIN " +
-            db::SqlName(DM1->TableSzamfejt->TableName) +
-            " ON SF_DGTORZSSZAM = DG_TORZSSZAM WHERE TRIM(DG_ADOAZ, ' ' || char(9) || char(13) || char(10))"
-            " = :adoaz ORDER BY DG_TORZSSZAM");
-        q.ParamByName("adoaz").SetAsString(adoaz);
-        q.Open();
+        EVTulajdonosRekordjai(q, adoaz, true);
         if (q.Eof()) {
             ListBox1->addItem(QStringLiteral("Nem található egyéni vállalkozó a számfejtésben."));
         } else {

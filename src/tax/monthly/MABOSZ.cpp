@@ -15,6 +15,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtString.h"
+#include "tax/monthly/MABEVNev.h"
 #include "tax/monthly/MABTablak.h"
 
 namespace {
@@ -322,7 +323,7 @@ void TMABOSZForm::RekordFeltolt() {
     const auto cg = [&c](const char* field) { return c.FieldByName(field).AsString(); };
     set("CEGNEV", cg("CG_NEV"));
     if (!cg("CG_EVADOAZ").empty()) {
-        const NameParts n = SplitName(cg("CG_NEV"));
+        const NameParts n = EVTulajdonosNeve();
         set("MAGNEV", n.family);
         set("MAGUTONEV", n.given);
         set("CEGNEV", "");

@@ -22,6 +22,7 @@
 #include "platform/os/Text.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtString.h"
+#include "tax/monthly/MABEVNev.h"
 #include "tax/monthly/MABLapok.h"
 #include "tax/monthly/MABLapszamitas.h"
 
@@ -197,7 +198,7 @@ void Fejlec(db::Table& osz, const MABOSZKellekek& k, int bevszam, int nyugbevsza
         const auto ceg = [&cegek](const char* f) { return cegek.FieldByName(f).AsString(); };
         const bool egyeni = !cegek.FieldByName("CG_EVADOAZ").IsNull();
         if (egyeni) {
-            const NameParts nev = SplitName(ceg("CG_NEV"));
+            const NameParts nev = EVTulajdonosNeve();
             osz.FieldByName("MAGNEV").SetAsString(nev.family);
             osz.FieldByName("MAGUTONEV").SetAsString(nev.given);
         } else {

@@ -26,6 +26,7 @@
 #include "platform/os/DayNumber.h"
 #include "platform/os/Text.h"
 #include "tax/monthly/MABDolgozo.h"
+#include "tax/monthly/MABEVNev.h"
 #include "tax/monthly/MABIgazolasok.h"
 #include "tax/monthly/MABLapok.h"
 #include "tax/monthly/MABSzamfejtes.h"
@@ -125,6 +126,7 @@ private:
     }
     // Finds the group's header by its whole key, or makes it with its first pages.
     void Fejlec(const std::string& torzsszam, int honap);
+    std::optional<NameParts> evNev_;  // a sole trader's name, found once a run
     // The checks of the current employee's contribution boxes against what
     // the month shows of his insurance: they only warn.
     void Biztositas(const std::string& torzsszam);
@@ -432,9 +434,9 @@ void Futas::Fejlec(const std::string& torzsszam, int honap) {
         set("CEGADOSZAM", cegek.FieldByName("CG_ADOSZAM").AsString());
         set("CEGADOAZ", cegek.FieldByName("CG_EVADOAZ").AsString());
         if (!cegek.FieldByName("CG_EVADOAZ").IsNull()) {
-            const NameParts nev = SplitName(cegNev);
-            set("CEGCSALADINEV", nev.family);
-            set("CEGUTONEV", nev.given);
+            if (!evNev_) evNev_ = EVTulajdonosNeve();
+            set("CEGCSALADINEV", evNev_->family);
+            set("CEGUTONEV", evNev_->given);
             set("CEGNEV", "");
         }
     }

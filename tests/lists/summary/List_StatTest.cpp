@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <map>
 #include <stdexcept>
+#include <tuple>
 
 #include "controls/NumEdits.h"
 #include "core/StartValues.h"
@@ -18,6 +19,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/DayNumber.h"
 #include "platform/report/PageText.h"
+#include "support/EmployeeVersion.h"
 #include "support/Golden.h"
 #include "support/ListFixture.h"
 
@@ -310,6 +312,111 @@ TEST_F(ListStatTest, ACasualWorkersMonthOfSimplifiedEmploymentAloneIsInNoStaffRo
         EXPECT_EQ(cells[0].at("S15A"), c.s15a);
         EXPECT_EQ(cells[0].at("S18A"), c.s18a);
         EXPECT_EQ(cells[0].at("S111A"), c.s111a);
+    }
+}
+
+// Only the month's staff is in a staff row: a commission fee without
+// earnings, and a month of CSED, GYED or GYES alone, are no staff headcount,
+// and the closing message names them (rows 1.6 and 1.7 are the user's to
+// fill); a month of sick pay alone, or a child-care benefit beside a wage,
+// counts as before. Each one is placed by the version of his record valid in
+// the month, not by the record as it stands.
+TEST_F(ListStatTest, OnlyTheMonthsStaffIsInAStaffRowPlacedByTheMonthsRecord) {
+    AddRows("Jogcim_001", {"JC_KOD", "JC_NEV", "JC_TIPUS", "JC_KERESET"},
+            {{"100", "Alapbér", "1", "I"},
+             {"130", "Megbízási díj", "1", "N"},
+             {"200", "Táppénz", "2", "N"},
+             {"205", "GYED", "2", "N"},
+             {"210", "GYES", "2", "N"},
+             {"230", "CSED", "2", "N"},
+             {"300", "Nyugdíjjárulék", "9", "N"},
+             {"750", "Kifizetendő", "0", "N"}});
+    // clang-format off
+    AddRows("Dolgozo_001",
+            {"DG_TORZSSZAM", "DG_NEV",        "DG_MHKOD", "DG_JOGIALL", "DG_BELEPDAT", "DG_NAPIKOTORA", "DG_HETIKOTORA", "DG_FEOR", "DG_ALLAMP"},
+            {{"00000000051", "Teljes Ede",     "000001",   "N",          "2018.01.01",  8.0,             40.0,            "7111",    "HUN"},
+             {"00000000052", "Teljes Feri",    "000001",   "N",          "2018.01.01",  8.0,             40.0,            "7111",    "HUN"},
+             {"00000000053", "Szellemi Gizi",  "000001",   "N",          "2018.01.01",  8.0,             40.0,            "2511",    "HUN"},
+             {"00000000054", "Táppénzes Hugó", "000001",   "N",          "2018.01.01",  8.0,             40.0,            "7111",    "HUN"},
+             {"00000000055", "Kovács Ödön",    "000001",   "N",          "2018.01.01",  8.0,             40.0,            "2511",    "HUN"},
+             {"00000000056", "Dolgozó Anya",   "000001",   "N",          "2018.01.01",  4.0,             20.0,            "9112",    "HUN"},
+             {"00000000057", "Molnár Béla",    "000001",   "N",          "2018.01.01",  8.0,             40.0,            "2511",    "HUN"},
+             {"00000000058", "Horváth Anna",   "000001",   "N",          "2018.01.01",  8.0,             40.0,            "2511",    "HUN"}});
+    // clang-format on
+    // From September Kovács works 4 hours, from November Horváth beside GYED.
+    testsupport::FileVersion("00000000055", Day(2019, 9, 1),
+                             {{"DG_NAPIKOTORA", 4.0}, {"DG_HETIKOTORA", 20.0}});
+    testsupport::FileVersion("00000000058", Day(2019, 11, 1),
+                             {{"DG_NAPIKOTORA", 4.0}, {"DG_HETIKOTORA", 20.0}});
+    testsupport::RowTable rows;
+    for (const char* id : {"00000000051", "00000000052", "00000000053", "00000000055"})
+        rows.push_back({id, 5, "2019.06.05", "100", 300000.0});
+    // clang-format off
+    for (const auto& [id, month, code, amount] : std::vector<std::tuple<const char*, int, const char*, double>>{
+             {"00000000054", 5, "200", 90000},   // sick pay alone
+             {"00000000056", 5, "230", 150000},  // CSED beside her wage
+             {"00000000056", 5, "100", 100000},
+             {"00000000057", 5, "130", 120000},  // a commission fee alone
+             {"00000000057", 5, "300", 12000},
+             {"00000000057", 5, "750", 108000},
+             {"00000000058", 5, "230", 250000},  // CSED alone, with its deduction
+             {"00000000058", 5, "300", 25000},
+             {"00000000058", 5, "750", 225000},
+             {"00000000057", 6, "130", 120000},  // a commission fee beside a wage
+             {"00000000057", 6, "100", 50000},
+             {"00000000058", 6, "210", 30000},   // GYES alone
+             {"00000000058", 11, "205", 200000}, // GYED beside her 4 hours
+             {"00000000058", 11, "100", 150000}})
+        rows.push_back({id, month, "2019.06.05", code, amount});
+    // clang-format on
+    Payroll({"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG"}, rows);
+
+    const std::string kezzel = " (az 1.6. és az 1.7. sor kézzel kitölthető):\n";
+    const std::string megbizasi =
+        "1 dolgozó egyik sorban sem szerepel, mert nem állományi létszám: megbízási "
+        "jogviszony" +
+        kezzel + "00000000057 Molnár Béla";
+    const std::string gyermek =
+        "1 dolgozó egyik sorban sem szerepel, mert nem állományi létszám: CSED/GYED/GYES, "
+        "munkavégzés nélkül" +
+        kezzel + "00000000058 Horváth Anna";
+    struct Case {
+        int month;
+        std::map<std::string, double> cells;  // the rest of rows 1.1-1.11 are 0
+        std::string named;                    // empty: no warning
+        const char* why;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {5, {{"S11A", 3}, {"S11B", 600}, {"S12A", 2}, {"S12B", 600}, {"S13A", 1}, {"S13B", 100},
+             {"S18A", 6}, {"S18B", 1300}, {"S111A", 12}, {"S111B", 2600}},
+         "A lista nem teljes!\n\n" + megbizasi + "\n\n" + gyermek,
+         "Kovács at 8 hours in May is full time; Molnár and Horváth are no staff"},
+        {6, {{"S12A", 1}, {"S12B", 50}, {"S18A", 1}, {"S18B", 50}, {"S111A", 2}, {"S111B", 100}},
+         "A lista nem teljes!\n\n" + gyermek,
+         "Molnár with a wage is staff; Horváth on GYES alone is not"},
+        {11, {{"S14A", 1}, {"S14B", 150}, {"S18A", 1}, {"S18B", 150}, {"S111A", 2}, {"S111B", 300}},
+         "", "Horváth works 4 hours beside GYED: part time by her November record"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TList_StatForm form;
+        Show(form);
+        form.MonthEdit("CurrencyEdit1")->SetValue(c.month);
+        const size_t shown = dialogs.Shown().size();
+        if (!c.named.empty()) dialogs.Answer(ui::Ok);
+        Run(form);
+        std::vector<std::string> told;
+        for (size_t i = shown; i < dialogs.Shown().size(); ++i)
+            if (dialogs.Shown()[i].icon == ui::Icon::Warning) told.push_back(dialogs.Text(i));
+        EXPECT_EQ(told, c.named.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.named});
+        const auto cells = Cells();
+        ASSERT_EQ(cells.size(), 1u);
+        for (const std::string& m : StatMezok()) {
+            if (m[1] != '1') continue;  // section 2: hours, none typed
+            EXPECT_EQ(cells[0].at(m), c.cells.count(m) ? c.cells.at(m) : 0) << m;
+        }
     }
 }
 

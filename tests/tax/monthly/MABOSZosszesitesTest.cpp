@@ -114,6 +114,34 @@ TEST_F(SummaryTest, WithoutDeclarationsNothingIsSummedAndAnOldSummaryGoes) {
     EXPECT_EQ(Run(3), MABOSZEredmeny::NincsAdat);
 }
 
+// A sole trader's 1908A names the person: his own employee record's name,
+// else the business name without its legal form; a company keeps its name.
+TEST_F(SummaryTest, ASoleTradersNameIsThePersonsOwn) {
+    Marcius("00000000001", "8000000001");
+    struct Case {
+        const char* cegNev;
+        V evAdoaz;
+        const char* magNev;
+        const char* magUtonev;
+        const char* cegNevMezo;
+    };
+    const Case cases[] = {
+        {"Nagy Bela egyeni vallalkozo", "8999999999", "Nagy", "Bela", ""},
+        {"Nagy Béla asztalos e.v.", "8000000002", "Nagy", "Béla", ""},  // employee 2's record
+        {"Kovács & Fia Kft.", V(), "", "", "Kovács & Fia Kft."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cegNev);
+        testsupport::AddRows("Cegek", {"CG_KOD", "CG_NEV", "CG_EVADOAZ"}, {{"001", c.cegNev, c.evAdoaz}});
+        DM1->TableCegek->Close();
+        DM1->TableCegek->Open();
+        ASSERT_EQ(Run(), MABOSZEredmeny::Kesz);
+        EXPECT_EQ(Osz("MABOSZ", "MAGNEV"), c.magNev);
+        EXPECT_EQ(Osz("MABOSZ", "MAGUTONEV"), c.magUtonev);
+        EXPECT_EQ(Osz("MABOSZ", "CEGNEV"), c.cegNevMezo);
+    }
+}
+
 TEST_F(SummaryTest, TheHeaderAndTheCellsOfTheMonth) {
     // Employee 1 has two periods under one tax id, the first without its start.
     Fej("00000000001", "8000000001", V(), Nap(3, 15));

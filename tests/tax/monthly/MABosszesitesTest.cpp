@@ -126,6 +126,40 @@ TEST_F(RunTest, HeadersFromTheEmployeesAndTheCompany) {
                                        "S526C=2019.03.06 S542B=N"});
 }
 
+// A sole trader is declared by his family and given name: those of his own
+// employee record (the company's sole-trader tax id), else the business name
+// without its legal form; each of the month's headers says it.
+TEST_F(RunTest, ASoleTradersNameIsThePersonsOwn) {
+    // The owner's record, without payroll rows of the month.
+    Employees({{"00000000004", "Szabó Péter", "8111111111"}});
+    Open();
+    struct Case {
+        const char* cegNev;
+        const char* evAdoaz;
+        const char* csaladi;
+        const char* uto;
+    };
+    const Case cases[] = {
+        {"Nagy Bela egyeni vallalkozo", "8999999999", "Nagy", "Bela"},
+        {"Kovácsné Tóth Éva e.v.", "8999999999", "Kovácsné", "Tóth Éva"},
+        {"Szabó Péter asztalos e.v.", "8111111111", "Szabó", "Péter"},  // his record's name
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cegNev);
+        testsupport::AddRows("Cegek", {"CG_KOD", "CG_NEV", "CG_EVADOAZ"}, {{"001", c.cegNev, c.evAdoaz}});
+        DM1->TableCegek->Close();
+        DM1->TableCegek->Open();
+        Run();
+        db::Table& mab00 = *DM1->TableMAB00;
+        ASSERT_EQ(mab00.RecordCount(), 2);
+        for (mab00.First(); !mab00.Eof(); mab00.Next()) {
+            EXPECT_EQ(mab00.FieldByName("CEGCSALADINEV").AsString(), c.csaladi);
+            EXPECT_EQ(mab00.FieldByName("CEGUTONEV").AsString(), c.uto);
+            EXPECT_EQ(mab00.FieldByName("CEGNEV").AsString(), "");
+        }
+    }
+}
+
 TEST_F(RunTest, ARepeatedRunGivesTheSameTablesAndAFailedOneLeavesThemAsTheyWere) {
     Open();
     Run();
