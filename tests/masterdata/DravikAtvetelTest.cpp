@@ -986,4 +986,33 @@ TEST_F(DravikTest, AKeyWithoutItsRowAndALeaverAreNamed) {
     EXPECT_EQ(Rows("Hozzatartozo_001"), 3);
 }
 
+// A file whose header marks code page 1250 is read in it, the others in
+// 852: the company's parameters and the dependants' names keep their accents.
+TEST_F(DravikTest, TextsAreReadInTheCodePageTheHeaderMarks) {
+    const auto mark1250 = [](const std::string& path) {
+        std::string bytes = testsupport::ReadBytes(path);
+        bytes[29] = '\xc8';
+        testsupport::WriteBytes(path, bytes);
+    };
+    WriteDbf(folder + "/12/kparam.dbf", {{"CEG1", 'C', 40}},
+             {{"\xd5szi \xc1"
+               "csok Kft"}});
+    mark1250(folder + "/12/kparam.dbf");
+    WriteDbf(folder + "/12/HOZZA.DBF", {{"TORZS", 'C', 5}, {"NEV", 'C', 20}, {"SZULDAT", 'D', 8}},
+             {{"1",
+               "\xd5szi \xc1"
+               "bel",
+               "20100101"}});
+    mark1250(folder + "/12/HOZZA.DBF");
+    auto form = Open();
+    EXPECT_EQ(TakeOver(*form, {ui::Yes, ui::Ok}).back(), kSikeres);
+    EXPECT_EQ(dm->TableCegek->FieldByName("CG_NEV").AsString(), "Őszi Ácsok Kft");
+    db::Table h;
+    h.DatabaseName = AktualisAlias;
+    h.TableName = "Hozzatartozo_001";
+    h.Open();
+    EXPECT_EQ(h.FieldByName("HT_NEV").AsString(), "Őszi Ábel");
+    EXPECT_EQ(Rows("Dolgozo_001"), 4);  // the employees' file, unmarked, as before
+}
+
 }  // namespace
