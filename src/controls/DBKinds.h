@@ -2,6 +2,10 @@
 // form's data source, their edit mask, width and caption from the field.
 #pragma once
 
+#include <set>
+#include <span>
+#include <string>
+
 #include "platform/ui/ControlTable.h"
 
 QWidget* MakeDBText(const ui::ControlDecl& row, const ui::KindContext& context);
@@ -27,6 +31,12 @@ inline constexpr ui::ControlKind UnboundDBDateEdit{"UnboundDBDateEdit", &MakeDBD
 // A TDBCheckBox of an "I"/"N" field showing the field's caption as its text
 // (bold when required); OnClick, OnExit, OnKeyDown, OnKeyPress.
 inline constexpr ui::ControlKind DBCheckBox{"DBCheckBox", &MakeDBCheckBox, true};
+// Adds the fields of a page table's check boxes (hidden ones too) to `fields`.
+template <class F>
+void CheckBoxFields(std::span<const ui::ControlRow<F>> rows, std::set<std::string>& fields) {
+    for (const ui::ControlRow<F>& r : rows)
+        if (r.kind.make == DBCheckBox.make) fields.insert(r.text);
+}
 // A TDBComboBox of the fixed codes "1", "2", "3" and "0" in this order (the
 // month codes of the declarations), its caption beside it; OnChange (a code
 // chosen), OnExit, OnKeyDown, OnKeyPress.

@@ -5,6 +5,7 @@
 
 #include "core/StartValues.h"
 #include "core/TableLayouts.h"
+#include "core/helpers/ParameterCodes.h"
 #include "platform/os/Text.h"
 
 // The occupation code list as shipped (src/core/data/feor08.csv), compiled in.
@@ -623,40 +624,6 @@ const ValueSetType kValueSetTypes[] = {
 };
 // clang-format on
 
-struct Parameter {
-    const char* code;
-    const char* name;
-    const char* number;
-};
-
-// The yearly parameters in the units the calculation reads them: percent,
-// forints a month, or a plain factor. The company's payday ("30"), the union
-// fee rate ("21") and the rate of formula kind 9 ("46") are each company's
-// own and are not shipped.
-// clang-format off
-const Parameter kParameters[] = {
-    {"17",  "Nyugdíjjárulék %",                         "10"},
-    {"18",  "Nyugdíjjárulék kiegészítő része %",        "0"},
-    {"19",  "Természetbeni egészségbizt. járulék %",    "4"},
-    {"19p", "Pénzbeli egészségbizt. járulék %",         "3"},
-    {"20",  "Munkaerő-piaci járulék %",                 "1.5"},
-    {"23a", "SZHA kedvezmény \"a\" mértéke %",          "50"},
-    {"23b", "SZHA kedvezmény \"b\" mértéke %",          "100"},
-    {"23s", "Természetbeni juttatás alapszorzója",      "1.18"},
-    {"28",  "Egészségügyi szolgáltatási járulék (Ft)",  "7500"},
-    {"31",  "Súlyosan fogyatékos kedvezménye (Ft)",     "7450"},
-    {"32",  "Minimálbér (Ft)",                          "149000"},
-    {"32a", "Garantált bérminimum (Ft)",                "195000"},
-    {"33",  "Családi kedvezmény, 1 eltartott (Ft)",     "66670"},
-    {"34",  "Családi kedvezmény, 2 eltartott (Ft)",     "133330"},
-    {"35",  "Családi kedvezmény, 3+ eltartott (Ft)",    "220000"},
-    {"43",  "Januári minimálbér (Ft)",                  "149000"},
-    {"44",  "Szakképzési hozzájárulás %",               "1.5"},
-    {"45",  "Egyszerűsített vállalkozói adó %",         "37"},
-    {"58",  "Természetbeni juttatás szja %",            "15"},
-};
-// clang-format on
-
 SeedRow ValueSetRow(const std::string& type, const std::string& typeName, const std::string& code,
                     const std::string& name) {
     return {type + "/" + code,
@@ -665,9 +632,10 @@ SeedRow ValueSetRow(const std::string& type, const std::string& typeName, const 
 
 std::vector<SeedRow> BuildValueSets() {
     std::vector<SeedRow> rows;
-    for (const Parameter& p : kParameters) {
+    for (const param::Parameter& p : param::Parameters()) {
+        if (!p.shipped) continue;  // the company's own
         SeedRow row = ValueSetRow("0", "Paraméterek", p.code, p.name);
-        row.values.push_back({"EK_ERTEKNUM", p.number});
+        row.values.push_back({"EK_ERTEKNUM", p.shipped});
         rows.push_back(std::move(row));
     }
     for (const ValueSetType& t : kValueSetTypes)

@@ -4,6 +4,7 @@
 // (TorzskezDolgozo.cpp, TorzskezDolgozoHozzatartozo.cpp).
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,3 +35,7 @@ struct KodoltMezo {
 };
 // Every such field, in the order of the form's table.
 std::vector<KodoltMezo> DolgozoKodoltMezok();
+
+// The fields the employee form shows as check boxes, hidden ones too: each
+// holds "I" or "N".
+std::set<std::string> DolgozoJeloloMezok();

@@ -11,7 +11,9 @@
 #include "core/StartValues.h"
 #include "core/TableLayouts.h"
 #include "core/helpers/SegedUnit.h"
+#include "masterdata/DolgozoMezok.h"
 #include "masterdata/ElozoEviMasolas.h"
+#include "masterdata/TorzskezJogcim.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbfTable.h"
 #include "platform/db/Table.h"
@@ -31,17 +33,29 @@ std::string Szoveg(const db::Dataset& d, const char* name) {
     return f ? TrimText(f->AsString()) : std::string();
 }
 
+// A date of a year before 1900 is a two-digit year stored with the wrong
+// century ("19" typed for 2019): refused, as a text that is no date is.
+void DatumEllenoriz(double day, const std::string& where = "") {
+    if (os::DecodeDate(day).year < 1900)
+        throw std::runtime_error("Érvénytelen dátum: '" + os::DateToText(day) + "' (1900 előtti év)" + where);
+}
+
 // A source date: a date field, or a text ParseDate reads; 0 when blank. A
 // text it cannot read stops the take-over: taken as none, it would change
 // the allowance.
 double Datum(const db::Dataset& d, const char* name) {
     const db::Field* f = d.FindField(name);
     if (!f || f->IsNull()) return 0;
-    if (db::IsDateType(f->DataType())) return f->AsDateTime();
-    const std::string text = TrimText(f->AsString());
+    const std::string where = std::string(" (") + name + " mező)";
     double day = 0;
-    if (!text.empty() && !db::ParseDate(text, day))
-        throw std::runtime_error("Érvénytelen dátum: '" + text + "' (" + name + " mező)");
+    if (db::IsDateType(f->DataType())) {
+        day = f->AsDateTime();
+    } else {
+        const std::string text = TrimText(f->AsString());
+        if (text.empty()) return 0;
+        if (!db::ParseDate(text, day)) throw std::runtime_error("Érvénytelen dátum: '" + text + "'" + where);
+    }
+    DatumEllenoriz(day, where);
     return day;
 }
 
@@ -51,9 +65,9 @@ int Ev(const db::Dataset& d, const char* name) {
     return day == 0 ? 0 : os::DecodeDate(day).year;
 }
 
+// Texts in the code page the file's header marks (CP852 unless it marks 1250).
 void OpenDbf(db::DbfTable& t, const std::string& path) {
     t.FileName = path;
-    t.CodePage = db::DbfCodePage::Cp852;
     t.Open();
 }
 
@@ -213,14 +227,17 @@ void DravikSzhakAtalakit(const db::Dataset& s, db::Dataset& t, int year) {
     }
 }
 
-std::vector<std::string> DravikDolgozoUtofeldolgozas(db::Table& t, int year, double today) {
-    std::vector<std::string> szabadsagok;
+std::set<std::string> DravikDolgozoUtofeldolgozas(db::Table& t, int year, double today, ElozoEviMaradek& m) {
+    std::set<std::string> torolt;
     t.First();
     while (!t.Eof()) {
-        if (KilepettEvElott(t.FieldByName("DG_KILEPDAT"), year))
+        if (KilepettEvElott(t.FieldByName("DG_KILEPDAT"), year)) {
+            m.kilepettek.push_back(KilepettSor(t));
+            torolt.insert(t.FieldByName("DG_TORZSSZAM").AsString());
             t.Delete();
-        else
+        } else {
             t.Next();
+        }
     }
     for (t.First(); !t.Eof(); t.Next()) {
         t.Edit();
@@ -235,11 +252,11 @@ std::vector<std::string> DravikDolgozoUtofeldolgozas(db::Table& t, int year, dou
         DolgozoSzabadsag(t, year);
         // Cleared by this year's rules; a leave frame this year asks for it typed.
         if (elozo != 0 && !t.FieldByName("DG_SZABKER").IsNull())
-            szabadsagok.push_back(SzabadsagSor(t, "előző évi szabadság", elozo));
+            m.szabadsagok.push_back(SzabadsagSor(t, "előző évi szabadság", elozo));
         VallalkoziMinimalber(t);
         t.Post();
     }
-    return szabadsagok;
+    return torolt;
 }
 
 bool DravikKonvUres(db::Dataset& konDV) {
@@ -316,29 +333,67 @@ const TableLayout* CelTabla(const KonvSor& k) {
                : nullptr;
 }
 
-// The digits a number of the source field is written with into a text field
-// masked only as digits (a TAJ number, a two-digit code): those of the source
-// field, at most the mask's; 0 for any other pair of fields.
-int Szamjegyek(const db::FieldDef& from, const FieldLayout& to) {
-    if (!db::IsNumberType(from.type) || !db::IsTextType(to.type)) return 0;
-    const std::string picture = to.mask.substr(0, to.mask.find(';'));
-    if (picture.empty() || picture.find_first_not_of('9') != std::string::npos) return 0;
-    const int mask = static_cast<int>(picture.size());
-    return from.size > 0 ? std::min(mask, from.size) : mask;
+// The fields a number arrives in with leading zeros up to the field's width,
+// as these codes are always written: the TAJ numbers and the two-digit codes.
+// Every other field, the keys that link tables among them, gets the number's
+// digits as a text field gives them, so a key is equal from either.
+const std::set<std::string> kNullakkal = {
+    "DG_TAJSZ",    "HT_TAJSZ",   "DG_ALKMINADATSZ", "CG_ALKMINADATSZ", "DG_SZHAKEDVKOD", "DG_NYENYIJOGVKOD",
+    "DG_FOGLJELL", "DG_KEDVJAR", "DG_MNYPFORGKOD",  "DG_MNYPJOGVKOD",  "DG_TAJKIEGKOD"};
+
+// A field masked only as digits ("999999;1;_"): a code or a number kept as text.
+bool SzamjegyMaszk(const FieldLayout& f) {
+    const std::string picture = f.mask.substr(0, f.mask.find(';'));
+    return !picture.empty() && picture.find_first_not_of('9') == std::string::npos;
 }
 
-// A number written as the digits of such a field, with the leading zeros the
-// source field held: 12345678 of a nine-wide field is "012345678". One that
-// is not whole, is negative or does not fit the field is refused.
-std::string Szamjegyekkel(const db::Variant& v, int digits, const db::Field& to) {
-    const double d = v.ToDouble();
-    std::string text = v.ToString();
-    if (std::signbit(d) || d != std::floor(d) || static_cast<int>(text.size()) > to.Size())
-        throw std::runtime_error("a(z) " + text + " szám nem írható a(z) " + to.FieldName() +
-                                 " mezőbe (legfeljebb " + std::to_string(to.Size()) + " számjegy)");
-    if (static_cast<int>(text.size()) < digits)
-        text.insert(0, static_cast<size_t>(digits) - text.size(), '0');
-    return text;
+// The fields a form shows as check boxes, which the program reads as "I" or
+// anything else.
+const std::set<std::string>& JeloloMezok() {
+    static const std::set<std::string> fields = [] {
+        std::set<std::string> f = DolgozoJeloloMezok();
+        f.merge(JogcimJeloloMezok());
+        return f;
+    }();
+    return fields;
+}
+
+// A box's "i" or "n" typed in lower case, as meant.
+std::string Jeloles(const std::string& text, const DravikKonvMezo& m) {
+    return m.jelolo && (text == "i" || text == "n") ? os::UpperAscii(text) : text;
+}
+
+// Why a text is not what the field holds, or "": a box holds "I" or "N", a
+// field masked as digits digits only, no more than it has room for.
+std::string NemIlyen(const std::string& text, const DravikKonvMezo& m, int size) {
+    if (m.jelolo && text != "I" && text != "N") return "csak \"I\" vagy \"N\" lehet";
+    if (!m.szamjegyek) return {};
+    if (text.find_first_not_of("0123456789") != std::string::npos) return "csak számjegy lehet";
+    if (size > 0 && static_cast<int>(text.size()) > size)
+        return "legfeljebb " + std::to_string(size) + " számjegy";
+    return {};
+}
+
+// A source value as the field takes it: a number into a text field as its
+// digits, with leading zeros for the fields that keep them (12345678 into a
+// TAJ is "012345678"); a box's "i" as "I"; a date of a year before 1900
+// refused, as is a text the field does not hold.
+db::Variant Ertek(const db::Variant& v, const DravikKonvMezo& m, const db::Field& to) {
+    if (db::IsDateType(to.DataType())) {
+        const db::Variant day = to.Convert(v);
+        DatumEllenoriz(day.ToDouble());
+        return day;
+    }
+    if (!db::IsTextType(to.DataType())) return v;
+    const bool szam = v.kind() == db::Variant::Kind::Int || v.kind() == db::Variant::Kind::Float;
+    std::string text = Jeloles(v.ToString(), m);
+    if (szam && m.szamjegy > static_cast<int>(text.size()) &&
+        text.find_first_not_of("0123456789") == std::string::npos)
+        text.insert(0, static_cast<size_t>(m.szamjegy) - text.size(), '0');
+    if (const std::string why = NemIlyen(text, m, to.Size()); !why.empty())
+        throw std::runtime_error("a(z) " + (szam ? text + " szám" : "\"" + text + "\" érték") +
+                                 " nem írható a(z) " + to.FieldName() + " mezőbe (" + why + ")");
+    return db::Variant(text);
 }
 
 // "6.–43., 45." of row numbers in order: each run from its first to its last.
@@ -536,6 +591,8 @@ std::vector<DravikKonvTabla> DravikKonvTerv(db::Dataset& konDV, const std::strin
             continue;  // the grouping named it
         }
         DravikKonvMezo mezo{to->name, "", k.alapert};
+        mezo.jelolo = JeloloMezok().count(to->name) > 0;
+        mezo.szamjegyek = SzamjegyMaszk(*to);
         if (f && !k.dravMezo.empty()) {
             const db::FieldDef* from = nullptr;
             for (const db::FieldDef& d : f->mezok)
@@ -550,20 +607,27 @@ std::vector<DravikKonvTabla> DravikKonvTerv(db::Dataset& konDV, const std::strin
                 continue;
             }
             mezo.forras = from->name;
-            mezo.szamjegy = Szamjegyek(*from, *to);
+            if (db::IsNumberType(from->type) && kNullakkal.count(to->name)) mezo.szamjegy = to->size;
         }
         if (!k.alapert.empty()) {
             const db::Field field(nullptr, *to);
+            mezo.alapert = Jeloles(k.alapert, mezo);
+            std::string why;
             try {
-                field.Convert(db::Variant(k.alapert));
+                const db::Variant v = field.Convert(db::Variant(mezo.alapert));
+                if (db::IsDateType(to->type)) DatumEllenoriz(v.ToDouble());
+                if (db::IsTextType(to->type)) why = NemIlyen(mezo.alapert, mezo, 0);
             } catch (const std::exception& e) {
-                hiba(sorszam, "az alapérték nem írható a(z) " + to->name + " mezőbe (" + TipusNev(*to) +
-                                  "): " + e.what());
-                continue;
+                why = e.what();
             }
-            if (db::CutsText(field, db::Variant(k.alapert))) {
+            if (db::CutsText(field, db::Variant(mezo.alapert))) {
                 hiba(sorszam, "az alapérték (" + k.alapert + ") nem fér el a(z) " + to->name + " mezőben (" +
                                   TipusNev(*to) + ")");
+                continue;
+            }
+            if (!why.empty()) {
+                hiba(sorszam,
+                     "az alapérték nem írható a(z) " + to->name + " mezőbe (" + TipusNev(*to) + "): " + why);
                 continue;
             }
         }
@@ -575,10 +639,69 @@ std::vector<DravikKonvTabla> DravikKonvTerv(db::Dataset& konDV, const std::strin
     throw DravikKonvHiba(HibaSzoveg(hibak, sorok), fajl);
 }
 
+namespace {
+
+// A field that names a row of another table by its key.
+struct Kapcsolat {
+    const char* tabla;
+    const char* mezo;
+    const char* cel;
+    const char* celMezo;
+};
+const Kapcsolat kKapcsolatok[] = {
+    {"Dolgozo", "DG_MHKOD", "MHely", "MH_KOD"},
+    {"DolgRegi", "DG_TORZSSZAM", "Dolgozo", "DG_TORZSSZAM"},
+    {"DolgRegi", "DG_MHKOD", "MHely", "MH_KOD"},
+    {"MHely", "MH_KHKOD", "KifHely", "KH_KOD"},
+    {"RJogcim", "RJ_DGTORZSSZAM", "Dolgozo", "DG_TORZSSZAM"},
+    {"RJogcim", "RJ_JCKOD", "Jogcim", "JC_KOD"},
+    {"Hozzatartozo", "HT_DGTORZSSZAM", "Dolgozo", "DG_TORZSSZAM"},
+};
+
+// A key a copied row names, where the row stands.
+struct Hivatkozas {
+    const Kapcsolat* kapcsolat;
+    std::string ertek, hely;
+};
+
+// Something to name of a row the copy saved, kept until the post-processing
+// tells whether the row stays: of an employee row, his number.
+template <class T>
+struct SorHoz {
+    T mi;
+    std::string dolgozo;
+};
+
+// An employee's dates in order: no entry or exit before the birth, no exit
+// before the entry. Throws with `hely` set to the later field of a pair out
+// of order.
+void DatumokSorrendje(const db::Dataset& t, std::string& hely,
+                      const std::function<std::string(const db::Field&)>& mezoHely) {
+    struct Par {
+        const char* korabbi;
+        const char* kesobbi;
+        const char* mondat;
+    };
+    static const Par kParok[] = {{"DG_BELEPDAT", "DG_KILEPDAT", "a kilépés korábbi a belépésnél"},
+                                 {"DG_SZULDAT", "DG_BELEPDAT", "a belépés korábbi a születésnél"},
+                                 {"DG_SZULDAT", "DG_KILEPDAT", "a kilépés korábbi a születésnél"}};
+    for (const Par& p : kParok) {
+        const db::Field& a = t.FieldByName(p.korabbi);
+        const db::Field& b = t.FieldByName(p.kesobbi);
+        if (a.IsNull() || b.IsNull() || std::floor(b.AsDateTime()) >= std::floor(a.AsDateTime())) continue;
+        hely = mezoHely(b);
+        throw std::runtime_error("Lehetetlen dátum: " + std::string(p.mondat) + " (" + p.korabbi + " " +
+                                 a.AsString() + ", " + p.kesobbi + " " + b.AsString() + ")");
+    }
+}
+
+}  // namespace
+
 DravikEredmeny DravikTablakMasol(const std::vector<DravikKonvTabla>& terv, const std::string& companyFolder,
                                  const std::string& code, int year, double today,
                                  const std::function<void(int)>& progress) {
     DravikEredmeny eredmeny;
+    std::vector<Hivatkozas> hivatkozasok;
     for (const DravikKonvTabla& sor : terv) {
         db::DbfTable source;
         db::Table target;
@@ -596,14 +719,24 @@ DravikEredmeny DravikTablakMasol(const std::vector<DravikKonvTabla>& terv, const
             // The conversion of each target field, or none.
             std::vector<const DravikKonvMezo*> mezok(target.FieldCount(), nullptr);
             for (const DravikKonvMezo& m : sor.mezok) mezok[target.FieldByName(m.cel).Index()] = &m;
+            std::vector<const Kapcsolat*> kapcsolatok;
+            for (const Kapcsolat& k : kKapcsolatok)
+                if (os::SameAsciiName(k.tabla, sor.cel)) kapcsolatok.push_back(&k);
             const bool dolgozo = os::SameAsciiName(sor.forras, "DOLGOZO");
             const bool dolgozoTabla = target.FindField("DG_TORZSSZAM") != nullptr;
             std::vector<std::string> refused;
-            // The texts carried cut, with the employee of an employee row.
-            std::vector<std::pair<VagottSzoveg, std::string>> tablaCut;
+            // The texts carried cut and the keys named, of the rows saved.
+            std::vector<SorHoz<VagottSzoveg>> tablaCut;
+            std::vector<SorHoz<Hivatkozas>> tablaHiv;
             for (source.First(); !source.Eof(); source.Next()) {
                 const std::string sorHely =
                     sor.forras + " tábla, " + std::to_string(source.FileRecNo()) + ". rekord";
+                const auto mezoHely = [&](const db::Field& to) {
+                    const DravikKonvMezo* k = mezok[to.Index()];
+                    return sorHely + ", " + to.FieldName() + " mező (" +
+                           (!k || k->forras.empty() ? std::string("alapérték") : "forrás: " + k->forras) +
+                           ")";
+                };
                 hely = sorHely;
                 target.Append();
                 std::vector<std::pair<const db::Field*, std::string>> vagott;
@@ -611,15 +744,14 @@ DravikEredmeny DravikTablakMasol(const std::vector<DravikKonvTabla>& terv, const
                     const DravikKonvMezo* k = mezok[i];
                     if (!k) continue;
                     db::Field& to = target.Fields(i);
-                    hely = sorHely + ", " + to.FieldName() + " mező (" +
-                           (k->forras.empty() ? std::string("alapérték") : "forrás: " + k->forras) + ")";
+                    hely = mezoHely(to);
                     db::Variant value =
                         ForrasErtek(k->forras.empty() ? nullptr : &source.FieldByName(k->forras));
                     if (value.IsNull()) {
                         if (k->alapert.empty()) continue;
                         value = db::Variant(k->alapert);
-                    } else if (k->szamjegy > 0) {
-                        value = db::Variant(Szamjegyekkel(value, k->szamjegy, to));
+                    } else {
+                        value = Ertek(value, *k, to);
                     }
                     // Carried cut, and named in the closing message.
                     if (db::CutsText(to, value)) vagott.emplace_back(&to, value.ToString());
@@ -627,35 +759,52 @@ DravikEredmeny DravikTablakMasol(const std::vector<DravikKonvTabla>& terv, const
                 }
                 hely = sorHely;
                 if (dolgozo) DravikSzhakAtalakit(source, target, year);
-                // The defaults the post-processing gives, before the table judges the row.
-                if (dolgozoTabla) DolgozoAlapertekek(target);
+                if (dolgozoTabla) {
+                    DatumokSorrendje(target, hely, mezoHely);
+                    // The defaults the post-processing gives, before the table judges the row.
+                    DolgozoAlapertekek(target);
+                }
                 const std::string kie = DolgozoMegnevezes(target);
                 const std::string kiHely =
                     target.TableName + " tábla, " + (kie.empty() ? "" : kie + ", ") + sorHely;
-                // The post-processing removes one who left before the year: his row is not missed.
-                const bool kilepett =
-                    dolgozoTabla && KilepettEvElott(target.FieldByName("DG_KILEPDAT"), year);
+                // The post-processing removes one who left before the year: a row
+                // of his the table refuses is not missed, he is named as a leaver.
+                const std::string kilepett =
+                    dolgozoTabla && KilepettEvElott(target.FieldByName("DG_KILEPDAT"), year)
+                        ? KilepettSor(target)
+                        : "";
                 const std::vector<std::string> ures = UresKotelezo(target);
                 if (!ures.empty()) {
                     target.Cancel();
-                    if (!kilepett) refused.push_back(kiHely + ": üres kötelező mező: " + Felsorol(ures));
+                    if (kilepett.empty())
+                        refused.push_back(kiHely + ": üres kötelező mező: " + Felsorol(ures));
+                    else
+                        eredmeny.maradek.kilepettek.push_back(kilepett);
                 } else {
                     try {
+                        const std::string id =
+                            dolgozoTabla ? target.FieldByName("DG_TORZSSZAM").AsString() : "";
+                        std::vector<Hivatkozas> hiv;
+                        for (const Kapcsolat* k : kapcsolatok)
+                            if (const db::Field& f = target.FieldByName(k->mezo); !f.IsNull())
+                                hiv.push_back({k, f.AsString(), kiHely});
                         target.Post();
                         for (const auto& [field, text] : vagott)
-                            tablaCut.push_back(
-                                {{kiHely + ", " + field->FieldName() + " mező (" +
-                                      std::to_string(field->Size()) + " karakter)",
-                                  text},
-                                 dolgozoTabla ? target.FieldByName("DG_TORZSSZAM").AsString() : ""});
+                            tablaCut.push_back({{kiHely + ", " + field->FieldName() + " mező (" +
+                                                     std::to_string(field->Size()) + " karakter)",
+                                                 text},
+                                                id});
+                        for (Hivatkozas& h : hiv) tablaHiv.push_back({std::move(h), id});
                     } catch (const db::EngineError& e) {
                         target.Cancel();
                         const bool key = e.Code() == db::EngineError::KeyViolation;
                         if (!key && e.Code() != db::EngineError::RequiredFieldMissing) throw;
-                        if (!kilepett)
+                        if (kilepett.empty())
                             refused.push_back(
                                 kiHely + ": " +
                                 (key ? "ismétlődő kulcs: " + target.KeyFieldNames() : e.what()));
+                        else
+                            eredmeny.maradek.kilepettek.push_back(kilepett);
                     }
                 }
                 if (progress) progress(-1);
@@ -668,10 +817,10 @@ DravikEredmeny DravikTablakMasol(const std::vector<DravikKonvTabla>& terv, const
                 for (const std::string& r : refused) text += "\r" + r;
                 throw std::runtime_error(text);
             }
-            std::vector<std::string> szabadsagok;
+            std::set<std::string> torolt;
             if (dolgozoTabla) {
                 try {
-                    szabadsagok = DravikDolgozoUtofeldolgozas(target, year, today);
+                    torolt = DravikDolgozoUtofeldolgozas(target, year, today, eredmeny.maradek);
                 } catch (...) {
                     hely += ", " + TrimText(target.FieldByName("DG_TORZSSZAM").AsString()) +
                             " törzsszámú dolgozó";
@@ -680,28 +829,56 @@ DravikEredmeny DravikTablakMasol(const std::vector<DravikKonvTabla>& terv, const
             }
             tx.Commit();
             // An employee the post-processing removed (left before the year) needs no correction.
-            for (const auto& [v, id] : tablaCut)
-                if (!dolgozoTabla || target.Locate("DG_TORZSSZAM", id)) eredmeny.vagott.push_back(v);
-            eredmeny.maradek.szabadsagok.insert(eredmeny.maradek.szabadsagok.end(), szabadsagok.begin(),
-                                                szabadsagok.end());
+            for (auto& [v, id] : tablaCut)
+                if (!torolt.count(id)) eredmeny.vagott.push_back(std::move(v));
+            for (auto& [h, id] : tablaHiv)
+                if (!torolt.count(id)) hivatkozasok.push_back(std::move(h));
         } catch (const std::exception& e) {
             throw std::runtime_error(std::string(e.what()) + "\rA hiba helye: " + hely);
         }
     }
+    // Each table is whole now: a key that finds no row of the table it names
+    // is named, as the run would miss the row (a standing item of an unknown
+    // pay item is skipped, a dependant of an unknown employee never counted).
+    std::map<std::string, std::set<std::string>> kulcsok;  // by table
+    for (const Hivatkozas& h : hivatkozasok) {
+        const Kapcsolat& k = *h.kapcsolat;
+        const std::string table = std::string(k.cel) + "_" + code;
+        auto it = kulcsok.find(table);
+        if (it == kulcsok.end()) it = kulcsok.emplace(table, Kulcsok(AktualisAlias, table, k.celMezo)).first;
+        if (it->second.count(TrimText(h.ertek))) continue;
+        if (std::string_view(k.celMezo) == "JC_KOD")
+            eredmeny.jogcimNelkul.push_back(h.hely + ": " + h.ertek);
+        else
+            eredmeny.parNelkul.push_back(h.hely + ": a(z) " + k.mezo + " mező értéke (" + h.ertek +
+                                         ") nincs a(z) " + table + " tábla " + k.celMezo + " mezőjében");
+    }
     return eredmeny;
 }
 
-std::string DravikZaroUzenet(const std::vector<VagottSzoveg>& cut, const ElozoEviMaradek& maradek) {
+std::string DravikZaroUzenet(const DravikEredmeny& e) {
     std::string text;
-    if (cut.empty()) {
+    if (e.vagott.empty() && e.parNelkul.empty()) {
         text = "Az adatátvitel sikeresen befejeződött!";
-    } else {
+    } else if (!e.vagott.empty()) {
         text =
             "Az adatátvitel befejeződött, de az alábbi szövegek nem fértek el a mezőjükben, ezért rövidítve "
             "kerültek át:";
-        for (const VagottSzoveg& v : cut) text += "\r" + v.hely + ": \"" + v.szoveg + "\"";
+        for (const VagottSzoveg& v : e.vagott) text += "\r" + v.hely + ": \"" + v.szoveg + "\"";
         text += "\rKérem, adja meg ezeknek a rekordoknak a mezőbe férő szöveget!";
     }
-    const std::string maradt = ElozoEviMaradekSzoveg(maradek);
+    if (!e.parNelkul.empty()) {
+        text += std::string(text.empty() ? "Az adatátvitel befejeződött, de az" : "\rAz") +
+                " alábbi sorok olyan sorra hivatkoznak, amely a hivatkozott táblában nincs meg:";
+        for (const std::string& line : e.parNelkul) text += "\r   " + line;
+        text += "\rKérem, javítsa ezeket a kódokat, vagy vegye fel a hiányzó sorokat!";
+    }
+    if (!e.jogcimNelkul.empty()) {
+        text +=
+            "\rRendszeres jogcímek, amelyek jogcíme nincs a cég jogcím törzsében: a sor átkerült, de a "
+            "számfejtés kihagyja, amíg a jogcímet fel nem veszik a törzsbe:";
+        for (const std::string& line : e.jogcimNelkul) text += "\r   " + line;
+    }
+    const std::string maradt = ElozoEviMaradekSzoveg(e.maradek);
     return maradt.empty() ? text : text + "\r" + maradt;
 }

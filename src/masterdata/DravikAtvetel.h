@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -52,22 +53,28 @@ std::vector<VagottSzoveg> DravikCegRekord(const db::Dataset& ceg, const db::Data
 // SZHAKTIP, SZHAKVEGE and SZHAKVALT.
 void DravikSzhakAtalakit(const db::Dataset& source, db::Dataset& target, int year);
 
-// Deletes the employees who left before the year and brings the others to
-// this year's rules, each row saved at once. Returns a line for each one
-// whose last year's leave (DG_ELOSZAB) was cleared and who has a leave frame
-// this year: the days are to be typed again.
-std::vector<std::string> DravikDolgozoUtofeldolgozas(db::Table& dolgozo, int year, double today);
+// Deletes the employees who left before the year, each named in
+// `maradek.kilepettek`, and brings the others to this year's rules, each row
+// saved at once; an employee whose last year's leave (DG_ELOSZAB) was cleared
+// and who has a leave frame this year is named in `maradek.szabadsagok`, the
+// days to be typed again. Returns the numbers of the employees deleted.
+std::set<std::string> DravikDolgozoUtofeldolgozas(db::Table& dolgozo, int year, double today,
+                                                  ElozoEviMaradek& maradek);
 
 // True when no row of the conversion table names a source table to copy.
 bool DravikKonvUres(db::Dataset& konDV);
 
 // A field the take-over fills: the target field, the source field ("" when
-// only the default fills it) and the default written for a blank value; a
-// number into a field masked only as digits is written with `szamjegy`
-// digits, leading zeros added (0: as it is).
+// only the default fills it) and the default written for a blank value. A
+// number into a text field is written as its digits, with leading zeros up
+// to `szamjegy` digits (0: none; the TAJ numbers and two-digit codes). A box
+// (`jelolo`) takes "I" or "N", a lower-case "i" or "n" as meant; a field
+// masked as digits (`szamjegyek`) digits only.
 struct DravikKonvMezo {
     std::string cel, forras, alapert;
     int szamjegy = 0;
+    bool jelolo = false;
+    bool szamjegyek = false;
 };
 // A source table and the one table of ours it fills, with its fields.
 struct DravikKonvTabla {
@@ -90,34 +97,47 @@ struct DravikKonvHiba : std::runtime_error {
 // name without a trailing ".dbf". Every other row must name a company table
 // and a field of it, a source table of the company's folder with the field
 // and a type that converts, or only a default the field can store whole for
-// a table a source table fills; the rows of one pair of tables stand
+// a table a source table fills (as DravikKonvMezo says, and no date before
+// 1900); the rows of one pair of tables stand
 // together, a source table fills one table and a table is filled from one
 // source table, and no field is filled twice. A row naming a table we do not
 // have or a source table that is not there is named on its own, no row of a
 // pair. Throws DravikKonvHiba naming each row that breaks this.
 std::vector<DravikKonvTabla> DravikKonvTerv(db::Dataset& konDV, const std::string& companyFolder);
 
-// What a take-over reports after its tables: the texts carried cut, and what
-// this year's rules did not carry over (last year's leave).
+// What a take-over reports after its tables: the texts carried cut; the
+// standing items whose pay item the company's catalogue lacks (the payroll
+// run skips them until it is added); the rows whose link to another table
+// (an employee number, a workplace or payment-place code) finds no row
+// there; and what this year's rules did not carry over (the employees who
+// left before the year, last year's leave).
 struct DravikEredmeny {
     std::vector<VagottSzoveg> vagott;
+    std::vector<std::string> jogcimNelkul;
+    std::vector<std::string> parNelkul;
     ElozoEviMaradek maradek;
 };
 
 // Copies every source table of the plan from the company's folder into the
 // company's tables of the year's alias. `progress` hears (row count) at
 // each table's start and (-1) after each row. Each table is copied and
-// post-processed in one transaction. The employees get the post-processing's
-// defaults before their rows are saved; a row the target still refuses (a
-// duplicate key, an empty required field) ends the copy naming each such row
-// with its employee. A failure throws with the text followed by
+// post-processed in one transaction. A value the field does not hold (as
+// DravikKonvMezo says, a date before 1900, an employee's exit before his
+// entry or either before his birth) ends the copy. The employees get the
+// post-processing's defaults before their rows are saved; a row the target
+// still refuses (a duplicate key, an empty required field) ends the copy
+// naming each such row with its employee, unless he left before the year.
+// Once every table is copied, the rows whose link key finds no row are
+// collected in the result. A failure throws with the text followed by
 // "\rA hiba helye: " and the table, record (the file's own number, deleted
 // records counted) and field; the caller removes the company.
 DravikEredmeny DravikTablakMasol(const std::vector<DravikKonvTabla>& terv, const std::string& companyFolder,
                                  const std::string& code, int year, double today,
                                  const std::function<void(int)>& progress = {});
 
-// The closing message of a take-over: "sikeresen" only when no text was cut,
-// otherwise each cut text named with where it stands; then what this year's
-// rules did not carry over, as last year's copy lists it.
-std::string DravikZaroUzenet(const std::vector<VagottSzoveg>& cut, const ElozoEviMaradek& maradek = {});
+// The closing message of a take-over: "sikeresen" only when no text was cut
+// and every key found its row; otherwise each cut text named with where it
+// stands, then each row whose key finds none; then the standing items whose
+// pay item the catalogue lacks, and what this year's rules did not carry
+// over, as last year's copy lists it.
+std::string DravikZaroUzenet(const DravikEredmeny& eredmeny);

@@ -68,6 +68,10 @@ bool KilepettEvElott(const db::Field& kilepdat, int year) {
     return kilepdat.AsString() < std::to_string(year) + ".01.01";
 }
 
+std::string KilepettSor(const db::Dataset& dolgozo) {
+    return DolgozoMegnevezes(dolgozo) + ", kilépett " + dolgozo.FieldByName("DG_KILEPDAT").AsString();
+}
+
 namespace {
 
 bool Igen(const db::Dataset& old, const char* flag) {
@@ -187,16 +191,15 @@ void TablaNyit(db::Table& t, const std::string& alias, const std::string& name, 
     t.Open();
 }
 
-namespace {
-
-// The pay-item codes of a catalogue.
-std::set<std::string> JogcimKodok(const std::string& alias, const std::string& table) {
+std::set<std::string> Kulcsok(const std::string& alias, const std::string& table, const char* field) {
     db::Table t;
     TablaNyit(t, alias, table, true);
-    std::set<std::string> kodok;
-    for (t.First(); !t.Eof(); t.Next()) kodok.insert(TrimText(t.FieldByName("JC_KOD").AsString()));
-    return kodok;
+    std::set<std::string> kulcsok;
+    for (t.First(); !t.Eof(); t.Next()) kulcsok.insert(TrimText(t.FieldByName(field).AsString()));
+    return kulcsok;
 }
+
+namespace {
 
 // The (type, code) pairs of a value-set table; none when the table is not there.
 std::set<std::pair<std::string, std::string>> ErtekkeszletKodok(const std::string& alias,
@@ -252,7 +255,7 @@ ElozoEviMaradek ElozoEviTablakMasol(const std::string& oldCode, const std::strin
                              {"RJogcim", "Rendszeres Jogcím"}, {"Hozzatartozo", "Hozzátartozó"}};
     db::Table dolgozo;
     TablaNyit(dolgozo, ElozoEviAlias, "Dolgozo_" + oldCode, true);
-    const std::set<std::string> idei = JogcimKodok(AktualisAlias, "Jogcim");
+    const std::set<std::string> idei = Kulcsok(AktualisAlias, "Jogcim", "JC_KOD");
     // Last year's value-set codes this year's template lacks, and the
     // employee fields that hold a code: read once, looked up by employee.
     std::set<std::pair<std::string, std::string>> hianyzoKodok;
@@ -284,6 +287,7 @@ ElozoEviMaradek ElozoEviTablakMasol(const std::string& oldCode, const std::strin
             bool copy = true;
             if (base == "Dolgozo") {
                 copy = !KilepettEvElott(source.FieldByName("DG_KILEPDAT"), year);
+                if (!copy) maradek.kilepettek.push_back(KilepettSor(source));
             } else if (base == "RJogcim") {
                 const std::string id = source.FieldByName("RJ_DGTORZSSZAM").AsString();
                 copy = maradok.count(id) > 0;
@@ -355,5 +359,6 @@ std::string ElozoEviMaradekSzoveg(const ElozoEviMaradek& m) {
     csoport("Előző évi szabadság, a tavaly ki nem vett napok kézzel rögzítendők:", m.szabadsagok);
     csoport("Értékek, amelyek nem férnek el vagy nem tárolhatók az idei mezőben, ezért üresen maradtak:",
             m.uresMezok);
+    csoport("Dolgozók, akik a tárgyév előtt kiléptek:", m.kilepettek);
     return text.empty() ? text : "Az idei szabályok szerint nem került át:\r" + text;
 }

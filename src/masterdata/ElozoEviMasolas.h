@@ -42,6 +42,9 @@ std::string KimaradtSor(const std::string& table, const std::string& record, con
 // True when the exit date is set and its "YYYY.MM.DD" text sorts before the
 // processing year's first day.
 bool KilepettEvElott(const db::Field& kilepdat, int year);
+// "12 törzsszámú dolgozó (Kiss Anna), kilépett 2018.12.31": a line of the
+// closing list naming an employee row left out as one who left before the year.
+std::string KilepettSor(const db::Dataset& dolgozo);
 
 // Brings a copied employee row (target, being inserted) to this year's rules,
 // reading last year's fields that only the old row (source) has.
@@ -57,6 +60,8 @@ void DolgozoSzabadsag(db::Dataset& t, int year);
 
 // Opens table `name` of `alias`, read-only or writable.
 void TablaNyit(db::Table& t, const std::string& alias, const std::string& name, bool readOnly);
+// The values of `field` in table `name` of `alias`, trimmed (the codes of a catalogue).
+std::set<std::string> Kulcsok(const std::string& alias, const std::string& name, const char* field);
 
 // The employees of last year's employee table still employed in `year`.
 std::set<std::string> MaradoDolgozok(db::Dataset& dolgozo, int year);
@@ -69,7 +74,8 @@ using ElozoEviHaladas = std::function<void(const char* label, int rows)>;
 // whose pay item this year's template lacks, last year's other pay items
 // this year's template lacks, codes of last year's value sets this year's
 // lack that a copied employee holds, allowances of last year's tax-advance
-// declaration, last year's leave to type, and values left empty.
+// declaration, last year's leave to type, values left empty, and the
+// employees left out as having left before the year.
 struct ElozoEviMaradek {
     std::vector<std::string> rendszeresJogcimek;
     std::vector<std::string> sajatJogcimek;
@@ -77,6 +83,7 @@ struct ElozoEviMaradek {
     std::vector<std::string> kedvezmenyek;
     std::vector<std::string> szabadsagok;
     std::vector<std::string> uresMezok;
+    std::vector<std::string> kilepettek;
 };
 
 // Copies company `oldCode` of last year's alias into the new company `code`

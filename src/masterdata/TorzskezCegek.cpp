@@ -658,7 +658,6 @@ void TTorzskezCegekForm::BitBtnDravikAdatmasolasClick() {
     try {
         db::DbfTable cegekDbf;
         cegekDbf.FileName = DbfUtvonal(dravikMappa_, "cegek");
-        cegekDbf.CodePage = db::DbfCodePage::Cp852;
         cegekDbf.Open();
         bool found = false;
         for (cegekDbf.First(); !cegekDbf.Eof(); cegekDbf.Next()) {
@@ -698,7 +697,6 @@ void TTorzskezCegekForm::BitBtnDravikAdatmasolasClick() {
         }
         db::DbfTable kparam;
         kparam.FileName = DbfUtvonal(companyFolder, "kparam");
-        kparam.CodePage = db::DbfCodePage::Cp852;
         kparam.Open();
         kparam.First();
         // A second employer of the same tax number only when the user wants it.
@@ -744,18 +742,17 @@ void TTorzskezCegekForm::BitBtnDravikAdatmasolasClick() {
                 ProgressBar2->setValue(ProgressBar2->value() + 1);
             }
         };
-        ElozoEviMaradek maradek;
+        DravikEredmeny eredmeny;
         const std::optional<QString> error = UjCegFeltolt(code, ujra, [&] {
-            DravikEredmeny tables = DravikTablakMasol(terv, companyFolder, code, year, os::Today(), progress);
-            cut.insert(cut.end(), tables.vagott.begin(), tables.vagott.end());
-            maradek = std::move(tables.maradek);
+            eredmeny = DravikTablakMasol(terv, companyFolder, code, year, os::Today(), progress);
+            eredmeny.vagott.insert(eredmeny.vagott.begin(), cut.begin(), cut.end());
         });
         if (error) {
             Uzen(QStringLiteral("HIBA történt! #06") + "\r" + *error, ui::Icon::Error);
             ProgressBar2->setValue(0);
             return;
         }
-        ui::ShowMessage(QString::fromStdString(DravikZaroUzenet(cut, maradek)));
+        ui::ShowMessage(QString::fromStdString(DravikZaroUzenet(eredmeny)));
         if (ComboBox1->currentIndex() + 1 < ComboBox1->count())
             ComboBox1->setCurrentIndex(ComboBox1->currentIndex() + 1);
         cegek.Locate("CG_KOD", code);

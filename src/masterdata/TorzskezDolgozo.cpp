@@ -585,6 +585,13 @@ std::string DolgozoMezoje(const std::string& field, bool nevelo) {
     return MezoMegnevezese(CaptionTitle(field.c_str()), ful->empty() ? "" : "\"" + *ful + "\" fül", nevelo);
 }
 
+std::set<std::string> DolgozoJeloloMezok() {
+    std::set<std::string> fields;
+    CheckBoxFields(std::span<const ui::ControlRow<F>>(kHead), fields);
+    for (const auto& lap : kLapok) CheckBoxFields(lap, fields);
+    return fields;
+}
+
 std::vector<KodoltMezo> DolgozoKodoltMezok() {
     std::vector<KodoltMezo> mezok;
     const auto add = [&mezok](std::span<const ui::ControlRow<F>> rows) {

@@ -3,6 +3,9 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QTabWidget>
+#include <set>
+#include <span>
+#include <string>
 
 #include "controls/DBControls.h"
 #include "controls/DBKinds.h"
@@ -116,6 +119,15 @@ const ui::ControlRow<F> kFeladas[] = {
 // clang-format on
 
 }  // namespace
+
+std::set<std::string> JogcimJeloloMezok() {
+    using Rows = std::span<const ui::ControlRow<F>>;
+    std::set<std::string> fields;
+    for (Rows rows : {Rows(kHead), Rows(kAltalanos), Rows(kKotelezettsegek), Rows(kAdozasModja),
+                      Rows(kRiportParameterek), Rows(kFeladas)})
+        CheckBoxFields(rows, fields);
+    return fields;
+}
 
 bool JogcimKodMegfelel(const std::string& code) {
     std::string s = code;

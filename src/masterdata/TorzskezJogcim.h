@@ -5,7 +5,7 @@
 #pragma once
 
 #include <memory>
-
+#include <set>
 #include <string>
 
 #include "masterdata/MaintenanceForm.h"
@@ -16,6 +16,9 @@ class TDBCheckBox;
 // A pay-item code as the form takes it: three characters at least and no
 // blank before or among them (blanks filling the last positions do not count).
 bool JogcimKodMegfelel(const std::string& code);
+
+// The fields the form shows as check boxes, hidden ones too: each holds "I" or "N".
+std::set<std::string> JogcimJeloloMezok();
 
 class TTorzskezJogcimForm : public MaintenanceForm {
     Q_OBJECT

@@ -15,6 +15,7 @@
 #include "core/Kivalaszt.h"
 #include "core/SegedUnitDb.h"
 #include "core/StartValues.h"
+#include "core/helpers/ParameterCodes.h"
 #include "platform/db/Table.h"
 #include "platform/os/DayNumber.h"
 #include "platform/os/Text.h"
@@ -260,9 +261,13 @@ TEST_F(ReferenceDataTest, ParametersAndCodesReadAsTheCalculationReadsThem) {
         ASSERT_FALSE(v.IsNull()) << code;
         EXPECT_DOUBLE_EQ(v.ToDouble(), value) << code;
     }
-    // Each company sets its own payday, union fee and formula-9 rate.
+    // Each company sets its own payday, union fee and formula-9 rate; the
+    // run missing one names it and where it is set.
     for (const char* own : {"21", "30", "46"})
         EXPECT_FALSE(ek.Locate("EK_TIPUS;EK_ERTEK", {db::Variant("0"), db::Variant(own)})) << own;
+    EXPECT_EQ(param::MissingMessage(param::kUnionFeeRate),
+              "Hiányzik az értékkészlet \"21\" kódú évi paramétere (Érdekképviseleti tagdíj %)! Adja meg a "
+              "„Szerviz/Értékkészlet karbantartás” menüpontban (0 típusú, \"21\" értékű sor).");
 
     // Codes the coded edits accept, with the names the pick list shows.
     const std::tuple<const char*, const char*, const char*> codes[] = {

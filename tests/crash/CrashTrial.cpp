@@ -406,8 +406,8 @@ void PrepareTakeOver() {
 }
 
 // Runs `work` on the company register, its saving question answered Yes and
-// its closing message Ok; returns the last message shown.
-std::string InRegister(const std::function<void(TTorzskezCegekForm&)>& work) {
+// each of its `closing` messages Ok; returns the last message shown.
+std::string InRegister(const std::function<void(TTorzskezCegekForm&)>& work, int closing = 1) {
     int argc = 1;
     char name[] = "crash_trial";
     char* argv[] = {name, nullptr};
@@ -417,7 +417,8 @@ std::string InRegister(const std::function<void(TTorzskezCegekForm&)>& work) {
     DM1 = &dm;
     dm.SetDatabaseName(AktualisAlias);
     ui::DialogScript dialogs;
-    dialogs.Answer(ui::Yes).Answer(ui::Ok);  // "Valóban végrehajtja a rögzítést?", the closing message
+    dialogs.Answer(ui::Yes);  // "Valóban végrehajtja a rögzítést?"
+    for (int i = 0; i < closing; ++i) dialogs.Answer(ui::Ok);
     {
         TTorzskezCegekForm form;
         work(form);
@@ -669,13 +670,17 @@ void PrepareLastYear() {
 }
 
 // "Egy cégre" on last year's company 006; throws unless the register says
-// the company is made.
+// the company is made, then names the employees who left last year.
 void CopyLastYear() {
-    const std::string last = InRegister([](TTorzskezCegekForm& form) {
-        Started();
-        form.ElozoEviCegMasol(kLastYearCompany);
-    });
-    if (last != "Cég létrehozva...") throw std::runtime_error("last year's company copy ended with: " + last);
+    const std::string last = InRegister(
+        [](TTorzskezCegekForm& form) {
+            Started();
+            if (!form.ElozoEviCegMasol(kLastYearCompany)) throw std::runtime_error("no company made");
+        },
+        2);
+    if (last.rfind("Az idei szabályok szerint nem került át:\rDolgozók, akik a tárgyév előtt kiléptek:", 0) !=
+        0)
+        throw std::runtime_error("last year's company copy ended with: " + last);
 }
 
 // Company 001 with 50 employees whose March is saved, an archive of the

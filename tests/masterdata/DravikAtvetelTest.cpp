@@ -16,7 +16,10 @@
 #include "core/StartValues.h"
 #include "masterdata/DravikAtvetel.h"
 #include "masterdata/TorzskezCegek.h"
+#include "payroll/engine/Pipeline.h"
+#include "payroll/engine/RunLoader.h"
 #include "platform/db/Table.h"
+#include "platform/os/DayNumber.h"
 #include "support/ActiveWindow.h"
 #include "support/CompanyFixture.h"
 #include "support/DialogTest.h"
@@ -30,6 +33,10 @@ using testsupport::Konv;
 using testsupport::WriteDbf;
 
 const std::string kArvizturo = "\xb5rv\xa1zt\xfbr\x8b";  // "Árvíztűrő" in CP852
+// The closing message of the fixture's employees, one of whom left last year.
+const std::string kSikeres =
+    "Az adatátvitel sikeresen befejeződött!\rAz idei szabályok szerint nem került át:\rDolgozók, akik a "
+    "tárgyév előtt kiléptek:\r   4 törzsszámú dolgozó (Negy), kilépett 2018.06.30";
 
 TEST(DravikAtvetel, CompanyNumbersAndTheCompanyList) {
     EXPECT_EQ(SzokozNulla("   12"), "00012");
@@ -76,12 +83,15 @@ protected:
                  {{"", "", "Gy\x8br", "Kossuth Lajos utca 12."}});
         WriteDbf(folder + "/12/DOLGOZO.DBF", kDolgozoMezok, kDolgozok);
         WriteDbf(folder + "/12/KIFHELY.DBF", {{"KOD", 'C', 6}, {"NEV", 'C', 20}}, {{"000001", "Kozpont"}});
+        // The workplace the employees' default names.
+        WriteDbf(folder + "/12/MHELY.DBF", {{"KOD", 'C', 6}, {"NEV", 'C', 20}, {"KHKOD", 'C', 6}},
+                 {{"1", "Iroda", "000001"}});
         WriteDbf(
             folder + "/12/HOZZA.DBF", {{"TORZS", 'C', 5}, {"NEV", 'C', 20}, {"SZULDAT", 'D', 8}},
             {{"1", "Gyerek Egy", "20100101"}, {"1", "Gyerek Ketto", "20120202"}, {"5", "Gyerek Ot", ""}});
         KonDVIr(KonvSorok());
     }
-    static const std::vector<Konv> kKifHelySorok, kDolgozoSorok, kHozzaSorok;
+    static const std::vector<Konv> kKifHelySorok, kDolgozoSorok, kHozzaSorok, kMHelySorok;
     // The employees' defaults: every required field the mapped ones leave out but `without`.
     static std::vector<Konv> DolgozoAlap(const std::set<std::string>& without = {}) {
         std::vector<Konv> rows;
@@ -95,9 +105,9 @@ protected:
         return rows;
     }
     // The conversion rows: the payment places, the employees' mapped fields,
-    // their defaults, then the dependants.
+    // their defaults, the dependants, then the workplaces.
     static std::vector<Konv> KonvSorok(const std::set<std::string>& without = {}) {
-        return Sorok({kKifHelySorok, kDolgozoSorok, DolgozoAlap(without), kHozzaSorok});
+        return Sorok({kKifHelySorok, kDolgozoSorok, DolgozoAlap(without), kHozzaSorok, kMHelySorok});
     }
     // Lists the folder's companies and takes over the one shown, answering
     // the questions in order; the messages shown from then on.
@@ -138,6 +148,11 @@ const std::vector<Konv> DravikTest::kHozzaSorok = {
     {"Hozzatartozo", "HT_DGTORZSSZAM", "HOZZA", "TORZS", ""},
     {"Hozzatartozo", "HT_NEV", "HOZZA", "NEV", ""},
     {"Hozzatartozo", "HT_SZULDAT", "HOZZA", "SZULDAT", ""},
+};
+const std::vector<Konv> DravikTest::kMHelySorok = {
+    {"MHely", "MH_KOD", "MHELY", "KOD", ""},
+    {"MHely", "MH_NEV", "MHELY", "NEV", ""},
+    {"MHely", "MH_KHKOD", "MHELY", "KHKOD", ""},
 };
 
 // A folder that holds a damaged cegek.dbf was found: the message says the
@@ -192,7 +207,8 @@ TEST_F(DravikTest, ACompanyTakenOverWithItsEmployees) {
     EXPECT_EQ(dialogs.Text(2),
               "Az adatátvitel sikeresen befejeződött!\rAz idei szabályok szerint nem került át:\rElőző évi "
               "szabadság, a tavaly ki nem vett napok kézzel rögzítendők:\r   2 törzsszámú dolgozó (Ketto): "
-              "előző évi szabadság 4,5 nap");
+              "előző évi szabadság 4,5 nap\rDolgozók, akik a tárgyév előtt kiléptek:\r   4 törzsszámú "
+              "dolgozó (Negy), kilépett 2018.06.30");
 
     db::Table& c = *dm->TableCegek;
     const std::pair<const char*, const char*> ceg[] = {
@@ -274,7 +290,7 @@ TEST_F(DravikTest, AFailedTakeOverLeavesNoCompanyAndARetryMakesItAgain) {
     EXPECT_TRUE(FelbeszakadtCegekTorlese().empty());  // nothing left for the start-up
 
     WriteDbf(folder + "/12/DOLGOZO.DBF", kDolgozoMezok,
-             {{"1", "Egy", "", "", "", "", "", "138000"}, {"3", "Harom", "", "", "", "", "", "180500"}});
+             {{"1", "Egy", "", "", "", "", "", "138000"}, {"5", "Ot", "", "", "", "", "", "180500"}});
     dialogs.Answer(ui::Yes);
     dialogs.Answer(ui::Ok);
     form->BitBtnDravikAdatmasolas->click();
@@ -309,7 +325,7 @@ TEST_F(DravikTest, AConversionTableTheCopyCannotApplyCreatesNothing) {
     const auto sor = [](size_t n) { return std::to_string(n) + ". sor "; };
     // Rows counted from the base ones' ends.
     const size_t kif = kKifHelySorok.size(), dolg = kif + kDolgozoSorok.size(), hozza = dolg + alap.size(),
-                 vege = hozza + kHozzaSorok.size();
+                 vege = hozza + kHozzaSorok.size(), osszes = vege + kMHelySorok.size();
     std::vector<Konv> taj = KonvSorok();
     taj[kif + 8].field = "DG_TAJ";
     std::vector<Konv> logikai = KonvSorok();
@@ -330,8 +346,8 @@ TEST_F(DravikTest, AConversionTableTheCopyCannotApplyCreatesNothing) {
         {"Hozzatartozo", "HT_NEV", "HOZZA", "NEV", ""},
         {"Hozzatartozo", "HT_KAPCSTOL", "", "", "tegnap"},
         {"Fizetes", "FZ_OSSZEG", "FIZETES", "OSSZEG", ""},
-        {"MHely", "MH_KOD", "MHELY", "KOD", ""},
-        {"MHely", "MH_NEV", "", "NEV", ""},
+        {"Jogcim", "JC_KOD", "JOGCIM", "KOD", ""},
+        {"MHely", "MH_GYUJTO", "", "NEV", ""},
         {"RJogcim", "RJ_OSSZEG", "", "", "1"},
         {"Dolgozo", "DG_ANYJANEV", "DOLG2", "ANYA", ""},
     };
@@ -372,12 +388,25 @@ TEST_F(DravikTest, AConversionTableTheCopyCannotApplyCreatesNothing) {
              {sor(kif + 5) + "(, DG_SZHAKEDVVALT, DOLGOZO, SZHAKVALT): a tábla neve (KON_VORNTABLA) üres"})},
         {"a default longer than its field",
          Sorok({KonvSorok(), {{"Dolgozo", "DG_ALKMINADATSZ", "", "", "205"}}}),
-         hibas({sor(vege + 1) + "(Dolgozo, DG_ALKMINADATSZ, , , 205): az alapérték (205) nem fér el a(z) "
-                                "DG_ALKMINADATSZ mezőben (2 karakteres szöveg)"})},
+         hibas({sor(osszes + 1) + "(Dolgozo, DG_ALKMINADATSZ, , , 205): az alapérték (205) nem fér el a(z) "
+                                  "DG_ALKMINADATSZ mezőben (2 karakteres szöveg)"})},
+        {"defaults a field never holds",
+         Sorok({KonvSorok(),
+                {{"Dolgozo", "DG_MPJDOLG", "", "", "x"},
+                 {"Dolgozo", "DG_ALKMINADATSZ", "", "", "2O"},
+                 {"Dolgozo", "DG_SZULDAT", "", "", "1899.12.31"}}}),
+         hibas({sor(osszes + 1) +
+                    "(Dolgozo, DG_MPJDOLG, , , x): az alapérték nem írható a(z) DG_MPJDOLG mezőbe "
+                    "(1 karakteres szöveg): csak \"I\" vagy \"N\" lehet",
+                sor(osszes + 2) + "(Dolgozo, DG_ALKMINADATSZ, , , 2O): az alapérték nem írható a(z) "
+                                  "DG_ALKMINADATSZ mezőbe (2 karakteres szöveg): csak számjegy lehet",
+                sor(osszes + 3) +
+                    "(Dolgozo, DG_SZULDAT, , , 1899.12.31): az alapérték nem írható a(z) "
+                    "DG_SZULDAT mezőbe (dátum): Érvénytelen dátum: '1899.12.31' (1900 előtti év)"})},
         {"a logical into a longer text", logikai,
          hibas({sor(kif + 10) + "(Dolgozo, DG_SZULHELY, DOLGOZO, NYUGD): a(z) NYUGD forrásmező (logikai) nem "
                                 "vihető át a(z) DG_SZULHELY mezőbe (20 karakteres szöveg)"})},
-        {"every other fault", Sorok({KonvSorok(), tobbi}),
+        {"every other fault", Sorok({kKifHelySorok, kDolgozoSorok, alap, kHozzaSorok, tobbi, kMHelySorok}),
          hibas(
              {sor(vege + 3) +
                   "(Hozzatartozo, HT_ANYJANEV, HOZZA, ANYA): a(z) HOZZA forrástáblának nincs ANYA "
@@ -389,13 +418,13 @@ TEST_F(DravikTest, AConversionTableTheCopyCannotApplyCreatesNothing) {
               sor(vege + 6) + "(Hozzatartozo, HT_KAPCSTOL, , , tegnap): az alapérték nem írható a(z) "
                               "HT_KAPCSTOL mezőbe (dátum): Érvénytelen dátum: 'tegnap'",
               sor(vege + 7) + "(Fizetes, FZ_OSSZEG, FIZETES, OSSZEG): a cégnek nincs Fizetes nevű táblája",
-              sor(vege + 9) + "(MHely, MH_NEV, , NEV): forrásmező forrástábla nélkül",
+              sor(vege + 9) + "(MHely, MH_GYUJTO, , NEV): forrásmező forrástábla nélkül",
               sor(vege + 10) +
                   "(RJogcim, RJ_OSSZEG, , , 1): a(z) RJogcim táblát egy forrástábla sem tölti, így "
                   "az alapértéke sem kerül át",
               sor(vege + 11) + "(Dolgozo, DG_ANYJANEV, DOLG2, ANYA): a(z) Dolgozo táblát már a(z) DOLGOZO "
                                "forrástábla tölti (3. sortól); egy tábla csak egy forrástáblából tölthető"},
-             {sor(vege + 8) + "(MHely, MH_KOD, MHELY, KOD): a(z) MHELY" + nincsMappaban})},
+             {sor(vege + 8) + "(Jogcim, JC_KOD, JOGCIM, KOD): a(z) JOGCIM" + nincsMappaban})},
     };
     for (const Eset& e : esetek) {
         SCOPED_TRACE(e.name);
@@ -463,7 +492,7 @@ TEST_F(DravikTest, ARowTheTableRefusesStopsTheTakeOver) {
           "A hiba helye: Dolgozo_001 tábla"}},
         {"no work schedule row: the post-processing's default",
          {"DG_MUNKAREND"},
-         {{"1", "Egy"}, {"2", "Ketto"}},
+         {{"1", "Egy"}, {"5", "Ot"}},
          {}},
     };
     for (const Eset& e : esetek) {
@@ -508,7 +537,7 @@ TEST_F(DravikTest, ATextCutToItsFieldIsNamedWhole) {
         "zsi";
     std::vector<DbfMezo> mezok = kDolgozoMezok;
     mezok[1].len = 40;  // NEV
-    WriteDbf(folder + "/12/DOLGOZO.DBF", mezok, {{"1", hosszu}, {"2", "Ketto"}});
+    WriteDbf(folder + "/12/DOLGOZO.DBF", mezok, {{"1", hosszu}, {"5", "Ot"}});
     auto form = Open();
     const std::vector<std::string> shown = TakeOver(*form, {ui::Yes, ui::Ok});
     ASSERT_EQ(shown.size(), 2u);
@@ -525,13 +554,13 @@ TEST_F(DravikTest, ATextCutToItsFieldIsNamedWhole) {
 // user says so; companies without a tax number are not asked about.
 TEST_F(DravikTest, ASecondTakeOverOfATaxNumberIsAskedAbout) {
     auto form = Open();
-    EXPECT_EQ(TakeOver(*form, {ui::Yes, ui::Ok}).back(), "Az adatátvitel sikeresen befejeződött!");
-    EXPECT_EQ(TakeOver(*form, {ui::Yes, ui::Ok}).back(), "Az adatátvitel sikeresen befejeződött!");
+    EXPECT_EQ(TakeOver(*form, {ui::Yes, ui::Ok}).back(), kSikeres);
+    EXPECT_EQ(TakeOver(*form, {ui::Yes, ui::Ok}).back(), kSikeres);
     EXPECT_EQ(dm->TableCegek->RecordCount(), 2);  // both "00000000000"
 
     WriteDbf(folder + "/12/kparam.dbf", {{"CEG1", 'C', 40}, {"ADOSZAM", 'C', 13}},
              {{"Ados Kft", "21234567-2-08"}});
-    EXPECT_EQ(TakeOver(*form, {ui::Yes, ui::Ok}).back(), "Az adatátvitel sikeresen befejeződött!");
+    EXPECT_EQ(TakeOver(*form, {ui::Yes, ui::Ok}).back(), kSikeres);
     ASSERT_EQ(dm->TableCegek->RecordCount(), 3);
     const std::string kerdes =
         "Ilyen Cég (Adószám) már létezik: 003 Ados Kft (21234567-2-08).\rValóban átveszi még egyszer, új "
@@ -546,25 +575,26 @@ TEST_F(DravikTest, ASecondTakeOverOfATaxNumberIsAskedAbout) {
     shown = TakeOver(*form, {ui::Yes, ui::Yes, ui::Ok});
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[0], kerdes);
-    EXPECT_EQ(shown[2], "Az adatátvitel sikeresen befejeződött!");
+    EXPECT_EQ(shown[2], kSikeres);
     EXPECT_EQ(dm->TableCegek->RecordCount(), 4);
 }
 
-// A table typed by hand as CSV: blanks after the commas and a source table
-// named with its ".dbf" are read as meant, so the contribution boxes are
-// ticked and the code is "20", every employee alike.
+// A table typed by hand as CSV: blanks after the commas, a box's "i" in
+// lower case and a source table named with its ".dbf" are read as meant, so
+// the contribution boxes are ticked ("I", which the run tests) and the code
+// is "20", every employee alike.
 TEST_F(DravikTest, TheColumnsOfATypedTableAreReadTrimmed) {
     const std::set<std::string> boxes = {"DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG"};
     std::vector<Konv> typed;
-    for (const std::string& box : boxes) typed.push_back({"Dolgozo", box, "", "", " I"});
+    for (const std::string& box : boxes) typed.push_back({"Dolgozo", box, "", "", " i"});
     typed.push_back({" Dolgozo", "DG_ALKMINADATSZ ", "", "", " 20"});
     std::vector<Konv> hozza = kHozzaSorok;
     for (Konv& k : hozza) k.table = " hozza.DBF ";
     std::set<std::string> mapped = boxes;
     mapped.insert("DG_ALKMINADATSZ");
-    KonDVIr(Sorok({kKifHelySorok, kDolgozoSorok, DolgozoAlap(mapped), typed, hozza}), true);
+    KonDVIr(Sorok({kKifHelySorok, kDolgozoSorok, DolgozoAlap(mapped), typed, hozza, kMHelySorok}), true);
     auto form = Open();
-    EXPECT_EQ(TakeOver(*form, {ui::Yes, ui::Ok}).back(), "Az adatátvitel sikeresen befejeződött!");
+    EXPECT_EQ(TakeOver(*form, {ui::Yes, ui::Ok}).back(), kSikeres);
     db::Table d;
     d.DatabaseName = AktualisAlias;
     d.TableName = "Dolgozo_001";
@@ -578,14 +608,17 @@ TEST_F(DravikTest, TheColumnsOfATypedTableAreReadTrimmed) {
 }
 
 // A value comes over only as what it plainly is. A text date not written
-// year first, a date text into an amount, an allowance date it cannot read
-// or a number longer than its field of digits stops the take-over, naming
-// the record, the field and the value; a number into a field of digits
-// keeps the leading zeros of its dBASE width, and no more.
+// year first, a date text into an amount, an allowance date it cannot read,
+// a number longer than its field of digits, anything but digits there, or a
+// box neither "I" nor "N" stops the take-over, naming the record, the field
+// and the value. A number gets leading zeros in a TAJ and a two-digit code,
+// up to the field's width, and in any other field (the tax identifier) only
+// its digits; a box's "i" is "I".
 TEST_F(DravikTest, AValueIsTakenOnlyAsWhatItPlainlyIs) {
     const std::vector<DbfMezo> mezok = {{"TORZS", 'C', 5},  {"NEV", 'C', 20},     {"KILEP", 'C', 16},
                                         {"ATLAG", 'C', 10}, {"SZHAKTIP", 'C', 2}, {"SZHAKVEGE", 'C', 10},
-                                        {"TAJ", 'N', 10},   {"ADOAZ", 'N', 10},   {"ADATSZ", 'N', 2}};
+                                        {"TAJ", 'N', 10},   {"ADOAZ", 'N', 10},   {"ADATSZ", 'N', 2},
+                                        {"NYUGJ", 'C', 1}};
     const std::vector<Konv> dolgozo = {
         {"Dolgozo", "DG_TORZSSZAM", "DOLGOZO", "TORZS", ""},
         {"Dolgozo", "DG_NEV", "DOLGOZO", "NEV", ""},
@@ -596,16 +629,19 @@ TEST_F(DravikTest, AValueIsTakenOnlyAsWhatItPlainlyIs) {
         {"Dolgozo", "DG_TAJSZ", "DOLGOZO", "TAJ", ""},
         {"Dolgozo", "DG_ADOAZ", "DOLGOZO", "ADOAZ", ""},
         {"Dolgozo", "DG_ALKMINADATSZ", "DOLGOZO", "ADATSZ", ""},
+        {"Dolgozo", "DG_NYUGJAR", "DOLGOZO", "NYUGJ", ""},
     };
-    KonDVIr(Sorok({kKifHelySorok, dolgozo, DolgozoAlap({"DG_ADOAZ"}), kHozzaSorok}), true);
+    KonDVIr(Sorok({kKifHelySorok, dolgozo, DolgozoAlap({"DG_ADOAZ"}), kHozzaSorok, kMHelySorok}), true);
+    WriteDbf(folder + "/12/HOZZA.DBF", {{"TORZS", 'C', 5}, {"NEV", 'C', 20}, {"SZULDAT", 'D', 8}},
+             {{"1", "Gyerek Egy", "20100101"}});
     const std::string sentence =
         "\rA cég nem jött létre; az adatátvitel a hiba javítása után megismételhető.";
     const auto hely = [](const char* field, const char* source) {
         return std::string("\rA hiba helye: DOLGOZO tábla, 2. rekord, ") + field +
                " mező (forrás: " + source + ")";
     };
-    const std::vector<std::string> zold = {"1", "Zold Zsofia", "2019.01.15", "", "",
-                                           "",  "12345678",    "8123456789", "5"};
+    const std::vector<std::string> zold = {"1", "Zold Zsofia", "2019.01.15", "",  "",
+                                           "",  "12345678",    "8123456789", "5", "i"};
     struct Eset {
         const char* name;
         std::vector<std::string> second;  // the second record, after Zöld Zsófia
@@ -631,6 +667,18 @@ TEST_F(DravikTest, AValueIsTakenOnlyAsWhatItPlainlyIs) {
          {"2", "Ketto", "", "", "", "", "1234567890"},
          "a(z) 1234567890 szám nem írható a(z) DG_TAJSZ mezőbe (legfeljebb 9 számjegy)" +
              hely("DG_TAJSZ", "TAJ")},
+        {"a negative two-digit code",
+         {"2", "Ketto", "", "", "", "", "", "", "-5"},
+         "a(z) -5 szám nem írható a(z) DG_ALKMINADATSZ mezőbe (csak számjegy lehet)" +
+             hely("DG_ALKMINADATSZ", "ADATSZ")},
+        {"a letter in an employee number",
+         {"2x", "Ketto"},
+         "a(z) \"2x\" érték nem írható a(z) DG_TORZSSZAM mezőbe (csak számjegy lehet)" +
+             hely("DG_TORZSSZAM", "TORZS")},
+        {"a box neither I nor N",
+         {"2", "Ketto", "", "", "", "", "", "", "", "X"},
+         "a(z) \"X\" érték nem írható a(z) DG_NYUGJAR mezőbe (csak \"I\" vagy \"N\" lehet)" +
+             hely("DG_NYUGJAR", "NYUGJ")},
         {"a time after the date, a leaver", {"2", "Ketto", "2018.12.31 16:00", "350000"}, ""},
     };
     for (const Eset& e : esetek) {
@@ -644,17 +692,18 @@ TEST_F(DravikTest, AValueIsTakenOnlyAsWhatItPlainlyIs) {
             EXPECT_EQ(dm->TableCegek->RecordCount(), 0);
             continue;
         }
-        EXPECT_EQ(shown[1], "Az adatátvitel sikeresen befejeződött!");
+        EXPECT_EQ(
+            shown[1],
+            "Az adatátvitel sikeresen befejeződött!\rAz idei szabályok szerint nem került át:\rDolgozók, "
+            "akik a tárgyév előtt kiléptek:\r   2 törzsszámú dolgozó (Ketto), kilépett 2018.12.31");
         db::Table d;
         d.DatabaseName = AktualisAlias;
         d.TableName = "Dolgozo_001";
         d.Open();
         ASSERT_EQ(d.RecordCount(), 1);  // Ketto left last year
-        const std::pair<const char*, const char*> vart[] = {{"DG_NEV", "Zold Zsofia"},
-                                                            {"DG_KILEPDAT", "2019.01.15"},
-                                                            {"DG_TAJSZ", "012345678"},
-                                                            {"DG_ADOAZ", "8123456789"},
-                                                            {"DG_ALKMINADATSZ", "05"}};
+        const std::pair<const char*, const char*> vart[] = {
+            {"DG_NEV", "Zold Zsofia"},  {"DG_KILEPDAT", "2019.01.15"}, {"DG_TAJSZ", "012345678"},
+            {"DG_ADOAZ", "8123456789"}, {"DG_ALKMINADATSZ", "05"},     {"DG_NYUGJAR", "I"}};
         for (auto [field, value] : vart) EXPECT_EQ(d.FieldByName(field).AsString(), value) << field;
     }
 }
@@ -693,6 +742,277 @@ TEST_F(DravikTest, ASourceFilesFaultIsSaidOnceOfTheFile) {
         EXPECT_EQ(shown[0], "HIBA történt! #06\r" + e.line + sentence);
         EXPECT_EQ(dm->TableCegek->RecordCount(), 0);
     }
+}
+
+// The other program's numbers and codes kept as dBASE numbers (N fields)
+// arrive as their digits, as from a text field, so every table links: the
+// dependants and standing items to their employee, the standing items to
+// the catalogue's pay items, the employees to their workplace and that to
+// its payment place, whether every table keeps them as numbers or only the
+// employees' does. A TAJ keeps its leading zero. The standing item of a pay
+// item the catalogue lacks comes over, named; and the payroll run withholds
+// Őszi Ödön's garnishment.
+TEST_F(DravikTest, NumbersKeptAsNumbersLinkAsTextsDo) {
+    const std::string oszi =
+        "\x8aszi \x99"
+        "d\x94n";  // "Őszi Ödön" in CP852
+    const std::vector<Konv> sorok = Sorok({
+        {{"KifHely", "KH_KOD", "KIFHELY", "KOD", ""}, {"KifHely", "KH_NEV", "KIFHELY", "NEV", ""}},
+        kMHelySorok,
+        {{"Dolgozo", "DG_TORZSSZAM", "DOLGOZO", "TORZSSZAM", ""},
+         {"Dolgozo", "DG_NEV", "DOLGOZO", "NEV", ""},
+         {"Dolgozo", "DG_BELEPDAT", "DOLGOZO", "BELEPES", ""},
+         {"Dolgozo", "DG_SZULDAT", "DOLGOZO", "SZULDAT", ""},
+         {"Dolgozo", "DG_ALAPBER", "DOLGOZO", "ALAPBER", ""},
+         {"Dolgozo", "DG_ADOAZ", "DOLGOZO", "ADOAZ", ""},
+         {"Dolgozo", "DG_TAJSZ", "DOLGOZO", "TAJ", ""},
+         {"Dolgozo", "DG_MHKOD", "DOLGOZO", "MHKOD", ""},
+         {"Dolgozo", "DG_ALKMIN", "", "", "1"},
+         {"Dolgozo", "DG_BERFORM", "", "", "1"},
+         {"Dolgozo", "DG_NAPIKOTORA", "", "", "8"},
+         {"Dolgozo", "DG_HETIKOTORA", "", "", "40"},
+         {"Dolgozo", "DG_NAPIATL", "", "", "0"},
+         {"Dolgozo", "DG_NYUGJAR", "", "", "I"},
+         {"Dolgozo", "DG_EGBIZJARTERM", "", "", "I"},
+         {"Dolgozo", "DG_EGBIZJARPENZ", "", "", "I"},
+         {"Dolgozo", "DG_MPJDOLG", "", "", "I"}},
+        {{"RJogcim", "RJ_DGTORZSSZAM", "RENDSZ", "TORZSSZAM", ""},
+         {"RJogcim", "RJ_JCKOD", "RENDSZ", "JCKOD", ""},
+         {"RJogcim", "RJ_SORSZAM", "RENDSZ", "SORSZAM", ""},
+         {"RJogcim", "RJ_SZAZ", "RENDSZ", "SZAZ", ""},
+         {"RJogcim", "RJ_OSSZEG", "RENDSZ", "OSSZEG", ""},
+         {"RJogcim", "RJ_DGNEV", "RENDSZ", "NEV", ""}},
+        {{"Hozzatartozo", "HT_DGTORZSSZAM", "HOZZATAR", "TORZSSZAM", ""},
+         {"Hozzatartozo", "HT_NEV", "HOZZATAR", "NEV", ""},
+         {"Hozzatartozo", "HT_TAJSZ", "HOZZATAR", "TAJ", ""},
+         {"Hozzatartozo", "HT_SZULDAT", "HOZZATAR", "SZULDAT", ""}},
+    });
+    KonDVIr(sorok, true);
+    WriteDbf(
+        folder + "/12/DOLGOZO.DBF",
+        {{"TORZSSZAM", 'N', 5},
+         {"NEV", 'C', 30},
+         {"BELEPES", 'D', 8},
+         {"SZULDAT", 'D', 8},
+         {"ALAPBER", 'N', 8},
+         {"ADOAZ", 'N', 10},
+         {"TAJ", 'N', 9},
+         {"MHKOD", 'N', 6}},
+        {{"    1", oszi, "20150101", "19700512", "  248400", "8123456789", " 12345678", "     1"},
+         {"    2", "Kiss Anna", "20160301", "19800101", "  300000", "8234567890", "234567891", "     1"}});
+    struct Elrendezes {
+        const char* name;
+        char number;  // the type the other tables keep their numbers and codes as
+    };
+    for (const Elrendezes& e : {Elrendezes{"every table keeps numbers", 'N'},
+                                Elrendezes{"only the employees' table keeps numbers", 'C'}}) {
+        SCOPED_TRACE(e.name);
+        const char n = e.number;
+        const auto jobbra = [n](const std::string& v, size_t width) {
+            return n == 'N' ? std::string(width - v.size(), ' ') + v : v;
+        };
+        WriteDbf(folder + "/12/KIFHELY.DBF", {{"KOD", n, 6}, {"NEV", 'C', 20}},
+                 {{jobbra("1", 6), "Kozpont"}});
+        WriteDbf(folder + "/12/MHELY.DBF", {{"KOD", n, 6}, {"NEV", 'C', 20}, {"KHKOD", n, 6}},
+                 {{jobbra("1", 6), "Iroda", jobbra("1", 6)}});
+        WriteDbf(folder + "/12/RENDSZ.DBF",
+                 {{"TORZSSZAM", n, 5},
+                  {"JCKOD", n, 4},
+                  {"SORSZAM", 'N', 2},
+                  {"SZAZ", 'N', 3},
+                  {"OSSZEG", 'N', 8},
+                  {"NEV", 'C', 30}},
+                 {{jobbra("1", 5), jobbra("401", 4), " 1", " 33", "", oszi},
+                  {jobbra("1", 5), jobbra("405", 4), " 2", "", "    5000", oszi},
+                  {jobbra("2", 5), jobbra("280", 4), " 1", "  1", "", "Kiss Anna"}});
+        WriteDbf(folder + "/12/HOZZATAR.DBF",
+                 {{"TORZSSZAM", n, 5}, {"NEV", 'C', 30}, {"TAJ", 'N', 9}, {"SZULDAT", 'D', 8}},
+                 {{jobbra("1", 5),
+                   "\x8aszi \xb5"
+                   "bel",
+                   " 12345678", "20100505"},
+                  {jobbra("2", 5), "Kiss Bela", "", "20120101"}});
+        auto form = Open();
+        const std::vector<std::string> shown = TakeOver(*form, {ui::Yes, ui::Ok});
+        ASSERT_EQ(shown.size(), 2u);
+        const std::string code = dm->TableCegek->FieldByName("CG_KOD").AsString();
+        EXPECT_EQ(
+            shown[1],
+            "Az adatátvitel sikeresen befejeződött!\rRendszeres jogcímek, amelyek jogcíme nincs a cég "
+            "jogcím törzsében: a sor átkerült, de a számfejtés kihagyja, amíg a jogcímet fel nem veszik a "
+            "törzsbe:\r   RJogcim_" +
+                code + " tábla, 1 törzsszámú dolgozó, RENDSZ tábla, 2. rekord: 405");
+        const auto oszlopok = [&code](const std::string& table, std::vector<const char*> fields) {
+            db::Table t;
+            t.DatabaseName = AktualisAlias;
+            t.TableName = table + "_" + code;
+            t.Open();
+            std::vector<std::string> rows;
+            for (t.First(); !t.Eof(); t.Next()) {
+                std::string row;
+                for (const char* f : fields) row += (row.empty() ? "" : "/") + t.FieldByName(f).AsString();
+                rows.push_back(row);
+            }
+            return rows;
+        };
+        using Vart = std::vector<std::string>;
+        EXPECT_EQ(oszlopok("Dolgozo", {"DG_TORZSSZAM", "DG_MHKOD", "DG_TAJSZ", "DG_ADOAZ", "DG_NYUGJAR"}),
+                  (Vart{"1/1/012345678/8123456789/I", "2/1/234567891/8234567890/I"}));
+        EXPECT_EQ(oszlopok("RJogcim", {"RJ_DGTORZSSZAM", "RJ_JCKOD", "RJ_SORSZAM"}),
+                  (Vart{"1/401/1", "1/405/2", "2/280/1"}));
+        EXPECT_EQ(oszlopok("Hozzatartozo", {"HT_DGTORZSSZAM", "HT_NEV", "HT_TAJSZ"}),
+                  (Vart{"1/Őszi Ábel/012345678", "2/Kiss Bela/"}));
+        EXPECT_EQ(oszlopok("MHely", {"MH_KOD", "MH_KHKOD"}), Vart{"1/1"});
+        EXPECT_EQ(oszlopok("KifHely", {"KH_KOD"}), Vart{"1"});
+
+        // January: 33 % of the net withheld for the garnishment.
+        payroll::RunLoader loader({AktualisAlias, ElozoEviAlias, code, 2019});
+        const payroll::RunContext ctx = loader.Load("1", 1, os::EncodeDate(2019, 2, 8));
+        payroll::PayrollRun run(ctx);
+        payroll::Szamf(run);
+        const auto amount = [&run](const char* item) {
+            const int at = run.rows.FindFirst(item);
+            return at < 0 ? -1 : run.rows[at].Osszeg();
+        };
+        EXPECT_EQ(amount("401"), 54511);
+        EXPECT_EQ(amount("750"), 110675);
+        EXPECT_EQ(amount("405"), -1);  // skipped until the pay item is in the catalogue
+    }
+}
+
+// A date that cannot be true is refused naming the record and the field,
+// as a D field stores it when a two-digit year was typed: an exit before the
+// entry (she would be deleted as a leaver of 1919), an entry before the
+// birth, a year before 1900. A header whose count lags the file's records is
+// a damaged file, and an overflowed number a damaged value: named, with no
+// company made.
+TEST_F(DravikTest, AnImpossibleDateOrADamagedFileIsRefused) {
+    const std::vector<DbfMezo> mezok = {{"TORZS", 'C', 5},   {"NEV", 'C', 20},    {"BELEPES", 'D', 8},
+                                        {"KILEPES", 'D', 8}, {"SZULDAT", 'D', 8}, {"ATLAG", 'N', 6}};
+    const std::vector<Konv> dolgozo = {{"Dolgozo", "DG_TORZSSZAM", "DOLGOZO", "TORZS", ""},
+                                       {"Dolgozo", "DG_NEV", "DOLGOZO", "NEV", ""},
+                                       {"Dolgozo", "DG_BELEPDAT", "DOLGOZO", "BELEPES", ""},
+                                       {"Dolgozo", "DG_KILEPDAT", "DOLGOZO", "KILEPES", ""},
+                                       {"Dolgozo", "DG_SZULDAT", "DOLGOZO", "SZULDAT", ""},
+                                       {"Dolgozo", "DG_ATLAGKER", "DOLGOZO", "ATLAG", ""},
+                                       {"Dolgozo", "DG_ALKMIN", "", "", "1"}};
+    KonDVIr(Sorok({kKifHelySorok, dolgozo, DolgozoAlap({"DG_BELEPDAT"}), kHozzaSorok, kMHelySorok}), true);
+    WriteDbf(folder + "/12/HOZZA.DBF", {{"TORZS", 'C', 5}, {"NEV", 'C', 20}, {"SZULDAT", 'D', 8}}, {});
+    const std::vector<std::string> elso = {"1", "Egy", "20150101", "", "19700101"};
+    const std::string sentence =
+        "\rA cég nem jött létre; az adatátvitel a hiba javítása után megismételhető.";
+    const std::string dolgozoSorai = "3.–8. sor (Dolgozo, DOLGOZO): a(z) DOLGOZO forrástábla nem olvasható: ";
+    struct Eset {
+        const char* name;
+        std::vector<std::vector<std::string>> records;
+        std::string refused;
+        int count = -1;  // the header's record count, when not the file's
+    };
+    // A damaged file is refused before the company is asked for; a date, while it is copied.
+    const Eset esetek[] = {
+        {"an exit before the entry",
+         {elso, {"2", "Zold Zsofia", "20190102", "19190115", "19900303"}},
+         "Lehetetlen dátum: a kilépés korábbi a belépésnél (DG_BELEPDAT 2019.01.02, DG_KILEPDAT 1919.01.15)"
+         "\rA hiba helye: DOLGOZO tábla, 2. rekord, DG_KILEPDAT mező (forrás: KILEPES)"},
+        {"an entry before the birth",
+         {elso, {"2", "Kovacsne", "19000301", "", "19650412"}},
+         "Lehetetlen dátum: a belépés korábbi a születésnél (DG_SZULDAT 1965.04.12, DG_BELEPDAT 1900.03.01)"
+         "\rA hiba helye: DOLGOZO tábla, 2. rekord, DG_BELEPDAT mező (forrás: BELEPES)"},
+        {"a year before 1900",
+         {elso, {"2", "Ketto", "20150101", "", "18990101"}},
+         "Érvénytelen dátum: '1899.01.01' (1900 előtti év)"
+         "\rA hiba helye: DOLGOZO tábla, 2. rekord, DG_SZULDAT mező (forrás: SZULDAT)"},
+        {"a number that overflowed its field",
+         {elso, {"2", "Ketto", "20150101", "", "", "******"}},
+         dolgozoSorai + folder +
+             "/12/DOLGOZO.DBF: a(z) 2. rekord ATLAG mezője: '******' nem szám (a dBASE nem "
+             "tudta beírni, mert nem fért el a mezőben)"},
+        {"a header count short of the file",
+         {elso, {"2", "Ketto", "20150101"}, {"3", "Harom", "20150101"}},
+         dolgozoSorai + folder +
+             "/12/DOLGOZO.DBF: sérült fejléc (a fejléc 2 rekordot jelez, de a fájlban "
+             "utána még legalább 1 teljes rekord áll)",
+         2},
+    };
+    for (const Eset& e : esetek) {
+        SCOPED_TRACE(e.name);
+        WriteDbf(folder + "/12/DOLGOZO.DBF", mezok, e.records);
+        if (e.count >= 0) {
+            std::string bytes = testsupport::ReadBytes(folder + "/12/DOLGOZO.DBF");
+            bytes[4] = static_cast<char>(e.count);
+            testsupport::WriteBytes(folder + "/12/DOLGOZO.DBF", bytes);
+        }
+        const bool fajl = e.refused.starts_with(dolgozoSorai);
+        auto form = Open();
+        const std::vector<std::string> shown =
+            TakeOver(*form, fajl ? std::vector<int>{ui::Ok} : std::vector<int>{ui::Yes, ui::Ok});
+        ASSERT_EQ(shown.size(), fajl ? 1u : 2u);
+        EXPECT_EQ(shown.back(), "HIBA történt! #06\r" + e.refused + sentence);
+        EXPECT_EQ(dm->TableCegek->RecordCount(), 0);
+        EXPECT_FALSE(db::TableExists(AktualisAlias, "Dolgozo_001"));
+    }
+}
+
+// What does not link, and whom the take-over deletes, is named: a standing
+// item and a dependant of an employee the employees' table does not hold,
+// and of one deleted as a leaver of last year (whose rows come over), an
+// employee of a workplace that is not there.
+TEST_F(DravikTest, AKeyWithoutItsRowAndALeaverAreNamed) {
+    WriteDbf(folder + "/12/DOLGOZO.DBF", kDolgozoMezok,
+             {{"1", "Egy"}, {"4", "Negy", "", "", "", "", "20180630"}});
+    WriteDbf(folder + "/12/HOZZA.DBF", {{"TORZS", 'C', 5}, {"NEV", 'C', 20}, {"SZULDAT", 'D', 8}},
+             {{"1", "Gyerek Egy", "20100101"}, {"4", "Gyerek Negy", ""}, {"00001", "Gyerek Nulla", ""}});
+    WriteDbf(folder + "/12/MHELY.DBF", {{"KOD", 'C', 6}, {"NEV", 'C', 20}, {"KHKOD", 'C', 6}},
+             {{"1", "Iroda", "000002"}});
+    auto form = Open();
+    const std::vector<std::string> shown = TakeOver(*form, {ui::Yes, ui::Ok});
+    ASSERT_EQ(shown.size(), 2u);
+    const std::string nincs = ") nincs a(z) Dolgozo_001 tábla DG_TORZSSZAM mezőjében";
+    EXPECT_EQ(
+        shown[1],
+        "Az adatátvitel befejeződött, de az alábbi sorok olyan sorra hivatkoznak, amely a hivatkozott "
+        "táblában nincs meg:"
+        "\r   Hozzatartozo_001 tábla, 4 törzsszámú dolgozó, HOZZA tábla, 2. rekord: a(z) HT_DGTORZSSZAM "
+        "mező értéke (4" +
+            nincs +
+            "\r   Hozzatartozo_001 tábla, 00001 törzsszámú dolgozó, HOZZA tábla, 3. rekord: a(z) "
+            "HT_DGTORZSSZAM mező értéke (00001" +
+            nincs +
+            "\r   MHely_001 tábla, MHELY tábla, 1. rekord: a(z) MH_KHKOD mező értéke (000002) nincs a(z) "
+            "KifHely_001 tábla KH_KOD mezőjében"
+            "\rKérem, javítsa ezeket a kódokat, vagy vegye fel a hiányzó sorokat!"
+            "\rAz idei szabályok szerint nem került át:\rDolgozók, akik a tárgyév előtt kiléptek:"
+            "\r   4 törzsszámú dolgozó (Negy), kilépett 2018.06.30");
+    EXPECT_EQ(Rows("Hozzatartozo_001"), 3);
+}
+
+// A file whose header marks code page 1250 is read in it, the others in
+// 852: the company's parameters and the dependants' names keep their accents.
+TEST_F(DravikTest, TextsAreReadInTheCodePageTheHeaderMarks) {
+    const auto mark1250 = [](const std::string& path) {
+        std::string bytes = testsupport::ReadBytes(path);
+        bytes[29] = '\xc8';
+        testsupport::WriteBytes(path, bytes);
+    };
+    WriteDbf(folder + "/12/kparam.dbf", {{"CEG1", 'C', 40}},
+             {{"\xd5szi \xc1"
+               "csok Kft"}});
+    mark1250(folder + "/12/kparam.dbf");
+    WriteDbf(folder + "/12/HOZZA.DBF", {{"TORZS", 'C', 5}, {"NEV", 'C', 20}, {"SZULDAT", 'D', 8}},
+             {{"1",
+               "\xd5szi \xc1"
+               "bel",
+               "20100101"}});
+    mark1250(folder + "/12/HOZZA.DBF");
+    auto form = Open();
+    EXPECT_EQ(TakeOver(*form, {ui::Yes, ui::Ok}).back(), kSikeres);
+    EXPECT_EQ(dm->TableCegek->FieldByName("CG_NEV").AsString(), "Őszi Ácsok Kft");
+    db::Table h;
+    h.DatabaseName = AktualisAlias;
+    h.TableName = "Hozzatartozo_001";
+    h.Open();
+    EXPECT_EQ(h.FieldByName("HT_NEV").AsString(), "Őszi Ábel");
+    EXPECT_EQ(Rows("Dolgozo_001"), 4);  // the employees' file, unmarked, as before
 }
 
 }  // namespace

@@ -39,6 +39,9 @@ const std::string kZZZMarad =
     "Az idei szabályok szerint nem került át:\rRendszeres jogcímek, amelyek jogcíme nincs az idei jogcím "
     "törzsben (a jogcím felvétele után a \"Rendsz. Jogc.\" gomb átviszi őket):\r   2 törzsszámú dolgozó "
     "(Nev): ZZZ";
+// The fixture's employee who left on the last day of last year, named last.
+const std::string kKilepett =
+    "\rDolgozók, akik a tárgyév előtt kiléptek:\r   1 törzsszámú dolgozó (Nev), kilépett 2018.12.31";
 
 // Last year's employee table: this year's layout without DG_SZHALEV, with the
 // old leave and allowance fields.
@@ -250,7 +253,7 @@ TEST_F(ElozoEviCegTest, CompanyCopiedWithEmployeesStillEmployed) {
     ASSERT_TRUE(form->ElozoEviCegMasol("005"));
     EXPECT_EQ(dialogs.Text(1), "Cég létrehozva...");
     EXPECT_EQ(dialogs.Caption(1), "Üzenet");
-    EXPECT_EQ(dialogs.Text(2), kZZZMarad);
+    EXPECT_EQ(dialogs.Text(2), kZZZMarad + kKilepett);
     db::Table& cegek = *dm->TableCegek;
     EXPECT_EQ(cegek.FieldByName("CG_KOD").AsString(), "001");
     EXPECT_EQ(cegek.FieldByName("CG_NEV").AsString(), "Regi Kft");
@@ -278,8 +281,9 @@ TEST_F(ElozoEviCegTest, CompanyCopiedWithEmployeesStillEmployed) {
 }
 
 // What this year's rules leave behind is named after "Cég létrehozva...":
-// the standing items, the declaration's allowance, last year's leave, and a
-// value last year's wider field held, left empty.
+// the standing items, the declaration's allowance, last year's leave, a
+// value last year's wider field held, left empty, and the employee who left
+// last year with his exit date.
 TEST_F(ElozoEviCegTest, WhatThisYearsRulesLeaveBehindIsNamed) {
     Old("Dolgozo_005", {{"DG_TORZSSZAM", "3"},
                         {"DG_NEV", "Kovács Éva"},
@@ -313,7 +317,7 @@ TEST_F(ElozoEviCegTest, WhatThisYearsRulesLeaveBehindIsNamed) {
             "\r   3 törzsszámú dolgozó (Kovács Éva): tavalyi keret 23 nap"
             "\rÉrtékek, amelyek nem férnek el vagy nem tárolhatók az idei mezőben, ezért üresen maradtak:"
             "\r   Hozzatartozo_001 tábla, 3 törzsszámú dolgozó, HT_NEV mező: \"" +
-            hosszu + "\"");
+            hosszu + "\"" + kKilepett);
     EXPECT_EQ(Rows("Hozzatartozo_001", "HT_NEV"), (std::vector<std::string>{"Gyerek", ""}));
     EXPECT_EQ(Rows("Dolgozo_001", "DG_CSALKEDV"), (std::vector<std::string>{"", ""}));
 }
@@ -322,7 +326,8 @@ TEST_F(ElozoEviCegTest, WhatThisYearsRulesLeaveBehindIsNamed) {
 // this year's catalogue lacks (ZZZ once, in the standing items' group), and
 // each code of last year's value sets this year's lack that an employee
 // copied holds, with the employee and the field. A code this year has, one
-// of another type, or one of an employee not copied is not named.
+// of another type, or one of an employee not copied is not named; the
+// employee not copied is, as a leaver of last year.
 TEST_F(ElozoEviCegTest, LastYearsOwnPayItemsAndCodesAreNamed) {
     const std::pair<std::string, std::string> jogcimek[] = {
         {code, "Idei is megvan"}, {"ZZZ", "Rendszeres"}, {"1202", "Saját jutalom"}};
@@ -366,7 +371,8 @@ TEST_F(ElozoEviCegTest, LastYearsOwnPayItemsAndCodesAreNamed) {
                   "\rÉrtékkészlet-kódok, amelyek nincsenek az idei értékkészletben, de dolgozói adatban "
                   "szerepelnek:"
                   "\r   G 15: 9 törzsszámú dolgozó (Vadász Ödönné), \"Alk. min.\" mezője "
-                  "(\"Kötelezettségek\" fül)");
+                  "(\"Kötelezettségek\" fül)" +
+                  kKilepett + "\r   11 törzsszámú dolgozó (Kilépett), kilépett 2018.06.30");
     EXPECT_EQ(Rows("Jogcim_001", "JC_KOD").size(), Rows("Jogcim", "JC_KOD").size());  // none brought
 }
 

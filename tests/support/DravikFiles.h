@@ -82,12 +82,13 @@ inline void KonDVIr(const std::vector<Konv>& rows, bool replace = false) {
 }
 
 // Default rows for every required field of a target table the mapped ones
-// leave out, so that each copied row can be saved.
+// leave out, so that each copied row can be saved: a date before any exit
+// date the fixtures hold (an exit before the entry is refused).
 inline std::vector<Konv> KonvAlapertekek(const std::string& target, const std::set<std::string>& mapped) {
     std::vector<Konv> rows;
     for (const FieldLayout& f : FindTableLayout(target)->fields)
         if (f.required && !mapped.count(f.name))
-            rows.push_back({target, f.name, "", "", db::IsDateType(f.type) ? "2019.01.01" : "1"});
+            rows.push_back({target, f.name, "", "", db::IsDateType(f.type) ? "2010.01.01" : "1"});
     return rows;
 }
 

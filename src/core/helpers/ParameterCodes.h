@@ -1,6 +1,9 @@
 // The codes of the yearly parameters (value-set rows of type "0") that the
-// program reads, with their units.
+// program reads, with their units and names.
 #pragma once
+
+#include <span>
+#include <string>
 
 namespace param {
 // clang-format off
@@ -26,4 +29,18 @@ inline constexpr char kEvaRate[]                 = "45";   // %
 inline constexpr char kFormula9Rate[]            = "46";   // %, of the pay items' formula kind 9
 inline constexpr char kFringeBenefitTaxRate[]    = "58";   // %
 // clang-format on
+
+// A yearly parameter: its code, its name in the value set, and the number
+// shipped for the year, or nullptr for one each company sets for itself.
+struct Parameter {
+    const char* code;
+    const char* name;
+    const char* shipped;
+};
+// The numeric parameters the calculation reads, shipped or not.
+std::span<const Parameter> Parameters();
+
+// The message of a parameter the value set lacks: named by its name and
+// code, and where the user sets it.
+std::string MissingMessage(const std::string& code);
 }  // namespace param

@@ -28,7 +28,7 @@ std::string ValueParameters::Text(const std::string& code) const {
 
 double ErtekkeszletSzam(const RunContext& ctx, const std::string& code) {
     const std::optional<double> v = ctx.parameters ? ctx.parameters->Number(code) : std::nullopt;
-    if (!v) throw CalculationError("Hiányzik a(z) \"" + code + "\" kódú évi paraméter az értékkészletből!");
+    if (!v) throw CalculationError(param::MissingMessage(code));
     return *v;
 }
 

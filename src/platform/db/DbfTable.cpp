@@ -110,8 +110,9 @@ DbfHeader ReadHeader(const std::string& file, const std::string& data) {
 // driver's.
 DbfCodePage TextCodePage(DbfCodePage asked, const std::string& data) {
     if (asked != DbfCodePage::Auto) return asked;
-    const unsigned char ldid = data[29];
-    return ldid == 0xC8 || ldid == 0x57 ? DbfCodePage::Cp1250 : DbfCodePage::Cp852;
+    // 0xC8 marks the Windows Central European page; DOS programs leave 0x64
+    // or nothing, and a mark of any other page is no page of Hungarian text.
+    return static_cast<unsigned char>(data[29]) == 0xC8 ? DbfCodePage::Cp1250 : DbfCodePage::Cp852;
 }
 
 std::string DecodeText(const std::string& file, DbfCodePage cp, const std::string& raw) {
@@ -189,7 +190,16 @@ void CheckLayout(const std::string& file, const std::string& data, const DbfHead
             Fail(file, "sérült fejléc (a mezőlista utáni " + std::to_string(at) + ". bájt nem kitöltés)");
     const DbfField& last = fields.back();
     if (last.offset + last.length != h.recordLength) Fail(file, "sérült fejléc (rekordhossz)");
-    if (h.headerLength + h.count * h.recordLength > data.size()) Fail(file, "a fájl csonka");
+    const size_t end = h.headerLength + h.count * h.recordLength;
+    if (end > data.size()) Fail(file, "a fájl csonka");
+    // A header not updated after a crash counts fewer records than the file
+    // holds: those after its count would be lost without a word. A tail
+    // shorter than a record (some writers pad) is no record.
+    const size_t tail = data.size() - end - (end < data.size() && data[end] == '\x1a' ? 1 : 0);
+    if (tail >= h.recordLength)
+        Fail(file, "sérült fejléc (a fejléc " + std::to_string(h.count) +
+                       " rekordot jelez, de a fájlban utána még legalább " +
+                       std::to_string(tail / h.recordLength) + " teljes rekord áll)");
     for (unsigned long r = 0; r < h.count; ++r) {
         const char flag = data[h.headerLength + r * h.recordLength];
         if (flag != ' ' && flag != '*')
@@ -214,10 +224,17 @@ Variant ReadValue(const std::string& file, const std::string& raw, const DbfFiel
         case 'N':
         case 'F': {
             const std::string s = os::TrimSpacesAndNuls(raw);
-            if (s.empty() || s[0] == '*') return Variant();
+            if (s.empty()) return Variant();
+            // dBASE writes asterisks where a number did not fit its width.
+            if (s.find_first_not_of('*') == std::string::npos)
+                bad(s, "szám (a dBASE nem tudta beírni, mert nem fért el a mezőben)");
             char* end = nullptr;
             const double v = std::strtod(s.c_str(), &end);
             if (!end || *end) bad(s, "szám");
+            // A whole number stays whole, whatever its width: written as text,
+            // a 16-digit one keeps its digits and takes no exponent.
+            if (s.find_first_not_of("+-0123456789") == std::string::npos && std::fabs(v) < 9e18)
+                return Variant(std::strtoll(s.c_str(), nullptr, 10));
             return f.def.type == FieldType::Integer ? Variant(static_cast<long long>(std::llround(v)))
                                                     : Variant(v);
         }
@@ -249,7 +266,11 @@ Variant ReadValue(const std::string& file, const std::string& raw, const DbfFiel
                 block = s.empty() ? 0 : std::stoul(s);
             }
             if (block == 0) return Variant();
-            const std::string s = memo.Read(block);
+            std::string s = memo.Read(block);
+            // A soft return (0x8D 0x0A) is where the editor wrapped a line,
+            // no break the user typed: a blank. A lone 0x8D is a letter.
+            for (size_t at = s.find("\x8d\n"); at != std::string::npos; at = s.find("\x8d\n", at))
+                s.replace(at, 2, " ");
             return s.empty() ? Variant() : Variant(DecodeText(file, cp, s));
         }
         default:

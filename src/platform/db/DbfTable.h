@@ -13,7 +13,7 @@
 namespace db {
 
 enum class DbfCodePage {
-    Auto,    // from the file's language byte; CP852 when it names none
+    Auto,    // from the file's language byte: CP1250 for its mark 0xC8, else CP852
     Cp852,   // DOS Central European
     Cp1250,  // Windows Central European
     Utf8,    // bytes kept as they are

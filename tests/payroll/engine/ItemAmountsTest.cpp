@@ -208,7 +208,10 @@ TEST_F(ItemAmountsTest, ACalculationThatCannotGoOnStopsWithAnError) {
     EXPECT_EQ(error("3", days), "no error") << "a monthly wage by days divides by the paid days only";
     EXPECT_EQ(error("", days), "A(z) \"150\" jogcím számítási módja (\"\") nem szám!");
     EXPECT_EQ(error("1a", days), "A(z) \"150\" jogcím számítási módja (\"1a\") nem szám!");
-    EXPECT_EQ(error("9", days), "Hiányzik a(z) \"46\" kódú évi paraméter az értékkészletből!");
+    EXPECT_EQ(
+        error("9", days),
+        "Hiányzik az értékkészlet \"46\" kódú évi paramétere (9-es számítási képlet mértéke %)! Adja meg "
+        "a „Szerviz/Értékkészlet karbantartás” menüpontban (0 típusú, \"46\" értékű sor).");
     ctx.month = 4;  // no calendar days at all
     for (const char* kind : {"1", "2", "3", "10"})
         EXPECT_EQ(error(kind, days),

@@ -134,7 +134,10 @@ TEST_F(PipelineTest, AFailingStepLeavesTheWorkingSetUnchanged) {
         Szamf(run);
         ADD_FAILURE() << "no error";
     } catch (const CalculationError& e) {
-        EXPECT_STREQ(e.what(), "Hiányzik a(z) \"19\" kódú évi paraméter az értékkészletből!");
+        EXPECT_STREQ(e.what(),
+                     "Hiányzik az értékkészlet \"19\" kódú évi paramétere (Természetbeni egészségbizt. "
+                     "járulék %)! Adja meg a „Szerviz/Értékkészlet karbantartás” menüpontban (0 típusú, "
+                     "\"19\" értékű sor).");
     }
     EXPECT_EQ(Codes(run), std::vector<std::string>{"999"});
 }

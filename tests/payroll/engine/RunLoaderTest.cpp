@@ -226,7 +226,10 @@ TEST_F(RunLoaderTest, YearlyParametersAreReadWhenARunNeedsThem) {
         commission();
         ADD_FAILURE() << "no error without \"46\"";
     } catch (const CalculationError& e) {
-        EXPECT_STREQ(e.what(), "Hiányzik a(z) \"46\" kódú évi paraméter az értékkészletből!");
+        EXPECT_STREQ(e.what(),
+                     "Hiányzik az értékkészlet \"46\" kódú évi paramétere (9-es számítási képlet mértéke %)! "
+                     "Adja meg a „Szerviz/Értékkészlet karbantartás” menüpontban (0 típusú, \"46\" értékű "
+                     "sor).");
     }
     SetParameter46(std::nullopt);
     EXPECT_THROW(commission(), CalculationError) << "an empty value is no value";

@@ -24,7 +24,7 @@ TEST(DbfTable, ReadsAFileOfShapelibAndRejectsDamagedCopies) {
     ASSERT_EQ(testsupport::RunCommand("dbfcreate '" + f + "' -s NEV 20 -n OSSZEG 10 2 -n KOD 5 0"), 0);
     ASSERT_EQ(
         testsupport::RunCommand("dbfadd '" + f + "' \"$(printf 'Kov\\240cs \\231d\\224n')\" 1234.50 17"), 0);
-    ASSERT_EQ(testsupport::RunCommand("dbfadd '" + f + "' '' 0 ''"), 0);
+    ASSERT_EQ(testsupport::RunCommand("dbfadd '" + f + "' '' 0 0"), 0);
 
     db::DbfTable t;
     t.FileName = f;
@@ -38,12 +38,17 @@ TEST(DbfTable, ReadsAFileOfShapelibAndRejectsDamagedCopies) {
     EXPECT_EQ(t.FieldByName("KOD").AsInteger(), 17);
     t.Next();
     EXPECT_TRUE(t.FieldByName("NEV").IsNull());
-    EXPECT_TRUE(t.FieldByName("KOD").IsNull());
+    EXPECT_EQ(t.FieldByName("KOD").AsString(), "0");
     EXPECT_THROW(t.Edit(), db::DatabaseError);
     t.Close();
+    const std::string whole = os::ReadFile(f);
+
+    // This tool's empty number is the asterisks dBASE writes where a number
+    // overflowed: no value to take as blank.
+    ASSERT_EQ(testsupport::RunCommand("dbfadd '" + f + "' '' 0 ''"), 0);
+    EXPECT_THROW(t.Open(), db::EngineError);
 
     // Truncated in the records, in the header, and a file that is no dBASE file.
-    const std::string whole = os::ReadFile(f);
     for (size_t cut : {whole.size() - 5, size_t{40}, size_t{10}}) {
         os::WriteFileAtomic(f, whole.substr(0, cut));
         EXPECT_THROW(t.Open(), db::EngineError) << cut;
@@ -158,6 +163,118 @@ TEST(DbfTable, AHugeNumberIsAnErrorAsIntegerOrDate) {
     EXPECT_EQ(dates.FieldByName("BELEP").AsString(), "9999.12.31");
 }
 
+// A header whose count lags the records the file holds (not updated after a
+// crash) would lose the records after its count: refused once a whole record
+// stands past the count and the end-of-file byte. A shorter tail is padding.
+TEST(DbfTable, AHeaderCountShortOfTheFileByARecordIsRefused) {
+    const std::vector<std::string> fields = {FieldDescriptor("NEV", 'C', 4)};
+    const std::vector<std::string> records = {" Egy ", " Ket ", " Har "};
+    const auto withCount = [&](int count, const std::string& tail) {
+        std::string file = DbfFile(fields, records) + tail;
+        file[4] = static_cast<char>(count);
+        return file;
+    };
+    const struct {
+        const char* why;
+        std::string file;
+        int rows;  // -1: refused
+    } cases[] = {
+        {"the count of the file", withCount(3, "\x1a"), 3},
+        {"no end-of-file byte", withCount(3, ""), 3},
+        {"a few bytes of padding after the end", withCount(3, std::string("\x1a\0\0\0", 4)), 3},
+        {"one record past the count", withCount(2, "\x1a"), -1},
+        {"one record past the count, no end-of-file byte", withCount(2, ""), -1},
+        {"two records past the count", withCount(1, "\x1a"), -1},
+    };
+    os::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        os::WriteFileAtomic(dir.File("a.dbf"), c.file);
+        db::DbfTable t;
+        t.FileName = dir.File("a.dbf");
+        if (c.rows >= 0) {
+            t.Open();
+            EXPECT_EQ(t.RecordCount(), c.rows);
+            continue;
+        }
+        try {
+            t.Open();
+            ADD_FAILURE() << "opened";
+        } catch (const db::EngineError& e) {
+            EXPECT_NE(std::string(e.what()).find(dir.File("a.dbf") + ": sérült fejléc (a fejléc "),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+}
+
+// Numbers as dBASE writes them: a whole one of any width keeps its digits
+// (never an exponent), and the asterisks
+// dBASE writes where a number did not fit are refused naming the record and
+// field, never read as blank.
+TEST(DbfTable, NumbersKeepTheirDigitsAndAnOverflowIsRefused) {
+    const std::vector<std::string> fields = {FieldDescriptor("AZON", 'N', 16), FieldDescriptor("KOD", 'N', 4),
+                                             FieldDescriptor("OSSZEG", 'N', 9)};
+    os::TempDir dir;
+    os::WriteFileAtomic(
+        dir.File("a.dbf"),
+        DbfFile(fields, {" 1177300212345678 280     1234", "               -7  12       -3"}) + "\x1a");
+    db::DbfTable t;
+    t.FileName = dir.File("a.dbf");
+    t.Open();
+    EXPECT_EQ(t.FieldByName("AZON").AsString(), "1177300212345678");
+    EXPECT_EQ(t.FieldByName("KOD").AsString(), "280");
+    EXPECT_EQ(t.FieldByName("OSSZEG").AsString(), "1234");
+    t.Next();
+    EXPECT_EQ(t.FieldByName("AZON").AsString(), "-7");
+    EXPECT_EQ(t.FieldByName("OSSZEG").AsFloat(), -3);
+    t.Close();
+
+    os::WriteFileAtomic(
+        dir.File("a.dbf"),
+        DbfFile(fields, {" 1177300212345678 280     1234", "                1  12*********"}) + "\x1a");
+    try {
+        t.Open();
+        ADD_FAILURE() << "opened";
+    } catch (const db::EngineError& e) {
+        EXPECT_NE(std::string(e.what()).find("a(z) 2. rekord OSSZEG mezője: '*********' nem szám"),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
+// The header's language mark chooses the texts' code page: 0xC8 the Windows
+// Central European page, any other mark (or none) the DOS one.
+TEST(DbfTable, TheHeadersCodePageMarkChoosesThePage) {
+    const struct {
+        unsigned char mark;
+        std::string bytes;  // "Őszi Ödön" in the page the mark names
+    } cases[] = {
+        {0xC8,
+         "\xd5szi \xd6"
+         "d\xf6n"},
+        {0x64,
+         "\x8aszi \x99"
+         "d\x94n"},
+        {0x00,
+         "\x8aszi \x99"
+         "d\x94n"},
+        {0x57,
+         "\x8aszi \x99"
+         "d\x94n"},
+    };
+    os::TempDir dir;
+    for (const auto& c : cases) {
+        std::string file = DbfFile({FieldDescriptor("NEV", 'C', 9)}, {" " + c.bytes}) + "\x1a";
+        file[29] = static_cast<char>(c.mark);
+        os::WriteFileAtomic(dir.File("a.dbf"), file);
+        db::DbfTable t;
+        t.FileName = dir.File("a.dbf");
+        t.Open();
+        EXPECT_EQ(t.FieldByName("NEV").AsString(), "Őszi Ödön") << int(c.mark);
+    }
+}
+
 TEST(DbfTable, DatesLogicalsAndDeletedRecords) {
     // A dBASE III file built byte by byte: D and L fields, one deleted record.
     std::string h(32, '\0');
@@ -204,6 +321,8 @@ TEST(DbfTable, MemoTextsOfDBase3AndDBase4) {
         "$t->set_record(0, 'A', \"Kov\\xa0cs\\r\\nm\\xa0sodik sor\");"
         "$t->set_record(1, 'B', '');"
         "$t->set_record(2, 'C', 'x' x 1200);"
+        // Wrapped by the editor (a soft return, 0x8D 0x0A), and a lone 0x8D: "Ź".
+        "$t->set_record(3, 'D', \"Kiss\\x8d\\nAnna \\x8d\");"
         "$t->close;"
         "my $u = XBase->create(name => '" +
         dir.File("m4.dbf") +
@@ -229,6 +348,8 @@ TEST(DbfTable, MemoTextsOfDBase3AndDBase4) {
     EXPECT_TRUE(t.FieldByName("MEGJ").IsNull());
     t.Next();
     EXPECT_EQ(t.FieldByName("MEGJ").AsString(), std::string(1200, 'x'));
+    t.Next();
+    EXPECT_EQ(t.FieldByName("MEGJ").AsString(), "Kiss Anna Ź");
     t.Close();
     t.FileName = dir.File("m4.dbf");
     t.Open();
