@@ -56,9 +56,9 @@ protected:
         enginetest::SavePayment(*loader, table, id, 9, os::EncodeDate(2019, 9, p.day), typed);
     }
 
-    // The sum of the employee's saved September rows of the items.
-    static long long Saved(const std::string& id, std::initializer_list<const char*> codes) {
-        const std::map<std::string, long long> saved = MABTest::Saved(id, 9);
+    // The sum of the employee's saved rows of the items, of September or another month.
+    static long long Saved(const std::string& id, std::initializer_list<const char*> codes, int month = 9) {
+        const std::map<std::string, long long> saved = MABTest::Saved(id, month);
         long long sum = 0;
         for (const char* code : codes)
             if (const auto it = saved.find(code); it != saved.end()) sum += it->second;
@@ -187,6 +187,22 @@ TEST_F(MonthPaymentsTest, TheDeclarationOfAMonthSettledAsOneHoldsTheMonthsFigure
     // 2 * 180 000, and 1.5 % of it, 31 500.
     EXPECT_EQ(FormXmlSum(file, "1908A", "0030CA"), 2100);
     EXPECT_EQ(FormXmlSum(file, "1908A", "0033CA"), 32);
+}
+
+// F, 238 750, two children (266 660, also against the contributions): 15 %
+// of the 27 910 the tax base left, 4 186.5, comes off her contributions as
+// 4 187, and 1908-09 declares the 27 910 beside it.
+TEST_F(MonthPaymentsTest, TheFamilyContributionAllowanceIsRoundedOnceAndDeclaredOnItsBase) {
+    const std::string family = "00000000004";
+    Employee(family, 238750, {{"DG_CSALKEDV", V(266660)}, {"DG_CSJARKEDVERV", V("I")}});
+    enginetest::SavePayment(*loader, table, family, 3, os::EncodeDate(2019, 4, 5), {});
+    EXPECT_EQ(Saved(family, {"706A"}, 3) - Saved(family, {"306"}, 3), 4187);
+    EXPECT_EQ(Saved(family, {"306"}, 3), 5363);
+
+    RunMonth(3);
+    EXPECT_EQ(Cell("MAB09", family, "S561C"), 4187);
+    EXPECT_EQ(Cell("MAB09", family, "S560C"), 27910);
+    EXPECT_EQ(Cell("MAB04", family, "S314A") - Cell("MAB04", family, "S314D"), 27910);
 }
 
 }  // namespace
