@@ -52,7 +52,8 @@ void CalcIncomeTaxAdvance(PayrollRun& run) {
         u = Max(Money(), Min(d, h));
         d = Max(Money(), d - u);
     }
-    const Money q = Min(k, kRate * d);
+    // A negative base bears no tax, and takes none of the allowance.
+    const Money q = Min(k, Max(Money(), kRate * d));
     const Money x = Max(Money(), kRate * d - q);
 
     const bool contributionsToo = emp.Text("DG_CSJARKEDVERV") == "I";
