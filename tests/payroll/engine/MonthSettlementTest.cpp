@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <random>
+#include <set>
 
 #include "platform/db/Query.h"
 #include "platform/os/DayNumber.h"
@@ -90,14 +92,34 @@ protected:
         return out;
     }
     // The month's tax never on a month whose base is not above 0, and no
-    // disabled person's allowance used then, nor ever below 0.
+    // disabled person's allowance used then, nor ever below 0; its SZHA
+    // allowance never above its social contribution tax and that tax's base,
+    // nor below 0.
     void MonthLimitsHold(const std::string& id, const std::string& when) {
-        const Sums month = Saved(id), taxBases = Saved(id, 0, "SF_ADOALAP");
+        const Sums month = Saved(id), bases = Saved(id, 0, "SF_JARALAP"),
+                   taxBases = Saved(id, 0, "SF_ADOALAP");
+        EXPECT_GE(Of(month, {"327"}), 0) << id << " " << when;
+        EXPECT_GE(Of(month, {"328"}), 0) << id << " " << when;
+        EXPECT_LE(Of(month, {"327"}), std::max(0.0, Of(bases, {"330"}))) << id << " " << when;
+        EXPECT_LE(Of(month, {"328"}), std::max(0.0, Of(month, {"330"}))) << id << " " << when;
         EXPECT_GE(Of(month, {"315"}), 0) << id << " " << when;
         if (Of(taxBases, {"309"}) <= 0) {
             EXPECT_EQ(Of(month, {"320"}), 0) << id << " " << when;
             EXPECT_EQ(Of(month, {"315"}), 0) << id << " " << when;
         }
+    }
+    // The percentages the month's rows 327 and 328 carry.
+    std::set<double> AllowancePercents(const std::string& id) {
+        db::Query q;
+        q.DatabaseName = "TR19";
+        q.SetSQL(
+            "SELECT SF_SZHAKEDVSZAZ FROM \"Szamfejt_001\" WHERE SF_DGTORZSSZAM = :e AND SF_HONAP = 3 AND "
+            "SF_JCKOD IN ('327', '328')");
+        q.ParamByName("e").SetAsString(id);
+        q.Open();
+        std::set<double> out;
+        for (q.First(); !q.Eof(); q.Next()) out.insert(q.FieldByName("SF_SZHAKEDVSZAZ").AsFloat());
+        return out;
     }
     static double Of(const Sums& s, std::initializer_list<const char*> codes) {
         double sum = 0;
@@ -147,6 +169,58 @@ TEST_F(MonthSettlementTest, ACorrectionNetsAgainstTheMonthsTaxAndTrainingLevyInE
             EXPECT_EQ(Of(later, {"750"}), -13300);
         }
         LastPaymentSavedAgainDeletedAndTypedAgain(d, correction);
+    }
+}
+
+// The SZHA allowance of a month with a negative correction is that of one
+// payment of its sum, in either order, never above the month's tax: the
+// correction saved after the wage gives back what the wage took beyond it,
+// at the wage's percentage. Kovács, code 18 (the minimum wage at half the
+// rate): 160 000 - 30 000. A part-timer of 4 hours, code 06 (cap 50 000):
+// 80 000 - 40 000. A leaver on 15 March, code 06: 11 of 21 working days of
+// 200 000, 104 762, less 12 345 (the month's tax 20 429 - 2 407 = 18 022).
+TEST_F(MonthSettlementTest, TheSzhaAllowanceIsTheMonthsInEitherOrder) {
+    struct Case {
+        const char* name;
+        double wage;
+        Lines more;
+        double correction, base, allowance, percent;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"code 18",          160000, {{"DG_SZHAKEDVKOD"}, {"18"}},                               -30000, 130000, 12675, 50},
+        {"code 06, 4 hours",  80000, {{"DG_SZHAKEDVKOD", "DG_NAPIKOTORA"}, {"06", "4"}},          -40000,  40000,  7800, 100},
+        {"code 06, leaver",  200000, {{"DG_SZHAKEDVKOD", "DG_KILEPDAT"}, {"06", "2019.03.15"}},   -12345,  92417, 18021, 100},
+    };
+    // clang-format on
+    const auto employee = [](size_t c, bool correctionFirst) {
+        return "000000005" + std::to_string(10 + 2 * c + correctionFirst);
+    };
+    for (size_t c = 0; c < std::size(cases); ++c)
+        for (const bool correctionFirst : {false, true})
+            Employee(employee(c, correctionFirst), cases[c].wage, cases[c].more);
+    Loader();
+    for (size_t n = 0; n < 2 * std::size(cases); ++n) {
+        const Case& c = cases[n / 2];
+        const bool correctionFirst = n % 2 == 1;
+        const std::string id = employee(n / 2, correctionFirst);
+        SCOPED_TRACE(std::string(c.name) + (correctionFirst ? ", correction first" : ", wage first"));
+        const Payment wage{Day(4, 5), {}, BaseWage::Always},
+            correction{Day(4, 25), {{"120", c.correction}}, BaseWage::None};
+        Pay(id, correctionFirst ? correction : wage);
+        if (correctionFirst) {
+            EXPECT_EQ(Of(Saved(id), {"327", "328"}), 0) << "a negative month has none";
+        }
+        Pay(id, correctionFirst ? wage : correction);
+        const Sums month = Saved(id);
+        EXPECT_EQ(Of(month, {"327"}), c.base);
+        EXPECT_EQ(Of(month, {"328"}), c.allowance);
+        EXPECT_EQ(AllowancePercents(id), std::set<double>{c.percent});
+        if (!correctionFirst) {
+            EXPECT_LT(Of(Saved(id, correction.date), {"328"}), 0);
+        }
+        MonthLimitsHold(id, "both saved");
+        LastPaymentSavedAgainDeletedAndTypedAgain(id, correctionFirst ? wage : correction);
     }
 }
 
@@ -241,11 +315,13 @@ TEST_F(MonthSettlementTest, TheMonthsTaxAndContributionAllowanceAreTheMonthsInEv
 // Random months (fixed seeds): a wage, bonuses and negative corrections paid
 // on two to four dates, entered in a random order (a correction may come
 // before the wage, alone in a negative month), one saved again, one deleted
-// and the others computed again. After every save but the deletion the
-// month's tax, allowances, family contribution allowance and training levy
-// are those of one payment of the month's sum, within the month's limits.
-// Amounts are whole hundreds of forints times two, so the contributions each
-// payment charges on its own add up to the month's to the forint.
+// and the others computed again; some employees with an SZHA allowance
+// (codes 06 and 18), some working 4 hours, some leaving in March. After every
+// save but the deletion the month's tax, allowances, family contribution
+// allowance, SZHA allowance and training levy are those of one payment of
+// the month's sum, within the month's limits. Amounts are whole hundreds of
+// forints times two, so the contributions each payment charges on its own
+// add up to the month's to the forint.
 TEST_F(MonthSettlementTest, AMonthInAnyOrderOfEntryIsOnePaymentOfItsSum) {
     std::mt19937 random(132);
     const auto between = [&random](int from, int to) {
@@ -261,13 +337,17 @@ TEST_F(MonthSettlementTest, AMonthInAnyOrderOfEntryIsOnePaymentOfItsSum) {
     for (int i = 0; i < 24; ++i) {
         Month m{"0000000" + std::to_string(1000 + i), {}};
         const double allowances[] = {0, 66670, 266660, 660000};
+        const char* const szhaCodes[] = {"", "06", "18"};
         // An end date of the first-marriage allowance floors the base at 0:
         // only with the allowance, so that a month's base may be negative.
         const bool marriage = between(0, 1);
         Employee(m.id, amount(60000, 600000),
-                 {{"DG_CSALKEDV", "DG_CSJARKEDVERV", "DG_ELSOHAZASOSSZ", "DG_ELSOHAZASVEGE", "DG_FOGYKEDV"},
+                 {{"DG_CSALKEDV", "DG_CSJARKEDVERV", "DG_ELSOHAZASOSSZ", "DG_ELSOHAZASVEGE", "DG_FOGYKEDV",
+                   "DG_SZHAKEDVKOD", "DG_NAPIKOTORA", "DG_KILEPDAT"},
                   {std::to_string(int(allowances[between(0, 3)])), between(0, 3) ? "I" : "N",
-                   marriage ? "33335" : "0", marriage ? "2020.12.31" : "", between(0, 3) ? "N" : "I"}});
+                   marriage ? "33335" : "0", marriage ? "2020.12.31" : "", between(0, 3) ? "N" : "I",
+                   szhaCodes[between(0, 2)], between(0, 3) ? "8" : "4",
+                   between(0, 3) ? "" : "2019.03." + std::to_string(between(10, 28))}});
         std::vector<int> days = {25, 26, 27, 28, 29};
         for (int d = 1; d <= 25; ++d) days.push_back(31 + d);  // April
         std::shuffle(days.begin(), days.end(), random);
@@ -316,7 +396,7 @@ TEST_F(MonthSettlementTest, AMonthInAnyOrderOfEntryIsOnePaymentOfItsSum) {
     };
     const auto check = [&](const Month& m, const std::vector<bool>& saved, const std::string& when) {
         const Sums month = Saved(m.id), one = onePayment(m, saved);
-        for (const char* code : {"320", "309", "313A", "314A", "315", "351"})
+        for (const char* code : {"320", "309", "313A", "314A", "315", "351", "327", "328"})
             EXPECT_EQ(Of(month, {code}), Of(one, {code})) << m.id << " " << when << " " << code;
         MonthLimitsHold(m.id, when);
         EXPECT_EQ(ContributionAllowance(month), ContributionAllowance(one)) << m.id << " " << when;
