@@ -52,7 +52,8 @@ void CalcIncomeTaxAdvance(PayrollRun& run) {
         u = Max(Money(), Min(d, h));
         d = Max(Money(), d - u);
     }
-    const Money q = Min(k, kRate * d);
+    // A negative base bears no tax, and takes none of the allowance.
+    const Money q = Min(k, Max(Money(), kRate * d));
     const Money x = Max(Money(), kRate * d - q);
 
     const bool contributionsToo = emp.Text("DG_CSJARKEDVERV") == "I";
@@ -79,7 +80,9 @@ void CalcIncomeTaxAdvance(PayrollRun& run) {
     // What the tax could not absorb: health in kind, in cash, then pension.
     Money e2 = e, f2 = ff, g2 = g, h2 = hh;
     if (contributionsToo && minimumPasses) {
-        const Money r = Max(Money(), kRate * f - x);
+        // The allowance the contributions take is rounded once, to the
+        // forint; they keep what remains.
+        const Money r = Max(Money(), kRate * f - x).Round();
         Money r2, r3;
         if (r > Money()) {
             g2 = Max(Money(), g - r);

@@ -45,27 +45,40 @@ bool EarnsAllowance(const FieldValues& v) {
     return v.Text("DG_SZHA") == "I" && !v.Text("DG_SZHAKEDVKOD").empty();
 }
 
+// The month is settled as one: its allowance is worked out on this
+// payment's rows and the month's other saved payments' together, as one
+// payment of their sum. Under the small business tax the saved rows keep no
+// allowance to settle against (332K replaces it): each payment stands alone.
+std::vector<const SzamfejtRow*> OthersOfMonth(const PayrollRun& run) {
+    const RunContext& ctx = run.Context();
+    if (ctx.company.Text("CG_KIVA") == "I") return {};
+    return OtherPaymentsOfMonth(ctx);
+}
+
 // In a month split where the insurance changes, only the days that earn the
 // allowance count (ShareOfVersions); otherwise every row, the month having
 // one version.
-Money SumOfFlag(const PayrollRun& run, const char* flag, const char* value) {
+Money SumOfFlag(const PayrollRun& run, const std::vector<const SzamfejtRow*>& others, const char* flag,
+                const char* value) {
     const RunContext& ctx = run.Context();
     const MonthVersions mv = VersionsOfMonth(ctx);
     Money sum;
-    for (const SzamfejtRow& r : run.rows.Rows()) {
+    const auto add = [&](const SzamfejtRow& r) {
         const FieldValues* item = ctx.PayItem(r.SF_JCKOD);
-        if (!item || item->Text(flag) != value) continue;
+        if (!item || item->Text(flag) != value) return;
         const Money base = r.SF_JARALAP.value_or(0);
         sum += mv.Split() ? ShareOfVersions(run, r, mv, base, EarnsAllowance) : base;
-    }
+    };
+    for (const SzamfejtRow& r : run.rows.Rows()) add(r);
+    for (const SzamfejtRow* r : others) add(*r);
     return sum;
 }
 
 }  // namespace
 
-Money SzhaLiableBase(const PayrollRun& run) { return SumOfFlag(run, "JC_SZHAKOT", "I"); }
+Money SzhaLiableBase(const PayrollRun& run) { return SumOfFlag(run, OthersOfMonth(run), "JC_SZHAKOT", "I"); }
 
-Money SickPayBase(const PayrollRun& run) { return SumOfFlag(run, "JC_SZABTIP", "2"); }
+Money SickPayBase(const PayrollRun& run) { return SumOfFlag(run, OthersOfMonth(run), "JC_SZABTIP", "2"); }
 
 Money AllowanceBaseForPeriod(const PayrollRun& run, double from, double to, Money base, const Money& cap) {
     const RunContext& ctx = run.Context();
@@ -81,6 +94,7 @@ Money AllowanceBaseForPeriod(const PayrollRun& run, double from, double to, Mone
         Money wages;
         for (const SzamfejtRow& r : run.rows.Rows())
             if (r.SF_JCKOD == "270") wages += r.Osszeg();
+        wages += SumOfCode(OthersOfMonth(run), "270").osszeg;
         x = Min(x, wages);
         // The month's wages include the days that earn no allowance.
         if (VersionsOfMonth(ctx).Split()) x = Min(x, earned);
@@ -103,8 +117,15 @@ void CalcSzhaAllowances(PayrollRun& run) {
     const double end = e.Num("DG_SZHAKEDVVEG") != 0 ? e.Num("DG_SZHAKEDVVEG") : PayrollMonthEnd(run);
     double change = e.Num("DG_SZHAKEDVVALT");
     if (change == 0) change = e.Num("DG_SZHAKEDVVEG") != 0 ? e.Num("DG_SZHAKEDVVEG") : PayrollMonthEnd(run);
-    const Money base0 = SzhaLiableBase(run);
-
+    const std::vector<const SzamfejtRow*> others = OthersOfMonth(run);
+    const Money base0 = SumOfFlag(run, others, "JC_SZHAKOT", "I") - SumOfFlag(run, others, "JC_SZABTIP", "2");
+    // The month's social contribution tax and its base: this payment's, as
+    // CalcSzha will write them, and the other payments' rows 330. The
+    // allowance never exceeds them.
+    const RowSums others330 = SumOfCode(others, "330");
+    const bool liable = LiableInMonth(ctx, VersionsOfMonth(ctx), "DG_SZHA");
+    const Money szhaBase = (liable ? SzhaBase(run) : Money()) + Money(others330.jaralap);
+    const Money szhaDue = Max(Money(), Money(SzhaAmountDue(run)) + Money(others330.osszeg));
     const Money rateA = ErtekkeszletSzam(ctx, param::kSzhaAllowanceRateA),
                 rateB = ErtekkeszletSzam(ctx, param::kSzhaAllowanceRateB);
     const Money minimumWage = ErtekkeszletSzam(ctx, param::kMinimumWage);
@@ -144,26 +165,28 @@ void CalcSzhaAllowances(PayrollRun& run) {
     const Money s = SzhaSzazalek(ctx.month);
     const bool keepsFirstHalfRate =
         ctx.month >= 7 && (code == "06" || code == "09" || code == "10" || code == "11");
+    // Period 2's allowance replaces period 1's; no allowance leaves them 0.
     Money chosenBase, chosenAmount, chosenRate;
-    bool chosen = false;
     for (int i = 0; i < 2; ++i) {
-        Money b = AllowanceBaseForPeriod(run, from[i], to[i], base0 - SickPayBase(run), cap);
-        b = Max(Money(), Min(b, cap - Money(run.eves.HaviKorabbi327)));
+        const Money b = Max(Money(), Min(AllowanceBaseForPeriod(run, from[i], to[i], base0, cap), szhaBase));
         Money a;
         if (keepsFirstHalfRate)
-            a = Min(s * (Money(0.195) * b / Money(0.175) * rates[i] / Money(100)) / Money(100),
-                    SzhaAmountDue(run));
+            a = Min(s * (Money(0.195) * b / Money(0.175) * rates[i] / Money(100)) / Money(100), szhaDue);
         else
-            a = Percent(s, Percent(rates[i], b));
-        if (!a.IsZero()) {
-            chosenBase = b, chosenAmount = a, chosenRate = rates[i];
-            chosen = true;
-        }
+            a = Min(Percent(s, Percent(rates[i], b)), szhaDue);
+        if (!a.IsZero()) chosenBase = b, chosenAmount = a, chosenRate = rates[i];
     }
-    if (chosen && !chosenBase.IsZero()) {
-        const double r = static_cast<double>(chosenRate.Value());
-        PutResultRow(run, "327", static_cast<double>(chosenBase.Round()), 0, 0, r);
-        PutResultRow(run, "328", static_cast<double>(chosenAmount.Round()), 0, 0, r);
+    // This payment carries the month's allowance less what the others took;
+    // a row giving some back keeps their percentage, so the sheets net it
+    // with theirs.
+    double rate = static_cast<double>(chosenRate.Value());
+    for (const SzamfejtRow* r : others)
+        if (rate == 0 && r->SF_JCKOD == "327") rate = r->SF_SZHAKEDVSZAZ.value_or(0);
+    const double base = static_cast<double>(chosenBase.Round()) - run.eves.HaviKorabbi327;
+    const double amount = static_cast<double>(chosenAmount.Round()) - SumOfCode(others, "328").osszeg;
+    if (base != 0 || amount != 0) {
+        PutResultRow(run, "327", base, 0, 0, rate);
+        PutResultRow(run, "328", amount, 0, 0, rate);
     } else {
         DeleteResultRow(run, "327");
         DeleteResultRow(run, "328");

@@ -64,7 +64,14 @@ void Lap09(db::Table& p, MABFejMunka& m) {
                            (Osszeg(p, "S569C") - Osszeg(p, "S571C")) +
                            (Osszeg(p, "S577C") - Osszeg(p, "S579C"));
     OsszegBeir(p, "S561C", s561);
-    OsszegBeir(p, "S560C", RoundQuotient(double(s561), kIncomeTaxRate));
+    // The allowance's base is the family allowance the tax base left unused,
+    // as the payroll took its 15 % of it; worked back from the rounded 15 %
+    // it could miss by forints.
+    db::Table& mab04 = *DM1->TableMAB04;
+    if (s561 >= 1 && ElsoLap(mab04, m.fej) && Osszeg(mab04, "S314A") > 0)
+        OsszegBeir(p, "S560C", Osszeg(mab04, "S314A") - Osszeg(mab04, "S314D"));
+    else
+        OsszegBeir(p, "S560C", RoundQuotient(double(s561), kIncomeTaxRate));
     OsszegBeir(p, "S563C", s561);
     if (s561 < 1) {
         p.FieldByName("CSALJARKEDV").SetAsString("N");
@@ -73,7 +80,6 @@ void Lap09(db::Table& p, MABFejMunka& m) {
         OsszegBeir(p, "S566C", Osszeg(p, "S565C") - Osszeg(p, "S567C"));
         OsszegBeir(p, "S570C", Osszeg(p, "S569C") - Osszeg(p, "S571C"));
         OsszegBeir(p, "S578C", Osszeg(p, "S577C") - Osszeg(p, "S579C"));
-        db::Table& mab04 = *DM1->TableMAB04;
         if (ElsoLap(mab04, m.fej)) {
             if (megorzott)
                 p.FieldByName("S562C").SetValue(mab04.FieldByName("S304D").Value());

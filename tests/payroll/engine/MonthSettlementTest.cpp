@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <map>
 #include <random>
+#include <set>
 
 #include "platform/db/Query.h"
 #include "platform/os/DayNumber.h"
@@ -74,19 +77,48 @@ protected:
     }
 
     // The employee's saved March rows summed by code, of one payment date or
-    // of all (0).
-    Sums Saved(const std::string& id, double paymentDate = 0) {
+    // of all (0): their amounts, or another field (a base).
+    Sums Saved(const std::string& id, double paymentDate = 0, const std::string& field = "SF_OSSZEG") {
         db::Query q;
         q.DatabaseName = "TR19";
-        q.SetSQL(
-            "SELECT SF_JCKOD, SF_OSSZEG, SF_KIFIZDAT FROM \"Szamfejt_001\" WHERE SF_DGTORZSSZAM = :e AND "
-            "SF_HONAP = 3");
+        q.SetSQL("SELECT SF_JCKOD, " + field +
+                 ", SF_KIFIZDAT FROM \"Szamfejt_001\" WHERE SF_DGTORZSSZAM = :e AND SF_HONAP = 3");
         q.ParamByName("e").SetAsString(id);
         q.Open();
         Sums out;
         for (q.First(); !q.Eof(); q.Next())
             if (paymentDate == 0 || q.FieldByName("SF_KIFIZDAT").AsDateTime() == paymentDate)
-                out[q.FieldByName("SF_JCKOD").AsString()] += q.FieldByName("SF_OSSZEG").AsFloat();
+                out[q.FieldByName("SF_JCKOD").AsString()] += q.FieldByName(field).AsFloat();
+        return out;
+    }
+    // The month's tax never on a month whose base is not above 0, and no
+    // disabled person's allowance used then, nor ever below 0; its SZHA
+    // allowance never above its social contribution tax and that tax's base,
+    // nor below 0.
+    void MonthLimitsHold(const std::string& id, const std::string& when) {
+        const Sums month = Saved(id), bases = Saved(id, 0, "SF_JARALAP"),
+                   taxBases = Saved(id, 0, "SF_ADOALAP");
+        EXPECT_GE(Of(month, {"327"}), 0) << id << " " << when;
+        EXPECT_GE(Of(month, {"328"}), 0) << id << " " << when;
+        EXPECT_LE(Of(month, {"327"}), std::max(0.0, Of(bases, {"330"}))) << id << " " << when;
+        EXPECT_LE(Of(month, {"328"}), std::max(0.0, Of(month, {"330"}))) << id << " " << when;
+        EXPECT_GE(Of(month, {"315"}), 0) << id << " " << when;
+        if (Of(taxBases, {"309"}) <= 0) {
+            EXPECT_EQ(Of(month, {"320"}), 0) << id << " " << when;
+            EXPECT_EQ(Of(month, {"315"}), 0) << id << " " << when;
+        }
+    }
+    // The percentages the month's rows 327 and 328 carry.
+    std::set<double> AllowancePercents(const std::string& id) {
+        db::Query q;
+        q.DatabaseName = "TR19";
+        q.SetSQL(
+            "SELECT SF_SZHAKEDVSZAZ FROM \"Szamfejt_001\" WHERE SF_DGTORZSSZAM = :e AND SF_HONAP = 3 AND "
+            "SF_JCKOD IN ('327', '328')");
+        q.ParamByName("e").SetAsString(id);
+        q.Open();
+        std::set<double> out;
+        for (q.First(); !q.Eof(); q.Next()) out.insert(q.FieldByName("SF_SZHAKEDVSZAZ").AsFloat());
         return out;
     }
     static double Of(const Sums& s, std::initializer_list<const char*> codes) {
@@ -140,6 +172,119 @@ TEST_F(MonthSettlementTest, ACorrectionNetsAgainstTheMonthsTaxAndTrainingLevyInE
     }
 }
 
+// The SZHA allowance of a month with a negative correction is that of one
+// payment of its sum, in either order, never above the month's tax: the
+// correction saved after the wage gives back what the wage took beyond it,
+// at the wage's percentage. Kovács, code 18 (the minimum wage at half the
+// rate): 160 000 - 30 000. A part-timer of 4 hours, code 06 (cap 50 000):
+// 80 000 - 40 000. A leaver on 15 March, code 06: 11 of 21 working days of
+// 200 000, 104 762, less 12 345 (the month's tax 20 429 - 2 407 = 18 022).
+TEST_F(MonthSettlementTest, TheSzhaAllowanceIsTheMonthsInEitherOrder) {
+    struct Case {
+        const char* name;
+        double wage;
+        Lines more;
+        double correction, base, allowance, percent;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"code 18",          160000, {{"DG_SZHAKEDVKOD"}, {"18"}},                               -30000, 130000, 12675, 50},
+        {"code 06, 4 hours",  80000, {{"DG_SZHAKEDVKOD", "DG_NAPIKOTORA"}, {"06", "4"}},          -40000,  40000,  7800, 100},
+        {"code 06, leaver",  200000, {{"DG_SZHAKEDVKOD", "DG_KILEPDAT"}, {"06", "2019.03.15"}},   -12345,  92417, 18021, 100},
+    };
+    // clang-format on
+    const auto employee = [](size_t c, bool correctionFirst) {
+        return "000000005" + std::to_string(10 + 2 * c + correctionFirst);
+    };
+    for (size_t c = 0; c < std::size(cases); ++c)
+        for (const bool correctionFirst : {false, true})
+            Employee(employee(c, correctionFirst), cases[c].wage, cases[c].more);
+    Loader();
+    for (size_t n = 0; n < 2 * std::size(cases); ++n) {
+        const Case& c = cases[n / 2];
+        const bool correctionFirst = n % 2 == 1;
+        const std::string id = employee(n / 2, correctionFirst);
+        SCOPED_TRACE(std::string(c.name) + (correctionFirst ? ", correction first" : ", wage first"));
+        const Payment wage{Day(4, 5), {}, BaseWage::Always},
+            correction{Day(4, 25), {{"120", c.correction}}, BaseWage::None};
+        Pay(id, correctionFirst ? correction : wage);
+        if (correctionFirst) {
+            EXPECT_EQ(Of(Saved(id), {"327", "328"}), 0) << "a negative month has none";
+        }
+        Pay(id, correctionFirst ? wage : correction);
+        const Sums month = Saved(id);
+        EXPECT_EQ(Of(month, {"327"}), c.base);
+        EXPECT_EQ(Of(month, {"328"}), c.allowance);
+        EXPECT_EQ(AllowancePercents(id), std::set<double>{c.percent});
+        if (!correctionFirst) {
+            EXPECT_LT(Of(Saved(id, correction.date), {"328"}), 0);
+        }
+        MonthLimitsHold(id, "both saved");
+        LastPaymentSavedAgainDeletedAndTypedAgain(id, correctionFirst ? wage : correction);
+    }
+}
+
+// A negative base bears no tax of its own. T, a working pensioner of 200 000
+// (no contributions): a correction of -30 003 and a bonus of 50 001 besides
+// the wage, in every order; after each save the month's tax is 15 % of the
+// month's base, 0 while it is negative: the correction alone 0, after the
+// wage -4 500, all three 33 000. 160 000 with -200 000 gives no tax in
+// either order, nor a disabled person's allowance.
+TEST_F(MonthSettlementTest, ANegativeBaseBearsNoTaxInAnyOrder) {
+    const Lines pensioner = {
+        {"DG_NYUGDIJAS", "DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG"},
+        {"I", "N", "N", "N", "N"}};
+    const Payment wage{Day(4, 5), {}, BaseWage::Always},
+        correction{Day(4, 20), {{"120", -30003}}, BaseWage::None},
+        bonus{Day(4, 25), {{"120", 50001}}, BaseWage::None};
+    const Payment* const payments[] = {&wage, &correction, &bonus};
+    const double amounts[] = {200000, -30003, 50001};
+    std::vector<std::string> ids;
+    for (int i = 0; i < 6; ++i) {
+        ids.push_back("000000006" + std::to_string(10 + i));
+        Employee(ids.back(), 200000, pensioner);
+    }
+    const std::string negative = "00000000620", disabled = "00000000621", negativeLater = "00000000622",
+                      disabledLater = "00000000623";
+    for (const std::string& id : {negative, negativeLater}) Employee(id, 160000);
+    for (const std::string& id : {disabled, disabledLater}) Employee(id, 160000, {{"DG_FOGYKEDV"}, {"I"}});
+    Loader();
+
+    std::vector<int> order = {0, 1, 2};
+    for (const std::string& id : ids) {
+        SCOPED_TRACE(id);
+        double base = 0;
+        for (int p : order) {
+            Pay(id, *payments[p]);
+            base += amounts[p];
+            EXPECT_EQ(Of(Saved(id), {"320"}), base > 0 ? std::round(0.15 * base) : 0)
+                << "month's base " << base;
+            MonthLimitsHold(id, "base " + std::to_string(base));
+        }
+        if (order[0] == 1) {
+            EXPECT_EQ(Of(Saved(id, correction.date), {"320"}), 0);
+        }
+        if (order[0] == 0 && order[1] == 1) {
+            EXPECT_EQ(Of(Saved(id, correction.date), {"320"}), -4500);
+        }
+        std::next_permutation(order.begin(), order.end());
+    }
+    EXPECT_EQ(Of(Saved(ids.back()), {"320"}), 33000);
+
+    const Payment cut{Day(4, 25), {{"120", -200000}}, BaseWage::None};
+    for (const std::string& id : {negative, disabled, negativeLater, disabledLater}) {
+        SCOPED_TRACE(id);
+        const bool cutFirst = id == negative || id == disabled;
+        Pay(id, cutFirst ? cut : wage);
+        Pay(id, cutFirst ? wage : cut);
+        const Sums month = Saved(id);
+        EXPECT_EQ(Of(month, {"320"}), 0);
+        EXPECT_EQ(Of(month, {"315"}), 0);
+        EXPECT_EQ(month.count("315"), id == disabled || id == disabledLater ? 1 : 0);
+        MonthLimitsHold(id, "both saved");
+    }
+}
+
 // A: 300 000, three children (660 000 of family allowance, also against the
 // contributions): a bonus of 80 000 paid on 25 March, the wage on 5 April, a
 // bonus of 200 000 on 20 April, all March. The month's base of 580 000 is
@@ -168,12 +313,15 @@ TEST_F(MonthSettlementTest, TheMonthsTaxAndContributionAllowanceAreTheMonthsInEv
 }
 
 // Random months (fixed seeds): a wage, bonuses and negative corrections paid
-// on two to four dates, entered in a random order, one saved again, one
-// deleted and the others computed again. After every save but the deletion
-// the month's tax, allowances, family contribution allowance and training
-// levy are those of one payment of the month's sum. Amounts are whole
-// hundreds of forints times two, so the contributions each payment charges
-// on its own add up to the month's to the forint.
+// on two to four dates, entered in a random order (a correction may come
+// before the wage, alone in a negative month), one saved again, one deleted
+// and the others computed again; some employees with an SZHA allowance
+// (codes 06 and 18), some working 4 hours, some leaving in March. After every
+// save but the deletion the month's tax, allowances, family contribution
+// allowance, SZHA allowance and training levy are those of one payment of
+// the month's sum, within the month's limits. Amounts are whole hundreds of
+// forints times two, so the contributions each payment charges on its own
+// add up to the month's to the forint.
 TEST_F(MonthSettlementTest, AMonthInAnyOrderOfEntryIsOnePaymentOfItsSum) {
     std::mt19937 random(132);
     const auto between = [&random](int from, int to) {
@@ -183,27 +331,41 @@ TEST_F(MonthSettlementTest, AMonthInAnyOrderOfEntryIsOnePaymentOfItsSum) {
     struct Month {
         std::string id;
         std::vector<Payment> payments;
+        bool correctionFirst = false;  // payment 1 a correction alone, entered first
     };
     std::vector<Month> months;
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < 24; ++i) {
         Month m{"0000000" + std::to_string(1000 + i), {}};
         const double allowances[] = {0, 66670, 266660, 660000};
-        Employee(m.id, amount(100000, 600000),
-                 {{"DG_CSALKEDV", "DG_CSJARKEDVERV", "DG_ELSOHAZASOSSZ", "DG_ELSOHAZASVEGE", "DG_FOGYKEDV"},
+        const char* const szhaCodes[] = {"", "06", "18"};
+        // An end date of the first-marriage allowance floors the base at 0:
+        // only with the allowance, so that a month's base may be negative.
+        const bool marriage = between(0, 1);
+        Employee(m.id, amount(60000, 600000),
+                 {{"DG_CSALKEDV", "DG_CSJARKEDVERV", "DG_ELSOHAZASOSSZ", "DG_ELSOHAZASVEGE", "DG_FOGYKEDV",
+                   "DG_SZHAKEDVKOD", "DG_NAPIKOTORA", "DG_KILEPDAT"},
                   {std::to_string(int(allowances[between(0, 3)])), between(0, 3) ? "I" : "N",
-                   between(0, 1) ? "33335" : "0", "2020.12.31", between(0, 3) ? "N" : "I"}});
+                   marriage ? "33335" : "0", marriage ? "2020.12.31" : "", between(0, 3) ? "N" : "I",
+                   szhaCodes[between(0, 2)], between(0, 3) ? "8" : "4",
+                   between(0, 3) ? "" : "2019.03." + std::to_string(between(10, 28))}});
         std::vector<int> days = {25, 26, 27, 28, 29};
         for (int d = 1; d <= 25; ++d) days.push_back(31 + d);  // April
         std::shuffle(days.begin(), days.end(), random);
         const int count = between(2, 4);
         for (int p = 0; p < count; ++p) {
-            Payment pay{days[p] <= 31 ? Day(3, days[p]) : Day(4, days[p] - 31), {}};
+            Payment pay{days[p] <= 31 ? Day(3, days[p]) : Day(4, days[p] - 31),
+                        {},
+                        p == 0 ? BaseWage::Always : BaseWage::None};
             const int rows = between(p == 0 ? 0 : 1, 2);
             for (int r = 0; r < rows; ++r)
                 pay.typed.push_back(between(0, 2)
                                         ? TypedRow{between(0, 1) ? "120" : "121", amount(200, 200000)}
-                                        : TypedRow{"120", -amount(200, 80000)});
+                                        : TypedRow{"120", -amount(200, between(0, 1) ? 80000 : 300000)});
             m.payments.push_back(pay);
+        }
+        if (between(0, 2) == 0) {
+            m.payments[1].typed = {TypedRow{"120", -amount(200, 300000)}};
+            m.correctionFirst = true;
         }
         months.push_back(m);
     }
@@ -234,8 +396,9 @@ TEST_F(MonthSettlementTest, AMonthInAnyOrderOfEntryIsOnePaymentOfItsSum) {
     };
     const auto check = [&](const Month& m, const std::vector<bool>& saved, const std::string& when) {
         const Sums month = Saved(m.id), one = onePayment(m, saved);
-        for (const char* code : {"320", "309", "313A", "314A", "315", "351"})
+        for (const char* code : {"320", "309", "313A", "314A", "315", "351", "327", "328"})
             EXPECT_EQ(Of(month, {code}), Of(one, {code})) << m.id << " " << when << " " << code;
+        MonthLimitsHold(m.id, when);
         EXPECT_EQ(ContributionAllowance(month), ContributionAllowance(one)) << m.id << " " << when;
         EXPECT_EQ(Withheld(month), Withheld(one)) << m.id << " " << when;
     };
@@ -244,6 +407,7 @@ TEST_F(MonthSettlementTest, AMonthInAnyOrderOfEntryIsOnePaymentOfItsSum) {
         std::vector<size_t> order(m.payments.size());
         for (size_t p = 0; p < order.size(); ++p) order[p] = p;
         std::shuffle(order.begin(), order.end(), random);
+        if (m.correctionFirst) std::iter_swap(order.begin(), std::find(order.begin(), order.end(), 1));
         std::vector<bool> saved(m.payments.size(), false);
         for (size_t p : order) {
             ASSERT_NO_THROW(Pay(m.id, m.payments[p])) << m.id;

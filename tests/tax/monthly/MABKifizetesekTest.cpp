@@ -56,9 +56,9 @@ protected:
         enginetest::SavePayment(*loader, table, id, 9, os::EncodeDate(2019, 9, p.day), typed);
     }
 
-    // The sum of the employee's saved September rows of the items.
-    static long long Saved(const std::string& id, std::initializer_list<const char*> codes) {
-        const std::map<std::string, long long> saved = MABTest::Saved(id, 9);
+    // The sum of the employee's saved rows of the items, of September or another month.
+    static long long Saved(const std::string& id, std::initializer_list<const char*> codes, int month = 9) {
+        const std::map<std::string, long long> saved = MABTest::Saved(id, month);
         long long sum = 0;
         for (const char* code : codes)
             if (const auto it = saved.find(code); it != saved.end()) sum += it->second;
@@ -187,6 +187,77 @@ TEST_F(MonthPaymentsTest, TheDeclarationOfAMonthSettledAsOneHoldsTheMonthsFigure
     // 2 * 180 000, and 1.5 % of it, 31 500.
     EXPECT_EQ(FormXmlSum(file, "1908A", "0030CA"), 2100);
     EXPECT_EQ(FormXmlSum(file, "1908A", "0033CA"), 32);
+}
+
+// Kovács, 160 000, SZHA allowance code 18 (the minimum wage at half the
+// rate), with a correction of -30 000 paid later, in either order: the
+// month's allowance is that of its 130 000, and 1908-12 declares it with the
+// tax still payable on it and nothing beside; the 1908A adds it by its code,
+// and declares the month's tax less its allowances. His wage alone leaves
+// 11 000 of base outside the allowance.
+TEST_F(MonthPaymentsTest, TheSheetsDeclareTheMonthsSzhaAllowance) {
+    using enginetest::BaseWage;
+    const auto day = [](int month, int d) { return os::EncodeDate(2019, month, d); };
+    const std::string wageFirst = "00000000001", correctionFirst = "00000000002", wageAlone = "00000000003";
+    for (const std::string& id : {wageFirst, correctionFirst, wageAlone})
+        Employee(id, 160000, {{"DG_SZHA", V("I")}, {"DG_SZHAKEDVKOD", V("18")}});
+    const auto wage = [&](const std::string& id) {
+        enginetest::SavePayment(*loader, table, id, 3, day(4, 5), {}, BaseWage::Always);
+    };
+    const auto correction = [&](const std::string& id) {
+        enginetest::SavePayment(*loader, table, id, 3, day(4, 25), {{"120", -30000}}, BaseWage::None);
+    };
+    wage(wageFirst);
+    correction(wageFirst);
+    correction(correctionFirst);
+    wage(correctionFirst);
+    wage(wageAlone);
+    for (const std::string& id : {wageFirst, correctionFirst}) {
+        EXPECT_EQ(Saved(id, {"327"}, 3), 130000) << id;
+        EXPECT_EQ(Saved(id, {"328"}, 3), 12675) << id;
+    }
+
+    RunMonth(3);
+    // 675 and 678 hold the allowance's base and amount alike; 680 the rest.
+    struct Sheet {
+        std::string id;
+        double base, allowance, outsideBase, outsideTax;
+    };
+    for (const Sheet& c : {Sheet{wageFirst, 130000, 12675, 0, 0}, Sheet{correctionFirst, 130000, 12675, 0, 0},
+                           Sheet{wageAlone, 149000, 14528, 11000, 2144}}) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(Cell("MAB12", c.id, "S675A"), c.base);
+        EXPECT_EQ(Cell("MAB12", c.id, "S675C"), c.allowance);
+        EXPECT_EQ(Cell("MAB12", c.id, "S678A"), c.base);
+        EXPECT_EQ(Cell("MAB12", c.id, "S678C"), c.allowance);
+        EXPECT_EQ(Cell("MAB12", c.id, "S680A"), c.outsideBase);
+        EXPECT_EQ(Cell("MAB12", c.id, "S680C"), c.outsideTax);
+    }
+
+    std::string path;
+    WriteMonthFile(3, path);
+    const std::string file = testsupport::ReadBytes(path);
+    EXPECT_EQ(FormXmlSum(file, "1908A", "0105CA"), 12675 + 12675 + 14528);
+    long long payable = 0;
+    for (const std::string& id : {wageFirst, correctionFirst, wageAlone})
+        payable += Saved(id, {"330"}, 3) - Saved(id, {"328"}, 3);
+    EXPECT_EQ(FormXmlSum(file, "1908A", "0109CA"), payable);
+}
+
+// F, 238 750, two children (266 660, also against the contributions): 15 %
+// of the 27 910 the tax base left, 4 186.5, comes off her contributions as
+// 4 187, and 1908-09 declares the 27 910 beside it.
+TEST_F(MonthPaymentsTest, TheFamilyContributionAllowanceIsRoundedOnceAndDeclaredOnItsBase) {
+    const std::string family = "00000000004";
+    Employee(family, 238750, {{"DG_CSALKEDV", V(266660)}, {"DG_CSJARKEDVERV", V("I")}});
+    enginetest::SavePayment(*loader, table, family, 3, os::EncodeDate(2019, 4, 5), {});
+    EXPECT_EQ(Saved(family, {"706A"}, 3) - Saved(family, {"306"}, 3), 4187);
+    EXPECT_EQ(Saved(family, {"306"}, 3), 5363);
+
+    RunMonth(3);
+    EXPECT_EQ(Cell("MAB09", family, "S561C"), 4187);
+    EXPECT_EQ(Cell("MAB09", family, "S560C"), 27910);
+    EXPECT_EQ(Cell("MAB04", family, "S314A") - Cell("MAB04", family, "S314D"), 27910);
 }
 
 }  // namespace
