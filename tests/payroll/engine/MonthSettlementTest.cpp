@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <map>
 #include <random>
+#include <set>
 
+#include "core/SzamfejtettHonapok.h"
 #include "platform/db/Query.h"
 #include "platform/os/DayNumber.h"
 #include "support/TestCompany.h"
@@ -58,6 +60,31 @@ protected:
     }
     void Again(const std::string& id, double date, enginetest::Again how) {
         SavePaymentAgain(*loader, table, id, 3, date, how);
+    }
+    // Deleted as the payroll form deletes it ("Számf. törlés", "Rögzítés"):
+    // the month's other payments are marked in the same commit.
+    void Delete(const std::string& id, double date) {
+        SavePaymentAgain(*loader, table, id, 3, date, Again::Deleted,
+                         [&](db::Table& t) { ToroltKifizetesJeloles(t, id, 3, date); });
+    }
+    // Typed again after its deletion and saved as the form saves it: it takes
+    // back the marks its deletion left.
+    void PayAnew(const std::string& id, const Payment& p) {
+        SavePayment(*loader, table, id, 3, p.date, p.typed, p.baseWage,
+                    [&](db::Table& t) { ToroltKifizetesVisszavetele(t, id, 3, p.date); });
+    }
+    // The payment dates of the employee's March whose rows carry the mark.
+    std::set<double> Marked(const std::string& id) {
+        db::Query q;
+        q.DatabaseName = "TR19";
+        q.SetSQL(
+            "SELECT DISTINCT SF_KIFIZDAT FROM \"Szamfejt_001\" WHERE SF_DGTORZSSZAM = :e AND SF_HONAP = 3 "
+            "AND SF_USERMODIFYDATE IS NOT NULL");
+        q.ParamByName("e").SetAsString(id);
+        q.Open();
+        std::set<double> dates;
+        for (q.First(); !q.Eof(); q.Next()) dates.insert(q.FieldByName("SF_KIFIZDAT").AsDateTime());
+        return dates;
     }
 
     // The month's last payment (its rows the last of the month's) opened
@@ -169,11 +196,14 @@ TEST_F(MonthSettlementTest, TheMonthsTaxAndContributionAllowanceAreTheMonthsInEv
 
 // Random months (fixed seeds): a wage, bonuses and negative corrections paid
 // on two to four dates, entered in a random order, one saved again, one
-// deleted and the others computed again. After every save but the deletion
-// the month's tax, allowances, family contribution allowance and training
-// levy are those of one payment of the month's sum. Amounts are whole
-// hundreds of forints times two, so the contributions each payment charges
-// on its own add up to the month's to the forint.
+// deleted and the others computed again, then each computed anew as the
+// form bids ("Számf. törlés", "Rögzítés", the payment again). After every
+// save but the deletion the month's tax, allowances, family contribution
+// allowance and training levy are those of one payment of the month's sum;
+// the deletion marks the others, and the month stays marked until the last
+// of them is computed anew. Amounts are whole hundreds of forints times two,
+// so the contributions each payment charges on its own add up to the month's
+// to the forint.
 TEST_F(MonthSettlementTest, AMonthInAnyOrderOfEntryIsOnePaymentOfItsSum) {
     std::mt19937 random(132);
     const auto between = [&random](int from, int to) {
@@ -245,6 +275,8 @@ TEST_F(MonthSettlementTest, AMonthInAnyOrderOfEntryIsOnePaymentOfItsSum) {
         for (size_t p = 0; p < order.size(); ++p) order[p] = p;
         std::shuffle(order.begin(), order.end(), random);
         std::vector<bool> saved(m.payments.size(), false);
+        // The first saved gets the month's wage rows.
+        const size_t wage = order.front();
         for (size_t p : order) {
             ASSERT_NO_THROW(Pay(m.id, m.payments[p])) << m.id;
             saved[p] = true;
@@ -254,13 +286,30 @@ TEST_F(MonthSettlementTest, AMonthInAnyOrderOfEntryIsOnePaymentOfItsSum) {
         ASSERT_NO_THROW(Again(m.id, m.payments[again].date, Again::Unchanged)) << m.id;
         check(m, saved, "saved again");
         const size_t deleted = order[size_t(between(0, int(order.size()) - 1))];
-        ASSERT_NO_THROW(Again(m.id, m.payments[deleted].date, Again::Deleted)) << m.id;
+        ASSERT_NO_THROW(Delete(m.id, m.payments[deleted].date)) << m.id;
         saved[deleted] = false;
+        std::set<double> left;
+        for (size_t p = 0; p < saved.size(); ++p)
+            if (saved[p]) left.insert(m.payments[p].date);
+        EXPECT_EQ(Marked(m.id), left) << m.id;
         std::shuffle(order.begin(), order.end(), random);
         for (size_t p : order)
             if (saved[p]) {
                 ASSERT_NO_THROW(Again(m.id, m.payments[p].date, Again::Recomputed)) << m.id;
                 check(m, saved, "computed again " + std::to_string(p));
+            }
+        // Its rows loaded and saved again, a payment keeps its mark.
+        EXPECT_EQ(Marked(m.id), left) << m.id;
+        for (size_t p : order)
+            if (saved[p]) {
+                // The wage's payment brings its wage rows again.
+                Payment anew = m.payments[p];
+                if (p == wage) anew.baseWage = BaseWage::Always;
+                ASSERT_NO_THROW(Delete(m.id, anew.date)) << m.id;
+                ASSERT_NO_THROW(PayAnew(m.id, anew)) << m.id;
+                check(m, saved, "computed anew " + std::to_string(p));
+                left.erase(anew.date);
+                EXPECT_EQ(Marked(m.id), left) << m.id << " computed anew " << p;
             }
     }
 }
