@@ -201,9 +201,11 @@ TEST_F(MonthSettlementTest, TheMonthsTaxAndContributionAllowanceAreTheMonthsInEv
 // save but the deletion the month's tax, allowances, family contribution
 // allowance and training levy are those of one payment of the month's sum;
 // the deletion marks the others, and the month stays marked until the last
-// of them is computed anew. Amounts are whole hundreds of forints times two,
-// so the contributions each payment charges on its own add up to the month's
-// to the forint.
+// of them is computed anew. Commission contracts' fees about the insurance
+// limit make months insured in some orders of entry and not in others: their
+// contributions too are those of one payment of the sum. Amounts are whole
+// hundreds of forints times two, so the contributions each payment charges
+// on its own add up to the month's to the forint.
 TEST_F(MonthSettlementTest, AMonthInAnyOrderOfEntryIsOnePaymentOfItsSum) {
     std::mt19937 random(132);
     const auto between = [&random](int from, int to) {
@@ -213,6 +215,7 @@ TEST_F(MonthSettlementTest, AMonthInAnyOrderOfEntryIsOnePaymentOfItsSum) {
     struct Month {
         std::string id;
         std::vector<Payment> payments;
+        bool commission = false;
     };
     std::vector<Month> months;
     for (int i = 0; i < 16; ++i) {
@@ -233,6 +236,23 @@ TEST_F(MonthSettlementTest, AMonthInAnyOrderOfEntryIsOnePaymentOfItsSum) {
                 pay.typed.push_back(between(0, 2)
                                         ? TypedRow{between(0, 1) ? "120" : "121", amount(200, 200000)}
                                         : TypedRow{"120", -amount(200, 80000)});
+            m.payments.push_back(pay);
+        }
+        months.push_back(m);
+    }
+    // Commission contracts ("Adatsz. Alk. min." 41) without a wage, their
+    // boxes ticked: fees and corrections about the 44 700 of the limit.
+    std::mt19937 fees(41);
+    const auto fee = [&fees](int from, int to) {
+        return 200.0 * std::uniform_int_distribution<int>(from / 200, to / 200)(fees);
+    };
+    for (int i = 0; i < 8; ++i) {
+        Month m{"0000000" + std::to_string(2000 + i), {}, true};
+        Employee(m.id, 0, {{"DG_BERFORM", "DG_ALKMIN", "DG_ALKMINADATSZ"}, {"0", "9", "41"}});
+        const int count = 2 + i % 3;
+        for (int p = 0; p < count; ++p) {
+            Payment pay{Day(4, 5 + 5 * p), {}, BaseWage::None};
+            pay.typed.push_back({"130", p > 0 && fees() % 3 == 0 ? -fee(200, 30000) : fee(14000, 40000)});
             m.payments.push_back(pay);
         }
         months.push_back(m);
@@ -268,6 +288,15 @@ TEST_F(MonthSettlementTest, AMonthInAnyOrderOfEntryIsOnePaymentOfItsSum) {
             EXPECT_EQ(Of(month, {code}), Of(one, {code})) << m.id << " " << when << " " << code;
         EXPECT_EQ(ContributionAllowance(month), ContributionAllowance(one)) << m.id << " " << when;
         EXPECT_EQ(Withheld(month), Withheld(one)) << m.id << " " << when;
+        // A commission contract pays 18.5 % of the month's fees when they
+        // reach the limit, and nothing below it.
+        if (m.commission) {
+            double fees = 0;
+            for (size_t p = 0; p < saved.size(); ++p)
+                if (saved[p]) fees += m.payments[p].typed.front().amount;
+            EXPECT_EQ(Of(month, {"300", "304", "306", "307"}), fees >= 44700 ? fees * 37 / 200 : 0)
+                << m.id << " " << when;
+        }
     };
 
     for (const Month& m : months) {
@@ -304,7 +333,7 @@ TEST_F(MonthSettlementTest, AMonthInAnyOrderOfEntryIsOnePaymentOfItsSum) {
             if (saved[p]) {
                 // The wage's payment brings its wage rows again.
                 Payment anew = m.payments[p];
-                if (p == wage) anew.baseWage = BaseWage::Always;
+                if (p == wage && anew.baseWage == BaseWage::IfFirst) anew.baseWage = BaseWage::Always;
                 ASSERT_NO_THROW(Delete(m.id, anew.date)) << m.id;
                 ASSERT_NO_THROW(PayAnew(m.id, anew)) << m.id;
                 check(m, saved, "computed anew " + std::to_string(p));
