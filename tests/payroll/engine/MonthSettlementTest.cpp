@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -75,15 +76,11 @@ protected:
     }
     // The payment dates of the employee's March whose rows carry the mark.
     std::set<double> Marked(const std::string& id) {
-        db::Query q;
-        q.DatabaseName = "TR19";
-        q.SetSQL(
-            "SELECT DISTINCT SF_KIFIZDAT FROM \"Szamfejt_001\" WHERE SF_DGTORZSSZAM = :e AND SF_HONAP = 3 "
-            "AND SF_USERMODIFYDATE IS NOT NULL");
-        q.ParamByName("e").SetAsString(id);
-        q.Open();
         std::set<double> dates;
-        for (q.First(); !q.Eof(); q.Next()) dates.insert(q.FieldByName("SF_KIFIZDAT").AsDateTime());
+        MarchRows(id, [&dates](const db::Query& q) {
+            if (!q.FieldByName("SF_USERMODIFYDATE").IsNull())
+                dates.insert(q.FieldByName("SF_KIFIZDAT").AsDateTime());
+        });
         return dates;
     }
 
@@ -100,20 +97,25 @@ protected:
         EXPECT_EQ(Saved(id), month);
     }
 
-    // The employee's saved March rows summed by code, of one payment date or
-    // of all (0).
-    Sums Saved(const std::string& id, double paymentDate = 0) {
+    // Each of the employee's saved March rows, read by `read`.
+    static void MarchRows(const std::string& id, const std::function<void(const db::Query&)>& read) {
         db::Query q;
         q.DatabaseName = "TR19";
         q.SetSQL(
-            "SELECT SF_JCKOD, SF_OSSZEG, SF_KIFIZDAT FROM \"Szamfejt_001\" WHERE SF_DGTORZSSZAM = :e AND "
-            "SF_HONAP = 3");
+            "SELECT SF_JCKOD, SF_OSSZEG, SF_KIFIZDAT, SF_USERMODIFYDATE FROM \"Szamfejt_001\" WHERE "
+            "SF_DGTORZSSZAM = :e AND SF_HONAP = 3");
         q.ParamByName("e").SetAsString(id);
         q.Open();
+        for (q.First(); !q.Eof(); q.Next()) read(q);
+    }
+    // The employee's saved March rows summed by code, of one payment date or
+    // of all (0).
+    Sums Saved(const std::string& id, double paymentDate = 0) {
         Sums out;
-        for (q.First(); !q.Eof(); q.Next())
+        MarchRows(id, [&](const db::Query& q) {
             if (paymentDate == 0 || q.FieldByName("SF_KIFIZDAT").AsDateTime() == paymentDate)
                 out[q.FieldByName("SF_JCKOD").AsString()] += q.FieldByName("SF_OSSZEG").AsFloat();
+        });
         return out;
     }
     static double Of(const Sums& s, std::initializer_list<const char*> codes) {
