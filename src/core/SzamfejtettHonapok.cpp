@@ -31,6 +31,35 @@ std::vector<int> Honapok(const std::string& sql, const std::string& torzsszam, i
     return honapok;
 }
 
+// Rewrites, through `t`, the employee's rows of the month (codes below
+// "800") that `melyik` picks with `beir`.
+void Sorai(db::Table& t, const std::string& torzsszam, int honap, const std::function<bool()>& melyik,
+           const std::function<void()>& beir) {
+    if (!t.Active()) t.Open();
+    const db::ScopedRange range(t, {db::Variant(torzsszam), db::Variant(static_cast<long long>(honap))});
+    for (t.First(); !t.Eof(); t.Next()) {
+        if (!(t.FieldByName("SF_JCKOD").AsString() < "800") || !melyik()) continue;
+        t.Edit();
+        beir();
+        t.Post();
+    }
+}
+
+// Marks the current row; `alap`: what the month was computed with.
+void Jelol(db::Table& t, double most, const std::string* alap) {
+    t.FieldByName(kJelDatum).SetAsDateTime(most);
+    t.FieldByName(kJelIdo).SetAsDateTime(most);
+    if (alap)
+        t.FieldByName(kJelAlap).SetAsString(*alap);
+    else
+        t.FieldByName(kJelAlap).Clear();
+    t.FieldByName(kToroltKifizetesMezo).Clear();
+}
+
+void JelVissza(db::Table& t) {
+    for (const char* mezo : {kJelDatum, kJelIdo, kJelAlap, kToroltKifizetesMezo}) t.FieldByName(mezo).Clear();
+}
+
 }  // namespace
 
 std::vector<int> SzamfejtettHonapok(const std::string& torzsszam, int elso) {
@@ -59,33 +88,34 @@ std::vector<int> TavolletHonapjai(const std::string& torzsszam, double tol, doub
 
 void UjraszamolandoJeloles(db::Table& t, const std::string& torzsszam, const std::vector<int>& honapok,
                            const std::map<int, std::string>& alapok, const std::vector<int>& visszavont) {
-    if (honapok.empty() && visszavont.empty()) return;
-    if (!t.Active()) t.Open();
     const double most = os::Now();
-    const auto sorai = [&](int honap, const std::function<void()>& beir) {
-        const db::ScopedRange range(t, {db::Variant(torzsszam), db::Variant(static_cast<long long>(honap))});
-        for (t.First(); !t.Eof(); t.Next()) {
-            if (!(t.FieldByName("SF_JCKOD").AsString() < "800")) continue;
-            t.Edit();
-            beir();
-            t.Post();
-        }
-    };
+    const auto mind = [] { return true; };
     for (int honap : honapok) {
         const auto alap = alapok.find(honap);
-        sorai(honap, [&] {
-            t.FieldByName(kJelDatum).SetAsDateTime(most);
-            t.FieldByName(kJelIdo).SetAsDateTime(most);
-            if (alap == alapok.end())
-                t.FieldByName(kJelAlap).Clear();
-            else
-                t.FieldByName(kJelAlap).SetAsString(alap->second);
-        });
+        Sorai(t, torzsszam, honap, mind,
+              [&] { Jelol(t, most, alap == alapok.end() ? nullptr : &alap->second); });
     }
-    for (int honap : visszavont)
-        sorai(honap, [&] {
-            for (const char* mezo : {kJelDatum, kJelIdo, kJelAlap}) t.FieldByName(mezo).Clear();
+    for (int honap : visszavont) Sorai(t, torzsszam, honap, mind, [&] { JelVissza(t); });
+}
+
+void ToroltKifizetesJeloles(db::Table& t, const std::string& torzsszam, int honap, double kifizetes) {
+    const double most = os::Now();
+    Sorai(
+        t, torzsszam, honap, [&t] { return t.FieldByName(kJelDatum).IsNull(); },
+        [&] {
+            Jelol(t, most, nullptr);
+            t.FieldByName(kToroltKifizetesMezo).SetAsDateTime(kifizetes);
         });
+}
+
+void ToroltKifizetesVisszavetele(db::Table& t, const std::string& torzsszam, int honap, double kifizetes) {
+    Sorai(
+        t, torzsszam, honap,
+        [&t, kifizetes] {
+            const db::Field& f = t.FieldByName(kToroltKifizetesMezo);
+            return !f.IsNull() && f.AsDateTime() == kifizetes;
+        },
+        [&t] { JelVissza(t); });
 }
 
 std::vector<int> UjraszamolandoHonapok(const std::string& torzsszam) {
@@ -94,6 +124,20 @@ std::vector<int> UjraszamolandoHonapok(const std::string& torzsszam) {
                        " AND " +
                        kJelDatum + " IS NOT NULL ORDER BY SF_HONAP",
                    torzsszam, 1);
+}
+
+std::vector<double> UjraszamolandoKifizetesek(const std::string& torzsszam, int honap) {
+    db::Query q;
+    q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
+    q.SetSQL("SELECT DISTINCT SF_KIFIZDAT FROM " + Szamfejtes() +
+             " WHERE SF_DGTORZSSZAM = :torzsszam AND SF_HONAP = :honap AND SF_JCKOD < '800' AND " +
+             kJelDatum + " IS NOT NULL ORDER BY SF_KIFIZDAT");
+    q.ParamByName("torzsszam").SetAsString(torzsszam);
+    q.ParamByName("honap").SetAsInteger(honap);
+    q.Open();
+    std::vector<double> kifizetesek;
+    for (q.First(); !q.Eof(); q.Next()) kifizetesek.push_back(q.FieldByName("SF_KIFIZDAT").AsDateTime());
+    return kifizetesek;
 }
 
 std::map<int, std::string> UjraszamolandoAlapok(const std::string& torzsszam) {

@@ -6,7 +6,9 @@
 // are told wherever the month is opened or declared. A month computed anew
 // is saved from rows without the mark; its rows loaded and saved again keep it.
 // A mark a payroll save sets keeps what the month was computed with, so a
-// save that brings those rows back takes it back.
+// save that brings those rows back takes it back. A payment deleted from a
+// month marks the month's other payments, which were settled with it, until
+// each is computed anew.
 #pragma once
 
 #include <map>
@@ -42,6 +44,27 @@ void UjraszamolandoJeloles(db::Table& szamfejt, const std::string& torzsszam, co
 
 // The employee's months whose saved rows carry the mark, in order.
 std::vector<int> UjraszamolandoHonapok(const std::string& torzsszam);
+
+// The field of a marked row that keeps the date of the payment whose
+// deletion marked it (empty for any other mark).
+inline constexpr char kToroltKifizetesMezo[] = "SF_TDAT1";
+
+// A saved payment of the employee's month deleted (its date `kifizetes`):
+// every other payment of the month carries the month's figure less what the
+// others held, the deleted one among them, so their rows (codes below "800")
+// that carry no mark are marked, keeping that date; a marked row keeps its
+// mark. Writes through `szamfejt` inside the caller's transaction, as
+// UjraszamolandoJeloles.
+void ToroltKifizetesJeloles(db::Table& szamfejt, const std::string& torzsszam, int honap, double kifizetes);
+// A payment of that date computed anew and saved carries the month's figure
+// less what the others hold: it takes back the marks its deletion left on
+// the month's other rows.
+void ToroltKifizetesVisszavetele(db::Table& szamfejt, const std::string& torzsszam, int honap,
+                                 double kifizetes);
+
+// The payment dates of the employee's month whose saved rows carry the
+// mark, in order.
+std::vector<double> UjraszamolandoKifizetesek(const std::string& torzsszam, int honap);
 
 // The same months, each with what its mark keeps ("" when nothing, or its
 // rows keep different texts).

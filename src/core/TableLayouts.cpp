@@ -65,8 +65,8 @@ Fields Spares(const std::string& prefix, int n) {
 // Audit fields prefix_USERCODE, _USERCREATEDATE, _USERCREATETIME,
 // _USERMODIFYDATE, _USERMODIFYTIME: stored, never filled; except the payroll
 // rows' modify date and time, the mark of a month saved before a change that
-// touches it, with SF_TSTR1, what the month was computed with
-// (core/SzamfejtettHonapok.h).
+// touches it, with SF_TSTR1, what the month was computed with, and SF_TDAT1,
+// the payment whose deletion marked it (core/SzamfejtettHonapok.h).
 Fields Audit(const std::string& prefix) {
     return {Text(prefix + "_USERCODE", 11), Date(prefix + "_USERCREATEDATE"),
             Time(prefix + "_USERCREATETIME"), Date(prefix + "_USERMODIFYDATE"),

@@ -140,6 +140,13 @@ ErintettJeloles ErintettHonapokJelolese(const PayrollRun& run, const std::vector
             erintett.insert(int(h));
     }
     ErintettJeloles out;
+    out.torolt = run.rows.empty() && !startedFrom.empty();
+    out.visszaveszi = !run.rows.empty() &&
+                      std::any_of(ctx.savedRows.begin(), ctx.savedRows.end(), [&](const SzamfejtRow& r) {
+                          const db::Variant torolt = r.Get(kToroltKifizetesMezo);
+                          return SavedRowOfMonth(r, employee, ctx.month) && !torolt.IsBlank() &&
+                                 torolt.ToDouble() == ctx.paymentDate;
+                      });
     for (int h : erintett) {
         const std::string elotteAlap = SorokAlapja(ctx, elotteSorok, h, tavollet);
         const std::string utanaAlap = SorokAlapja(ctx, mentes, h, tavollet);
@@ -159,6 +166,13 @@ ErintettJeloles ErintettHonapokJelolese(const PayrollRun& run, const std::vector
         }
     }
     return out;
+}
+
+void JelolesekIrasa(db::Table& szamfejt, const RunContext& ctx, const ErintettJeloles& jeloles) {
+    const std::string employee = ctx.employee.Text("DG_TORZSSZAM");
+    UjraszamolandoJeloles(szamfejt, employee, jeloles.honapok, jeloles.alapok, jeloles.visszavont);
+    if (jeloles.torolt) ToroltKifizetesJeloles(szamfejt, employee, ctx.month, ctx.paymentDate);
+    if (jeloles.visszaveszi) ToroltKifizetesVisszavetele(szamfejt, employee, ctx.month, ctx.paymentDate);
 }
 
 std::vector<int> ErintettMentettHonapok(const PayrollRun& run, const std::vector<SzamfejtRow>& startedFrom) {

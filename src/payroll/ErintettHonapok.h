@@ -2,7 +2,8 @@
 // month already saved for the employee pays or excuses days of that month,
 // which was computed without the row as it now stands; a later saved month
 // summed the saved rows into its year's totals (the pension's catch-up on
-// the year's base among them) and its leave's supplement.
+// the year's base among them) and its leave's supplement. The run's own
+// month's other payments were settled with the payment a save deletes.
 #pragma once
 
 #include <map>
@@ -10,6 +11,10 @@
 #include <vector>
 
 #include "payroll/engine/ResultRows.h"
+
+namespace db {
+class Table;
+}
 
 namespace payroll {
 
@@ -23,6 +28,10 @@ struct ErintettJeloles {
     // Marked months that read again what they were computed with: their
     // mark is taken back.
     std::vector<int> visszavont;
+    // The run deletes its saved payment: the month's other payments are
+    // marked (ToroltKifizetesJeloles). Or it saves a payment of a date
+    // whose deletion marked them, and takes those marks back.
+    bool torolt = false, visszaveszi = false;
 };
 
 // The months other than the run's own, with saved rows of the employee,
@@ -38,6 +47,10 @@ struct ErintettJeloles {
 // the save leaves as it was keeps its mark unnamed.
 ErintettJeloles ErintettHonapokJelolese(const PayrollRun& run, const std::vector<SzamfejtRow>& startedFrom,
                                         const std::map<int, std::string>& jeloltek);
+
+// Writes what `jeloles` decided of the run's employee's months through
+// `szamfejt`, inside the save's transaction (SaveRun's `alsoSaves`).
+void JelolesekIrasa(db::Table& szamfejt, const RunContext& ctx, const ErintettJeloles& jeloles);
 
 // The same months to mark, every month taken as computed with the saved rows.
 std::vector<int> ErintettMentettHonapok(const PayrollRun& run, const std::vector<SzamfejtRow>& startedFrom);

@@ -56,6 +56,16 @@ constexpr const char* kMentesHiba =
     "HIBA történt a számfejtés rögzítésekor, ezért semmi sem került rögzítésre: a rögzített sorok és a "
     "hónapok jelölései a korábbi állapotukban vannak. Kérem, ismételje meg!";
 
+// The month's payments whose saved rows carry the mark, named: a payment
+// deleted from the month marks only the others, and each is to be
+// computed anew.
+std::string UjraszamolandoKifizetesekSzovege(const std::string& employee, int honap) {
+    std::string dates;
+    for (double d : UjraszamolandoKifizetesek(employee, honap))
+        dates += (dates.empty() ? "" : ", ") + os::DateToText(d);
+    return dates.empty() ? "" : "Újra számfejtendő kifizetések: " + dates + ".\n\n";
+}
+
 void ErrorBox(const std::string& text) {
     ui::MessageBox(ui::ApplicationTitle(), Q(text), ui::Icon::Error, ui::Ok);
 }
@@ -736,7 +746,8 @@ void TSzamfejtForm::SzamfejtesBetolt() {
                      ") hónapot érintő adatai a hónap számfejtése után módosultak, a rögzített sorok a "
                      "korábbi adatokkal készültek. A hónapot újra kell számfejteni (\"Számf. törlés\", "
                      "\"Rögzítés\", majd a hónap ismételt számfejtése)! A \"Számf. törlés\" a kézzel felvitt "
-                     "sorokat is törli: ezeket a hónap ismételt számfejtése előtt újra fel kell vinni.\n\n");
+                     "sorokat is törli: ezeket a hónap ismételt számfejtése előtt újra fel kell vinni.\n\n" +
+                     UjraszamolandoKifizetesekSzovege(employee, Honap()));
     if (last && last->SF_KIFIZDAT > payDate)
         message +=
             QStringLiteral("Az utolsó számfejtés dátuma : ") + Q(os::DateToText(last->SF_KIFIZDAT)) + "\n\n";
@@ -964,10 +975,8 @@ void TSzamfejtForm::BitBtnClick(int tag) {
                     run_->rows.Assign(std::move(rows));
                     tables_.Unfilter(*DM1->TableSzamfejt);
                     const std::vector<payroll::SzamfejtRow> startedFrom = payroll::SavedMonthRows(*ctx_);
-                    payroll::SaveRun(*run_, *DM1->TableSzamfejt, &startedFrom, [&](db::Table& t) {
-                        UjraszamolandoJeloles(t, employee, erintett.honapok, erintett.alapok,
-                                              erintett.visszavont);
-                    });
+                    payroll::SaveRun(*run_, *DM1->TableSzamfejt, &startedFrom,
+                                     [&](db::Table& t) { payroll::JelolesekIrasa(t, *ctx_, erintett); });
                 } catch (const payroll::EmployeeChangedMeanwhileError& e) {
                     // Nothing was written; the run is made again from the stored record.
                     if (e.Deleted()) {

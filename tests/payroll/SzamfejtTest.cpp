@@ -24,6 +24,7 @@
 #include "controls/NumEdits.h"
 #include "core/PickList.h"
 #include "core/SzamfejtettHonapok.h"
+#include "payroll/ErintettHonapok.h"
 #include "payroll/UjJogcim.h"
 #include "platform/db/Query.h"
 #include "platform/os/Clock.h"
@@ -135,6 +136,77 @@ protected:
         return std::any_of(rows.begin(), rows.end(),
                            [&](const std::string& r) { return r.rfind(code + " ", 0) == 0; });
     }
+    // Employee 00001's run of `month` and `date` (computed, or `deleted`:
+    // emptied as "Számf. törlés" leaves it) saved by `save` through the
+    // payroll table in another process, which the save's hooks kill.
+    static void KilledSave(int month, double date, bool deleted,
+                           const std::function<void(const payroll::PayrollRun&, db::Table&)>& save) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            try {
+                payroll::RunLoader loader({AktualisAlias, ElozoEviAlias, "001", 2019});
+                const payroll::RunContext ctx = loader.Load("00001", month, date);
+                payroll::PayrollRun run(ctx);
+                if (!deleted) payroll::Szamf(run);
+                db::Table t;
+                t.DatabaseName = AktualisAlias;
+                t.TableName = "Szamfejt_001";
+                save(run, t);
+            } catch (...) {
+            }
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status));
+    }
+
+    // The open run's save of 00001's `month` and `date` (KilledSave) and the
+    // marks it puts on February stand or fall together. Killed at the first
+    // mark (`marks` writing them), and through the form with each mark's
+    // post failing, the saved rows stay and no mark is left; the form says
+    // nothing was saved and keeps the run open, and saved again once the
+    // marks can be written it goes through and marks February.
+    void SaveStandsOrFallsWithItsMarks(
+        TSzamfejtForm& form, int month, double date, bool deleted,
+        const std::function<void(db::Table&, const payroll::PayrollRun&)>& marks) {
+        const std::vector<std::string> saved = Saved("00001");
+        KilledSave(month, date, deleted, [&marks](const payroll::PayrollRun& run, db::Table& t) {
+            payroll::SaveRun(run, t, nullptr, [&](db::Table& payroll) {
+                payroll.AfterPost = [](db::Dataset&) { kill(getpid(), SIGKILL); };
+                marks(payroll, run);
+            });
+        });
+        EXPECT_EQ(Saved("00001"), saved);
+        EXPECT_TRUE(UjraszamolandoHonapok("00001").empty());
+
+        db::Table& t = *DM1->TableSzamfejt;
+        const db::Dataset::Event before = t.BeforePost;
+        t.BeforePost = [before](db::Dataset& d) {
+            if (!d.FieldByName("SF_USERMODIFYDATE").IsNull()) throw db::DatabaseError("A lemez megtelt");
+            if (before) before(d);
+        };
+        const size_t asked = dialogs.Shown().size();
+        dialogs.Answer(ui::Yes).Answer(ui::Ok);
+        form.BitBtn11->click();
+        ASSERT_EQ(dialogs.Shown().size(), asked + 2);
+        const std::string said = dialogs.Text(asked + 1);
+        EXPECT_EQ(said.rfind("HIBA történt a számfejtés rögzítésekor, ezért semmi sem került rögzítésre", 0),
+                  0u)
+            << said;
+        EXPECT_NE(said.find("A lemez megtelt"), std::string::npos) << said;
+        EXPECT_TRUE(form.SzamfejtesFolyamatban);
+        EXPECT_EQ(Saved("00001"), saved);
+        EXPECT_TRUE(UjraszamolandoHonapok("00001").empty());
+
+        t.BeforePost = before;
+        dialogs.Answer(ui::Yes);
+        form.BitBtn11->click();
+        EXPECT_FALSE(form.SzamfejtesFolyamatban);
+        EXPECT_NE(Saved("00001"), saved);
+        EXPECT_EQ(UjraszamolandoHonapok("00001"), std::vector<int>{2});
+    }
+
     // The saved rows of an employee as "code/number/amount", in key order.
     std::vector<std::string> Saved(const char* employee) {
         db::Query q;
@@ -275,12 +347,18 @@ TEST_F(SzamfejtTest, EarlierDateNamesTheLastRunAndBroughtForwardRowsStayApart) {
     EXPECT_TRUE(Has(saved, "100/1/300000"));  // the first date's rows stay
 
     // An earlier date than the last saved one names that date, and that
-    // the allowances the later payment used are counted.
+    // the allowances the later payment used are counted; the month's other
+    // payment, marked by the delete, is to compute anew.
     SetDate(*form, 2019, 2, 20);
     dialogs.Answer(ui::Ok);
     Start(form->MaskEdit4, "00001");
     EXPECT_EQ(dialogs.Text(3),
-              "Az adott hónapra már létezik számfejtés!\n\nAz utolsó számfejtés dátuma : 2019.02.28\n\n"
+              "Az adott hónapra már létezik számfejtés!\n\nA(z) 00001 törzsszámú dolgozó (Havi Anna) hónapot "
+              "érintő adatai a hónap számfejtése után módosultak, a rögzített sorok a korábbi adatokkal "
+              "készültek. A hónapot újra kell számfejteni (\"Számf. törlés\", \"Rögzítés\", majd a hónap "
+              "ismételt számfejtése)! A \"Számf. törlés\" a kézzel felvitt sorokat is törli: ezeket a hónap "
+              "ismételt számfejtése előtt újra fel kell vinni.\n\nÚjra számfejtendő kifizetések: "
+              "2019.02.28.\n\nAz utolsó számfejtés dátuma : 2019.02.28\n\n"
               "A hónap későbbi kifizetésében már igénybe vett havi kedvezményeket (adóalap- és "
               "adókedvezmények, szociális hozzájárulási adó kedvezmény) ez a számfejtés is figyelembe "
               "veszi.\n\n"
@@ -334,6 +412,88 @@ TEST_F(SzamfejtTest, TheMonthsLastPaymentIsSavedAgainDeletedAndTypedAgain) {
     EXPECT_EQ(Saved("00001"), saved);
 }
 
+// February paid on 28 February, 5 and 10 March; the 5 March payment deleted.
+// The two others were settled with it: the delete marks them, the form names
+// them wherever the month is opened, and each computed anew ("Számf. törlés",
+// "Rögzítés", the payment again) is named no more; the month is named until
+// the last of them is.
+TEST_F(SzamfejtTest, APaymentDeletedMarksTheMonthsOthersUntilEachIsComputedAnew) {
+    auto form = Open();
+    Start(form->MaskEdit4, "00001");
+    form->BitBtn11->click();
+    // The payment opened: the box the form shows ("" none).
+    const auto open = [&](int month, int day) {
+        SetDate(*form, 2019, month, day);
+        const size_t from = dialogs.Shown().size();
+        dialogs.Answer(ui::Ok);
+        Start(form->MaskEdit4, "00001");
+        EXPECT_TRUE(form->SzamfejtesFolyamatban);
+        return dialogs.Shown().size() > from ? dialogs.Text(from) : std::string();
+    };
+    // "Számf. törlés", "Rögzítés": what the save asked.
+    const auto deleted = [&](int month, int day) {
+        open(month, day);
+        form->BitBtn12->click();
+        const size_t from = dialogs.Shown().size();
+        dialogs.Answer(ui::Yes);
+        form->BitBtn11->click();
+        EXPECT_FALSE(form->SzamfejtesFolyamatban);
+        return dialogs.Shown().size() > from ? dialogs.Text(from) : std::string();
+    };
+    for (int day : {5, 10}) {
+        open(3, day);
+        form->BitBtn11->click();
+    }
+    EXPECT_NE(deleted(3, 5).find("A hónap többi kifizetését újra kell számfejteni: 2019.02.28, 2019.03.10."),
+              std::string::npos);
+    EXPECT_EQ(UjraszamolandoHonapok("00001"), std::vector<int>{2});
+    const std::string told =
+        "A(z) 00001 törzsszámú dolgozó (Havi Anna) hónapot érintő adatai a hónap számfejtése után "
+        "módosultak, a rögzített sorok a korábbi adatokkal készültek. A hónapot újra kell számfejteni";
+    const std::string opened = open(2, 28);
+    EXPECT_NE(opened.find(told), std::string::npos) << opened;
+    EXPECT_NE(opened.find("Újra számfejtendő kifizetések: 2019.02.28, 2019.03.10."), std::string::npos)
+        << opened;
+    form->BitBtn9->click();
+
+    // 10 March computed anew: 28 February is still to compute.
+    deleted(3, 10);
+    EXPECT_NE(open(3, 10).find("Újra számfejtendő kifizetések: 2019.02.28.\n"), std::string::npos);
+    form->BitBtn11->click();
+    EXPECT_EQ(UjraszamolandoHonapok("00001"), std::vector<int>{2});
+    // 28 February deleted marks 10 March, computed anew it takes that back.
+    EXPECT_NE(deleted(2, 28).find("A hónap többi kifizetését újra kell számfejteni: 2019.03.10."),
+              std::string::npos);
+    EXPECT_NE(open(2, 28).find("Újra számfejtendő kifizetések: 2019.03.10.\n"), std::string::npos);
+    form->BitBtn11->click();
+    EXPECT_TRUE(UjraszamolandoHonapok("00001").empty());
+    const std::string settled = open(2, 28);
+    EXPECT_EQ(settled.find(told), std::string::npos) << settled;
+    form->BitBtn9->click();
+}
+
+// The delete and the marks it puts on the month's other payments are one
+// commit.
+TEST_F(SzamfejtTest, ADeleteAndTheMarksItPutsOnTheMonthStandOrFallTogether) {
+    auto form = Open();
+    Start(form->MaskEdit4, "00001");
+    form->BitBtn11->click();
+    SetDate(*form, 2019, 3, 5);
+    dialogs.Answer(ui::Ok);
+    Start(form->MaskEdit4, "00001");
+    form->BitBtn11->click();
+    SetDate(*form, 2019, 3, 5);
+    dialogs.Answer(ui::Ok);
+    Start(form->MaskEdit4, "00001");
+    form->BitBtn12->click();
+    SaveStandsOrFallsWithItsMarks(
+        *form, 2, os::EncodeDate(2019, 3, 5), true, [](db::Table& t, const payroll::PayrollRun& run) {
+            const payroll::RunContext& ctx = run.Context();
+            payroll::JelolesekIrasa(t, ctx,
+                                    payroll::ErintettHonapokJelolese(run, payroll::SavedRunRows(ctx), {}));
+        });
+}
+
 // A save killed halfway (the process dies after its third new row) leaves
 // the saved rows of the run as they were.
 TEST_F(SzamfejtTest, SaveKilledHalfwayLeavesTheSavedRows) {
@@ -342,28 +502,13 @@ TEST_F(SzamfejtTest, SaveKilledHalfwayLeavesTheSavedRows) {
     form->BitBtn11->click();
     const std::vector<std::string> before = Saved("00001");
     ASSERT_FALSE(before.empty());
-    const pid_t pid = fork();
-    if (pid == 0) {
-        try {
-            payroll::RunLoader loader({AktualisAlias, ElozoEviAlias, "001", 2019});
-            payroll::RunContext ctx = loader.Load("00001", 2, os::EncodeDate(2019, 2, 28));
-            payroll::PayrollRun run(ctx);
-            payroll::Szamf(run);
-            db::Table t;
-            t.DatabaseName = AktualisAlias;
-            t.TableName = "Szamfejt_001";
-            int posts = 0;
-            t.AfterPost = [&posts](db::Dataset&) {
-                if (++posts == 3) kill(getpid(), SIGKILL);
-            };
-            payroll::SaveRun(run, t);
-        } catch (...) {
-        }
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    KilledSave(2, os::EncodeDate(2019, 2, 28), false, [](const payroll::PayrollRun& run, db::Table& t) {
+        int posts = 0;
+        t.AfterPost = [&posts](db::Dataset&) {
+            if (++posts == 3) kill(getpid(), SIGKILL);
+        };
+        payroll::SaveRun(run, t);
+    });
     EXPECT_EQ(Saved("00001"), before);
 }
 
@@ -1705,58 +1850,9 @@ TEST_F(UjJogcimTest, ARowDatedIntoASavedMonthNamesItAtTheSaveAndWhereItIsOpened)
 // failure says nothing was saved and the run stays open to be saved again.
 TEST_F(UjJogcimTest, ASaveAndTheMarkItPutsOnASavedMonthStandOrFallTogether) {
     MarchRowIntoSavedFebruary();
-    const std::vector<std::string> february = Saved("00001");
-
-    // Killed in another process after the rows, at the mark.
-    const pid_t pid = fork();
-    if (pid == 0) {
-        try {
-            payroll::RunLoader loader({AktualisAlias, ElozoEviAlias, "001", 2019});
-            const payroll::RunContext ctx = loader.Load("00001", 3, os::EncodeDate(2019, 3, 31));
-            payroll::PayrollRun run(ctx);
-            payroll::Szamf(run);
-            db::Table t;
-            t.DatabaseName = AktualisAlias;
-            t.TableName = "Szamfejt_001";
-            payroll::SaveRun(run, t, nullptr, [](db::Table& payroll) {
-                payroll.AfterPost = [](db::Dataset&) { kill(getpid(), SIGKILL); };
-                UjraszamolandoJeloles(payroll, "00001", {2});
-            });
-        } catch (...) {
-        }
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(Saved("00001"), february);
-    EXPECT_TRUE(UjraszamolandoHonapok("00001").empty());
-
-    // The mark fails.
-    db::Table& t = *DM1->TableSzamfejt;
-    const db::Dataset::Event before = t.BeforePost;
-    t.BeforePost = [before](db::Dataset& d) {
-        if (d.FieldByName("SF_HONAP").AsInteger() == 2) throw db::DatabaseError("A lemez megtelt");
-        if (before) before(d);
-    };
-    const size_t asked = dialogs.Shown().size();
-    dialogs.Answer(ui::Yes).Answer(ui::Ok);
-    form->BitBtn11->click();
-    ASSERT_EQ(dialogs.Shown().size(), asked + 2);
-    const std::string said = dialogs.Text(asked + 1);
-    EXPECT_EQ(said.rfind("HIBA történt a számfejtés rögzítésekor, ezért semmi sem került rögzítésre", 0), 0u)
-        << said;
-    EXPECT_NE(said.find("A lemez megtelt"), std::string::npos) << said;
-    EXPECT_TRUE(form->SzamfejtesFolyamatban);
-    EXPECT_EQ(Saved("00001"), february);
-    EXPECT_TRUE(UjraszamolandoHonapok("00001").empty());
-
-    t.BeforePost = before;
-    dialogs.Answer(ui::Yes);
-    form->BitBtn11->click();
-    EXPECT_FALSE(form->SzamfejtesFolyamatban);
-    EXPECT_NE(Saved("00001"), february);
-    EXPECT_EQ(UjraszamolandoHonapok("00001"), std::vector<int>{2});
+    SaveStandsOrFallsWithItsMarks(
+        *form, 3, os::EncodeDate(2019, 3, 31), false,
+        [](db::Table& t, const payroll::PayrollRun&) { UjraszamolandoJeloles(t, "00001", {2}); });
     form->BitBtn9->click();
 }
 

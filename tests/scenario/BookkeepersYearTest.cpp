@@ -1054,7 +1054,14 @@ TEST_F(BookkeepersYear, ARetireeAndTwoContractsInsuredByANewVersion) {
     Insurance("00000000021", "20190701", true);
     Pay(7, "00000000021");
     dialogs.Answer(ui::Ok);  // "A dolgozó belépés dátuma : 2019.07.01"
-    Pay(7, "00000000022", fee("200000"));
+    // July's fee insures the contract whose boxes are unticked: the run names it.
+    Pay(7, "00000000022", [this](TSzamfejtForm& f) { Add(f, "130", "", "", "200000", 1); });
+    EXPECT_TRUE(std::any_of(dialogs.Shown().begin(), dialogs.Shown().end(), [](const auto& said) {
+        return said.text.toStdString() ==
+               "A(z) 00000000022 törzsszámú dolgozó (Csóka Csaba) megbízási jogviszonyának tárgyhavi "
+               "jövedelme "
+               "(180 000 Ft) eléri a biztosítási határt (44 700 Ft), de a járulékai nincsenek bejelölve!";
+    }));
     const Amounts july = SavedPayroll(7).at("00000000021");
     EXPECT_FALSE(july.count("351"));
     EXPECT_FALSE(july.count("330"));

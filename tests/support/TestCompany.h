@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -243,10 +244,12 @@ enum class BaseWage {
 };
 // Computes one payment of the employee's month as the payroll form does, the
 // typed rows added (the steps from the lowest code computed again), and saves
-// it as the form saves it, against the month's rows the run started from.
+// it as the form saves it, against the month's rows the run started from,
+// with what `alsoSaves` writes in the same commit.
 inline void SavePayment(const payroll::RunLoader& loader, db::Table& payroll, const std::string& employee,
                         int month, double paymentDate, const std::vector<TypedRow>& typed,
-                        BaseWage baseWage = BaseWage::IfFirst) {
+                        BaseWage baseWage = BaseWage::IfFirst,
+                        const std::function<void(db::Table&)>& alsoSaves = {}) {
     payroll::RunContext ctx = loader.Load(employee, month, paymentDate);
     ctx.message = [](payroll::MessageKind, const std::string&) {};
     ctx.HonapSzamfejtve =
@@ -265,7 +268,7 @@ inline void SavePayment(const payroll::RunLoader& loader, db::Table& payroll, co
         });
     }
     const std::vector<payroll::SzamfejtRow> startedFrom = payroll::SavedMonthRows(ctx);
-    payroll::SaveRun(run, payroll, &startedFrom);
+    payroll::SaveRun(run, payroll, &startedFrom, alsoSaves);
 }
 
 enum class Again {
@@ -274,9 +277,10 @@ enum class Again {
     Deleted,     // "Számf. törlés", then saved
 };
 // A saved payment opened again as the payroll form opens it (its saved
-// rows), and saved.
+// rows), and saved, with what `alsoSaves` writes in the same commit.
 inline void SavePaymentAgain(const payroll::RunLoader& loader, db::Table& payroll,
-                             const std::string& employee, int month, double paymentDate, Again how) {
+                             const std::string& employee, int month, double paymentDate, Again how,
+                             const std::function<void(db::Table&)>& alsoSaves = {}) {
     payroll::RunContext ctx = loader.Load(employee, month, paymentDate);
     ctx.message = [](payroll::MessageKind, const std::string&) {};
     ctx.HonapSzamfejtve = payroll::MonthAlreadyComputed(ctx);
@@ -287,7 +291,7 @@ inline void SavePaymentAgain(const payroll::RunLoader& loader, db::Table& payrol
         payroll::UjraSzamol(run);
     }
     const std::vector<payroll::SzamfejtRow> startedFrom = payroll::SavedMonthRows(ctx);
-    payroll::SaveRun(run, payroll, &startedFrom);
+    payroll::SaveRun(run, payroll, &startedFrom, alsoSaves);
 }
 
 }  // namespace enginetest

@@ -1,5 +1,8 @@
 #include "payroll/engine/Contributions.h"
 
+#include <optional>
+#include <vector>
+
 #include "payroll/engine/EmployeeVersions.h"
 #include "payroll/engine/InsuredDays.h"
 #include "payroll/engine/ItemAmounts.h"
@@ -10,6 +13,47 @@ namespace {
 
 double D(const Money& m) { return static_cast<double>(m.Value()); }
 double R(const Money& m) { return static_cast<double>(m.Round()); }
+
+// The base of a row of the run's month liable by its pay item's `flag`, of
+// the days whose version has `box` "I".
+Money LiableBase(const PayrollRun& run, const MonthVersions& mv, const SzamfejtRow& r, const char* flag,
+                 const char* box) {
+    if (!PayItemFlag(run.Context().PayItem(r.SF_JCKOD), flag)) return Money();
+    return ShareOfVersions(run, r, mv, r.SF_JARALAP.value_or(0),
+                           [box](const FieldValues& v) { return v.Text(box) == "I"; });
+}
+
+// Which of the month's other payments a contribution's base is caught up
+// from: all, or for the pension only those dated after the run's, the
+// year's catch-up holding the earlier ones.
+enum class CatchUp { All, Later };
+
+// Writes the contribution of `code` at `rate` percent on `base`, the
+// payment's own, its base rounded or not. A commission contract's month
+// (MegbizasiHonapja) is settled as one: below the insurance limit it bears
+// none, and the payment gives back what the month's other payments carry;
+// insured, the payment's base takes in what of the base liable to it
+// (`flag`, `box`) of the month's other payments they bore none of, as when
+// they were saved the month was below the limit.
+void PutContribution(PayrollRun& run, const char* code, Money base, const Money& rate, bool roundBase,
+                     const char* flag, const char* box, CatchUp from) {
+    if (const std::optional<MegbizasiHonap> m = MegbizasiHonapja(run)) {
+        const RunContext& ctx = run.Context();
+        std::vector<const SzamfejtRow*> others = OtherPaymentsOfMonth(ctx);
+        if (!m->Biztositott()) {
+            const RowSums given = SumOfCode(others, code);
+            PutOrDeleteResultRow(run, code, Money(-given.osszeg).Round(), -given.jaralap);
+            return;
+        }
+        if (from == CatchUp::Later)
+            std::erase_if(others,
+                          [&ctx](const SzamfejtRow* r) { return !(r->SF_KIFIZDAT > ctx.paymentDate); });
+        const MonthVersions mv = VersionsOfMonth(ctx);
+        for (const SzamfejtRow* r : others) base += LiableBase(run, mv, *r, flag, box);
+        base -= Money(SumOfCode(others, code).jaralap);
+    }
+    PutOrDeleteResultRow(run, code, Percent(base, rate).Round(), roundBase ? R(base) : D(base));
+}
 
 }  // namespace
 
@@ -23,15 +67,9 @@ Money FlaggedBase(const PayrollRun& run, const char* flag) {
 }
 
 Money FlaggedBase(const PayrollRun& run, const char* flag, const char* box) {
-    const RunContext& ctx = run.Context();
-    const MonthVersions mv = VersionsOfMonth(ctx);
+    const MonthVersions mv = VersionsOfMonth(run.Context());
     Money sum;
-    for (const SzamfejtRow& r : run.rows.Rows()) {
-        const FieldValues* item = ctx.PayItem(r.SF_JCKOD);
-        if (item && item->Text(flag) == "I")
-            sum += ShareOfVersions(run, r, mv, r.SF_JARALAP.value_or(0),
-                                   [box](const FieldValues& v) { return v.Text(box) == "I"; });
-    }
+    for (const SzamfejtRow& r : run.rows.Rows()) sum += LiableBase(run, mv, r, flag, box);
     return sum;
 }
 
@@ -50,8 +88,8 @@ void CalcLabourMarketContribution(PayrollRun& run) {
     if (!LiableInMonth(ctx, VersionsOfMonth(ctx), "DG_MPJDOLG")) return;
     const Money b =
         EntrepreneurMinimumAtFactor(run, FlaggedBase(run, "JC_MPJDOLGKOT", "DG_MPJDOLG"), 1.5, "DG_MPJDOLG");
-    PutOrDeleteResultRow(run, "304", Percent(b, ErtekkeszletSzam(ctx, param::kLabourMarketRate)).Round(),
-                         R(b));
+    PutContribution(run, "304", b, ErtekkeszletSzam(ctx, param::kLabourMarketRate), true, "JC_MPJDOLGKOT",
+                    "DG_MPJDOLG", CatchUp::All);
 }
 
 void CalcPensionContribution(PayrollRun& run) {
@@ -74,11 +112,11 @@ void CalcPensionContribution(PayrollRun& run) {
     if (e.Text("DG_MNYP").empty()) {
         const Money rate = Money(ErtekkeszletSzam(ctx, param::kPensionRate)) +
                            Money(ErtekkeszletSzam(ctx, param::kPensionSupplementRate));
-        PutOrDeleteResultRow(run, "700A", Percent(b, rate).Round(), D(b));
+        PutContribution(run, "700A", b, rate, false, "JC_NYJKOT", "DG_NYUGJAR", CatchUp::Later);
     } else {
-        const long long amount = Percent(b, ErtekkeszletSzam(ctx, param::kPensionRate)).Round();
         DeleteResultRow(run, "700A");
-        PutOrDeleteResultRow(run, "701A", amount, D(b));
+        PutContribution(run, "701A", b, ErtekkeszletSzam(ctx, param::kPensionRate), false, "JC_NYJKOT",
+                        "DG_NYUGJAR", CatchUp::Later);
     }
 }
 
@@ -92,13 +130,15 @@ void CalcHealthContributions(PayrollRun& run) {
     const auto base = [&run](const char* box) {
         return EntrepreneurMinimumAtFactor(run, FlaggedBase(run, "JC_EBJKOT", box), 1.5, box);
     };
-    const Money kind = base("DG_EGBIZJARTERM"), cash = base("DG_EGBIZJARPENZ");
-    PutOrDeleteResultRow(run, "706A",
-                         inKind ? Percent(kind, ErtekkeszletSzam(ctx, param::kHealthInKindRate)).Round() : 0,
-                         R(kind));
-    PutOrDeleteResultRow(run, "707A",
-                         inCash ? Percent(cash, ErtekkeszletSzam(ctx, param::kHealthInCashRate)).Round() : 0,
-                         R(cash));
+    const auto put = [&](const char* code, bool liable, const char* box, const char* rate) {
+        if (liable)
+            PutContribution(run, code, base(box), ErtekkeszletSzam(ctx, rate), true, "JC_EBJKOT", box,
+                            CatchUp::All);
+        else
+            DeleteResultRow(run, code);
+    };
+    put("706A", inKind, "DG_EGBIZJARTERM", param::kHealthInKindRate);
+    put("707A", inCash, "DG_EGBIZJARPENZ", param::kHealthInCashRate);
 }
 
 }  // namespace payroll

@@ -1,5 +1,7 @@
 #include "payroll/engine/IncomeTax.h"
 
+#include <optional>
+
 #include "core/helpers/TaxRate.h"
 #include "payroll/engine/Contributions.h"
 #include "payroll/engine/EmployeeVersions.h"
@@ -102,14 +104,22 @@ void CalcIncomeTaxAdvance(PayrollRun& run) {
     const MonthVersions versions = VersionsOfMonth(ctx);
     const bool pension = LiableInMonth(ctx, versions, "DG_NYUGJAR");
     const bool member = !emp.Text("DG_MNYP").empty();
-    // The month's figure less the other payments'.
-    const auto deducted = [&](const char* code, const Money& month) { return R(month) - other(code).osszeg; };
-    if (pension && !member) PutResultRow(run, "300", deducted("300", e2), R(FirstBase(run, "700A")), 0, 0);
-    if (pension && member) PutResultRow(run, "301", deducted("301", f2), R(FirstBase(run, "701A")), 0, 0);
-    if (LiableInMonth(ctx, versions, "DG_EGBIZJARTERM"))
-        PutResultRow(run, "306", deducted("306", g2), R(FirstBase(run, "706A")), 0, 0);
-    if (LiableInMonth(ctx, versions, "DG_EGBIZJARPENZ"))
-        PutResultRow(run, "307", deducted("307", h2), R(FirstBase(run, "707A")), 0, 0);
+    // The month's figure less the other payments'. A commission contract's
+    // month below the insurance limit bears none: a payment gives back what
+    // the others withheld, and has no row when they withheld nothing.
+    const std::optional<MegbizasiHonap> megbizas = MegbizasiHonapja(run);
+    const bool uninsured = megbizas && !megbizas->Biztositott();
+    const auto deduct = [&](const char* code, const Money& month, const char* baseCode) {
+        const double amount = R(month) - other(code).osszeg;
+        if (uninsured && amount == 0)
+            DeleteResultRow(run, code);
+        else
+            PutResultRow(run, code, amount, R(FirstBase(run, baseCode)), 0, 0);
+    };
+    if (pension && !member) deduct("300", e2, "700A");
+    if (pension && member) deduct("301", f2, "701A");
+    if (LiableInMonth(ctx, versions, "DG_EGBIZJARTERM")) deduct("306", g2, "706A");
+    if (LiableInMonth(ctx, versions, "DG_EGBIZJARPENZ")) deduct("307", h2, "707A");
     if (emp.Num("DG_ELSOHAZASOSSZ") > 0) PutResultRow(run, "313A", R(u) - eves.HaviKorabbi313A, 0, 0, 0);
     if (emp.Num("DG_CSALKEDV") > 0) PutResultRow(run, "314A", R(m) - eves.HaviKorabbi314A, 0, 0, 0);
     if (disabled) PutResultRow(run, "315", R(q) - eves.HaviKorabbi315, 0, 0, 0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/helpers/NyomtatvanyCella.h"
 #include "payroll/engine/EmployeeVersions.h"
 #include "payroll/engine/Parameters.h"
 #include "payroll/engine/WageDays.h"
@@ -206,6 +207,71 @@ void EntrepreneurBaseTotals(const PayrollRun& run, double& baseTotal, double& pe
     shortfall = static_cast<double>((b > c ? b - a : c - a).Value());
     baseTotal = static_cast<double>(a.Value());
     pensionTotal = static_cast<double>(b.Value());
+}
+
+FoglalkoztatasiAblak FoglalkoztatasiAblakSzamit(double belepDat, double kilepDat, double elsoNap,
+                                                double utolsoNap) {
+    FoglalkoztatasiAblak a{elsoNap, utolsoNap};
+    // A month wholly after the leaving or before the entry insures no day of
+    // it: the relation's last (or first) day stands as its period, outside
+    // the month. Dates that cross leave the month whole, as in the payroll.
+    const double belep = std::floor(belepDat), kilep = std::floor(kilepDat);
+    if (!(belep != 0 && kilep != 0 && kilep < belep)) {
+        if (kilep != 0 && kilep < elsoNap) return {kilep, kilep};
+        if (belep != 0 && belep > utolsoNap) return {belep, belep};
+    }
+    const auto inMonth = [&](double d) { return d != 0 && d >= elsoNap && d <= utolsoNap; };
+    if (inMonth(belepDat)) a.kezdet = belepDat;
+    if (inMonth(kilepDat)) a.veg = kilepDat;
+    return a;
+}
+
+long long BiztositasiHatar(double minimalber, const FoglalkoztatasiAblak& ablak, double elsoNap,
+                           double utolsoNap) {
+    const long double m = minimalber;
+    if (ablak.kezdet == elsoNap && ablak.veg == utolsoNap) return Kerekit(m * 3 / 10);
+    const long long napok = Kerekit(ablak.veg) - Kerekit(ablak.kezdet) + 1;
+    return Kerekit(m * 3 * static_cast<long double>(napok) / 300);
+}
+
+std::string MegbizasiHonap::Szoveg() const {
+    return "megbízási jogviszonyának tárgyhavi jövedelme (" + TagoltSzam(jovedelem) + " Ft) " +
+           (Biztositott() ? "eléri" : "nem éri el") + " a biztosítási határt (" + TagoltSzam(hatar) + " Ft)";
+}
+
+MegbizasiHonap MegbizasiHonapOf(const RunContext& ctx, int month, double jovedelem) {
+    const double elso = os::EncodeDate(ctx.year, month, 1);
+    const double utolso = os::EncodeDate(ctx.year, month, os::DaysInMonth(ctx.year, month));
+    const FoglalkoztatasiAblak ablak = FoglalkoztatasiAblakSzamit(
+        ctx.employee.Num("DG_BELEPDAT"), ctx.employee.Num("DG_KILEPDAT"), elso, utolso);
+    return {Kerekit(static_cast<long double>(jovedelem)),
+            BiztositasiHatar(ErtekkeszletSzam(ctx, param::kMinimumWage), ablak, elso, utolso)};
+}
+
+std::optional<MegbizasiHonap> MegbizasiHonapja(const PayrollRun& run) {
+    const RunContext& ctx = run.Context();
+    if (ctx.employee.Text("DG_ALKMINADATSZ") != "41") return std::nullopt;
+    double jovedelem = 0;
+    const auto add = [&](const SzamfejtRow& r) {
+        if (PayItemFlag(ctx.PayItem(r.SF_JCKOD), "JC_NYJKOT")) jovedelem += r.SF_JARALAP.value_or(0);
+    };
+    for (const SzamfejtRow& r : run.rows.Rows()) add(r);
+    for (const SzamfejtRow* r : OtherPaymentsOfMonth(ctx)) add(*r);
+    return MegbizasiHonapOf(ctx, ctx.month, jovedelem);
+}
+
+void TellCommissionInsurance(PayrollRun& run) {
+    const std::optional<MegbizasiHonap> m = MegbizasiHonapja(run);
+    if (!m) return;
+    const RunContext& ctx = run.Context();
+    const bool ticked = std::any_of(std::begin(kContributionBoxes), std::end(kContributionBoxes),
+                                    [&ctx](const char* box) { return ctx.employee.Text(box) == "I"; });
+    const std::string who = TheEmployee(ctx) + m->Szoveg();
+    // A run with no income yet (the fee still to be typed) is told nothing.
+    if (ticked && !m->Biztositott() && m->jovedelem != 0)
+        ctx.Message(MessageKind::Info, who + ", a hónapban nem biztosított: a program járulékot nem von le.");
+    if (!ticked && m->Biztositott())
+        ctx.Message(MessageKind::Info, who + ", de a járulékai nincsenek bejelölve!");
 }
 
 }  // namespace payroll

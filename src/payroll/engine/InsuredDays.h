@@ -1,7 +1,11 @@
 // The payroll month's dates, the days of the month the employee was insured
-// (a whole month counts 30 days), and the entrepreneur's minimum contribution
-// base: a share of the minimum wage, or of the declared minimum, for those days.
+// (a whole month counts 30 days), the entrepreneur's minimum contribution
+// base: a share of the minimum wage, or of the declared minimum, for those
+// days, and the income that insures a commission contract in a month.
 #pragma once
+
+#include <optional>
+#include <string>
 
 #include "payroll/engine/ResultRows.h"
 
@@ -54,5 +58,50 @@ long long EntrepreneurMinimumBase(const PayrollRun& run, long long excludedRow);
 // passed in it.
 void EntrepreneurBaseTotals(const PayrollRun& run, double& baseTotal, double& pensionTotal, double& shortfall,
                             long long excludedRow);
+
+// The contribution boxes of the employee record.
+inline constexpr const char* kContributionBoxes[] = {"DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ",
+                                                     "DG_MPJDOLG"};
+
+// The days of a month (`elsoNap` to `utolsoNap`) the employment covers: the
+// month, narrowed by an entry or leaving date that lies inside it; for a
+// month wholly after the leaving (before the entry) the leaving (entry) date
+// alone, no day of it. Dates that cross leave the month whole.
+struct FoglalkoztatasiAblak {
+    double kezdet = 0, veg = 0;
+};
+FoglalkoztatasiAblak FoglalkoztatasiAblakSzamit(double belepDat, double kilepDat, double elsoNap,
+                                                double utolsoNap);
+
+// The income at which a commission contract is insured in the month: 30 % of
+// the minimum wage for a relation that lasts the whole month, a thirtieth of
+// that for each of its calendar days otherwise.
+long long BiztositasiHatar(double minimalber, const FoglalkoztatasiAblak& ablak, double elsoNap,
+                           double utolsoNap);
+
+// A commission contract ("Adatsz. Alk. min." 41) is insured in a month whose
+// income part (the contribution bases of its items liable to the pension
+// contribution, of every payment of the month) reaches the limit. Below it
+// the month bears no employee's contribution, whatever the boxes say; at or
+// above it the boxes decide, and unticked ones contradict the month.
+struct MegbizasiHonap {
+    long long jovedelem = 0, hatar = 0;
+    bool Biztositott() const { return jovedelem >= hatar; }
+    // "megbízási jogviszonyának tárgyhavi jövedelme (36 000 Ft) nem éri el a
+    // biztosítási határt (44 700 Ft)"
+    std::string Szoveg() const;
+};
+// The month of the run of a commission contract, its income part summed from
+// the run's rows and the month's other saved payments'; none for any other
+// employee.
+std::optional<MegbizasiHonap> MegbizasiHonapja(const PayrollRun& run);
+// The month `month` of the context's year of a commission contract whose
+// income part is `jovedelem`.
+MegbizasiHonap MegbizasiHonapOf(const RunContext& ctx, int month, double jovedelem);
+// Says, through the context's messages, a commission contract's month with
+// an income below the limit and a box ticked (the run charges it no
+// contribution), and one at or above it with every box unticked (charged
+// none, as the boxes say).
+void TellCommissionInsurance(PayrollRun& run);
 
 }  // namespace payroll

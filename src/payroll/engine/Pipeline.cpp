@@ -7,6 +7,7 @@
 #include "payroll/engine/Contributions.h"
 #include "payroll/engine/EmployerCharges.h"
 #include "payroll/engine/IncomeTax.h"
+#include "payroll/engine/InsuredDays.h"
 #include "payroll/engine/SecondStage.h"
 #include "payroll/engine/StandingItems.h"
 #include "payroll/engine/SzhaAllowances.h"
@@ -143,6 +144,7 @@ const Step kSteps[] = {
     {Plain<AddCategoryTotalRows>,           kAlways,          kFirstRunOnly},
     {Plain<AddTotalRows748To750>,           kAlways,          kFirstRunOnly},
     {Plain<AddTotalRow751>,                 kAlways,          kBoth},
+    {Plain<TellCommissionInsurance>,        Below("300"),     kNeither},
     {LeaveLimits,                           kAlways,          kBoth},
     {Plain<SorszamKioszt>,                  kAlways,          kBoth},
 };

@@ -6,6 +6,7 @@
 
 #include "core/helpers/SegedUnit.h"
 #include "payroll/engine/EmployeeVersions.h"
+#include "payroll/engine/InsuredDays.h"
 #include "payroll/engine/ItemAmounts.h"
 #include "platform/os/DayNumber.h"
 
@@ -183,6 +184,41 @@ TotalsOfItem TotalsOf(const FieldValues* item) {
     return t;
 }
 
+// The months before `month` in which a commission contract's income part
+// stayed below the insurance limit (MegbizasiHonapja): they bore no
+// contribution, so the pension's catch-up owes none on their base. None for
+// an employee no version of whose record is a commission contract.
+std::array<bool, 13> UninsuredCommissionMonths(const RunContext& ctx, const std::vector<SzamfejtRow>& rows,
+                                               int month,
+                                               std::array<std::optional<MonthVersions>, 13>& months) {
+    std::array<bool, 13> uninsured{};
+    const auto commission = [](const FieldValues& v) { return v.Text("DG_ALKMINADATSZ") == "41"; };
+    const bool every = commission(ctx.employee) &&
+                       std::all_of(ctx.employeeVersions.begin(), ctx.employeeVersions.end(), commission);
+    if (!commission(ctx.employee) &&
+        std::none_of(ctx.employeeVersions.begin(), ctx.employeeVersions.end(), commission))
+        return uninsured;
+    std::array<std::optional<double>, 13> income;
+    const std::string employee = ctx.employee.Text("DG_TORZSSZAM");
+    for (const SzamfejtRow& r : rows) {
+        const long long m = r.SF_HONAP.value_or(0);
+        if (r.SF_DGTORZSSZAM != employee || m < 1 || m >= month || m > 12 || !(r.SF_JCKOD < "800") ||
+            !PayItemFlag(ctx.PayItem(r.SF_JCKOD), "JC_NYJKOT"))
+            continue;
+        income[size_t(m)] = income[size_t(m)].value_or(0) + r.SF_JARALAP.value_or(0);
+    }
+    for (int m = 1; m < month && m <= 12; ++m) {
+        if (!income[size_t(m)]) continue;
+        if (!every) {
+            std::optional<MonthVersions>& mv = months[size_t(m)];
+            if (!mv) mv = VersionsOfMonth(ctx, ctx.year, m);
+            if (mv->periods.empty() || !commission(*mv->periods.back().version)) continue;
+        }
+        uninsured[size_t(m)] = !MegbizasiHonapOf(ctx, m, *income[size_t(m)]).Biztositott();
+    }
+    return uninsured;
+}
+
 }  // namespace
 
 EvesOsszesenek EvesOsszesenekOf(const RunContext& ctx, const std::vector<SzamfejtRow>& rows, int month,
@@ -194,6 +230,7 @@ EvesOsszesenek EvesOsszesenekOf(const RunContext& ctx, const std::vector<Szamfej
     std::optional<bool> pensionInEvery = ctx.employee.Text("DG_NYUGJAR") == "I";
     for (const FieldValues& v : ctx.employeeVersions)
         if ((v.Text("DG_NYUGJAR") == "I") != *pensionInEvery) pensionInEvery.reset();
+    const std::array<bool, 13> uninsured = UninsuredCommissionMonths(ctx, rows, month, versions);
     std::unordered_map<std::string, TotalsOfItem> items;
     const std::string employee = ctx.employee.Text("DG_TORZSSZAM");
     for (const SzamfejtRow& r : rows) {
@@ -222,7 +259,8 @@ EvesOsszesenek EvesOsszesenekOf(const RunContext& ctx, const std::vector<Szamfej
             if (item.szabTip == "1") t.EvesSzabNap1 += static_cast<int>(r.SF_NAP.value_or(0));
             if (item.szabTip == "2") t.EvesSzabNap2 += static_cast<int>(r.SF_NAP.value_or(0));
             if (item.pension) {
-                t.EvesNyugJarAlap += PensionLiableBase(ctx, versions, pensionInEvery, rowMonth, r);
+                if (!(rowMonth >= 1 && rowMonth < month && uninsured[size_t(rowMonth)]))
+                    t.EvesNyugJarAlap += PensionLiableBase(ctx, versions, pensionInEvery, rowMonth, r);
                 t.EvesNyugKotOsszeg += osszeg;
             }
             if (code == "700A" || code == "500" || code == "701A") t.EvesNyugLevontAlap += jaralap;

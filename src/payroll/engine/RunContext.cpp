@@ -24,4 +24,9 @@ const FieldValues* RunContext::PayItem(const std::string& code) const {
     return payItemsRead ? payItemsRead->Find(catalogue, code) : Lookup(*catalogue, code);
 }
 
+std::string TheEmployee(const RunContext& ctx) {
+    return "A(z) " + ctx.employee.Text("DG_TORZSSZAM") + " törzsszámú dolgozó (" +
+           ctx.employee.Text("DG_NEV") + ") ";
+}
+
 }  // namespace payroll

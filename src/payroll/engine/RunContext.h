@@ -149,6 +149,9 @@ struct RunContext {
     }
 };
 
+// "A(z) 00001 törzsszámú dolgozó (Teszt Elek) ", as a sentence names the run's employee.
+std::string TheEmployee(const RunContext& ctx);
+
 // The pay item's field holds the value ("I" by default); a missing pay item
 // holds nothing.
 inline bool PayItemFlag(const FieldValues* item, const char* field, const char* value = "I") {

@@ -12,12 +12,6 @@ namespace payroll {
 
 namespace {
 
-// "A(z) 00001 törzsszámú dolgozó (Teszt Elek) ", as a sentence names the run's employee.
-std::string TheEmployee(const RunContext& ctx) {
-    return "A(z) " + ctx.employee.Text("DG_TORZSSZAM") + " törzsszámú dolgozó (" +
-           ctx.employee.Text("DG_NEV") + ") ";
-}
-
 // "2. sorszámú rendszeres tétele"; an item without a running number is named without one.
 std::string NumberedItem(long long number) {
     return (number != 0 ? std::to_string(number) + ". sorszámú " : std::string()) + "rendszeres tétele";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "payroll/engine/FieldValues.h"
+#include "payroll/engine/InsuredDays.h"
 
 class HonapDolgozoja;
 
@@ -44,8 +45,7 @@ private:
 
 // The contribution boxes of the employee record; with "SZHA" they decide
 // what a pensioner is charged.
-inline constexpr const char* kJarulekDobozok[] = {"DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ",
-                                                  "DG_MPJDOLG"};
+inline constexpr const auto& kJarulekDobozok = payroll::kContributionBoxes;
 
 // The days after `tol` up to `ig` on which the current employee's version
 // differs from the day before's in one of `mezok` (HonapDolgozoja::Valtozasai).

@@ -16,22 +16,6 @@
 #include "tax/monthly/MABLap10.h"
 #include "tax/monthly/MABLap11.h"
 
-FoglalkoztatasiAblak FoglalkoztatasiAblakSzamit(double belepDat, double kilepDat, const MABHonap& ho) {
-    FoglalkoztatasiAblak a{ho.elsoNap, ho.utolsoNap};
-    // A month wholly after the leaving or before the entry insures no day of
-    // it: the relation's last (or first) day stands as its period, outside
-    // the month. Dates that cross leave the month whole, as in the payroll.
-    const double belep = std::floor(belepDat), kilep = std::floor(kilepDat);
-    if (!(belep != 0 && kilep != 0 && kilep < belep)) {
-        if (kilep != 0 && kilep < ho.elsoNap) return {kilep, kilep};
-        if (belep != 0 && belep > ho.utolsoNap) return {belep, belep};
-    }
-    const auto inMonth = [&ho](double d) { return d != 0 && d >= ho.elsoNap && d <= ho.utolsoNap; };
-    if (inMonth(belepDat)) a.kezdet = belepDat;
-    if (inMonth(kilepDat)) a.veg = kilepDat;
-    return a;
-}
-
 long long Osszeg(db::Dataset& lap, const std::string& cella) {
     const db::Field& f = lap.FieldByName(cella);
     return f.IsNull() ? 0 : f.AsInteger();

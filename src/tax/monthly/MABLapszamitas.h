@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "payroll/engine/InsuredDays.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "tax/monthly/MABDolgozo.h"
@@ -22,13 +23,12 @@ struct MABFutas {
     std::string tol, ig;  // registration numbers, compared as texts
 };
 
-// The days of the month the employee was employed: the month, narrowed by
-// an entry or exit date that lies inside it; for a month wholly after the
-// leaving (before the entry) the leaving (entry) date alone, no day of it.
-struct FoglalkoztatasiAblak {
-    double kezdet = 0, veg = 0;
-};
-FoglalkoztatasiAblak FoglalkoztatasiAblakSzamit(double belepDat, double kilepDat, const MABHonap& ho);
+// The days of the month the employee was employed (the payroll engine's,
+// which also sets a commission contract's insurance limit by them).
+using payroll::FoglalkoztatasiAblak;
+inline FoglalkoztatasiAblak FoglalkoztatasiAblakSzamit(double belepDat, double kilepDat, const MABHonap& ho) {
+    return payroll::FoglalkoztatasiAblakSzamit(belepDat, kilepDat, ho.elsoNap, ho.utolsoNap);
+}
 
 // What a sheet step sees of the header it completes; the employee is the
 // current row of TableDolgozo.

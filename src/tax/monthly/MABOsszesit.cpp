@@ -21,6 +21,7 @@
 #include "core/helpers/UtalandoSzamlak.h"
 #include "masterdata/DolgozoMezok.h"
 #include "payroll/engine/EmployeeVersions.h"
+#include "payroll/engine/InsuredDays.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/DayNumber.h"
@@ -164,6 +165,8 @@ private:
     // The month's income part of the range's commission contracts, read at
     // the first one met.
     std::optional<std::map<std::string, long long>> megbizasiJovedelmek_;
+    // Those whose commission contract the month's income part does not insure.
+    std::set<std::string> nemBiztositottak_;
 };
 
 void Futas::HonapDolgozoi() {
@@ -347,16 +350,6 @@ bool Futas::HonapKozbenValtozott(const std::string& torzsszam) {
     return !valtozasok.empty() && MABEgybenMentve(k_.honap, ablak.kezdet, ablak.veg);
 }
 
-// The income at which a commission contract is insured in the month: 30 % of
-// the minimum wage for a relation that lasts the whole month, a thirtieth of
-// that for each of its calendar days otherwise.
-long long BiztositasiHatar(const FoglalkoztatasiAblak& ablak, const MABHonap& ho) {
-    const long double minimalber = ErtekkeszletSzam(param::kMinimumWage);
-    if (ablak.kezdet == ho.elsoNap && ablak.veg == ho.utolsoNap) return Kerekit(minimalber * 3 / 10);
-    const long long napok = Kerekit(ablak.veg) - Kerekit(ablak.kezdet) + 1;
-    return Kerekit(minimalber * 3 * static_cast<long double>(napok) / 300);
-}
-
 void Futas::Biztositas(const std::string& torzsszam) {
     db::Table& dg = *DM1->TableDolgozo;
     const auto jelolt = [](const char* mezo) { return MABDg(mezo) == "I"; };
@@ -377,7 +370,7 @@ void Futas::Biztositas(const std::string& torzsszam) {
                       Nev(DM1->TableJogcim) +
                       " tJogc ON tJogc.JC_KOD = tSzamf.SF_JCKOD"
                       " WHERE tDolg.DG_TORZSSZAM >= :tol AND tDolg.DG_TORZSSZAM <= :ig"
-                      " AND tJogc.JC_NYJKOT = 'I' AND " +
+                      " AND tJogc.JC_NYJKOT = 'I' AND tSzamf.SF_JCKOD < '800' AND " +
                       InYearCondition("tSzamf.SF_KIFIZDAT") + " GROUP BY tDolg.DG_TORZSSZAM");
             Parameterek(q_, k_);
             BindInYear(q_);
@@ -388,21 +381,19 @@ void Futas::Biztositas(const std::string& torzsszam) {
             q_.Close();
         }
         const auto it = megbizasiJovedelmek_->find(torzsszam);
-        const long long jovedelem = it == megbizasiJovedelmek_->end() ? 0 : it->second;
-        const long long hatar = BiztositasiHatar(
-            FoglalkoztatasiAblakSzamit(dg.FieldByName("DG_BELEPDAT").AsDateTime(),
-                                       dg.FieldByName("DG_KILEPDAT").AsDateTime(), futas_.ho),
-            futas_.ho);
-        const std::string osszegek = " törzsszámú dolgozó megbízási jogviszonyának tárgyhavi jövedelme (" +
-                                     TagoltSzam(jovedelem) + " Ft) ";
-        if (!jarulek && jovedelem >= hatar)
+        const payroll::MegbizasiHonap honap{
+            it == megbizasiJovedelmek_->end() ? 0 : it->second,
+            payroll::BiztositasiHatar(
+                ErtekkeszletSzam(param::kMinimumWage),
+                FoglalkoztatasiAblakSzamit(dg.FieldByName("DG_BELEPDAT").AsDateTime(),
+                                           dg.FieldByName("DG_KILEPDAT").AsDateTime(), futas_.ho),
+                futas_.ho.elsoNap, futas_.ho.utolsoNap)};
+        // Below the limit the payroll run charged no contribution, whatever
+        // the boxes say, and the declaration follows its rows.
+        if (!honap.Biztositott()) nemBiztositottak_.insert(torzsszam);
+        if (!jarulek && honap.Biztositott())
             Hiany(MABHiany::MegbizasBiztositott, torzsszam,
-                  a + osszegek + "eléri a biztosítási határt (" + TagoltSzam(hatar) +
-                      " Ft), de a járulékai nincsenek bejelölve!");
-        if (jarulek && jovedelem < hatar)
-            Hiany(MABHiany::MegbizasNemBiztositott, torzsszam,
-                  a + osszegek + "nem éri el a biztosítási határt (" + TagoltSzam(hatar) +
-                      " Ft), de a járulékai be vannak jelölve!");
+                  a + " törzsszámú dolgozó " + honap.Szoveg() + ", de a járulékai nincsenek bejelölve!");
     }
     if (jelolt("DG_NYUGDIJAS") && (jarulek || jelolt("DG_SZHA")))
         Hiany(MABHiany::NyugdijasJarulekai, torzsszam,
@@ -538,6 +529,7 @@ void Futas::Szetosztas() {
         const std::string& torzsszam = dolgozok[i];
         DM1->TableDolgozo->Locate("DG_TORZSSZAM", db::Variant(torzsszam));
         MABDolgozoAllapot allapot;
+        allapot.nemBiztositott = nemBiztositottak_.count(torzsszam) > 0;
         Fejlec(torzsszam, k_.honap);
         const bool masHonaposSorok = masHonapos.count(torzsszam) > 0;
         if (masHonaposSorok) {

@@ -22,9 +22,8 @@ enum class MABHiany {
     JogvSorsz,
     NyugdijasKod,
     NemNyugdijas,
-    MegbizasBiztositott,     // a commission contract at or above the insurance limit, its contributions off
-    MegbizasNemBiztositott,  // one below the limit with a contribution on
-    NyugdijasJarulekai,      // a pensioner with a contribution or the social contribution tax on
+    MegbizasBiztositott,  // a commission contract at or above the insurance limit, its contributions off
+    NyugdijasJarulekai,   // a pensioner with a contribution or the social contribution tax on
     Feor,
     Ujraszamolando,            // the month's rows were saved before a change that touches them
     KetSzemelyOsszevonva,      // merged under one tax id with another whose name, birth or TAJ differs

@@ -401,7 +401,7 @@ void Sor::Szuneteles() {
 }
 
 void Sor::NyugdijAlap() {
-    if (Text("JC_NYJKOT") != "I") return;
+    if (Text("JC_NYJKOT") != "I" || st_.nemBiztositott) return;
     db::Table& mab09 = *DM1->TableMAB09;
     const db::Field& jaralap = sor_.FieldByName("SF_JARALAP");
     const auto datum = [](const db::Field& f) { return f.IsNull() ? 0.0 : f.AsDateTime(); };

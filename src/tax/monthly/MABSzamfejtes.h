@@ -48,6 +48,9 @@ struct MABDolgozoAllapot {
     std::vector<Sor> elhelyezetlenek;
     std::vector<Sor> datumNelkuliek;
     bool ekhoAlap = false;  // a 282A row with an amount
+    // A commission contract in a month its income part does not insure
+    // (payroll::MegbizasiHonap): no base of it is liable to the pension.
+    bool nemBiztositott = false;
     // The parts of the month over which the employee's insurance is one
     // (MABBiztositasiReszek), read at his first row. With more than one,
     // each part has its 1908-08 page and, when it alone bears contributions,

@@ -78,9 +78,6 @@ std::vector<Kimaradas> Hianyok() {
     miert.push_back(
         "%1 dolgozó megbízási jogviszonyának tárgyhavi jövedelme eléri a biztosítási határt, de a "
         "járulékai nincsenek bejelölve:");
-    miert.push_back(
-        "%1 dolgozó megbízási jogviszonyának tárgyhavi jövedelme nem éri el a biztosítási határt, de a "
-        "járulékai be vannak jelölve:");
     miert.push_back("%1 nyugdíjas dolgozó járulékai vagy \"SZHA\" mezője be van jelölve:");
     miert.push_back("%1 dolgozó 1908-08 lapjának 520. sora üres maradt, mert " +
                     DolgozoMezoje("DG_FEOR", true) + " nincs kitöltve:");
@@ -321,8 +318,8 @@ void TMABosszesitesForm::OsszesitesClick() {
                                [&hianyok](MABHiany mi) { return !hianyok[size_t(mi)].dolgozok.empty(); });
         };
         const std::vector<MABHiany> ellentmondasok = {
-            MABHiany::MegbizasBiztositott,  MABHiany::MegbizasNemBiztositott, MABHiany::NyugdijasJarulekai,
-            MABHiany::KetSzemelyOsszevonva, MABHiany::EkhoNemValasztott,      MABHiany::HonapKozbeniValtozas};
+            MABHiany::MegbizasBiztositott, MABHiany::NyugdijasJarulekai, MABHiany::KetSzemelyOsszevonva,
+            MABHiany::EkhoNemValasztott, MABHiany::HonapKozbeniValtozas};
         const std::vector<MABHiany> kimaradtTetelek = {
             MABHiany::EgyszerusitettDatum, MABHiany::BevallatlanOsszeg, MABHiany::KozteherFoglNelkul};
         const auto kozte = [](const std::vector<MABHiany>& fajtak, MABHiany mi) {

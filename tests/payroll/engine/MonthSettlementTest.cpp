@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <random>
 #include <set>
 
+#include "core/SzamfejtettHonapok.h"
 #include "platform/db/Query.h"
 #include "platform/os/DayNumber.h"
 #include "support/TestCompany.h"
@@ -62,6 +64,27 @@ protected:
     void Again(const std::string& id, double date, enginetest::Again how) {
         SavePaymentAgain(*loader, table, id, 3, date, how);
     }
+    // Deleted as the payroll form deletes it ("Számf. törlés", "Rögzítés"):
+    // the month's other payments are marked in the same commit.
+    void Delete(const std::string& id, double date) {
+        SavePaymentAgain(*loader, table, id, 3, date, Again::Deleted,
+                         [&](db::Table& t) { ToroltKifizetesJeloles(t, id, 3, date); });
+    }
+    // Typed again after its deletion and saved as the form saves it: it takes
+    // back the marks its deletion left.
+    void PayAnew(const std::string& id, const Payment& p) {
+        SavePayment(*loader, table, id, 3, p.date, p.typed, p.baseWage,
+                    [&](db::Table& t) { ToroltKifizetesVisszavetele(t, id, 3, p.date); });
+    }
+    // The payment dates of the employee's March whose rows carry the mark.
+    std::set<double> Marked(const std::string& id) {
+        std::set<double> dates;
+        MarchRows(id, [&dates](const db::Query& q) {
+            if (!q.FieldByName("SF_USERMODIFYDATE").IsNull())
+                dates.insert(q.FieldByName("SF_KIFIZDAT").AsDateTime());
+        });
+        return dates;
+    }
 
     // The month's last payment (its rows the last of the month's) opened
     // and saved as it is, deleted, and typed again: each save goes through,
@@ -76,19 +99,25 @@ protected:
         EXPECT_EQ(Saved(id), month);
     }
 
+    // Each of the employee's saved March rows, read by `read`.
+    static void MarchRows(const std::string& id, const std::function<void(const db::Query&)>& read) {
+        db::Query q;
+        q.DatabaseName = "TR19";
+        q.SetSQL(
+            "SELECT SF_JCKOD, SF_OSSZEG, SF_JARALAP, SF_ADOALAP, SF_KIFIZDAT, SF_USERMODIFYDATE FROM "
+            "\"Szamfejt_001\" WHERE SF_DGTORZSSZAM = :e AND SF_HONAP = 3");
+        q.ParamByName("e").SetAsString(id);
+        q.Open();
+        for (q.First(); !q.Eof(); q.Next()) read(q);
+    }
     // The employee's saved March rows summed by code, of one payment date or
     // of all (0): their amounts, or another field (a base).
     Sums Saved(const std::string& id, double paymentDate = 0, const std::string& field = "SF_OSSZEG") {
-        db::Query q;
-        q.DatabaseName = "TR19";
-        q.SetSQL("SELECT SF_JCKOD, " + field +
-                 ", SF_KIFIZDAT FROM \"Szamfejt_001\" WHERE SF_DGTORZSSZAM = :e AND SF_HONAP = 3");
-        q.ParamByName("e").SetAsString(id);
-        q.Open();
         Sums out;
-        for (q.First(); !q.Eof(); q.Next())
+        MarchRows(id, [&](const db::Query& q) {
             if (paymentDate == 0 || q.FieldByName("SF_KIFIZDAT").AsDateTime() == paymentDate)
                 out[q.FieldByName("SF_JCKOD").AsString()] += q.FieldByName(field).AsFloat();
+        });
         return out;
     }
     // The month's tax never on a month whose base is not above 0, and no
@@ -315,13 +344,18 @@ TEST_F(MonthSettlementTest, TheMonthsTaxAndContributionAllowanceAreTheMonthsInEv
 // Random months (fixed seeds): a wage, bonuses and negative corrections paid
 // on two to four dates, entered in a random order (a correction may come
 // before the wage, alone in a negative month), one saved again, one deleted
-// and the others computed again; some employees with an SZHA allowance
-// (codes 06 and 18), some working 4 hours, some leaving in March. After every
-// save but the deletion the month's tax, allowances, family contribution
-// allowance, SZHA allowance and training levy are those of one payment of
-// the month's sum, within the month's limits. Amounts are whole hundreds of
-// forints times two, so the contributions each payment charges on its own
-// add up to the month's to the forint.
+// and the others computed again, then each computed anew as the form bids
+// ("Számf. törlés", "Rögzítés", the payment again); some employees with an
+// SZHA allowance (codes 06 and 18), some working 4 hours, some leaving in
+// March. After every save but the deletion the month's tax, allowances,
+// family contribution allowance, SZHA allowance and training levy are those
+// of one payment of the month's sum, within the month's limits; the deletion
+// marks the others, and the month stays marked until the last of them is
+// computed anew. Commission contracts' fees about the insurance limit make
+// months insured in some orders of entry and not in others: their
+// contributions too are those of one payment of the sum. Amounts are whole
+// hundreds of forints times two, so the contributions each payment charges
+// on its own add up to the month's to the forint.
 TEST_F(MonthSettlementTest, AMonthInAnyOrderOfEntryIsOnePaymentOfItsSum) {
     std::mt19937 random(132);
     const auto between = [&random](int from, int to) {
@@ -331,6 +365,7 @@ TEST_F(MonthSettlementTest, AMonthInAnyOrderOfEntryIsOnePaymentOfItsSum) {
     struct Month {
         std::string id;
         std::vector<Payment> payments;
+        bool commission = false;
         bool correctionFirst = false;  // payment 1 a correction alone, entered first
     };
     std::vector<Month> months;
@@ -369,6 +404,23 @@ TEST_F(MonthSettlementTest, AMonthInAnyOrderOfEntryIsOnePaymentOfItsSum) {
         }
         months.push_back(m);
     }
+    // Commission contracts ("Adatsz. Alk. min." 41) without a wage, their
+    // boxes ticked: fees and corrections about the 44 700 of the limit.
+    std::mt19937 fees(41);
+    const auto fee = [&fees](int from, int to) {
+        return 200.0 * std::uniform_int_distribution<int>(from / 200, to / 200)(fees);
+    };
+    for (int i = 0; i < 8; ++i) {
+        Month m{"0000000" + std::to_string(2000 + i), {}, true};
+        Employee(m.id, 0, {{"DG_BERFORM", "DG_ALKMIN", "DG_ALKMINADATSZ"}, {"0", "9", "41"}});
+        const int count = 2 + i % 3;
+        for (int p = 0; p < count; ++p) {
+            Payment pay{Day(4, 5 + 5 * p), {}, BaseWage::None};
+            pay.typed.push_back({"130", p > 0 && fees() % 3 == 0 ? -fee(200, 30000) : fee(14000, 40000)});
+            m.payments.push_back(pay);
+        }
+        months.push_back(m);
+    }
     Loader();
 
     // The month as one payment of the sum of the saved payments' rows.
@@ -401,6 +453,15 @@ TEST_F(MonthSettlementTest, AMonthInAnyOrderOfEntryIsOnePaymentOfItsSum) {
         MonthLimitsHold(m.id, when);
         EXPECT_EQ(ContributionAllowance(month), ContributionAllowance(one)) << m.id << " " << when;
         EXPECT_EQ(Withheld(month), Withheld(one)) << m.id << " " << when;
+        // A commission contract pays 18.5 % of the month's fees when they
+        // reach the limit, and nothing below it.
+        if (m.commission) {
+            double fees = 0;
+            for (size_t p = 0; p < saved.size(); ++p)
+                if (saved[p]) fees += m.payments[p].typed.front().amount;
+            EXPECT_EQ(Of(month, {"300", "304", "306", "307"}), fees >= 44700 ? fees * 37 / 200 : 0)
+                << m.id << " " << when;
+        }
     };
 
     for (const Month& m : months) {
@@ -409,6 +470,8 @@ TEST_F(MonthSettlementTest, AMonthInAnyOrderOfEntryIsOnePaymentOfItsSum) {
         std::shuffle(order.begin(), order.end(), random);
         if (m.correctionFirst) std::iter_swap(order.begin(), std::find(order.begin(), order.end(), 1));
         std::vector<bool> saved(m.payments.size(), false);
+        // The first saved gets the month's wage rows.
+        const size_t wage = order.front();
         for (size_t p : order) {
             ASSERT_NO_THROW(Pay(m.id, m.payments[p])) << m.id;
             saved[p] = true;
@@ -418,13 +481,30 @@ TEST_F(MonthSettlementTest, AMonthInAnyOrderOfEntryIsOnePaymentOfItsSum) {
         ASSERT_NO_THROW(Again(m.id, m.payments[again].date, Again::Unchanged)) << m.id;
         check(m, saved, "saved again");
         const size_t deleted = order[size_t(between(0, int(order.size()) - 1))];
-        ASSERT_NO_THROW(Again(m.id, m.payments[deleted].date, Again::Deleted)) << m.id;
+        ASSERT_NO_THROW(Delete(m.id, m.payments[deleted].date)) << m.id;
         saved[deleted] = false;
+        std::set<double> left;
+        for (size_t p = 0; p < saved.size(); ++p)
+            if (saved[p]) left.insert(m.payments[p].date);
+        EXPECT_EQ(Marked(m.id), left) << m.id;
         std::shuffle(order.begin(), order.end(), random);
         for (size_t p : order)
             if (saved[p]) {
                 ASSERT_NO_THROW(Again(m.id, m.payments[p].date, Again::Recomputed)) << m.id;
                 check(m, saved, "computed again " + std::to_string(p));
+            }
+        // Its rows loaded and saved again, a payment keeps its mark.
+        EXPECT_EQ(Marked(m.id), left) << m.id;
+        for (size_t p : order)
+            if (saved[p]) {
+                // The wage's payment brings its wage rows again.
+                Payment anew = m.payments[p];
+                if (p == wage && anew.baseWage == BaseWage::IfFirst) anew.baseWage = BaseWage::Always;
+                ASSERT_NO_THROW(Delete(m.id, anew.date)) << m.id;
+                ASSERT_NO_THROW(PayAnew(m.id, anew)) << m.id;
+                check(m, saved, "computed anew " + std::to_string(p));
+                left.erase(anew.date);
+                EXPECT_EQ(Marked(m.id), left) << m.id << " computed anew " << p;
             }
     }
 }

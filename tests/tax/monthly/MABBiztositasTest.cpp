@@ -52,10 +52,15 @@ protected:
     }
 
     // The employee's month computed and saved for a payment date, with a
-    // commission fee of `fee` as the row dialog gives it (none when 0).
-    static void Pay(const std::string& id, int month, double date, double fee = 0) {
+    // commission fee of `fee` as the row dialog gives it (none when 0); what
+    // the run says goes into `said`.
+    static void Pay(const std::string& id, int month, double date, double fee = 0,
+                    std::vector<std::string>* said = nullptr) {
         payroll::RunLoader loader({AktualisAlias, "TR18", "001", 2019});
         payroll::RunContext ctx = loader.Load(id, month, date);
+        ctx.message = [said](payroll::MessageKind, const std::string& t) {
+            if (said) said->push_back(t);
+        };
         ctx.HonapSzamfejtve = payroll::MonthAlreadyComputed(ctx);
         if (fee != 0)
             ctx.standingItems.push_back(payroll::FieldValues{
@@ -89,7 +94,9 @@ const std::string kEleri = " törzsszámú dolgozó megbízási jogviszonyának 
 // Commission contracts ("41") of March: the income part is 90 % of the fee,
 // of every payment date of the month; the limit 30 % of the minimum wage
 // (44 700), a thirtieth of that (1 490) a day for a relation of part of the
-// month. The declaration follows the boxes whatever the run says.
+// month. Boxes unticked in a month the income insures are named, and the
+// declaration follows the boxes; a month below the limit is charged nothing
+// and declared uninsured whatever the boxes say.
 TEST_F(BiztositasTest, ACommissionContractOnTheWrongSideOfTheLimitIsNamed) {
     struct Case {
         const char* id;
@@ -105,8 +112,7 @@ TEST_F(BiztositasTest, ACommissionContractOnTheWrongSideOfTheLimitIsNamed) {
         {"00000000001", false, "2019.01.01", {200000}, kEleri + "180 000 Ft) eléri a biztosítási határt "
                                                        "(44 700 Ft), de a járulékai nincsenek bejelölve!", "X", "-"},
         {"00000000002", true,  "2019.01.01", {200000}, "",                                                    "",  "18000"},
-        {"00000000003", true,  "2019.01.01", {40000},  kEleri + "36 000 Ft) nem éri el a biztosítási határt "
-                                                       "(44 700 Ft), de a járulékai be vannak jelölve!",  "",  "3600"},
+        {"00000000003", true,  "2019.01.01", {40000},  "",                                                    "X", "-"},
         {"00000000004", false, "2019.03.16", {30000},  kEleri + "27 000 Ft) eléri a biztosítási határt "
                                                        "(23 840 Ft), de a járulékai nincsenek bejelölve!", "X", "-"},
         {"00000000005", false, "2019.01.01", {25000, 25000}, kEleri + "45 000 Ft) eléri a biztosítási határt "
@@ -139,6 +145,97 @@ TEST_F(BiztositasTest, ACommissionContractOnTheWrongSideOfTheLimitIsNamed) {
                                   : std::vector<std::string>{"A \"" + std::string(c.id) + "\"" + c.named});
         EXPECT_EQ(First("MAB08", c.id, 3, "NEMBIZTOSITOTT"), c.uninsured);
         EXPECT_EQ(First("MAB09", c.id, 3, "S577C"), c.pension);
+    }
+}
+
+// Szabó Éva's commission contract of 100 000 a month, its four boxes ticked:
+// January, February and April reach the limit and are charged as an
+// employee's month (10 %, 4 %, 3 % and 1.5 % of the 90 000 income part);
+// March's fee of 40 000 (36 000) does not: the run charges no contribution
+// and says so, she nets 40 000 less 15 % of 36 000, the 1908M names nothing
+// and declares her uninsured, and April's pension takes no catch-up of it.
+TEST_F(BiztositasTest, ACommissionContractsMonthBelowTheLimitIsChargedNothing) {
+    const std::string e = "00000000031";
+    Employee(
+        e,
+        {{"DG_ALKMIN", "9"}, {"DG_BERFORM", "0"}, {"DG_ALKMINADATSZ", "41"}, {"DG_BELEPDAT", "2019.01.01"}},
+        true, true);
+    const double fees[] = {100000, 100000, 40000, 100000};
+    std::vector<std::string> said;
+    for (int month = 1; month <= 4; ++month)
+        Pay(e, month, os::EncodeDate(2019, month + 1, 10), fees[month - 1], month == 3 ? &said : nullptr);
+    EXPECT_EQ(said, std::vector<std::string>{
+                        "A(z) 00000000031 törzsszámú dolgozó (Próba 31) megbízási jogviszonyának tárgyhavi "
+                        "jövedelme (36 000 Ft) nem éri el a biztosítási határt (44 700 Ft), a hónapban nem "
+                        "biztosított: a program járulékot nem von le."});
+    const std::map<std::string, long long> insured = {{"300", 9000}, {"306", 3600},  {"307", 2700},
+                                                      {"304", 1350}, {"320", 13500}, {"750", 69850}};
+    for (int month : {1, 2, 4}) {
+        const std::map<std::string, long long> saved = Saved(e, month);
+        for (const auto& [code, amount] : insured)
+            EXPECT_EQ(saved.count(code) ? saved.at(code) : -1, amount) << month << " " << code;
+    }
+    const std::map<std::string, long long> march = Saved(e, 3);
+    for (const char* code : {"300", "304", "306", "307", "700A", "706A", "707A"})
+        EXPECT_EQ(march.count(code), 0u) << code;
+    EXPECT_EQ(march.at("320"), 5400);
+    EXPECT_EQ(march.at("750"), 34600);
+
+    for (int month : {1, 3}) EXPECT_EQ(Of(Run(month), e), std::vector<std::string>{}) << month;
+    EXPECT_EQ(First("MAB08", e, 1, "NEMBIZTOSITOTT"), "");
+    EXPECT_EQ(First("MAB09", e, 1, "S577C"), "9000");
+    EXPECT_EQ(First("MAB08", e, 3, "NEMBIZTOSITOTT"), "X");
+    EXPECT_EQ(First("MAB09", e, 3, "S574C"), "-");
+}
+
+// A commission contract's March paid on two dates, entered in either order:
+// the month is insured by the two fees together, or not, whichever came
+// first. 20 000 and 30 000 (45 000 of income) are charged as one fee of
+// 50 000 would be, though either alone was below the limit; 60 000 and a
+// correction of -20 000 (36 000) are charged nothing, the correction
+// entered after the fee giving back what the fee's payment withheld.
+TEST_F(BiztositasTest, ACommissionContractsMonthIsInsuredByAllItsPaymentsInEitherOrder) {
+    struct Case {
+        double first, second;  // the fees of 10 April and of 20 April
+        bool secondFirst;      // 20 April entered first
+        std::map<std::string, long long> month;
+        const char* uninsured;
+        const char* pension;  // S577C
+    };
+    const std::map<std::string, long long> charged = {
+        {"300", 4500}, {"306", 1800}, {"307", 1350}, {"304", 675}};
+    const std::map<std::string, long long> none = {{"300", 0}, {"306", 0}, {"307", 0}, {"304", 0}};
+    const Case cases[] = {
+        {20000, 30000, false, charged, "", "4500"},
+        {20000, 30000, true, charged, "", "4500"},
+        {60000, -20000, false, none, "X", "-"},
+        {60000, -20000, true, none, "X", "-"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const std::string id = "0000000004" + std::to_string(i);
+        SCOPED_TRACE(id);
+        Employee(id,
+                 {{"DG_ALKMIN", "9"},
+                  {"DG_BERFORM", "0"},
+                  {"DG_ALKMINADATSZ", "41"},
+                  {"DG_BELEPDAT", "2019.01.01"}},
+                 true, true);
+        const double first = os::EncodeDate(2019, 4, 10), second = os::EncodeDate(2019, 4, 20);
+        if (c.secondFirst) Pay(id, 3, second, c.second);
+        Pay(id, 3, first, c.first);
+        if (!c.secondFirst) Pay(id, 3, second, c.second);
+        const std::map<std::string, long long> saved = Saved(id, 3);
+        for (const auto& [code, amount] : c.month)
+            EXPECT_EQ(saved.count(code) ? saved.at(code) : 0, amount) << code;
+    }
+    const std::vector<std::string> messages = Run(3);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string id = "0000000004" + std::to_string(i);
+        SCOPED_TRACE(id);
+        EXPECT_EQ(Of(messages, id), std::vector<std::string>{});
+        EXPECT_EQ(First("MAB08", id, 3, "NEMBIZTOSITOTT"), cases[i].uninsured);
+        EXPECT_EQ(First("MAB09", id, 3, "S577C"), cases[i].pension);
     }
 }
 

@@ -102,6 +102,8 @@ protected:
         payroll::RunLoader loader({AktualisAlias, "TR18", "001", 2019});
         payroll::RunContext ctx = loader.Load(id, month, date);
         ctx.message = [](payroll::MessageKind, const std::string&) {};
+        // A further payment date of the month gets no second base wage.
+        ctx.HonapSzamfejtve = !payroll::OtherPaymentDates(ctx).empty();
         payroll::PayrollRun run(ctx);
         if (!deleted) payroll::Szamf(run);
         for (const Typed& t : typed) {
@@ -127,9 +129,8 @@ protected:
         db::Table szamfejt;
         szamfejt.DatabaseName = AktualisAlias;
         szamfejt.TableName = "Szamfejt_001";
-        payroll::SaveRun(run, szamfejt, &startedFrom, [&](db::Table& t) {
-            UjraszamolandoJeloles(t, id, marks.honapok, marks.alapok, marks.visszavont);
-        });
+        payroll::SaveRun(run, szamfejt, &startedFrom,
+                         [&](db::Table& t) { payroll::JelolesekIrasa(t, ctx, marks); });
         return marks;
     }
 

@@ -9,6 +9,7 @@
 // months whose year's totals a month computed anew changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <map>
 #include <string>
@@ -341,6 +342,41 @@ TEST_F(ReszekTest, AMonthComputedAnewNamesTheLaterMonthsThatSummedIt) {
         EXPECT_EQ(marks.honapok, s.marked);
         EXPECT_EQ(marks.visszavont, s.takenBack);
         EXPECT_EQ(UjraszamolandoHonapok(kT), s.left);
+    }
+}
+
+TEST_F(ReszekTest, AMonthWithADeletedPaymentIsNamedUntilEveryOtherIsComputedAnew) {
+    // March paid on 5 April (the wage), 20 April (a correction) and 25
+    // April (a bonus); the bonus's payment deleted. The two others were
+    // settled with it: the month is named until both are computed anew
+    // ("Számf. törlés", "Rögzítés", the payment again), in either order.
+    const double wage = os::EncodeDate(2019, 4, 5), correction = os::EncodeDate(2019, 4, 20),
+                 bonus = os::EncodeDate(2019, 4, 25);
+    const std::map<double, std::vector<Typed>> rows = {
+        {wage, {}}, {correction, {{"120", -30003}}}, {bonus, {{"121", 50001}}}};
+    const std::vector<std::vector<double>> orders = {{wage, correction}, {correction, wage}};
+    for (size_t i = 0; i < orders.size(); ++i) {
+        const std::string id = "0000000005" + std::to_string(i);
+        SCOPED_TRACE(id);
+        Person(id);
+        for (double date : {wage, correction, bonus}) SaveMonth(id, 3, date, rows.at(date), false);
+        const auto named = [&] {
+            const std::vector<std::string> said = Of(Run(3), id);
+            MABTablakZarasa();
+            open = false;
+            return std::any_of(said.begin(), said.end(), [](const std::string& s) {
+                return s.find("A hónapot újra kell számfejteni!") != std::string::npos;
+            });
+        };
+        EXPECT_FALSE(named());
+        SaveMonth(id, 3, bonus, {}, true);
+        EXPECT_TRUE(named());
+        for (size_t k = 0; k < orders[i].size(); ++k) {
+            const double date = orders[i][k];
+            SaveMonth(id, 3, date, {}, true);
+            SaveMonth(id, 3, date, rows.at(date), false);
+            EXPECT_EQ(named(), k + 1 < orders[i].size()) << k;
+        }
     }
 }
 
