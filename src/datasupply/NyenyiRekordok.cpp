@@ -656,7 +656,7 @@ bool Epites::Fut(const NyenyiFolyamat& folyamat) {
         const Dolgozo& d = dgIt->second;
         const Jogcim& jc = jcIt->second;
         if (d.torzsszam < dgTol || d.torzsszam > dgIg || d.mhkod < mhTol || d.mhkod > mhIg) continue;
-        // The next year's income.
+        // Another year's income.
         if (const double kifiz = fKifiz.AsDateTime(); !PaidInYear(kifiz, ev)) {
             if (folyamat.kesoi) folyamat.kesoi(d.torzsszam, kifiz);
             continue;

@@ -56,7 +56,7 @@ struct M30Ranges {
 // transaction: the range's records are rebuilt from the year's payroll rows
 // of employees still employed on the last day of `year`. A record of an
 // employee whose payroll rows all lie outside the workplace range is kept as
-// it was. Rows paid after the year's last payment date are left out and
+// it was. Rows paid outside the year's payment dates are left out and
 // returned, for the form to name. Placement errors are named once per
 // payroll row (a plain message) and the run goes on; any other error rolls
 // the run back and reaches the caller. The marks of the records changed by
