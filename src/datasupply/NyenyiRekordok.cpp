@@ -674,6 +674,13 @@ bool Epites::Fut(const NyenyiFolyamat& folyamat) {
 
         if (!ev09_.count(d.torzsszam) && UjDolgozo(d) && folyamat.feorNelkul)
             folyamat.feorNelkul(d.torzsszam);
+        // A dated row's days are its calendar days within the employee's
+        // period of the year, as its record 10 names them, whatever "Nap" says.
+        if (sor.tol != 0 && sor.ig != 0) {
+            const Napok& n = napok_[d.torzsszam];
+            const double veg = n.elso + static_cast<double>(n.jogv.size()) - 1;
+            sor.nap = std::max(0.0, std::min(sor.ig, veg) - std::max(sor.tol, n.elso) + 1);
+        }
         bool gyermek = false;
         if (jc.jarulkod > "00" && sor.tol != 0 && sor.ig != 0) {
             Rekord& r = Uj(d.torzsszam, "10");
