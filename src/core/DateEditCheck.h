@@ -36,18 +36,27 @@ bool DateEditExitCheck(DateEdit* edit, int lastYear = 2020) {
 // A payment date of the processing year's payroll: true when the year holds
 // it; otherwise says why not.
 inline bool PaymentDateOfYear(double date) {
-    if (PaidInYear(date, std::stoi(FeldolgozasiEv))) return true;
-    ui::ShowMessage(QString::fromStdString(LatePaymentRefusal(std::stoi(FeldolgozasiEv))));
+    const std::string refusal = PaymentDateRefusal(date, std::stoi(FeldolgozasiEv));
+    if (refusal.empty()) return true;
+    ui::ShowMessage(QString::fromStdString(refusal));
     return false;
 }
 
-// Leaving a payment-date edit of the payroll: the check above, then a date
-// the processing year cannot hold is refused, kept for the user to correct,
-// and the focus goes back to the edit.
+// Leaving a payment-date edit of the payroll: a text that is no date is
+// refused as above; a date the processing year cannot hold (its range is the
+// year's payments, not the years other dates take) is refused, kept for the
+// user to correct, and the focus goes back to the edit.
 template <class DateEdit>
 bool PaymentDateExitCheck(DateEdit* edit) {
-    if (!DateEditExitCheck(edit)) return false;
-    if (!edit->HasDateContent() || PaymentDateOfYear(edit->DateValue())) return true;
-    edit->setFocus(Qt::OtherFocusReason);
-    return false;
+    double date = 0;
+    switch (CheckTypedDate(edit->Text().toStdString(), date)) {
+        case TypedDate::Empty:
+            return true;
+        case TypedDate::NoDate:
+            return DateEditExitCheck(edit);
+        default:
+            if (PaymentDateOfYear(date)) return true;
+            edit->setFocus(Qt::OtherFocusReason);
+            return false;
+    }
 }

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "controls/DBText.h"
 #include "core/KivalasztSQL.h"
@@ -146,7 +147,10 @@ void TGridEditor::Build(Member member) {
     if (names.empty()) {
         for (int i = 0; i < table.FieldCount(); ++i) {
             const std::string& name = table.Fields(i).FieldName();
-            if (name == member_.nameField) continue;
+            if (name == member_.nameField ||
+                std::find(member_.hiddenColumns.begin(), member_.hiddenColumns.end(), name) !=
+                    member_.hiddenColumns.end())
+                continue;
             names.push_back(name);
             if (!member_.codeFields.empty() && name == member_.codeFields.front() &&
                 !member_.nameField.empty())

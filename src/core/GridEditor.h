@@ -82,8 +82,10 @@ protected:
         bool writableWhileOpen = false;
         // Labels under the grid (off: the bottom panel holds only buttons).
         bool labels = true;
-        // The grid's columns; empty: every field in table order, the name after the code.
+        // The grid's columns; empty: every field in table order, the name
+        // after the code, but the hidden ones.
         std::vector<std::string> columns;
+        std::vector<std::string> hiddenColumns;
         // A column with the ellipsis of the employee pick.
         std::string pickColumn;
         // Tables opened with the form: read-only ones, and others as they are.

@@ -14,17 +14,23 @@ int Year() { return std::stoi(FeldolgozasiEv); }
 
 }  // namespace
 
+double FirstPaymentDateOfYear() { return FirstPaymentDate(Year()); }
+
 double LastPaymentDateOfYear() { return LastPaymentDate(Year()); }
 
 std::string InYearCondition(const std::string& column) {
     // The unary plus keeps the value and hides the column from the planner.
-    return "+" + column + " <= :" + kLastPaymentParam;
+    return "+" + column + " BETWEEN :" + kFirstPaymentParam + " AND :" + kLastPaymentParam;
 }
 
-void BindInYear(db::Query& query) { query.ParamByName(kLastPaymentParam).SetAsDate(LastPaymentDateOfYear()); }
+void BindInYear(db::Query& query) {
+    query.ParamByName(kFirstPaymentParam).SetAsDate(FirstPaymentDateOfYear());
+    query.ParamByName(kLastPaymentParam).SetAsDate(LastPaymentDateOfYear());
+}
 
 ListSql& InYear(ListSql& sql, const std::string& column) {
     return sql.Condition(InYearCondition(column))
+        .Bind(kFirstPaymentParam, FirstPaymentDateOfYear(), db::FieldType::Date)
         .Bind(kLastPaymentParam, LastPaymentDateOfYear(), db::FieldType::Date);
 }
 
@@ -34,18 +40,28 @@ namespace {
 void ReadLatePayments(std::optional<int> month, const std::function<bool(const std::string& employee)>& of,
                       std::set<LatePayment>& late) {
     // Neither Distinct nor Order By: either lets the planner walk the whole
-    // year in key order rather than the few rows past the date's index.
-    ListSql s;
-    s.Line("Select SF_DGTORZSSZAM, SF_KIFIZDAT From " + ListSql::Table(*DM1->TableSzamfejt));
-    if (month) s.Equal("SF_HONAP", *month);
-    s.Condition(std::string("SF_KIFIZDAT > :") + kLastPaymentParam)
-        .Bind(kLastPaymentParam, LastPaymentDateOfYear(), db::FieldType::Date);
-    db::Query q;
-    q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
-    s.Apply(q);
-    for (q.Open(); !q.Eof(); q.Next()) {
-        const std::string employee = q.Fields(0).AsString();
-        if (!of || of(employee)) late.insert({employee, q.Fields(1).AsDateTime()});
+    // year in key order rather than the few rows past the date's index. Each
+    // side of the year is one range of that index (an Or of the two could
+    // let it read the month whole).
+    const struct {
+        const char* condition;
+        const char* param;
+        double bound;
+    } sides[] = {{" > :", kLastPaymentParam, LastPaymentDateOfYear()},
+                 {" < :", kFirstPaymentParam, FirstPaymentDateOfYear()}};
+    for (const auto& side : sides) {
+        ListSql s;
+        s.Line("Select SF_DGTORZSSZAM, SF_KIFIZDAT From " + ListSql::Table(*DM1->TableSzamfejt));
+        if (month) s.Equal("SF_HONAP", *month);
+        s.Condition(std::string("SF_KIFIZDAT") + side.condition + side.param)
+            .Bind(side.param, side.bound, db::FieldType::Date);
+        db::Query q;
+        q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
+        s.Apply(q);
+        for (q.Open(); !q.Eof(); q.Next()) {
+            const std::string employee = q.Fields(0).AsString();
+            if (!of || of(employee)) late.insert({employee, q.Fields(1).AsDateTime()});
+        }
     }
 }
 

@@ -1,7 +1,9 @@
 // The payroll rows a paper of the processing year leaves out: those paid
-// after its last payment date (core/helpers/PaymentYear.h), saved by an
-// earlier release that took such a date. A paper keeps its rows to the year
-// with one bound condition and names the rest at the end of its run.
+// outside its payment dates (core/helpers/PaymentYear.h), before 1 January or
+// after 10 January of the next year, saved by an earlier release that took
+// such a date. A paper keeps its rows to the year with one bound condition
+// and names the rest at the end of its run. (Late: outside the year, on
+// either side.)
 #pragma once
 
 #include <QString>
@@ -13,14 +15,17 @@
 
 #include "core/ListSql.h"
 
-// The processing year's last payment date.
+// The processing year's first and last payment dates.
+double FirstPaymentDateOfYear();
 double LastPaymentDateOfYear();
 
-// The parameter InYearCondition names, bound by BindInYear or InYear.
+// The parameters InYearCondition names, bound by BindInYear or InYear.
+inline constexpr char kFirstPaymentParam[] = "elsoKifizetes";
 inline constexpr char kLastPaymentParam[] = "utolsoKifizetes";
-// "<column> <= :utolsoKifizetes", written so that the planner never takes the
-// payment date's index for it: a paper reads an employee's or a month's rows
-// through the key, and the year's rows are nearly all within the bound.
+// "<column> BETWEEN :elsoKifizetes AND :utolsoKifizetes", written so that the
+// planner never takes the payment date's index for it: a paper reads an
+// employee's or a month's rows through the key, and the year's rows are
+// nearly all within the bounds.
 std::string InYearCondition(const std::string& column = "SF_KIFIZDAT");
 void BindInYear(db::Query& query);
 // The condition added to a list statement, with its value bound.
@@ -31,8 +36,8 @@ struct LatePayment {
     double date = 0;
     auto operator<=>(const LatePayment&) const = default;
 };
-// The employees and payment dates of the payroll rows after the last
-// payment date (of the month, when given), each pair once, in that order, of
+// The employees and payment dates of the payroll rows outside the year's
+// payment dates (of the month, when given), each pair once, in that order, of
 // the employees `of` takes (all without it). Read through the index of the
 // payment date or the month: those rows alone, never the year's.
 std::vector<LatePayment> LatePayments(std::optional<int> month = std::nullopt,

@@ -1265,8 +1265,9 @@ std::vector<TableLayout> BuildLayouts() {
     // first and last workplace, payment place, fund, job number and
     // collector of the rows; the few rows with a period (of another month
     // dated into the one declared) and those marked to compute again are
-    // sought without reading the month, and those of an M30 record changed
-    // by hand without reading the year (SF_TSTR2, tax/annual/Ado_M30ossz.h). The planner's figures are a
+    // sought without reading the month, and those an earlier release marked
+    // for an M30 record changed by hand without reading the year (SF_TSTR2,
+    // tax/annual/Ado_M30ossz.h). The planner's figures are a
     // large company's year, so an employee's rows are always sought by the key.
     // clang-format off
     t.back().indexes = {

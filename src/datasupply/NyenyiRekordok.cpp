@@ -656,7 +656,7 @@ bool Epites::Fut(const NyenyiFolyamat& folyamat) {
         const Dolgozo& d = dgIt->second;
         const Jogcim& jc = jcIt->second;
         if (d.torzsszam < dgTol || d.torzsszam > dgIg || d.mhkod < mhTol || d.mhkod > mhIg) continue;
-        // The next year's income.
+        // Another year's income.
         if (const double kifiz = fKifiz.AsDateTime(); !PaidInYear(kifiz, ev)) {
             if (folyamat.kesoi) folyamat.kesoi(d.torzsszam, kifiz);
             continue;
@@ -674,6 +674,13 @@ bool Epites::Fut(const NyenyiFolyamat& folyamat) {
 
         if (!ev09_.count(d.torzsszam) && UjDolgozo(d) && folyamat.feorNelkul)
             folyamat.feorNelkul(d.torzsszam);
+        // A dated row's days are its calendar days within the employee's
+        // period of the year, as its record 10 names them, whatever "Nap" says.
+        if (sor.tol != 0 && sor.ig != 0) {
+            const Napok& n = napok_[d.torzsszam];
+            const double veg = n.elso + static_cast<double>(n.jogv.size()) - 1;
+            sor.nap = std::max(0.0, std::min(sor.ig, veg) - std::max(sor.tol, n.elso) + 1);
+        }
         bool gyermek = false;
         if (jc.jarulkod > "00" && sor.tol != 0 && sor.ig != 0) {
             Rekord& r = Uj(d.torzsszam, "10");

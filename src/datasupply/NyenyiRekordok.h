@@ -25,7 +25,7 @@ struct NyenyiFolyamat {
     // An employee whose job record goes into the file without an occupation code.
     std::function<void(const std::string& torzsszam)> feorNelkul;
     // An employee of the ranges whose rows paid on `datum` (a day number),
-    // after the year's last payment date, no record counts; each row.
+    // outside the year's payment dates, no record counts; each row.
     std::function<void(const std::string& torzsszam, double datum)> kesoi;
 };
 

@@ -30,7 +30,6 @@
 #include "core/ListLayout.h"
 #include "core/TableLayouts.h"
 #include "core/helpers/KimenetiMappa.h"
-#include "core/helpers/PaymentYear.h"
 #include "datasupply/BankiUt.h"
 #include "datasupply/BankiUtBPB.h"
 #include "datasupply/BankiUtMKB.h"
@@ -1341,16 +1340,18 @@ std::string Text(const Records& records) {
 
 }  // namespace late
 
-// Rows paid after the year's last payment date (2020.01.10), as an earlier
-// release saved them, of every kind, in March and in December, beside rows of
-// the same kinds paid the day before and on the day itself, two payments of
-// one month among them: no paper of the year counts a late row, and each
-// run names each late one it leaves out; a row paid up to the last date
-// counts and is named by none. The papers: the M30, K30 and K32 totals, the
-// data sheet, NYENYI and its file, the certificates of contributions and of
-// the simplified public-burden contribution, the 1908M of the rows' months (named by its run) with its file
-// and the 1908A, the training levy's file and the sole trader's return.
-TEST_F(ShippedCatalogue, NoPaperCountsARowPaidAfterTheYearsLastPaymentDateAndEachNamesIt) {
+// Rows paid outside the year's payment dates, after 2020.01.10 or before
+// 2019.01.01, as an earlier release saved them, of every kind, in March and
+// in December, beside rows of the same kinds paid on the year's first day,
+// the day before its last and on the last, two payments of one month among
+// them: no paper of the year counts a row paid outside it, and each run
+// names each one it leaves out; a row paid within the year counts and is
+// named by none. The papers: the M30, K30 and K32 totals, the data sheet,
+// NYENYI and its file, the certificates of contributions and of the
+// simplified public-burden contribution, the 1908M of the rows' months (named
+// by its run) with its file and the 1908A, the training levy's file and the
+// sole trader's return.
+TEST_F(ShippedCatalogue, NoPaperCountsARowPaidOutsideTheYearAndEachNamesIt) {
     for (const char* t : {"K30", "K32"}) ASSERT_TRUE(TablaSablonbol(t, "001"));
     const std::vector<std::string> ids = {"00000000001", "00000000002"};
     for (const std::string& id : ids) {
@@ -1379,10 +1380,14 @@ TEST_F(ShippedCatalogue, NoPaperCountsARowPaidAfterTheYearsLastPaymentDateAndEac
               first ? V(os::EncodeDate(2019, r.month, first + 4)) : V(), first ? V(5) : V()}});
         rows.push_back(r);
     };
+    // The year's income, told here rather than asked of the code under test.
+    const auto paidInYear = [](const late::Row& r) {
+        return r.paid >= os::EncodeDate(2019, 1, 1) && r.paid <= os::EncodeDate(2020, 1, 10);
+    };
     const auto lateOnes = [&](const std::function<bool(const late::Row&)>& of) {
         std::set<LatePayment> out;
         for (const late::Row& r : rows)
-            if (!PaidInYear(r.paid, 2019) && of(r)) out.insert({r.employee, r.paid});
+            if (!paidInYear(r) && of(r)) out.insert({r.employee, r.paid});
         return std::vector<LatePayment>(out.begin(), out.end());
     };
     const auto sentences = [](const std::vector<LatePayment>& late) {
@@ -1400,7 +1405,8 @@ TEST_F(ShippedCatalogue, NoPaperCountsARowPaidAfterTheYearsLastPaymentDateAndEac
             run();
             std::string text;
             for (size_t i = shown; i < dialogs.Shown().size(); ++i)
-                if (dialogs.Text(i).find("2020. év jövedelmei") != std::string::npos) text += dialogs.Text(i);
+                if (dialogs.Text(i).find(" év jövedelmei, a 2019. évi") != std::string::npos)
+                    text += dialogs.Text(i);
             return text;
         };
         {
@@ -1464,7 +1470,7 @@ TEST_F(ShippedCatalogue, NoPaperCountsARowPaidAfterTheYearsLastPaymentDateAndEac
             const std::string m = std::to_string(month);
             std::string lines;
             MonthlyDeclarations(month, [&lines](const std::string& line) {
-                if (line.find("2020. év jövedelmei") != std::string::npos)
+                if (line.find(" év jövedelmei, a 2019. évi") != std::string::npos)
                     lines += (lines.empty() ? "" : "\n") + line;
             });
             out.named["1908M " + m] = lines;
@@ -1504,22 +1510,26 @@ TEST_F(ShippedCatalogue, NoPaperCountsARowPaidAfterTheYearsLastPaymentDateAndEac
             EXPECT_TRUE(DM1->TableDolgozo->Locate("DG_TORZSSZAM", ids[0]));
             std::string lines;
             for (const std::string& line : EVAdatszolgaltatasIras(k))
-                if (line.find("2020. év jövedelmei") != std::string::npos)
+                if (line.find(" év jövedelmei, a 2019. évi") != std::string::npos)
                     lines += (lines.empty() ? "" : "\n") + line;
             out.named["1958"] = lines;
             out.totals["1958"] = testsupport::ReadBytes(k.fajl);
         }
         return out;
     };
-    // The day before the year's last payment date, the day itself, and two after.
-    const double before = os::EncodeDate(2020, 1, 9), last = os::EncodeDate(2020, 1, 10);
-    const double after[] = {os::EncodeDate(2020, 1, 11), os::EncodeDate(2020, 2, 15)};
+    // The year's first payment date, the day before its last and the day
+    // itself; two dates after it and two before the year (20181231 a slip
+    // of the year typed for 20191231).
+    const double datesInYear[] = {os::EncodeDate(2019, 1, 1), os::EncodeDate(2020, 1, 9),
+                                  os::EncodeDate(2020, 1, 10)};
+    const double datesOutside[] = {os::EncodeDate(2020, 1, 11), os::EncodeDate(2020, 2, 15),
+                                   os::EncodeDate(2018, 12, 31), os::EncodeDate(2018, 3, 20)};
     const late::Papers none = papers();
     for (const auto& [paper, named] : none.named) EXPECT_EQ(named, "") << paper;
 
-    // Each trial: rows paid in the year, the papers; then late rows of the
-    // same kinds, employees and months (one beside an in-year row of its
-    // kind), and the papers again.
+    // Each trial: rows paid in the year, the papers; then rows paid outside
+    // it, one on each of those dates, of the same kinds, employees and months
+    // (one beside an in-year row of its kind), and the papers again.
     for (unsigned seed : {11u, 29u, 47u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 random(seed);
@@ -1531,18 +1541,18 @@ TEST_F(ShippedCatalogue, NoPaperCountsARowPaidAfterTheYearsLastPaymentDateAndEac
             const late::RowKind* kind = &late::kKinds[pick(std::size(late::kKinds))];
             const std::string& id = ids[pick(ids.size())];
             const int month = months[pick(std::size(months))];
-            wanted.push_back({kind, id, month, pick(2) ? before : last});
+            wanted.push_back({kind, id, month, datesInYear[pick(std::size(datesInYear))]});
             wanted.push_back({i == 0 ? kind : &late::kKinds[pick(std::size(late::kKinds))],
                               i == 0 ? id : ids[pick(ids.size())],
-                              i == 0 ? month : months[pick(std::size(months))], after[pick(2)]});
+                              i == 0 ? month : months[pick(std::size(months))], datesOutside[i]});
         }
         for (const late::Row& r : wanted)
-            if (PaidInYear(r.paid, 2019)) insert(r);
+            if (paidInYear(r)) insert(r);
         const late::Papers inYear = papers();
         EXPECT_NE(inYear.totals, none.totals);
         for (const auto& [paper, named] : inYear.named) EXPECT_EQ(named, "") << paper;
         for (const late::Row& r : wanted)
-            if (!PaidInYear(r.paid, 2019)) insert(r);
+            if (!paidInYear(r)) insert(r);
         const late::Papers withLate = papers();
 
         for (const auto& [paper, totals] : inYear.totals)

@@ -212,7 +212,7 @@ TEST_F(DataModuleTest, OlderSheetTablesGetTheNewerFields) {
 // the indexes at the switch, is sought by the key for an employee whatever
 // else a statement asks, and by its indexes for a month, a date, an item,
 // the first or last code, the rows with a period, the rows marked and those
-// paid after the year's last payment date; the sqlite3 shell can still write
+// paid outside the year's payment dates; the sqlite3 shell can still write
 // and check it, and a table that has them all is not written again.
 TEST_F(DataModuleTest, PayrollTablesAreSoughtByKeyOrIndexAsTheStatementNarrows) {
     db::CopyTable(folder, "Szamfejt", "Szamfejt_001");
@@ -246,7 +246,9 @@ TEST_F(DataModuleTest, PayrollTablesAreSoughtByKeyOrIndexAsTheStatementNarrows) 
         {"SF_TSTR2 = :j COLLATE BINARY AND SF_DGTORZSSZAM >= :e AND SF_DGTORZSSZAM <= :j", "IX_SF_TSTR2"},
         {"SF_KIFIZDAT > :d",                                                         "IX_SF_KIFIZDAT"},
         {"SF_HONAP = :m AND SF_KIFIZDAT > :d",                                       "IX_SF_HONAP"},
-        {"SF_DGTORZSSZAM = :e AND +SF_KIFIZDAT <= :d",                               "sqlite_autoindex_"},
+        {"SF_KIFIZDAT < :d",                                                         "IX_SF_KIFIZDAT"},
+        {"SF_HONAP = :m AND SF_KIFIZDAT < :d",                                       "IX_SF_HONAP"},
+        {"SF_DGTORZSSZAM = :e AND +SF_KIFIZDAT BETWEEN :d AND :d",                   "sqlite_autoindex_"},
     };
     // clang-format on
     for (const char* table : {"Szamfejt_001", "Szamfejt_002"})

@@ -229,6 +229,28 @@ TEST_F(NyenyiTest, APensionerFromMidJulyIsInsuredToTheDayBefore) {
     EXPECT_EQ(Value(t, "19", "19_Ig"), "2019.12.31");
 }
 
+// The service days of the file count a dated row's days by its dates within
+// the employee's period of the year, whether "Nap" was typed or not, and the
+// "Nap" of a row without dates: a sick pay of 6 to 15 May with "Nap" left
+// empty, one of 30 December to 5 January with "Nap" 7, and one of 3 days
+// without dates take 10 + 2 + 3 days off the year.
+TEST_F(NyenyiTest, ADatedRowTakesItsDaysOffTheServiceTime) {
+    const std::string t = "00000000008";
+    Dolgozo(t, "20");
+    testsupport::RowTable rows;
+    for (int m = 1; m <= 12; ++m)
+        rows.push_back({t, m, db::Variant(os::EncodeDate(2019, m, 28)), "300", 300000.0, 30000.0,
+                        db::Variant(), db::Variant(), db::Variant()});
+    rows.push_back({t, 5, "2019.05.28", "200", 0.0, 10000.0, db::Variant(), "2019.05.06", "2019.05.15"});
+    rows.push_back({t, 12, "2019.12.28", "200", 0.0, 1000.0, 7, "2019.12.30", "2020.01.05"});
+    rows.push_back({t, 6, "2019.06.28", "200", 0.0, 3000.0, 3, db::Variant(), db::Variant()});
+    Payroll({"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_JARALAP", "SF_OSSZEG", "SF_NAP",
+             "SF_TOL", "SF_IG"},
+            rows);
+    Build();
+    EXPECT_EQ(Value(t, "09", "09_SzolgIdo"), "350");
+}
+
 TEST_F(NyenyiTest, ServiceDaysFollowTheIncome) {
     struct Case {
         long long jov;

@@ -178,13 +178,16 @@ TEST_F(HozottAdatokTest, PickOpensTheLinesWhileTheFormIsNotActiveYet) {
     EXPECT_EQ(form->DBGrid1->Model()->rowCount(), 4);
 }
 
-// Amounts paid after 10 January of the next year are that year's income:
-// the date is refused each time its edit is left, also for the employee's
-// Enter, and no line opens, so nothing can be saved under it; the 10th
-// opens them.
-TEST_F(HozottAdatokTest, APaymentDateAfterTheTenthOfJanuaryOpensNoLines) {
+// Amounts paid after 10 January of the next year are that year's income,
+// and those paid before 1 January are not 2019's: the date is refused each
+// time its edit is left, also for the employee's Enter, and no line opens,
+// so nothing can be saved under it; the 10th opens them, and 1 January too.
+TEST_F(HozottAdatokTest, APaymentDateOutsideTheYearOpensNoLines) {
     const std::string refusal =
         "A 2020. január 10. utáni kifizetés a 2020. év jövedelme, a 2019. évi feldolgozásban nem "
+        "számfejthető!";
+    const std::string early =
+        "A 2019. január 1. előtti kifizetés nem a 2019. év jövedelme, a 2019. évi feldolgozásban nem "
         "számfejthető!";
     auto form = Open();
     form->CurrencyEdit1->setFocus();
@@ -209,21 +212,39 @@ TEST_F(HozottAdatokTest, APaymentDateAfterTheTenthOfJanuaryOpensNoLines) {
     EXPECT_FALSE(form->BitBtn11->isEnabled());
     EXPECT_EQ(Saved(), std::vector<std::string>{"100/1/300000"});
 
+    // The same before the year (a month's amounts dated 2018.12.20).
     testsupport::Erase(form->DateEdit1);
-    QTest::keyClicks(form->DateEdit1, "20200110");
+    QTest::keyClicks(form->DateEdit1, "20181220");
+    dialogs.Answer(ui::Ok).Answer(ui::Ok);
     form->MaskEdit4->setFocus();
     QTest::keyClick(form->MaskEdit4, Qt::Key_Return);
-    ASSERT_TRUE(form->SzamfejtesFolyamatban);
-    ui::DatasetGridModel* m = form->DBGrid1->Model();
-    EXPECT_TRUE(m->setData(m->index(0, 2), "1000"));
-    form->BitBtn11->click();
-    EXPECT_EQ(dialogs.Shown().size(), 3u);
+    ASSERT_EQ(dialogs.Shown().size(), 5u);
+    EXPECT_EQ(dialogs.Text(3), early);
+    EXPECT_EQ(dialogs.Text(4), early);
+    EXPECT_FALSE(form->SzamfejtesFolyamatban);
+    EXPECT_EQ(QApplication::focusWidget(), form->DateEdit1);
+
+    const auto saveOn = [&](const char* typed) {
+        testsupport::Erase(form->DateEdit1);
+        QTest::keyClicks(form->DateEdit1, typed);
+        testsupport::Erase(form->MaskEdit4);  // a save empties it
+        QTest::keyClicks(form->MaskEdit4, "00001");
+        QTest::keyClick(form->MaskEdit4, Qt::Key_Return);
+        ASSERT_TRUE(form->SzamfejtesFolyamatban);
+        ui::DatasetGridModel* m = form->DBGrid1->Model();
+        EXPECT_TRUE(m->setData(m->index(0, 2), "1000"));
+        form->BitBtn11->click();
+    };
+    saveOn("20200110");
+    saveOn("20190101");
+    EXPECT_EQ(dialogs.Shown().size(), 5u);
     db::Query q;
     q.DatabaseName = AktualisAlias;
-    q.SetSQL("SELECT SF_KIFIZDAT FROM \"Szamfejt_001\" WHERE SF_JCKOD = '800'");
+    q.SetSQL("SELECT SF_KIFIZDAT FROM \"Szamfejt_001\" WHERE SF_JCKOD = '800' ORDER BY SF_KIFIZDAT");
     q.Open();
-    ASSERT_FALSE(q.Eof());
-    EXPECT_EQ(os::DateToText(q.FieldByName("SF_KIFIZDAT").AsDateTime()), "2020.01.10");
+    std::vector<std::string> dates;
+    for (; !q.Eof(); q.Next()) dates.push_back(os::DateToText(q.FieldByName("SF_KIFIZDAT").AsDateTime()));
+    EXPECT_EQ(dates, (std::vector<std::string>{"2019.01.01", "2020.01.10"}));
 }
 
 // No amount is saved for an employee or on a pay item another workstation

@@ -1103,15 +1103,20 @@ TEST_F(SzamfejtTest, EnterInAnEmptyStartEditAsksForItAndKeepsTheFocus) {
     }
 }
 
-// Wages of December paid after 10 January are the next year's income: the
+// Wages of December paid after 10 January are the next year's income, and a
+// payment before 1 January (20181231 typed for 20191231) is not 2019's: the
 // 2019 payroll takes no such date, typed and left, or proposed for December
-// (a payday of the 15th) and started without the date edit being visited;
-// in the individual and the group run alike. 10 January is still 2019's.
-TEST_F(SzamfejtTest, APaymentDateAfterTheTenthOfJanuaryIsRefused) {
+// (a payday of the 15th) or standing in the edit, and started without the
+// date edit being visited; in the individual and the group run alike.
+// 1 January and 10 January are still 2019's.
+TEST_F(SzamfejtTest, APaymentDateOutsideTheYearIsRefused) {
     WriteRows(AktualisAlias, "Ertekkeszlet_001",
               {{"EK_TIPUS", "EK_ERTEK", "EK_ERTEKCHAR"}, {"0", "30", "15"}});
     const std::string refusal =
         "A 2020. január 10. utáni kifizetés a 2020. év jövedelme, a 2019. évi feldolgozásban nem "
+        "számfejthető!";
+    const std::string early =
+        "A 2019. január 1. előtti kifizetés nem a 2019. év jövedelme, a 2019. évi feldolgozásban nem "
         "számfejthető!";
     const auto click = [](QWidget* w) {
         QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
@@ -1133,21 +1138,41 @@ TEST_F(SzamfejtTest, APaymentDateAfterTheTenthOfJanuaryIsRefused) {
         EXPECT_FALSE(form->SzamfejtesFolyamatban);
         EXPECT_EQ(QApplication::focusWidget(), form->DateEdit1);
 
-        // Typed over and left: refused again, kept for the correction.
+        // Typed over and left: refused again, kept for the correction; a slip
+        // of the year, before it, alike.
+        const struct {
+            const char *typed, *shown;
+            const std::string& message;
+        } typedOver[] = {{"20200120", "2020.01.20", refusal}, {"20181231", "2018.12.31", early}};
+        size_t told = before + 1;
+        for (const auto& c : typedOver) {
+            testsupport::Erase(form->DateEdit1);
+            QTest::keyClicks(form->DateEdit1, c.typed);
+            dialogs.Answer(ui::Ok);
+            click(start);
+            ASSERT_EQ(dialogs.Shown().size(), ++told);
+            EXPECT_EQ(dialogs.Text(told - 1), c.message);
+            EXPECT_EQ(QApplication::focusWidget(), form->DateEdit1);
+            EXPECT_EQ(form->DateEdit1->Text().toStdString(), c.shown);
+        }
+        // And at the start of a run whose edit holds it without having been left.
         testsupport::Erase(form->DateEdit1);
-        QTest::keyClicks(form->DateEdit1, "20200120");
+        QTest::keyClicks(form->DateEdit1, "20191231");
+        form->CurrencyEdit1->setFocus();
+        form->DateEdit1->SetDateValue(os::EncodeDate(2018, 12, 20));
         dialogs.Answer(ui::Ok);
-        click(start);
-        ASSERT_EQ(dialogs.Shown().size(), before + 2);
-        EXPECT_EQ(dialogs.Text(before + 1), refusal);
+        start->clear();
+        Start(start, mode == 0 ? "00001" : "000001");
+        ASSERT_EQ(dialogs.Shown().size(), before + 4);
+        EXPECT_EQ(dialogs.Text(before + 3), early);
+        EXPECT_FALSE(form->SzamfejtesFolyamatban);
         EXPECT_EQ(QApplication::focusWidget(), form->DateEdit1);
-        EXPECT_EQ(form->DateEdit1->Text().toStdString(), "2020.01.20");
         EXPECT_TRUE(Saved("00001").empty());
 
         testsupport::Erase(form->DateEdit1);
         QTest::keyClicks(form->DateEdit1, "20200110");
         QTest::keyClick(form->DateEdit1, Qt::Key_Return);
-        EXPECT_EQ(dialogs.Shown().size(), before + 2);
+        EXPECT_EQ(dialogs.Shown().size(), before + 4);
         if (mode == 0) {
             Start(start, "");
         } else {
@@ -1160,20 +1185,28 @@ TEST_F(SzamfejtTest, APaymentDateAfterTheTenthOfJanuaryIsRefused) {
         if (mode == 1) form->BitBtn9->click();
         form->close();
     }
-    // Saved on the 10th, dated so.
+    // January's wages paid on its first day are 2019's; December's paid on
+    // 10 January too, each saved so dated.
     auto form = Open();
-    click(form->CurrencyEdit1);
-    form->CurrencyEdit1->selectAll();
-    QTest::keyClicks(form->CurrencyEdit1, "12");
-    click(form->DateEdit1);
-    testsupport::Erase(form->DateEdit1);
-    QTest::keyClicks(form->DateEdit1, "20200110");
-    Start(form->MaskEdit4, "00001");
-    ASSERT_TRUE(form->SzamfejtesFolyamatban);
-    form->BitBtn11->click();
     db::Table& t = *DM1->TableSzamfejt;
-    ASSERT_TRUE(t.Locate("SF_DGTORZSSZAM;SF_JCKOD", {db::Variant("00001"), db::Variant("100")}));
-    EXPECT_EQ(os::DateToText(t.FieldByName("SF_KIFIZDAT").AsDateTime()), "2020.01.10");
+    const struct {
+        int month;
+        const char *typed, *saved;
+    } saves[] = {{1, "20190101", "2019.01.01"}, {12, "20200110", "2020.01.10"}};
+    for (const auto& c : saves) {
+        click(form->CurrencyEdit1);
+        form->CurrencyEdit1->selectAll();
+        QTest::keyClicks(form->CurrencyEdit1, QString::number(c.month));
+        click(form->DateEdit1);
+        testsupport::Erase(form->DateEdit1);
+        QTest::keyClicks(form->DateEdit1, c.typed);
+        Start(form->MaskEdit4, "00001");
+        ASSERT_TRUE(form->SzamfejtesFolyamatban);
+        form->BitBtn11->click();
+        ASSERT_TRUE(t.Locate("SF_DGTORZSSZAM;SF_HONAP;SF_JCKOD",
+                             {db::Variant("00001"), db::Variant(c.month), db::Variant("100")}));
+        EXPECT_EQ(os::DateToText(t.FieldByName("SF_KIFIZDAT").AsDateTime()), c.saved);
+    }
 }
 
 // The group run of December, 2019.12.31 proposed: while an employee's run

@@ -37,7 +37,7 @@ ListSql DolgozokSql(const ListForm& form, const std::function<void(ListSql&)>& f
 // Opens DM1->Query1 on them.
 void DolgozokLekerdezese(const ListForm& form, const std::function<void(ListSql&)>& feltetel = {});
 // Names the rows of the employees of DM1->Query1 (open on them) that the
-// year's certificates leave out, paid after its last payment date; the
+// year's certificates leave out, paid outside its payment dates; the
 // query is back on its first row.
 void KesoiKifizetesekJelzese();
 

@@ -296,7 +296,7 @@ std::vector<db::Record> AdatlapSorok(const AdatlapParameterek& p, const std::fun
         }
         for (; !q.Eof() && q.FieldByName("SF_DGTORZSSZAM").AsString() == dolgozo; q.Next()) {
             if (step) step();
-            // The next year's income, named when the sheets are made.
+            // Another year's income, named when the sheets are made.
             if (!PaidInYear(q.FieldByName("SF_KIFIZDAT").AsDateTime(), ev)) continue;
             const std::string kod = q.FieldByName("SF_JCKOD").AsString();
             auto it = elhelyezesek.find(kod);

@@ -29,7 +29,7 @@ db::Variant Ertek(const std::string& kifejezes, const QStringList& jogcimek) {
         sql.Bind(nev, db::Variant(j.toStdString()), db::FieldType::String);
     }
     sql.Condition("(" + vagy + ")");
-    InYear(sql);  // a row paid later is the next year's income
+    InYear(sql);  // a row paid outside the year is another year's income
     Query1Fill fill;
     db::Query& q = *DM1->Query1;
     sql.Apply(q);

@@ -140,7 +140,7 @@ void TList_FogligQRForm::QRBand3BeforePrint() {
     db::Table& sorok = *DM1->TableSzamfejt;
     const int ev = std::stoi(FeldolgozasiEv);
     for (sorok.First(); !sorok.Eof(); sorok.Next()) {
-        // The next year's income (named when the list was started).
+        // Another year's income (named when the list was started).
         if (!PaidInYear(sorok.FieldByName("SF_KIFIZDAT").AsDateTime(), ev)) continue;
         const std::string jogcim = MezoSzoveg(sorok, "SF_JCKOD").toStdString();
         const QString tipus = MezoSzoveg(sorok, "SF_JCTIPUS");

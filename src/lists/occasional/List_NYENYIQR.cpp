@@ -48,35 +48,27 @@ double Datum(const QString& szoveg) {
 
 // The stretches of days of a row without contribution dated `tol`..`ig`
 // that suspend the insurance in year `ev` (`honapok` its months' versions):
-// each day within the employment by the version valid on it, insured and not
-// a child-care benefit drawn beside work. The whole row (its days as typed)
-// when every such day suspends; nothing when no day of the year is employed.
-struct Szunetelesek {
-    bool egesz = false;
-    std::vector<std::pair<double, double>> szakaszok;
-};
-std::optional<Szunetelesek> SzunetelesNapjai(const std::string& kod, double tol, double ig,
-                                             const std::array<payroll::MonthVersions, 13>& honapok, int ev) {
+// its calendar days within the year and the employment, whatever "Nap" says,
+// each by the version valid on it, insured and not a child-care benefit
+// drawn beside work. None for a row without both dates.
+using Szakaszok = std::vector<std::pair<double, double>>;
+std::optional<Szakaszok> SzunetelesNapjai(const std::string& kod, double tol, double ig,
+                                          const std::array<payroll::MonthVersions, 13>& honapok, int ev) {
     if (tol == 0 || ig == 0) return std::nullopt;
     payroll::SzamfejtRow row;
     row.SF_JCKOD = kod;
     row.SF_TOL = tol;
     row.SF_IG = ig;
-    Szunetelesek sz;
-    long long osszes = 0, szunetel = 0;
+    Szakaszok sz;
     for (int ho = 1; ho <= 12; ++ho)
         for (const payroll::RowPart& p : payroll::PartsOfDatedRow(honapok[size_t(ho)], ev, ho, row)) {
-            const double a = os::EncodeDate(ev, ho, p.firstDay), b = os::EncodeDate(ev, ho, p.lastDay);
-            osszes += p.lastDay - p.firstDay + 1;
             if (p.version->Text("DG_NYUGJAR") != "I" || payroll::BenefitBesideWork(*p.version, kod)) continue;
-            szunetel += p.lastDay - p.firstDay + 1;
-            if (!sz.szakaszok.empty() && sz.szakaszok.back().second + 1 == a)
-                sz.szakaszok.back().second = b;
+            const double a = os::EncodeDate(ev, ho, p.firstDay), b = os::EncodeDate(ev, ho, p.lastDay);
+            if (!sz.empty() && sz.back().second + 1 == a)
+                sz.back().second = b;
             else
-                sz.szakaszok.push_back({a, b});
+                sz.push_back({a, b});
         }
-    if (osszes == 0) return std::nullopt;
-    sz.egesz = szunetel == osszes;
     return sz;
 }
 
@@ -386,16 +378,12 @@ void TList_NYENYIQRForm::QRBand3BeforePrint() {
         }
         if (Jogcim(Jogcimek(), sor.jogcim, "JC_JARULSOR") == "2") Adat.jutalom += sor.osszeg;
         if (!Jarulekmentes(Jogcimek(), sor.jogcim)) continue;
-        // A dated row: each day by the version valid on it; a row whose
-        // days the versions cut is shown by the stretches that suspend.
-        if (const std::optional<Szunetelesek> sz =
+        // A dated row counts by its dates, each day by the version valid on
+        // it, and is shown by the stretches that suspend; "Nap" counts only
+        // for a row without them.
+        if (const std::optional<Szakaszok> sz =
                 SzunetelesNapjai(sor.jogcim.toStdString(), Datum(sor.tol), Datum(sor.ig), honapok, adatEv)) {
-            if (sz->egesz) {
-                mentes += sor.nap;
-                szunetelesek_.push_back(sor);
-                continue;
-            }
-            for (const auto& [tol, ig] : sz->szakaszok) {
+            for (const auto& [tol, ig] : *sz) {
                 Sor r = sor;
                 r.tol = QString::fromStdString(DatumSzoveg(tol));
                 r.ig = QString::fromStdString(DatumSzoveg(ig));

@@ -66,7 +66,7 @@ private:
     std::vector<Sor> sorai_;
     // The rows that suspend the insurance: a day without contribution,
     // insured and not a child-care benefit drawn beside work by the version
-    // valid on it; a dated row cut by the versions, by its stretches.
+    // valid on it; a dated row by its stretches within the year.
     std::vector<Sor> szunetelesek_;
     size_t tavolSor_ = 0;     // the next suspension line
     size_t munkaidoSor_ = 0;  // the next working-time line

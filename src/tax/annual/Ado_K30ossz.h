@@ -91,8 +91,8 @@ struct K30Ranges {
 // error rolls the run back and reaches the caller. K30 leaves out employees
 // who declared the employer's settlement (NY_ONADOZO "N"), and takes the
 // brought-forward sick pay "820" only with `hozottTappenz`; K32 leaves out
-// employment kind "8". Neither counts a row paid after the year's last
-// payment date (of the absences' days neither); both return those of the
+// employment kind "8". Neither counts a row paid outside the year's
+// payment dates (of the absences' days neither); both return those of the
 // employee range, for the form to name.
 std::vector<LatePayment> K30osszesit(db::Table& table, const K30Ranges& ranges, bool hozottTappenz,
                                      const std::string& year);

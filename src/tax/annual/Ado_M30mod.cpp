@@ -5,7 +5,6 @@
 #include "core/StartValues.h"
 #include "core/helpers/FormXml.h"
 #include "core/helpers/SegedUnit.h"
-#include "platform/db/Transaction.h"
 #include "platform/os/Text.h"
 #include "platform/ui/DatasetGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -24,6 +23,7 @@ TAdo_M30modForm::TAdo_M30modForm(QWidget* parent) : TGridEditor(parent) {
     m.otherTables = {&TDM1::TableErtekkeszlet};
     m.extraName = "BitBtn1";
     m.extraCaption = QStringLiteral("XML SZJA");
+    m.hiddenColumns = {kM30KeziJelMezo};  // the program's mark, not the user's
     Build(std::move(m));
 }
 
@@ -31,15 +31,9 @@ void TAdo_M30modForm::PostRecord() {
     // The record was computed before: S1D and S610B keep what the user sees.
     DBGrid1->CommitEditor();
     ComputeM30Totals(Table(), {.inPlaceCorrections = false, .s45Cap = M30S45Cap(*DM1->TableErtekkeszlet)});
-    // Saved with its mark of a change by hand, or not at all.
-    db::Table szamfejt;
-    szamfejt.DatabaseName = DM1->TableSzamfejt->DatabaseName;
-    szamfejt.TableName = DM1->TableSzamfejt->TableName;
-    db::Transaction tx({&Table(), &szamfejt});
-    const std::string torzsszam = Table().FieldByName("M30_DGTORZSSZAM").AsString();
+    // Saved with its mark of a change by hand.
+    M30KeziModositasJeloles(Table());
     Table().Post();
-    M30KeziModositasJeloles(szamfejt, torzsszam);
-    tx.Commit();
 }
 
 QString TAdo_M30modForm::ChooseXmlFolder(const QString& proposed) { return XmlMentesHelye("SZJA", proposed); }

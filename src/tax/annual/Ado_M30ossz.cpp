@@ -168,30 +168,23 @@ std::optional<long long> M30S45Cap(db::Table& ertekkeszlet) {
 
 namespace {
 
-constexpr const char* kKeziJelMezo = "SF_TSTR2";
-constexpr const char* kKeziJel = "M30";
+constexpr const char* kKeziJel = "I";
+// The mark an earlier release kept on the employee's payroll rows.
+constexpr const char* kSorJelMezo = "SF_TSTR2";
+constexpr const char* kSorJel = "M30";
 
 }  // namespace
 
-void M30KeziModositasJeloles(db::Table& szamfejt, const std::string& torzsszam) {
-    if (!szamfejt.Active()) szamfejt.Open();
-    const db::ScopedRange range(szamfejt, {db::Variant(torzsszam)});
-    for (szamfejt.First(); !szamfejt.Eof(); szamfejt.Next()) {
-        if (szamfejt.FieldByName(kKeziJelMezo).AsString() == kKeziJel) continue;
-        szamfejt.Edit();
-        szamfejt.FieldByName(kKeziJelMezo).SetAsString(kKeziJel);
-        szamfejt.Post();
-    }
-}
+void M30KeziModositasJeloles(db::Dataset& m30) { m30.FieldByName(kM30KeziJelMezo).SetAsString(kKeziJel); }
 
 void M30KeziModositasTorles(db::Table& szamfejt, const std::vector<std::string>& torzsszamok) {
     if (!szamfejt.Active()) szamfejt.Open();
     for (const std::string& torzsszam : torzsszamok) {
         const db::ScopedRange range(szamfejt, {db::Variant(torzsszam)});
         for (szamfejt.First(); !szamfejt.Eof(); szamfejt.Next()) {
-            if (szamfejt.FieldByName(kKeziJelMezo).IsNull()) continue;
+            if (szamfejt.FieldByName(kSorJelMezo).IsNull()) continue;
             szamfejt.Edit();
-            szamfejt.FieldByName(kKeziJelMezo).Clear();
+            szamfejt.FieldByName(kSorJelMezo).Clear();
             szamfejt.Post();
         }
     }
@@ -199,15 +192,26 @@ void M30KeziModositasTorles(db::Table& szamfejt, const std::vector<std::string>&
 
 std::vector<std::string> M30KeziModositasok(const M30Ranges& r) {
     const std::string szamfejt = db::SqlName(DM1->TableSzamfejt->TableName);
+    const std::string m30 = db::SqlName(DM1->TableM30->TableName);
+    // A row in the workplace range: the run rebuilds the record.
+    const auto placed = [&szamfejt](const std::string& employee) {
+        return "EXISTS (SELECT 1 FROM " + szamfejt + " s WHERE s.SF_DGTORZSSZAM = " + employee +
+               " AND s.SF_DGMHKOD >= :mhTol AND s.SF_DGMHKOD <= :mhIg)";
+    };
     db::Query q;
     q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
-    q.SetSQL("SELECT DISTINCT m.SF_DGTORZSSZAM FROM " + szamfejt + " m WHERE m." + kKeziJelMezo +
-             " = :jel COLLATE BINARY AND m.SF_DGTORZSSZAM >= :dgTol AND m.SF_DGTORZSSZAM <= :dgIg"
-             " AND EXISTS (SELECT 1 FROM " +
-             szamfejt +
-             " s WHERE s.SF_DGTORZSSZAM = m.SF_DGTORZSSZAM AND s.SF_DGMHKOD >= :mhTol"
-             " AND s.SF_DGMHKOD <= :mhIg) ORDER BY m.SF_DGTORZSSZAM");
+    // The record's mark: also a record without a row at all, which the run
+    // deletes. The payroll rows' mark: the rows are there.
+    q.SetSQL("SELECT m.M30_DGTORZSSZAM FROM " + m30 + " m WHERE m." + kM30KeziJelMezo +
+             " = :jel COLLATE BINARY AND m.M30_DGTORZSSZAM >= :dgTol AND m.M30_DGTORZSSZAM <= :dgIg AND (" +
+             placed("m.M30_DGTORZSSZAM") + " OR NOT EXISTS (SELECT 1 FROM " + szamfejt +
+             " s WHERE s.SF_DGTORZSSZAM = m.M30_DGTORZSSZAM))"
+             " UNION SELECT r.SF_DGTORZSSZAM FROM " +
+             szamfejt + " r WHERE r." + kSorJelMezo +
+             " = :sorJel COLLATE BINARY AND r.SF_DGTORZSSZAM >= :dgTol AND r.SF_DGTORZSSZAM <= :dgIg AND " +
+             placed("r.SF_DGTORZSSZAM") + " ORDER BY 1");
     q.ParamByName("jel").SetAsString(kKeziJel);
+    q.ParamByName("sorJel").SetAsString(kSorJel);
     q.ParamByName("dgTol").SetAsString(os::TrimWhitespace(r.employeeFrom));
     q.ParamByName("dgIg").SetAsString(os::TrimWhitespace(r.employeeTo));
     q.ParamByName("mhTol").SetAsString(os::TrimWhitespace(r.workplaceFrom));
@@ -282,8 +286,9 @@ std::vector<LatePayment> M30osszesit(const M30Ranges& r, const std::string& year
     const int ev = std::stoi(year);
     std::vector<LatePayment> late;  // in the pass: the rows the run would have counted
 
-    // The marks of the records changed by hand that the run rebuilds go with
-    // them, in the one transaction.
+    // The marks an earlier release kept on the payroll rows of the records
+    // changed by hand that the run rebuilds go with them, in the one
+    // transaction; a record's own goes with the record.
     db::Table jelek;
     jelek.DatabaseName = DM1->TableSzamfejt->DatabaseName;
     jelek.TableName = DM1->TableSzamfejt->TableName;
@@ -297,6 +302,7 @@ std::vector<LatePayment> M30osszesit(const M30Ranges& r, const std::string& year
     // cells; a record with nothing on rows 18, 176 and 57 is not kept.
     auto finish = [&](const std::string& code) {
         m30.FieldByName("M30_S0A").SetAsString(hozott.count(code) ? "I" : "N");
+        m30.FieldByName(kM30KeziJelMezo).Clear();
         ComputeM30Totals(m30, {.inPlaceCorrections = true, .s45Cap = cap});
         const bool empty = m30.FieldByName("M30_S18D").AsInteger() == 0 &&
                            m30.FieldByName("M30_S176C").AsInteger() == 0 &&

@@ -56,7 +56,7 @@ struct M30Ranges {
 // transaction: the range's records are rebuilt from the year's payroll rows
 // of employees still employed on the last day of `year`. A record of an
 // employee whose payroll rows all lie outside the workplace range is kept as
-// it was. Rows paid after the year's last payment date are left out and
+// it was. Rows paid outside the year's payment dates are left out and
 // returned, for the form to name. Placement errors are named once per
 // payroll row (a plain message) and the run goes on; any other error rolls
 // the run back and reaches the caller. The marks of the records changed by
@@ -64,21 +64,23 @@ struct M30Ranges {
 std::vector<LatePayment> M30osszesit(const M30Ranges& ranges, const std::string& year);
 
 // The records changed by hand in "M30 módosítás", which a totals run asks
-// about before it rebuilds them. The mark is kept on the employee's payroll
-// rows (a spare field nothing else fills), not in the M30 table: the editor
-// shows every M30 field, and an older company's table would lack a new
-// one. The payroll table goes wherever the M30 table goes (a backup, a
-// restore; last year's copy takes neither), and a company whose rows carry
-// no mark reads as unmarked.
-//
-// Marks the employee's rows through `szamfejt` (the payroll table,
-// writable), inside the caller's transaction over it and the M30 table.
-void M30KeziModositasJeloles(db::Table& szamfejt, const std::string& torzsszam);
-// Takes the marks of the employees off, likewise.
+// about before it rebuilds them. The mark is the record's own (a spare field
+// the editor does not show), so it stays while the employee's payroll rows
+// are deleted and computed anew, and goes with the M30 table into a backup
+// and back; the run that rebuilds the record makes it afresh, unmarked. A
+// mark an earlier release kept on the employee's payroll rows (SF_TSTR2)
+// still counts, and that run takes it off.
+inline constexpr char kM30KeziJelMezo[] = "M30_TSTR1";
+// Marks the current M30 record (in edit state) as changed by hand.
+void M30KeziModositasJeloles(db::Dataset& m30);
+// Takes the earlier release's marks of the employees off their payroll rows
+// through `szamfejt` (the payroll table, writable), inside the caller's
+// transaction over it and the M30 table.
 void M30KeziModositasTorles(db::Table& szamfejt, const std::vector<std::string>& torzsszamok);
-// The marked employees whose record a run of the ranges rebuilds: in the
-// employee range, with a payroll row in the workplace range; in order.
-// Read through the index of the mark: the marked rows alone.
+// The marked employees whose record a run of the ranges rebuilds or deletes:
+// in the employee range, with a payroll row in the workplace range or with
+// none at all; in order. The records of the range are read through their
+// key (one per employee), the rows' marks through their index alone.
 std::vector<std::string> M30KeziModositasok(const M30Ranges& ranges);
 // The question before a run that rebuilds them (their names from
 // DM1->TableDolgozo).

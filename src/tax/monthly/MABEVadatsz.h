@@ -43,7 +43,7 @@ double EvJogcimOsszeg(const EVKellekek& k, const std::string& jogcim, const std:
 // his rows unless `hianyosHonapokkal`, raises before anything is written.
 // Returns a line for each period without contribution that does not fit the
 // form's fourteen rows, then one for each payment date of the owner's rows
-// of the months after the year's last payment date, which no cell counts
+// of the months outside the year's payment dates, which no cell counts
 // (nor a month: a month of only such rows has no payroll).
 std::vector<std::string> EVAdatszolgaltatasIras(const EVKellekek& k);
 

@@ -706,7 +706,7 @@ void TMABOSZosszesitesForm::Inditas() {
             ui::ShowMessage(QStringLiteral("Nincs összesíthető adat! A hónap korábbi összesítése törölve."));
             return;
         }
-        // The sheets it sums leave out the rows of the next year's income.
+        // The sheets it sums leave out the rows of another year's income.
         TellLatePayments(LatePayments(k.honap));
         ui::MessageBox(QStringLiteral("Üzenetkezelő"), QStringLiteral("Az összesítés befejeződött!"),
                        ui::Icon::Information, ui::Ok);

@@ -758,7 +758,7 @@ int MABOsszesit(const MABOsszesitKellekek& k) {
         // Every sheet reads the employee as the month's version holds him.
         const MABDolgozoHonap dolgozoHonap(k.honap);
         Futas f(k);
-        // Rows of the next year's income, which no sheet counts.
+        // Rows of another year's income, which no sheet counts.
         if (k.uzenet)
             for (const LatePayment& p : LatePayments(k.honap, EmployeesBetween(k.tol, k.ig)))
                 k.uzenet(LatePaymentLeftOut(p.employee, p.date, std::stoi(FeldolgozasiEv)));

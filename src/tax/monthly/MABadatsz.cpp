@@ -254,8 +254,8 @@ void LapIras(FormXmlWriter& xml, const LapTabla& lt, const MABKulcs& fej, const 
     LapMezoiIr(xml, lap, lapok, MABCsalad::M);
 }
 
-// The employees paid in the month (within the year: a row paid later is the
-// next year's income, which the 1908M run named) whom no header of the file
+// The employees paid in the month (within the year: a row paid outside it is
+// another year's income, which the 1908M run named) whom no header of the file
 // carries, by number or by the tax id the 1908M run put under another
 // number. Only an original declaration owes everyone: a correction or a
 // self-revision carries the employees it corrects.
@@ -517,7 +517,7 @@ void TMABadatszForm::Inditas() {
         },
         [&kimaradtak, elso, &megtartva, &k] {
             if (megtartva) return true;  // the question said that nothing was written
-            // The sheets it writes leave out the rows of the next year's income.
+            // The sheets it writes leave out the rows of another year's income.
             TellLatePayments(LatePayments(k.honap));
             const auto van = [&kimaradtak](size_t tol, size_t ig) {
                 return std::any_of(kimaradtak.begin() + long(tol), kimaradtak.begin() + long(ig),

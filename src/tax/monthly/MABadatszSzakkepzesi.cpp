@@ -134,7 +134,7 @@ void TMABadatszSzakkepzesiForm::Inditas() {
             return QString();
         },
         [honap] {
-            // The rows of the next year's income, which the sums leave out.
+            // The rows of another year's income, which the sums leave out.
             TellLatePayments(LatePayments(honap));
             return false;
         });

@@ -418,6 +418,69 @@ TEST_F(NYENYIBesideGyedTest, GyedCountsTheDaysItSuspendsAlone) {
     EXPECT_EQ(suspended.last(), "205 | GYED | 10 | 2019.09.01 | 2019.09.10");
 }
 
+// H draws CSED from 1 March to 15 August and GYED from 16 August to 31
+// October, each month's rows typed with "Tól" and "Ig" and "Nap" left empty
+// (as the row dialog leaves it); from 1 November she works 4 hours beside
+// the GYED (a version from that day). A dated row counts by its dates
+// whether "Nap" was typed or not: 365 - 245 = 120 days of service, the 245
+// listed. K's sick pay typed with "Nap" 10 and no dates counts its "Nap".
+TEST_F(ListIgazolasTest, NYENYICountsADatedRowByItsDates) {
+    AddRows("Jogcim_001", {"JC_KOD", "JC_NEV", "JC_JARULKOD", "JC_JARULSOR"},
+            {{"205", "GYED", "10", 0}, {"230", "CSED", "10", 0}, {"200", "Táppénz", "10", 0}});
+    AddRows("Dolgozo_001",
+            {"DG_TORZSSZAM", "DG_NEV", "DG_MHKOD", "DG_NYENYIJOGVKOD", "DG_ALKMIN", "DG_BELEPDAT",
+             "DG_NYUGJAR", "DG_NYUGDIJAS", "DG_HETIKOTORA", "DG_ALAPBER", "DG_NAPIKOTORA"},
+            {{"00000000009", "Horváth Anna", "000001", "20", "1", "2015.01.01", "I", "N", 40, 300000, 8},
+             {"00000000010", "Kiss Kata", "000001", "20", "1", "2015.01.01", "I", "N", 40, 300000, 8}});
+    testsupport::FileVersion("00000000009", os::EncodeDate(2019, 11, 1),
+                             {{"DG_ALKMIN", db::Variant("2")},
+                              {"DG_HETIKOTORA", db::Variant(20)},
+                              {"DG_ALAPBER", db::Variant(150000)},
+                              {"DG_NAPIKOTORA", db::Variant(4)},
+                              {"DG_GYEDGYESMELLETTI", db::Variant("1")}});
+    testsupport::RowTable rows;
+    const auto row = [&rows](const char* who, int month, const char* code, double base, db::Variant days,
+                             db::Variant from, db::Variant to) {
+        const double paid = month == 12 ? os::EncodeDate(2019, 12, 31) : os::EncodeDate(2019, month + 1, 5);
+        rows.push_back({who, "000001", month, DatumSzoveg(paid), code, base / 10, base, days, from, to});
+    };
+    const auto dated = [&row](int month, const char* code, int from, int to) {
+        row("00000000009", month, code, 0, db::Variant(), DatumSzoveg(os::EncodeDate(2019, month, from)),
+            DatumSzoveg(os::EncodeDate(2019, month, to)));
+    };
+    for (int m : {1, 2}) row("00000000009", m, "300", 300000, 0, "", "");
+    for (int m = 3; m <= 8; ++m) dated(m, "230", 1, m == 8 ? 15 : os::DaysInMonth(2019, m));
+    dated(8, "205", 16, 31);
+    dated(9, "205", 1, 30);
+    dated(10, "205", 1, 31);
+    for (int m : {11, 12}) {
+        dated(m, "205", 1, os::DaysInMonth(2019, m));
+        row("00000000009", m, "300", 150000, 0, "", "");
+    }
+    for (int m = 1; m <= 12; ++m) row("00000000010", m, "300", 300000, 0, "", "");
+    row("00000000010", 5, "200", 0, 10, "", "");
+    Payroll({"SF_DGTORZSSZAM", "SF_DGMHKOD", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG", "SF_JARALAP",
+             "SF_NAP", "SF_TOL", "SF_IG"},
+            rows);
+
+    os::FixedClock clock(os::EncodeDate(2020, 1, 20));
+    TList_NYENYIForm form;
+    Show(form);
+    const std::vector<QStringList> pages = Run(form);
+    ASSERT_EQ(pages.size(), 3u) << pagesText;  // H's sheet takes two pages
+    const QRegularExpression idoszak("^\\d\\d/\\d\\d \\| \\d\\d/\\d\\d \\| \\d+ \\|");
+    EXPECT_EQ(pages[0].filter(idoszak), QStringList{"01/01 | 12/31 | 120 | 900000 | 0 | 90000 | 90000"})
+        << pagesText;
+    const QStringList suspended = pages[0].filter(QRegularExpression("^(205|230) \\|"));
+    ASSERT_EQ(suspended.size(), 9) << pagesText;
+    EXPECT_EQ(suspended.first(), "230 | CSED | 10 | 2019.03.01 | 2019.03.31");
+    EXPECT_TRUE(suspended.contains("230 | CSED | 10 | 2019.08.01 | 2019.08.15")) << pagesText;
+    EXPECT_TRUE(suspended.contains("205 | GYED | 10 | 2019.08.16 | 2019.08.31")) << pagesText;
+    EXPECT_EQ(suspended.last(), "205 | GYED | 10 | 2019.10.01 | 2019.10.31");
+    EXPECT_EQ(pages[2].filter(idoszak), QStringList{"01/01 | 12/31 | 355 | 3600000 | 0 | 360000 | 360000"})
+        << pagesText;
+}
+
 // --- EKHO certificate ---------------------------------------------------------
 
 class EKHOTest : public ListIgazolasTest {

@@ -71,6 +71,35 @@ protected:
                  "SF_JARALAP", "SF_DGMHKOD"},
                 rows);
     }
+    // "Összesít" on the form's ranges (the first and last of the rows unless
+    // the employee range is typed).
+    void Osszesit(const char* employeeTo = nullptr) {
+        TAdo_M30osszForm form;
+        Show(form);
+        if (employeeTo) {
+            auto* edit = form.findChild<QLineEdit*>("MaskEdit6");
+            testsupport::Erase(edit);
+            QTest::keyClicks(edit, employeeTo);
+        }
+        form.findChild<QPushButton*>("BitBtn1")->click();
+    }
+    // 1D of the record on the editor's grid row `row` typed as `amount`
+    // and saved in "M30 módosítás".
+    void TypeS1D(int row, const char* amount) {
+        TAdo_M30modForm editor;
+        Show(editor);
+        ui::DatasetGridModel& model = *editor.DBGrid1->Model();
+        int column = 0;
+        while (model.Columns()[size_t(column)].field != "M30_S1D") ++column;
+        editor.DBGrid1->setCurrentIndex(model.index(row, column));
+        QTest::keyClick(editor.DBGrid1, Qt::Key_F12);
+        QTest::keyClick(editor.DBGrid1, amount[0]);
+        auto* edit = editor.DBGrid1->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        QTest::keyClicks(edit, amount + 1);
+        editor.findChild<QPushButton*>("BitBtn11")->click();
+        dm->TableM30->Close();
+    }
 };
 
 TEST_F(M30Test, CellsOfTheCasesAfterARun) {
@@ -275,37 +304,12 @@ TEST_F(M30Test, ARecordChangedByHandIsRebuiltOnlyWhenTheUserSaysSo) {
     Rows({{"00000000001", 3, "2019.04.10", "100", 400000, 0, 0, "000001"},
           {"00000000002", 3, "2019.04.10", "100", 600000, 0, 0, "000001"}});
     const auto s1d = [] { return Records()["00000000002"]["M30_S1D"]; };
-    // "Összesít" on the form's ranges (the first and last of the rows unless
-    // the employee range is typed).
-    const auto osszesit = [this](const char* employeeTo = nullptr) {
-        TAdo_M30osszForm form;
-        Show(form);
-        if (employeeTo) {
-            auto* edit = form.findChild<QLineEdit*>("MaskEdit6");
-            testsupport::Erase(edit);
-            QTest::keyClicks(edit, employeeTo);
-        }
-        form.findChild<QPushButton*>("BitBtn1")->click();
-    };
+    const auto osszesit = [this](const char* employeeTo = nullptr) { Osszesit(employeeTo); };
     dialogs.Answer(ui::Ok);
     osszesit();
     ASSERT_EQ(s1d(), "600000");
 
-    {
-        TAdo_M30modForm editor;
-        Show(editor);
-        ui::DatasetGridModel& model = *editor.DBGrid1->Model();
-        int column = 0;
-        while (model.Columns()[size_t(column)].field != "M30_S1D") ++column;
-        editor.DBGrid1->setCurrentIndex(model.index(1, column));
-        QTest::keyClick(editor.DBGrid1, Qt::Key_F12);
-        QTest::keyClick(editor.DBGrid1, Qt::Key_6);
-        auto* edit = editor.DBGrid1->findChild<QLineEdit*>();
-        ASSERT_NE(edit, nullptr);
-        QTest::keyClicks(edit, "12345");
-        editor.findChild<QPushButton*>("BitBtn11")->click();
-        dm->TableM30->Close();
-    }
+    TypeS1D(1, "612345");
     ASSERT_EQ(s1d(), "612345");
     EXPECT_EQ(Records()["00000000001"]["M30_S1D"], "400000");
 
@@ -337,6 +341,72 @@ TEST_F(M30Test, ARecordChangedByHandIsRebuiltOnlyWhenTheUserSaysSo) {
     osszesit();
     ASSERT_EQ(dialogs.Shown().size(), shown + 1);
     EXPECT_EQ(dialogs.Text(shown), "Az összesítés befejeződött!");
+}
+
+// The mark of a correction typed in "M30 módosítás" is the record's, not its
+// payroll rows': Lakatos (paid in December only) has 1D typed as 300 000,
+// then his December deleted and computed again with a bonus of 20 000, new
+// rows that carry no mark; Fa's record was marked and his rows deleted
+// since, which the run would delete; Kő's mark is on his payroll rows, as
+// an earlier release kept it. "Összesít" names all three and asks, "Nem"
+// keeps 300 000, "Igen" rebuilds them and takes every mark off. The editor
+// does not show the mark.
+TEST_F(M30Test, AHandCorrectionIsKeptWhenTheMonthIsComputedAnew) {
+    AddRows("MHely_001", {"MH_KOD", "MH_NEV"}, {{"000001", "Iroda"}});
+    AddRows("Jogcim_001", {"JC_KOD", "JC_NEV", "JC_ADOELSOR", "JC_ADOELOSZ", "JC_ADOELKTG"},
+            {{"121", "Jutalom", 1, "D", ""}});
+    Employees({{"00000000001", "Kő Anna", "1", "000001", ""},
+               {"00000000002", "Fa Béla", "1", "000001", ""},
+               {"00000000003", "Lakatos Péter", "1", "000001", ""}});
+    Rows({{"00000000001", 3, "2019.04.10", "100", 400000, 0, 0, "000001"},
+          {"00000000002", 3, "2019.04.10", "100", 500000, 0, 0, "000001"},
+          {"00000000003", 12, "2019.12.20", "100", 300000, 0, 0, "000001"},
+          {"00000000003", 12, "2019.12.20", "121", 50000, 0, 0, "000001"}});
+    const auto s1d = [](const char* employee) { return Records()[employee]["M30_S1D"]; };
+    dialogs.Answer(ui::Ok);
+    Osszesit();
+    ASSERT_EQ(s1d("00000000003"), "350000");
+
+    TypeS1D(2, "300000");
+    ASSERT_EQ(s1d("00000000003"), "300000");
+    {
+        TAdo_M30modForm editor;
+        Show(editor);
+        for (const auto& column : editor.DBGrid1->Model()->Columns())
+            EXPECT_NE(column.field, kM30KeziJelMezo);
+        dm->TableM30->Close();
+    }
+    db::Query q;
+    q.DatabaseName = AktualisAlias;
+    for (const char* sql :
+         {"DELETE FROM Szamfejt_001 WHERE SF_DGTORZSSZAM IN ('00000000002', '00000000003')",
+          "UPDATE M30_001 SET M30_TSTR1 = 'I' WHERE M30_DGTORZSSZAM = '00000000002'",
+          "UPDATE Szamfejt_001 SET SF_TSTR2 = 'M30' WHERE SF_DGTORZSSZAM = '00000000001'"}) {
+        q.SetSQL(sql);
+        q.ExecSQL();
+    }
+    Rows({{"00000000003", 12, "2019.12.20", "100", 300000, 0, 0, "000001"},
+          {"00000000003", 12, "2019.12.20", "121", 20000, 0, 0, "000001"}});
+
+    const std::string question =
+        "Az alábbi dolgozók M30 adatait az „M30 módosítás” menüpontban kézzel módosították:\n"
+        "00000000001 Kő Anna\n00000000002 Fa Béla\n00000000003 Lakatos Péter\n\n"
+        "Az összesítés felülírja a módosításokat. Folytatja?";
+    size_t shown = dialogs.Shown().size();
+    dialogs.Answer(ui::No);
+    Osszesit();
+    ASSERT_EQ(dialogs.Shown().size(), shown + 1);
+    EXPECT_EQ(dialogs.Text(shown), question);
+    EXPECT_EQ(s1d("00000000003"), "300000");
+    EXPECT_EQ(s1d("00000000002"), "500000");
+
+    dialogs.Answer(ui::Yes).Answer(ui::Ok);
+    Osszesit();
+    EXPECT_EQ(dialogs.Text(shown + 1), question);
+    EXPECT_EQ(dialogs.Text(shown + 2), "Az összesítés befejeződött!");
+    EXPECT_EQ(s1d("00000000003"), "320000");
+    EXPECT_FALSE(Records().count("00000000002"));
+    EXPECT_TRUE(M30KeziModositasok({"000001", "000001", "00000000001", "00000000099"}).empty());
 }
 
 // A, 300 000 (three children: 660 000 of family allowance, also against
