@@ -25,6 +25,15 @@ HonapDolgozoja::HonapDolgozoja() {
 
 HonapDolgozoja::~HonapDolgozoja() = default;
 
+std::unique_ptr<db::Table> SajatDolgozoTabla() {
+    auto t = std::make_unique<db::Table>();
+    t->DatabaseName = DM1->TableDolgozo->DatabaseName;
+    t->TableName = DM1->TableDolgozo->TableName;
+    t->ReadOnly = true;
+    t->Open();
+    return t;
+}
+
 const std::vector<payroll::FieldValues>* HonapDolgozoja::Elozmenyei(const std::string& torzsszam) const {
     if (!regi_) return nullptr;
     auto e = elozmenyek_.find(torzsszam);

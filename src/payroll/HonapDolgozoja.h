@@ -56,3 +56,8 @@ private:
     // The employee table's field names indexed once, not for each employee.
     mutable payroll::FieldValuesReader olvaso_;
 };
+
+// The current company's employee table, open read-only as a table of its
+// own: a paper positions it employee by employee for Honapja or Napja and
+// leaves the data module's where it stands.
+std::unique_ptr<db::Table> SajatDolgozoTabla();

@@ -102,19 +102,16 @@ void TList_BerlapQRForm::QuickRep1BeforePrint() {
     Kifizetendo = 0;
     LocateCompany();
     valtozatok_.reset();
-    dolgozok_.Close();
+    dolgozok_.reset();
 }
 
 payroll::FieldValues TList_BerlapQRForm::Dolgozo(const std::string& kod, int honap) {
     if (!valtozatok_) {
         valtozatok_.emplace();
-        dolgozok_.DatabaseName = DM1->TableDolgozo->DatabaseName;
-        dolgozok_.TableName = DM1->TableDolgozo->TableName;
-        dolgozok_.ReadOnly = true;
-        dolgozok_.Open();
+        dolgozok_ = SajatDolgozoTabla();
     }
-    if (!dolgozok_.Locate("DG_TORZSSZAM", db::Variant(kod))) return {};
-    return valtozatok_->Honapja(dolgozok_, honap);
+    if (!dolgozok_->Locate("DG_TORZSSZAM", db::Variant(kod))) return {};
+    return valtozatok_->Honapja(*dolgozok_, honap);
 }
 
 void TList_BerlapQRForm::QRBand1BeforePrint() {

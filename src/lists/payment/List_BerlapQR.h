@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -54,5 +55,5 @@ private:
     bool atvetelDatuma_ = false;
     // Read once for a print: the history and an employee table of its own.
     std::optional<HonapDolgozoja> valtozatok_;
-    db::Table dolgozok_;
+    std::unique_ptr<db::Table> dolgozok_;
 };

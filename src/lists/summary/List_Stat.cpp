@@ -186,11 +186,7 @@ StatAllomany StatAllomanyGyujtes(int honap, const QString& mhTol, const QString&
     // The staff's record as the version valid in the month holds it: the
     // history is read only for a record that begins after the month's start.
     const HonapDolgozoja valtozatok;
-    db::Table dolgozo;
-    dolgozo.DatabaseName = DM1->TableDolgozo->DatabaseName;
-    dolgozo.TableName = DM1->TableDolgozo->TableName;
-    dolgozo.ReadOnly = true;
-    dolgozo.Open();
+    const std::unique_ptr<db::Table> dolgozo = SajatDolgozoTabla();
 
     StatAllomany a;
     a.okok = Okok();
@@ -206,8 +202,8 @@ StatAllomany StatAllomanyGyujtes(int honap, const QString& mhTol, const QString&
             a.okok[Megbizasi].Dolgozo(t);
         } else if (van("GYERMEK") && !van("MAS")) {
             a.okok[CsakGyermekEllatas].Dolgozo(t);
-        } else if (dolgozo.Locate("DG_TORZSSZAM", db::Variant(t))) {
-            const payroll::FieldValues v = valtozatok.Honapja(dolgozo, honap);
+        } else if (dolgozo->Locate("DG_TORZSSZAM", db::Variant(t))) {
+            const payroll::FieldValues v = valtozatok.Honapja(*dolgozo, honap);
             const std::string feor = v.Text("DG_FEOR");
             if (!(feor.size() == 4 && feor[0] >= '1' && feor[0] <= '9')) a.okok[FeorHianyzik].Dolgozo(t);
             a.allomany.push_back({db::Variant(t), db::Variant(v.Num("DG_NAPIKOTORA")),

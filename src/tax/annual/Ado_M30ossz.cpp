@@ -318,11 +318,7 @@ std::vector<LatePayment> M30osszesit(const M30Ranges& r, const std::string& year
     };
     // Each month's rows with the employment kind of the version valid in it.
     const HonapDolgozoja valtozatok;
-    db::Table dolgozo;
-    dolgozo.DatabaseName = DM1->TableDolgozo->DatabaseName;
-    dolgozo.TableName = DM1->TableDolgozo->TableName;
-    dolgozo.ReadOnly = true;
-    dolgozo.Open();
+    const std::unique_ptr<db::Table> dolgozo = SajatDolgozoTabla();
     DolgozonkentSorok(
         sql,
         "SF_DGTORZSSZAM, SF_DGNEV, SF_HONAP, SF_OSSZEG, SF_ADOALAP, SF_JCKOD, JC_ADOELSOR, JC_ADOELOSZ, "
@@ -336,7 +332,7 @@ std::vector<LatePayment> M30osszesit(const M30Ranges& r, const std::string& year
                 m30.Append();
                 m30.FieldByName("M30_DGTORZSSZAM").SetAsString(code);
             }
-            const bool talalt = dolgozo.Locate("DG_TORZSSZAM", db::Variant(code));
+            const bool talalt = dolgozo->Locate("DG_TORZSSZAM", db::Variant(code));
             std::map<int, std::string> alkmin;
             for (; !rows.Eof(); rows.Next()) {
                 const double kifizetes = rows.FieldByName("SF_KIFIZDAT").AsDateTime();
@@ -349,8 +345,8 @@ std::vector<LatePayment> M30osszesit(const M30Ranges& r, const std::string& year
                 if (talalt && honap >= 1 && honap <= 12) {
                     auto it = alkmin.find(honap);
                     if (it == alkmin.end())
-                        it =
-                            alkmin.emplace(honap, valtozatok.Honapja(dolgozo, honap).Text("DG_ALKMIN")).first;
+                        it = alkmin.emplace(honap, valtozatok.Honapja(*dolgozo, honap).Text("DG_ALKMIN"))
+                                 .first;
                     kod = &it->second;
                 }
                 try {
