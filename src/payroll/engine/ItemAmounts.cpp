@@ -232,6 +232,24 @@ bool PricedAtAbsenceFee(const FieldValues& item) {
     }
 }
 
+namespace {
+
+// The hours of a part's days: each at its version's daily hours.
+Money HoursOf(const PricedDays& p) { return Money(p.days) * Money(p.version->Num("DG_NAPIKOTORA")); }
+
+}  // namespace
+
+double HoursOfRow(const PayrollRun& run, const SzamfejtRow& row) {
+    const std::vector<PricedDays> parts = DaysByWage(run, row);
+    if (parts.empty())
+        return static_cast<double>(
+            (Money(row.SF_NAP.value_or(0)) * Money(EmployeeForRow(run.Context(), row).Num("DG_NAPIKOTORA")))
+                .Value());
+    Money hours;
+    for (const PricedDays& p : parts) hours += HoursOf(p);
+    return static_cast<double>(hours.Value());
+}
+
 double ItemAmountByFormula(const PayrollRun& run, const SzamfejtRow& row, const FieldValues& item,
                            const ItemBases& bases) {
     const RunContext& ctx = run.Context();
@@ -306,16 +324,20 @@ double ItemAmountByFormula(const PayrollRun& run, const SzamfejtRow& row, const 
         case 3:
         case 10: {
             // An absence over months or a change of wage: each part's days at
-            // the wage valid on them over their own month's days, its hours in
-            // proportion; the percentage once, on the sum.
+            // the wage valid on them over their own month's days, the row's
+            // hours shared by the hours of each part's days; the percentage
+            // once, on the sum.
             const std::vector<PricedDays> parts =
                 nap.IsZero() ? std::vector<PricedDays>() : DaysByWage(run, row);
             if (parts.empty()) return static_cast<double>(Percent(szaz, daysAtWage(e, nap, ora)).Round());
+            Money hours;
+            for (const PricedDays& p : parts) hours += HoursOf(p);
             Money s;
             for (const PricedDays& p : parts) {
                 partYear = p.year;
                 partMonth = p.month;
-                s += daysAtWage(*p.version, Money(p.days), ora * Money(p.days) / nap);
+                const Money partHours = hours.IsZero() ? ora * Money(p.days) / nap : ora * HoursOf(p) / hours;
+                s += daysAtWage(*p.version, Money(p.days), partHours);
             }
             return static_cast<double>(Percent(szaz, s).Round());
         }
@@ -429,9 +451,8 @@ void FillWageRow(const PayrollRun& run, SzamfejtRow& row, const std::string& cod
     row.SF_TOL = from;
     row.SF_IG = to;
     row.SF_NAP = days;
-    const double dailyHours = EmployeeForRow(ctx, row).Num("DG_NAPIKOTORA");
-    row.SF_ORA = static_cast<double>((Money(days) * Money(dailyHours)).Value());
     row.SF_JCKOD = code;
+    row.SF_ORA = HoursOfRow(run, row);
     const FieldValues* item = ctx.PayItem(code);
     double amount = 0;
     if (item) {

@@ -60,8 +60,18 @@ bool PricedAtAbsenceFee(const FieldValues& item);
 // The amount of the row by the item's formula kind, whole forints (kind 0
 // keeps the typed fractions). Raises CalculationError when the month has no
 // paid day, a division needs daily hours of 0, or the kind is no number.
+// A row priced by days shares its hours ("Óra") among its parts
+// (DaysByWage) as HoursOfRow counts them, so each part is priced on its own
+// days' hours.
 double ItemAmountByFormula(const PayrollRun& run, const SzamfejtRow& row, const FieldValues& item,
                            const ItemBases& bases);
+
+// The hours of a row's days ("Óra" as the row dialog fills it): each day's
+// hours under the version valid on it, the days of each part of DaysByWage
+// at its version's daily hours; a row without such parts (no dates, or not
+// an absence) its days at the daily hours of its own version
+// (EmployeeForRow).
+double HoursOfRow(const PayrollRun& run, const SzamfejtRow& row);
 
 // The part of `value` (a row's base or amount) that falls on days whose
 // version meets `liable`. A dated absence whose days (DaysByWage) lie under
