@@ -14,7 +14,8 @@
 // part-timer paid 1 500 an hour for 4 hours a day, is taken on full time (8
 // hours) from 2019.11.18, her leave typed over 11-22 November. R (300 000 a
 // month, 8 hours) goes part time (4 hours, 150 000) from 2019.11.22, his
-// leave typed over the same days.
+// leave typed over the same days. T (300 000 a month) retires on the 20
+// August holiday, her leave typed over 16-23 August.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,6 +39,7 @@ const char* const kP = "00000000003";
 const char* const kS = "00000000004";
 const char* const kO = "00000000005";
 const char* const kR = "00000000006";
+const char* const kT = "00000000007";
 
 double D(int month, int day) { return os::EncodeDate(2019, month, day); }
 
@@ -122,6 +124,7 @@ const std::vector<Story>& Stories() {
          D(11, 22),
          {{"DG_ALKMIN", "2"}, {"DG_ALAPBER", 150000}, {"DG_NAPIKOTORA", 4}, {"DG_HETIKOTORA", 20}},
          {{"109", 0, 10, D(11, 11), D(11, 22)}}},
+        {kT, 8, fullTime, D(8, 20), retires, {{"109", 0, 4, D(8, 16), D(8, 23)}}},
     };
     return stories;
 }
@@ -421,6 +424,29 @@ TEST_F(VersionDaysTest, AMonthlyLeaveAcrossAChangeOfTheDailyHoursShowsEachDaysHo
         << testing::PrintToString(r.rows);
     EXPECT_EQ(r.hours.at("109"), 76);
     EXPECT_EQ(r.hours.at("100"), 5 * 8 + 5 * 4);
+}
+
+// T's August (21 working days: the 10th worked, the 19th and 20th not):
+// 12 days before her retirement and 5 after on the base-wage rows, 4 on her
+// leave (the 16th, 21-23), each day 300 000 / 21. Rounded each on its own
+// they would pay 171 429 + 71 429 + 57 143 = 300 001: the last base-wage row
+// takes the forint, and the month pays the wage. The leave's day before the
+// retirement bears contributions, a quarter of it in whole forints: 14 286
+// beside 171 429 on the 1908-09 page, and the pension of 10 % is that
+// base's, 18 572. The month's totals and its tax (15 %, 45 000) are the
+// wage's.
+TEST_F(VersionDaysTest, AMonthlyWageSplitByAVersionAndALeaveSumsToTheWage) {
+    const Result t = EitherOrder(Stories()[6]);
+    EXPECT_EQ(Rows(t, {"100", "109"}),
+              (std::vector<std::string>{"100 171429 171429 171429 12 2019.08.01 2019.08.19",
+                                        "100 71428 71428 71428 5 2019.08.20 2019.08.31",
+                                        "109 57143 57143 57143 4 2019.08.16 2019.08.23"}))
+        << testing::PrintToString(t.rows);
+    ExpectSaved(kT, 8, {{"270", 300000}, {"271", 300000}, {"320", 45000}, {"300", 18572}});
+    const std::vector<PageCells> p09 = Read("MAB09", kT);
+    ASSERT_EQ(p09.size(), 1u);
+    EXPECT_EQ(Cell(p09[0], "BIZIG"), "2019.08.19");
+    for (const char* c : {"S564C", "S568C", "S572C", "S574C"}) EXPECT_EQ(Cell(p09[0], c), "185715") << c;
 }
 
 }  // namespace

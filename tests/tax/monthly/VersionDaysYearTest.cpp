@@ -1,22 +1,26 @@
 // A year of 2019 of one monthly employee built at random from a seed:
 // versions inside months that change her child-care benefit beside work,
 // a contribution box, her retirement, "Alk. min." with the daily and weekly
-// hours, and the wage, and GYED, sick pay and sick leave dated across the
-// changes, each typed in its month. Entered in two orders (each version filed before
-// its month is computed; or every month saved on the January record, the
-// versions filed afterwards and the months named computed anew, in random
-// order), both give the same rows and the same 1908M records. In them each
-// day is paid at its own version's wage, each base-wage row's days are the
-// working days of its version's stretch that no absence takes (a GYED drawn
-// beside work takes none), the parts add up to the month's working days,
-// each contribution base holds the rows of the days liable to it (of sick
-// leave or pay across a change, the share its days liable are worth), and each
-// day's 1908-08 page has that day's version: its weekly hours, whether it is
-// insured, and the day among its suspended (526) or beside-work (544) days
-// as that version has it.
+// hours, and the wage, and GYED, sick pay, sick leave and leave dated
+// across the changes, each typed in its month. Entered in two orders (each
+// version filed before its month is computed; or every month saved on the
+// January record, the versions filed afterwards and the months named
+// computed anew, in random order), both give the same rows and the same
+// 1908M records. In them each day is paid at its own version's wage, each
+// base-wage row's days are the working days of its version's stretch that
+// no absence takes (a GYED drawn beside work takes none), the parts add up
+// to the month's working days, the rows the wage prices in a month split by
+// versions sum to what it pays for all their days rounded once (a full
+// month to the wage), each contribution base holds the rows of the days
+// liable to it (of an absence across a change, the share its days liable
+// are worth, each part's share in whole forints and the last the rest), and
+// each day's 1908-08 page has that day's version: its weekly hours, whether
+// it is insured, and the day among its suspended (526) or beside-work (544)
+// days as that version has it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <random>
 #include <set>
@@ -134,8 +138,9 @@ protected:
             }
             if (!t.SameRow(versions.back().terms)) versions.push_back({from, t});
         }
-        // GYED, sick pay and sick leave across the changes, within their
-        // month; the sick leave typed for its working days.
+        // GYED, sick pay, sick leave and leave across the changes, within
+        // their month; the sick leave typed for its working days at an
+        // amount of its own, the leave for its working days at the formula's.
         const auto free = [this](double a, double b) {
             return std::none_of(typed.begin(), typed.end(),
                                 [&](const auto& e) { return a <= e.second.to && b >= e.second.from; });
@@ -147,11 +152,12 @@ protected:
             const double from = c - Pick(rng, 1, std::min(9, ymd.day - 1));
             const double to = std::min(MonthEnd(ymd.month), c + Pick(rng, 0, 9));
             if (!free(from, to)) continue;
-            const int kind = Pick(rng, 0, 3);
-            if (kind == 3) {
-                int n = 0;
-                for (double d = from; d <= to; ++d) n += days->Working(d);
-                if (n > 0) typed.push_back({ymd.month, {"103", 7000.0 * n, n, from, to}});
+            const int kind = Pick(rng, 0, 4);
+            if (kind >= 3) {
+                const int n = days->Between(from, to);
+                if (n > 0)
+                    typed.push_back(
+                        {ymd.month, {kind == 3 ? "103" : "109", kind == 3 ? 7000.0 * n : 0, n, from, to}});
                 continue;
             }
             const bool gyed = kind != 0;
@@ -176,16 +182,24 @@ protected:
             if (t.from <= d && d <= t.to) return &t;
         return nullptr;
     }
+    // A leave or a sick leave, whose days are working days.
+    static bool Leave(const std::string& code) { return code == "103" || code == "109"; }
     // The day without contribution (GYED without work, or sick pay).
     bool Suspended(double d) const {
         const Typed* t = RowOn(d);
-        return t && t->code != "103" && !(t->code == "205" && On(d).beside);
+        return t && !Leave(t->code) && !(t->code == "205" && On(d).beside);
     }
-    // A working day no base-wage row pays: without contribution, or on sick
-    // leave.
+    // A working day no base-wage row pays: without contribution, or on
+    // leave or sick leave.
     bool Absent(double d) const {
         const Typed* t = RowOn(d);
-        return days->Working(d) && (Suspended(d) || (t && t->code == "103"));
+        return days->Working(d) && (Suspended(d) || (t && Leave(t->code)));
+    }
+    // Whether a version starts inside month `m`: its base-wage rows split.
+    bool Split(int m) const {
+        return std::any_of(versions.begin() + 1, versions.end(), [m](const Version& v) {
+            return MonthOf(v.from) == m && os::DecodeDate(v.from).day > 1;
+        });
     }
     std::vector<Typed> TypedIn(int m) const {
         std::vector<Typed> out;
@@ -267,7 +281,7 @@ protected:
         q.DatabaseName = AktualisAlias;
         q.SetSQL(
             "SELECT SF_JCKOD, SF_OSSZEG, SF_JARALAP, SF_NAP, SF_TOL, SF_IG FROM Szamfejt_001"
-            " WHERE SF_DGTORZSSZAM = :t AND SF_HONAP = :h");
+            " WHERE SF_DGTORZSSZAM = :t AND SF_HONAP = :h ORDER BY SF_JCKOD, SF_TOL");
         q.ParamByName("t").SetAsString(kId);
         q.ParamByName("h").SetAsInteger(m);
         std::vector<Saved> out;
@@ -278,18 +292,110 @@ protected:
         return out;
     }
 
+    // The days of a row in month `m` within its dates.
+    static std::pair<double, double> DatesIn(int m, const Saved& r) {
+        return {r.from == 0 ? Date(m, 1) : std::max(std::floor(r.from), Date(m, 1)),
+                r.to == 0 ? MonthEnd(m) : std::min(std::floor(r.to), MonthEnd(m))};
+    }
+
+    // What a base-wage row or a leave is worth before its rounding: each
+    // day at its own version's wage over the month's working days, the sick
+    // leave at 70 %.
+    double Exact(int m, const Saved& r) const {
+        const int monthDays = days->OfMonth(Date(m, 1));
+        const auto [from, to] = DatesIn(m, r);
+        if (!Leave(r.code)) return On(from).wage * r.days / monthDays;
+        double exact = 0;
+        for (double d = from; d <= to; ++d)
+            if (days->Working(d)) exact += On(d).wage / monthDays;
+        return r.code == "103" ? exact * 0.7 : exact;
+    }
+
+    // In a month split by versions the rows one monthly wage prices (its
+    // base-wage rows, and the leaves of its days that hold the formula's
+    // figure or one a forint off it) sum to what it pays for all their
+    // days, rounded once; a full month to the wage. The rows that took the
+    // rounding: the last base-wage row with days, or the last such leave.
+    std::set<size_t> ExpectWageSettled(int m, const std::vector<Saved>& rows) const {
+        std::set<size_t> settled;
+        if (!Split(m)) return settled;
+        const int monthDays = days->OfMonth(Date(m, 1));
+        std::map<double, std::vector<size_t>> ofWage;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const Saved& r = rows[i];
+            const auto [from, to] = DatesIn(m, r);
+            if (r.code == "100") {
+                ofWage[On(from).wage].push_back(i);
+            } else if (Leave(r.code)) {
+                std::set<double> wages;
+                for (double d = from; d <= to; ++d)
+                    if (days->Working(d)) wages.insert(On(d).wage);
+                if (wages.size() == 1 && std::fabs(r.amount - std::round(Exact(m, r))) <= 1)
+                    ofWage[*wages.begin()].push_back(i);
+            }
+        }
+        for (const auto& [wage, at] : ofWage) {
+            long double exact = 0, amounts = 0;
+            int paid = 0;
+            bool whole = true;
+            const Saved* receiver = nullptr;
+            for (size_t i : at) {
+                const Saved& r = rows[i];
+                exact += Exact(m, r);
+                amounts += r.amount;
+                paid += r.days;
+                whole = whole && r.code != "103";
+                const bool base = r.code == "100";
+                if (base && r.days == 0) continue;
+                const bool later = !receiver || (base && receiver->code != "100") ||
+                                   (base == (receiver->code == "100") &&
+                                    std::pair(r.to, r.from) >= std::pair(receiver->to, receiver->from));
+                if (later) receiver = &r;
+            }
+            EXPECT_EQ(amounts, std::floor(exact + 0.5L + 1e-7L)) << "the rows of the wage " << wage;
+            if (whole && paid == monthDays) {
+                EXPECT_EQ(amounts, wage);
+            }
+            if (receiver) settled.insert(size_t(receiver - rows.data()));
+        }
+        return settled;
+    }
+
+    // An absence's base shared among its parts (its days under one
+    // version): each part's share as its days are worth, in whole forints,
+    // the last part the rest; what the days liable to `field` take.
+    double LiableShare(int m, const Saved& r, const char* field) const {
+        const auto [from, to] = DatesIn(m, r);
+        std::vector<std::pair<const Terms*, double>> parts;
+        for (double d = from; d <= to; ++d) {
+            if (Leave(r.code) && !days->Working(d)) continue;
+            if (parts.empty() || parts.back().first != &On(d)) parts.push_back({&On(d), 0});
+            parts.back().second += On(d).wage;
+        }
+        double all = 0, shared = 0, liable = 0;
+        for (const auto& p : parts) all += p.second;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const double share =
+                i + 1 == parts.size() ? r.base - shared : std::round(r.base * parts[i].second / all);
+            shared += share;
+            if (parts[i].first->Box(field) == "I") liable += share;
+        }
+        return liable;
+    }
+
     // Each day paid at its own version's wage, each part's days those no
-    // absence takes, the parts the month; each base the rows of the days
-    // liable to it.
+    // absence takes, the parts the month; the rows of the wage settled; each
+    // base the rows of the days liable to it.
     void ExpectPaidByTheDay(int m) {
         SCOPED_TRACE("month " + std::to_string(m));
         const int monthDays = days->OfMonth(Date(m, 1));
         int paidDays = 0, absent = 0;
         std::map<std::string, double> due;
         const std::vector<Saved> rows = SavedRows(m);
-        for (const Saved& r : rows) {
-            const double from = r.from == 0 ? Date(m, 1) : std::max(std::floor(r.from), Date(m, 1));
-            const double to = r.to == 0 ? MonthEnd(m) : std::min(std::floor(r.to), MonthEnd(m));
+        const std::set<size_t> settled = ExpectWageSettled(m, rows);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const Saved& r = rows[i];
+            const auto [from, to] = DatesIn(m, r);
             // A row without dates is charged by the month's last version.
             const Terms& t = On(r.from == 0 ? MonthEnd(m) : from);
             if (r.code == "100") {
@@ -299,26 +405,18 @@ protected:
                     free += days->Working(d) && !Absent(d);
                 }
                 EXPECT_EQ(r.days, free) << DatumSzoveg(from);
-                EXPECT_NEAR(r.amount, t.wage * r.days / monthDays, 0.51) << DatumSzoveg(from);
                 paidDays += r.days;
+            }
+            if ((r.code == "100" || r.code == "109") && !settled.count(i)) {
+                EXPECT_NEAR(r.amount, Exact(m, r), 0.51) << r.code << " " << DatumSzoveg(from);
             }
             const auto item = items.find(r.code);
             for (const auto& [code, flag, field] : kBases) {
                 if (item == items.end() || !item->second.count(flag)) continue;
-                if (r.code != "103" && r.code != "200") {
-                    if (t.Box(field) == "I") due[code] += r.base;
-                    continue;
-                }
-                // An absence shared among its days, each worth its version's
-                // wage: the sick leave's working days, the sick pay's
-                // calendar days.
-                double all = 0, liable = 0;
-                for (double d = from; d <= to; ++d) {
-                    if (r.code == "103" && !days->Working(d)) continue;
-                    all += On(d).wage;
-                    if (On(d).Box(field) == "I") liable += On(d).wage;
-                }
-                due[code] += r.base * liable / all;
+                if (Leave(r.code) || r.code == "200")
+                    due[code] += LiableShare(m, r, field);
+                else if (t.Box(field) == "I")
+                    due[code] += r.base;
             }
         }
         for (double d = Date(m, 1); d <= MonthEnd(m); ++d) absent += Absent(d);
@@ -329,7 +427,8 @@ protected:
                 if (r.code == code) base = r.base;
             // The pension's base is the year's so far less what earlier
             // months were charged on: a forint of their rounding may move.
-            EXPECT_NEAR(base, due[code], std::string(code) == "700A" ? 1.01 : 0.51) << code;
+            // Every other base is whole rows and whole shares.
+            EXPECT_NEAR(base, due[code], std::string(code) == "700A" ? 1.01 : 0) << code;
         }
     }
 
