@@ -199,6 +199,13 @@ void TUjJogcimForm::UjJogcimBeallit(int mode) {
         md.Edit();
         Bind();
         SetEditsEnabled(true);
+        // The saved hours are the dialog's own when they are what it fills.
+        ownHours_ = F("SF_ORA").AsFloat();
+        try {
+            if (payroll::HoursOfRow(run_, payroll::ReadRow(md)) != *ownHours_) ownHours_.reset();
+        } catch (const payroll::CalculationError&) {
+            // The days cannot be counted now; leaving them says why.
+        }
         Napok();
     } else {
         Edit1->setEnabled(true);
@@ -303,6 +310,7 @@ void TUjJogcimForm::KodKilepes() {
     md.Append();
     payroll::WriteRow(row, md);
     Bind();
+    ownHours_ = F("SF_ORA").AsFloat();
     Edit1->setEnabled(false);
     SetEditsEnabled(true);
     DBEdit3->setFocus();
@@ -357,7 +365,7 @@ void TUjJogcimForm::SzerkesztesExit(QWidget* sender) {
             AlapSzamitas();
             break;
         case 3:
-            F("SF_ORA").SetAsFloat(F("SF_NAP").AsFloat() * run_.Context().employee.Num("DG_NAPIKOTORA"));
+            FollowHours();
             Osszeg();
             AlapSzamitas();
             Napok();
@@ -433,16 +441,27 @@ void TUjJogcimForm::AlapSzamitas() {
     }
 }
 
+bool TUjJogcimForm::FollowHours() {
+    if (!ownHours_ || F("SF_ORA").AsFloat() != *ownHours_) return false;
+    const double hours = payroll::HoursOfRow(run_, payroll::ReadRow(*DM1->MemoryData1));
+    if (hours == *ownHours_) return false;
+    F("SF_ORA").SetAsFloat(hours);
+    ownHours_ = F("SF_ORA").AsFloat();
+    return true;
+}
+
 void TUjJogcimForm::DateExit(TDBDateEdit* edit) {
     DateEditExitCheck(edit);
     Guarded([this] {
-        // In a month whose wage changes the dates say at which wage; an
-        // absence's dates also say over which month's days, and its bases
-        // follow when its amount changes with them.
+        // The dates say whose daily hours each day has; in a month whose wage
+        // changes they say at which wage; an absence's dates also say over
+        // which month's days, and its bases follow when its amount changes
+        // with them.
+        const bool hours = FollowHours();
         if (payroll::VersionsOfMonth(run_.Context()).Split()) {
             Osszeg();
             AlapSzamitas();
-        } else if (payroll::IsAbsence(run_.Context(), Edit1->text().trimmed().toStdString())) {
+        } else if (hours || payroll::IsAbsence(run_.Context(), Edit1->text().trimmed().toStdString())) {
             const double was = F("SF_OSSZEG").AsFloat();
             Osszeg();
             if (F("SF_OSSZEG").AsFloat() != was) AlapSzamitas();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 #include <vector>
 
 #include "payroll/engine/ItemAmounts.h"
@@ -76,6 +77,10 @@ private:
     void SetEditsEnabled(bool on);
     void Bind();
     void DateExit(TDBDateEdit* edit);
+    // "Óra" follows the days and the dates (each day's hours under its own
+    // version, HoursOfRow) while it holds the dialog's own figure: hours
+    // typed by hand stay. Whether it changed.
+    bool FollowHours();
     // Label17: how the base-wage rows follow the row as it stands, and the
     // working days the month would still pay twice.
     void Napok();
@@ -85,7 +90,8 @@ private:
 
     payroll::PayrollRun run_;
     payroll::ItemBases bases_;
-    int edited_ = -1;  // the changed row of run_'s working set; -1 for a new one
+    int edited_ = -1;                 // the changed row of run_'s working set; -1 for a new one
+    std::optional<double> ownHours_;  // what the dialog put into "Óra" last; none once typed over
     std::vector<TDBEdit*> edits_;
     bool shown_ = false;
 };

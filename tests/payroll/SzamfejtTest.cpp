@@ -232,15 +232,16 @@ protected:
     }
 
     // 00003's raise to 250 000 from 15 February, as the employee form files
-    // it: the earlier version, 200 000, in the history, the whole record.
-    void RaiseOfCili() {
+    // it: the earlier version, 200 000 for `dailyHours` hours a day, in the
+    // history, the whole record.
+    void RaiseOfCili(const char* dailyHours = "8") {
         WriteRows(AktualisAlias, "Dolgozo_001", {{"DG_TORZSSZAM", "DG_ERVENYKEZD"}, {"00003", "2019.02.15"}});
         WriteRows(AktualisAlias, "DolgRegi_001",
                   {{"DG_SORSZAM", "DG_TORZSSZAM", "DG_NEV", "DG_BERFORM", "DG_ALKMIN", "DG_ALAPBER",
                     "DG_NAPIKOTORA", "DG_MUNKAREND", "DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ",
                     "DG_MPJDOLG", "DG_SZHA", "DG_ERVENYVEG"},
-                   {"1", "00003", "Harmadik Cili", "1", "1", "200000", "8", "1", "I", "I", "I", "I", "I",
-                    "2019.02.14"}});
+                   {"1", "00003", "Harmadik Cili", "1", "1", "200000", dailyHours, "1", "I", "I", "I", "I",
+                    "I", "2019.02.14"}});
     }
 
     os::FixedClock clock{os::EncodeDate(2019, 2, 15)};
@@ -1749,6 +1750,40 @@ TEST_F(UjJogcimTest, ALeaveInARaiseMonthIsPaidAtTheWageOfItsDays) {
     });
     const std::vector<std::string> rows = Shown(*form);
     for (const char* row : {"100 80 000", "100 125 000", "109 20 000"}) EXPECT_TRUE(Has(rows, row)) << row;
+}
+
+// The same raise month with 4 hours a day before the 15th: a leave's "Óra"
+// is each day's hours, filled when "Nap" is left (no dates yet: the
+// month's last version's 8 hours a day) and again whenever its dates are
+// left, until hours are typed by hand.
+TEST_F(UjJogcimTest, TheHoursOfALeaveAreEachDaysHoursUntilTypedByHand) {
+    RaiseOfCili("4");
+    form->BitBtn9->click();  // Mégsem
+    dialogs.Answer(ui::Ok);
+    Start(form->MaskEdit4, "00003");
+    Add([&](TUjJogcimForm& d) {
+        const auto hours = [] { return DM1->MemoryData1->FieldByName("SF_ORA").AsFloat(); };
+        Code(d, "109");
+        Days(d, "2");
+        EXPECT_EQ(hours(), 16);
+        Period(d, "20190204", "20190205");
+        EXPECT_EQ(hours(), 8);
+        EXPECT_EQ(DM1->MemoryData1->FieldByName("SF_OSSZEG").AsFloat(), 20000);
+        Period(d, "20190214", "20190215");
+        EXPECT_EQ(hours(), 12);
+        Days(d, "1");
+        EXPECT_EQ(hours(), 4);
+        Days(d, "2");
+        d.DBEdit4->selectAll();
+        QTest::keyClicks(d.DBEdit4, "10");
+        Period(d, "20190204", "20190205");
+        EXPECT_EQ(hours(), 10);
+        Days(d, "2");
+        EXPECT_EQ(hours(), 10);
+        d.BitBtn1->click();
+        return d.result();
+    });
+    EXPECT_TRUE(Has(Shown(*form), "109 20 000"));
 }
 
 // Leaving on 20 February (14 working days of 20: 210 000), two days of leave

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 
 #include "payroll/engine/AbsenceFee.h"
@@ -223,16 +224,58 @@ ItemBases SumItemsAndBases(const PayrollRun& run, const FieldValues& item, const
     return b;
 }
 
-bool PricedAtAbsenceFee(const FieldValues& item) {
+namespace {
+
+// Whether the item's formula kind is one of `kinds`; a kind that is no
+// number is none.
+bool KindIn(const FieldValues& item, std::initializer_list<int> kinds) {
     try {
-        const int kind = FormulaKind(item);
-        return kind == 2 || kind == 10;
+        return std::find(kinds.begin(), kinds.end(), FormulaKind(item)) != kinds.end();
     } catch (const CalculationError&) {
         return false;
     }
 }
 
+}  // namespace
+
+bool PricedAtAbsenceFee(const FieldValues& item) { return KindIn(item, {2, 10}); }
+
+bool PricedByDays(const FieldValues& item) { return KindIn(item, {1, 2, 3, 10}); }
+
+namespace {
+
+// The hours of a part's days: each at its version's daily hours.
+Money HoursOf(const PricedDays& p) { return Money(p.days) * Money(p.version->Num("DG_NAPIKOTORA")); }
+
+}  // namespace
+
+double HoursOfRow(const PayrollRun& run, const SzamfejtRow& row) {
+    const std::vector<PricedDays> parts = DaysByWage(run, row);
+    if (parts.empty())
+        return static_cast<double>(
+            (Money(row.SF_NAP.value_or(0)) * Money(EmployeeForRow(run.Context(), row).Num("DG_NAPIKOTORA")))
+                .Value());
+    Money hours;
+    for (const PricedDays& p : parts) hours += HoursOf(p);
+    return static_cast<double>(hours.Value());
+}
+
+namespace {
+
+// The formula's amount in whole forints; a typed one (kind 0) keeps its
+// fractions.
+double Rounded(const FieldValues& item, const SzamfejtRow& row, const Money& exact) {
+    return FormulaKind(item) == 0 ? row.Osszeg() : static_cast<double>(exact.Round());
+}
+
+}  // namespace
+
 double ItemAmountByFormula(const PayrollRun& run, const SzamfejtRow& row, const FieldValues& item,
+                           const ItemBases& bases) {
+    return Rounded(item, row, ExactAmountByFormula(run, row, item, bases));
+}
+
+Money ExactAmountByFormula(const PayrollRun& run, const SzamfejtRow& row, const FieldValues& item,
                            const ItemBases& bases) {
     const RunContext& ctx = run.Context();
     // In a month whose wage changes, the wage of the row's own days.
@@ -306,18 +349,22 @@ double ItemAmountByFormula(const PayrollRun& run, const SzamfejtRow& row, const 
         case 3:
         case 10: {
             // An absence over months or a change of wage: each part's days at
-            // the wage valid on them over their own month's days, its hours in
-            // proportion; the percentage once, on the sum.
+            // the wage valid on them over their own month's days, the row's
+            // hours shared by the hours of each part's days; the percentage
+            // once, on the sum.
             const std::vector<PricedDays> parts =
                 nap.IsZero() ? std::vector<PricedDays>() : DaysByWage(run, row);
-            if (parts.empty()) return static_cast<double>(Percent(szaz, daysAtWage(e, nap, ora)).Round());
+            if (parts.empty()) return Percent(szaz, daysAtWage(e, nap, ora));
+            Money hours;
+            for (const PricedDays& p : parts) hours += HoursOf(p);
             Money s;
             for (const PricedDays& p : parts) {
                 partYear = p.year;
                 partMonth = p.month;
-                s += daysAtWage(*p.version, Money(p.days), ora * Money(p.days) / nap);
+                const Money partHours = hours.IsZero() ? ora * Money(p.days) / nap : ora * HoursOf(p) / hours;
+                s += daysAtWage(*p.version, Money(p.days), partHours);
             }
-            return static_cast<double>(Percent(szaz, s).Round());
+            return Percent(szaz, s);
         }
         case 4: {
             const std::string berform = e.Text("DG_BERFORM");
@@ -325,26 +372,25 @@ double ItemAmountByFormula(const PayrollRun& run, const SzamfejtRow& row, const 
             Money s;
             if (berform == "1") s = alapber;
             if (berform == "2") s = alapber * ora;
-            return static_cast<double>(Percent(szazalek, s).Round());
+            return Percent(szazalek, s);
         }
         case 5:
-            return static_cast<double>(Percent(szazalek, bases.baseWage).Round());
+            return Percent(szazalek, bases.baseWage);
         case 6:
-            if (!szazalek.IsZero()) return static_cast<double>(Percent(szazalek, bases.garnishment).Round());
-            return static_cast<double>(Money(row.Osszeg()).Round());
+            if (!szazalek.IsZero()) return Percent(szazalek, bases.garnishment);
+            return row.Osszeg();
         case 7:
             if (!row.SF_RJSORSZAM) return 0;
-            if (!szazalek.IsZero()) return static_cast<double>(Percent(szazalek, bases.netPayable).Round());
-            return static_cast<double>(Money(row.Osszeg()).Round());
+            if (!szazalek.IsZero()) return Percent(szazalek, bases.netPayable);
+            return row.Osszeg();
         case 8:
-            return static_cast<double>(Money(row.Osszeg()).Round());
+            return row.Osszeg();
         case 9:
-            return static_cast<double>(
-                Percent(ErtekkeszletSzam(ctx, param::kFormula9Rate), bases.taxable).Round());
+            return Percent(ErtekkeszletSzam(ctx, param::kFormula9Rate), bases.taxable);
         case 11:
-            return static_cast<double>(Percent(szazalek, bases.base1).Round());
+            return Percent(szazalek, bases.base1);
         case 12:
-            return static_cast<double>(Percent(szazalek, bases.base2).Round());
+            return Percent(szazalek, bases.base2);
         default:
             return 0;  // above 12 or negative
     }
@@ -391,26 +437,31 @@ Money ShareOfVersions(const PayrollRun& run, const SzamfejtRow& row, const Field
         return first ? value : Money();
     // Each part by what its days are worth; by their number when any part's
     // wage gives no price, so that the weights stay of one kind.
-    Money all, liableWorth;
+    std::vector<Money> worth;
     bool priced = true;
     try {
         for (const PricedDays& p : parts) {
-            const Money w = WorthAtWage(run, p);
-            priced = priced && w > Money();
-            all += w;
-            if (liableOf(p)) liableWorth += w;
+            worth.push_back(WorthAtWage(run, p));
+            priced = priced && worth.back() > Money();
         }
     } catch (const CalculationError&) {
         priced = false;
     }
     if (!priced) {
-        all = liableWorth = Money();
-        for (const PricedDays& p : parts) {
-            all += p.days;
-            if (liableOf(p)) liableWorth += p.days;
-        }
+        worth.clear();
+        for (const PricedDays& p : parts) worth.push_back(p.days);
     }
-    return value * liableWorth / all;
+    Money all;
+    for (const Money& w : worth) all += w;
+    // Each part's share in whole forints, the last the rest: the parts sum
+    // to the value, whichever of them a base takes.
+    Money shared, liableShare;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const Money share = i + 1 == parts.size() ? value - shared : Money((value * worth[i] / all).Round());
+        shared += share;
+        if (liableOf(parts[i])) liableShare += share;
+    }
+    return liableShare;
 }
 
 Money ShareOfVersions(const PayrollRun& run, const SzamfejtRow& row, const MonthVersions& mv,
@@ -419,8 +470,8 @@ Money ShareOfVersions(const PayrollRun& run, const SzamfejtRow& row, const Month
     return ShareOfVersions(run, row, EmployeeForRow(ctx, row, mv), ctx.year, ctx.month, value, liable);
 }
 
-void FillWageRow(const PayrollRun& run, SzamfejtRow& row, const std::string& code, int days, double from,
-                 double to) {
+Money FillWageRow(const PayrollRun& run, SzamfejtRow& row, const std::string& code, int days, double from,
+                  double to) {
     const RunContext& ctx = run.Context();
     SetResultRowHeader(run, row);
     row.SF_MHKOD = ctx.employee.Text("DG_MHKOD");
@@ -429,13 +480,14 @@ void FillWageRow(const PayrollRun& run, SzamfejtRow& row, const std::string& cod
     row.SF_TOL = from;
     row.SF_IG = to;
     row.SF_NAP = days;
-    const double dailyHours = EmployeeForRow(ctx, row).Num("DG_NAPIKOTORA");
-    row.SF_ORA = static_cast<double>((Money(days) * Money(dailyHours)).Value());
     row.SF_JCKOD = code;
+    row.SF_ORA = HoursOfRow(run, row);
     const FieldValues* item = ctx.PayItem(code);
+    Money exact;
     double amount = 0;
     if (item) {
-        amount = ItemAmountByFormula(run, row, *item, SumItemsAndBases(run, *item, code, row.SF_RJSORSZAM));
+        exact = ExactAmountByFormula(run, row, *item, SumItemsAndBases(run, *item, code, row.SF_RJSORSZAM));
+        amount = Rounded(*item, row, exact);
     } else {
         ctx.Message(MessageKind::Info, "Nem létezik a jogcím!");
     }
@@ -445,6 +497,7 @@ void FillWageRow(const PayrollRun& run, SzamfejtRow& row, const std::string& cod
     row.SF_JARALAP = amount;
     row.SF_JCTIPUS = item ? item->Text("JC_TIPUS") : std::string();
     row.SF_JCNEV = item ? item->Text("JC_NEV") : std::string();
+    return exact;
 }
 
 void AddWorkingDaysWageRow(const PayrollRun& run, SzamfejtRow& row, const std::string& code) {

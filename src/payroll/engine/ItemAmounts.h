@@ -57,19 +57,39 @@ ItemBases SumItemsAndBases(const PayrollRun& run, const FieldValues& item, const
 // kind is no number is not.
 bool PricedAtAbsenceFee(const FieldValues& item);
 
+// Whether the item's formula kind prices days or hours at the employee's
+// wage (kinds 1, 2, 3 and 10); an item whose kind is no number does not.
+bool PricedByDays(const FieldValues& item);
+
 // The amount of the row by the item's formula kind, whole forints (kind 0
 // keeps the typed fractions). Raises CalculationError when the month has no
 // paid day, a division needs daily hours of 0, or the kind is no number.
+// A row priced by days shares its hours ("Óra") among its parts
+// (DaysByWage) as HoursOfRow counts them, so each part is priced on its own
+// days' hours.
 double ItemAmountByFormula(const PayrollRun& run, const SzamfejtRow& row, const FieldValues& item,
                            const ItemBases& bases);
+// The same before its rounding to whole forints: the rows that share one
+// monthly wage settle their rounding by it.
+Money ExactAmountByFormula(const PayrollRun& run, const SzamfejtRow& row, const FieldValues& item,
+                           const ItemBases& bases);
+
+// The hours of a row's days ("Óra" as the row dialog fills it): each day's
+// hours under the version valid on it, the days of each part of DaysByWage
+// at its version's daily hours; a row without such parts (no dates, or not
+// an absence) its days at the daily hours of its own version
+// (EmployeeForRow).
+double HoursOfRow(const PayrollRun& run, const SzamfejtRow& row);
 
 // The part of `value` (a row's base or amount) that falls on days whose
 // version meets `liable`. A dated absence whose days (DaysByWage) lie under
-// versions that differ in it shares the value among them as each one's days
-// are worth at its wage (by their number where a wage gives no price); any
-// other row is wholly its version's: `own`, the version the row was charged
-// with in `month` of `year`, the month it was typed in, which its days of
-// other months go by too.
+// versions that differ in it shares the value among its parts as each one's
+// days are worth at its wage (by their number where a wage gives no price),
+// each part's share in whole forints and the last part the rest, so the
+// shares any two bases take of the row sum to it; any other row is wholly
+// its version's: `own`, the version the row was charged with in `month` of
+// `year`, the month it was typed in, which its days of other months go by
+// too.
 Money ShareOfVersions(const PayrollRun& run, const SzamfejtRow& row, const FieldValues& own, int year,
                       int month, const Money& value, const std::function<bool(const FieldValues&)>& liable);
 // The same of a row of the run's month, `mv` being its VersionsOfMonth.
@@ -83,7 +103,8 @@ void AddWorkingDaysWageRow(const PayrollRun& run, SzamfejtRow& row, const std::s
 void AddPaidHolidayWageRow(const PayrollRun& run, SzamfejtRow& row, const std::string& code);
 // The same for `days` days; in a month whose wage changes `from` and `to`
 // (its "Tól" and "Ig") say which days the row pays, and so at which wage.
-void FillWageRow(const PayrollRun& run, SzamfejtRow& row, const std::string& code, int days, double from = 0,
-                 double to = 0);
+// Returns the amount before its rounding.
+Money FillWageRow(const PayrollRun& run, SzamfejtRow& row, const std::string& code, int days, double from = 0,
+                  double to = 0);
 
 }  // namespace payroll

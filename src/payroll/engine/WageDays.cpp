@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <set>
 #include <tuple>
 
 #include "core/helpers/SegedUnit.h"
@@ -264,32 +266,129 @@ bool CodeAndPeriodLess(const SzamfejtRow& a, const SzamfejtRow& b) {
     return std::tie(a.SF_JCKOD, a.SF_TOL) < std::tie(b.SF_JCKOD, b.SF_TOL);
 }
 
+// The monthly wage a version pays; none for any other wage form.
+std::optional<double> MonthlyWage(const FieldValues& v) {
+    if (v.Text("DG_BERFORM") != "1") return std::nullopt;
+    return v.Num("DG_ALAPBER");
+}
+
+// A row of the run's month priced from one monthly wage, and what it is
+// worth before its rounding.
+struct PricedFromWage {
+    size_t index = 0;  // in the rows it was found among
+    double wage = 0;
+    Money exact;
+};
+
+// The absences of `rows` priced wholly from one monthly wage: dated, priced
+// by their days, each day in the run's month under a version paid that
+// wage by the month, and holding the figure the formula gives (or one a
+// forint off it, which settled the rounding); an amount typed by hand is no
+// share of the wage.
+std::vector<PricedFromWage> AbsencesPricedFromWage(const PayrollRun& run,
+                                                   const std::vector<SzamfejtRow>& rows) {
+    const RunContext& ctx = run.Context();
+    std::vector<PricedFromWage> found;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const SzamfejtRow& r = rows[i];
+        const FieldValues* item = ctx.PayItem(r.SF_JCKOD);
+        if (!item || !Dated(r) || !PricedByDays(*item)) continue;
+        try {
+            // None for a row that is no absence.
+            const std::vector<PricedDays> parts = DaysByWage(run, r);
+            if (parts.empty()) continue;
+            const std::optional<double> wage = MonthlyWage(*parts.front().version);
+            if (!wage || std::any_of(parts.begin(), parts.end(), [&](const PricedDays& p) {
+                    return p.year != ctx.year || p.month != ctx.month || MonthlyWage(*p.version) != wage;
+                }))
+                continue;
+            const Money exact = ExactAmountByFormula(run, r, *item, ItemBases{});
+            if (std::fabs(r.Osszeg() - static_cast<double>(exact.Round())) > 1) continue;
+            found.push_back({i, *wage, exact});
+        } catch (const CalculationError&) {
+        }
+    }
+    return found;
+}
+
+// What the rounding of the rows of one wage left: what the wage pays for
+// all their days rounded once, less the rows' own amounts.
+Money RoundingLeft(const Money& exact, const Money& amounts) { return Money(exact.Round()) - amounts; }
+
+// A base-wage row planned, what it is worth before its rounding, and the
+// period and kind of day it pays.
+struct PlannedRow {
+    SzamfejtRow row;
+    Money exact;
+    size_t period = 0;
+    Day day = Day::Working;
+};
+
+// In a month split by versions, the rows one monthly wage prices (its
+// base-wage rows and the absences of `rows` priced from it) sum to what the
+// wage pays for all their days, rounded once: the rounding each row made on
+// its own goes to the last base-wage row with days, of the latest period
+// (working days before paid holidays). A month whose absences take every
+// day of the wage leaves it to them (SettleAbsenceRounding).
+void SettleBaseWageRounding(const PayrollRun& run, const std::vector<SzamfejtRow>& rows,
+                            const MonthVersions& mv, std::vector<PlannedRow>& planned) {
+    const std::vector<PricedFromWage> absences = AbsencesPricedFromWage(run, rows);
+    const auto wageOf = [&mv](const PlannedRow& p) { return MonthlyWage(*mv.periods[p.period].version); };
+    const auto order = [](const PlannedRow& p) { return std::pair(p.period, p.day == Day::Working); };
+    std::set<double> wages;
+    for (const PlannedRow& p : planned)
+        if (const std::optional<double> wage = wageOf(p)) wages.insert(*wage);
+    for (double wage : wages) {
+        PlannedRow* receiver = nullptr;
+        Money exact, amounts;
+        for (PlannedRow& p : planned) {
+            if (wageOf(p) != wage) continue;
+            exact += p.exact;
+            amounts += p.row.Osszeg();
+            if (p.row.SF_NAP.value_or(0) > 0 && (!receiver || order(p) > order(*receiver))) receiver = &p;
+        }
+        if (!receiver) continue;
+        for (const PricedFromWage& a : absences)
+            if (a.wage == wage) {
+                exact += a.exact;
+                amounts += rows[a.index].Osszeg();
+            }
+        const double amount =
+            static_cast<double>((Money(receiver->row.Osszeg()) + RoundingLeft(exact, amounts)).Value());
+        receiver->row.SF_OSSZEG = receiver->row.SF_ADOALAP = receiver->row.SF_JARALAP = amount;
+    }
+}
+
 // The base-wage rows the run computes for `rows`: for each period of the
 // month's wage a working-days row, and a paid-holiday row where the period
-// has paid holidays, their days those the absences leave; in the order of
+// has paid holidays, their days those the absences leave, the rounding of
+// one wage settled (SettleBaseWageRounding); in the order of
 // CodeAndPeriodLess.
 std::vector<SzamfejtRow> PlannedRows(const PayrollRun& run, const std::vector<SzamfejtRow>& rows,
                                      const MonthVersions& mv) {
     const RunContext& ctx = run.Context();
-    std::vector<SzamfejtRow> planned;
+    std::vector<PlannedRow> planned;
     for (Day day : kDays) {
         const MonthDays md = CountDays(run, rows, mv, day, true);
         for (size_t p = 0; p < mv.periods.size(); ++p) {
             const WagePeriod& period = mv.periods[p];
             const WageRows* codes = WageRowsOf(*period.version);
             if (!codes || (day == Day::Holiday && md.available[p] == 0)) continue;
-            SzamfejtRow row;
+            PlannedRow r{SzamfejtRow(), Money(), p, day};
             const int days = std::max(0, md.available[p] - Total(md.paid[p]));
             if (mv.Split())
-                FillWageRow(run, row, CodeOf(*codes, day), days, DateOfDay(ctx, period.firstDay),
-                            DateOfDay(ctx, period.lastDay));
+                r.exact = FillWageRow(run, r.row, CodeOf(*codes, day), days, DateOfDay(ctx, period.firstDay),
+                                      DateOfDay(ctx, period.lastDay));
             else
-                FillWageRow(run, row, CodeOf(*codes, day), days);
-            planned.push_back(std::move(row));
+                r.exact = FillWageRow(run, r.row, CodeOf(*codes, day), days);
+            planned.push_back(std::move(r));
         }
     }
-    std::stable_sort(planned.begin(), planned.end(), CodeAndPeriodLess);
-    return planned;
+    if (mv.Split()) SettleBaseWageRounding(run, rows, mv, planned);
+    std::vector<SzamfejtRow> out;
+    for (PlannedRow& p : planned) out.push_back(std::move(p.row));
+    std::stable_sort(out.begin(), out.end(), CodeAndPeriodLess);
+    return out;
 }
 
 // The rows of the codes in `like`, in the order of CodeAndPeriodLess.
@@ -559,8 +658,12 @@ void AddBaseWageRows(PayrollRun& run) {
         if (!said.empty()) ctx.Message(MessageKind::Info, said);
 }
 
-std::string FollowAbsences(PayrollRun& run, const std::vector<SzamfejtRow>& before) {
-    const MonthVersions mv = VersionsOfMonth(run.Context());
+namespace {
+
+// The working days rows follow the absences (FollowAbsences); their code
+// when they changed.
+std::string BaseWageRowsFollow(PayrollRun& run, const std::vector<SzamfejtRow>& before,
+                               const MonthVersions& mv) {
     const std::vector<SzamfejtRow> plannedBefore = PlannedRows(run, before, mv);
     if (plannedBefore.empty()) return "";
     const std::vector<size_t> atBefore = RowsLike(before, plannedBefore);
@@ -583,6 +686,62 @@ std::string FollowAbsences(PayrollRun& run, const std::vector<SzamfejtRow>& befo
     }
     run.rows.Assign(std::move(rows));
     return planned.front().SF_JCKOD;
+}
+
+// Whether absence `a` ends after `b` (or with it, starting later or as
+// late): the last of a wage's absences settles its rounding.
+bool EndsLater(const SzamfejtRow& a, const SzamfejtRow& b) {
+    return std::pair(std::floor(a.SF_IG), std::floor(a.SF_TOL)) >=
+           std::pair(std::floor(b.SF_IG), std::floor(b.SF_TOL));
+}
+
+// In a month split by versions whose base-wage rows of a monthly wage pay no
+// day (the absences take them all, or the rows are gone), the absences
+// priced from the wage sum to what it pays for all their days, rounded
+// once: the rounding goes to the last of them, whose bases follow its amount
+// where they held it. Their code when one changed.
+std::string SettleAbsenceRounding(PayrollRun& run, const MonthVersions& mv) {
+    if (!mv.Split()) return "";
+    const RunContext& ctx = run.Context();
+    std::vector<SzamfejtRow> rows = run.rows.Rows();
+    const std::vector<PricedFromWage> absences = AbsencesPricedFromWage(run, rows);
+    std::set<double> wages;
+    for (const PricedFromWage& a : absences) wages.insert(a.wage);
+    std::string changed;
+    for (double wage : wages) {
+        const bool baseWagePays = std::any_of(rows.begin(), rows.end(), [&](const SzamfejtRow& r) {
+            return (BaseWageCode(r.SF_JCKOD, Day::Working) || BaseWageCode(r.SF_JCKOD, Day::Holiday)) &&
+                   r.SF_NAP.value_or(0) > 0 && MonthlyWage(EmployeeForRow(ctx, r, mv)) == wage;
+        });
+        if (baseWagePays) continue;
+        Money exact, amounts;
+        size_t last = rows.size();
+        for (const PricedFromWage& a : absences) {
+            if (a.wage != wage) continue;
+            exact += a.exact;
+            amounts += rows[a.index].Osszeg();
+            if (last == rows.size() || EndsLater(rows[a.index], rows[last])) last = a.index;
+        }
+        const Money left = RoundingLeft(exact, amounts);
+        if (left.IsZero()) continue;
+        SzamfejtRow& r = rows[last];
+        const double was = r.Osszeg(), now = static_cast<double>((Money(was) + left).Value());
+        r.SF_OSSZEG = now;
+        for (std::optional<double>* base : {&r.SF_ADOALAP, &r.SF_JARALAP})
+            if (*base == was) *base = now;
+        changed = changed.empty() ? r.SF_JCKOD : std::min(changed, r.SF_JCKOD);
+    }
+    if (!changed.empty()) run.rows.Assign(std::move(rows));
+    return changed;
+}
+
+}  // namespace
+
+std::string FollowAbsences(PayrollRun& run, const std::vector<SzamfejtRow>& before) {
+    const MonthVersions mv = VersionsOfMonth(run.Context());
+    const std::string wage = BaseWageRowsFollow(run, before, mv);
+    const std::string absence = SettleAbsenceRounding(run, mv);
+    return wage.empty() || absence.empty() ? wage + absence : std::min(wage, absence);
 }
 
 std::string AbsenceNote(const PayrollRun& run, const std::vector<SzamfejtRow>& before,

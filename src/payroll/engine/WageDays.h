@@ -78,16 +78,21 @@ std::vector<PricedDays> DaysByWage(const PayrollRun& run, const SzamfejtRow& row
 
 // The base-wage rows of a new month by the employment kind and wage form:
 // the working days and the paid holidays employed, for each stretch of days
-// one wage pays (dated by "Tól" and "Ig" when there are several); the working
-// days of absences already in the working set are left off. A month whose
-// wage changes is said.
+// one wage pays (dated by "Tól" and "Ig" when there are several, the rounding
+// of one monthly wage settled as FollowAbsences says); the working days of
+// absences already in the working set are left off. A month whose wage
+// changes is said.
 void AddBaseWageRows(PayrollRun& run);
 
 // After a hand change of the rows `before` into run.rows: when the working
 // days rows were those the run computes and the change left them alone, they
 // follow the absences again (days, hours, amount and bases by their formula).
-// Returns their code when they changed (the recalculation starts from it),
-// else "". Rows set by hand stay as they are.
+// In a month split by versions the rows one monthly wage prices (its
+// base-wage rows and the absences priced from it) sum to what it pays for
+// all their days, rounded once: the last base-wage row with days takes the
+// rounding, or, when none has days, the last of those absences. Returns the
+// lowest code changed (the recalculation starts from it), else "". Rows set
+// by hand stay as they are.
 std::string FollowAbsences(PayrollRun& run, const std::vector<SzamfejtRow>& before);
 
 // What the row dialog says of changing the rows `before` into `after`: how the

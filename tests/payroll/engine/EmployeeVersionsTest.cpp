@@ -75,6 +75,27 @@ protected:
         return *run;
     }
 
+    // A dated absence typed into the run as the row dialog fills it (its
+    // hours each day's, its amount the formula's, 10 000 where that is
+    // typed, its bases the amount) and the run computed again; its amount.
+    double Absence(const std::string& code, int days, double from, double to) {
+        SzamfejtRow row = NewResultRow(*run);
+        const FieldValues* item = ctx.PayItem(code);
+        row.SF_JCKOD = code;
+        row.SF_JCTIPUS = item->Text("JC_TIPUS");
+        row.SF_NAP = days;
+        row.SF_TOL = from;
+        row.SF_IG = to;
+        row.SF_ORA = HoursOfRow(*run, row);
+        row.SF_OSSZEG = 10000;
+        row.SF_OSSZEG =
+            ItemAmountByFormula(*run, row, *item, SumItemsAndBases(*run, *item, code, std::nullopt));
+        row.SF_ADOALAP = row.SF_JARALAP = row.SF_OSSZEG;
+        ctx.ModositottKod = code;
+        UjraSzamol(*run, [&row](WorkingSet& ws) { ws.Post(-1, row); });
+        return row.Osszeg();
+    }
+
     std::vector<std::string> WageRows() const { return BaseWageRowsText(*run); }
     double Amount(const std::string& code) const {
         const int at = run->rows.FindFirst(code);
@@ -207,29 +228,13 @@ TEST_F(EmployeeVersionsTest, AnOpenLoaderReadsARaiseFiledMeanwhile) {
 TEST_F(EmployeeVersionsTest, AnAbsenceInARaiseMonthLeavesTheDaysOfItsOwnWage) {
     Employee({"1", "300000", "8", "2019.06.17", ""}, {{"1", "250000", "8", "", "2019.06.16"}});
     Run(6);
-    const auto absence = [this](const std::string& code, int days, double from, double to) {
-        SzamfejtRow row = NewResultRow(*run);
-        const FieldValues* item = ctx.PayItem(code);
-        row.SF_JCKOD = code;
-        row.SF_JCTIPUS = item->Text("JC_TIPUS");
-        row.SF_NAP = days;
-        row.SF_ORA = days * 8.0;
-        row.SF_TOL = from;
-        row.SF_IG = to;
-        row.SF_OSSZEG = 10000;
-        row.SF_OSSZEG =
-            ItemAmountByFormula(*run, row, *item, SumItemsAndBases(*run, *item, code, std::nullopt));
-        ctx.ModositottKod = code;
-        UjraSzamol(*run, [&row](WorkingSet& ws) { ws.Post(-1, row); });
-        return row.Osszeg();
-    };
     // The leave at the new wage's daily rate: 2 × 300 000 / 19.
-    EXPECT_EQ(absence("109", 2, os::EncodeDate(2019, 6, 18), os::EncodeDate(2019, 6, 19)), 31579);
+    EXPECT_EQ(Absence("109", 2, os::EncodeDate(2019, 6, 18), os::EncodeDate(2019, 6, 19)), 31579);
     EXPECT_EQ(WageRows(), (std::vector<std::string>{"100 9 72 118421 2019.06.01-2019.06.16",
                                                     "100 8 64 126316 2019.06.17-2019.06.30"}));
     ctx.ModositottKod = "109";
     UjraSzamol(*run, [](WorkingSet& ws) { ws.Delete(ws.FindFirst("109")); });
-    absence("200", 6, os::EncodeDate(2019, 6, 13), os::EncodeDate(2019, 6, 18));
+    Absence("200", 6, os::EncodeDate(2019, 6, 13), os::EncodeDate(2019, 6, 18));
     EXPECT_EQ(WageRows(), (std::vector<std::string>{"100 7 56 92105 2019.06.01-2019.06.16",
                                                     "100 8 64 126316 2019.06.17-2019.06.30"}));
     EXPECT_TRUE(DaysToConfirm(*run).empty());
@@ -362,6 +367,43 @@ TEST_F(InsuredByTheDayTest, TheRetireesMonthIsChargedOnItsInsuredDaysAlone) {
     for (const char* code : {"700A", "300", "706A", "707A", "304", "330", "351"})
         EXPECT_EQ(Amount(code), -1) << code;
     EXPECT_TRUE(said.empty());
+}
+
+// T's July with every working day away, the sick leave of 1-12 July (10
+// days at 70 %, 91 304.35) typed after the leave of 15-31 July (13 days,
+// 169 565.22), the wage the same on both sides of the retirement: no
+// base-wage row pays a day, and the leave, the last of them, takes the
+// forint of rounding: 91 304 + 169 566 = 260 870, what the wage pays for
+// their days rounded once. The leave's bases follow; its shares among the
+// versions are whole forints that sum to it: 13 044 for its 15 July, before
+// the retirement, 156 522 after. The sick leave deleted, the base-wage row
+// of the first half pays its 10 days again and takes the forint back: the
+// month is the wage.
+TEST_F(InsuredByTheDayTest, AbsencesOfOneWageSumToItAndTheirSharesToTheRow) {
+    Employee({{false, "", "2019.07.15"}, {true, "2019.07.16", ""}});
+    Run(7);
+    EXPECT_EQ(Absence("109", 13, os::EncodeDate(2019, 7, 15), os::EncodeDate(2019, 7, 31)), 169565);
+    EXPECT_EQ(Absence("103", 10, os::EncodeDate(2019, 7, 1), os::EncodeDate(2019, 7, 12)), 91304);
+    EXPECT_EQ(WageRows(), (std::vector<std::string>{"100 0 0 0 2019.07.01-2019.07.15",
+                                                    "100 0 0 0 2019.07.16-2019.07.31"}));
+    const SzamfejtRow leave = run->rows[size_t(run->rows.FindFirst("109"))];
+    EXPECT_EQ(leave.Osszeg(), 169566);
+    EXPECT_EQ(leave.SF_JARALAP, 169566);
+    const MonthVersions mv = VersionsOfMonth(ctx);
+    const auto share = [&](bool insured) {
+        return static_cast<double>(
+            ShareOfVersions(*run, leave, mv, leave.Osszeg(), [insured](const FieldValues& v) {
+                return (v.Text("DG_NYUGJAR") == "I") == insured;
+            }).Value());
+    };
+    EXPECT_EQ(share(true), 13044);
+    EXPECT_EQ(share(false), 156522);
+
+    ctx.ModositottKod = "103";
+    UjraSzamol(*run, [](WorkingSet& ws) { ws.Delete(ws.FindFirst("103")); });
+    EXPECT_EQ(WageRows(), (std::vector<std::string>{"100 10 80 130434 2019.07.01-2019.07.15",
+                                                    "100 0 0 0 2019.07.16-2019.07.31"}));
+    EXPECT_EQ(Amount("109"), 169566);
 }
 
 // Out of insurance from 16 September and back from 16 October, each month

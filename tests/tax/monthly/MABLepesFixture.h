@@ -112,9 +112,10 @@ protected:
             row.SF_JCKOD = t.code;
             row.SF_JCTIPUS = item->Text("JC_TIPUS");
             row.SF_NAP = t.days;
-            row.SF_ORA = t.days * 8;
             row.SF_TOL = t.from;
             row.SF_IG = t.to;
+            // "Óra" as the row dialog fills it.
+            row.SF_ORA = payroll::HoursOfRow(run, row);
             row.SF_OSSZEG = t.amount != 0 ? t.amount
                                           : payroll::ItemAmountByFormula(
                                                 run, row, *item,

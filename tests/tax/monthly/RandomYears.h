@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "core/StartValues.h"
@@ -22,9 +24,14 @@ public:
         t.DatabaseName = AktualisAlias;
         t.TableName = "Naptar";
         t.Open();
-        for (; !t.Eof(); t.Next())
-            working_[t.FieldByName("NT_DATUM").AsDateTime()] = t.FieldByName("NT_ERTEK1").AsString() == "1";
+        for (; !t.Eof(); t.Next()) {
+            const std::string value = t.FieldByName("NT_ERTEK1").AsString();
+            working_[t.FieldByName("NT_DATUM").AsDateTime()] = value == "1";
+            if (value == "2") holidays_.insert(t.FieldByName("NT_DATUM").AsDateTime());
+        }
     }
+    // A paid holiday of the calendar's year.
+    bool Holiday(double d) const { return holidays_.count(d) > 0; }
     bool Working(double d) const {
         const auto it = working_.find(d);
         if (it != working_.end()) return it->second;
@@ -47,6 +54,7 @@ public:
 
 private:
     std::map<double, bool> working_;
+    std::set<double> holidays_;
 };
 
 // A handful of seeds by default; TAVRINA_YEAR_SEEDS=<n> runs n of them.

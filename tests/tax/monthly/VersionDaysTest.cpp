@@ -10,7 +10,12 @@
 // commission contract of 120 000 ("Alk. min." 9, code 41), is insured from
 // 2019.08.10. P, a part-timer (Alk. min. 2, 4 hours, 100 000), is taken on
 // full time (Alk. min. 1, 8 hours, 200 000) from 2019.10.15. S (300 000 a
-// month) retires on 2019.03.15, her sick leave typed over 11-20 March.
+// month) retires on 2019.03.15, her sick leave typed over 11-20 March. O, a
+// part-timer paid 1 500 an hour for 4 hours a day, is taken on full time (8
+// hours) from 2019.11.18, her leave typed over 11-22 November. R (300 000 a
+// month, 8 hours) goes part time (4 hours, 150 000) from 2019.11.22, his
+// leave typed over the same days. T (300 000 a month) retires on the 20
+// August holiday, her leave typed over 16-23 August.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +24,7 @@
 #include <vector>
 
 #include "core/SzamfejtettHonapok.h"
+#include "platform/db/Query.h"
 #include "platform/os/DayNumber.h"
 #include "tax/monthly/MABLepesFixture.h"
 
@@ -31,6 +37,9 @@ const char* const kG = "00000000001";
 const char* const kK = "00000000002";
 const char* const kP = "00000000003";
 const char* const kS = "00000000004";
+const char* const kO = "00000000005";
+const char* const kR = "00000000006";
+const char* const kT = "00000000007";
 
 double D(int month, int day) { return os::EncodeDate(2019, month, day); }
 
@@ -48,6 +57,14 @@ struct Story {
 // Built when first asked for: the day numbers are not known before the
 // program starts.
 const std::vector<Story>& Stories() {
+    // 300 000 a month for 8 hours a day, and a retirement as the employee
+    // form files it.
+    static const Fields fullTime = {{"DG_ALKMIN", "1"},     {"DG_BERFORM", "1"},   {"DG_ALAPBER", 300000},
+                                    {"DG_NAPIKOTORA", 8},   {"DG_HETIKOTORA", 40}, {"DG_ALKMINADATSZ", "20"},
+                                    {"DG_NYUGALKMIN2", V()}};
+    static const Fields retires = {{"DG_NYUGDIJAS", "I"},    {"DG_NYUGALKMIN2", "7"},  {"DG_NYUGJAR", "N"},
+                                   {"DG_EGBIZJARTERM", "N"}, {"DG_EGBIZJARPENZ", "N"}, {"DG_MPJDOLG", "N"},
+                                   {"DG_SZHA", "N"}};
     static const std::vector<Story> stories = {
         {kG,
          9,
@@ -89,24 +106,25 @@ const std::vector<Story>& Stories() {
          D(10, 15),
          {{"DG_ALKMIN", "1"}, {"DG_ALAPBER", 200000}, {"DG_NAPIKOTORA", 8}, {"DG_HETIKOTORA", 40}},
          {}},
-        {kS,
-         3,
-         {{"DG_ALKMIN", "1"},
-          {"DG_BERFORM", "1"},
-          {"DG_ALAPBER", 300000},
-          {"DG_NAPIKOTORA", 8},
-          {"DG_HETIKOTORA", 40},
-          {"DG_ALKMINADATSZ", "20"},
-          {"DG_NYUGALKMIN2", V()}},
-         D(3, 15),
-         {{"DG_NYUGDIJAS", "I"},
-          {"DG_NYUGALKMIN2", "7"},
-          {"DG_NYUGJAR", "N"},
-          {"DG_EGBIZJARTERM", "N"},
-          {"DG_EGBIZJARPENZ", "N"},
-          {"DG_MPJDOLG", "N"},
-          {"DG_SZHA", "N"}},
-         {{"103", 0, 7, D(3, 11), D(3, 20)}}},
+        {kS, 3, fullTime, D(3, 15), retires, {{"103", 0, 7, D(3, 11), D(3, 20)}}},
+        {kO,
+         11,
+         {{"DG_ALKMIN", "2"},
+          {"DG_BERFORM", "2"},
+          {"DG_ALAPBER", 1500},
+          {"DG_NAPIKOTORA", 4},
+          {"DG_HETIKOTORA", 20},
+          {"DG_ALKMINADATSZ", "20"}},
+         D(11, 18),
+         {{"DG_ALKMIN", "1"}, {"DG_NAPIKOTORA", 8}, {"DG_HETIKOTORA", 40}},
+         {{"109", 0, 10, D(11, 11), D(11, 22)}}},
+        {kR,
+         11,
+         fullTime,
+         D(11, 22),
+         {{"DG_ALKMIN", "2"}, {"DG_ALAPBER", 150000}, {"DG_NAPIKOTORA", 4}, {"DG_HETIKOTORA", 20}},
+         {{"109", 0, 10, D(11, 11), D(11, 22)}}},
+        {kT, 8, fullTime, D(8, 20), retires, {{"109", 0, 4, D(8, 16), D(8, 23)}}},
     };
     return stories;
 }
@@ -177,16 +195,23 @@ protected:
     }
 
     // What both orders must agree on: the month's saved rows (code, amount,
-    // bases, days, dates) and its 1908M records, and what the run says of
-    // the employee.
+    // bases, days, dates) and the hours of each code, its 1908M records, and
+    // what the run says of the employee.
     struct Result {
         std::vector<std::string> rows, records, named;
+        std::map<std::string, double> hours;
     };
     Result Month(const Story& s) {
         Result r;
         // Without the month, which every line would start with.
         for (const std::string& line : SavedLines(s.id, s.month))
             r.rows.push_back(line.substr(line.find(' ') + 1));
+        db::Query q;
+        q.DatabaseName = AktualisAlias;
+        q.SetSQL("SELECT SF_JCKOD, SF_ORA FROM Szamfejt_001 WHERE SF_DGTORZSSZAM = :t AND SF_HONAP = :h");
+        q.ParamByName("t").SetAsString(s.id);
+        q.ParamByName("h").SetAsInteger(s.month);
+        q.EachRow([&r](const db::Record& row) { r.hours[row[0].ToString()] += row[1].ToDouble(); });
         r.named = Of(RunMonth(s.month), s.id);
         r.records = MABTest::Month(s.id, s.month);
         return r;
@@ -200,6 +225,7 @@ protected:
         Enter(s, true);
         const Result late = Month(s);
         EXPECT_EQ(late.rows, natural.rows);
+        EXPECT_EQ(late.hours, natural.hours);
         EXPECT_EQ(late.records, natural.records);
         EXPECT_EQ(late.named, natural.named);
         return natural;
@@ -354,6 +380,73 @@ TEST_F(VersionDaysTest, ASickLeaveAcrossTheRetirementBearsContributionsForTheDay
     ASSERT_EQ(p09.size(), 1u);
     EXPECT_EQ(Cell(p09[0], "BIZIG"), "2019.03.14");
     for (const char* c : {"S564C", "S568C", "S572C", "S574C"}) EXPECT_EQ(Cell(p09[0], c), "132000") << c;
+}
+
+// O's November (20 working days, the 1st a paid holiday): her leave's 5
+// days at 4 hours and 5 at 8 are 60 hours, 90 000 at 1 500 an hour; the
+// base-wage rows pay 5 days at 4 hours (30 000), the holiday's 4 hours
+// (6 000) and 5 days at 8 hours (60 000). Gross 186 000: tax 15 % 27 900,
+// pension 10 % 18 600, health 4 % 7 440 and 3 % 5 580, labour market 1.5 %
+// 2 790, net 123 690; SZHA 17.5 % 32 550. Both parts bear contributions:
+// one 1908-09 page of 186 000.
+TEST_F(VersionDaysTest, AnHourlyLeaveAcrossAChangeOfTheDailyHoursIsPaidEachDaysHours) {
+    const Result o = EitherOrder(Stories()[4]);
+    EXPECT_EQ(
+        Rows(o, {"101", "102F", "109"}),
+        (std::vector<std::string>{
+            "101 30000 30000 30000 5 2019.11.01 2019.11.17", "101 60000 60000 60000 5 2019.11.18 2019.11.30",
+            "102F 6000 6000 6000 1 2019.11.01 2019.11.17", "109 90000 90000 90000 10 2019.11.11 2019.11.22"}))
+        << testing::PrintToString(o.rows);
+    EXPECT_EQ(o.hours.at("109"), 60);
+    ExpectSaved(kO, 11,
+                {{"270", 186000},
+                 {"320", 27900},
+                 {"300", 18600},
+                 {"306", 7440},
+                 {"307", 5580},
+                 {"304", 2790},
+                 {"748", 123690},
+                 {"330", 32550}});
+    const std::vector<PageCells> p09 = Read("MAB09", kO);
+    ASSERT_EQ(p09.size(), 1u);
+    for (const char* c : {"S564C", "S568C", "S572C", "S574C"}) EXPECT_EQ(Cell(p09[0], c), "186000") << c;
+}
+
+// R's November: his leave's 9 days at 8 hours and 1 at 4 are 76 hours, its
+// amount each day's wage, 9 × 300 000 / 20 + 150 000 / 20 = 142 500, beside
+// 5 days of each wage's base-wage row (75 000 and 37 500).
+TEST_F(VersionDaysTest, AMonthlyLeaveAcrossAChangeOfTheDailyHoursShowsEachDaysHours) {
+    const Result r = EitherOrder(Stories()[5]);
+    EXPECT_EQ(Rows(r, {"100", "109"}),
+              (std::vector<std::string>{"100 75000 75000 75000 5 2019.11.01 2019.11.21",
+                                        "100 37500 37500 37500 5 2019.11.22 2019.11.30",
+                                        "109 142500 142500 142500 10 2019.11.11 2019.11.22"}))
+        << testing::PrintToString(r.rows);
+    EXPECT_EQ(r.hours.at("109"), 76);
+    EXPECT_EQ(r.hours.at("100"), 5 * 8 + 5 * 4);
+}
+
+// T's August (21 working days: the 10th worked, the 19th and 20th not):
+// 12 days before her retirement and 5 after on the base-wage rows, 4 on her
+// leave (the 16th, 21-23), each day 300 000 / 21. Rounded each on its own
+// they would pay 171 429 + 71 429 + 57 143 = 300 001: the last base-wage row
+// takes the forint, and the month pays the wage. The leave's day before the
+// retirement bears contributions, a quarter of it in whole forints: 14 286
+// beside 171 429 on the 1908-09 page, and the pension of 10 % is that
+// base's, 18 572. The month's totals and its tax (15 %, 45 000) are the
+// wage's.
+TEST_F(VersionDaysTest, AMonthlyWageSplitByAVersionAndALeaveSumsToTheWage) {
+    const Result t = EitherOrder(Stories()[6]);
+    EXPECT_EQ(Rows(t, {"100", "109"}),
+              (std::vector<std::string>{"100 171429 171429 171429 12 2019.08.01 2019.08.19",
+                                        "100 71428 71428 71428 5 2019.08.20 2019.08.31",
+                                        "109 57143 57143 57143 4 2019.08.16 2019.08.23"}))
+        << testing::PrintToString(t.rows);
+    ExpectSaved(kT, 8, {{"270", 300000}, {"271", 300000}, {"320", 45000}, {"300", 18572}});
+    const std::vector<PageCells> p09 = Read("MAB09", kT);
+    ASSERT_EQ(p09.size(), 1u);
+    EXPECT_EQ(Cell(p09[0], "BIZIG"), "2019.08.19");
+    for (const char* c : {"S564C", "S568C", "S572C", "S574C"}) EXPECT_EQ(Cell(p09[0], c), "185715") << c;
 }
 
 }  // namespace

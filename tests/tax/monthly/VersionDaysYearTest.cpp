@@ -1,26 +1,34 @@
-// A year of 2019 of one monthly employee built at random from a seed:
-// versions inside months that change her child-care benefit beside work,
-// a contribution box, her retirement, "Alk. min." with the daily and weekly
-// hours, and the wage, and GYED, sick pay and sick leave dated across the
-// changes, each typed in its month. Entered in two orders (each version filed before
-// its month is computed; or every month saved on the January record, the
-// versions filed afterwards and the months named computed anew, in random
-// order), both give the same rows and the same 1908M records. In them each
-// day is paid at its own version's wage, each base-wage row's days are the
-// working days of its version's stretch that no absence takes (a GYED drawn
-// beside work takes none), the parts add up to the month's working days,
-// each contribution base holds the rows of the days liable to it (of sick
-// leave or pay across a change, the share its days liable are worth), and each
-// day's 1908-08 page has that day's version: its weekly hours, whether it is
+// A year of 2019 of one employee, paid by the month or by the hour, built
+// at random from a seed: versions inside months that change her child-care
+// benefit beside work, a contribution box, her retirement, "Alk. min." with
+// the daily and weekly hours, the daily hours alone (an hourly wage with a
+// new rate), and the wage, and GYED, sick pay, sick leave and leave dated
+// across the changes, each typed in its month, its hours as the row dialog
+// fills them. Entered in two orders (each version filed before its month is
+// computed; or every month saved on the January record, the versions filed
+// afterwards and the months named computed anew, in random order), both
+// give the same rows and the same 1908M records. In them each day is paid
+// at its own version's wage and hours, each base-wage row's days are the
+// working days (or paid holidays) of its version's stretch that no absence
+// takes (a GYED drawn beside work takes none), the parts add up to the
+// month's working days, a leave's or sick leave's hours are each of its
+// days' hours, the rows a monthly wage prices in a month split by versions
+// sum to what it pays for all their days rounded once (a full month to the
+// wage), each contribution base holds the rows of the days liable to it (of
+// an absence across a change, the share its days liable are worth, each
+// part's share in whole forints and the last the rest), and each day's
+// 1908-08 page has that day's version: its weekly hours, whether it is
 // insured, and the day among its suspended (526) or beside-work (544) days
 // as that version has it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/SzamfejtettHonapok.h"
@@ -43,6 +51,7 @@ double MonthEnd(int m) { return Date(m, os::DaysInMonth(2019, m)); }
 
 // What a version of the record holds of the fields the year changes.
 struct Terms {
+    bool hourly = false;  // the wage is an hour's
     double wage = 300000;
     std::string alkmin = "1";
     int hours = 8;  // a day; the week's are five times as many
@@ -54,7 +63,8 @@ struct Terms {
     Fields Record() const {
         static const char* const kBoxes[] = {"DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ",
                                              "DG_MPJDOLG"};
-        Fields f = {{"DG_ALAPBER", wage},
+        Fields f = {{"DG_BERFORM", hourly ? "2" : "1"},
+                    {"DG_ALAPBER", wage},
                     {"DG_ALKMIN", alkmin},
                     {"DG_NAPIKOTORA", hours},
                     {"DG_HETIKOTORA", 5 * hours},
@@ -85,14 +95,18 @@ struct Version {
     Terms terms;
 };
 
-class VersionDaysYear : public MABLepesTest, public ::testing::WithParamInterface<unsigned> {
+// A seed, and whether the employee is paid by the hour.
+using Year = std::tuple<unsigned, bool>;
+
+class VersionDaysYear : public MABLepesTest, public ::testing::WithParamInterface<Year> {
 protected:
     void SetUp() override {
         MABLepesTest::SetUp();
         testsupport::AddRows("Cegek", {"CG_KOD", "CG_TAVDIJ"}, {{"001", "I"}});
         testsupport::AddRows("MHely_001", {"MH_KOD", "MH_NEV", "MH_KHKOD"}, {{"000001", "Iroda", "000100"}});
         days = std::make_unique<Days>();
-        std::mt19937 rng(GetParam());
+        hourly = std::get<1>(GetParam());
+        std::mt19937 rng(std::get<0>(GetParam()));
         Make(rng);
     }
 
@@ -101,7 +115,10 @@ protected:
     }
 
     void Make(std::mt19937& rng) {
-        versions.push_back({0, Terms{}});
+        Terms first;
+        first.hourly = hourly;
+        if (hourly) first.wage = 1500;
+        versions.push_back({0, first});
         std::set<double> starts;
         for (int n = Pick(rng, 4, 7); n > 0; --n) starts.insert(Date(2, 1) + Pick(rng, 0, 320));
         for (double from : starts) {
@@ -123,19 +140,23 @@ protected:
                 case 3:
                     t.alkmin = t.alkmin == "1" ? "2" : "1";
                     t.hours = t.alkmin == "1" ? 8 : 4;
-                    t.wage = t.alkmin == "1" ? 300000 : 150000;
+                    if (!hourly) t.wage = t.alkmin == "1" ? 300000 : 150000;
                     break;
                 case 4:
+                    // An hourly wage's new hours come with a new rate.
                     t.hours = t.hours == 8 ? 6 : 8;
+                    if (hourly) t.wage = 10.0 * Pick(rng, 100, 400);
                     break;
                 default:
-                    t.wage = 1000.0 * Pick(rng, 120, 400);
+                    t.wage = hourly ? 10.0 * Pick(rng, 100, 400) : 1000.0 * Pick(rng, 120, 400);
                     break;
             }
             if (!t.SameRow(versions.back().terms)) versions.push_back({from, t});
         }
-        // GYED, sick pay and sick leave across the changes, within their
-        // month; the sick leave typed for its working days.
+        // GYED, sick pay, sick leave and leave across the changes, within
+        // their month, a leave across each change of the daily hours; the
+        // sick leave typed for its working days at an amount of its own, the
+        // leave for its working days at the formula's.
         const auto free = [this](double a, double b) {
             return std::none_of(typed.begin(), typed.end(),
                                 [&](const auto& e) { return a <= e.second.to && b >= e.second.from; });
@@ -147,11 +168,12 @@ protected:
             const double from = c - Pick(rng, 1, std::min(9, ymd.day - 1));
             const double to = std::min(MonthEnd(ymd.month), c + Pick(rng, 0, 9));
             if (!free(from, to)) continue;
-            const int kind = Pick(rng, 0, 3);
-            if (kind == 3) {
-                int n = 0;
-                for (double d = from; d <= to; ++d) n += days->Working(d);
-                if (n > 0) typed.push_back({ymd.month, {"103", 7000.0 * n, n, from, to}});
+            const int kind = versions[i].terms.hours != versions[i - 1].terms.hours ? 4 : Pick(rng, 0, 4);
+            if (kind >= 3) {
+                const int n = days->Between(from, to);
+                if (n > 0)
+                    typed.push_back(
+                        {ymd.month, {kind == 3 ? "103" : "109", kind == 3 ? 7000.0 * n : 0, n, from, to}});
                 continue;
             }
             const bool gyed = kind != 0;
@@ -176,16 +198,28 @@ protected:
             if (t.from <= d && d <= t.to) return &t;
         return nullptr;
     }
+    // A leave or a sick leave, whose days are working days.
+    static bool Leave(const std::string& code) { return code == "103" || code == "109"; }
     // The day without contribution (GYED without work, or sick pay).
     bool Suspended(double d) const {
         const Typed* t = RowOn(d);
-        return t && t->code != "103" && !(t->code == "205" && On(d).beside);
+        return t && !Leave(t->code) && !(t->code == "205" && On(d).beside);
     }
-    // A working day no base-wage row pays: without contribution, or on sick
-    // leave.
+    // A working day no base-wage row pays: without contribution, or on
+    // leave or sick leave.
     bool Absent(double d) const {
         const Typed* t = RowOn(d);
-        return days->Working(d) && (Suspended(d) || (t && t->code == "103"));
+        return days->Working(d) && (Suspended(d) || (t && Leave(t->code)));
+    }
+    // What a day of a version is worth: its hours at an hourly wage, a
+    // monthly wage's share (over the month's working days) as a number of
+    // the wage's days, which the month's days divide alike.
+    double Worth(const Terms& t) const { return t.hourly ? t.hours * t.wage : t.wage; }
+    // Whether a version starts inside month `m`: its base-wage rows split.
+    bool Split(int m) const {
+        return std::any_of(versions.begin() + 1, versions.end(), [m](const Version& v) {
+            return MonthOf(v.from) == m && os::DecodeDate(v.from).day > 1;
+        });
     }
     std::vector<Typed> TypedIn(int m) const {
         std::vector<Typed> out;
@@ -195,12 +229,11 @@ protected:
     }
 
     static void Record(const Terms& t) {
-        std::vector<std::string> header = {
-            "DG_TORZSSZAM", "DG_NEV",       "DG_ADOAZ", "DG_MHKOD",        "DG_BELEPDAT",    "DG_ERVENYKEZD",
-            "DG_BERFORM",   "DG_MUNKAREND", "DG_FEOR",  "DG_ALKMINADATSZ", "DG_JSORSZADATSZ"};
+        std::vector<std::string> header = {"DG_TORZSSZAM",    "DG_NEV",         "DG_ADOAZ",     "DG_MHKOD",
+                                           "DG_BELEPDAT",     "DG_ERVENYKEZD",  "DG_MUNKAREND", "DG_FEOR",
+                                           "DG_ALKMINADATSZ", "DG_JSORSZADATSZ"};
         std::vector<V> row = {kId, "Teszt Éva", "8000000001", "000001", V(os::EncodeDate(2015, 1, 1)),
-                              V(), "1",         "1",          "2422",   "20",
-                              1};
+                              V(), "1",         "2422",       "20",     1};
         for (const auto& [field, value] : t.Record()) {
             header.push_back(field);
             row.push_back(value);
@@ -233,7 +266,7 @@ protected:
 
     void Enter(bool late) {
         Record(versions.front().terms);
-        std::mt19937 rng(GetParam() + 7);
+        std::mt19937 rng(std::get<0>(GetParam()) + 7);
         for (int m = 1; m <= 12; ++m) {
             if (!late)
                 for (size_t i = 1; i < versions.size(); ++i)
@@ -261,75 +294,180 @@ protected:
         double amount = 0, base = 0;
         int days = 0;
         double from = 0, to = 0;
+        double hours = 0;
     };
     static std::vector<Saved> SavedRows(int m) {
         db::Query q;
         q.DatabaseName = AktualisAlias;
         q.SetSQL(
-            "SELECT SF_JCKOD, SF_OSSZEG, SF_JARALAP, SF_NAP, SF_TOL, SF_IG FROM Szamfejt_001"
-            " WHERE SF_DGTORZSSZAM = :t AND SF_HONAP = :h");
+            "SELECT SF_JCKOD, SF_OSSZEG, SF_JARALAP, SF_NAP, SF_TOL, SF_IG, SF_ORA FROM Szamfejt_001"
+            " WHERE SF_DGTORZSSZAM = :t AND SF_HONAP = :h ORDER BY SF_JCKOD, SF_TOL");
         q.ParamByName("t").SetAsString(kId);
         q.ParamByName("h").SetAsInteger(m);
         std::vector<Saved> out;
         q.EachRow([&out](const db::Record& r) {
             out.push_back({r[0].ToString(), r[1].ToDouble(), r[2].ToDouble(), int(r[3].ToDouble()),
-                           r[4].IsBlank() ? 0 : r[4].ToDouble(), r[5].IsBlank() ? 0 : r[5].ToDouble()});
+                           r[4].IsBlank() ? 0 : r[4].ToDouble(), r[5].IsBlank() ? 0 : r[5].ToDouble(),
+                           r[6].IsBlank() ? 0 : r[6].ToDouble()});
         });
         return out;
     }
 
-    // Each day paid at its own version's wage, each part's days those no
-    // absence takes, the parts the month; each base the rows of the days
-    // liable to it.
+    // The days of a row in month `m` within its dates.
+    static std::pair<double, double> DatesIn(int m, const Saved& r) {
+        return {r.from == 0 ? Date(m, 1) : std::max(std::floor(r.from), Date(m, 1)),
+                r.to == 0 ? MonthEnd(m) : std::min(std::floor(r.to), MonthEnd(m))};
+    }
+
+    // What a base-wage row or a leave is worth before its rounding: each
+    // day at its own version's wage (over the month's working days) or
+    // hours, the sick leave at 70 %.
+    double Exact(int m, const Saved& r) const {
+        const int monthDays = days->OfMonth(Date(m, 1));
+        const auto [from, to] = DatesIn(m, r);
+        if (!Leave(r.code)) {
+            const Terms& t = On(from);
+            return t.hourly ? r.days * t.hours * t.wage : t.wage * r.days / monthDays;
+        }
+        double exact = 0;
+        for (double d = from; d <= to; ++d)
+            if (days->Working(d)) exact += On(d).hourly ? Worth(On(d)) : On(d).wage / monthDays;
+        return r.code == "103" ? exact * 0.7 : exact;
+    }
+
+    // In a month split by versions the rows one monthly wage prices (its
+    // base-wage rows, and the leaves of its days that hold the formula's
+    // figure or one a forint off it) sum to what it pays for all their
+    // days, rounded once; a full month to the wage. The rows that took the
+    // rounding: the last base-wage row with days, or the last such leave.
+    std::set<size_t> ExpectWageSettled(int m, const std::vector<Saved>& rows) const {
+        std::set<size_t> settled;
+        if (hourly || !Split(m)) return settled;
+        const int monthDays = days->OfMonth(Date(m, 1));
+        std::map<double, std::vector<size_t>> ofWage;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const Saved& r = rows[i];
+            const auto [from, to] = DatesIn(m, r);
+            if (r.code == "100") {
+                ofWage[On(from).wage].push_back(i);
+            } else if (Leave(r.code)) {
+                std::set<double> wages;
+                for (double d = from; d <= to; ++d)
+                    if (days->Working(d)) wages.insert(On(d).wage);
+                if (wages.size() == 1 && std::fabs(r.amount - std::round(Exact(m, r))) <= 1)
+                    ofWage[*wages.begin()].push_back(i);
+            }
+        }
+        for (const auto& [wage, at] : ofWage) {
+            long double exact = 0, amounts = 0;
+            int paid = 0;
+            bool whole = true;
+            const Saved* receiver = nullptr;
+            for (size_t i : at) {
+                const Saved& r = rows[i];
+                exact += Exact(m, r);
+                amounts += r.amount;
+                paid += r.days;
+                whole = whole && r.code != "103";
+                const bool base = r.code == "100";
+                if (base && r.days == 0) continue;
+                const bool later = !receiver || (base && receiver->code != "100") ||
+                                   (base == (receiver->code == "100") &&
+                                    std::pair(r.to, r.from) >= std::pair(receiver->to, receiver->from));
+                if (later) receiver = &r;
+            }
+            EXPECT_EQ(amounts, std::floor(exact + 0.5L + 1e-7L)) << "the rows of the wage " << wage;
+            if (whole && paid == monthDays) {
+                EXPECT_EQ(amounts, wage);
+            }
+            if (receiver) settled.insert(size_t(receiver - rows.data()));
+        }
+        return settled;
+    }
+
+    // An absence's base shared among its parts (its days under one
+    // version): each part's share as its days are worth, in whole forints,
+    // the last part the rest; what the days liable to `field` take.
+    double LiableShare(int m, const Saved& r, const char* field) const {
+        const auto [from, to] = DatesIn(m, r);
+        std::vector<std::pair<const Terms*, double>> parts;
+        for (double d = from; d <= to; ++d) {
+            if (Leave(r.code) && !days->Working(d)) continue;
+            if (parts.empty() || parts.back().first != &On(d)) parts.push_back({&On(d), 0});
+            parts.back().second += Worth(On(d));
+        }
+        double all = 0, shared = 0, liable = 0;
+        for (const auto& p : parts) all += p.second;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const double share =
+                i + 1 == parts.size() ? r.base - shared : std::round(r.base * parts[i].second / all);
+            shared += share;
+            if (parts[i].first->Box(field) == "I") liable += share;
+        }
+        return liable;
+    }
+
+    // Each day paid at its own version's wage and hours, each part's days
+    // those no absence takes, the parts the month; a leave's hours its days'
+    // hours; the rows of a monthly wage settled; each base the rows of the
+    // days liable to it.
     void ExpectPaidByTheDay(int m) {
         SCOPED_TRACE("month " + std::to_string(m));
         const int monthDays = days->OfMonth(Date(m, 1));
-        int paidDays = 0, absent = 0;
+        int paidDays = 0, absent = 0, paidHolidays = 0, holidays = 0;
         std::map<std::string, double> due;
         const std::vector<Saved> rows = SavedRows(m);
-        for (const Saved& r : rows) {
-            const double from = r.from == 0 ? Date(m, 1) : std::max(std::floor(r.from), Date(m, 1));
-            const double to = r.to == 0 ? MonthEnd(m) : std::min(std::floor(r.to), MonthEnd(m));
+        const std::set<size_t> settled = ExpectWageSettled(m, rows);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const Saved& r = rows[i];
+            const auto [from, to] = DatesIn(m, r);
             // A row without dates is charged by the month's last version.
             const Terms& t = On(r.from == 0 ? MonthEnd(m) : from);
-            if (r.code == "100") {
+            if (r.code == (hourly ? "101" : "100") || r.code == "102F") {
+                const bool holiday = r.code == "102F";
                 int free = 0;
                 for (double d = from; d <= to; ++d) {
                     EXPECT_TRUE(On(d).SameRow(t)) << "a row across " << DatumSzoveg(d);
-                    free += days->Working(d) && !Absent(d);
+                    free += holiday ? days->Holiday(d) && !Suspended(d) : days->Working(d) && !Absent(d);
                 }
-                EXPECT_EQ(r.days, free) << DatumSzoveg(from);
-                EXPECT_NEAR(r.amount, t.wage * r.days / monthDays, 0.51) << DatumSzoveg(from);
-                paidDays += r.days;
+                EXPECT_EQ(r.days, free) << r.code << " " << DatumSzoveg(from);
+                EXPECT_EQ(r.hours, r.days * t.hours) << r.code << " " << DatumSzoveg(from);
+                (holiday ? paidHolidays : paidDays) += r.days;
+            }
+            if (Leave(r.code)) {
+                double hours = 0;
+                for (double d = from; d <= to; ++d)
+                    if (days->Working(d)) hours += On(d).hours;
+                EXPECT_EQ(r.hours, hours) << r.code << " " << DatumSzoveg(from);
+            }
+            if ((r.code == (hourly ? "101" : "100") || r.code == "102F" || r.code == "109") &&
+                !settled.count(i)) {
+                EXPECT_NEAR(r.amount, Exact(m, r), 0.51) << r.code << " " << DatumSzoveg(from);
             }
             const auto item = items.find(r.code);
             for (const auto& [code, flag, field] : kBases) {
                 if (item == items.end() || !item->second.count(flag)) continue;
-                if (r.code != "103" && r.code != "200") {
-                    if (t.Box(field) == "I") due[code] += r.base;
-                    continue;
-                }
-                // An absence shared among its days, each worth its version's
-                // wage: the sick leave's working days, the sick pay's
-                // calendar days.
-                double all = 0, liable = 0;
-                for (double d = from; d <= to; ++d) {
-                    if (r.code == "103" && !days->Working(d)) continue;
-                    all += On(d).wage;
-                    if (On(d).Box(field) == "I") liable += On(d).wage;
-                }
-                due[code] += r.base * liable / all;
+                if (Leave(r.code) || r.code == "200")
+                    due[code] += LiableShare(m, r, field);
+                else if (t.Box(field) == "I")
+                    due[code] += r.base;
             }
         }
-        for (double d = Date(m, 1); d <= MonthEnd(m); ++d) absent += Absent(d);
+        for (double d = Date(m, 1); d <= MonthEnd(m); ++d) {
+            absent += Absent(d);
+            holidays += days->Holiday(d) && !Suspended(d);
+        }
         EXPECT_EQ(paidDays + absent, monthDays);
+        // An hourly wage pays the paid holidays apart.
+        EXPECT_EQ(paidHolidays, hourly ? holidays : 0);
         for (const auto& [code, flag, field] : kBases) {
             double base = 0;
             for (const Saved& r : rows)
                 if (r.code == code) base = r.base;
             // The pension's base is the year's so far less what earlier
             // months were charged on: a forint of their rounding may move.
-            EXPECT_NEAR(base, due[code], std::string(code) == "700A" ? 1.01 : 0.51) << code;
+            // Every other base is whole rows and whole shares.
+            EXPECT_NEAR(base, due[code], std::string(code) == "700A" ? 1.01 : 0) << code;
         }
     }
 
@@ -399,6 +537,7 @@ protected:
     }
 
     std::unique_ptr<Days> days;
+    bool hourly = false;
     std::vector<Version> versions;
     std::vector<std::pair<int, Typed>> typed;            // the month typed in, the row
     std::map<std::string, std::set<std::string>> items;  // the flags of each pay item
@@ -420,7 +559,12 @@ TEST_P(VersionDaysYear, EachDayIsPaidAndDeclaredUnderItsOwnVersionInEitherOrder)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(RandomYears, VersionDaysYear, ::testing::ValuesIn(Seeds()));
+INSTANTIATE_TEST_SUITE_P(RandomYears, VersionDaysYear,
+                         ::testing::Combine(::testing::ValuesIn(Seeds()), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<Year>& info) {
+                             return std::to_string(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) ? "Hourly" : "Monthly");
+                         });
 
 }  // namespace
 }  // namespace mabtest
