@@ -418,7 +418,8 @@ bool Epites::UjDolgozo(const Dolgozo& d) {
     // A commission contract's months are judged once his rows are read.
     const payroll::FieldValues most = {{"DG_ALKMINADATSZ", mezo("DG_ALKMINADATSZ")},
                                        {"DG_ERVENYKEZD", dg.FieldByName("DG_ERVENYKEZD").Value()}};
-    if (megbizasok_.Lehet(most, payroll::CurrentValidFrom(most, jan1_) ? nullptr : valtozatok_.Elozmenyei(tsz)))
+    if (megbizasok_.Lehet(most,
+                          payroll::CurrentValidFrom(most, jan1_) ? nullptr : valtozatok_.Elozmenyei(tsz)))
         megbizasiak_[tsz] = {kezdet, veg, b.napok, {}};
 
     // The yearly record 09.
@@ -537,8 +538,8 @@ void Epites::Megbizasok() {
         const int ev = ev09_[tsz];
         // An employee without his yearly record has his periods by the kind of his days.
         if (m == megbizasiak_.end() || ev < 0 || !dg.Locate("DG_TORZSSZAM", tsz)) continue;
-        const std::array<bool, 13> nem = megbizasok_.NemBiztositott(payroll::FieldValues::FromCurrent(dg),
-                                                                    valtozatok_.Elozmenyei(tsz), m->second.sorok);
+        const std::array<bool, 13> nem = megbizasok_.NemBiztositott(
+            payroll::FieldValues::FromCurrent(dg), valtozatok_.Elozmenyei(tsz), m->second.sorok);
         if (std::none_of(nem.begin(), nem.end(), [](bool b) { return b; })) continue;
         const Biztositas b = Idoszak(dg, m->second.kezdet, m->second.veg, nem);
         Sum09& s = evesek_[static_cast<size_t>(ev)];

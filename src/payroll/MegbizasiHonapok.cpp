@@ -16,8 +16,7 @@ bool Megbizasi(const payroll::FieldValues& v) { return v.Text("DG_ALKMINADATSZ")
 
 }  // namespace
 
-MegbizasiHonapok::MegbizasiHonapok(int ev)
-    : ev_(ev), parameterek_(std::make_shared<payroll::DatasetParameters>(*DM1->TableErtekkeszlet)) {}
+MegbizasiHonapok::MegbizasiHonapok(int ev) : ev_(ev) {}
 
 bool MegbizasiHonapok::Lehet(const payroll::FieldValues& most,
                              const std::vector<payroll::FieldValues>* elozmenyek) const {
@@ -31,13 +30,22 @@ std::array<bool, 13> MegbizasiHonapok::NemBiztositott(const payroll::FieldValues
                                                       const std::vector<payroll::SzamfejtRow>& sorok) const {
     if (!Lehet(most, elozmenyek)) return {};
     if (!jogcimek_) {
-        // Only whether an item is liable to the pension contribution is asked.
-        jogcimek_.emplace();
-        payroll::Catalogue& c = jogcimek_->Edit();
+        // Only whether an item is liable to the pension contribution is
+        // asked, and the minimum wage (none: the judgement names it).
         db::Query q;
         q.DatabaseName = DM1->TableJogcim->DatabaseName;
         q.SetSQL("Select JC_KOD From " + ListSql::Table(*DM1->TableJogcim) + " Where JC_NYJKOT = 'I'");
+        payroll::CopyOnWrite<payroll::Catalogue> jogcimek;
+        payroll::Catalogue& c = jogcimek.Edit();
         q.EachRow([&c](const db::Record& r) { c[r[0].ToString()] = {{"JC_NYJKOT", db::Variant("I")}}; });
+        auto parameterek = std::make_shared<payroll::ValueParameters>();
+        q.SetSQL("Select EK_ERTEKNUM From " + ListSql::Table(*DM1->TableErtekkeszlet) +
+                 " Where EK_TIPUS = '0' And EK_ERTEK = '" + param::kMinimumWage + "'");
+        q.EachRow([&parameterek](const db::Record& r) {
+            if (!r[0].IsBlank()) parameterek->Set(param::kMinimumWage, {r[0].ToDouble(), ""});
+        });
+        parameterek_ = std::move(parameterek);
+        jogcimek_ = std::move(jogcimek);
     }
     payroll::RunContext ctx;
     ctx.employee = most;

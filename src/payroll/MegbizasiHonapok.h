@@ -14,7 +14,7 @@
 class MegbizasiHonapok {
 public:
     // For the year `ev`; the pay items liable to the pension contribution
-    // are read once, when first needed, the minimum wage from the value set.
+    // and the minimum wage are read once, when first needed.
     explicit MegbizasiHonapok(int ev);
 
     // Whether a version of the employee valid in the year may be a
@@ -32,5 +32,5 @@ public:
 private:
     int ev_;
     mutable std::optional<payroll::CopyOnWrite<payroll::Catalogue>> jogcimek_;
-    std::shared_ptr<const payroll::ParameterSource> parameterek_;
+    mutable std::shared_ptr<const payroll::ParameterSource> parameterek_;
 };

@@ -407,9 +407,8 @@ void TList_NYENYIQRForm::QRBand3BeforePrint() {
         // A dated row counts by its dates, each day by the version valid on
         // it, and is shown by the stretches that suspend; "Nap" counts only
         // for a row without them.
-        if (const std::optional<Szakaszok> sz =
-                SzunetelesNapjai(sor.jogcim.toStdString(), Datum(sor.tol), Datum(sor.ig), honapok, adatEv,
-                                 nemBiztositott)) {
+        if (const std::optional<Szakaszok> sz = SzunetelesNapjai(
+                sor.jogcim.toStdString(), Datum(sor.tol), Datum(sor.ig), honapok, adatEv, nemBiztositott)) {
             for (const auto& [tol, ig] : *sz) {
                 Sor r = sor;
                 r.tol = QString::fromStdString(DatumSzoveg(tol));

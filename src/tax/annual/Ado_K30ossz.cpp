@@ -8,11 +8,11 @@
 #include <map>
 
 #include "core/LatePayments.h"
+#include "core/StartValues.h"
+#include "core/helpers/SegedUnit.h"
 #include "payroll/HonapDolgozoja.h"
 #include "payroll/MegbizasiHonapok.h"
 #include "payroll/engine/EmployeeVersions.h"
-#include "core/StartValues.h"
-#include "core/helpers/SegedUnit.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/DayNumber.h"
