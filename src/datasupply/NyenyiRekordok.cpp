@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
@@ -19,6 +20,8 @@
 #include "core/helpers/SegedUnit.h"
 #include "masterdata/DolgozoMezok.h"
 #include "payroll/HonapDolgozoja.h"
+#include "payroll/MegbizasiHonapok.h"
+#include "payroll/engine/EmployeeVersions.h"
 #include "platform/db/ControlsOff.h"
 #include "platform/db/Table.h"
 #include "platform/os/DayNumber.h"
@@ -231,6 +234,24 @@ struct Napok {
     std::vector<std::string> jogv;  // one per day from `elso`
 };
 
+// The insured period of an employee's period of the year, and his
+// pensioner's period.
+struct Biztositas {
+    double tol = 0, ig = 0;
+    long long napok = 0;
+    bool nyugdijas = false;
+    double nyugTol = 0, nyugIg = 0;
+};
+
+// A commission contract's employee, whose insured period waits for his
+// rows: his period of the year, its insured days as the versions alone
+// give them, and his rows.
+struct Megbizasi {
+    double kezdet = 0, veg = 0;
+    long long napok = 0;
+    std::vector<payroll::SzamfejtRow> sorok;
+};
+
 class Epites {
 public:
     Epites(TMemoryData& rekordok, const NyenyiTartomany& t) : rekordok_(rekordok), t_(t) {}
@@ -243,6 +264,13 @@ private:
     // Makes the employee's records; true when the file is to carry his job
     // record without its occupation code.
     bool UjDolgozo(const Dolgozo& dg);
+    // Each day is insured and a pensioner's as the version valid on it has
+    // it, and a month of `nemBiztositott` (a commission contract's below the
+    // insurance limit) insures none of its days.
+    Biztositas Idoszak(const db::Dataset& dg, double kezdet, double veg,
+                       const std::array<bool, 13>& nemBiztositott) const;
+    // The insured periods of the commission contracts, by their months.
+    void Megbizasok();
     void Idoszakok();
     void Betolt();
     void Korrekciok();
@@ -273,6 +301,8 @@ private:
     // A month's sums by employee, month and kind.
     std::map<std::tuple<std::string, int, std::string>, Sum09> haviak_;
     const HonapDolgozoja valtozatok_;  // the employees' versions, read once
+    const MegbizasiHonapok megbizasok_{std::stoi(FeldolgozasiEv)};
+    std::unordered_map<std::string, Megbizasi> megbizasiak_;
     double jan1_ = 0, dec31_ = 0;
     bool betoltve_ = false;
 };
@@ -383,43 +413,20 @@ bool Epites::UjDolgozo(const Dolgozo& d) {
     n.elso = kezdet;
     if (veg >= kezdet) n.jogv.assign(static_cast<size_t>(veg - kezdet + 1), "MUNK");
 
-    // Each day is insured and a pensioner's as the version valid on it has
-    // it: a version that unticks the pension contribution inside the year
-    // ends the insured period before its day, one that makes him a
-    // pensioner starts his pensioner's period on it.
-    double biztTol = kezdet, biztIg = veg, nyugTol = kezdet, nyugIg = veg;
-    long long biztNapok = Egesz(veg - kezdet + 1);
-    bool nyugdijas = mezo("DG_NYUGDIJAS") == "I";
-    if (const std::vector<double> valtozasok =
-            valtozatok_.Valtozasai(dg, kezdet, veg, {"DG_NYUGJAR", "DG_NYUGDIJAS"});
-        !valtozasok.empty()) {
-        double bt = 0, bi = 0, nt = 0, ni = 0, tol = kezdet;
-        long long napok = 0;
-        for (size_t i = 0; i <= valtozasok.size(); ++i) {
-            const double ig = i < valtozasok.size() ? valtozasok[i] - 1 : veg;
-            const payroll::FieldValues v = valtozatok_.Napja(dg, tol);
-            if (v.Text("DG_NYUGJAR") == "I") {
-                if (bt == 0) bt = tol;
-                bi = ig;
-                napok += Egesz(ig - tol + 1);
-            }
-            if (v.Text("DG_NYUGDIJAS") == "I") {
-                if (nt == 0) nt = tol;
-                ni = ig;
-            }
-            tol = ig + 1;
-        }
-        // A year never liable keeps the employment's days, as without versions.
-        if (bt != 0) biztTol = bt, biztIg = bi, biztNapok = napok;
-        nyugdijas = nt != 0;
-        if (nyugdijas) nyugTol = nt, nyugIg = ni;
-    }
+    const Biztositas b = Idoszak(dg, kezdet, veg, {});
+    const bool nyugdijas = b.nyugdijas;
+    // A commission contract's months are judged once his rows are read.
+    const payroll::FieldValues most = {{"DG_ALKMINADATSZ", mezo("DG_ALKMINADATSZ")},
+                                       {"DG_ERVENYKEZD", dg.FieldByName("DG_ERVENYKEZD").Value()}};
+    if (megbizasok_.Lehet(most,
+                          payroll::CurrentValidFrom(most, jan1_) ? nullptr : valtozatok_.Elozmenyei(tsz)))
+        megbizasiak_[tsz] = {kezdet, veg, b.napok, {}};
 
     // The yearly record 09.
     Sum09 ev;
-    ev.tol = biztTol;
-    ev.ig = biztIg;
-    ev.szolgIdo = d.alkmin == "1" || d.alkmin == "6" ? 0 : biztNapok;
+    ev.tol = b.tol;
+    ev.ig = b.ig;
+    ev.szolgIdo = d.alkmin == "1" || d.alkmin == "6" ? 0 : b.napok;
     evesek_.push_back(ev);
     ev09_[tsz] = static_cast<int>(evesek_.size()) - 1;
     Uj(tsz, "09").ev09 = ev09_[tsz];
@@ -470,14 +477,77 @@ bool Epites::UjDolgozo(const Dolgozo& d) {
         Set(r18, m, 0);
     if (nyugdijas) {
         Rekord& r = Uj(tsz, "19");
-        Datum(r, "19_Tol", nyugTol);
-        Datum(r, "19_Ig", nyugIg);
+        Datum(r, "19_Tol", b.nyugTol);
+        Datum(r, "19_Ig", b.nyugIg);
     }
     Rekord& r20 = Uj(tsz, "20");
     Set(r20, "20_JogvSorsz", 1);
     Set(r20, "20_FelszolgOsszeg", 0);
     Set(r20, "20_JarulOsszeg", 0);
     return feorNelkul;
+}
+
+Biztositas Epites::Idoszak(const db::Dataset& dg, double kezdet, double veg,
+                           const std::array<bool, 13>& nemBiztositott) const {
+    Biztositas b{kezdet, veg, Egesz(veg - kezdet + 1), dg.FieldByName("DG_NYUGDIJAS").AsString() == "I",
+                 kezdet, veg};
+    // A version that unticks the pension contribution inside the year ends
+    // the insured period before its day, one that makes him a pensioner
+    // starts his pensioner's period on it; a commission contract's month
+    // below the limit is cut out as such a version would be.
+    std::vector<double> valtozasok = valtozatok_.Valtozasai(dg, kezdet, veg, {"DG_NYUGJAR", "DG_NYUGDIJAS"});
+    const int ev = os::DecodeDate(jan1_).year;
+    for (int ho = 1; ho <= 12; ++ho) {
+        if (!nemBiztositott[size_t(ho)]) continue;
+        const double elso = os::EncodeDate(ev, ho, 1);
+        for (const double nap : {elso, elso + os::DaysInMonth(ev, ho)})
+            if (nap > kezdet && nap <= veg) valtozasok.push_back(nap);
+    }
+    if (valtozasok.empty()) return b;
+    std::sort(valtozasok.begin(), valtozasok.end());
+    valtozasok.erase(std::unique(valtozasok.begin(), valtozasok.end()), valtozasok.end());
+    double bt = 0, bi = 0, nt = 0, ni = 0, tol = kezdet;
+    long long napok = 0;
+    bool koteles = false;
+    for (size_t i = 0; i <= valtozasok.size(); ++i) {
+        const double ig = i < valtozasok.size() ? valtozasok[i] - 1 : veg;
+        const payroll::FieldValues v = valtozatok_.Napja(dg, tol);
+        koteles = koteles || v.Text("DG_NYUGJAR") == "I";
+        if (v.Text("DG_NYUGJAR") == "I" && !nemBiztositott[size_t(Honapja(tol))]) {
+            if (bt == 0) bt = tol;
+            bi = ig;
+            napok += Egesz(ig - tol + 1);
+        }
+        if (v.Text("DG_NYUGDIJAS") == "I") {
+            if (nt == 0) nt = tol;
+            ni = ig;
+        }
+        tol = ig + 1;
+    }
+    // A year never liable keeps the employment's days, as without versions.
+    if (koteles) b.tol = bt, b.ig = bi, b.napok = napok;
+    b.nyugdijas = nt != 0;
+    if (b.nyugdijas) b.nyugTol = nt, b.nyugIg = ni;
+    return b;
+}
+
+void Epites::Megbizasok() {
+    db::Table& dg = *DM1->TableDolgozo;
+    for (const std::string& tsz : sorrend_) {
+        const auto m = megbizasiak_.find(tsz);
+        const int ev = ev09_[tsz];
+        // An employee without his yearly record has his periods by the kind of his days.
+        if (m == megbizasiak_.end() || ev < 0 || !dg.Locate("DG_TORZSSZAM", tsz)) continue;
+        const std::array<bool, 13> nem = megbizasok_.NemBiztositott(
+            payroll::FieldValues::FromCurrent(dg), valtozatok_.Elozmenyei(tsz), m->second.sorok);
+        if (std::none_of(nem.begin(), nem.end(), [](bool b) { return b; })) continue;
+        const Biztositas b = Idoszak(dg, m->second.kezdet, m->second.veg, nem);
+        Sum09& s = evesek_[static_cast<size_t>(ev)];
+        s.tol = b.tol;
+        s.ig = b.ig;
+        const std::string& alkmin = dolgozok_.at(tsz).alkmin;
+        if (alkmin != "1" && alkmin != "6") s.szolgIdo += b.napok - m->second.napok;
+    }
 }
 
 std::vector<std::pair<const char*, db::Variant>> Epites::Ertekek09(const Sum09& s) {
@@ -674,6 +744,14 @@ bool Epites::Fut(const NyenyiFolyamat& folyamat) {
 
         if (!ev09_.count(d.torzsszam) && UjDolgozo(d) && folyamat.feorNelkul)
             folyamat.feorNelkul(d.torzsszam);
+        if (const auto m = megbizasiak_.find(d.torzsszam); m != megbizasiak_.end()) {
+            payroll::SzamfejtRow r;
+            r.SF_DGTORZSSZAM = d.torzsszam;
+            r.SF_HONAP = sor.honap;
+            r.SF_JCKOD = sor.jckod;
+            r.SF_JARALAP = sor.jaralap;
+            m->second.sorok.push_back(std::move(r));
+        }
         // A dated row's days are its calendar days within the employee's
         // period of the year, as its record 10 names them, whatever "Nap" says.
         if (sor.tol != 0 && sor.ig != 0) {
@@ -714,6 +792,7 @@ bool Epites::Fut(const NyenyiFolyamat& folyamat) {
         if (const int ev = ev09_[d.torzsszam]; ev >= 0)
             SorOsszegez(evesek_[static_cast<size_t>(ev)], sor, jc, &d);
     }
+    Megbizasok();
     Idoszakok();
     Betolt();
     rekordok_.SortByFields("Torzsszam; Rekordjel", true);

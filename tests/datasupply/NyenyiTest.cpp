@@ -229,6 +229,44 @@ TEST_F(NyenyiTest, APensionerFromMidJulyIsInsuredToTheDayBefore) {
     EXPECT_EQ(Value(t, "19", "19_Ig"), "2019.12.31");
 }
 
+// A commission contract is insured in a month by the month's income, as the
+// payroll run charged it: Szabó Éva's March fee of 40 000 (income part
+// 36 000) stays below 30 % of the minimum wage of 149 000 (44 700), so the
+// run charged her no contribution and her insured days leave March out,
+// whatever her boxes say. Vég Viktor's contract ends in June (his record
+// from July is an employment's): his May below the limit is not insured,
+// his months from July, paid as little, are.
+TEST_F(NyenyiTest, ACommissionMonthBelowTheLimitIsNotInsured) {
+    Minimalber(149000);
+    AddRows("Jogcim_001", {"JC_KOD", "JC_NEV", "JC_JARULKOD", "JC_JARULSOR", "JC_NYJKOT"},
+            {{"101", "Megbízási díj", "00", 0, "I"}});
+    const std::string eva = "00000000009", viktor = "00000000010";
+    const std::vector<std::pair<std::string, db::Variant>> megbizas = {
+        {"DG_ALKMIN", "9"},       {"DG_ALKMINADATSZ", "41"}, {"DG_NYUGJAR", "I"},
+        {"DG_EGBIZJARTERM", "I"}, {"DG_EGBIZJARPENZ", "I"},  {"DG_MPJDOLG", "I"}};
+    Dolgozo(eva, "41", megbizas);
+    Dolgozo(viktor, "41", megbizas);
+    testsupport::FileVersion(viktor, os::EncodeDate(2019, 7, 1), {{"DG_ALKMINADATSZ", "20"}});
+    testsupport::RowTable rows;
+    // The fee's income part, and the pension contribution the run charged on it.
+    const auto honap = [&rows](const std::string& t, int m, double dij, bool biztositott) {
+        const db::Variant kifiz = os::EncodeDate(2019, m, 28);
+        rows.push_back({t, m, kifiz, "101", 0.9 * dij, dij});
+        if (biztositott) rows.push_back({t, m, kifiz, "300", 0.9 * dij, 0.09 * dij});
+    };
+    for (int m = 1; m <= 12; ++m) {
+        honap(eva, m, m == 3 ? 40000 : 100000, m != 3);
+        honap(viktor, m, m == 5 || m > 6 ? 30000 : 100000, m != 5);
+    }
+    Payroll({"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_JARALAP", "SF_OSSZEG"}, rows);
+    Build();
+    // 334 days insured, prorated by the pension-liable income of the year.
+    EXPECT_EQ(Dump(eva),
+              std::string(kFelsorolas) + "09 2019.01.01-2019.12.31 218 990000 0 0 \n16\n17\n18\n20\n");
+    EXPECT_EQ(Dump(viktor),
+              std::string(kFelsorolas) + "09 2019.01.01-2019.12.31 135 612000 0 0 \n16\n17\n18\n20\n");
+}
+
 // The service days of the file count a dated row's days by its dates within
 // the employee's period of the year, whether "Nap" was typed or not, and the
 // "Nap" of a row without dates: a sick pay of 6 to 15 May with "Nap" left

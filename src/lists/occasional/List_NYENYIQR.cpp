@@ -14,6 +14,7 @@
 #include "core/StartValues.h"
 #include "core/helpers/SegedUnit.h"
 #include "lists/occasional/Igazolasok.h"
+#include "payroll/MegbizasiHonapok.h"
 #include "payroll/engine/EmployeeVersions.h"
 #include "payroll/engine/WageDays.h"
 #include "platform/db/Field.h"
@@ -46,6 +47,13 @@ double Datum(const QString& szoveg) {
     return os::TextToDate(szoveg.toStdString(), d) ? std::floor(d) : 0;
 }
 
+// A day of month `ho` is insured when its version is liable to the pension
+// contribution and the month is no commission contract's month below the
+// insurance limit (`nemBiztositott`).
+bool Biztositott(const payroll::FieldValues& v, int ho, const std::array<bool, 13>& nemBiztositott) {
+    return v.Text("DG_NYUGJAR") == "I" && !nemBiztositott[size_t(ho)];
+}
+
 // The stretches of days of a row without contribution dated `tol`..`ig`
 // that suspend the insurance in year `ev` (`honapok` its months' versions):
 // its calendar days within the year and the employment, whatever "Nap" says,
@@ -53,7 +61,8 @@ double Datum(const QString& szoveg) {
 // drawn beside work. None for a row without both dates.
 using Szakaszok = std::vector<std::pair<double, double>>;
 std::optional<Szakaszok> SzunetelesNapjai(const std::string& kod, double tol, double ig,
-                                          const std::array<payroll::MonthVersions, 13>& honapok, int ev) {
+                                          const std::array<payroll::MonthVersions, 13>& honapok, int ev,
+                                          const std::array<bool, 13>& nemBiztositott) {
     if (tol == 0 || ig == 0) return std::nullopt;
     payroll::SzamfejtRow row;
     row.SF_JCKOD = kod;
@@ -62,7 +71,8 @@ std::optional<Szakaszok> SzunetelesNapjai(const std::string& kod, double tol, do
     Szakaszok sz;
     for (int ho = 1; ho <= 12; ++ho)
         for (const payroll::RowPart& p : payroll::PartsOfDatedRow(honapok[size_t(ho)], ev, ho, row)) {
-            if (p.version->Text("DG_NYUGJAR") != "I" || payroll::BenefitBesideWork(*p.version, kod)) continue;
+            if (!Biztositott(*p.version, ho, nemBiztositott) || payroll::BenefitBesideWork(*p.version, kod))
+                continue;
             const double a = os::EncodeDate(ev, ho, p.firstDay), b = os::EncodeDate(ev, ho, p.lastDay);
             if (!sz.empty() && sz.back().second + 1 == a)
                 sz.back().second = b;
@@ -289,6 +299,7 @@ void TList_NYENYIQRForm::QuickRep1BeforePrint() {
     // The pay items as they are at this printing, read once for all its rows.
     jogcimek_.reset();
     sorok_ = std::make_unique<Sorok>();
+    megbizasok_ = std::make_unique<MegbizasiHonapok>(AdatEvSzam());
     DM1->Query1->First();
     LocateCompany();
 }
@@ -329,14 +340,30 @@ void TList_NYENYIQRForm::QRBand3BeforePrint() {
 
     // Each month as the version of the record valid in it describes the
     // employee, read as a payroll run reads it: insured when that version is
-    // liable to the pension contribution, for its days employed.
+    // liable to the pension contribution, for its days employed, unless a
+    // commission contract's income stayed below the limit in the month.
     const int adatEv = AdatEvSzam();
     payroll::RunContext ctx;
     ctx.employee = payroll::FieldValues::FromCurrent(d);
     ctx.year = adatEv;
     ctx.month = 12;
     const std::string torzsszam = DM1->Query1->FieldByName("SF_DGTORZSSZAM").AsString();
-    payroll::SetEmployeeVersions(ctx, sorok_->Elozmenyek(torzsszam));
+    const std::vector<payroll::FieldValues> elozmenyek = sorok_->Elozmenyek(torzsszam);
+    payroll::SetEmployeeVersions(ctx, elozmenyek);
+    sorai_ = (*sorok_)(torzsszam);
+    std::array<bool, 13> nemBiztositott{};
+    if (megbizasok_->Lehet(ctx.employeeVersions.back(), &elozmenyek)) {
+        std::vector<payroll::SzamfejtRow> sorok;
+        for (const Sor& sor : sorai_) {
+            payroll::SzamfejtRow r;
+            r.SF_DGTORZSSZAM = torzsszam;
+            r.SF_HONAP = sor.honap;
+            r.SF_JCKOD = sor.jogcim.toStdString();
+            r.SF_JARALAP = sor.jaralap;
+            sorok.push_back(std::move(r));
+        }
+        nemBiztositott = megbizasok_->NemBiztositott(ctx.employeeVersions.back(), &elozmenyek, sorok);
+    }
     std::array<const payroll::FieldValues*, 13> valtozat{};
     std::array<payroll::MonthVersions, 13> honapok;
     double elso = 0, utolso = 0;
@@ -347,7 +374,7 @@ void TList_NYENYIQRForm::QRBand3BeforePrint() {
         // version.
         for (const payroll::WagePeriod& p : honapok[size_t(ho)].periods) {
             const payroll::FieldValues& v = *p.version;
-            if (v.Text("DG_NYUGJAR") != "I" || p.firstDay > p.lastDay) continue;
+            if (!Biztositott(v, ho, nemBiztositott) || p.firstDay > p.lastDay) continue;
             valtozat[ho] = &v;
             const double kezd = os::EncodeDate(adatEv, ho, p.firstDay),
                          veg = os::EncodeDate(adatEv, ho, p.lastDay);
@@ -369,7 +396,6 @@ void TList_NYENYIQRForm::QRBand3BeforePrint() {
     }
 
     long long mentes = 0;
-    sorai_ = (*sorok_)(torzsszam);
     szunetelesek_.clear();
     for (const Sor& sor : sorai_) {
         if (sor.jogcim == "300" || sor.jogcim == "301") {
@@ -381,8 +407,8 @@ void TList_NYENYIQRForm::QRBand3BeforePrint() {
         // A dated row counts by its dates, each day by the version valid on
         // it, and is shown by the stretches that suspend; "Nap" counts only
         // for a row without them.
-        if (const std::optional<Szakaszok> sz =
-                SzunetelesNapjai(sor.jogcim.toStdString(), Datum(sor.tol), Datum(sor.ig), honapok, adatEv)) {
+        if (const std::optional<Szakaszok> sz = SzunetelesNapjai(
+                sor.jogcim.toStdString(), Datum(sor.tol), Datum(sor.ig), honapok, adatEv, nemBiztositott)) {
             for (const auto& [tol, ig] : *sz) {
                 Sor r = sor;
                 r.tol = QString::fromStdString(DatumSzoveg(tol));

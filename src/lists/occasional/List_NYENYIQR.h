@@ -12,6 +12,8 @@
 
 #include "platform/report/Report.h"
 
+class MegbizasiHonapok;
+
 class TList_NYENYIQRForm {
 public:
     TList_NYENYIQRForm();
@@ -63,6 +65,8 @@ private:
     // The employee's rows, read once for his sheet: one statement prepared
     // for the printing, run through the table's key for each sheet.
     std::unique_ptr<Sorok> sorok_;
+    // A commission contract's months, judged as the payroll run did.
+    std::unique_ptr<MegbizasiHonapok> megbizasok_;
     std::vector<Sor> sorai_;
     // The rows that suspend the insurance: a day without contribution,
     // insured and not a child-care benefit drawn beside work by the version

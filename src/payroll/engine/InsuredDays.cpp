@@ -260,6 +260,34 @@ std::optional<MegbizasiHonap> MegbizasiHonapja(const PayrollRun& run) {
     return MegbizasiHonapOf(ctx, ctx.month, jovedelem);
 }
 
+std::array<bool, 13> UninsuredCommissionMonths(const RunContext& ctx, const std::vector<SzamfejtRow>& rows) {
+    std::array<bool, 13> uninsured{};
+    const auto commission = [](const FieldValues& v) { return v.Text("DG_ALKMINADATSZ") == "41"; };
+    const std::vector<FieldValues>& versions = ctx.employeeVersions;
+    // Every version of the record one (most such employees): no month's
+    // versions need be found.
+    const bool every = commission(ctx.employee) && std::all_of(versions.begin(), versions.end(), commission);
+    if (!commission(ctx.employee) && std::none_of(versions.begin(), versions.end(), commission))
+        return uninsured;
+    std::array<double, 13> income{};
+    const std::string employee = ctx.employee.Text("DG_TORZSSZAM");
+    for (const SzamfejtRow& r : rows) {
+        const long long m = r.SF_HONAP.value_or(0);
+        if (r.SF_DGTORZSSZAM != employee || m < 1 || m > 12 || !(r.SF_JCKOD < "800") ||
+            !PayItemFlag(ctx.PayItem(r.SF_JCKOD), "JC_NYJKOT"))
+            continue;
+        income[size_t(m)] += r.SF_JARALAP.value_or(0);
+    }
+    for (int m = 1; m <= 12; ++m) {
+        if (!every) {
+            const MonthVersions mv = VersionsOfMonth(ctx, ctx.year, m);
+            if (mv.periods.empty() || !commission(*mv.periods.back().version)) continue;
+        }
+        uninsured[size_t(m)] = !MegbizasiHonapOf(ctx, m, income[size_t(m)]).Biztositott();
+    }
+    return uninsured;
+}
+
 void TellCommissionInsurance(PayrollRun& run) {
     const std::optional<MegbizasiHonap> m = MegbizasiHonapja(run);
     if (!m) return;

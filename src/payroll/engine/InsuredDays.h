@@ -4,8 +4,10 @@
 // days, and the income that insures a commission contract in a month.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "payroll/engine/ResultRows.h"
 
@@ -98,6 +100,14 @@ std::optional<MegbizasiHonap> MegbizasiHonapja(const PayrollRun& run);
 // The month `month` of the context's year of a commission contract whose
 // income part is `jovedelem`.
 MegbizasiHonap MegbizasiHonapOf(const RunContext& ctx, int month, double jovedelem);
+// The months of the context's year (1 to 12) in which the employee, a
+// commission contract by the month's version, was not insured: the income
+// part of his rows of the month in `rows` (his saved rows of the year, of
+// every payment date; another employee's are passed over) stayed below the
+// limit. A month that paid him no such income, or nothing, is one of them,
+// as the run and the 1908M judge it. None for an employee no version of
+// whose record is a commission contract, nor for a month without a version.
+std::array<bool, 13> UninsuredCommissionMonths(const RunContext& ctx, const std::vector<SzamfejtRow>& rows);
 // Says, through the context's messages, a commission contract's month with
 // an income below the limit and a box ticked (the run charges it no
 // contribution), and one at or above it with every box unticked (charged

@@ -184,41 +184,6 @@ TotalsOfItem TotalsOf(const FieldValues* item) {
     return t;
 }
 
-// The months before `month` in which a commission contract's income part
-// stayed below the insurance limit (MegbizasiHonapja): they bore no
-// contribution, so the pension's catch-up owes none on their base. None for
-// an employee no version of whose record is a commission contract.
-std::array<bool, 13> UninsuredCommissionMonths(const RunContext& ctx, const std::vector<SzamfejtRow>& rows,
-                                               int month,
-                                               std::array<std::optional<MonthVersions>, 13>& months) {
-    std::array<bool, 13> uninsured{};
-    const auto commission = [](const FieldValues& v) { return v.Text("DG_ALKMINADATSZ") == "41"; };
-    const bool every = commission(ctx.employee) &&
-                       std::all_of(ctx.employeeVersions.begin(), ctx.employeeVersions.end(), commission);
-    if (!commission(ctx.employee) &&
-        std::none_of(ctx.employeeVersions.begin(), ctx.employeeVersions.end(), commission))
-        return uninsured;
-    std::array<std::optional<double>, 13> income;
-    const std::string employee = ctx.employee.Text("DG_TORZSSZAM");
-    for (const SzamfejtRow& r : rows) {
-        const long long m = r.SF_HONAP.value_or(0);
-        if (r.SF_DGTORZSSZAM != employee || m < 1 || m >= month || m > 12 || !(r.SF_JCKOD < "800") ||
-            !PayItemFlag(ctx.PayItem(r.SF_JCKOD), "JC_NYJKOT"))
-            continue;
-        income[size_t(m)] = income[size_t(m)].value_or(0) + r.SF_JARALAP.value_or(0);
-    }
-    for (int m = 1; m < month && m <= 12; ++m) {
-        if (!income[size_t(m)]) continue;
-        if (!every) {
-            std::optional<MonthVersions>& mv = months[size_t(m)];
-            if (!mv) mv = VersionsOfMonth(ctx, ctx.year, m);
-            if (mv->periods.empty() || !commission(*mv->periods.back().version)) continue;
-        }
-        uninsured[size_t(m)] = !MegbizasiHonapOf(ctx, m, *income[size_t(m)]).Biztositott();
-    }
-    return uninsured;
-}
-
 }  // namespace
 
 EvesOsszesenek EvesOsszesenekOf(const RunContext& ctx, const std::vector<SzamfejtRow>& rows, int month,
@@ -230,7 +195,9 @@ EvesOsszesenek EvesOsszesenekOf(const RunContext& ctx, const std::vector<Szamfej
     std::optional<bool> pensionInEvery = ctx.employee.Text("DG_NYUGJAR") == "I";
     for (const FieldValues& v : ctx.employeeVersions)
         if ((v.Text("DG_NYUGJAR") == "I") != *pensionInEvery) pensionInEvery.reset();
-    const std::array<bool, 13> uninsured = UninsuredCommissionMonths(ctx, rows, month, versions);
+    // A commission contract's month below the insurance limit bore no
+    // contribution: the pension's catch-up owes none on its base.
+    const std::array<bool, 13> uninsured = UninsuredCommissionMonths(ctx, rows);
     std::unordered_map<std::string, TotalsOfItem> items;
     const std::string employee = ctx.employee.Text("DG_TORZSSZAM");
     for (const SzamfejtRow& r : rows) {

@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <functional>
 #include <map>
@@ -9,6 +10,9 @@
 #include "core/LatePayments.h"
 #include "core/StartValues.h"
 #include "core/helpers/SegedUnit.h"
+#include "payroll/HonapDolgozoja.h"
+#include "payroll/MegbizasiHonapok.h"
+#include "payroll/engine/EmployeeVersions.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/DayNumber.h"
@@ -199,12 +203,12 @@ void K30Sor29Szamit(db::Dataset& k30) {
 
 // --- The K32 rules ------------------------------------------------------------------
 
-void K32MezoHozzarendeles(db::Dataset& row, db::Dataset& k32, int year) {
+void K32MezoHozzarendeles(db::Dataset& row, db::Dataset& k32, int year, bool biztositott) {
     auto is = [&row](const char* field, const char* value) {
         return row.FieldByName(field).AsString() == value;
     };
     const std::string jckod = row.FieldByName("SF_JCKOD").AsString();
-    if (is("JC_NYJKOT", "I")) K30MezoNovel(row, k32, "K32_JARKOTJOV", '+', 'J', 1);
+    if (is("JC_NYJKOT", "I") && biztositott) K30MezoNovel(row, k32, "K32_JARKOTJOV", '+', 'J', 1);
     if (row.FieldByName("JC_JARULKOD").AsString() > "00") {
         // The days of the absence within the year; a row without both dates
         // counts one day (the day table names it).
@@ -215,7 +219,8 @@ void K32MezoHozzarendeles(db::Dataset& row, db::Dataset& k32, int year) {
         kieso.SetAsInteger(kieso.AsInteger() + napok);
     }
     if (jckod == "300") K30MezoNovel(row, k32, "K32_NYJ1", '+', 'O', 1);
-    if (is("JC_EBJKOT", "I") && !is("DG_NYUGDIJAS", "I")) K30MezoNovel(row, k32, "K32_EBJALAP1", '+', 'J', 1);
+    if (is("JC_EBJKOT", "I") && !is("DG_NYUGDIJAS", "I") && biztositott)
+        K30MezoNovel(row, k32, "K32_EBJALAP1", '+', 'J', 1);
     if (jckod == "306") K30MezoNovel(row, k32, "K32_EBJ1", '+', 'O', 1);
     if (jckod == "205" || jckod == "210") K30MezoNovel(row, k32, "K32_GYNYALAP1", '+', 'O', 1);
 }
@@ -383,14 +388,16 @@ private:
 
 // A run: the rows of `sql` (DolgozonkentSorok, its columns `oszlopok`)
 // within both ranges; in one transaction the range's records deleted and,
-// employee by employee in key order, the record located or appended (`uj`),
-// every row placed (`helyez`; an error is named and the row's other rules
-// skipped), the record finished (`befejez`) and posted.
+// employee by employee in key order, his rows read through first where
+// `elolvas` is given, the record located or appended (`uj`), every row
+// placed (`helyez`; an error is named and the row's other rules skipped),
+// the record finished (`befejez`) and posted.
 std::vector<LatePayment> Osszesit(const std::function<ListSql(const std::string&)>& sql,
                                   const std::string& oszlopok, db::Table& table, const std::string& kodMezo,
                                   const Tartomany& r, const std::function<void(db::Dataset&)>& uj,
                                   const std::function<void(db::Dataset&)>& helyez,
-                                  const std::function<void(const Sor&)>& befejez) {
+                                  const std::function<void(const Sor&)>& befejez,
+                                  const std::function<void(db::Dataset&)>& elolvas = nullptr) {
     db::Transaction tx({&table});
     TartomanyRekordjaiTorol(table, kodMezo, r.dgTol, r.dgIg, r.mhTol, r.mhIg);
     const auto tartomanyban = [&](const std::string& select) {
@@ -400,6 +407,10 @@ std::vector<LatePayment> Osszesit(const std::function<ListSql(const std::string&
     };
     DolgozonkentSorok(tartomanyban, oszlopok, kSorrend, [&](const std::string& code, db::Dataset& q) {
         if (q.Eof()) return;
+        if (elolvas) {
+            elolvas(q);
+            q.First();
+        }
         const Sor first(q);
         if (table.Locate(kodMezo, code)) {
             table.Edit();
@@ -549,7 +560,8 @@ std::vector<LatePayment> K32osszesit(db::Table& k32, const K30Ranges& ranges, co
     const std::string oszlopok =
         "SF_DGTORZSSZAM, SF_DGNEV, SF_OSSZEG, SF_ADOALAP, SF_JARALAP, SF_TOL, SF_IG, SF_JCKOD, "
         "JC_ADOELSOR, JC_ADOELOSZ, JC_ADOELKTG, JC_NYJKOT, JC_JARULKOD, DG_BELEPDAT, DG_KILEPDAT, "
-        "DG_MNYP, DG_NYUGDIJAS, DG_HETIKOTORA, DG_ADOAZ, DG_NYUGJAR, JC_EBJKOT";
+        "DG_MNYP, DG_NYUGDIJAS, DG_HETIKOTORA, DG_ADOAZ, DG_NYUGJAR, JC_EBJKOT, SF_HONAP, DG_ALKMINADATSZ, "
+        "DG_ERVENYKEZD";
 
     auto uj = [&k32](db::Dataset& row) {
         k32.FieldByName("K32_DGADOAZ").SetAsString(row.FieldByName("DG_ADOAZ").AsString());
@@ -557,7 +569,38 @@ std::vector<LatePayment> K32osszesit(db::Table& k32, const K30Ranges& ranges, co
         k32.FieldByName("K32_JELLEG").SetAsString("E");
         k32.FieldByName("K32_ELMARAD1").SetAsString("0");
     };
-    auto helyez = [&k32, ev](db::Dataset& row) { K32MezoHozzarendeles(row, k32, ev); };
+    // A commission contract's months below the insurance limit, judged as
+    // the payroll run did from the employee's rows before they are placed.
+    const HonapDolgozoja valtozatok;
+    const MegbizasiHonapok megbizasok(ev);
+    std::unique_ptr<db::Table> dolgozok;
+    std::array<bool, 13> nemBiztositott{};
+    auto elolvas = [&](db::Dataset& q) {
+        nemBiztositott = {};
+        const std::string code = q.FieldByName("SF_DGTORZSSZAM").AsString();
+        const payroll::FieldValues most = {{"DG_ALKMINADATSZ", q.FieldByName("DG_ALKMINADATSZ").Value()},
+                                           {"DG_ERVENYKEZD", q.FieldByName("DG_ERVENYKEZD").Value()}};
+        const std::vector<payroll::FieldValues>* elozmenyek =
+            payroll::CurrentValidFrom(most, jan1) ? nullptr : valtozatok.Elozmenyei(code);
+        if (!megbizasok.Lehet(most, elozmenyek)) return;
+        std::vector<payroll::SzamfejtRow> sorok;
+        for (; !q.Eof(); q.Next()) {
+            payroll::SzamfejtRow r;
+            r.SF_DGTORZSSZAM = code;
+            r.SF_HONAP = q.FieldByName("SF_HONAP").AsInteger();
+            r.SF_JCKOD = q.FieldByName("SF_JCKOD").AsString();
+            r.SF_JARALAP = q.FieldByName("SF_JARALAP").AsFloat();
+            sorok.push_back(std::move(r));
+        }
+        if (!dolgozok) dolgozok = SajatDolgozoTabla();
+        if (dolgozok->Locate("DG_TORZSSZAM", code))
+            nemBiztositott =
+                megbizasok.NemBiztositott(payroll::FieldValues::FromCurrent(*dolgozok), elozmenyek, sorok);
+    };
+    auto helyez = [&k32, ev, &nemBiztositott](db::Dataset& row) {
+        const long long honap = row.FieldByName("SF_HONAP").AsInteger();
+        K32MezoHozzarendeles(row, k32, ev, !(honap >= 1 && honap <= 12 && nemBiztositott[size_t(honap)]));
+    };
     auto befejez = [&](const Sor& row) {
         const std::string code = row.Text("SF_DGTORZSSZAM");
         auto cell = [&k32](const char* name) -> db::Field& {
@@ -601,7 +644,7 @@ std::vector<LatePayment> K32osszesit(db::Table& k32, const K30Ranges& ranges, co
         cell("BIZTTOL1").SetAsDateTime(napok.ElsoNap());
         cell("BIZTIG1").SetAsDateTime(napok.UtolsoNap());
     };
-    return Osszesit(sql, oszlopok, k32, "K32_DGTORZSSZAM", r, uj, helyez, befejez);
+    return Osszesit(sql, oszlopok, k32, "K32_DGTORZSSZAM", r, uj, helyez, befejez, elolvas);
 }
 
 // --- The form -----------------------------------------------------------------------

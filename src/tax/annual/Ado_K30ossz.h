@@ -34,8 +34,11 @@ void K30MezoHozzarendeles(db::Dataset& row, db::Dataset& k30);
 
 // The per-row K32 rules of one payroll row (SF_ amounts and dates, the pay
 // item's JC_NYJKOT, JC_JARULKOD, JC_EBJKOT, DG_NYUGDIJAS) into the current
-// K32 record; the exempt days of an absence count within `year` only.
-void K32MezoHozzarendeles(db::Dataset& row, db::Dataset& k32, int year);
+// K32 record; the exempt days of an absence count within `year` only. A
+// row of a month the employee was not insured in (`biztositott` false: a
+// commission contract's month below the insurance limit) bore no
+// contribution and places no contribution base.
+void K32MezoHozzarendeles(db::Dataset& row, db::Dataset& k32, int year, bool biztositott = true);
 
 // Row 29 of the current K30 record: the sums of rows 16 to 28 (B), 20 to 26
 // and 28 (C), 20 to 26 (D); empty cells count 0, summed in 64 bits.

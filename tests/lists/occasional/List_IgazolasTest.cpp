@@ -361,6 +361,57 @@ TEST_F(NYENYIMidMonthTest, InsuredToTheDayBeforeTheVersion) {
     EXPECT_EQ(pages[0].filter(QRegularExpression("^40 \\|")), QStringList{"40 | 01/01 | 07/15"}) << pagesText;
 }
 
+// Szabó Éva's commission contract, the four boxes ticked: her March fee of
+// 40 000 (income part 36 000) stays below 30 % of the minimum wage (44 700),
+// so the run charged her no contribution and March is not insured: her
+// working time breaks around it, and her sick pay of March suspends nothing.
+class NYENYICommissionTest : public ListIgazolasTest {
+protected:
+    void SetUp() override {
+        ListIgazolasTest::SetUp();
+        AddRows("Jogcim_001", {"JC_KOD", "JC_NEV", "JC_JARULKOD", "JC_JARULSOR", "JC_NYJKOT"},
+                {{"101", "Megbízási díj", "00", 1, "I"}, {"200", "Táppénz", "10", 0, ""}});
+        AddRows(
+            "Dolgozo_001",
+            {"DG_TORZSSZAM", "DG_NEV", "DG_MHKOD", "DG_NYENYIJOGVKOD", "DG_ALKMIN", "DG_ALKMINADATSZ",
+             "DG_BELEPDAT", "DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG",
+             "DG_HETIKOTORA"},
+            {{"00000000009", "Szabó Éva", "000001", "41", "9", "41", "2015.01.01", "I", "I", "I", "I", 10}});
+        testsupport::RowTable rows;
+        for (int m = 1; m <= 12; ++m) {
+            const std::string paid = DatumSzoveg(os::EncodeDate(2019, m, 28));
+            const double dij = m == 3 ? 40000 : 100000;
+            rows.push_back({"00000000009", "000001", m, paid, "101", dij, 0.9 * dij, 0, "", ""});
+            if (m != 3)
+                rows.push_back({"00000000009", "000001", m, paid, "300", 0.09 * dij, 0.9 * dij, 0, "", ""});
+        }
+        rows.push_back(
+            {"00000000009", "000001", 3, "2019.03.28", "200", 0.0, 0.0, 5, "2019.03.11", "2019.03.15"});
+        rows.push_back(
+            {"00000000009", "000001", 4, "2019.04.28", "200", 0.0, 0.0, 2, "2019.04.08", "2019.04.09"});
+        Payroll({"SF_DGTORZSSZAM", "SF_DGMHKOD", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG",
+                 "SF_JARALAP", "SF_NAP", "SF_TOL", "SF_IG"},
+                rows);
+    }
+};
+
+TEST_F(NYENYICommissionTest, AMonthBelowTheInsuranceLimitIsNotInsured) {
+    os::FixedClock clock(os::EncodeDate(2020, 1, 20));
+    TList_NYENYIForm form;
+    Show(form);
+    const std::vector<QStringList> pages = Run(form);
+    ASSERT_EQ(pages.size(), 1u) << pagesText;
+    EXPECT_EQ(pages[0].filter(QRegularExpression("^\\d\\d/\\d\\d \\| \\d\\d/\\d\\d \\| \\d+ \\|")),
+              QStringList{"01/01 | 12/31 | 204 | 990000 | 0 | 99000 | 99000"})
+        << pagesText;
+    EXPECT_EQ(pages[0].filter(QRegularExpression("^10 \\|")),
+              (QStringList{"10 | 01/01 | 02/28", "10 | 04/01 | 12/31"}))
+        << pagesText;
+    EXPECT_EQ(pages[0].filter(QRegularExpression("^200 \\|")),
+              QStringList{"200 | Táppénz | 10 | 2019.04.08 | 2019.04.09"})
+        << pagesText;
+}
+
 // G draws GYED all year, each month's row dated over the month; from 11
 // September she works beside it (a version from that day: 4 hours a day,
 // 125 000, "GYED-GYES melleti (F2)" 1). Each day of a row by the version

@@ -12,6 +12,8 @@
 #include "core/helpers/NyomtatvanyCella.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/os/DayNumber.h"
+#include "support/EmployeeVersion.h"
 #include "support/ListFixture.h"
 
 namespace {
@@ -332,6 +334,55 @@ TEST_F(K30Test, ContributionsReasonCodesAndAbsenceRowsWithoutDates) {
               {"K32_ELMARAD1", "0"}}},
             {"00000000005", {{"K32_ELMARAD1", "2"}, {"K32_EBJALAP1", ""}}},
             {"00000000006", {{"K32_KIESOIDO", "1"}, {"K32_KIESTOL1", ""}, {"K32_FELSOHATAR", "5292500"}}}});
+}
+
+// A commission contract is insured in a month by the month's income, as the
+// payroll run charged it. Szabó Éva's March fee of 40 000 (income part
+// 36 000) stays below 30 % of the minimum wage (44 700): the run charged no
+// contribution on it, so it makes no contribution base of the year and no
+// deviation ("4"); her eleven other months bore 10 % each. Vég Viktor's
+// contract ends in June (his record from July an employment's): his May
+// below the limit bore none, his months from July, paid as little, bore it.
+TEST_F(K30Test, ACommissionMonthBelowTheInsuranceLimitBearsNoContributionBase) {
+    AddRows("Ertekkeszlet_001", {"EK_TIPUS", "EK_ERTEK", "EK_ERTEKNUM"}, {{"0", "32", 149000}});
+    AddRows("Jogcim_001",
+            {"JC_KOD", "JC_NEV", "JC_ADOELSOR", "JC_ADOELOSZ", "JC_JARULKOD", "JC_NYJKOT", "JC_EBJKOT"},
+            {{"109", "Megbízási díj", 2, "b", "00", "I", "I"}});
+    AddRows("Dolgozo_001",
+            {"DG_TORZSSZAM", "DG_NEV", "DG_MHKOD", "DG_ALKMIN", "DG_ALKMINADATSZ", "DG_BELEPDAT",
+             "DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG"},
+            {{"00000000001", "Szabó Éva", "000001", "9", "41", "2015.01.01", "I", "I", "I", "I"},
+             {"00000000002", "Vég Viktor", "000001", "9", "41", "2015.01.01", "I", "I", "I", "I"}});
+    testsupport::FileVersion("00000000002", os::EncodeDate(2019, 7, 1), {{"DG_ALKMINADATSZ", "20"}});
+    RowTable rows;
+    const auto honap = [&rows](const char* t, int m, double dij, bool biztositott) {
+        const db::Variant d = os::EncodeDate(2019, m, 28);
+        rows.push_back({t, m, d, "109", dij, dij, 0.9 * dij, N(), N(), "000001"});
+        if (biztositott) {
+            rows.push_back({t, m, d, "300", 0.085 * 0.9 * dij, 0, 0, N(), N(), "000001"});
+            rows.push_back({t, m, d, "306", 0.04 * 0.9 * dij, 0, 0, N(), N(), "000001"});
+        }
+    };
+    for (int m = 1; m <= 12; ++m) {
+        honap("00000000001", m, m == 3 ? 40000 : 100000, m != 3);
+        honap("00000000002", m, m == 5 || m > 6 ? 30000 : 100000, m != 5);
+    }
+    Rows(rows);
+    Run("K32");
+    auto r = Records("K32");
+    Expect(r, {{"00000000001",
+                {{"K32_JARKOTJOV", "990000"},
+                 {"K32_NYJALAP1", "990000"},
+                 {"K32_NYJ1", "84150"},
+                 {"K32_EBJALAP1", "990000"},
+                 {"K32_EBJ1", "39600"},
+                 {"K32_ELMARAD1", "0"}}},
+               {"00000000002",
+                {{"K32_JARKOTJOV", "612000"},
+                 {"K32_NYJALAP1", "612000"},
+                 {"K32_NYJ1", "52020"},
+                 {"K32_EBJALAP1", "612000"},
+                 {"K32_ELMARAD1", "0"}}}});
 }
 
 TEST_F(K30Test, APlacementErrorIsNamedPerRowAndAFailedRunKeepsTheTablesAsTheyWere) {

@@ -1,0 +1,36 @@
+// A paper about the year (the pension record sheet and data supply, the
+// K32) judges a commission contract's months as the payroll run did: a
+// month whose income stayed below the insurance limit was not insured
+// (payroll::UninsuredCommissionMonths), whatever the boxes say.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "payroll/engine/RunContext.h"
+
+class MegbizasiHonapok {
+public:
+    // For the year `ev`; the pay items liable to the pension contribution
+    // and the minimum wage are read once, when first needed.
+    explicit MegbizasiHonapok(int ev);
+
+    // Whether a version of the employee valid in the year may be a
+    // commission contract: his current record `most` is one, or it started
+    // within the year and one of his earlier versions `elozmenyek` (none:
+    // nullptr) is. Only such an employee's rows are worth keeping.
+    bool Lehet(const payroll::FieldValues& most, const std::vector<payroll::FieldValues>* elozmenyek) const;
+    // The months (1 to 12) of the year in which that employee was not
+    // insured; `sorok` are his rows of the year (number, month, code and
+    // contribution base read).
+    std::array<bool, 13> NemBiztositott(const payroll::FieldValues& most,
+                                        const std::vector<payroll::FieldValues>* elozmenyek,
+                                        const std::vector<payroll::SzamfejtRow>& sorok) const;
+
+private:
+    int ev_;
+    mutable std::optional<payroll::CopyOnWrite<payroll::Catalogue>> jogcimek_;
+    mutable std::shared_ptr<const payroll::ParameterSource> parameterek_;
+};
