@@ -263,8 +263,16 @@ ElozoEviMaradek ElozoEviTablakMasol(const std::string& oldCode, const std::strin
         ErtekkeszletKodok(AktualisAlias, "Ertekkeszlet");
     for (const auto& kod : ErtekkeszletKodok(ElozoEviAlias, "Ertekkeszlet_" + oldCode))
         if (!ideiKodok.count(kod)) hianyzoKodok.insert(kod);
-    const std::vector<KodoltMezo> kodoltMezok = DolgozoKodoltMezok();
     std::map<std::pair<std::string, std::string>, std::vector<std::string>> kodHelyek;
+    const auto kodok = [&](const db::Dataset& t, const std::vector<KodoltMezo>& mezok,
+                           const std::string& ki) {
+        for (const KodoltMezo& m : mezok) {
+            const std::pair kod{m.tipus, TrimText(t.FieldByName(m.field).AsString())};
+            if (hianyzoKodok.count(kod)) kodHelyek[kod].push_back(ki + ", " + m.megnevezes);
+        }
+    };
+    const std::vector<KodoltMezo> dolgozoMezok = DolgozoKodoltMezok();
+    const std::vector<KodoltMezo> hozzatartozoMezok = HozzatartozoKodoltMezok();
     std::set<std::string> nevezettJogcimek;  // in the standing items' lines
     const std::set<std::string> maradok = MaradoDolgozok(dolgozo, year);
     std::map<std::string, std::string> nevek;
@@ -315,10 +323,13 @@ ElozoEviMaradek ElozoEviTablakMasol(const std::string& oldCode, const std::strin
                 maradek.uresMezok.push_back(KimaradtSor(target.TableName, record, k));
             if (base == "Dolgozo") {
                 DolgozoMaradek(source, target, maradek);
-                for (const KodoltMezo& m : kodoltMezok) {
-                    const std::pair kod{m.tipus, TrimText(target.FieldByName(m.field).AsString())};
-                    if (hianyzoKodok.count(kod)) kodHelyek[kod].push_back(record + ", " + m.megnevezes);
-                }
+                kodok(target, dolgozoMezok, record);
+            } else if (base == "Hozzatartozo") {
+                const std::string id = target.FieldByName("HT_DGTORZSSZAM").AsString();
+                const std::string nev = target.FieldByName("HT_NEV").AsString();
+                kodok(target, hozzatartozoMezok,
+                      DolgozoMegnevezes(id, nevek[id]) + " hozzátartozója" +
+                          (nev.empty() ? "" : " (" + nev + ")"));
             }
             target.Post();
         }

@@ -73,7 +73,7 @@ using ElozoEviHaladas = std::function<void(const char* label, int rows)>;
 // What this year's rules did not carry over, one line each: standing items
 // whose pay item this year's template lacks, last year's other pay items
 // this year's template lacks, codes of last year's value sets this year's
-// lack that a copied employee holds, allowances of last year's tax-advance
+// lack that a copied employee or dependant holds, allowances of last year's tax-advance
 // declaration, last year's leave to type, values left empty, and the
 // employees left out as having left before the year.
 struct ElozoEviMaradek {

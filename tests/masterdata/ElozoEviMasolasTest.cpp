@@ -325,9 +325,9 @@ TEST_F(ElozoEviCegTest, WhatThisYearsRulesLeaveBehindIsNamed) {
 // The closing list names what the user adds by hand: last year's pay items
 // this year's catalogue lacks (ZZZ once, in the standing items' group), and
 // each code of last year's value sets this year's lack that an employee
-// copied holds, with the employee and the field. A code this year has, one
-// of another type, or one of an employee not copied is not named; the
-// employee not copied is, as a leaver of last year.
+// copied or a dependant of one holds, with the employee and the field. A
+// code this year has, one of another type, or one of an employee not copied
+// is not named; the employee not copied is, as a leaver of last year.
 TEST_F(ElozoEviCegTest, LastYearsOwnPayItemsAndCodesAreNamed) {
     const std::pair<std::string, std::string> jogcimek[] = {
         {code, "Idei is megvan"}, {"ZZZ", "Rendszeres"}, {"1202", "Saját jutalom"}};
@@ -346,6 +346,15 @@ TEST_F(ElozoEviCegTest, LastYearsOwnPayItemsAndCodesAreNamed) {
     }
     idei.Close();
     for (const char* kod : {"15", "20"}) Old("Ertekkeszlet_005", {{"EK_TIPUS", "G"}, {"EK_ERTEK", kod}});
+    // A dependant's relation and entitlement this year's value set lacks.
+    for (const char* tipus : {"X1", "X3"})
+        Old("Ertekkeszlet_005", {{"EK_TIPUS", tipus}, {"EK_ERTEK", tipus == std::string("X1") ? "6" : "9"}});
+    Old("Hozzatartozo_005", {{"HT_DGTORZSSZAM", "9"},
+                             {"HT_NEV", "Vadász Panna"},
+                             {"HT_KAPCSOLAT", "3"},
+                             {"HT_JOGOSULTJOGC", "9"}});
+    Old("Hozzatartozo_005", {{"HT_DGTORZSSZAM", "10"}, {"HT_NEV", "Tíz Ede"}, {"HT_KAPCSOLAT", "6"}});
+    Old("Hozzatartozo_005", {{"HT_DGTORZSSZAM", "11"}, {"HT_NEV", "Kilépetté"}, {"HT_JOGOSULTJOGC", "9"}});
     Old("Dolgozo_005", {{"DG_TORZSSZAM", "9"},
                         {"DG_NEV", "Vadász Ödönné"},
                         {"DG_ALKMIN", "1"},
@@ -371,7 +380,11 @@ TEST_F(ElozoEviCegTest, LastYearsOwnPayItemsAndCodesAreNamed) {
                   "\rÉrtékkészlet-kódok, amelyek nincsenek az idei értékkészletben, de dolgozói adatban "
                   "szerepelnek:"
                   "\r   G 15: 9 törzsszámú dolgozó (Vadász Ödönné), \"Alk. min.\" mezője "
-                  "(\"Kötelezettségek\" fül)" +
+                  "(\"Kötelezettségek\" fül)"
+                  "\r   X1 6: 10 törzsszámú dolgozó (Tíz) hozzátartozója (Tíz Ede), \"Kapcsolat\" mezője "
+                  "(\"Hozzátartozók\", \"Adatok\" fül)"
+                  "\r   X3 9: 9 törzsszámú dolgozó (Vadász Ödönné) hozzátartozója (Vadász Panna), "
+                  "\"Jogosultság\" mezője (\"Hozzátartozók\", \"Adatok\" fül)" +
                   kKilepett + "\r   11 törzsszámú dolgozó (Kilépett), kilépett 2018.06.30");
     EXPECT_EQ(Rows("Jogcim_001", "JC_KOD").size(), Rows("Jogcim", "JC_KOD").size());  // none brought
 }
