@@ -3,6 +3,7 @@
 #include <map>
 
 #include "core/StartValues.h"
+#include "core/helpers/RecordFilters.h"
 #include "masterdata/DolgozoMezok.h"
 #include "masterdata/TorzskezDolgozo.h"
 #include "platform/db/Dataset.h"
@@ -238,7 +239,52 @@ void DolgozoMaradek(const db::Dataset& old, const db::Dataset& t, ElozoEviMarade
         m.szabadsagok.push_back(SzabadsagSor(t, "tavalyi keret", keret->AsFloat()));
 }
 
+// "2018-ban", "2019-ben": the ending follows the last word the year is read with.
+std::string Evben(int year) {
+    // By the last digit (1 to 9), by the tens (10 to 90), then hundreds and thousands.
+    static const char kEgyes[] = "-nnbnnbnbn";
+    static const char kTizes[] = "-nbbnnbnbn";
+    const char b = year % 10     ? kEgyes[year % 10]
+                   : year % 100  ? kTizes[year / 10 % 10]
+                   : year % 1000 ? 'b'
+                                 : 'n';
+    return std::to_string(year) + (b == 'b' ? "-ban" : "-ben");
+}
+
 }  // namespace
+
+TavalyLevonasok::TavalyLevonasok(const std::string& oldCode, int year) : year_(year) {
+    const std::string table = "Szamfejt_" + oldCode;
+    if (!db::TableExists(ElozoEviAlias, table)) return;
+    szamfejt_ = std::make_unique<db::Table>();
+    TablaNyit(*szamfejt_, ElozoEviAlias, table, true);
+}
+
+std::string TavalyLevonasok::Hozzaad(db::Dataset& t, const std::string& name) {
+    const std::string id = t.FieldByName("RJ_DGTORZSSZAM").AsString();
+    const std::string jc = t.FieldByName("RJ_JCKOD").AsString();
+    // Only a deduction withholds; its rows are matched as the run matches them.
+    if (!szamfejt_ || !DeductionCode(jc)) return {};
+    const long long sorszam = t.FieldByName("RJ_SORSZAM").AsInteger();
+    db::Table& sz = *szamfejt_;
+    sz.SetRange({db::Variant(id)});
+    double levont = 0;
+    for (; !sz.Eof(); sz.Next()) {
+        const db::Field& rj = sz.FieldByName("SF_RJSORSZAM");
+        if (sz.FieldByName("SF_JCKOD").AsString() == jc && !rj.IsNull() && rj.AsInteger() == sorszam)
+            levont += sz.FieldByName("SF_OSSZEG").AsFloat();
+    }
+    if (levont == 0) return {};
+    db::Field& eddig = t.FieldByName("RJ_EDDIGLEVONT");
+    const double elotte = eddig.AsFloat();
+    eddig.SetAsFloat(elotte + levont);
+    std::string line = DolgozoMegnevezes(id, name) + ", " + TrimText(jc) + "/" + std::to_string(sorszam) +
+                       ": eddig levont " + Szam(elotte) + " + " + Evben(year_ - 1) + " levont " +
+                       Szam(levont) + " = " + Szam(elotte + levont);
+    if (const db::Field& teljes = t.FieldByName("RJ_TELJOSSZ"); teljes.AsFloat() != 0)
+        line += ", teljes összeg " + Szam(teljes.AsFloat());
+    return line;
+}
 
 std::string SzabadsagSor(const db::Dataset& t, const std::string& mi, double nap) {
     return DolgozoMegnevezes(t) + ": " + mi + " " + Szam(nap) + " nap";
@@ -263,8 +309,17 @@ ElozoEviMaradek ElozoEviTablakMasol(const std::string& oldCode, const std::strin
         ErtekkeszletKodok(AktualisAlias, "Ertekkeszlet");
     for (const auto& kod : ErtekkeszletKodok(ElozoEviAlias, "Ertekkeszlet_" + oldCode))
         if (!ideiKodok.count(kod)) hianyzoKodok.insert(kod);
-    const std::vector<KodoltMezo> kodoltMezok = DolgozoKodoltMezok();
     std::map<std::pair<std::string, std::string>, std::vector<std::string>> kodHelyek;
+    const auto kodok = [&](const db::Dataset& t, const std::vector<KodoltMezo>& mezok,
+                           const std::string& ki) {
+        for (const KodoltMezo& m : mezok) {
+            const std::pair kod{m.tipus, TrimText(t.FieldByName(m.field).AsString())};
+            if (hianyzoKodok.count(kod)) kodHelyek[kod].push_back(ki + ", " + m.megnevezes);
+        }
+    };
+    const std::vector<KodoltMezo> dolgozoMezok = DolgozoKodoltMezok();
+    const std::vector<KodoltMezo> hozzatartozoMezok = HozzatartozoKodoltMezok();
+    TavalyLevonasok levonasok(oldCode, year);
     std::set<std::string> nevezettJogcimek;  // in the standing items' lines
     const std::set<std::string> maradok = MaradoDolgozok(dolgozo, year);
     std::map<std::string, std::string> nevek;
@@ -315,10 +370,17 @@ ElozoEviMaradek ElozoEviTablakMasol(const std::string& oldCode, const std::strin
                 maradek.uresMezok.push_back(KimaradtSor(target.TableName, record, k));
             if (base == "Dolgozo") {
                 DolgozoMaradek(source, target, maradek);
-                for (const KodoltMezo& m : kodoltMezok) {
-                    const std::pair kod{m.tipus, TrimText(target.FieldByName(m.field).AsString())};
-                    if (hianyzoKodok.count(kod)) kodHelyek[kod].push_back(record + ", " + m.megnevezes);
-                }
+                kodok(target, dolgozoMezok, record);
+            } else if (base == "RJogcim") {
+                const std::string id = target.FieldByName("RJ_DGTORZSSZAM").AsString();
+                if (std::string line = levonasok.Hozzaad(target, nevek[id]); !line.empty())
+                    maradek.eddigLevontak.push_back(std::move(line));
+            } else if (base == "Hozzatartozo") {
+                const std::string id = target.FieldByName("HT_DGTORZSSZAM").AsString();
+                const std::string nev = target.FieldByName("HT_NEV").AsString();
+                kodok(target, hozzatartozoMezok,
+                      DolgozoMegnevezes(id, nevek[id]) + " hozzátartozója" +
+                          (nev.empty() ? "" : " (" + nev + ")"));
             }
             target.Post();
         }
@@ -360,5 +422,12 @@ std::string ElozoEviMaradekSzoveg(const ElozoEviMaradek& m) {
     csoport("Értékek, amelyek nem férnek el vagy nem tárolhatók az idei mezőben, ezért üresen maradtak:",
             m.uresMezok);
     csoport("Dolgozók, akik a tárgyév előtt kiléptek:", m.kilepettek);
-    return text.empty() ? text : "Az idei szabályok szerint nem került át:\r" + text;
+    if (!text.empty()) text = "Az idei szabályok szerint nem került át:\r" + text;
+    if (m.eddigLevontak.empty()) return text;
+    // A change the copy made, not a thing left behind: named first.
+    std::string levont =
+        "Rendszeres jogcímek, amelyek \"Eddig levont\" összegéhez a program hozzáadta a tavalyi "
+        "számfejtésben levont összeget (ahol ezt már kézzel beírta, írja vissza az eredetit):";
+    for (const std::string& line : m.eddigLevontak) levont += "\r   " + line;
+    return text.empty() ? levont : levont + "\r" + text;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -70,13 +71,17 @@ std::set<std::string> MaradoDolgozok(db::Dataset& dolgozo, int year);
 // count at the table's start, then (nullptr, -1) after each source row.
 using ElozoEviHaladas = std::function<void(const char* label, int rows)>;
 
-// What this year's rules did not carry over, one line each: standing items
-// whose pay item this year's template lacks, last year's other pay items
-// this year's template lacks, codes of last year's value sets this year's
-// lack that a copied employee holds, allowances of last year's tax-advance
-// declaration, last year's leave to type, values left empty, and the
-// employees left out as having left before the year.
+// What the copy changed and what this year's rules did not carry over, one
+// line each: standing items whose "Eddig levont" got last year's
+// withholdings (with the three figures, so a figure already kept by hand
+// can be put back); standing items whose pay item this year's template
+// lacks, last year's other pay items this year's template lacks, codes of
+// last year's value sets this year's lack that a copied employee or
+// dependant holds, allowances of last year's tax-advance declaration, last
+// year's leave to type, values left empty, and the employees left out as
+// having left before the year.
 struct ElozoEviMaradek {
+    std::vector<std::string> eddigLevontak;
     std::vector<std::string> rendszeresJogcimek;
     std::vector<std::string> sajatJogcimek;
     std::vector<std::string> ertekkeszletKodok;
@@ -86,13 +91,34 @@ struct ElozoEviMaradek {
     std::vector<std::string> kilepettek;
 };
 
+// Last year's payroll of company `oldCode` (of last year's alias), read for
+// the standing items carried over. The run's total check reads a deduction's
+// "Eddig levont" as what was withheld before the year, so the copy brings
+// last year's withholdings into it.
+class TavalyLevonasok {
+public:
+    TavalyLevonasok(const std::string& oldCode, int year);
+    // Adds to the standing item being copied (`target`, a row of RJogcim
+    // being inserted) what last year's payroll withheld on it: the rows of
+    // the same employee, pay item and standing-item number, in every month
+    // and payment. Returns the line naming the three figures ("2 törzsszámú
+    // dolgozó (Csurgó Ilona), 401/1: eddig levont 90 000 + 2018-ban levont
+    // 68 030 = 158 030, teljes összeg 160 000"), "" when nothing changed.
+    std::string Hozzaad(db::Dataset& target, const std::string& name);
+
+private:
+    std::unique_ptr<db::Table> szamfejt_;  // none without last year's payroll table
+    int year_;
+};
+
 // Copies company `oldCode` of last year's alias into the new company `code`
 // of this year's, whose table set is made and empty: payment places,
 // workplaces, the employees still employed (converted), the history, the
 // standing items of those employees whose pay item this year's template
-// knows, and their dependants. Each table is filled in one transaction; the
-// caller removes the company when the copy fails part-way. Returns what was
-// left behind.
+// knows (with last year's withholdings, TavalyLevonasok), and their
+// dependants. Each table is filled in one transaction; the caller removes
+// the company when the copy fails part-way. Returns what was changed and
+// what was left behind.
 ElozoEviMaradek ElozoEviTablakMasol(const std::string& oldCode, const std::string& code, int year,
                                     double today, const ElozoEviHaladas& progress = {});
 

@@ -573,7 +573,8 @@ void TTorzskezCegekForm::ElozoEviRendszJCMasol() {
         Label15->setText(QStringLiteral("Rendszeres Jogcím"));
         ProgressBar1->setMaximum(source.RecordCount());
         ProgressBar1->setValue(0);
-        std::vector<std::string> uresek;
+        TavalyLevonasok levonasok(oldCode, year);
+        ElozoEviMaradek maradek;
         for (source.First(); !source.Eof(); source.Next()) {
             ProgressBar1->setValue(ProgressBar1->value() + 1);
             const db::Variant dolg = source.FieldByName("RJ_DGTORZSSZAM").Value();
@@ -585,11 +586,13 @@ void TTorzskezCegekForm::ElozoEviRendszJCMasol() {
                 continue;
             target.Append();
             for (const KimaradtErtek& k : MezonkentMasol(source, target))
-                uresek.push_back(KimaradtSor(target.TableName, DolgozoMegnevezes(target), k));
+                maradek.uresMezok.push_back(KimaradtSor(target.TableName, DolgozoMegnevezes(target), k));
+            const std::string nev =
+                dolgozo.Locate("DG_TORZSSZAM", dolg) ? dolgozo.FieldByName("DG_NEV").AsString() : "";
+            if (std::string line = levonasok.Hozzaad(target, nev); !line.empty())
+                maradek.eddigLevontak.push_back(std::move(line));
             target.Post();
         }
-        ElozoEviMaradek maradek;
-        maradek.uresMezok = std::move(uresek);
         const std::string left = ElozoEviMaradekSzoveg(maradek);
         Uzen(QStringLiteral("Az átvitel megtörtént...") +
                  QString::fromStdString(left.empty() ? "" : "\r" + left),

@@ -239,6 +239,21 @@ protected:
         return out;
     }
     std::unique_ptr<TTorzskezCegekForm> Open() { return testsupport::OpenActive<TTorzskezCegekForm>(); }
+    // Pay item ZZZ added to company `cg`'s catalogue, then "Rendsz. Jogc." pressed.
+    void RendszJogcZZZ(TTorzskezCegekForm& form, const std::string& cg) {
+        db::Table jc;
+        jc.DatabaseName = AktualisAlias;
+        jc.TableName = "Jogcim_" + cg;
+        jc.Open();
+        jc.Append();
+        jc.FieldByName("JC_KOD").SetAsString("ZZZ");
+        testsupport::FillRequired(jc);
+        jc.Post();
+        jc.Close();
+        dialogs.Answer(ui::Ok);  // the notice
+        dialogs.Answer(ui::Ok);  // "Az átvitel megtörtént..."
+        form.BitBtnElozoEviRendszJCmasolas->click();
+    }
 
     std::string folder, code;
     testsupport::ScriptedDialogs dialogs;
@@ -325,9 +340,9 @@ TEST_F(ElozoEviCegTest, WhatThisYearsRulesLeaveBehindIsNamed) {
 // The closing list names what the user adds by hand: last year's pay items
 // this year's catalogue lacks (ZZZ once, in the standing items' group), and
 // each code of last year's value sets this year's lack that an employee
-// copied holds, with the employee and the field. A code this year has, one
-// of another type, or one of an employee not copied is not named; the
-// employee not copied is, as a leaver of last year.
+// copied or a dependant of one holds, with the employee and the field. A
+// code this year has, one of another type, or one of an employee not copied
+// is not named; the employee not copied is, as a leaver of last year.
 TEST_F(ElozoEviCegTest, LastYearsOwnPayItemsAndCodesAreNamed) {
     const std::pair<std::string, std::string> jogcimek[] = {
         {code, "Idei is megvan"}, {"ZZZ", "Rendszeres"}, {"1202", "Saját jutalom"}};
@@ -346,6 +361,15 @@ TEST_F(ElozoEviCegTest, LastYearsOwnPayItemsAndCodesAreNamed) {
     }
     idei.Close();
     for (const char* kod : {"15", "20"}) Old("Ertekkeszlet_005", {{"EK_TIPUS", "G"}, {"EK_ERTEK", kod}});
+    // A dependant's relation and entitlement this year's value set lacks.
+    for (const char* tipus : {"X1", "X3"})
+        Old("Ertekkeszlet_005", {{"EK_TIPUS", tipus}, {"EK_ERTEK", tipus == std::string("X1") ? "6" : "9"}});
+    Old("Hozzatartozo_005", {{"HT_DGTORZSSZAM", "9"},
+                             {"HT_NEV", "Vadász Panna"},
+                             {"HT_KAPCSOLAT", "3"},
+                             {"HT_JOGOSULTJOGC", "9"}});
+    Old("Hozzatartozo_005", {{"HT_DGTORZSSZAM", "10"}, {"HT_NEV", "Tíz Ede"}, {"HT_KAPCSOLAT", "6"}});
+    Old("Hozzatartozo_005", {{"HT_DGTORZSSZAM", "11"}, {"HT_NEV", "Kilépetté"}, {"HT_JOGOSULTJOGC", "9"}});
     Old("Dolgozo_005", {{"DG_TORZSSZAM", "9"},
                         {"DG_NEV", "Vadász Ödönné"},
                         {"DG_ALKMIN", "1"},
@@ -371,9 +395,90 @@ TEST_F(ElozoEviCegTest, LastYearsOwnPayItemsAndCodesAreNamed) {
                   "\rÉrtékkészlet-kódok, amelyek nincsenek az idei értékkészletben, de dolgozói adatban "
                   "szerepelnek:"
                   "\r   G 15: 9 törzsszámú dolgozó (Vadász Ödönné), \"Alk. min.\" mezője "
-                  "(\"Kötelezettségek\" fül)" +
+                  "(\"Kötelezettségek\" fül)"
+                  "\r   X1 6: 10 törzsszámú dolgozó (Tíz) hozzátartozója (Tíz Ede), \"Kapcsolat\" mezője "
+                  "(\"Hozzátartozók\", \"Adatok\" fül)"
+                  "\r   X3 9: 9 törzsszámú dolgozó (Vadász Ödönné) hozzátartozója (Vadász Panna), "
+                  "\"Jogosultság\" mezője (\"Hozzátartozók\", \"Adatok\" fül)" +
                   kKilepett + "\r   11 törzsszámú dolgozó (Kilépett), kilépett 2018.06.30");
     EXPECT_EQ(Rows("Jogcim_001", "JC_KOD").size(), Rows("Jogcim", "JC_KOD").size());  // none brought
+}
+
+// A deduction's balance crosses the year: what last year's payroll withheld
+// on the item (its employee, pay item and number; every month and payment)
+// is added to "Eddig levont" and named with the three figures, by the copy
+// and by "Rendsz. Jogc." of an item whose pay item came later. Another
+// number, another employee, an earning, a leaver's item: untouched.
+TEST_F(ElozoEviCegTest, LastYearsWithholdingsAreAddedToWhatWasWithheldSoFar) {
+    Old("Dolgozo_005", {{"DG_TORZSSZAM", "7"}, {"DG_NEV", "Csurgó Ilona"}, {"DG_ALKMIN", "1"}});
+    const auto item = [this](const char* id, const char* jc, int n, db::Variant teljes, db::Variant eddig) {
+        Old("RJogcim_005", {{"RJ_DGTORZSSZAM", id},
+                            {"RJ_JCKOD", jc},
+                            {"RJ_SORSZAM", n},
+                            {"RJ_SZAZ", 33.0},
+                            {"RJ_TELJOSSZ", teljes},
+                            {"RJ_EDDIGLEVONT", eddig}});
+    };
+    item("7", "401", 1, 160000.0, 90000.0);
+    item("7", "401", 2, db::Variant(), db::Variant());
+    item("7", "410", 1, 100000.0, 60000.0);  // nothing withheld last year
+    item("1", "401", 1, 160000.0, 0.0);      // left last year
+    const auto withheld = [this](const char* id, int month, int day, const std::string& jc, int n,
+                                 double amount) {
+        Old("Szamfejt_005", {{"SF_DGTORZSSZAM", id},
+                             {"SF_HONAP", month},
+                             {"SF_KIFIZDAT", D(2018, month, day)},
+                             {"SF_JCKOD", jc},
+                             {"SF_SORSZAM", 1},
+                             {"SF_RJSORSZAM", n},
+                             {"SF_OSSZEG", amount}});
+    };
+    withheld("7", 11, 30, "401", 1, 30000);
+    withheld("7", 12, 10, "401", 1, 20000);  // December paid twice
+    withheld("7", 12, 20, "401", 1, 18030);
+    withheld("7", 12, 20, "401", 2, 5000);
+    withheld("2", 12, 20, "401", 1, 7777);
+    withheld("1", 12, 20, "401", 1, 7777);
+    withheld("2", 12, 20, code, 1, 250000);  // an earning's amount is no withholding
+    withheld("2", 11, 30, "ZZZ", 1, 4000);
+    withheld("2", 12, 20, "ZZZ", 1, 4000);
+
+    auto form = Open();
+    dialogs.Answer(ui::Yes);
+    dialogs.Answer(ui::Ok);
+    dialogs.Answer(ui::Ok);
+    ASSERT_TRUE(form->ElozoEviCegMasol("005"));
+    const std::string levont =
+        "Rendszeres jogcímek, amelyek \"Eddig levont\" összegéhez a program hozzáadta a tavalyi "
+        "számfejtésben "
+        "levont összeget (ahol ezt már kézzel beírta, írja vissza az eredetit):";
+    EXPECT_EQ(dialogs.Text(2), levont +
+                                   "\r   7 törzsszámú dolgozó (Csurgó Ilona), 401/1: eddig levont 90 000 + "
+                                   "2018-ban levont 68 030 = 158 030, teljes összeg 160 000"
+                                   "\r   7 törzsszámú dolgozó (Csurgó Ilona), 401/2: eddig levont 0 + "
+                                   "2018-ban levont 5 000 = 5 000\r" +
+                                   kZZZMarad + kKilepett);
+    const auto eddig = [this] {
+        std::vector<std::string> out;
+        for (const std::string& id : Rows("RJogcim_001", "RJ_DGTORZSSZAM")) out.push_back(id);
+        const std::vector<std::string> jc = Rows("RJogcim_001", "RJ_JCKOD"),
+                                       n = Rows("RJogcim_001", "RJ_SORSZAM"),
+                                       e = Rows("RJogcim_001", "RJ_EDDIGLEVONT");
+        for (size_t i = 0; i < out.size(); ++i) out[i] += " " + jc[i] + "/" + n[i] + " " + e[i];
+        return out;
+    };
+    EXPECT_EQ(eddig(), (std::vector<std::string>{"2 " + code + "/1 ", "7 401/1 158030", "7 401/2 5000",
+                                                 "7 410/1 60000"}));
+    EXPECT_EQ(Rows("RJogcim_001", "RJ_TELJOSSZ"), (std::vector<std::string>{"", "160000", "", "100000"}));
+
+    // ZZZ is added to the catalogue: "Rendsz. Jogc." brings the item with its withholdings.
+    RendszJogcZZZ(*form, "001");
+    EXPECT_EQ(dialogs.Text(4), "Az átvitel megtörtént...\r" + levont +
+                                   "\r   2 törzsszámú dolgozó (Nev), ZZZ/1: eddig levont 0 + 2018-ban levont "
+                                   "8 000 = 8 000");
+    // The items copied before are not added to again.
+    EXPECT_EQ(eddig(), (std::vector<std::string>{"2 " + code + "/1 ", "2 ZZZ/1 8000", "7 401/1 158030",
+                                                 "7 401/2 5000", "7 410/1 60000"}));
 }
 
 TEST_F(ElozoEviCegTest, StandingItemsAddedLaterWithoutDuplicates) {
@@ -392,18 +497,7 @@ TEST_F(ElozoEviCegTest, StandingItemsAddedLaterWithoutDuplicates) {
     dialogs.Answer(ui::Ok);  // what was left behind
     ASSERT_TRUE(form->ElozoEviCegMasol("005"));
     EXPECT_EQ(dm->TableCegek->FieldByName("CG_KOD").AsString(), "002");
-    db::Table jc;
-    jc.DatabaseName = AktualisAlias;
-    jc.TableName = "Jogcim_002";
-    jc.Open();
-    jc.Append();
-    jc.FieldByName("JC_KOD").SetAsString("ZZZ");
-    testsupport::FillRequired(jc);
-    jc.Post();
-    jc.Close();
-    dialogs.Answer(ui::Ok);  // the notice
-    dialogs.Answer(ui::Ok);  // "Az átvitel megtörtént..."
-    form->BitBtnElozoEviRendszJCmasolas->click();
+    RendszJogcZZZ(*form, "002");
     EXPECT_EQ(dialogs.Text(5), "Az átvitel megtörtént...");
     EXPECT_EQ(Rows("RJogcim_002", "RJ_JCKOD"), (std::vector<std::string>{code, "ZZZ"}));
 }

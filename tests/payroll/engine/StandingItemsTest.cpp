@@ -185,6 +185,10 @@ TEST_F(StandingChecks, AnItemOutsideItsDatesOrADeductionPastItsTotalIsNamed) {
         // Only earlier months count, and what was deducted before the program.
         {{"410", nullptr, nullptr, 200000}, 1, 65835, {{2, 65835}, {3, 65835}, {4, 65835}}, 0},
         {{"410", nullptr, nullptr, 50000, 30000}, 1, 25000, {}, 1},
+        // A garnishment of 160 000 carried over: 90 000 typed and 68 030
+        // withheld last year; January's 68 030 is past the total.
+        {{"410", nullptr, nullptr, 160000, 158030}, 1, 68030, {}, 1},
+        {{"410", nullptr, nullptr, 160000, 90000}, 1, 68030, {}, 0},
         // A start after the month; an end on its first day still covers it.
         {{"410", "2019.08.01"}, 7, 25000, {}, 1},
         {{"410", nullptr, "2019.07.01"}, 7, 25000, {}, 0},
