@@ -21,7 +21,9 @@
 #include "masterdata/DolgozoMezok.h"
 #include "payroll/HonapDolgozoja.h"
 #include "payroll/MegbizasiHonapok.h"
+#include "payroll/engine/CoveredDays.h"
 #include "payroll/engine/EmployeeVersions.h"
+#include "payroll/engine/WageDays.h"
 #include "platform/db/ControlsOff.h"
 #include "platform/db/Table.h"
 #include "platform/os/DayNumber.h"
@@ -298,6 +300,8 @@ private:
     std::vector<Sum09> evesek_;
     std::vector<size_t> evSorok_;  // by yearly sums index: its record in sorok_
     std::unordered_map<std::string, Napok> napok_;
+    // The days his dated rows without contribution hold so far.
+    std::unordered_map<std::string, payroll::CoveredDays> fedett_;
     // A month's sums by employee, month and kind.
     std::map<std::tuple<std::string, int, std::string>, Sum09> haviak_;
     const HonapDolgozoja valtozatok_;  // the employees' versions, read once
@@ -753,22 +757,32 @@ bool Epites::Fut(const NyenyiFolyamat& folyamat) {
             m->second.sorok.push_back(std::move(r));
         }
         // A dated row's days are its calendar days within the employee's
-        // period of the year, as its record 10 names them, whatever "Nap" says.
+        // period of the year, as its records 10 name them, whatever "Nap"
+        // says; a row without contribution takes only the days no earlier
+        // such row of his holds.
+        const bool szunetel = jc.jarulkod > "00" && sor.tol != 0 && sor.ig != 0;
+        std::vector<payroll::CoveredDays::Stretch> napjai;
         if (sor.tol != 0 && sor.ig != 0) {
             const Napok& n = napok_[d.torzsszam];
             const double veg = n.elso + static_cast<double>(n.jogv.size()) - 1;
-            sor.nap = std::max(0.0, std::min(sor.ig, veg) - std::max(sor.tol, n.elso) + 1);
+            napjai = szunetel ? fedett_[d.torzsszam].Add(sor.tol, sor.ig)
+                              : std::vector<payroll::CoveredDays::Stretch>{{sor.tol, sor.ig}};
+            sor.nap = 0;
+            for (const auto& [tol, ig] : napjai)
+                sor.nap += std::max(0.0, std::min(ig, veg) - std::max(tol, n.elso) + 1);
         }
         bool gyermek = false;
-        if (jc.jarulkod > "00" && sor.tol != 0 && sor.ig != 0) {
-            Rekord& r = Uj(d.torzsszam, "10");
-            Set(r, "10_JogcimKod", jc.kod);
-            Set(r, "10_JogcimNev", jc.nev);
-            Set(r, "10_JogvSorsz", 1);
-            Datum(r, "10_SzunTol", sor.tol);
-            Datum(r, "10_SzunIg", sor.ig);
-            Set(r, "10_JarulKod", jc.jarulkod);
-            if (jc.kod == "205" || jc.kod == "210") {
+        if (szunetel) {
+            for (const auto& [tol, ig] : napjai) {
+                Rekord& r = Uj(d.torzsszam, "10");
+                Set(r, "10_JogcimKod", jc.kod);
+                Set(r, "10_JogcimNev", jc.nev);
+                Set(r, "10_JogvSorsz", 1);
+                Datum(r, "10_SzunTol", tol);
+                Datum(r, "10_SzunIg", ig);
+                Set(r, "10_JarulKod", jc.jarulkod);
+            }
+            if (payroll::ChildCareBenefit(jc.kod)) {
                 gyermek = true;
                 const std::string jogv = jc.kod == "205" ? "GYED" : "GYES";
                 int& ev = ev09_[d.torzsszam];
@@ -778,11 +792,12 @@ bool Epites::Fut(const NyenyiFolyamat& folyamat) {
                 }
                 // NyenyiNapokJelol
                 Napok& n = napok_[d.torzsszam];
-                for (double day = sor.tol; day <= sor.ig; ++day) {
-                    const double i = day - n.elso;
-                    if (i >= 0 && i < static_cast<double>(n.jogv.size()))
-                        n.jogv[static_cast<size_t>(i)] = jogv;
-                }
+                for (const auto& [tol, ig] : napjai)
+                    for (double day = tol; day <= ig; ++day) {
+                        const double i = day - n.elso;
+                        if (i >= 0 && i < static_cast<double>(n.jogv.size()))
+                            n.jogv[static_cast<size_t>(i)] = jogv;
+                    }
                 SorOsszegez(haviak_[{d.torzsszam, sor.honap, jogv}], sor, jc, &d);
             }
         }

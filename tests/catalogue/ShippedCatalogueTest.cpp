@@ -216,7 +216,7 @@ protected:
     // The 1908A of a month: its six sheets' cells in one record.
     static Record Summary(int month) {
         MABOSZTablakNyitasa();
-        MABOSZOsszesit({month, "E", {}});
+        MABOSZOsszesit({month, "E", {}, {}});
         MABOSZTablakZarasa();
         Record out;
         for (const char* sheet :
@@ -1477,7 +1477,7 @@ TEST_F(ShippedCatalogue, NoPaperCountsARowPaidOutsideTheYearAndEachNamesIt) {
             out.totals["1908M " + m] = late::Text(MonthlyCells());
             out.totals["1908A " + m] = late::Text({{m, Summary(month)}});
             MABOSZTablakNyitasa();
-            MABOSZOsszesit({month, "E", {}});
+            MABOSZOsszesit({month, "E", {}, {}});
             MABadatszKellekek a;
             a.honap = month;
             a.jelleg = "E";

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "controls/MemDataSet.h"
 #include "core/StartValues.h"
@@ -271,7 +272,10 @@ TEST_F(NyenyiTest, ACommissionMonthBelowTheLimitIsNotInsured) {
 // the employee's period of the year, whether "Nap" was typed or not, and the
 // "Nap" of a row without dates: a sick pay of 6 to 15 May with "Nap" left
 // empty, one of 30 December to 5 January with "Nap" 7, and one of 3 days
-// without dates take 10 + 2 + 3 days off the year.
+// without dates take 10 + 2 + 3 days off the year. A day two rows hold
+// counts once: one of 10 to 20 May typed in June, and one of 1 to 12 May
+// typed in July, take only 16 to 20 and 1 to 5 May, 5 + 5 days more, and
+// their records 10 name those days alone.
 TEST_F(NyenyiTest, ADatedRowTakesItsDaysOffTheServiceTime) {
     const std::string t = "00000000008";
     Dolgozo(t, "20");
@@ -282,11 +286,20 @@ TEST_F(NyenyiTest, ADatedRowTakesItsDaysOffTheServiceTime) {
     rows.push_back({t, 5, "2019.05.28", "200", 0.0, 10000.0, db::Variant(), "2019.05.06", "2019.05.15"});
     rows.push_back({t, 12, "2019.12.28", "200", 0.0, 1000.0, 7, "2019.12.30", "2020.01.05"});
     rows.push_back({t, 6, "2019.06.28", "200", 0.0, 3000.0, 3, db::Variant(), db::Variant()});
+    rows.push_back({t, 6, "2019.06.28", "200", 0.0, 5000.0, 11, "2019.05.10", "2019.05.20"});
+    rows.push_back({t, 7, "2019.07.28", "200", 0.0, 9000.0, 12, "2019.05.01", "2019.05.12"});
     Payroll({"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_JARALAP", "SF_OSSZEG", "SF_NAP",
              "SF_TOL", "SF_IG"},
             rows);
     Build();
-    EXPECT_EQ(Value(t, "09", "09_SzolgIdo"), "350");
+    EXPECT_EQ(Value(t, "09", "09_SzolgIdo"), "340");
+    std::multiset<std::string> szunetelesek;
+    for (set.First(); !set.Eof(); set.Next())
+        if (set.FieldByName("Torzsszam").AsString() == t && set.FieldByName("Rekordjel").AsString() == "10")
+            szunetelesek.insert(set.FieldByName("10_SzunTol").AsString() + "-" +
+                                set.FieldByName("10_SzunIg").AsString());
+    EXPECT_EQ(szunetelesek, (std::multiset<std::string>{"2019.05.01-2019.05.05", "2019.05.06-2019.05.15",
+                                                        "2019.05.16-2019.05.20", "2019.12.30-2020.01.05"}));
 }
 
 TEST_F(NyenyiTest, ServiceDaysFollowTheIncome) {

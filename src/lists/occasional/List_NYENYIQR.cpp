@@ -15,6 +15,7 @@
 #include "core/helpers/SegedUnit.h"
 #include "lists/occasional/Igazolasok.h"
 #include "payroll/MegbizasiHonapok.h"
+#include "payroll/engine/CoveredDays.h"
 #include "payroll/engine/EmployeeVersions.h"
 #include "payroll/engine/WageDays.h"
 #include "platform/db/Field.h"
@@ -397,6 +398,7 @@ void TList_NYENYIQRForm::QRBand3BeforePrint() {
 
     long long mentes = 0;
     szunetelesek_.clear();
+    payroll::CoveredDays fedett;
     for (const Sor& sor : sorai_) {
         if (sor.jogcim == "300" || sor.jogcim == "301") {
             Adat.levont += sor.osszeg;
@@ -405,18 +407,19 @@ void TList_NYENYIQRForm::QRBand3BeforePrint() {
         if (Jogcim(Jogcimek(), sor.jogcim, "JC_JARULSOR") == "2") Adat.jutalom += sor.osszeg;
         if (!Jarulekmentes(Jogcimek(), sor.jogcim)) continue;
         // A dated row counts by its dates, each day by the version valid on
-        // it, and is shown by the stretches that suspend; "Nap" counts only
-        // for a row without them.
+        // it, and is shown by the stretches that suspend and no earlier row
+        // holds; "Nap" counts only for a row without them.
         if (const std::optional<Szakaszok> sz = SzunetelesNapjai(
                 sor.jogcim.toStdString(), Datum(sor.tol), Datum(sor.ig), honapok, adatEv, nemBiztositott)) {
-            for (const auto& [tol, ig] : *sz) {
-                Sor r = sor;
-                r.tol = QString::fromStdString(DatumSzoveg(tol));
-                r.ig = QString::fromStdString(DatumSzoveg(ig));
-                r.nap = static_cast<long long>(ig - tol + 1);
-                mentes += r.nap;
-                szunetelesek_.push_back(r);
-            }
+            for (const auto& [szTol, szIg] : *sz)
+                for (const auto& [tol, ig] : fedett.Add(szTol, szIg)) {
+                    Sor r = sor;
+                    r.tol = QString::fromStdString(DatumSzoveg(tol));
+                    r.ig = QString::fromStdString(DatumSzoveg(ig));
+                    r.nap = static_cast<long long>(ig - tol + 1);
+                    mentes += r.nap;
+                    szunetelesek_.push_back(r);
+                }
             continue;
         }
         const payroll::FieldValues* v = sor.honap >= 1 && sor.honap <= 12 ? valtozat[sor.honap] : nullptr;

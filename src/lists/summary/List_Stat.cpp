@@ -10,6 +10,7 @@
 #include "lists/summary/List_StatQR.h"
 #include "masterdata/DolgozoMezok.h"
 #include "payroll/HonapDolgozoja.h"
+#include "payroll/engine/WageDays.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/os/DayNumber.h"
@@ -90,8 +91,16 @@ void KozosSzuro(ListSql& sql, int honap) {
 
 // A row that pays something: a benefit (category "1" or "2") with an amount.
 const char* const kKifizetes = "(tSzamf.SF_OSSZEG <> 0 And tJogc.JC_TIPUS In ('1', '2'))";
-// CSED, GYED and GYES: a month paid these alone is one without work.
-const char* const kGyermekEllatasok = "('230', '205', '210')";
+
+// CSED, GYED and GYES as an SQL list: a month of these, at any amount (the
+// fund may pay them, the rows carry 0), and nothing else paid, is one
+// without work.
+std::string GyermekEllatasok() {
+    std::string lista;
+    for (const std::string& kod : payroll::ParentalBenefits())
+        lista += (lista.empty() ? "'" : ", '") + kod + "'";
+    return "(" + lista + ")";
+}
 
 // Why an employee with rows in the month is in no staff row, or in fewer
 // than his hours give: the closing message's paragraphs, in this order.
@@ -158,18 +167,21 @@ WorkTable StatAllomanyTabla(std::optional<std::string> suffix) {
 
 StatAllomany StatAllomanyGyujtes(int honap, const QString& mhTol, const QString& mhIg) {
     // Each employee of the common filter, with how many of his month's rows
-    // pay what.
+    // are of what kind (a commission fee, a parental benefit: at any amount)
+    // and how many pay what.
     const auto sorai = [](const std::string& feltetel, const char* nev) {
-        return "Sum(Case When " + std::string(kKifizetes) + " And " + feltetel + " Then 1 Else 0 End) As " +
-               nev;
+        return "Sum(Case When " + feltetel + " Then 1 Else 0 End) As " + nev;
+    };
+    const auto fizeto = [](const std::string& feltetel) {
+        return std::string(kKifizetes) + " And " + feltetel;
     };
     ListSql sql;
     sql.Line(
         "Select tDolg.DG_TORZSSZAM, Max(tDolg.DG_JOGIALL) As JOGIALL, Max(Case When tDolg.DG_TORZSSZAM In " +
         CsakEgyszerusitettek() + " Then 1 Else 0 End) As ALKALMI, " +
-        sorai("tSzamf.SF_JCKOD = '130'", "MEGBIZAS") + ", " + sorai(kKereset, "KERESET") + ", " +
-        sorai(std::string("tSzamf.SF_JCKOD In ") + kGyermekEllatasok, "GYERMEK") + ", " +
-        sorai(std::string("tSzamf.SF_JCKOD Not In ") + kGyermekEllatasok, "MAS") + " From " +
+        sorai("tSzamf.SF_JCKOD = '130'", "MEGBIZAS") + ", " + sorai(fizeto(kKereset), "KERESET") + ", " +
+        sorai("tSzamf.SF_JCKOD In " + GyermekEllatasok(), "GYERMEK") + ", " +
+        sorai(fizeto("tSzamf.SF_JCKOD Not In " + GyermekEllatasok()), "MAS") + " From " +
         ListSql::Table(*DM1->TableSzamfejt) + " tSzamf Inner Join " + ListSql::Table(*DM1->TableJogcim) +
         " tJogc On tSzamf.SF_JCKOD=tJogc.JC_KOD Inner Join " + ListSql::Table(*DM1->TableDolgozo) +
         " tDolg On tSzamf.SF_DGTORZSSZAM=tDolg.DG_TORZSSZAM");

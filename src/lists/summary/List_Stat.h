@@ -32,8 +32,9 @@ struct StatAllomany {
 };
 // The employees of workplaces `mhTol`..`mhIg` in employment on a day of
 // month `honap` and paid in it. Not staff: a legal status other than "N", a
-// month of simplified employment alone, a commission fee ("130") without
-// earnings, a month of CSED, GYED or GYES ("230", "205", "210") alone.
+// month of simplified employment alone, a commission fee ("130", at any
+// amount) without earnings paid, a month of CSED, GYED or GYES rows (at any
+// amount) and no other row that pays.
 StatAllomany StatAllomanyGyujtes(int honap, const QString& mhTol, const QString& mhIg);
 
 class TList_StatForm : public ListForm {

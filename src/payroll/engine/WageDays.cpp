@@ -642,6 +642,11 @@ bool IsAbsenceOfMonth(const RunContext& ctx, const SzamfejtRow& row, const Month
 
 bool ChildCareBenefit(const std::string& code) { return code == "205" || code == "210"; }
 
+const std::vector<std::string>& ParentalBenefits() {
+    static const std::vector<std::string> codes = {"230", "205", "210"};
+    return codes;
+}
+
 bool BenefitBesideWork(const FieldValues& version, const std::string& code) {
     const std::string beside = version.Text("DG_GYEDGYESMELLETTI");
     return (code == "205" && (beside == "1" || beside == "3")) ||

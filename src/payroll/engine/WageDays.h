@@ -37,6 +37,9 @@ bool IsAbsenceOfMonth(const RunContext& ctx, const SzamfejtRow& row, const Month
 bool BenefitBesideWork(const FieldValues& version, const std::string& code);
 // GYED ("205") or GYES ("210"): a benefit some versions draw beside work.
 bool ChildCareBenefit(const std::string& code);
+// CSED ("230"), GYED and GYES: the benefits of a parent at home with a
+// child, whatever their amount (the health insurance fund may pay them).
+const std::vector<std::string>& ParentalBenefits();
 
 // The months of the processing year an absence row's dates reach into, in
 // order; empty for a row without both dates.

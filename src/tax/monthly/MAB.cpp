@@ -493,7 +493,8 @@ void TMABForm::RekordFeltoltFej() {
         set("CEGADOSZAM", c.FieldByName("CG_ADOSZAM").AsString());
         set("CEGADOAZ", evAdoaz);
         if (!evAdoaz.empty()) {
-            const NameParts n = EVTulajdonosNeve();
+            const EVNev n = EVTulajdonosNeve();
+            set("CEGTITULUS", n.titulus);
             set("CEGCSALADINEV", n.family);
             set("CEGUTONEV", n.given);
             set("CEGNEV", "");

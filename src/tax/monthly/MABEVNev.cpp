@@ -33,27 +33,45 @@ const std::vector<QStringList>& Formak() {
     return formak;
 }
 
+// The titles that may lead a name, as Hasonlito compares them ("Dr.",
+// "dr.", "Ifj.", "id.", "özv.").
+const QStringList& Titulusok() {
+    static const QStringList titulusok = {QStringLiteral("dr"), QStringLiteral("ifj"), QStringLiteral("id"),
+                                          QStringLiteral("ozv")};
+    return titulusok;
+}
+
 }  // namespace
 
-NameParts EVNevCegnevbol(const std::string& cegNev) {
+EVNev EVNevCegnevbol(const std::string& cegNev) {
     QStringList szavak = QString::fromStdString(cegNev).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (bool levagott = true; levagott;) {
-        levagott = false;
+    // The first form after the name's first word ends the name: the words
+    // after it name the business, not the person.
+    const auto formaKezdete = [&szavak](qsizetype i) {
         for (const QStringList& forma : Formak()) {
             const qsizetype n = forma.size();
-            // The name itself is never taken for its form.
-            if (szavak.size() <= n) continue;
+            if (i + n > szavak.size()) continue;
             bool egyezik = true;
-            for (qsizetype i = 0; i < n && egyezik; ++i)
-                egyezik = Hasonlito(szavak[szavak.size() - n + i]) == forma[i];
-            if (!egyezik) continue;
-            szavak.resize(szavak.size() - n);
-            levagott = true;
+            for (qsizetype j = 0; j < n && egyezik; ++j) egyezik = Hasonlito(szavak[i + j]) == forma[j];
+            if (egyezik) return true;
         }
-    }
-    QString nev = szavak.join(QLatin1Char(' '));
-    while (!nev.isEmpty() && QStringLiteral(",;-").contains(nev.back())) nev.chop(1);
-    return SplitName(nev.toStdString());
+        return false;
+    };
+    for (qsizetype i = 1; i < szavak.size(); ++i)
+        if (formaKezdete(i)) {
+            szavak.resize(i);
+            break;
+        }
+    EVNev nev;
+    QStringList titulus;
+    while (szavak.size() > 1 && Titulusok().contains(Hasonlito(szavak.front())))
+        titulus << szavak.takeFirst();
+    nev.titulus = titulus.join(QLatin1Char(' ')).toStdString();
+    nev.ellenorzendo = szavak.size() > 2;
+    QString maradek = szavak.join(QLatin1Char(' '));
+    while (!maradek.isEmpty() && QStringLiteral(",;-").contains(maradek.back())) maradek.chop(1);
+    static_cast<NameParts&>(nev) = SplitName(maradek.toStdString());
+    return nev;
 }
 
 void EVTulajdonosRekordjai(db::Query& q, const std::string& evAdoaz, bool szamfejtett) {
@@ -68,15 +86,23 @@ void EVTulajdonosRekordjai(db::Query& q, const std::string& evAdoaz, bool szamfe
     q.Open();
 }
 
-NameParts EVTulajdonosNeve() {
+EVNev EVTulajdonosNeve() {
     const db::Table& ceg = *DM1->TableCegek;
     const std::string adoaz = os::TrimWhitespace(ceg.FieldByName("CG_EVADOAZ").AsString());
     if (!adoaz.empty()) {
         db::Query q;
         EVTulajdonosRekordjai(q, adoaz, false);
         for (; !q.Eof(); q.Next())
-            if (!os::TrimWhitespace(q.FieldByName("DG_NEV").AsString()).empty())
-                return SplitName(q.FieldByName("DG_NEV").AsString());
+            if (!os::TrimWhitespace(q.FieldByName("DG_NEV").AsString()).empty()) {
+                EVNev nev;
+                static_cast<NameParts&>(nev) = SplitName(q.FieldByName("DG_NEV").AsString());
+                return nev;
+            }
     }
     return EVNevCegnevbol(ceg.FieldByName("CG_NEV").AsString());
+}
+
+std::string EVNevUzenet(const EVNev& nev) {
+    if (!nev.ellenorzendo) return {};
+    return "A vállalkozó nevét a cég nevéből vettük: " + nev.family + " / " + nev.given + " – ellenőrizze!";
 }

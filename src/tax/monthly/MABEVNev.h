@@ -17,13 +17,28 @@ class Query;
 // those with payroll rows, a row for each.
 void EVTulajdonosRekordjai(db::Query& q, const std::string& evAdoaz, bool szamfejtett);
 
-// `cegNev` without the business-form words at its end ("egyéni vállalkozó",
-// "e.v.", accented or not, in any case, after a comma or not), split into
-// family and given name (SplitName).
-NameParts EVNevCegnevbol(const std::string& cegNev);
+// A sole trader's name on the 1908 headers: his title (CEGTITULUS on the
+// 1908M, MAGTITULUS on the 1908A), family and given name.
+struct EVNev : NameParts {
+    std::string titulus;
+    // Taken from the company name with more than two words left (an
+    // activity, a double family name): the runs name it for checking.
+    bool ellenorzendo = false;
+};
+
+// `cegNev` without the business-form words ("egyéni vállalkozó", "e.v.",
+// accented or not, in any case, after a comma or not) and every word after
+// them (an activity: "Kiss János e.v. Autójavító"), a leading title ("Dr.",
+// "Ifj.", "id.", "özv.") taken off into `titulus`, the rest split into family
+// and given name (SplitName).
+EVNev EVNevCegnevbol(const std::string& cegNev);
 
 // The name of the sole trader whose company is located in TableCegek
 // (LocateCompany): that of the owner's own employee record (the smallest
 // number of several) where the company has one; otherwise EVNevCegnevbol of
 // CG_NEV. It queries the employee table: a run asks it once.
-NameParts EVTulajdonosNeve();
+EVNev EVTulajdonosNeve();
+
+// What a run says of a name to check ("A vállalkozó nevét a cég nevéből
+// vettük: Kiss / János autószerelő – ellenőrizze!"); empty for any other.
+std::string EVNevUzenet(const EVNev& nev);

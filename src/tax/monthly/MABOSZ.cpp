@@ -323,7 +323,8 @@ void TMABOSZForm::RekordFeltolt() {
     const auto cg = [&c](const char* field) { return c.FieldByName(field).AsString(); };
     set("CEGNEV", cg("CG_NEV"));
     if (!cg("CG_EVADOAZ").empty()) {
-        const NameParts n = EVTulajdonosNeve();
+        const EVNev n = EVTulajdonosNeve();
+        set("MAGTITULUS", n.titulus);
         set("MAGNEV", n.family);
         set("MAGUTONEV", n.given);
         set("CEGNEV", "");

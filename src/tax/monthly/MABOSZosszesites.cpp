@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStringList>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -198,7 +199,9 @@ void Fejlec(db::Table& osz, const MABOSZKellekek& k, int bevszam, int nyugbevsza
         const auto ceg = [&cegek](const char* f) { return cegek.FieldByName(f).AsString(); };
         const bool egyeni = !cegek.FieldByName("CG_EVADOAZ").IsNull();
         if (egyeni) {
-            const NameParts nev = EVTulajdonosNeve();
+            const EVNev nev = EVTulajdonosNeve();
+            if (const std::string uzenet = EVNevUzenet(nev); !uzenet.empty() && k.uzenet) k.uzenet(uzenet);
+            osz.FieldByName("MAGTITULUS").SetAsString(nev.titulus);
             osz.FieldByName("MAGNEV").SetAsString(nev.family);
             osz.FieldByName("MAGUTONEV").SetAsString(nev.given);
         } else {
@@ -696,6 +699,8 @@ void TMABOSZosszesitesForm::Inditas() {
         if (max >= 0) p->setMaximum(std::max(max, 1));
         p->setValue(std::min(pos, p->maximum()));
     };
+    QStringList uzenetek;
+    k.uzenet = [&uzenetek](const std::string& sor) { uzenetek << QString::fromStdString(sor); };
     try {
         const MABOSZEredmeny e = MABOSZOsszesit(k);
         if (e == MABOSZEredmeny::NincsAdat) {
@@ -708,6 +713,9 @@ void TMABOSZosszesitesForm::Inditas() {
         }
         // The sheets it sums leave out the rows of another year's income.
         TellLatePayments(LatePayments(k.honap));
+        if (!uzenetek.isEmpty())
+            ui::MessageBox(QStringLiteral("Üzenet"), uzenetek.join(QLatin1Char('\n')), ui::Icon::Warning,
+                           ui::Ok);
         ui::MessageBox(QStringLiteral("Üzenetkezelő"), QStringLiteral("Az összesítés befejeződött!"),
                        ui::Icon::Information, ui::Ok);
     } catch (const std::exception& e) {

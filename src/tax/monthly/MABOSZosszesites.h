@@ -18,6 +18,8 @@ struct MABOSZKellekek {
     // Progress bar 1 (the 1908M headers) or 2 (the stages) set to `pos`, and
     // its maximum to `max` when >= 0.
     std::function<void(int bar, int pos, int max)> halad;
+    // A line for the closing message: the sole trader's name to check.
+    std::function<void(const std::string&)> uzenet;
 };
 
 // Borrows the tables as the form keeps them: the value sets, the employees

@@ -127,7 +127,7 @@ private:
     }
     // Finds the group's header by its whole key, or makes it with its first pages.
     void Fejlec(const std::string& torzsszam, int honap);
-    std::optional<NameParts> evNev_;  // a sole trader's name, found once a run
+    std::optional<EVNev> evNev_;  // a sole trader's name, found once a run
     // The checks of the current employee's contribution boxes against what
     // the month shows of his insurance: they only warn.
     void Biztositas(const std::string& torzsszam);
@@ -425,7 +425,11 @@ void Futas::Fejlec(const std::string& torzsszam, int honap) {
         set("CEGADOSZAM", cegek.FieldByName("CG_ADOSZAM").AsString());
         set("CEGADOAZ", cegek.FieldByName("CG_EVADOAZ").AsString());
         if (!cegek.FieldByName("CG_EVADOAZ").IsNull()) {
-            if (!evNev_) evNev_ = EVTulajdonosNeve();
+            if (!evNev_) {
+                evNev_ = EVTulajdonosNeve();
+                if (const std::string uzenet = EVNevUzenet(*evNev_); !uzenet.empty()) Uzenet(uzenet);
+            }
+            set("CEGTITULUS", evNev_->titulus);
             set("CEGCSALADINEV", evNev_->family);
             set("CEGUTONEV", evNev_->given);
             set("CEGNEV", "");

@@ -473,8 +473,9 @@ TEST_F(NYENYIBesideGyedTest, GyedCountsTheDaysItSuspendsAlone) {
 // October, each month's rows typed with "Tól" and "Ig" and "Nap" left empty
 // (as the row dialog leaves it); from 1 November she works 4 hours beside
 // the GYED (a version from that day). A dated row counts by its dates
-// whether "Nap" was typed or not: 365 - 245 = 120 days of service, the 245
-// listed. K's sick pay typed with "Nap" 10 and no dates counts its "Nap".
+// whether "Nap" was typed or not, and a day two rows hold counts once:
+// 365 - 245 - 4 = 116 days of service, the 249 listed. K's sick pay typed
+// with "Nap" 10 and no dates counts its "Nap".
 TEST_F(ListIgazolasTest, NYENYICountsADatedRowByItsDates) {
     AddRows("Jogcim_001", {"JC_KOD", "JC_NEV", "JC_JARULKOD", "JC_JARULSOR"},
             {{"205", "GYED", "10", 0}, {"230", "CSED", "10", 0}, {"200", "Táppénz", "10", 0}});
@@ -508,6 +509,11 @@ TEST_F(ListIgazolasTest, NYENYICountsADatedRowByItsDates) {
         dated(m, "205", 1, os::DaysInMonth(2019, m));
         row("00000000009", m, "300", 150000, 0, "", "");
     }
+    // Typed over days already held: a sick pay of 25 February to 5 March
+    // takes only its February days, the CSED row of April lengthened to 29
+    // September none.
+    row("00000000009", 9, "200", 0, db::Variant(), "2019.02.25", "2019.03.05");
+    row("00000000009", 9, "230", 0, db::Variant(), "2019.04.15", "2019.09.29");
     for (int m = 1; m <= 12; ++m) row("00000000010", m, "300", 300000, 0, "", "");
     row("00000000010", 5, "200", 0, 10, "", "");
     Payroll({"SF_DGTORZSSZAM", "SF_DGMHKOD", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG", "SF_JARALAP",
@@ -520,7 +526,10 @@ TEST_F(ListIgazolasTest, NYENYICountsADatedRowByItsDates) {
     const std::vector<QStringList> pages = Run(form);
     ASSERT_EQ(pages.size(), 3u) << pagesText;  // H's sheet takes two pages
     const QRegularExpression idoszak("^\\d\\d/\\d\\d \\| \\d\\d/\\d\\d \\| \\d+ \\|");
-    EXPECT_EQ(pages[0].filter(idoszak), QStringList{"01/01 | 12/31 | 120 | 900000 | 0 | 90000 | 90000"})
+    EXPECT_EQ(pages[0].filter(idoszak), QStringList{"01/01 | 12/31 | 116 | 900000 | 0 | 90000 | 90000"})
+        << pagesText;
+    EXPECT_EQ(pages[0].filter(QRegularExpression("^200 \\|")),
+              QStringList{"200 | Táppénz | 10 | 2019.02.25 | 2019.02.28"})
         << pagesText;
     const QStringList suspended = pages[0].filter(QRegularExpression("^(205|230) \\|"));
     ASSERT_EQ(suspended.size(), 9) << pagesText;

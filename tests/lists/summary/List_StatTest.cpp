@@ -316,7 +316,8 @@ TEST_F(ListStatTest, ACasualWorkersMonthOfSimplifiedEmploymentAloneIsInNoStaffRo
 }
 
 // Only the month's staff is in a staff row: a commission fee without
-// earnings, and a month of CSED, GYED or GYES alone, are no staff headcount,
+// earnings, and a month of CSED, GYED or GYES alone, are no staff headcount
+// whatever their rows' amounts (0 Ft where the fund pays),
 // and the closing message names them (rows 1.6 and 1.7 are the user's to
 // fill); a month of sick pay alone, or a child-care benefit beside a wage,
 // counts as before. Each one is placed by the version of his record valid in
@@ -366,7 +367,15 @@ TEST_F(ListStatTest, OnlyTheMonthsStaffIsInAStaffRowPlacedByTheMonthsRecord) {
              {"00000000057", 6, "100", 50000},
              {"00000000058", 6, "210", 30000},   // GYES alone
              {"00000000058", 11, "205", 200000}, // GYED beside her 4 hours
-             {"00000000058", 11, "100", 150000}})
+             {"00000000058", 11, "100", 150000},
+             // September: the fund pays the benefits, the rows carry 0 Ft
+             {"00000000051", 9, "100", 300000},
+             {"00000000058", 9, "230", 0},       // CSED alone, at 0
+             {"00000000058", 9, "300", 0},
+             {"00000000058", 9, "750", 0},
+             {"00000000056", 9, "230", 0},       // CSED at 0 beside her wage
+             {"00000000056", 9, "100", 100000},
+             {"00000000057", 9, "130", 0}})      // a commission fee at 0
         rows.push_back({id, month, "2019.06.05", code, amount});
     // clang-format on
     Payroll({"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG"}, rows);
@@ -397,6 +406,10 @@ TEST_F(ListStatTest, OnlyTheMonthsStaffIsInAStaffRowPlacedByTheMonthsRecord) {
          "Molnár with a wage is staff; Horváth on GYES alone is not"},
         {11, {{"S14A", 1}, {"S14B", 150}, {"S18A", 1}, {"S18B", 150}, {"S111A", 2}, {"S111B", 300}},
          "", "Horváth works 4 hours beside GYED: part time by her November record"},
+        {9, {{"S11A", 1}, {"S11B", 300}, {"S13A", 1}, {"S13B", 100}, {"S18A", 2}, {"S18B", 400},
+             {"S111A", 4}, {"S111B", 800}},
+         "A lista nem teljes!\n\n" + megbizasi + "\n\n" + gyermek,
+         "rows at 0 Ft judged by their kind: Molnár and Horváth are no staff, Dolgozó Anya works"},
     };
     // clang-format on
     for (const Case& c : cases) {

@@ -100,7 +100,7 @@ protected:
         MABTablakZarasa();
         open = false;
         MABOSZTablakNyitasa();
-        MABOSZOsszesit({month, "E", {}});
+        MABOSZOsszesit({month, "E", {}, {}});
         MABadatszKellekek a;
         a.honap = month;
         a.jelleg = "E";

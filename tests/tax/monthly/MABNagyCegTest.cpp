@@ -158,7 +158,7 @@ TEST_F(NagyCegTest, DecemberOfAYearPast32BitsIsFiledWholeInItsUnits) {
     open = false;
 
     MABOSZTablakNyitasa();
-    ASSERT_EQ(MABOSZOsszesit({12, "E", {}}), MABOSZEredmeny::Kesz);
+    ASSERT_EQ(MABOSZOsszesit({12, "E", {}, {}}), MABOSZEredmeny::Kesz);
     MABadatszKellekek k;
     k.honap = 12;
     k.jelleg = "E";
@@ -243,7 +243,7 @@ TEST_F(NagyCegTest, ASumNoCellHoldsIsRefusedByItsPlace) {
                            "9000000001", 999'999'999'999'999LL}});
     MABOSZTablakNyitasa();
     try {
-        MABOSZOsszesit({12, "E", {}});
+        MABOSZOsszesit({12, "E", {}, {}});
         ADD_FAILURE() << "not refused";
     } catch (const CellaTulcsordulas& e) {
         EXPECT_EQ(

@@ -67,7 +67,8 @@ protected:
     MABOSZEredmeny Run(int honap = 3) {
         if (!osz) MABOSZTablakNyitasa();
         osz = true;
-        return MABOSZOsszesit({honap, "E", {}});
+        uzenetek.clear();
+        return MABOSZOsszesit({honap, "E", {}, [this](const std::string& s) { uzenetek.push_back(s); }});
     }
 
     // A field of the month's summary row of a table; "" when empty.
@@ -91,6 +92,7 @@ protected:
     }
 
     bool osz = false;
+    std::vector<std::string> uzenetek;  // the last run's closing lines
 };
 
 // Nothing to total: the month's old summary goes with its sheets, so that
@@ -115,30 +117,41 @@ TEST_F(SummaryTest, WithoutDeclarationsNothingIsSummedAndAnOldSummaryGoes) {
 }
 
 // A sole trader's 1908A names the person: his own employee record's name,
-// else the business name without its legal form; a company keeps its name.
+// else the business name without its legal form and what follows it, a
+// title apart, a name of more than two words named; a company keeps its name.
 TEST_F(SummaryTest, ASoleTradersNameIsThePersonsOwn) {
     Marcius("00000000001", "8000000001");
     struct Case {
         const char* cegNev;
         V evAdoaz;
+        const char* magTitulus;
         const char* magNev;
         const char* magUtonev;
         const char* cegNevMezo;
+        std::vector<std::string> uzenetek;
     };
+    // clang-format off
     const Case cases[] = {
-        {"Nagy Bela egyeni vallalkozo", "8999999999", "Nagy", "Bela", ""},
-        {"Nagy Béla asztalos e.v.", "8000000002", "Nagy", "Béla", ""},  // employee 2's record
-        {"Kovács & Fia Kft.", V(), "", "", "Kovács & Fia Kft."},
+        {"Nagy Bela egyeni vallalkozo", "8999999999", "",    "Nagy", "Bela",  "", {}},
+        {"Nagy Béla asztalos e.v.",     "8000000002", "",    "Nagy", "Béla",  "", {}},  // employee 2's record
+        {"Kovács & Fia Kft.",           V(),          "",    "",     "",      "Kovács & Fia Kft.", {}},
+        {"Dr. Kiss János e.v.",         "8999999999", "Dr.", "Kiss", "János", "", {}},
+        {"Kiss János e.v. Autójavító",  "8999999999", "",    "Kiss", "János", "", {}},
+        {"Kiss János autószerelő e.v.", "8999999999", "",    "Kiss", "János autószerelő", "",
+         {"A vállalkozó nevét a cég nevéből vettük: Kiss / János autószerelő – ellenőrizze!"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cegNev);
         testsupport::AddRows("Cegek", {"CG_KOD", "CG_NEV", "CG_EVADOAZ"}, {{"001", c.cegNev, c.evAdoaz}});
         DM1->TableCegek->Close();
         DM1->TableCegek->Open();
         ASSERT_EQ(Run(), MABOSZEredmeny::Kesz);
+        EXPECT_EQ(Osz("MABOSZ", "MAGTITULUS"), c.magTitulus);
         EXPECT_EQ(Osz("MABOSZ", "MAGNEV"), c.magNev);
         EXPECT_EQ(Osz("MABOSZ", "MAGUTONEV"), c.magUtonev);
         EXPECT_EQ(Osz("MABOSZ", "CEGNEV"), c.cegNevMezo);
+        EXPECT_EQ(uzenetek, c.uzenetek);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -128,7 +129,8 @@ TEST_F(RunTest, HeadersFromTheEmployeesAndTheCompany) {
 
 // A sole trader is declared by his family and given name: those of his own
 // employee record (the company's sole-trader tax id), else the business name
-// without its legal form; each of the month's headers says it.
+// without its legal form and what follows it, a title apart; each of the
+// month's headers says it, and a name of more than two words is named.
 TEST_F(RunTest, ASoleTradersNameIsThePersonsOwn) {
     // The owner's record, without payroll rows of the month.
     Employees({{"00000000004", "Szabó Péter", "8111111111"}});
@@ -136,23 +138,34 @@ TEST_F(RunTest, ASoleTradersNameIsThePersonsOwn) {
     struct Case {
         const char* cegNev;
         const char* evAdoaz;
+        const char* titulus;
         const char* csaladi;
         const char* uto;
+        bool nevezett;  // the run names the name it took, once
     };
+    // clang-format off
     const Case cases[] = {
-        {"Nagy Bela egyeni vallalkozo", "8999999999", "Nagy", "Bela"},
-        {"Kovácsné Tóth Éva e.v.", "8999999999", "Kovácsné", "Tóth Éva"},
-        {"Szabó Péter asztalos e.v.", "8111111111", "Szabó", "Péter"},  // his record's name
+        {"Nagy Bela egyeni vallalkozo",  "8999999999", "",    "Nagy",     "Bela",              false},
+        {"Kovácsné Tóth Éva e.v.",       "8999999999", "",    "Kovácsné", "Tóth Éva",          true},
+        {"Szabó Péter asztalos e.v.",    "8111111111", "",    "Szabó",    "Péter",             false},  // his record's name
+        {"Dr. Kiss János e.v.",          "8999999999", "Dr.", "Kiss",     "János",             false},
+        {"Kiss János e.v. Autójavító",   "8999999999", "",    "Kiss",     "János",             false},
+        {"Kiss János autószerelő e.v.",  "8999999999", "",    "Kiss",     "János autószerelő", true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cegNev);
         testsupport::AddRows("Cegek", {"CG_KOD", "CG_NEV", "CG_EVADOAZ"}, {{"001", c.cegNev, c.evAdoaz}});
         DM1->TableCegek->Close();
         DM1->TableCegek->Open();
-        Run();
+        const std::vector<std::string> messages = Run();
+        const std::string nevezett = "A vállalkozó nevét a cég nevéből vettük: " + std::string(c.csaladi) +
+                                     " / " + c.uto + " – ellenőrizze!";
+        EXPECT_EQ(std::count(messages.begin(), messages.end(), nevezett), c.nevezett ? 1 : 0);
         db::Table& mab00 = *DM1->TableMAB00;
         ASSERT_EQ(mab00.RecordCount(), 2);
         for (mab00.First(); !mab00.Eof(); mab00.Next()) {
+            EXPECT_EQ(mab00.FieldByName("CEGTITULUS").AsString(), c.titulus);
             EXPECT_EQ(mab00.FieldByName("CEGCSALADINEV").AsString(), c.csaladi);
             EXPECT_EQ(mab00.FieldByName("CEGUTONEV").AsString(), c.uto);
             EXPECT_EQ(mab00.FieldByName("CEGNEV").AsString(), "");
@@ -433,7 +446,7 @@ TEST_F(RunTest, ADayWithoutContributionIsDeclaredInEachMonthForItsDays) {
     MABTablakZarasa();
     open = false;
     MABOSZTablakNyitasa();
-    EXPECT_EQ(MABOSZOsszesit({6, "E", {}}), MABOSZEredmeny::Kesz);
+    EXPECT_EQ(MABOSZOsszesit({6, "E", {}, {}}), MABOSZEredmeny::Kesz);
     MABOSZTablakZarasa();
     db::Table osz;
     osz.DatabaseName = AktualisAlias;
