@@ -920,25 +920,31 @@ TEST_F(DravikTest, NumbersKeptAsNumbersLinkAsTextsDo) {
 // A date that cannot be true is refused naming the record and the field,
 // as a D field stores it when a two-digit year was typed: an exit before the
 // entry (she would be deleted as a leaver of 1919), an entry before the
-// birth, a year before 1900. A header whose count lags the file's records is
+// birth, a year before 1900, an allowance's change or end before the entry
+// (the allowance would be cleared as one that ended in 1919). A header whose count lags the file's records is
 // a damaged file, and an overflowed number a damaged value: named, with no
 // company made.
 TEST_F(DravikTest, AnImpossibleDateOrADamagedFileIsRefused) {
-    const std::vector<DbfMezo> mezok = {{"TORZS", 'C', 5},   {"NEV", 'C', 20},    {"BELEPES", 'D', 8},
-                                        {"KILEPES", 'D', 8}, {"SZULDAT", 'D', 8}, {"ATLAG", 'N', 6}};
+    const std::vector<DbfMezo> mezok = {{"TORZS", 'C', 5},    {"NEV", 'C', 20},      {"BELEPES", 'D', 8},
+                                        {"KILEPES", 'D', 8},  {"SZULDAT", 'D', 8},   {"ATLAG", 'N', 6},
+                                        {"SZHAKTIP", 'C', 2}, {"SZHAKVALT", 'D', 8}, {"SZHAKVEGE", 'D', 8},
+                                        {"KEDVVALT", 'D', 8}};
     const std::vector<Konv> dolgozo = {{"Dolgozo", "DG_TORZSSZAM", "DOLGOZO", "TORZS", ""},
                                        {"Dolgozo", "DG_NEV", "DOLGOZO", "NEV", ""},
                                        {"Dolgozo", "DG_BELEPDAT", "DOLGOZO", "BELEPES", ""},
                                        {"Dolgozo", "DG_KILEPDAT", "DOLGOZO", "KILEPES", ""},
                                        {"Dolgozo", "DG_SZULDAT", "DOLGOZO", "SZULDAT", ""},
                                        {"Dolgozo", "DG_ATLAGKER", "DOLGOZO", "ATLAG", ""},
+                                       {"Dolgozo", "DG_SZHAKEDVKOD", "DOLGOZO", "SZHAKTIP", ""},
+                                       {"Dolgozo", "DG_SZHAKEDVVALT", "DOLGOZO", "KEDVVALT", ""},
                                        {"Dolgozo", "DG_ALKMIN", "", "", "1"}};
     KonDVIr(Sorok({kKifHelySorok, dolgozo, DolgozoAlap({"DG_BELEPDAT"}), kHozzaSorok, kMHelySorok}), true);
     WriteDbf(folder + "/12/HOZZA.DBF", {{"TORZS", 'C', 5}, {"NEV", 'C', 20}, {"SZULDAT", 'D', 8}}, {});
     const std::vector<std::string> elso = {"1", "Egy", "20150101", "", "19700101"};
     const std::string sentence =
         "\rA cég nem jött létre; az adatátvitel a hiba javítása után megismételhető.";
-    const std::string dolgozoSorai = "3.–8. sor (Dolgozo, DOLGOZO): a(z) DOLGOZO forrástábla nem olvasható: ";
+    const std::string dolgozoSorai =
+        "3.–10. sor (Dolgozo, DOLGOZO): a(z) DOLGOZO forrástábla nem olvasható: ";
     struct Eset {
         const char* name;
         std::vector<std::vector<std::string>> records;
@@ -959,6 +965,19 @@ TEST_F(DravikTest, AnImpossibleDateOrADamagedFileIsRefused) {
          {elso, {"2", "Ketto", "20150101", "", "18990101"}},
          "Érvénytelen dátum: '1899.01.01' (1900 előtti év)"
          "\rA hiba helye: DOLGOZO tábla, 2. rekord, DG_SZULDAT mező (forrás: SZULDAT)"},
+        {"an allowance's change of a two-digit year",
+         {elso, {"2", "Ketto", "20150101", "", "19700101", "", "06", "19190630"}},
+         "Lehetetlen dátum: az SZHA kedvezmény dátuma korábbi a belépésnél (DG_BELEPDAT 2015.01.01, "
+         "SZHAKVALT 1919.06.30)\rA hiba helye: DOLGOZO tábla, 2. rekord, SZHAKVALT mező"},
+        {"an allowance's end of a two-digit year",
+         {elso, {"2", "Ketto", "20150101", "", "19700101", "", "05", "", "19191231"}},
+         "Lehetetlen dátum: az SZHA kedvezmény dátuma korábbi a belépésnél (DG_BELEPDAT 2015.01.01, "
+         "SZHAKVEGE 1919.12.31)\rA hiba helye: DOLGOZO tábla, 2. rekord, SZHAKVEGE mező"},
+        {"an allowance's change of a two-digit year the conversion table maps",
+         {elso, {"2", "Ketto", "20150101", "", "19700101", "", "09", "", "", "19190630"}},
+         "Lehetetlen dátum: az SZHA kedvezmény változása korábbi a belépésnél (DG_BELEPDAT 2015.01.01, "
+         "DG_SZHAKEDVVALT 1919.06.30)\rA hiba helye: DOLGOZO tábla, 2. rekord, DG_SZHAKEDVVALT mező "
+         "(forrás: KEDVVALT)"},
         {"a number that overflowed its field",
          {elso, {"2", "Ketto", "20150101", "", "", "******"}},
          dolgozoSorai + folder +
@@ -1055,6 +1074,67 @@ TEST_F(DravikTest, AKeyWithoutItsRowAndALeaverAreNamed) {
             "\r      RJogcim_001 tábla, RENDSZ tábla, 2. rekord: jogcím 410");
     EXPECT_EQ(Rows("Hozzatartozo_001"), 4);
     EXPECT_EQ(Rows("RJogcim_001"), 2);
+}
+
+// One rule for a TAJ number, the employee's and the dependant's alike:
+// blanks and hyphens left out, nine digits taken; anything else refused
+// naming the table, the record and the field, never cut.
+TEST_F(DravikTest, ATajNumberIsItsNineDigitsOrRefused) {
+    std::vector<DbfMezo> mezok = kDolgozoMezok;
+    mezok[8].len = 13;  // TAJ
+    KonDVIr(Sorok({kKifHelySorok,
+                   kDolgozoSorok,
+                   DolgozoAlap(),
+                   kHozzaSorok,
+                   {{"Hozzatartozo", "HT_TAJSZ", "HOZZA", "TAJ", ""}},
+                   kMHelySorok}),
+            true);
+    const std::string sentence =
+        "\rA cég nem jött létre; az adatátvitel a hiba javítása után megismételhető.";
+    struct Eset {
+        const char* name;
+        std::string dolgozo, hozza;  // the TAJ of employee 1 and of his dependant
+        std::string refused;         // empty: taken over
+    };
+    // The one taken over last: a refused take-over leaves no company.
+    const Eset esetek[] = {
+        {"ten digits with blanks", "034567892", "023 456 7850",
+         "a(z) \"023 456 7850\" érték nem írható a(z) HT_TAJSZ mezőbe (legfeljebb 9 számjegy)\rA hiba "
+         "helye: HOZZA tábla, 1. rekord, HT_TAJSZ mező (forrás: TAJ)"},
+        {"eight digits", "3456-7892", "023456785",
+         "a(z) \"3456-7892\" érték nem írható a(z) DG_TAJSZ mezőbe (9 számjegy kell)\rA hiba helye: DOLGOZO "
+         "tábla, 1. rekord, DG_TAJSZ mező (forrás: TAJ)"},
+        {"slashes", "034567892", "023/456/785",
+         "a(z) \"023/456/785\" érték nem írható a(z) HT_TAJSZ mezőbe (csak számjegy lehet)\rA hiba helye: "
+         "HOZZA tábla, 1. rekord, HT_TAJSZ mező (forrás: TAJ)"},
+        {"hyphens and blanks", "034-567-892", "023 456 785", ""},
+    };
+    for (const Eset& e : esetek) {
+        SCOPED_TRACE(e.name);
+        WriteDbf(folder + "/12/DOLGOZO.DBF", mezok, {{"1", "Egy", "", "", "", "", "", "", e.dolgozo}});
+        WriteDbf(folder + "/12/HOZZA.DBF",
+                 {{"TORZS", 'C', 5}, {"NEV", 'C', 20}, {"SZULDAT", 'D', 8}, {"TAJ", 'C', 13}},
+                 {{"1", "Gyerek Egy", "20100101", e.hozza}});
+        auto form = Open();
+        const std::vector<std::string> shown = TakeOver(*form, {ui::Yes, ui::Ok});
+        ASSERT_EQ(shown.size(), 2u);
+        if (!e.refused.empty()) {
+            EXPECT_EQ(shown[1], "HIBA történt! #06\r" + e.refused + sentence);
+            EXPECT_EQ(dm->TableCegek->RecordCount(), 0);
+            continue;
+        }
+        EXPECT_EQ(shown[1], "Az adatátvitel sikeresen befejeződött!");
+        db::Table d;
+        d.DatabaseName = AktualisAlias;
+        d.TableName = "Dolgozo_001";
+        d.Open();
+        EXPECT_EQ(d.FieldByName("DG_TAJSZ").AsString(), "034567892");
+        db::Table h;
+        h.DatabaseName = AktualisAlias;
+        h.TableName = "Hozzatartozo_001";
+        h.Open();
+        EXPECT_EQ(h.FieldByName("HT_TAJSZ").AsString(), "023456785");
+    }
 }
 
 // A file whose header marks code page 1250 is read in it, the others in
