@@ -349,8 +349,8 @@ const TableLayout* CelTabla(const KonvSor& k) {
 
 // The fields a number arrives in with leading zeros up to the field's width,
 // as these codes are always written: the TAJ numbers and the two-digit codes.
-// Every other field, the keys that link tables among them, gets the number's
-// digits as a text field gives them, so a key is equal from either.
+// Every other field gets the number's digits; a key that links tables gets
+// them from a text too (KulcsSzam), so a key is equal from either.
 const std::set<std::string> kNullakkal = {
     "DG_TAJSZ",    "HT_TAJSZ",   "DG_ALKMINADATSZ", "CG_ALKMINADATSZ", "DG_SZHAKEDVKOD", "DG_NYENYIJOGVKOD",
     "DG_FOGLJELL", "DG_KEDVJAR", "DG_MNYPFORGKOD",  "DG_MNYPJOGVKOD",  "DG_TAJKIEGKOD"};
@@ -1011,8 +1011,8 @@ DravikEredmeny DravikTablakMasol(const std::vector<DravikKonvTabla>& terv, const
         }
         eredmeny.maradek.kilepettek = std::move(lines);
     }
-    // The tax number the 1908 sheets carry: the digits of another count
-    // were typed wrong there.
+    // The tax number heads the monthly declaration: one not of 11 digits
+    // was mistyped in the other program.
     if (const std::optional<std::string> adoszam = CegAdoszam(code); adoszam && adoszam->size() != 11)
         eredmeny.ellenorizendo.push_back("Cegek tábla, a cég sora, CG_ADOSZAM mező: " + *adoszam +
                                          " (az adószám nem 11 számjegyű)");
