@@ -123,6 +123,11 @@ protected:
         return texts;
     }
     std::unique_ptr<TTorzskezCegekForm> Open() { return testsupport::OpenActive<TTorzskezCegekForm>(); }
+    // The message of a take-over stopped by `why`, the company not made.
+    static std::string Elutasitva(const std::string& why) {
+        return "HIBA történt! #06\r" + why +
+               "\rA cég nem jött létre; az adatátvitel a hiba javítása után megismételhető.";
+    }
     // A code the value set of every company made from now on holds.
     static void ErtekkeszletKod(const char* type, const char* code) {
         db::Table ek;
@@ -647,8 +652,6 @@ TEST_F(DravikTest, AValueIsTakenOnlyAsWhatItPlainlyIs) {
     WriteDbf(folder + "/12/HOZZA.DBF", {{"TORZS", 'C', 5}, {"NEV", 'C', 20}, {"SZULDAT", 'D', 8}},
              {{"1", "Gyerek Egy", "20100101"}});
     ErtekkeszletKod("G", "05");  // the code the number 5 arrives as
-    const std::string sentence =
-        "\rA cég nem jött létre; az adatátvitel a hiba javítása után megismételhető.";
     const auto hely = [](const char* field, const char* source) {
         return std::string("\rA hiba helye: DOLGOZO tábla, 2. rekord, ") + field +
                " mező (forrás: " + source + ")";
@@ -701,7 +704,7 @@ TEST_F(DravikTest, AValueIsTakenOnlyAsWhatItPlainlyIs) {
         const std::vector<std::string> shown = TakeOver(*form, {ui::Yes, ui::Ok});
         ASSERT_EQ(shown.size(), 2u);
         if (!e.refused.empty()) {
-            EXPECT_EQ(shown[1], "HIBA történt! #06\r" + e.refused + sentence);
+            EXPECT_EQ(shown[1], Elutasitva(e.refused));
             EXPECT_EQ(dm->TableCegek->RecordCount(), 0);
             continue;
         }
@@ -724,8 +727,6 @@ TEST_F(DravikTest, AValueIsTakenOnlyAsWhatItPlainlyIs) {
 // A fault of a source file is said once, for the rows that read it, with
 // the file and the record, and the conversion table is not blamed.
 TEST_F(DravikTest, ASourceFilesFaultIsSaidOnceOfTheFile) {
-    const std::string sentence =
-        "\rA cég nem jött létre; az adatátvitel a hiba javítása után megismételhető.";
     // The employees' rows with a source field, after the payment places'.
     const std::string sorok = "3.–" + std::to_string(2 + kDolgozoSorok.size()) + ". sor (Dolgozo, DOLGOZO): ";
     std::vector<std::vector<std::string>> rossz = kDolgozok;
@@ -752,7 +753,7 @@ TEST_F(DravikTest, ASourceFilesFaultIsSaidOnceOfTheFile) {
         auto form = Open();
         const std::vector<std::string> shown = TakeOver(*form, {ui::Ok});
         ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0], "HIBA történt! #06\r" + e.line + sentence);
+        EXPECT_EQ(shown[0], Elutasitva(e.line));
         EXPECT_EQ(dm->TableCegek->RecordCount(), 0);
     }
 }
@@ -941,8 +942,6 @@ TEST_F(DravikTest, AnImpossibleDateOrADamagedFileIsRefused) {
     KonDVIr(Sorok({kKifHelySorok, dolgozo, DolgozoAlap({"DG_BELEPDAT"}), kHozzaSorok, kMHelySorok}), true);
     WriteDbf(folder + "/12/HOZZA.DBF", {{"TORZS", 'C', 5}, {"NEV", 'C', 20}, {"SZULDAT", 'D', 8}}, {});
     const std::vector<std::string> elso = {"1", "Egy", "20150101", "", "19700101"};
-    const std::string sentence =
-        "\rA cég nem jött létre; az adatátvitel a hiba javítása után megismételhető.";
     const std::string dolgozoSorai =
         "3.–10. sor (Dolgozo, DOLGOZO): a(z) DOLGOZO forrástábla nem olvasható: ";
     struct Eset {
@@ -1003,7 +1002,7 @@ TEST_F(DravikTest, AnImpossibleDateOrADamagedFileIsRefused) {
         const std::vector<std::string> shown =
             TakeOver(*form, fajl ? std::vector<int>{ui::Ok} : std::vector<int>{ui::Yes, ui::Ok});
         ASSERT_EQ(shown.size(), fajl ? 1u : 2u);
-        EXPECT_EQ(shown.back(), "HIBA történt! #06\r" + e.refused + sentence);
+        EXPECT_EQ(shown.back(), Elutasitva(e.refused));
         EXPECT_EQ(dm->TableCegek->RecordCount(), 0);
         EXPECT_FALSE(db::TableExists(AktualisAlias, "Dolgozo_001"));
     }
@@ -1089,8 +1088,6 @@ TEST_F(DravikTest, ATajNumberIsItsNineDigitsOrRefused) {
                    {{"Hozzatartozo", "HT_TAJSZ", "HOZZA", "TAJ", ""}},
                    kMHelySorok}),
             true);
-    const std::string sentence =
-        "\rA cég nem jött létre; az adatátvitel a hiba javítása után megismételhető.";
     struct Eset {
         const char* name;
         std::string dolgozo, hozza;  // the TAJ of employee 1 and of his dependant
@@ -1119,7 +1116,7 @@ TEST_F(DravikTest, ATajNumberIsItsNineDigitsOrRefused) {
         const std::vector<std::string> shown = TakeOver(*form, {ui::Yes, ui::Ok});
         ASSERT_EQ(shown.size(), 2u);
         if (!e.refused.empty()) {
-            EXPECT_EQ(shown[1], "HIBA történt! #06\r" + e.refused + sentence);
+            EXPECT_EQ(shown[1], Elutasitva(e.refused));
             EXPECT_EQ(dm->TableCegek->RecordCount(), 0);
             continue;
         }
