@@ -202,8 +202,10 @@ std::vector<VagottSzoveg> DravikCegRekord(const db::Dataset& ceg, const db::Data
 
 void DravikSzhakAtalakit(const db::Dataset& s, db::Dataset& t, int year, std::string& hely) {
     // A change or end of a two-digit year (1919 for 2019) falls before the
-    // entry: taken as a date, it would clear the allowance.
-    if (const db::Field& belep = t.FieldByName("DG_BELEPDAT"); !belep.IsNull())
+    // entry: taken as a date, it would clear the allowance. A leaver's goes
+    // with him.
+    if (const db::Field& belep = t.FieldByName("DG_BELEPDAT");
+        !belep.IsNull() && !KilepettEvElott(t.FieldByName("DG_KILEPDAT"), year))
         for (const char* name : {"SZHAKVALT", "SZHAKVEGE"}) {
             const double day = Datum(s, name);
             if (day == 0 || std::floor(day) >= std::floor(belep.AsDateTime())) continue;
@@ -801,22 +803,25 @@ std::string RegiSzuletes(const db::Dataset& t, int year) {
 }
 
 // An employee's dates in order: no entry or exit before the birth, no exit
-// before the entry. Throws with `hely` set to the later field of a pair out
-// of order.
-void DatumokSorrendje(const db::Dataset& t, std::string& hely,
+// before the entry, and for one employed in the year (`marad`) no
+// allowance's change or end before the entry. Throws with `hely` set to the
+// later field of a pair out of order.
+void DatumokSorrendje(const db::Dataset& t, bool marad, std::string& hely,
                       const std::function<std::string(const db::Field&)>& mezoHely) {
     struct Par {
         const char* korabbi;
         const char* kesobbi;
         const char* mondat;
+        bool maradonak = false;  // a leaver's allowance goes with him
     };
     static const Par kParok[] = {
         {"DG_BELEPDAT", "DG_KILEPDAT", "a kilépés korábbi a belépésnél"},
         {"DG_SZULDAT", "DG_BELEPDAT", "a belépés korábbi a születésnél"},
         {"DG_SZULDAT", "DG_KILEPDAT", "a kilépés korábbi a születésnél"},
-        {"DG_BELEPDAT", "DG_SZHAKEDVVALT", "az SZHA kedvezmény változása korábbi a belépésnél"},
-        {"DG_BELEPDAT", "DG_SZHAKEDVVEG", "az SZHA kedvezmény vége korábbi a belépésnél"}};
+        {"DG_BELEPDAT", "DG_SZHAKEDVVALT", "az SZHA kedvezmény változása korábbi a belépésnél", true},
+        {"DG_BELEPDAT", "DG_SZHAKEDVVEG", "az SZHA kedvezmény vége korábbi a belépésnél", true}};
     for (const Par& p : kParok) {
+        if (p.maradonak && !marad) continue;
         const db::Field& a = t.FieldByName(p.korabbi);
         const db::Field& b = t.FieldByName(p.kesobbi);
         if (a.IsNull() || b.IsNull() || std::floor(b.AsDateTime()) >= std::floor(a.AsDateTime())) continue;
@@ -899,7 +904,8 @@ DravikEredmeny DravikTablakMasol(const std::vector<DravikKonvTabla>& terv, const
                 hely = sorHely;
                 if (dolgozo) DravikSzhakAtalakit(source, target, year, hely);
                 if (dolgozoTabla) {
-                    DatumokSorrendje(target, hely, mezoHely);
+                    DatumokSorrendje(target, !KilepettEvElott(target.FieldByName("DG_KILEPDAT"), year), hely,
+                                     mezoHely);
                     // The defaults the post-processing gives, before the table judges the row.
                     DolgozoAlapertekek(target);
                 }

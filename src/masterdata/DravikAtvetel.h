@@ -52,7 +52,8 @@ std::vector<VagottSzoveg> DravikCegRekord(const db::Dataset& ceg, const db::Data
 
 // The allowance code of a copied employee row from the source row's
 // SZHAKTIP, SZHAKVEGE and SZHAKVALT. A change or end date before the row's
-// entry (DG_BELEPDAT) throws, ", <field> mező" added to `hely`.
+// entry (DG_BELEPDAT) throws, ", <field> mező" added to `hely`, unless the
+// employee left before the year.
 void DravikSzhakAtalakit(const db::Dataset& source, db::Dataset& target, int year, std::string& hely);
 
 // Deletes the employees who left before the year, each named in
@@ -138,7 +139,7 @@ struct DravikEredmeny {
 // post-processed in one transaction. A value the field does not hold (as
 // DravikKonvMezo says, a date before 1900, an employee's exit before his
 // entry or either before his birth, an allowance's change or end before
-// his entry) ends the copy. The employees get the
+// his entry unless he left before the year) ends the copy. The employees get the
 // post-processing's defaults before their rows are saved; a row the target
 // still refuses (a duplicate key, an empty required field) ends the copy
 // naming each such row with its employee, unless he left before the year.

@@ -69,7 +69,7 @@ const std::vector<std::vector<std::string>> kDolgozok = {
     {"1", kArvizturo, "05", "20180101", "", "", "", "", "123456788", "T"},
     {"2", "Ketto", "06", "20170101", "20190630", "", "", "", "234567891", "F"},
     {"3", "Harom", "06", "20170101", "20190630", "20180505"},
-    {"4", "Negy", "09", "", "", "", "20180630"},
+    {"4", "Negy", "09", "", "19190630", "", "20180630"},  // a leaver's spoilt date stops nothing
     {"5", "Ot", "", "", "", "", "", "138000"}};
 
 class DravikTest : public testsupport::YearFolderTest {
