@@ -35,8 +35,7 @@ struct KodoltMezo {
 };
 // Every such field, in the order of the form's table.
 std::vector<KodoltMezo> DolgozoKodoltMezok();
-// The dependant's fields that hold a code of a value set: the relation and
-// the entitlement.
+// The dependant's fields that hold a code: the relation and the entitlement.
 std::vector<KodoltMezo> HozzatartozoKodoltMezok();
 
 // The fields the employee form shows as check boxes, hidden ones too: each

@@ -608,11 +608,6 @@ std::vector<KodoltMezo> DolgozoKodoltMezok() {
     return mezok;
 }
 
-std::vector<KodoltMezo> HozzatartozoKodoltMezok() {
-    return {{"HT_KAPCSOLAT", "X1", HozzatartozoMezoje("HT_KAPCSOLAT")},
-            {"HT_JOGOSULTJOGC", "X3", HozzatartozoMezoje("HT_JOGOSULTJOGC")}};
-}
-
 std::string MezoCime(const char* table, const std::string& field) {
     const FieldLayout* f = FindTableLayout(table)->Field(field);
     QString title = QString::fromStdString(f->caption.empty() ? f->label : f->caption);

@@ -86,6 +86,11 @@ std::string HozzatartozoMezoje(const std::string& field, bool nevelo) {
                            "\"Hozzátartozók\", \"" + fulek.at(size_t(lap)) + "\" fül", nevelo);
 }
 
+std::vector<KodoltMezo> HozzatartozoKodoltMezok() {
+    return {{"HT_KAPCSOLAT", "X1", HozzatartozoMezoje("HT_KAPCSOLAT")},
+            {"HT_JOGOSULTJOGC", "X3", HozzatartozoMezoje("HT_JOGOSULTJOGC")}};
+}
+
 TTorzskezDolgozoHozzatartozoForm::TTorzskezDolgozoHozzatartozoForm(QWidget* parent)
     : MaintenanceForm(DM1->TableHozzatartozo, parent) {
     setObjectName("TorzskezDolgozoHozzatartozoForm");
