@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "core/StartValues.h"
@@ -198,7 +200,20 @@ std::vector<VagottSzoveg> DravikCegRekord(const db::Dataset& ceg, const db::Data
     return cut;
 }
 
-void DravikSzhakAtalakit(const db::Dataset& s, db::Dataset& t, int year) {
+void DravikSzhakAtalakit(const db::Dataset& s, db::Dataset& t, int year, std::string& hely) {
+    // A change or end of a two-digit year (1919 for 2019) falls before the
+    // entry: taken as a date, it would clear the allowance. A leaver's goes
+    // with him.
+    if (const db::Field& belep = t.FieldByName("DG_BELEPDAT");
+        !belep.IsNull() && !KilepettEvElott(t.FieldByName("DG_KILEPDAT"), year))
+        for (const char* name : {"SZHAKVALT", "SZHAKVEGE"}) {
+            const double day = Datum(s, name);
+            if (day == 0 || std::floor(day) >= std::floor(belep.AsDateTime())) continue;
+            hely += std::string(", ") + name + " mező";
+            throw std::runtime_error(
+                "Lehetetlen dátum: az SZHA kedvezmény dátuma korábbi a belépésnél (DG_BELEPDAT " +
+                belep.AsString() + ", " + name + " " + os::DateToText(day) + ")");
+        }
     db::Field& kod = t.FieldByName("DG_SZHAKEDVKOD");
     db::Field& kezd = t.FieldByName("DG_SZHAKEDVKEZD");
     db::Field& valt = t.FieldByName("DG_SZHAKEDVVALT");
@@ -227,13 +242,14 @@ void DravikSzhakAtalakit(const db::Dataset& s, db::Dataset& t, int year) {
     }
 }
 
-std::set<std::string> DravikDolgozoUtofeldolgozas(db::Table& t, int year, double today, ElozoEviMaradek& m) {
-    std::set<std::string> torolt;
+std::map<std::string, size_t> DravikDolgozoUtofeldolgozas(db::Table& t, int year, double today,
+                                                          ElozoEviMaradek& m) {
+    std::map<std::string, size_t> torolt;
     t.First();
     while (!t.Eof()) {
         if (KilepettEvElott(t.FieldByName("DG_KILEPDAT"), year)) {
+            torolt[TrimText(t.FieldByName("DG_TORZSSZAM").AsString())] = m.kilepettek.size();
             m.kilepettek.push_back(KilepettSor(t));
-            torolt.insert(t.FieldByName("DG_TORZSSZAM").AsString());
             t.Delete();
         } else {
             t.Next();
@@ -335,11 +351,34 @@ const TableLayout* CelTabla(const KonvSor& k) {
 
 // The fields a number arrives in with leading zeros up to the field's width,
 // as these codes are always written: the TAJ numbers and the two-digit codes.
-// Every other field, the keys that link tables among them, gets the number's
-// digits as a text field gives them, so a key is equal from either.
+// Every other field gets the number's digits; a key that links tables gets
+// them from a text too (KulcsSzam), so a key is equal from either.
 const std::set<std::string> kNullakkal = {
     "DG_TAJSZ",    "HT_TAJSZ",   "DG_ALKMINADATSZ", "CG_ALKMINADATSZ", "DG_SZHAKEDVKOD", "DG_NYENYIJOGVKOD",
     "DG_FOGLJELL", "DG_KEDVJAR", "DG_MNYPFORGKOD",  "DG_MNYPJOGVKOD",  "DG_TAJKIEGKOD"};
+
+const std::set<std::string> kTajMezok = {"DG_TAJSZ", "HT_TAJSZ"};
+
+// A field that names a row of another table, or is the key it names: an
+// employee number, a pay-item, workplace or payment-place code.
+bool KapcsoloKulcs(const std::string& field) {
+    static const std::set<std::string> kKulcsok = {"DG_TORZSSZAM", "JC_KOD", "MH_KOD", "KH_KOD"};
+    if (kKulcsok.count(field)) return true;
+    const size_t at = field.find('_');
+    if (at == std::string::npos) return false;
+    const std::string_view rest = std::string_view(field).substr(at + 1);
+    return std::ranges::any_of(
+        std::initializer_list<std::string_view>{"DGTORZSSZAM", "JCKOD", "MHKOD", "KHKOD"},
+        [rest](std::string_view end) { return rest.ends_with(end); });
+}
+
+// A key of digits only as its number ("0401" is "401"); one with a letter
+// ("090A") as it is.
+std::string KulcsSzam(const std::string& text) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return text;
+    const size_t first = text.find_first_not_of('0');
+    return first == std::string::npos ? "0" : text.substr(first);
+}
 
 // A field masked only as digits ("999999;1;_"): a code or a number kept as text.
 bool SzamjegyMaszk(const FieldLayout& f) {
@@ -386,12 +425,17 @@ db::Variant Ertek(const db::Variant& v, const DravikKonvMezo& m, const db::Field
     }
     if (!db::IsTextType(to.DataType())) return v;
     const bool szam = v.kind() == db::Variant::Kind::Int || v.kind() == db::Variant::Kind::Float;
-    std::string text = Jeloles(v.ToString(), m);
+    const std::string forras = v.ToString();
+    std::string text = Jeloles(forras, m);
+    if (m.taj && !szam) std::erase_if(text, [](char c) { return c == ' ' || c == '-'; });
     if (szam && m.szamjegy > static_cast<int>(text.size()) &&
         text.find_first_not_of("0123456789") == std::string::npos)
         text.insert(0, static_cast<size_t>(m.szamjegy) - text.size(), '0');
-    if (const std::string why = NemIlyen(text, m, to.Size()); !why.empty())
-        throw std::runtime_error("a(z) " + (szam ? text + " szám" : "\"" + text + "\" érték") +
+    if (m.kulcs) text = KulcsSzam(text);
+    std::string why = NemIlyen(text, m, to.Size());
+    if (why.empty() && m.taj && text.size() != 9) why = "9 számjegy kell";
+    if (!why.empty())
+        throw std::runtime_error("a(z) " + (szam ? forras + " szám" : "\"" + forras + "\" érték") +
                                  " nem írható a(z) " + to.FieldName() + " mezőbe (" + why + ")");
     return db::Variant(text);
 }
@@ -592,7 +636,9 @@ std::vector<DravikKonvTabla> DravikKonvTerv(db::Dataset& konDV, const std::strin
         }
         DravikKonvMezo mezo{to->name, "", k.alapert};
         mezo.jelolo = JeloloMezok().count(to->name) > 0;
-        mezo.szamjegyek = SzamjegyMaszk(*to);
+        mezo.taj = kTajMezok.count(to->name) > 0;
+        mezo.szamjegyek = SzamjegyMaszk(*to) || mezo.taj;
+        mezo.kulcs = KapcsoloKulcs(to->name);
         if (f && !k.dravMezo.empty()) {
             const db::FieldDef* from = nullptr;
             for (const db::FieldDef& d : f->mezok)
@@ -612,6 +658,7 @@ std::vector<DravikKonvTabla> DravikKonvTerv(db::Dataset& konDV, const std::strin
         if (!k.alapert.empty()) {
             const db::Field field(nullptr, *to);
             mezo.alapert = Jeloles(k.alapert, mezo);
+            if (mezo.kulcs) mezo.alapert = KulcsSzam(mezo.alapert);
             std::string why;
             try {
                 const db::Variant v = field.Convert(db::Variant(mezo.alapert));
@@ -672,20 +719,109 @@ struct SorHoz {
     std::string dolgozo;
 };
 
+// The employee a row belongs to: his number in DG_TORZSSZAM or a field
+// ending in _DGTORZSSZAM; "" for a row of no employee.
+std::string Dolgozoja(const db::Dataset& t) {
+    for (int i = 0; i < t.FieldCount(); ++i) {
+        const std::string& name = t.Fields(i).FieldName();
+        if (name == "DG_TORZSSZAM" || name.ends_with("_DGTORZSSZAM")) return TrimText(t.Fields(i).AsString());
+    }
+    return {};
+}
+
+// "5 törzsszámú dolgozó (Fehér Orsolya)", or of a dependant's row "5
+// törzsszámú dolgozó hozzátartozója (Fehér Ábel)".
+std::string SorGazdaja(const db::Dataset& t) {
+    const std::string kie = DolgozoMegnevezes(t);
+    const db::Field* nev = t.FindField("HT_NEV");
+    return nev && !kie.empty() ? kie + " hozzátartozója (" + nev->AsString() + ")" : kie;
+}
+
+// The (type, code) pairs of the company's value set; none when it has no such table.
+std::set<std::pair<std::string, std::string>> CegErtekkeszlet(const std::string& code) {
+    std::set<std::pair<std::string, std::string>> kodok;
+    const std::string table = "Ertekkeszlet_" + code;
+    if (!db::TableExists(AktualisAlias, table)) return kodok;
+    db::Table t;
+    TablaNyit(t, AktualisAlias, table, true);
+    for (t.First(); !t.Eof(); t.Next())
+        kodok.emplace(TrimText(t.FieldByName("EK_TIPUS").AsString()),
+                      TrimText(t.FieldByName("EK_ERTEK").AsString()));
+    return kodok;
+}
+
+// The codes of a table's rows, as the post-processing left them, that the
+// company's value set lacks, each line with the row's employee: the run
+// would misread them (an employment code it knows no wage of pays nothing).
+void KodokatEllenoriz(db::Table& t, const std::set<std::pair<std::string, std::string>>& ertekkeszlet,
+                      std::vector<SorHoz<std::string>>& hianyzo) {
+    static const std::vector<KodoltMezo> kKodolt = [] {
+        std::vector<KodoltMezo> m = DolgozoKodoltMezok();
+        const std::vector<KodoltMezo> h = HozzatartozoKodoltMezok();
+        m.insert(m.end(), h.begin(), h.end());
+        return m;
+    }();
+    std::vector<const KodoltMezo*> kodolt;
+    for (const KodoltMezo& m : kKodolt)
+        if (t.FindField(m.field)) kodolt.push_back(&m);
+    if (kodolt.empty()) return;
+    for (t.First(); !t.Eof(); t.Next())
+        for (const KodoltMezo* m : kodolt) {
+            const std::string kod = TrimText(t.FieldByName(m->field).AsString());
+            if (!kod.empty() && !ertekkeszlet.count({m->tipus, kod}))
+                hianyzo.push_back(
+                    {t.TableName + " tábla, " + SorGazdaja(t) + ", " + m->megnevezes + ": " + kod,
+                     Dolgozoja(t)});
+        }
+}
+
+// What names a row beside its employee: a standing item's pay item, a
+// dependant's name.
+std::string SorJellege(const db::Dataset& t) {
+    if (const db::Field* f = t.FindField("RJ_JCKOD")) return "jogcím " + TrimText(f->AsString());
+    if (const db::Field* f = t.FindField("HT_NEV")) return f->AsString();
+    return {};
+}
+
+// The tax number the company's row holds; nullopt without the row.
+std::optional<std::string> CegAdoszam(const std::string& code) {
+    db::Table t;
+    TablaNyit(t, AktualisAlias, "Cegek", true);
+    if (!t.Locate("CG_KOD", code)) return std::nullopt;
+    return TrimText(t.FieldByName("CG_ADOSZAM").AsString());
+}
+
+// A birth more than 100 years before the year: a two-digit year the other
+// program stored with the wrong century ("19.08.13" as 1913). "" when none.
+std::string RegiSzuletes(const db::Dataset& t, int year) {
+    for (const char* name : {"DG_SZULDAT", "HT_SZULDAT"}) {
+        const db::Field* f = t.FindField(name);
+        if (f && !f->IsNull() && std::floor(f->AsDateTime()) < os::EncodeDate(year - 100, 1, 1))
+            return std::string(name) + " mező: " + f->AsString() + " (több mint 100 évvel a tárgyév előtt)";
+    }
+    return {};
+}
+
 // An employee's dates in order: no entry or exit before the birth, no exit
-// before the entry. Throws with `hely` set to the later field of a pair out
-// of order.
-void DatumokSorrendje(const db::Dataset& t, std::string& hely,
+// before the entry, and for one employed in the year (`marad`) no
+// allowance's change or end before the entry. Throws with `hely` set to the
+// later field of a pair out of order.
+void DatumokSorrendje(const db::Dataset& t, bool marad, std::string& hely,
                       const std::function<std::string(const db::Field&)>& mezoHely) {
     struct Par {
         const char* korabbi;
         const char* kesobbi;
         const char* mondat;
+        bool maradonak = false;  // a leaver's allowance goes with him
     };
-    static const Par kParok[] = {{"DG_BELEPDAT", "DG_KILEPDAT", "a kilépés korábbi a belépésnél"},
-                                 {"DG_SZULDAT", "DG_BELEPDAT", "a belépés korábbi a születésnél"},
-                                 {"DG_SZULDAT", "DG_KILEPDAT", "a kilépés korábbi a születésnél"}};
+    static const Par kParok[] = {
+        {"DG_BELEPDAT", "DG_KILEPDAT", "a kilépés korábbi a belépésnél"},
+        {"DG_SZULDAT", "DG_BELEPDAT", "a belépés korábbi a születésnél"},
+        {"DG_SZULDAT", "DG_KILEPDAT", "a kilépés korábbi a születésnél"},
+        {"DG_BELEPDAT", "DG_SZHAKEDVVALT", "az SZHA kedvezmény változása korábbi a belépésnél", true},
+        {"DG_BELEPDAT", "DG_SZHAKEDVVEG", "az SZHA kedvezmény vége korábbi a belépésnél", true}};
     for (const Par& p : kParok) {
+        if (p.maradonak && !marad) continue;
         const db::Field& a = t.FieldByName(p.korabbi);
         const db::Field& b = t.FieldByName(p.kesobbi);
         if (a.IsNull() || b.IsNull() || std::floor(b.AsDateTime()) >= std::floor(a.AsDateTime())) continue;
@@ -701,7 +837,14 @@ DravikEredmeny DravikTablakMasol(const std::vector<DravikKonvTabla>& terv, const
                                  const std::string& code, int year, double today,
                                  const std::function<void(int)>& progress) {
     DravikEredmeny eredmeny;
-    std::vector<Hivatkozas> hivatkozasok;
+    // What the rows saved name, each with the row's employee: kept until
+    // every table is copied tells who left before the year.
+    std::vector<SorHoz<VagottSzoveg>> vagott;
+    std::vector<SorHoz<Hivatkozas>> hivatkozasok;
+    std::vector<SorHoz<std::string>> sorok, kodok, datumok;
+    // The employees left out as leavers: the place of each one's line.
+    std::map<std::string, size_t> kilepettek;
+    const std::set<std::pair<std::string, std::string>> ertekkeszlet = CegErtekkeszlet(code);
     for (const DravikKonvTabla& sor : terv) {
         db::DbfTable source;
         db::Table target;
@@ -725,9 +868,10 @@ DravikEredmeny DravikTablakMasol(const std::vector<DravikKonvTabla>& terv, const
             const bool dolgozo = os::SameAsciiName(sor.forras, "DOLGOZO");
             const bool dolgozoTabla = target.FindField("DG_TORZSSZAM") != nullptr;
             std::vector<std::string> refused;
-            // The texts carried cut and the keys named, of the rows saved.
+            // Of the rows saved: the texts carried cut, the keys named, the rows, the births.
             std::vector<SorHoz<VagottSzoveg>> tablaCut;
             std::vector<SorHoz<Hivatkozas>> tablaHiv;
+            std::vector<SorHoz<std::string>> tablaSorok, tablaDatumok;
             for (source.First(); !source.Eof(); source.Next()) {
                 const std::string sorHely =
                     sor.forras + " tábla, " + std::to_string(source.FileRecNo()) + ". rekord";
@@ -758,9 +902,10 @@ DravikEredmeny DravikTablakMasol(const std::vector<DravikKonvTabla>& terv, const
                     to.SetValue(value);
                 }
                 hely = sorHely;
-                if (dolgozo) DravikSzhakAtalakit(source, target, year);
+                if (dolgozo) DravikSzhakAtalakit(source, target, year, hely);
                 if (dolgozoTabla) {
-                    DatumokSorrendje(target, hely, mezoHely);
+                    DatumokSorrendje(target, !KilepettEvElott(target.FieldByName("DG_KILEPDAT"), year), hely,
+                                     mezoHely);
                     // The defaults the post-processing gives, before the table judges the row.
                     DolgozoAlapertekek(target);
                 }
@@ -773,17 +918,22 @@ DravikEredmeny DravikTablakMasol(const std::vector<DravikKonvTabla>& terv, const
                     dolgozoTabla && KilepettEvElott(target.FieldByName("DG_KILEPDAT"), year)
                         ? KilepettSor(target)
                         : "";
+                const std::string id = Dolgozoja(target);
+                const auto kilepettLe = [&] {
+                    kilepettek[id] = eredmeny.maradek.kilepettek.size();
+                    eredmeny.maradek.kilepettek.push_back(kilepett);
+                };
                 const std::vector<std::string> ures = UresKotelezo(target);
                 if (!ures.empty()) {
                     target.Cancel();
                     if (kilepett.empty())
                         refused.push_back(kiHely + ": üres kötelező mező: " + Felsorol(ures));
                     else
-                        eredmeny.maradek.kilepettek.push_back(kilepett);
+                        kilepettLe();
                 } else {
                     try {
-                        const std::string id =
-                            dolgozoTabla ? target.FieldByName("DG_TORZSSZAM").AsString() : "";
+                        const std::string regi = RegiSzuletes(target, year);
+                        const std::string jelleg = SorJellege(target);
                         std::vector<Hivatkozas> hiv;
                         for (const Kapcsolat* k : kapcsolatok)
                             if (const db::Field& f = target.FieldByName(k->mezo); !f.IsNull())
@@ -795,6 +945,11 @@ DravikEredmeny DravikTablakMasol(const std::vector<DravikKonvTabla>& terv, const
                                                  text},
                                                 id});
                         for (Hivatkozas& h : hiv) tablaHiv.push_back({std::move(h), id});
+                        if (!regi.empty()) tablaDatumok.push_back({kiHely + ", " + regi, id});
+                        if (!dolgozoTabla && !id.empty())
+                            tablaSorok.push_back({target.TableName + " tábla, " + sorHely +
+                                                      (jelleg.empty() ? "" : ": " + jelleg),
+                                                  id});
                     } catch (const db::EngineError& e) {
                         target.Cancel();
                         const bool key = e.Code() == db::EngineError::KeyViolation;
@@ -804,7 +959,7 @@ DravikEredmeny DravikTablakMasol(const std::vector<DravikKonvTabla>& terv, const
                                 kiHely + ": " +
                                 (key ? "ismétlődő kulcs: " + target.KeyFieldNames() : e.what()));
                         else
-                            eredmeny.maradek.kilepettek.push_back(kilepett);
+                            kilepettLe();
                     }
                 }
                 if (progress) progress(-1);
@@ -817,31 +972,62 @@ DravikEredmeny DravikTablakMasol(const std::vector<DravikKonvTabla>& terv, const
                 for (const std::string& r : refused) text += "\r" + r;
                 throw std::runtime_error(text);
             }
-            std::set<std::string> torolt;
             if (dolgozoTabla) {
                 try {
-                    torolt = DravikDolgozoUtofeldolgozas(target, year, today, eredmeny.maradek);
+                    kilepettek.merge(DravikDolgozoUtofeldolgozas(target, year, today, eredmeny.maradek));
                 } catch (...) {
                     hely += ", " + TrimText(target.FieldByName("DG_TORZSSZAM").AsString()) +
                             " törzsszámú dolgozó";
                     throw;
                 }
             }
+            KodokatEllenoriz(target, ertekkeszlet, kodok);
             tx.Commit();
-            // An employee the post-processing removed (left before the year) needs no correction.
-            for (auto& [v, id] : tablaCut)
-                if (!torolt.count(id)) eredmeny.vagott.push_back(std::move(v));
-            for (auto& [h, id] : tablaHiv)
-                if (!torolt.count(id)) hivatkozasok.push_back(std::move(h));
+            std::ranges::move(tablaCut, std::back_inserter(vagott));
+            std::ranges::move(tablaHiv, std::back_inserter(hivatkozasok));
+            std::ranges::move(tablaSorok, std::back_inserter(sorok));
+            std::ranges::move(tablaDatumok, std::back_inserter(datumok));
         } catch (const std::exception& e) {
             throw std::runtime_error(std::string(e.what()) + "\rA hiba helye: " + hely);
         }
     }
+    // A row of an employee left out as a leaver is not used by the run: it
+    // is named with him, not among what to correct.
+    const auto kilepett = [&kilepettek](const std::string& id) { return kilepettek.count(id) > 0; };
+    std::map<size_t, std::vector<std::string>> kilepettSorai;  // by the leaver's line
+    for (const auto& [s, id] : sorok)
+        if (kilepett(id)) kilepettSorai[kilepettek[id]].push_back(s);
+    for (auto& [v, id] : vagott)
+        if (!kilepett(id)) eredmeny.vagott.push_back(std::move(v));
+    for (auto& [line, id] : kodok)
+        if (!kilepett(id)) eredmeny.kodNelkul.push_back(std::move(line));
+    for (auto& [line, id] : datumok)
+        if (!kilepett(id)) eredmeny.ellenorizendo.push_back(std::move(line));
+    if (!kilepettSorai.empty()) {
+        std::vector<std::string> lines;
+        for (size_t i = 0; i < eredmeny.maradek.kilepettek.size(); ++i) {
+            const auto it = kilepettSorai.find(i);
+            if (it == kilepettSorai.end()) {
+                lines.push_back(eredmeny.maradek.kilepettek[i]);
+                continue;
+            }
+            lines.push_back(eredmeny.maradek.kilepettek[i] +
+                            "; a kilépett dolgozó sorai: a számfejtés nem használja őket:");
+            for (const std::string& line : it->second) lines.push_back("   " + line);
+        }
+        eredmeny.maradek.kilepettek = std::move(lines);
+    }
+    // The tax number heads the monthly declaration: one not of 11 digits
+    // was mistyped in the other program.
+    if (const std::optional<std::string> adoszam = CegAdoszam(code); adoszam && adoszam->size() != 11)
+        eredmeny.ellenorizendo.push_back("Cegek tábla, a cég sora, CG_ADOSZAM mező: " + *adoszam +
+                                         " (az adószám nem 11 számjegyű)");
     // Each table is whole now: a key that finds no row of the table it names
     // is named, as the run would miss the row (a standing item of an unknown
     // pay item is skipped, a dependant of an unknown employee never counted).
     std::map<std::string, std::set<std::string>> kulcsok;  // by table
-    for (const Hivatkozas& h : hivatkozasok) {
+    for (const auto& [h, id] : hivatkozasok) {
+        if (kilepett(id)) continue;
         const Kapcsolat& k = *h.kapcsolat;
         const std::string table = std::string(k.cel) + "_" + code;
         auto it = kulcsok.find(table);
@@ -857,28 +1043,43 @@ DravikEredmeny DravikTablakMasol(const std::vector<DravikKonvTabla>& terv, const
 }
 
 std::string DravikZaroUzenet(const DravikEredmeny& e) {
+    const auto behuzva = [](const std::vector<std::string>& lines) {
+        std::vector<std::string> out;
+        for (const std::string& line : lines) out.push_back("   " + line);
+        return out;
+    };
+    std::vector<std::string> vagott;
+    for (const VagottSzoveg& v : e.vagott) vagott.push_back(v.hely + ": \"" + v.szoveg + "\"");
+    // What the run would miss or misread, each group led by "az alábbi ...":
+    // after "de" for the first, on its own line for the others.
+    struct Csoport {
+        const char* cim;
+        std::vector<std::string> sorok;
+        const char* keres;
+    };
+    const Csoport csoportok[] = {
+        {"az alábbi szövegek nem fértek el a mezőjükben, ezért rövidítve kerültek át:", vagott,
+         "Kérem, adja meg ezeknek a rekordoknak a mezőbe férő szöveget!"},
+        {"az alábbi sorok olyan sorra hivatkoznak, amely a hivatkozott táblában nincs meg:",
+         behuzva(e.parNelkul), "Kérem, javítsa ezeket a kódokat, vagy vegye fel a hiányzó sorokat!"},
+        {"az alábbi rendszeres jogcímek jogcíme nincs a cég jogcím törzsében: a sor átkerült, de a "
+         "számfejtés kihagyja, amíg a jogcímet fel nem veszik a törzsbe:",
+         behuzva(e.jogcimNelkul), nullptr},
+        {"az alábbi kódok nincsenek a cég értékkészletében:", behuzva(e.kodNelkul),
+         "Kérem, javítsa ezeket a kódokat, vagy vegye fel őket az értékkészletbe!"},
+        {"az alábbi adatok valószínűleg hibásak:", behuzva(e.ellenorizendo),
+         "Kérem, ellenőrizze és javítsa ezeket az adatokat!"},
+    };
     std::string text;
-    if (e.vagott.empty() && e.parNelkul.empty()) {
-        text = "Az adatátvitel sikeresen befejeződött!";
-    } else if (!e.vagott.empty()) {
-        text =
-            "Az adatátvitel befejeződött, de az alábbi szövegek nem fértek el a mezőjükben, ezért rövidítve "
-            "kerültek át:";
-        for (const VagottSzoveg& v : e.vagott) text += "\r" + v.hely + ": \"" + v.szoveg + "\"";
-        text += "\rKérem, adja meg ezeknek a rekordoknak a mezőbe férő szöveget!";
+    for (const Csoport& c : csoportok) {
+        if (c.sorok.empty()) continue;
+        text += text.empty() ? std::string("Az adatátvitel befejeződött, de ") + c.cim
+                             : std::string("\rA") + (c.cim + 1);
+        for (const std::string& line : c.sorok) text += "\r" + line;
+        if (c.keres) text += std::string("\r") + c.keres;
     }
-    if (!e.parNelkul.empty()) {
-        text += std::string(text.empty() ? "Az adatátvitel befejeződött, de az" : "\rAz") +
-                " alábbi sorok olyan sorra hivatkoznak, amely a hivatkozott táblában nincs meg:";
-        for (const std::string& line : e.parNelkul) text += "\r   " + line;
-        text += "\rKérem, javítsa ezeket a kódokat, vagy vegye fel a hiányzó sorokat!";
-    }
-    if (!e.jogcimNelkul.empty()) {
-        text +=
-            "\rRendszeres jogcímek, amelyek jogcíme nincs a cég jogcím törzsében: a sor átkerült, de a "
-            "számfejtés kihagyja, amíg a jogcímet fel nem veszik a törzsbe:";
-        for (const std::string& line : e.jogcimNelkul) text += "\r   " + line;
-    }
+    // Leavers and cleared leave only inform: the take-over still succeeded.
+    if (text.empty()) text = "Az adatátvitel sikeresen befejeződött!";
     const std::string maradt = ElozoEviMaradekSzoveg(e.maradek);
     return maradt.empty() ? text : text + "\r" + maradt;
 }

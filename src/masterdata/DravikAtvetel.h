@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -50,16 +51,19 @@ std::vector<VagottSzoveg> DravikCegRekord(const db::Dataset& ceg, const db::Data
                                           db::Dataset& cegek, double today);
 
 // The allowance code of a copied employee row from the source row's
-// SZHAKTIP, SZHAKVEGE and SZHAKVALT.
-void DravikSzhakAtalakit(const db::Dataset& source, db::Dataset& target, int year);
+// SZHAKTIP, SZHAKVEGE and SZHAKVALT. A change or end date before the row's
+// entry (DG_BELEPDAT) throws, ", <field> mező" added to `hely`, unless the
+// employee left before the year.
+void DravikSzhakAtalakit(const db::Dataset& source, db::Dataset& target, int year, std::string& hely);
 
 // Deletes the employees who left before the year, each named in
 // `maradek.kilepettek`, and brings the others to this year's rules, each row
 // saved at once; an employee whose last year's leave (DG_ELOSZAB) was cleared
 // and who has a leave frame this year is named in `maradek.szabadsagok`, the
-// days to be typed again. Returns the numbers of the employees deleted.
-std::set<std::string> DravikDolgozoUtofeldolgozas(db::Table& dolgozo, int year, double today,
-                                                  ElozoEviMaradek& maradek);
+// days to be typed again. Returns the numbers of the employees deleted,
+// each with the place of its line in `maradek.kilepettek`.
+std::map<std::string, size_t> DravikDolgozoUtofeldolgozas(db::Table& dolgozo, int year, double today,
+                                                          ElozoEviMaradek& maradek);
 
 // True when no row of the conversion table names a source table to copy.
 bool DravikKonvUres(db::Dataset& konDV);
@@ -69,12 +73,18 @@ bool DravikKonvUres(db::Dataset& konDV);
 // number into a text field is written as its digits, with leading zeros up
 // to `szamjegy` digits (0: none; the TAJ numbers and two-digit codes). A box
 // (`jelolo`) takes "I" or "N", a lower-case "i" or "n" as meant; a field
-// masked as digits (`szamjegyek`) digits only.
+// masked as digits (`szamjegyek`) digits only. A key that links tables
+// (`kulcs`: an employee number, a pay-item, workplace or payment-place
+// code) of digits only is written as its number ("00001" is "1"), as a
+// dBASE number arrives. A TAJ number (`taj`) is its nine digits, blanks
+// and hyphens left out; anything else is refused.
 struct DravikKonvMezo {
     std::string cel, forras, alapert;
     int szamjegy = 0;
     bool jelolo = false;
     bool szamjegyek = false;
+    bool kulcs = false;
+    bool taj = false;
 };
 // A source table and the one table of ours it fills, with its fields.
 struct DravikKonvTabla {
@@ -109,12 +119,17 @@ std::vector<DravikKonvTabla> DravikKonvTerv(db::Dataset& konDV, const std::strin
 // standing items whose pay item the company's catalogue lacks (the payroll
 // run skips them until it is added); the rows whose link to another table
 // (an employee number, a workplace or payment-place code) finds no row
-// there; and what this year's rules did not carry over (the employees who
-// left before the year, last year's leave).
+// there; the codes the company's value set lacks; values most likely
+// wrong (a birth more than 100 years before the year, a tax number not of
+// 11 digits); and what this year's rules did not carry over (the employees
+// who left before the year, each with his rows the copy kept, last year's
+// leave). Nothing of a leaver's rows is named among the others.
 struct DravikEredmeny {
     std::vector<VagottSzoveg> vagott;
     std::vector<std::string> jogcimNelkul;
     std::vector<std::string> parNelkul;
+    std::vector<std::string> kodNelkul;
+    std::vector<std::string> ellenorizendo;
     ElozoEviMaradek maradek;
 };
 
@@ -123,21 +138,24 @@ struct DravikEredmeny {
 // each table's start and (-1) after each row. Each table is copied and
 // post-processed in one transaction. A value the field does not hold (as
 // DravikKonvMezo says, a date before 1900, an employee's exit before his
-// entry or either before his birth) ends the copy. The employees get the
+// entry or either before his birth, an allowance's change or end before
+// his entry unless he left before the year) ends the copy. The employees get the
 // post-processing's defaults before their rows are saved; a row the target
 // still refuses (a duplicate key, an empty required field) ends the copy
 // naming each such row with its employee, unless he left before the year.
-// Once every table is copied, the rows whose link key finds no row are
-// collected in the result. A failure throws with the text followed by
+// Once every table is copied, the rows whose link key finds no row, the
+// codes the company's value set (Ertekkeszlet_<code>) lacks, the births
+// more than 100 years before the year and a company tax number not of 11
+// digits are collected in the result. A failure throws with the text followed by
 // "\rA hiba helye: " and the table, record (the file's own number, deleted
 // records counted) and field; the caller removes the company.
 DravikEredmeny DravikTablakMasol(const std::vector<DravikKonvTabla>& terv, const std::string& companyFolder,
                                  const std::string& code, int year, double today,
                                  const std::function<void(int)>& progress = {});
 
-// The closing message of a take-over: "sikeresen" only when no text was cut
-// and every key found its row; otherwise each cut text named with where it
-// stands, then each row whose key finds none; then the standing items whose
-// pay item the catalogue lacks, and what this year's rules did not carry
-// over, as last year's copy lists it.
+// The closing message of a take-over: "sikeresen" only when it names
+// nothing to correct (what this year's rules did not carry over only
+// informs); otherwise "Az adatátvitel befejeződött, de" and each group
+// of DravikEredmeny with its lines, then what was not carried over, as last
+// year's copy lists it.
 std::string DravikZaroUzenet(const DravikEredmeny& eredmeny);

@@ -14,6 +14,7 @@
 
 #include "core/CegTablak.h"
 #include "core/StartValues.h"
+#include "masterdata/DolgozoMezok.h"
 #include "masterdata/DravikAtvetel.h"
 #include "masterdata/TorzskezCegek.h"
 #include "payroll/engine/Pipeline.h"
@@ -68,7 +69,7 @@ const std::vector<std::vector<std::string>> kDolgozok = {
     {"1", kArvizturo, "05", "20180101", "", "", "", "", "123456788", "T"},
     {"2", "Ketto", "06", "20170101", "20190630", "", "", "", "234567891", "F"},
     {"3", "Harom", "06", "20170101", "20190630", "20180505"},
-    {"4", "Negy", "09", "", "", "", "20180630"},
+    {"4", "Negy", "09", "", "19190630", "", "20180630"},  // a leaver's spoilt date stops nothing
     {"5", "Ot", "", "", "", "", "", "138000"}};
 
 class DravikTest : public testsupport::YearFolderTest {
@@ -122,6 +123,22 @@ protected:
         return texts;
     }
     std::unique_ptr<TTorzskezCegekForm> Open() { return testsupport::OpenActive<TTorzskezCegekForm>(); }
+    // The message of a take-over stopped by `why`, the company not made.
+    static std::string Elutasitva(const std::string& why) {
+        return "HIBA történt! #06\r" + why +
+               "\rA cég nem jött létre; az adatátvitel a hiba javítása után megismételhető.";
+    }
+    // A code the value set of every company made from now on holds.
+    static void ErtekkeszletKod(const char* type, const char* code) {
+        db::Table ek;
+        ek.DatabaseName = AktualisAlias;
+        ek.TableName = "Ertekkeszlet";
+        ek.Open();
+        ek.Append();
+        ek.FieldByName("EK_TIPUS").SetAsString(type);
+        ek.FieldByName("EK_ERTEK").SetAsString(code);
+        ek.Post();
+    }
 
     std::string folder;
     testsupport::ScriptedDialogs dialogs;
@@ -634,8 +651,7 @@ TEST_F(DravikTest, AValueIsTakenOnlyAsWhatItPlainlyIs) {
     KonDVIr(Sorok({kKifHelySorok, dolgozo, DolgozoAlap({"DG_ADOAZ"}), kHozzaSorok, kMHelySorok}), true);
     WriteDbf(folder + "/12/HOZZA.DBF", {{"TORZS", 'C', 5}, {"NEV", 'C', 20}, {"SZULDAT", 'D', 8}},
              {{"1", "Gyerek Egy", "20100101"}});
-    const std::string sentence =
-        "\rA cég nem jött létre; az adatátvitel a hiba javítása után megismételhető.";
+    ErtekkeszletKod("G", "05");  // the code the number 5 arrives as
     const auto hely = [](const char* field, const char* source) {
         return std::string("\rA hiba helye: DOLGOZO tábla, 2. rekord, ") + field +
                " mező (forrás: " + source + ")";
@@ -688,7 +704,7 @@ TEST_F(DravikTest, AValueIsTakenOnlyAsWhatItPlainlyIs) {
         const std::vector<std::string> shown = TakeOver(*form, {ui::Yes, ui::Ok});
         ASSERT_EQ(shown.size(), 2u);
         if (!e.refused.empty()) {
-            EXPECT_EQ(shown[1], "HIBA történt! #06\r" + e.refused + sentence);
+            EXPECT_EQ(shown[1], Elutasitva(e.refused));
             EXPECT_EQ(dm->TableCegek->RecordCount(), 0);
             continue;
         }
@@ -711,8 +727,6 @@ TEST_F(DravikTest, AValueIsTakenOnlyAsWhatItPlainlyIs) {
 // A fault of a source file is said once, for the rows that read it, with
 // the file and the record, and the conversion table is not blamed.
 TEST_F(DravikTest, ASourceFilesFaultIsSaidOnceOfTheFile) {
-    const std::string sentence =
-        "\rA cég nem jött létre; az adatátvitel a hiba javítása után megismételhető.";
     // The employees' rows with a source field, after the payment places'.
     const std::string sorok = "3.–" + std::to_string(2 + kDolgozoSorok.size()) + ". sor (Dolgozo, DOLGOZO): ";
     std::vector<std::vector<std::string>> rossz = kDolgozok;
@@ -739,19 +753,21 @@ TEST_F(DravikTest, ASourceFilesFaultIsSaidOnceOfTheFile) {
         auto form = Open();
         const std::vector<std::string> shown = TakeOver(*form, {ui::Ok});
         ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0], "HIBA történt! #06\r" + e.line + sentence);
+        EXPECT_EQ(shown[0], Elutasitva(e.line));
         EXPECT_EQ(dm->TableCegek->RecordCount(), 0);
     }
 }
 
-// The other program's numbers and codes kept as dBASE numbers (N fields)
-// arrive as their digits, as from a text field, so every table links: the
-// dependants and standing items to their employee, the standing items to
-// the catalogue's pay items, the employees to their workplace and that to
-// its payment place, whether every table keeps them as numbers or only the
-// employees' does. A TAJ keeps its leading zero. The standing item of a pay
-// item the catalogue lacks comes over, named; and the payroll run withholds
-// Őszi Ödön's garnishment.
+// The other program's numbers and codes kept as dBASE numbers (N fields),
+// as texts or as zero-filled texts arrive as their number ("00001" and 1
+// both as "1", "0401" as "401"), so every table links whichever way each
+// keeps them: the dependants and standing items to their employee, the
+// standing items to the catalogue's pay items, the employees to their
+// workplace and that to its payment place. A TAJ keeps its leading zero.
+// The standing item of a pay item the catalogue lacks comes over, and an
+// employment code the company's value set lacks: both named, without
+// "sikeresen". The payroll run withholds Őszi Ödön's garnishment, and names
+// Fehér Orsolya, whom it pays no base wage.
 TEST_F(DravikTest, NumbersKeptAsNumbersLinkAsTextsDo) {
     const std::string oszi =
         "\x8aszi \x99"
@@ -767,7 +783,7 @@ TEST_F(DravikTest, NumbersKeptAsNumbersLinkAsTextsDo) {
          {"Dolgozo", "DG_ADOAZ", "DOLGOZO", "ADOAZ", ""},
          {"Dolgozo", "DG_TAJSZ", "DOLGOZO", "TAJ", ""},
          {"Dolgozo", "DG_MHKOD", "DOLGOZO", "MHKOD", ""},
-         {"Dolgozo", "DG_ALKMIN", "", "", "1"},
+         {"Dolgozo", "DG_ALKMIN", "DOLGOZO", "ALKMIN", "1"},
          {"Dolgozo", "DG_BERFORM", "", "", "1"},
          {"Dolgozo", "DG_NAPIKOTORA", "", "", "8"},
          {"Dolgozo", "DG_HETIKOTORA", "", "", "40"},
@@ -788,60 +804,72 @@ TEST_F(DravikTest, NumbersKeptAsNumbersLinkAsTextsDo) {
          {"Hozzatartozo", "HT_SZULDAT", "HOZZATAR", "SZULDAT", ""}},
     });
     KonDVIr(sorok, true);
-    WriteDbf(
-        folder + "/12/DOLGOZO.DBF",
-        {{"TORZSSZAM", 'N', 5},
-         {"NEV", 'C', 30},
-         {"BELEPES", 'D', 8},
-         {"SZULDAT", 'D', 8},
-         {"ALAPBER", 'N', 8},
-         {"ADOAZ", 'N', 10},
-         {"TAJ", 'N', 9},
-         {"MHKOD", 'N', 6}},
-        {{"    1", oszi, "20150101", "19700512", "  248400", "8123456789", " 12345678", "     1"},
-         {"    2", "Kiss Anna", "20160301", "19800101", "  300000", "8234567890", "234567891", "     1"}});
     struct Elrendezes {
         const char* name;
-        char number;  // the type the other tables keep their numbers and codes as
+        // How the employees' table and the others keep their keys: 'N' a
+        // number, 'C' a text, 'Z' a zero-filled text.
+        char dolgozo, tobbi;
     };
-    for (const Elrendezes& e : {Elrendezes{"every table keeps numbers", 'N'},
-                                Elrendezes{"only the employees' table keeps numbers", 'C'}}) {
+    const auto mezo = [](char type) { return type == 'N' ? 'N' : 'C'; };
+    const auto kulcs = [](char type, const std::string& v, size_t width) {
+        return type == 'C' ? v : std::string(width - v.size(), type == 'N' ? ' ' : '0') + v;
+    };
+    for (const Elrendezes& e : {Elrendezes{"every table keeps numbers", 'N', 'N'},
+                                Elrendezes{"only the employees' table keeps numbers", 'N', 'C'},
+                                Elrendezes{"the others keep zero-filled texts", 'N', 'Z'},
+                                Elrendezes{"the employees' table keeps zero-filled texts", 'Z', 'N'}}) {
         SCOPED_TRACE(e.name);
-        const char n = e.number;
-        const auto jobbra = [n](const std::string& v, size_t width) {
-            return n == 'N' ? std::string(width - v.size(), ' ') + v : v;
-        };
-        WriteDbf(folder + "/12/KIFHELY.DBF", {{"KOD", n, 6}, {"NEV", 'C', 20}},
-                 {{jobbra("1", 6), "Kozpont"}});
-        WriteDbf(folder + "/12/MHELY.DBF", {{"KOD", n, 6}, {"NEV", 'C', 20}, {"KHKOD", n, 6}},
-                 {{jobbra("1", 6), "Iroda", jobbra("1", 6)}});
+        const char d = e.dolgozo, n = e.tobbi;
+        WriteDbf(folder + "/12/DOLGOZO.DBF",
+                 {{"TORZSSZAM", mezo(d), 5},
+                  {"NEV", 'C', 30},
+                  {"BELEPES", 'D', 8},
+                  {"SZULDAT", 'D', 8},
+                  {"ALAPBER", 'N', 8},
+                  {"ADOAZ", 'N', 10},
+                  {"TAJ", 'N', 9},
+                  {"MHKOD", mezo(d), 6},
+                  {"ALKMIN", 'C', 1}},
+                 {{kulcs(d, "1", 5), oszi, "20150101", "19700512", "  248400", "8123456789", " 12345678",
+                   kulcs(d, "1", 6)},
+                  {kulcs(d, "2", 5), "Kiss Anna", "20160301", "19800101", "  300000", "8234567890",
+                   "234567891", kulcs(d, "1", 6)},
+                  {kulcs(d, "3", 5), "Feh\x82r Orsolya", "20170101", "19850101", "  276000", "8345678901", "",
+                   kulcs(d, "1", 6), "3"}});
+        WriteDbf(folder + "/12/KIFHELY.DBF", {{"KOD", mezo(n), 6}, {"NEV", 'C', 20}},
+                 {{kulcs(n, "1", 6), "Kozpont"}});
+        WriteDbf(folder + "/12/MHELY.DBF", {{"KOD", mezo(n), 6}, {"NEV", 'C', 20}, {"KHKOD", mezo(n), 6}},
+                 {{kulcs(n, "1", 6), "Iroda", kulcs(n, "1", 6)}});
         WriteDbf(folder + "/12/RENDSZ.DBF",
-                 {{"TORZSSZAM", n, 5},
-                  {"JCKOD", n, 4},
+                 {{"TORZSSZAM", mezo(n), 5},
+                  {"JCKOD", mezo(n), 4},
                   {"SORSZAM", 'N', 2},
                   {"SZAZ", 'N', 3},
                   {"OSSZEG", 'N', 8},
                   {"NEV", 'C', 30}},
-                 {{jobbra("1", 5), jobbra("401", 4), " 1", " 33", "", oszi},
-                  {jobbra("1", 5), jobbra("405", 4), " 2", "", "    5000", oszi},
-                  {jobbra("2", 5), jobbra("280", 4), " 1", "  1", "", "Kiss Anna"}});
+                 {{kulcs(n, "1", 5), kulcs(n, "401", 4), " 1", " 33", "", oszi},
+                  {kulcs(n, "1", 5), kulcs(n, "405", 4), " 2", "", "    5000", oszi},
+                  {kulcs(n, "2", 5), kulcs(n, "280", 4), " 1", "  1", "", "Kiss Anna"}});
         WriteDbf(folder + "/12/HOZZATAR.DBF",
-                 {{"TORZSSZAM", n, 5}, {"NEV", 'C', 30}, {"TAJ", 'N', 9}, {"SZULDAT", 'D', 8}},
-                 {{jobbra("1", 5),
+                 {{"TORZSSZAM", mezo(n), 5}, {"NEV", 'C', 30}, {"TAJ", 'N', 9}, {"SZULDAT", 'D', 8}},
+                 {{kulcs(n, "1", 5),
                    "\x8aszi \xb5"
                    "bel",
                    " 12345678", "20100505"},
-                  {jobbra("2", 5), "Kiss Bela", "", "20120101"}});
+                  {kulcs(n, "2", 5), "Kiss Bela", "", "20120101"}});
         auto form = Open();
         const std::vector<std::string> shown = TakeOver(*form, {ui::Yes, ui::Ok});
         ASSERT_EQ(shown.size(), 2u);
         const std::string code = dm->TableCegek->FieldByName("CG_KOD").AsString();
-        EXPECT_EQ(
-            shown[1],
-            "Az adatátvitel sikeresen befejeződött!\rRendszeres jogcímek, amelyek jogcíme nincs a cég "
-            "jogcím törzsében: a sor átkerült, de a számfejtés kihagyja, amíg a jogcímet fel nem veszik a "
-            "törzsbe:\r   RJogcim_" +
-                code + " tábla, 1 törzsszámú dolgozó, RENDSZ tábla, 2. rekord: 405");
+        EXPECT_EQ(shown[1],
+                  "Az adatátvitel befejeződött, de az alábbi rendszeres jogcímek jogcíme nincs a cég jogcím "
+                  "törzsében: a sor átkerült, de a számfejtés kihagyja, amíg a jogcímet fel nem veszik a "
+                  "törzsbe:\r   RJogcim_" +
+                      code +
+                      " tábla, 1 törzsszámú dolgozó, RENDSZ tábla, 2. rekord: 405\rAz alábbi kódok nincsenek "
+                      "a cég értékkészletében:\r   Dolgozo_" +
+                      code + " tábla, 3 törzsszámú dolgozó (Fehér Orsolya), " + DolgozoMezoje("DG_ALKMIN") +
+                      ": 3\rKérem, javítsa ezeket a kódokat, vagy vegye fel őket az értékkészletbe!");
         const auto oszlopok = [&code](const std::string& table, std::vector<const char*> fields) {
             db::Table t;
             t.DatabaseName = AktualisAlias;
@@ -857,7 +885,7 @@ TEST_F(DravikTest, NumbersKeptAsNumbersLinkAsTextsDo) {
         };
         using Vart = std::vector<std::string>;
         EXPECT_EQ(oszlopok("Dolgozo", {"DG_TORZSSZAM", "DG_MHKOD", "DG_TAJSZ", "DG_ADOAZ", "DG_NYUGJAR"}),
-                  (Vart{"1/1/012345678/8123456789/I", "2/1/234567891/8234567890/I"}));
+                  (Vart{"1/1/012345678/8123456789/I", "2/1/234567891/8234567890/I", "3/1//8345678901/I"}));
         EXPECT_EQ(oszlopok("RJogcim", {"RJ_DGTORZSSZAM", "RJ_JCKOD", "RJ_SORSZAM"}),
                   (Vart{"1/401/1", "1/405/2", "2/280/1"}));
         EXPECT_EQ(oszlopok("Hozzatartozo", {"HT_DGTORZSSZAM", "HT_NEV", "HT_TAJSZ"}),
@@ -870,38 +898,52 @@ TEST_F(DravikTest, NumbersKeptAsNumbersLinkAsTextsDo) {
         const payroll::RunContext ctx = loader.Load("1", 1, os::EncodeDate(2019, 2, 8));
         payroll::PayrollRun run(ctx);
         payroll::Szamf(run);
-        const auto amount = [&run](const char* item) {
-            const int at = run.rows.FindFirst(item);
-            return at < 0 ? -1 : run.rows[at].Osszeg();
+        const auto amount = [](const payroll::PayrollRun& r, const char* item) {
+            const int at = r.rows.FindFirst(item);
+            return at < 0 ? -1 : r.rows[at].Osszeg();
         };
-        EXPECT_EQ(amount("401"), 54511);
-        EXPECT_EQ(amount("750"), 110675);
-        EXPECT_EQ(amount("405"), -1);  // skipped until the pay item is in the catalogue
+        EXPECT_EQ(amount(run, "401"), 54511);
+        EXPECT_EQ(amount(run, "750"), 110675);
+        EXPECT_EQ(amount(run, "405"), -1);  // skipped until the pay item is in the catalogue
+
+        // Her code is none the run knows a wage of: no base wage, and she is named.
+        payroll::RunContext feher = loader.Load("3", 1, os::EncodeDate(2019, 2, 8));
+        std::vector<std::string> said;
+        feher.message = [&said](payroll::MessageKind, const std::string& text) { said.push_back(text); };
+        payroll::PayrollRun nothing(feher);
+        payroll::Szamf(nothing);
+        EXPECT_EQ(amount(nothing, "100"), -1);
+        EXPECT_EQ(said, Vart{"A(z) 3 törzsszámú dolgozó (Fehér Orsolya) alkalmazási minősége (3) nincs az "
+                             "értékkészletben, ezért alapbér sor nem készült!"});
     }
 }
 
 // A date that cannot be true is refused naming the record and the field,
 // as a D field stores it when a two-digit year was typed: an exit before the
 // entry (she would be deleted as a leaver of 1919), an entry before the
-// birth, a year before 1900. A header whose count lags the file's records is
+// birth, a year before 1900, an allowance's change or end before the entry
+// (the allowance would be cleared as one that ended in 1919). A header whose count lags the file's records is
 // a damaged file, and an overflowed number a damaged value: named, with no
 // company made.
 TEST_F(DravikTest, AnImpossibleDateOrADamagedFileIsRefused) {
-    const std::vector<DbfMezo> mezok = {{"TORZS", 'C', 5},   {"NEV", 'C', 20},    {"BELEPES", 'D', 8},
-                                        {"KILEPES", 'D', 8}, {"SZULDAT", 'D', 8}, {"ATLAG", 'N', 6}};
+    const std::vector<DbfMezo> mezok = {{"TORZS", 'C', 5},    {"NEV", 'C', 20},      {"BELEPES", 'D', 8},
+                                        {"KILEPES", 'D', 8},  {"SZULDAT", 'D', 8},   {"ATLAG", 'N', 6},
+                                        {"SZHAKTIP", 'C', 2}, {"SZHAKVALT", 'D', 8}, {"SZHAKVEGE", 'D', 8},
+                                        {"KEDVVALT", 'D', 8}};
     const std::vector<Konv> dolgozo = {{"Dolgozo", "DG_TORZSSZAM", "DOLGOZO", "TORZS", ""},
                                        {"Dolgozo", "DG_NEV", "DOLGOZO", "NEV", ""},
                                        {"Dolgozo", "DG_BELEPDAT", "DOLGOZO", "BELEPES", ""},
                                        {"Dolgozo", "DG_KILEPDAT", "DOLGOZO", "KILEPES", ""},
                                        {"Dolgozo", "DG_SZULDAT", "DOLGOZO", "SZULDAT", ""},
                                        {"Dolgozo", "DG_ATLAGKER", "DOLGOZO", "ATLAG", ""},
+                                       {"Dolgozo", "DG_SZHAKEDVKOD", "DOLGOZO", "SZHAKTIP", ""},
+                                       {"Dolgozo", "DG_SZHAKEDVVALT", "DOLGOZO", "KEDVVALT", ""},
                                        {"Dolgozo", "DG_ALKMIN", "", "", "1"}};
     KonDVIr(Sorok({kKifHelySorok, dolgozo, DolgozoAlap({"DG_BELEPDAT"}), kHozzaSorok, kMHelySorok}), true);
     WriteDbf(folder + "/12/HOZZA.DBF", {{"TORZS", 'C', 5}, {"NEV", 'C', 20}, {"SZULDAT", 'D', 8}}, {});
     const std::vector<std::string> elso = {"1", "Egy", "20150101", "", "19700101"};
-    const std::string sentence =
-        "\rA cég nem jött létre; az adatátvitel a hiba javítása után megismételhető.";
-    const std::string dolgozoSorai = "3.–8. sor (Dolgozo, DOLGOZO): a(z) DOLGOZO forrástábla nem olvasható: ";
+    const std::string dolgozoSorai =
+        "3.–10. sor (Dolgozo, DOLGOZO): a(z) DOLGOZO forrástábla nem olvasható: ";
     struct Eset {
         const char* name;
         std::vector<std::vector<std::string>> records;
@@ -922,6 +964,19 @@ TEST_F(DravikTest, AnImpossibleDateOrADamagedFileIsRefused) {
          {elso, {"2", "Ketto", "20150101", "", "18990101"}},
          "Érvénytelen dátum: '1899.01.01' (1900 előtti év)"
          "\rA hiba helye: DOLGOZO tábla, 2. rekord, DG_SZULDAT mező (forrás: SZULDAT)"},
+        {"an allowance's change of a two-digit year",
+         {elso, {"2", "Ketto", "20150101", "", "19700101", "", "06", "19190630"}},
+         "Lehetetlen dátum: az SZHA kedvezmény dátuma korábbi a belépésnél (DG_BELEPDAT 2015.01.01, "
+         "SZHAKVALT 1919.06.30)\rA hiba helye: DOLGOZO tábla, 2. rekord, SZHAKVALT mező"},
+        {"an allowance's end of a two-digit year",
+         {elso, {"2", "Ketto", "20150101", "", "19700101", "", "05", "", "19191231"}},
+         "Lehetetlen dátum: az SZHA kedvezmény dátuma korábbi a belépésnél (DG_BELEPDAT 2015.01.01, "
+         "SZHAKVEGE 1919.12.31)\rA hiba helye: DOLGOZO tábla, 2. rekord, SZHAKVEGE mező"},
+        {"an allowance's change of a two-digit year the conversion table maps",
+         {elso, {"2", "Ketto", "20150101", "", "19700101", "", "09", "", "", "19190630"}},
+         "Lehetetlen dátum: az SZHA kedvezmény változása korábbi a belépésnél (DG_BELEPDAT 2015.01.01, "
+         "DG_SZHAKEDVVALT 1919.06.30)\rA hiba helye: DOLGOZO tábla, 2. rekord, DG_SZHAKEDVVALT mező "
+         "(forrás: KEDVVALT)"},
         {"a number that overflowed its field",
          {elso, {"2", "Ketto", "20150101", "", "", "******"}},
          dolgozoSorai + folder +
@@ -947,43 +1002,136 @@ TEST_F(DravikTest, AnImpossibleDateOrADamagedFileIsRefused) {
         const std::vector<std::string> shown =
             TakeOver(*form, fajl ? std::vector<int>{ui::Ok} : std::vector<int>{ui::Yes, ui::Ok});
         ASSERT_EQ(shown.size(), fajl ? 1u : 2u);
-        EXPECT_EQ(shown.back(), "HIBA történt! #06\r" + e.refused + sentence);
+        EXPECT_EQ(shown.back(), Elutasitva(e.refused));
         EXPECT_EQ(dm->TableCegek->RecordCount(), 0);
         EXPECT_FALSE(db::TableExists(AktualisAlias, "Dolgozo_001"));
     }
 }
 
-// What does not link, and whom the take-over deletes, is named: a standing
-// item and a dependant of an employee the employees' table does not hold,
-// and of one deleted as a leaver of last year (whose rows come over), an
-// employee of a workplace that is not there.
+// What the run would miss is named in its group, and a leaver's rows with
+// him: a dependant of an employee the employees' table does not hold, a
+// workplace whose payment place is not there; a dependant's relation and
+// entitlement the company's value set lacks, a birth of a two-digit year
+// read as 1913 (carried), a tax number of 10 digits. The dependant and the
+// standing item of one deleted as a leaver of last year come over, named
+// with him, not among the codes to correct. Zero-filled "00001" is 1.
 TEST_F(DravikTest, AKeyWithoutItsRowAndALeaverAreNamed) {
+    KonDVIr(Sorok({kKifHelySorok,
+                   kDolgozoSorok,
+                   DolgozoAlap(),
+                   kHozzaSorok,
+                   {{"Hozzatartozo", "HT_KAPCSOLAT", "HOZZA", "KAPCS", ""},
+                    {"Hozzatartozo", "HT_JOGOSULTJOGC", "HOZZA", "JOG", ""}},
+                   {{"RJogcim", "RJ_DGTORZSSZAM", "RENDSZ", "TORZS", ""},
+                    {"RJogcim", "RJ_JCKOD", "RENDSZ", "JCKOD", ""},
+                    {"RJogcim", "RJ_SORSZAM", "RENDSZ", "SORSZAM", ""}},
+                   testsupport::KonvAlapertekek("RJogcim", {"RJ_DGTORZSSZAM", "RJ_JCKOD", "RJ_SORSZAM"}),
+                   kMHelySorok}),
+            true);
+    WriteDbf(folder + "/12/kparam.dbf", {{"CEG1", 'C', 40}, {"ADOSZAM", 'C', 13}},
+             {{"Tiz Kft", "12345678-9-0"}});
     WriteDbf(folder + "/12/DOLGOZO.DBF", kDolgozoMezok,
              {{"1", "Egy"}, {"4", "Negy", "", "", "", "", "20180630"}});
-    WriteDbf(folder + "/12/HOZZA.DBF", {{"TORZS", 'C', 5}, {"NEV", 'C', 20}, {"SZULDAT", 'D', 8}},
-             {{"1", "Gyerek Egy", "20100101"}, {"4", "Gyerek Negy", ""}, {"00001", "Gyerek Nulla", ""}});
+    WriteDbf(folder + "/12/HOZZA.DBF",
+             {{"TORZS", 'C', 5}, {"NEV", 'C', 20}, {"SZULDAT", 'D', 8}, {"KAPCS", 'C', 1}, {"JOG", 'C', 1}},
+             {{"1", "Gyerek Egy", "20100101", "3", "1"},
+              {"4", "Gyerek Negy", "", "6", "9"},
+              {"00001", "Nagyapa Nulla", "19130813", "6", "9"},
+              {"7", "Gyerek Het", ""}});
+    WriteDbf(folder + "/12/RENDSZ.DBF", {{"TORZS", 'C', 5}, {"JCKOD", 'C', 4}, {"SORSZAM", 'N', 2}},
+             {{"00001", "0401", " 1"}, {"4", "410", " 1"}});
     WriteDbf(folder + "/12/MHELY.DBF", {{"KOD", 'C', 6}, {"NEV", 'C', 20}, {"KHKOD", 'C', 6}},
              {{"1", "Iroda", "000002"}});
     auto form = Open();
     const std::vector<std::string> shown = TakeOver(*form, {ui::Yes, ui::Ok});
     ASSERT_EQ(shown.size(), 2u);
-    const std::string nincs = ") nincs a(z) Dolgozo_001 tábla DG_TORZSSZAM mezőjében";
+    const std::string nagyapa =
+        "   Hozzatartozo_001 tábla, 1 törzsszámú dolgozó hozzátartozója (Nagyapa Nulla), ";
     EXPECT_EQ(
         shown[1],
         "Az adatátvitel befejeződött, de az alábbi sorok olyan sorra hivatkoznak, amely a hivatkozott "
         "táblában nincs meg:"
-        "\r   Hozzatartozo_001 tábla, 4 törzsszámú dolgozó, HOZZA tábla, 2. rekord: a(z) HT_DGTORZSSZAM "
-        "mező értéke (4" +
-            nincs +
-            "\r   Hozzatartozo_001 tábla, 00001 törzsszámú dolgozó, HOZZA tábla, 3. rekord: a(z) "
-            "HT_DGTORZSSZAM mező értéke (00001" +
-            nincs +
-            "\r   MHely_001 tábla, MHELY tábla, 1. rekord: a(z) MH_KHKOD mező értéke (000002) nincs a(z) "
-            "KifHely_001 tábla KH_KOD mezőjében"
-            "\rKérem, javítsa ezeket a kódokat, vagy vegye fel a hiányzó sorokat!"
+        "\r   Hozzatartozo_001 tábla, 7 törzsszámú dolgozó, HOZZA tábla, 4. rekord: a(z) HT_DGTORZSSZAM "
+        "mező értéke (7) nincs a(z) Dolgozo_001 tábla DG_TORZSSZAM mezőjében"
+        "\r   MHely_001 tábla, MHELY tábla, 1. rekord: a(z) MH_KHKOD mező értéke (2) nincs a(z) "
+        "KifHely_001 tábla KH_KOD mezőjében"
+        "\rKérem, javítsa ezeket a kódokat, vagy vegye fel a hiányzó sorokat!"
+        "\rAz alábbi kódok nincsenek a cég értékkészletében:\r" +
+            nagyapa + HozzatartozoMezoje("HT_KAPCSOLAT") + ": 6\r" + nagyapa +
+            HozzatartozoMezoje("HT_JOGOSULTJOGC") +
+            ": 9"
+            "\rKérem, javítsa ezeket a kódokat, vagy vegye fel őket az értékkészletbe!"
+            "\rAz alábbi adatok valószínűleg hibásak:"
+            "\r   Hozzatartozo_001 tábla, 1 törzsszámú dolgozó, HOZZA tábla, 3. rekord, HT_SZULDAT mező: "
+            "1913.08.13 (több mint 100 évvel a tárgyév előtt)"
+            "\r   Cegek tábla, a cég sora, CG_ADOSZAM mező: 1234567890 (az adószám nem 11 számjegyű)"
+            "\rKérem, ellenőrizze és javítsa ezeket az adatokat!"
             "\rAz idei szabályok szerint nem került át:\rDolgozók, akik a tárgyév előtt kiléptek:"
-            "\r   4 törzsszámú dolgozó (Negy), kilépett 2018.06.30");
-    EXPECT_EQ(Rows("Hozzatartozo_001"), 3);
+            "\r   4 törzsszámú dolgozó (Negy), kilépett 2018.06.30; a kilépett dolgozó sorai: a számfejtés "
+            "nem használja őket:"
+            "\r      Hozzatartozo_001 tábla, HOZZA tábla, 2. rekord: Gyerek Negy"
+            "\r      RJogcim_001 tábla, RENDSZ tábla, 2. rekord: jogcím 410");
+    EXPECT_EQ(Rows("Hozzatartozo_001"), 4);
+    EXPECT_EQ(Rows("RJogcim_001"), 2);
+}
+
+// One rule for a TAJ number, the employee's and the dependant's alike:
+// blanks and hyphens left out, nine digits taken; anything else refused
+// naming the table, the record and the field, never cut.
+TEST_F(DravikTest, ATajNumberIsItsNineDigitsOrRefused) {
+    std::vector<DbfMezo> mezok = kDolgozoMezok;
+    mezok[8].len = 13;  // TAJ
+    KonDVIr(Sorok({kKifHelySorok,
+                   kDolgozoSorok,
+                   DolgozoAlap(),
+                   kHozzaSorok,
+                   {{"Hozzatartozo", "HT_TAJSZ", "HOZZA", "TAJ", ""}},
+                   kMHelySorok}),
+            true);
+    struct Eset {
+        const char* name;
+        std::string dolgozo, hozza;  // the TAJ of employee 1 and of his dependant
+        std::string refused;         // empty: taken over
+    };
+    // The one taken over last: a refused take-over leaves no company.
+    const Eset esetek[] = {
+        {"ten digits with blanks", "034567892", "023 456 7850",
+         "a(z) \"023 456 7850\" érték nem írható a(z) HT_TAJSZ mezőbe (legfeljebb 9 számjegy)\rA hiba "
+         "helye: HOZZA tábla, 1. rekord, HT_TAJSZ mező (forrás: TAJ)"},
+        {"eight digits", "3456-7892", "023456785",
+         "a(z) \"3456-7892\" érték nem írható a(z) DG_TAJSZ mezőbe (9 számjegy kell)\rA hiba helye: DOLGOZO "
+         "tábla, 1. rekord, DG_TAJSZ mező (forrás: TAJ)"},
+        {"slashes", "034567892", "023/456/785",
+         "a(z) \"023/456/785\" érték nem írható a(z) HT_TAJSZ mezőbe (csak számjegy lehet)\rA hiba helye: "
+         "HOZZA tábla, 1. rekord, HT_TAJSZ mező (forrás: TAJ)"},
+        {"hyphens and blanks", "034-567-892", "023 456 785", ""},
+    };
+    for (const Eset& e : esetek) {
+        SCOPED_TRACE(e.name);
+        WriteDbf(folder + "/12/DOLGOZO.DBF", mezok, {{"1", "Egy", "", "", "", "", "", "", e.dolgozo}});
+        WriteDbf(folder + "/12/HOZZA.DBF",
+                 {{"TORZS", 'C', 5}, {"NEV", 'C', 20}, {"SZULDAT", 'D', 8}, {"TAJ", 'C', 13}},
+                 {{"1", "Gyerek Egy", "20100101", e.hozza}});
+        auto form = Open();
+        const std::vector<std::string> shown = TakeOver(*form, {ui::Yes, ui::Ok});
+        ASSERT_EQ(shown.size(), 2u);
+        if (!e.refused.empty()) {
+            EXPECT_EQ(shown[1], Elutasitva(e.refused));
+            EXPECT_EQ(dm->TableCegek->RecordCount(), 0);
+            continue;
+        }
+        EXPECT_EQ(shown[1], "Az adatátvitel sikeresen befejeződött!");
+        db::Table d;
+        d.DatabaseName = AktualisAlias;
+        d.TableName = "Dolgozo_001";
+        d.Open();
+        EXPECT_EQ(d.FieldByName("DG_TAJSZ").AsString(), "034567892");
+        db::Table h;
+        h.DatabaseName = AktualisAlias;
+        h.TableName = "Hozzatartozo_001";
+        h.Open();
+        EXPECT_EQ(h.FieldByName("HT_TAJSZ").AsString(), "023456785");
+    }
 }
 
 // A file whose header marks code page 1250 is read in it, the others in

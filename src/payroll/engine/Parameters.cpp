@@ -16,6 +16,11 @@ std::string DatasetParameters::Text(const std::string& code) const {
         .ToString();
 }
 
+bool DatasetParameters::HasCode(const std::string& type, const std::string& value) const {
+    return !valueSet_.Lookup("EK_TIPUS;EK_ERTEK", {db::Variant(type), db::Variant(value)}, "EK_ERTEK")
+                .IsBlank();
+}
+
 std::optional<double> ValueParameters::Number(const std::string& code) const {
     auto it = rows_.find(code);
     return it == rows_.end() ? std::nullopt : it->second.number;
@@ -24,6 +29,11 @@ std::optional<double> ValueParameters::Number(const std::string& code) const {
 std::string ValueParameters::Text(const std::string& code) const {
     auto it = rows_.find(code);
     return it == rows_.end() ? std::string() : it->second.text;
+}
+
+bool ValueParameters::HasCode(const std::string& type, const std::string& value) const {
+    auto it = codes_.find(type);
+    return it == codes_.end() || it->second.count(value) > 0;
 }
 
 double ErtekkeszletSzam(const RunContext& ctx, const std::string& code) {

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "core/helpers/ParameterCodes.h"
@@ -22,6 +23,9 @@ public:
     virtual std::optional<double> Number(const std::string& code) const = 0;
     // EK_ERTEKCHAR of the code; "" when there is none.
     virtual std::string Text(const std::string& code) const = 0;
+    // Whether the value set holds code `value` of type `type` (an employee's
+    // coded field names its type).
+    virtual bool HasCode(const std::string& type, const std::string& value) const = 0;
 };
 
 // Over the company's value set (a table or the data module's component): a
@@ -31,12 +35,14 @@ public:
     explicit DatasetParameters(db::Dataset& valueSet) : valueSet_(valueSet) {}
     std::optional<double> Number(const std::string& code) const override;
     std::string Text(const std::string& code) const override;
+    bool HasCode(const std::string& type, const std::string& value) const override;
 
 private:
     db::Dataset& valueSet_;
 };
 
-// Parameters given as values (tests, benchmarks).
+// Parameters given as values (tests, benchmarks). The codes of a type are
+// those given for it (SetCodes); a type given none holds every code.
 class ValueParameters : public ParameterSource {
 public:
     struct Row {
@@ -47,11 +53,14 @@ public:
     explicit ValueParameters(std::map<std::string, Row> rows) : rows_(std::move(rows)) {}
     void Set(const std::string& code, Row row) { rows_[code] = std::move(row); }
     void Remove(const std::string& code) { rows_.erase(code); }
+    void SetCodes(const std::string& type, std::set<std::string> codes) { codes_[type] = std::move(codes); }
     std::optional<double> Number(const std::string& code) const override;
     std::string Text(const std::string& code) const override;
+    bool HasCode(const std::string& type, const std::string& value) const override;
 
 private:
     std::map<std::string, Row> rows_;
+    std::map<std::string, std::set<std::string>> codes_;
 };
 
 // The numeric parameter. No row, or an empty value, raises CalculationError

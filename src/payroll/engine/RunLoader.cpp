@@ -41,6 +41,10 @@ public:
     std::string Text(const std::string& code) const override {
         return Kept(texts_, code, [&] { return over_.Text(code); });
     }
+    // Asked only of an employee the run plans no base wage for.
+    bool HasCode(const std::string& type, const std::string& value) const override {
+        return over_.HasCode(type, value);
+    }
 
 private:
     template <class Map, class Read>
@@ -76,6 +80,10 @@ public:
         std::string v = over_->Text(code);
         texts_.emplace(code, v);
         return v;
+    }
+    // Not compared by the save: it changes a message, no row.
+    bool HasCode(const std::string& type, const std::string& value) const override {
+        return over_->HasCode(type, value);
     }
     // Whether `now` gives each parameter asked for as it was given.
     bool SameIn(const ParameterSource& now) const {

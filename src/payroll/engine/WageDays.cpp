@@ -658,6 +658,16 @@ void AddBaseWageRows(PayrollRun& run) {
     const MonthVersions mv = VersionsOfMonth(ctx);
     const std::vector<SzamfejtRow> planned = PlannedRows(run, run.rows.Rows(), mv);
     for (const SzamfejtRow& row : planned) run.rows.Post(-1, row);
+    // An employment code the value set lacks (one the other program kept)
+    // would pay nothing in silence; a known code without wage rows is meant.
+    std::set<std::string> unknown;
+    for (const WagePeriod& p : mv.periods)
+        if (const std::string alkmin = p.version->Text("DG_ALKMIN");
+            !WageRowsOf(*p.version) && ctx.parameters && !ctx.parameters->HasCode("2", alkmin))
+            unknown.insert(alkmin);
+    for (const std::string& alkmin : unknown)
+        ctx.Message(MessageKind::Info, TheEmployee(ctx) + "alkalmazási minősége (" + alkmin +
+                                           ") nincs az értékkészletben, ezért alapbér sor nem készült!");
     if (planned.empty()) return;
     for (const std::string& said : {WageChangeMessage(ctx, mv), OtherMonthsMessage(run, mv)})
         if (!said.empty()) ctx.Message(MessageKind::Info, said);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <map>
 #include <random>
+#include <set>
 
 #include "StepsFixture.h"
 #include "payroll/engine/Pipeline.h"
@@ -80,6 +81,41 @@ TEST_F(PipelineTest, AMonthFromTheEmployeesData) {
     EXPECT_EQ(Amount(second, "120"), 50000);
     EXPECT_EQ(Amount(second, "320"), 7500);
     EXPECT_EQ(Amount(second, "300"), 5000);
+}
+
+// An employment code the value set lacks (one another program kept) gets no
+// base wage and is named; a code the set holds that by its rules gets none
+// (an entrepreneur, no wage form) is not, and the run is the same either way.
+TEST_F(PipelineTest, AnEmploymentCodeTheValueSetLacksIsNamedWhereNoBaseWageIsPlanned) {
+    const std::string named =
+        "A(z) 00001 törzsszámú dolgozó (Teszt Elek) alkalmazási minősége (3) nincs az értékkészletben, ezért "
+        "alapbér sor nem készült!";
+    struct Eset {
+        const char* alkmin;
+        const char* berform;
+        std::set<std::string> codes;  // of the value set's type "2"
+        bool baseWage, said;
+    };
+    const std::set<std::string> shipped = {"1", "2", "5", "6", "7", "8", "9"};
+    const Eset esetek[] = {
+        {"3", "1", shipped, false, true},  {"1", "1", shipped, true, false},
+        {"6", "0", shipped, false, false}, {"1", "0", shipped, false, false},
+        {"9", "1", shipped, false, false}, {"3", "1", {"1", "3"}, false, false},
+    };
+    for (const Eset& e : esetek) {
+        SCOPED_TRACE(std::string(e.alkmin) + "/" + e.berform);
+        ctx.employee.Set("DG_ALKMIN", e.alkmin);
+        ctx.employee.Set("DG_BERFORM", e.berform);
+        parameters->SetCodes("2", e.codes);
+        messages.shown.clear();
+        PayrollRun run(ctx);
+        Szamf(run);
+        EXPECT_EQ(Amount(run, "100").has_value(), e.baseWage);
+        std::vector<std::string> said;
+        for (const std::string& text : messages.Texts())
+            if (text.find("értékkészletben") != std::string::npos) said.push_back(text);
+        EXPECT_EQ(said, e.said ? std::vector<std::string>{named} : std::vector<std::string>{});
+    }
 }
 
 TEST_F(PipelineTest, AHandChangeRerunsTheStepsThatDependOnIt) {
