@@ -737,19 +737,6 @@ std::string SorGazdaja(const db::Dataset& t) {
     return nev && !kie.empty() ? kie + " hozzátartozója (" + nev->AsString() + ")" : kie;
 }
 
-// The (type, code) pairs of the company's value set; none when it has no such table.
-std::set<std::pair<std::string, std::string>> CegErtekkeszlet(const std::string& code) {
-    std::set<std::pair<std::string, std::string>> kodok;
-    const std::string table = "Ertekkeszlet_" + code;
-    if (!db::TableExists(AktualisAlias, table)) return kodok;
-    db::Table t;
-    TablaNyit(t, AktualisAlias, table, true);
-    for (t.First(); !t.Eof(); t.Next())
-        kodok.emplace(TrimText(t.FieldByName("EK_TIPUS").AsString()),
-                      TrimText(t.FieldByName("EK_ERTEK").AsString()));
-    return kodok;
-}
-
 // The codes of a table's rows, as the post-processing left them, that the
 // company's value set lacks, each line with the row's employee: the run
 // would misread them (an employment code it knows no wage of pays nothing).
@@ -844,7 +831,8 @@ DravikEredmeny DravikTablakMasol(const std::vector<DravikKonvTabla>& terv, const
     std::vector<SorHoz<std::string>> sorok, kodok, datumok;
     // The employees left out as leavers: the place of each one's line.
     std::map<std::string, size_t> kilepettek;
-    const std::set<std::pair<std::string, std::string>> ertekkeszlet = CegErtekkeszlet(code);
+    const std::set<std::pair<std::string, std::string>> ertekkeszlet =
+        ErtekkeszletKodok(AktualisAlias, "Ertekkeszlet_" + code);
     for (const DravikKonvTabla& sor : terv) {
         db::DbfTable source;
         db::Table target;

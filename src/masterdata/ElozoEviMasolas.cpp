@@ -200,8 +200,6 @@ std::set<std::string> Kulcsok(const std::string& alias, const std::string& table
     return kulcsok;
 }
 
-namespace {
-
 // The (type, code) pairs of a value-set table; none when the table is not there.
 std::set<std::pair<std::string, std::string>> ErtekkeszletKodok(const std::string& alias,
                                                                 const std::string& table) {
@@ -214,6 +212,8 @@ std::set<std::pair<std::string, std::string>> ErtekkeszletKodok(const std::strin
                       TrimText(t.FieldByName("EK_ERTEK").AsString()));
     return kodok;
 }
+
+namespace {
 
 std::string Szam(double v) { return os::FormatFloat("#,##0.##", v, ",", " "); }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -90,6 +91,11 @@ struct ElozoEviMaradek {
     std::vector<std::string> uresMezok;
     std::vector<std::string> kilepettek;
 };
+
+// The (type, code) pairs of value-set table `table` of `alias`; none when the
+// table is not there.
+std::set<std::pair<std::string, std::string>> ErtekkeszletKodok(const std::string& alias,
+                                                                const std::string& table);
 
 // Last year's payroll of company `oldCode` (of last year's alias), read for
 // the standing items carried over. The run's total check reads a deduction's
