@@ -867,6 +867,50 @@ TEST_F(SzamfejtTest, AMonthIsPaidOnceWhicheverWorkstationSavesFirst) {
     }
 }
 
+// Havi Anna's April saved by another workstation (a loader and a table on
+// connections of their own) before the form opened her February, or while
+// it had it open: either way February's save marks April, whose year's
+// totals sum February's rows, as if the two saves had followed each other.
+// Asked before the save when April was there at the load, said after it
+// when April was saved meanwhile.
+TEST_F(SzamfejtTest, ALaterMonthSavedMeanwhileElsewhereIsMarkedAsIfSavedBefore) {
+    const auto saveApril = [] {
+        payroll::RunLoader loader({AktualisAlias, ElozoEviAlias, "001", 2019});
+        const payroll::RunContext ctx = loader.Load("00001", 4, os::EncodeDate(2019, 4, 30));
+        payroll::PayrollRun run(ctx);
+        payroll::Szamf(run);
+        db::Table t;
+        t.DatabaseName = AktualisAlias;
+        t.TableName = "Szamfejt_001";
+        const std::vector<payroll::SzamfejtRow> startedFrom = payroll::SavedMonthRows(ctx);
+        payroll::SaveRun(run, t, &startedFrom);
+    };
+    const std::string marked =
+        "A módosítás már számfejtett hónapot érint: április. A hónapot újra kell számfejteni!";
+    for (const bool meanwhile : {false, true}) {
+        SCOPED_TRACE(meanwhile ? "saved meanwhile" : "saved before");
+        db::Query wipe;
+        wipe.DatabaseName = AktualisAlias;
+        wipe.SetSQL("DELETE FROM \"Szamfejt_001\"");
+        wipe.ExecSQL();
+        if (!meanwhile) saveApril();
+        auto form = Open();
+        if (!meanwhile) dialogs.Answer(ui::Ok);  // "Az utolsó számfejtés dátuma : 2019.04.30"
+        Start(form->MaskEdit4, "00001");
+        ASSERT_TRUE(form->SzamfejtesFolyamatban);
+        if (meanwhile) saveApril();
+        const size_t shown = dialogs.Shown().size();
+        dialogs.Answer(meanwhile ? ui::Ok : ui::Yes);
+        form->BitBtn11->click();
+        EXPECT_FALSE(form->SzamfejtesFolyamatban);
+        ASSERT_EQ(dialogs.Shown().size(), shown + 1);
+        EXPECT_EQ(
+            dialogs.Text(shown),
+            meanwhile ? marked : "Figyelem!\n" + marked + "\n\nValóban rögzíteni szeretné a számfejtést?");
+        EXPECT_EQ(UjraszamolandoHonapok("00001"), std::vector<int>{4});
+    }
+}
+
 // The payroll table damaged while the form is open: the start names the
 // table as damaged, and no run is left whose "Rögzítés" would save it.
 TEST_F(SzamfejtTest, ADamagedPayrollTableStopsTheStartNamingTheTable) {
