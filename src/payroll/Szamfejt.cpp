@@ -15,6 +15,7 @@
 #include "controls/ComboEdits.h"
 #include "controls/EditKinds.h"
 #include "controls/NumEdits.h"
+#include "core/BevallottHonap.h"
 #include "core/DataModule1.h"
 #include "core/DateEditCheck.h"
 #include "core/Kivalaszt.h"
@@ -941,6 +942,9 @@ void TSzamfejtForm::MentesUtan(const std::vector<int>& kerdezett, const std::vec
                         std::back_inserter(ujak));
     QStringList lines;
     if (!ujak.empty()) lines << Q(ErintettHonapokUzenet(ujak));
+    const payroll::RunContext& ctx = run_->Context();
+    if (BevallottHonap(ctx.employee.Text("DG_TORZSSZAM"), ctx.employee.Text("DG_ADOAZ"), ctx.month))
+        lines << QString::fromUtf8(kBevallottHonapUzenet);
     if (!lines.isEmpty()) ui::MessageBox(kUzenet, lines.join('\n'), ui::Icon::Warning, ui::Ok);
 }
 

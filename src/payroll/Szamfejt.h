@@ -159,7 +159,8 @@ private:
     // or touches the saved months `erintett`.
     bool MentesMehet(const std::vector<int>& erintett);
     // After the save: the months it marked beyond those `kerdezett` named
-    // (saved meanwhile on another workstation).
+    // (saved meanwhile on another workstation), and that the month's 1908M
+    // is already built.
     void MentesUtan(const std::vector<int>& kerdezett, const std::vector<int>& jelolt);
 
     std::unique_ptr<payroll::RunLoader> loader_;
