@@ -95,10 +95,16 @@ std::string SorokAlapja(const RunContext& ctx, const std::vector<SzamfejtRow>& r
 
 ErintettJeloles ErintettHonapokJelolese(const PayrollRun& run, const std::vector<SzamfejtRow>& startedFrom,
                                         const std::map<int, std::string>& jeloltek) {
+    return ErintettHonapokJelolese(run, startedFrom, run.Context().savedRows, jeloltek);
+}
+
+ErintettJeloles ErintettHonapokJelolese(const PayrollRun& run, const std::vector<SzamfejtRow>& startedFrom,
+                                        const std::vector<SzamfejtRow>& saved,
+                                        const std::map<int, std::string>& jeloltek) {
     const RunContext& ctx = run.Context();
     const std::string employee = ctx.employee.Text("DG_TORZSSZAM");
     std::set<int> mentett;
-    for (const SzamfejtRow& r : ctx.savedRows)
+    for (const SzamfejtRow& r : saved)
         if (r.SF_DGTORZSSZAM == employee && r.SF_HONAP && *r.SF_HONAP != ctx.month && r.SF_JCKOD < "800")
             mentett.insert(int(*r.SF_HONAP));
     // The rows on one side only: added, changed (both sides) or dropped.
@@ -122,7 +128,7 @@ ErintettJeloles ErintettHonapokJelolese(const PayrollRun& run, const std::vector
     // The employee's saved rows before the save and after it: the run's
     // rows in place of those it started from (the rows from "800" on stay).
     std::vector<SzamfejtRow> mentes;
-    for (const SzamfejtRow& r : ctx.savedRows)
+    for (const SzamfejtRow& r : saved)
         if (r.SF_DGTORZSSZAM == employee &&
             !(r.SF_HONAP.value_or(0) == ctx.month && r.SF_KIFIZDAT == ctx.paymentDate && r.SF_JCKOD < "800"))
             mentes.push_back(r);
@@ -133,7 +139,7 @@ ErintettJeloles ErintettHonapokJelolese(const PayrollRun& run, const std::vector
     // year's totals, and one of the next six months its leave's supplement
     // whatever the date: it is touched when they change what it sums. A
     // marked one loses its mark when it again reads what it was computed with.
-    for (const SzamfejtRow& r : ctx.savedRows) {
+    for (const SzamfejtRow& r : saved) {
         const long long h = r.SF_HONAP.value_or(0);
         if (r.SF_DGTORZSSZAM == employee && r.SF_JCKOD < "800" && h > ctx.month && h <= 12 &&
             (r.SF_KIFIZDAT > ctx.paymentDate || h <= ctx.month + 6))
@@ -141,12 +147,11 @@ ErintettJeloles ErintettHonapokJelolese(const PayrollRun& run, const std::vector
     }
     ErintettJeloles out;
     out.torolt = run.rows.empty() && !startedFrom.empty();
-    out.visszaveszi = !run.rows.empty() &&
-                      std::any_of(ctx.savedRows.begin(), ctx.savedRows.end(), [&](const SzamfejtRow& r) {
-                          const db::Variant torolt = r.Get(kToroltKifizetesMezo);
-                          return SavedRowOfMonth(r, employee, ctx.month) && !torolt.IsBlank() &&
-                                 torolt.ToDouble() == ctx.paymentDate;
-                      });
+    out.visszaveszi = !run.rows.empty() && std::any_of(saved.begin(), saved.end(), [&](const SzamfejtRow& r) {
+        const db::Variant torolt = r.Get(kToroltKifizetesMezo);
+        return SavedRowOfMonth(r, employee, ctx.month) && !torolt.IsBlank() &&
+               torolt.ToDouble() == ctx.paymentDate;
+    });
     for (int h : erintett) {
         const std::string elotteAlap = SorokAlapja(ctx, elotteSorok, h, tavollet);
         const std::string utanaAlap = SorokAlapja(ctx, mentes, h, tavollet);

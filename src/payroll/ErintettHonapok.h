@@ -47,6 +47,13 @@ struct ErintettJeloles {
 // the save leaves as it was keeps its mark unnamed.
 ErintettJeloles ErintettHonapokJelolese(const PayrollRun& run, const std::vector<SzamfejtRow>& startedFrom,
                                         const std::map<int, std::string>& jeloltek);
+// The same from `saved`, the employee's saved rows as they stand (a load
+// reads them so: RunLoader::SavedRows), in place of those the run's load
+// read: under the save's lock, a month another workstation saved since the
+// load is marked as if the two saves had followed each other.
+ErintettJeloles ErintettHonapokJelolese(const PayrollRun& run, const std::vector<SzamfejtRow>& startedFrom,
+                                        const std::vector<SzamfejtRow>& saved,
+                                        const std::map<int, std::string>& jeloltek);
 
 // Writes what `jeloles` decided of the run's employee's months through
 // `szamfejt`, inside the save's transaction (SaveRun's `alsoSaves`).

@@ -9,11 +9,13 @@
 #include <QScopedValueRollback>
 #include <QStringList>
 #include <algorithm>
+#include <iterator>
 #include <set>
 
 #include "controls/ComboEdits.h"
 #include "controls/EditKinds.h"
 #include "controls/NumEdits.h"
+#include "core/BevallottHonap.h"
 #include "core/DataModule1.h"
 #include "core/DateEditCheck.h"
 #include "core/Kivalaszt.h"
@@ -934,6 +936,18 @@ bool TSzamfejtForm::MentesMehet(const std::vector<int>& erintett) {
     return ui::MessageBox(kUzenet, text, ui::Icon::Warning, ui::Yes | ui::No, ui::No) == ui::Yes;
 }
 
+void TSzamfejtForm::MentesUtan(const std::vector<int>& kerdezett, const std::vector<int>& jelolt) {
+    std::vector<int> ujak;
+    std::set_difference(jelolt.begin(), jelolt.end(), kerdezett.begin(), kerdezett.end(),
+                        std::back_inserter(ujak));
+    QStringList lines;
+    if (!ujak.empty()) lines << Q(ErintettHonapokUzenet(ujak));
+    const payroll::RunContext& ctx = run_->Context();
+    if (BevallottHonap(ctx.employee.Text("DG_TORZSSZAM"), ctx.employee.Text("DG_ADOAZ"), ctx.month))
+        lines << QString::fromUtf8(kBevallottHonapUzenet);
+    if (!lines.isEmpty()) ui::MessageBox(kUzenet, lines.join('\n'), ui::Icon::Warning, ui::Ok);
+}
+
 void TSzamfejtForm::BitBtnClick(int tag) {
     // Without a run there is nothing to save, change or cancel.
     if (!run_ && tag != TagExit) return;
@@ -962,6 +976,7 @@ void TSzamfejtForm::BitBtnClick(int tag) {
                 const payroll::ErintettJeloles erintett = payroll::ErintettHonapokJelolese(
                     *run_, payroll::SavedRunRows(*ctx_), UjraszamolandoAlapok(employee));
                 if (!MentesMehet(erintett.honapok)) break;
+                payroll::ErintettJeloles jelolt;
                 // Numbered 1, 2, ... in the working set's order, saved in one
                 // transaction with the marks of the months the rows touch
                 // (they are told again wherever the month is opened or
@@ -975,8 +990,15 @@ void TSzamfejtForm::BitBtnClick(int tag) {
                     run_->rows.Assign(std::move(rows));
                     tables_.Unfilter(*DM1->TableSzamfejt);
                     const std::vector<payroll::SzamfejtRow> startedFrom = payroll::SavedMonthRows(*ctx_);
-                    payroll::SaveRun(*run_, *DM1->TableSzamfejt, &startedFrom,
-                                     [&](db::Table& t) { payroll::JelolesekIrasa(t, *ctx_, erintett); });
+                    // The months to mark are decided again under the save's
+                    // lock, from the rows as they stand: another workstation
+                    // may have saved a later month since the run was loaded.
+                    payroll::SaveRun(*run_, *DM1->TableSzamfejt, &startedFrom, [&](db::Table& t) {
+                        jelolt = payroll::ErintettHonapokJelolese(*run_, payroll::SavedRunRows(*ctx_),
+                                                                  loader_->SavedRows(employee, ctx_->month),
+                                                                  UjraszamolandoAlapok(employee));
+                        payroll::JelolesekIrasa(t, *ctx_, jelolt);
+                    });
                 } catch (const payroll::EmployeeChangedMeanwhileError& e) {
                     // Nothing was written; the run is made again from the stored record.
                     if (e.Deleted()) {
@@ -1010,6 +1032,7 @@ void TSzamfejtForm::BitBtnClick(int tag) {
                     ErrorBox(std::string(kMentesHiba) + "\n" + e.what());
                     break;
                 }
+                MentesUtan(erintett.honapok, jelolt.honapok);
                 EndRun();
                 break;
             }

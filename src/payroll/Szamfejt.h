@@ -158,6 +158,10 @@ private:
     // Asks when the save pays a day twice, keeps a wage it could not follow
     // or touches the saved months `erintett`.
     bool MentesMehet(const std::vector<int>& erintett);
+    // After the save: the months it marked beyond those `kerdezett` named
+    // (saved meanwhile on another workstation), and that the month's 1908M
+    // is already built.
+    void MentesUtan(const std::vector<int>& kerdezett, const std::vector<int>& jelolt);
 
     std::unique_ptr<payroll::RunLoader> loader_;
     std::unique_ptr<payroll::RunContext> ctx_;

@@ -22,6 +22,7 @@
 #include "controls/DBDateEdits.h"
 #include "controls/MaskCaret.h"
 #include "controls/NumEdits.h"
+#include "core/CegKival.h"
 #include "core/PickList.h"
 #include "core/SzamfejtettHonapok.h"
 #include "payroll/ErintettHonapok.h"
@@ -865,6 +866,86 @@ TEST_F(SzamfejtTest, AMonthIsPaidOnceWhicheverWorkstationSavesFirst) {
         EXPECT_EQ(count(c.employee, "100"), 1);
         EXPECT_EQ(count(c.employee, "750"), c.twoDates && !c.formFirst ? 2 : 1);
     }
+}
+
+// Havi Anna's April saved by another workstation (a loader and a table on
+// connections of their own) before the form opened her February, or while
+// it had it open: either way February's save marks April, whose year's
+// totals sum February's rows, as if the two saves had followed each other.
+// Asked before the save when April was there at the load, said after it
+// when April was saved meanwhile.
+TEST_F(SzamfejtTest, ALaterMonthSavedMeanwhileElsewhereIsMarkedAsIfSavedBefore) {
+    const auto saveApril = [] {
+        payroll::RunLoader loader({AktualisAlias, ElozoEviAlias, "001", 2019});
+        const payroll::RunContext ctx = loader.Load("00001", 4, os::EncodeDate(2019, 4, 30));
+        payroll::PayrollRun run(ctx);
+        payroll::Szamf(run);
+        db::Table t;
+        t.DatabaseName = AktualisAlias;
+        t.TableName = "Szamfejt_001";
+        const std::vector<payroll::SzamfejtRow> startedFrom = payroll::SavedMonthRows(ctx);
+        payroll::SaveRun(run, t, &startedFrom);
+    };
+    const std::string marked =
+        "A módosítás már számfejtett hónapot érint: április. A hónapot újra kell számfejteni!";
+    for (const bool meanwhile : {false, true}) {
+        SCOPED_TRACE(meanwhile ? "saved meanwhile" : "saved before");
+        db::Query wipe;
+        wipe.DatabaseName = AktualisAlias;
+        wipe.SetSQL("DELETE FROM \"Szamfejt_001\"");
+        wipe.ExecSQL();
+        if (!meanwhile) saveApril();
+        auto form = Open();
+        if (!meanwhile) dialogs.Answer(ui::Ok);  // "Az utolsó számfejtés dátuma : 2019.04.30"
+        Start(form->MaskEdit4, "00001");
+        ASSERT_TRUE(form->SzamfejtesFolyamatban);
+        if (meanwhile) saveApril();
+        const size_t shown = dialogs.Shown().size();
+        dialogs.Answer(meanwhile ? ui::Ok : ui::Yes);
+        form->BitBtn11->click();
+        EXPECT_FALSE(form->SzamfejtesFolyamatban);
+        ASSERT_EQ(dialogs.Shown().size(), shown + 1);
+        EXPECT_EQ(
+            dialogs.Text(shown),
+            meanwhile ? marked : "Figyelem!\n" + marked + "\n\nValóban rögzíteni szeretné a számfejtést?");
+        EXPECT_EQ(UjraszamolandoHonapok("00001"), std::vector<int>{4});
+    }
+}
+
+// A month whose 1908M is built (its header for the employee's number and
+// month, written by another workstation) says so at its save and at the
+// delete of its payment, each time; another month says nothing.
+TEST_F(SzamfejtTest, ASaveOrDeleteOfAMonthWhoseDeclarationIsBuiltSaysSo) {
+    const std::string said =
+        "A hónap 1908M összesítése már elkészült: a változás az 1908M újbóli futtatásával kerül a "
+        "bevallásba.";
+    const auto header = [](const char* month, const char* from, const char* to) {
+        WriteRows(AktualisAlias, "MAB00_001",
+                  {{"TORZSSZAM", "HONAP", "JELLEG", "TOL", "IG"}, {"00001", month, "E", from, to}});
+    };
+    ASSERT_TRUE(TablaSablonbol("MAB00", "001"));
+    auto form = Open();
+    // February opened again (saved) and saved, or its payment deleted: what
+    // the save said after it.
+    const auto save = [&](bool deleted, bool told) {
+        dialogs.Answer(ui::Ok);  // "Az adott hónapra már létezik számfejtés! ..."
+        Start(form->MaskEdit4, "00001");
+        if (deleted) form->BitBtn12->click();
+        const size_t shown = dialogs.Shown().size();
+        if (told) dialogs.Answer(ui::Ok);
+        form->BitBtn11->click();
+        EXPECT_FALSE(form->SzamfejtesFolyamatban);
+        EXPECT_EQ(dialogs.Shown().size(), shown + told);
+        return told && dialogs.Shown().size() > shown ? dialogs.Text(shown) : std::string();
+    };
+    Start(form->MaskEdit4, "00001");
+    form->BitBtn11->click();
+    header("3", "2019.03.01", "2019.03.31");
+    save(false, false);  // March's declaration is not February's
+    header("2", "2019.02.01", "2019.02.28");
+    EXPECT_EQ(save(false, true), said);
+    EXPECT_EQ(save(true, true), said);
+    EXPECT_TRUE(Saved("00001").empty());
 }
 
 // The payroll table damaged while the form is open: the start names the

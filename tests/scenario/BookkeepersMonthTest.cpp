@@ -837,8 +837,14 @@ TEST_F(BookkeepersMonth, FromAnEmptyHomeToARestoredCompany) {
         dialogs.Answer(ui::Yes);  // "Valóban törölni szeretné a rekordot?"
         f.BitBtn7->click();
         EXPECT_FALSE(DM1->MemoryData1->Locate("SF_JCKOD", db::Variant("200")));
+        const size_t told = dialogs.Shown().size();
+        dialogs.Answer(ui::Ok);
         f.BitBtn11->click();  // Rögzítés
         EXPECT_FALSE(f.SzamfejtesFolyamatban);
+        // The month's 1908M is built: the save says it must be run again.
+        EXPECT_EQ(dialogs.Text(told),
+                  "A hónap 1908M összesítése már elkészült: a változás az 1908M újbóli "
+                  "futtatásával kerül a bevallásba.");
     });
     const auto changed = SavedPayroll().at("00000000007");
     EXPECT_EQ(changed.count("200"), 0u);

@@ -990,10 +990,16 @@ TEST_F(BookkeepersYear, ASickLeaveAndARaiseWithinTheMonth) {
               "A módosítás már számfejtett hónapot érint: június. A hónapot újra kell számfejteni!");
     const std::string told = "A(z) 00000000001 törzsszámú dolgozó (Beteg Béla) hónapot érintő adatai";
     dialogs.Answer(ui::Ok);  // "Az adott hónapra már létezik számfejtés!" and what changed since
+    // June's 1908M is built: each save of June says it must be run again.
+    const std::string declared =
+        "A hónap 1908M összesítése már elkészült: a változás az 1908M újbóli futtatásával kerül a "
+        "bevallásba.";
+    dialogs.Answer(ui::Ok);
     Pay(6, "00000000001", [&](TSzamfejtForm&) {
         EXPECT_NE(dialogs.Shown().back().text.toStdString().find(told), std::string::npos)
             << dialogs.Shown().back().text.toStdString();
     });
+    EXPECT_EQ(dialogs.Shown().back().text.toStdString(), declared);
     EXPECT_EQ(SavedPayroll(6).at("00000000001").at("100"), 300000);  // kept as it was saved
     EXPECT_EQ(
         Totals(6),
@@ -1007,10 +1013,13 @@ TEST_F(BookkeepersYear, ASickLeaveAndARaiseWithinTheMonth) {
                   "adatai módosítása előtt készült, a bevallás a rögzített sorokból készül. A hónapot "
                   "újra kell számfejteni!")});
     // June computed anew: at the raise, and nothing more to tell.
-    dialogs.Answer(ui::Ok);
+    dialogs.Answer(ui::Ok).Answer(ui::Ok);
     Pay(6, "00000000001", [&](TSzamfejtForm& f) { f.BitBtn12->click(); });  // Számf. törlés
+    EXPECT_EQ(dialogs.Shown().back().text.toStdString(), declared);
     dialogs.Answer(ui::Ok);  // the wage changes within the month
+    dialogs.Answer(ui::Ok);
     Pay(6, "00000000001");
+    EXPECT_EQ(dialogs.Shown().back().text.toStdString(), declared);
     EXPECT_GT(SavedPayroll(6).at("00000000001").at("100"), 300000);
     EXPECT_EQ(Totals(6), "Az összesítés befejeződött!");
     main->close();

@@ -364,18 +364,7 @@ RunContext RunLoader::Load(const std::string& employee, int month, double paymen
         if (!alive) throw std::logic_error("The loader of a run was gone before its save");
         (*alive)->RefuseInputsChanged(c);
     };
-    // One list in the key's order, as the table holds them: the other
-    // months' rows, and the month's whole before the first later month's.
-    std::vector<SzamfejtRow> own;
-    ReadSavedRows(queries_->month, employee, month, own);
-    std::vector<SzamfejtRow>& rows = ctx.savedRows;
-    rows.reserve(std::max(queries_->lastRows, own.size()) + 64);
-    ReadSavedRows(queries_->others, employee, month, rows);
-    const auto later = std::find_if(rows.begin(), rows.end(), [month](const SzamfejtRow& r) {
-        return r.SF_HONAP && *r.SF_HONAP > month;
-    });
-    rows.insert(later, std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
-    queries_->lastRows = rows.size();
+    ctx.savedRows = SavedRows(employee, month);
 
     // Last year's rows only when the file is there; read once, when first asked for.
     const std::string table = PreviousYearPayrollTable(ctx.company);
@@ -390,6 +379,22 @@ RunContext RunLoader::Load(const std::string& employee, int month, double paymen
         };
     }
     return ctx;
+}
+
+std::vector<SzamfejtRow> RunLoader::SavedRows(const std::string& employee, int month) const {
+    // One list in the key's order, as the table holds them: the other
+    // months' rows, and the month's whole before the first later month's.
+    std::vector<SzamfejtRow> own;
+    ReadSavedRows(queries_->month, employee, month, own);
+    std::vector<SzamfejtRow> rows;
+    rows.reserve(std::max(queries_->lastRows, own.size()) + 64);
+    ReadSavedRows(queries_->others, employee, month, rows);
+    const auto later = std::find_if(rows.begin(), rows.end(), [month](const SzamfejtRow& r) {
+        return r.SF_HONAP && *r.SF_HONAP > month;
+    });
+    rows.insert(later, std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
+    queries_->lastRows = rows.size();
+    return rows;
 }
 
 std::vector<SzamfejtRow> ReadPayrollRows(const std::string& databaseName, const std::string& tableName,

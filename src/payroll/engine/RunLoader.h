@@ -45,6 +45,11 @@ public:
     // InputChangedMeanwhileError naming the first input that differs.
     void RefuseInputsChanged(const RunContext& ctx) const;
 
+    // The employee's saved rows as a load reads them (RunContext::savedRows):
+    // the month's whole, of the others what a run reads. Read under a save's
+    // lock, they are the rows as they stand, whatever was saved meanwhile.
+    std::vector<SzamfejtRow> SavedRows(const std::string& employee, int month) const;
+
 private:
     struct Inputs;
     // Reads again each input table changed since it was last read.

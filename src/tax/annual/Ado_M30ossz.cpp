@@ -242,7 +242,9 @@ QString PlacementMessage(db::Dataset& row) {
 
 }  // namespace
 
-std::vector<LatePayment> M30osszesit(const M30Ranges& r, const std::string& year) {
+std::vector<LatePayment> M30osszesit(const M30Ranges& r, const std::string& year,
+                                     const std::vector<std::string>& jovahagyott,
+                                     std::vector<std::string>* megtartott) {
     const QString dgTol = Q(os::TrimWhitespace(r.employeeFrom)), dgIg = Q(os::TrimWhitespace(r.employeeTo));
     const QString mhTol = Q(os::TrimWhitespace(r.workplaceFrom)), mhIg = Q(os::TrimWhitespace(r.workplaceTo));
     const std::string szamfejt = ListSql::Table(*DM1->TableSzamfejt);
@@ -292,11 +294,21 @@ std::vector<LatePayment> M30osszesit(const M30Ranges& r, const std::string& year
     db::Table jelek;
     jelek.DatabaseName = DM1->TableSzamfejt->DatabaseName;
     jelek.TableName = DM1->TableSzamfejt->TableName;
-    const std::vector<std::string> keziModositasok = M30KeziModositasok(r);
     db::Transaction tx({&m30, &jelek});
-    M30KeziModositasTorles(jelek, keziModositasok);
+    // The records changed by hand are read under the transaction, which an
+    // editor's save waits for: one corrected since the user was asked is
+    // kept as it is, and so is every one he did not agree to.
+    std::vector<std::string> felulirt;
+    std::set<std::string> marad;
+    for (const std::string& kod : M30KeziModositasok(r)) {
+        if (std::find(jovahagyott.begin(), jovahagyott.end(), kod) != jovahagyott.end())
+            felulirt.push_back(kod);
+        else
+            marad.insert(kod);
+    }
+    M30KeziModositasTorles(jelek, felulirt);
     // 1. The range's records go, but those of employees paid only elsewhere.
-    TartomanyRekordjaiTorol(m30, "M30_DGTORZSSZAM", dgTol, dgIg, mhTol, mhIg);
+    TartomanyRekordjaiTorol(m30, "M30_DGTORZSSZAM", dgTol, dgIg, mhTol, mhIg, marad);
 
     // 2-4. One record per employee of the payroll rows, then its derived
     // cells; a record with nothing on rows 18, 176 and 57 is not kept.
@@ -325,7 +337,7 @@ std::vector<LatePayment> M30osszesit(const M30Ranges& r, const std::string& year
         "JC_ADOELKTG, SF_JARALAP, DG_CSALKEDV, DG_CSJARKEDVERV, DG_ALKMIN, SF_KIFIZDAT",
         "Order By SF_DGTORZSSZAM, SF_HONAP, SF_KIFIZDAT, SF_JCKOD, SF_SORSZAM",
         [&](const std::string& code, db::Dataset& rows) {
-            if (rows.Eof() || code.empty()) return;
+            if (rows.Eof() || code.empty() || marad.count(code)) return;
             if (m30.Locate("M30_DGTORZSSZAM", code)) {
                 m30.Edit();
             } else {
@@ -358,6 +370,7 @@ std::vector<LatePayment> M30osszesit(const M30Ranges& r, const std::string& year
             finish(code);
         });
     tx.Commit();
+    if (megtartott) megtartott->assign(marad.begin(), marad.end());
     std::sort(late.begin(), late.end());
     late.erase(std::unique(late.begin(), late.end()), late.end());
     return late;
@@ -414,6 +427,7 @@ void TAdo_M30osszForm::BitBtn1Click() {
     const M30Ranges ranges{S(Text("MaskEdit1")), S(Text("MaskEdit2")), S(Text("MaskEdit5")),
                            S(Text("MaskEdit6"))};
     std::vector<LatePayment> late;
+    std::vector<std::string> megtartott;
     try {
         // What the user typed in the editor is not rebuilt unasked.
         const std::vector<std::string> kezi = M30KeziModositasok(ranges);
@@ -422,14 +436,24 @@ void TAdo_M30osszForm::BitBtn1Click() {
             return;
         // The transaction is rolled back and the button given back before the error shows.
         ui::WaitingButton waiting(BitBtn1);
-        late = M30osszesit(ranges, FeldolgozasiEv);
+        late = M30osszesit(ranges, FeldolgozasiEv, kezi, &megtartott);
     } catch (...) {
         db::HandleApplicationException(std::current_exception());
         return;
     }
     TellLatePayments(late);
-    ui::MessageBox(QStringLiteral("Üzenet"), QStringLiteral("Az összesítés befejeződött!"),
-                   ui::Icon::Information, ui::Ok);
+    // A record corrected by hand after the question is not said to be rebuilt.
+    Kimaradas kezzel{QStringLiteral("%1 dolgozó M30 adatait az összesítés indítása után az „M30 módosítás” "
+                                    "menüpontban kézzel módosították, ezért az összesítés nem írta felül:"),
+                     {}};
+    for (const std::string& kod : megtartott) kezzel.Dolgozo(kod);
+    if (!KimaradasJelzes(
+            QStringLiteral("Üzenet"),
+            QStringLiteral("Az összesítés befejeződött, de a közben kézzel módosított M30 adatokat "
+                           "nem írta felül (felülírásukhoz indítsa újra az összesítést)!"),
+            {kezzel}))
+        ui::MessageBox(QStringLiteral("Üzenet"), QStringLiteral("Az összesítés befejeződött!"),
+                       ui::Icon::Information, ui::Ok);
 }
 
 void TAdo_M30osszForm::JogcimFeltolt() {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/LatePayments.h"
 #include "core/ListaKeret.h"
@@ -59,9 +60,14 @@ struct M30Ranges {
 // it was. Rows paid outside the year's payment dates are left out and
 // returned, for the form to name. Placement errors are named once per
 // payroll row (a plain message) and the run goes on; any other error rolls
-// the run back and reaches the caller. The marks of the records changed by
-// hand that it rebuilds (M30KeziModositasok) go in the same transaction.
-std::vector<LatePayment> M30osszesit(const M30Ranges& ranges, const std::string& year);
+// the run back and reaches the caller. The records changed by hand
+// (M30KeziModositasok) are read under the run's transaction: it rebuilds
+// only those of `jovahagyott` (the ones the user agreed to), and their marks
+// go in the same transaction; any other, corrected after the user was asked,
+// is kept as it is and named in `megtartott`.
+std::vector<LatePayment> M30osszesit(const M30Ranges& ranges, const std::string& year,
+                                     const std::vector<std::string>& jovahagyott = {},
+                                     std::vector<std::string>* megtartott = nullptr);
 
 // The records changed by hand in "M30 módosítás", which a totals run asks
 // about before it rebuilds them. The mark is the record's own (a spare field

@@ -24,7 +24,8 @@ std::set<std::string> Employees(const ListSql& sql) {
 }  // namespace
 
 void TartomanyRekordjaiTorol(db::Table& table, const std::string& codeField, const QString& dgTol,
-                             const QString& dgIg, const QString& mhTol, const QString& mhIg) {
+                             const QString& dgIg, const QString& mhTol, const QString& mhIg,
+                             const std::set<std::string>& megtart) {
     ListSql withRows;
     withRows.Line("Select Distinct SF_DGTORZSSZAM From " + ListSql::Table(*DM1->TableSzamfejt))
         .Range("SF_DGTORZSSZAM", dgTol, dgIg);
@@ -35,7 +36,7 @@ void TartomanyRekordjaiTorol(db::Table& table, const std::string& codeField, con
     const std::string from = dgTol.trimmed().toStdString(), to = dgIg.trimmed().toStdString();
     for (table.First(); !table.Eof();) {
         const std::string code = table.FieldByName(codeField).AsString();
-        const bool kept = hasRows.count(code) && !placed.count(code);
+        const bool kept = (hasRows.count(code) && !placed.count(code)) || megtart.count(code);
         if (code >= from && code <= to && !kept)
             table.Delete();
         else

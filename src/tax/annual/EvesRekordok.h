@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "core/helpers/NyomtatvanyCella.h"
@@ -19,9 +20,11 @@ class ListSql;
 
 // Deletes the records of `table` whose employee code (`codeField`) lies in
 // the trimmed employee range, but those of employees who have payroll rows
-// in the employee range and none with SF_DGMHKOD in the workplace range.
+// in the employee range and none with SF_DGMHKOD in the workplace range,
+// and those of `megtart` (records the run leaves as they are).
 void TartomanyRekordjaiTorol(db::Table& table, const std::string& codeField, const QString& dgTol,
-                             const QString& dgIg, const QString& mhTol, const QString& mhIg);
+                             const QString& dgIg, const QString& mhTol, const QString& mhIg,
+                             const std::set<std::string>& megtart = {});
 
 // The rows of a totals run one employee at a time: `sql(select)` is the
 // run's statement over the payroll table with that select line and no

@@ -758,6 +758,14 @@ int MABOsszesit(const MABOsszesitKellekek& k) {
         for (db::Table* lap : MABLapTablak()) {
             lekerdezes.Borrow(*lap, {.order = kMABHonapKulcs, .range = std::vector{db::Variant(k.honap)}});
         }
+        // The payroll table is held too, though nothing of it is written:
+        // the marks the run checks and the rows it declares are read at one
+        // moment, so a payment another workstation deletes meanwhile is seen
+        // with the marks of its delete or not at all.
+        db::Table szamfejt;
+        szamfejt.DatabaseName = DM1->TableSzamfejt->DatabaseName;
+        szamfejt.TableName = DM1->TableSzamfejt->TableName;
+        tablak.push_back(&szamfejt);
         db::Transaction tx(tablak, "Az " + FeldolgozasiEv.substr(2) + "08M összesítés");
         // Every sheet reads the employee as the month's version holds him.
         const MABDolgozoHonap dolgozoHonap(k.honap);

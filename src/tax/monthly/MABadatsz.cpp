@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "core/DataModule1.h"
@@ -13,6 +14,7 @@
 #include "core/LatePayments.h"
 #include "core/ListLayout.h"
 #include "core/StartValues.h"
+#include "core/SzamfejtettHonapok.h"
 #include "core/helpers/FormXml.h"
 #include "core/helpers/KimenetiMappa.h"
 #include "core/helpers/SegedUnit.h"
@@ -295,6 +297,61 @@ void Kimaradtak(const MABadatszKellekek& k, const std::vector<db::Bookmark>& fej
     q.Close();
 }
 
+// The employees of the month's headers at `fejek` whose 1908M the payroll
+// has left since it was built: no payroll row of the month is left for the
+// header (under its number, or under the number of another employee of its
+// tax id, which the 1908M run merged into it), or such an employee's month
+// is marked to compute again. Rows before the company used the program
+// (codes "800" to "999") declare nobody, as in the 1908M run; a row paid
+// outside the year is another year's income.
+void Elavultak(int honap, const std::vector<db::Bookmark>& fejek, std::vector<std::string>& sorNelkul,
+               std::vector<std::string>& ujraszamolando) {
+    db::Query q;
+    q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
+    q.SetSQL("SELECT DISTINCT tSzamf.SF_DGTORZSSZAM, tDolg.DG_ADOAZ FROM " +
+             db::SqlName(DM1->TableSzamfejt->TableName) + " tSzamf LEFT JOIN " +
+             db::SqlName(DM1->TableDolgozo->TableName) +
+             " tDolg ON tDolg.DG_TORZSSZAM = tSzamf.SF_DGTORZSSZAM WHERE tSzamf.SF_HONAP = :honap"
+             " AND (tSzamf.SF_JCKOD < '800' OR tSzamf.SF_JCKOD >= ':') AND " +
+             InYearCondition("tSzamf.SF_KIFIZDAT"));
+    q.ParamByName("honap").SetAsInteger(honap);
+    BindInYear(q);
+    std::map<std::string, std::string> adoazok;  // the employees paid: number -> tax id
+    q.EachRow([&adoazok](const db::Record& r) { adoazok[r[0].ToString()] = Trim(r[1].ToString()); });
+    db::Table& mab00 = *DM1->TableMAB00;
+    std::vector<std::pair<std::string, std::string>> fejSzamok;  // number, tax id
+    for (const db::Bookmark& b : fejek) {
+        mab00.GotoBookmark(b);
+        fejSzamok.emplace_back(Szoveg(mab00, "TORZSSZAM"), Trim(Szoveg(mab00, "ADOSZAM")));
+    }
+    std::set<std::string> fizetettAdoazok;
+    for (const auto& [szam, adoaz] : adoazok)
+        if (!adoaz.empty()) fizetettAdoazok.insert(adoaz);
+    // The marked employees by number and by tax id.
+    std::set<std::string> jeloltek;
+    std::multimap<std::string, std::string> jeloltAdoazok;
+    if (!adoazok.empty())
+        for (const std::string& t :
+             UjraszamolandoDolgozok(honap, adoazok.begin()->first, adoazok.rbegin()->first)) {
+            jeloltek.insert(t);
+            const auto it = adoazok.find(t);
+            if (it != adoazok.end() && !it->second.empty()) jeloltAdoazok.emplace(it->second, t);
+        }
+    const auto nevez = [&ujraszamolando](const std::string& t) {
+        if (std::find(ujraszamolando.begin(), ujraszamolando.end(), t) == ujraszamolando.end())
+            ujraszamolando.push_back(t);
+    };
+    for (const auto& [szam, adoaz] : fejSzamok) {
+        if (!adoazok.count(szam) && (adoaz.empty() || !fizetettAdoazok.count(adoaz))) {
+            sorNelkul.push_back(szam);
+            continue;
+        }
+        if (jeloltek.count(szam)) nevez(szam);
+        if (adoaz.empty()) continue;
+        for (auto [it, end] = jeloltAdoazok.equal_range(adoaz); it != end; ++it) nevez(it->second);
+    }
+}
+
 // The refusal of a summary that does not add up to the sheets: what
 // differs, and what to do.
 QString ElteresSzoveg(const std::vector<MABOSZElteres>& elteresek) {
@@ -400,6 +457,12 @@ MABadatszEredmeny AdatszolgaltatasIras(const MABadatszKellekek& k) {
         m.nev = Trim(Szoveg(mab00, "CEGCSALADINEV") + " " + Szoveg(mab00, "CEGUTONEV"));
     }
 
+    if (k.elavult) {
+        std::vector<std::string> sorNelkul, ujraszamolando;
+        Elavultak(k.honap, fejek, sorNelkul, ujraszamolando);
+        if ((!sorNelkul.empty() || !ujraszamolando.empty()) && !k.elavult(sorNelkul, ujraszamolando))
+            return MABadatszEredmeny::Megtartva;
+    }
     if (k.irhato && !k.irhato()) return MABadatszEredmeny::Megtartva;
     FormXmlWriter xml(k.fajl);
     xml.Begin();
@@ -495,6 +558,26 @@ void TMABadatszForm::Inditas() {
     for (MABHiany mi : MABIgazolasFajtak()) kimaradtak.push_back({Q(MABIgazolasOka(mi)), {}});
     k.hianyos = [&kimaradtak, elso](MABHiany mi, const std::string& torzsszam) {
         kimaradtak[elso + size_t(mi) - size_t(MABHiany::Eltartottak)].Dolgozo(torzsszam);
+    };
+    // 1908M forms the payroll has left since they were built are named and
+    // written only when the user agrees.
+    k.elavult = [](const std::vector<std::string>& sorNelkul,
+                   const std::vector<std::string>& ujraszamolando) {
+        std::vector<Kimaradas> okok = {
+            {QStringLiteral("%1 dolgozónak van 1908M bevallása, de a hónapban már nincs számfejtése:"), {}},
+            {QStringLiteral("%1 dolgozó hónapját újra kell számfejteni, 1908M bevallása a korábbi "
+                            "számfejtésből készült:"),
+             {}}};
+        for (const std::string& t : sorNelkul) okok[0].Dolgozo(t);
+        for (const std::string& t : ujraszamolando) okok[1].Dolgozo(t);
+        return ui::MessageBox(QStringLiteral("Üzenet"),
+                              QStringLiteral("Az alábbi 1908M bevallások nem a hónap mostani számfejtését "
+                                             "tartalmazzák:\n\n") +
+                                  KimaradasSzoveg(okok) +
+                                  QStringLiteral("\n\nA hónap számfejtése után futtassa újra az 1908M és az "
+                                                 "1908A összesítést! Ennek ellenére elkészíti az "
+                                                 "adatszolgáltatás fájlt?"),
+                              ui::Icon::Question, ui::Yes | ui::No, ui::No) == ui::Yes;
     };
     // A file already there is replaced only when the user agrees; asked once
     // the declaration is known to go out.

@@ -37,6 +37,16 @@ struct MABadatszKellekek {
     // An employee whose 1908M in the file claims an allowance without the
     // master records it rests on (MABIgazolasHianyok), once for each kind.
     std::function<void(MABHiany, const std::string& torzsszam)> hianyos;
+    // When given: the 1908M forms of the file the month's payroll has left
+    // since they were built (a hand edit of the sheets is none), asked
+    // after the 1908A check and before `irhato` whether the file may be
+    // written all the same: `sorNelkul` the employees whose headers have no
+    // payroll row of the month left, `ujraszamolando` those declared whose
+    // month is marked to compute again (SzamfejtettHonapok.h). A no writes
+    // nothing (Megtartva). Not asked when both are empty.
+    std::function<bool(const std::vector<std::string>& sorNelkul,
+                       const std::vector<std::string>& ujraszamolando)>
+        elavult;
     // When given: asked after the checks, before the file is opened, whether
     // it may be written (a file already there is replaced only on a yes).
     std::function<bool()> irhato;
@@ -65,8 +75,8 @@ enum class MABadatszEredmeny { Kesz, NincsOsszesites, ElteroOsszesites, Megtartv
 // tables must be open (MABOSZTablakNyitasa). Writes nothing without the
 // month's 1908A, or when a total of it is not what the 1908M sheets being
 // written give (MABOSZElteresek: the sheets changed since the summary, by a
-// 1908M run or in the editor, or the summary was edited), or when `irhato`
-// says no (Megtartva).
+// 1908M run or in the editor, or the summary was edited), or when `elavult`
+// or `irhato` says no (Megtartva).
 MABadatszEredmeny AdatszolgaltatasIras(const MABadatszKellekek& k);
 
 class TMABadatszForm : public TMABKeretForm {

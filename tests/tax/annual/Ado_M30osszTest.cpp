@@ -343,6 +343,66 @@ TEST_F(M30Test, ARecordChangedByHandIsRebuiltOnlyWhenTheUserSaysSo) {
     EXPECT_EQ(dialogs.Text(shown), "Az összesítés befejeződött!");
 }
 
+// A correction another workstation (a table on a connection of its own)
+// posts in "M30 módosítás" while the question naming Horváth Anna's is
+// open: "Igen" rebuilds hers, keeps Kő Anna's as corrected, with its mark,
+// and the closing box names Kő Anna instead of saying the run is done; the
+// next "Összesít" asks about her.
+TEST_F(M30Test, ACorrectionPostedAfterTheQuestionIsKeptAndNamed) {
+    AddRows("MHely_001", {"MH_KOD", "MH_NEV"}, {{"000001", "Iroda"}});
+    Employees(
+        {{"00000000001", "Kő Anna", "1", "000001", ""}, {"00000000002", "Horváth Anna", "1", "000001", ""}});
+    Rows({{"00000000001", 3, "2019.04.10", "100", 400000, 0, 0, "000001"},
+          {"00000000002", 3, "2019.04.10", "100", 600000, 0, 0, "000001"}});
+    const auto s1d = [](const char* employee) { return Records()[employee]["M30_S1D"]; };
+    dialogs.Answer(ui::Ok);
+    Osszesit();
+    TypeS1D(1, "612345");
+    ASSERT_EQ(s1d("00000000002"), "612345");
+
+    const auto correctKo = [] {
+        db::Table other;
+        other.DatabaseName = AktualisAlias;
+        other.TableName = "M30_001";
+        other.Open();
+        ASSERT_TRUE(other.Locate("M30_DGTORZSSZAM", db::Variant("00000000001")));
+        other.Edit();
+        other.FieldByName("M30_S1D").SetAsInteger(412345);
+        M30KeziModositasJeloles(other);
+        other.Post();
+    };
+    const size_t shown = dialogs.Shown().size();
+    dialogs.onShow = [&](const ui::DialogRequest&) {
+        if (dialogs.Shown().size() == shown) correctKo();
+    };
+    dialogs.Answer(ui::Yes).Answer(ui::Ok);
+    Osszesit();
+    dialogs.onShow = nullptr;
+    ASSERT_EQ(dialogs.Shown().size(), shown + 2);
+    EXPECT_EQ(dialogs.Text(shown),
+              "Az alábbi dolgozók M30 adatait az „M30 módosítás” menüpontban kézzel módosították:\n"
+              "00000000002 Horváth Anna\n\nAz összesítés felülírja a módosításokat. Folytatja?");
+    EXPECT_EQ(dialogs.Text(shown + 1),
+              "Az összesítés befejeződött, de a közben kézzel módosított M30 adatokat nem írta felül "
+              "(felülírásukhoz indítsa újra az összesítést)!\n\n"
+              "1 dolgozó M30 adatait az összesítés indítása után az „M30 módosítás” menüpontban kézzel "
+              "módosították, ezért az összesítés nem írta felül:\n"
+              "00000000001 Kő Anna");
+    EXPECT_EQ(dialogs.Shown()[shown + 1].icon, ui::Icon::Warning);
+    EXPECT_EQ(s1d("00000000002"), "600000");
+    EXPECT_EQ(s1d("00000000001"), "412345");
+    EXPECT_EQ(M30KeziModositasok({"000001", "000001", "00000000001", "00000000002"}),
+              std::vector<std::string>{"00000000001"});
+
+    dialogs.Answer(ui::Yes).Answer(ui::Ok);
+    Osszesit();
+    EXPECT_EQ(dialogs.Text(shown + 2),
+              "Az alábbi dolgozók M30 adatait az „M30 módosítás” menüpontban kézzel módosították:\n"
+              "00000000001 Kő Anna\n\nAz összesítés felülírja a módosításokat. Folytatja?");
+    EXPECT_EQ(dialogs.Text(shown + 3), "Az összesítés befejeződött!");
+    EXPECT_EQ(s1d("00000000001"), "400000");
+}
+
 // The mark of a correction typed in "M30 módosítás" is the record's, not its
 // payroll rows': Lakatos (paid in December only) has 1D typed as 300 000,
 // then his December deleted and computed again with a bonus of 20 000, new

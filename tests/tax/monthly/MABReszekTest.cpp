@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -21,6 +22,7 @@
 #include "payroll/engine/ItemAmounts.h"
 #include "payroll/engine/Pipeline.h"
 #include "payroll/engine/RunLoader.h"
+#include "platform/db/Engine.h"
 #include "platform/os/DayNumber.h"
 #include "tax/monthly/MABLepesFixture.h"
 #include "tax/monthly/MABadatsz.h"
@@ -378,6 +380,76 @@ TEST_F(ReszekTest, AMonthWithADeletedPaymentIsNamedUntilEveryOtherIsComputedAnew
             EXPECT_EQ(named(), k + 1 < orders[i].size()) << k;
         }
     }
+}
+
+// The same March, its bonus's payment deleted by another workstation (a
+// loader and a table on connections of their own) while the 1908M runs,
+// after the run read the marks and before it read the rows. The run's
+// sheets declare the month before the delete, as a run alone does, or after
+// it with the employee named: never the rows the delete left unnamed. Once
+// the run is over the delete goes through, and the next run names him.
+TEST_F(ReszekTest, APaymentDeletedWhileThe1908MRunsIsDeclaredWithItsMarksOrNotAtAll) {
+    const std::string id = "00000000060";
+    Person(id);
+    const double wage = os::EncodeDate(2019, 4, 5), bonus = os::EncodeDate(2019, 4, 25);
+    SaveMonth(id, 3, wage, {}, false);
+    SaveMonth(id, 3, bonus, {{"121", 50001}}, false);
+    const auto named = [&id](const std::vector<std::string>& said) {
+        const std::vector<std::string> of = Of(said, id);
+        return std::any_of(of.begin(), of.end(), [](const std::string& s) {
+            return s.find("A hónapot újra kell számfejteni!") != std::string::npos;
+        });
+    };
+    const auto run = [this](const std::function<void()>& meanwhile) {
+        if (!open) Open();
+        std::vector<std::string> said;
+        MABOsszesitKellekek k;
+        k.honap = 3;
+        k.tol = "00000000001";
+        k.ig = "00000000099";
+        k.jelleg = "E";
+        k.uzenet = [&said](const std::string& s) { said.push_back(s); };
+        // The rows are distributed after the checks: the first step of
+        // their bar comes between the two.
+        bool done = false;
+        k.halad = [&](int bar, int pos, int max) {
+            if (bar == 1 && pos == 0 && max > 0 && !done && meanwhile) {
+                done = true;
+                meanwhile();
+            }
+        };
+        MABOsszesit(k);
+        MABTablakZarasa();
+        open = false;
+        return said;
+    };
+    ASSERT_FALSE(named(run({})));
+    const std::vector<PageCells> whole = Read("MAB04", id);
+    ASSERT_FALSE(whole.empty());
+
+    const int wait = db::Engine::LockWait();
+    db::Engine::SetLockWait(200);
+    bool deleted = false;
+    std::string refused;
+    const std::vector<std::string> said = run([&] {
+        try {
+            SaveMonth(id, 3, bonus, {}, true);
+            deleted = true;
+        } catch (const std::exception& e) {
+            refused = e.what();
+        }
+    });
+    db::Engine::SetLockWait(wait);
+    if (deleted) {
+        EXPECT_TRUE(named(said));
+    } else {
+        EXPECT_NE(refused.find("másik munkaállomás"), std::string::npos) << refused;
+        EXPECT_EQ(Read("MAB04", id), whole);
+        EXPECT_FALSE(named(said));
+        SaveMonth(id, 3, bonus, {}, true);
+    }
+    EXPECT_TRUE(named(run({})));
+    EXPECT_NE(Read("MAB04", id), whole);
 }
 
 TEST_F(ReszekTest, ALeaveIsNamedWhenTheMonthsItsSupplementSumsChange) {

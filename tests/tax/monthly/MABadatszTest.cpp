@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "core/SzamfejtettHonapok.h"
 #include "core/helpers/KimenetiMappa.h"
 #include "core/helpers/SegedUnit.h"
 #include "platform/ui/Dialogs.h"
@@ -45,7 +46,8 @@ protected:
         DM1->TableCegek->Close();
         Employees(
             {{"00000000001", "dr. Kiss Anna", "8000000001"}, {"00000000002", "Nagy Béla", "8000000002"}});
-        March({{"00000000001", "T01", 100}});
+        // Both paid in March: the headers below declare the payroll's month.
+        March({{"00000000001", "T01", 100}, {"00000000002", "T01", 100}});
     }
 
     static V Nap(int ho, int nap) { return V(os::EncodeDate(2019, ho, nap)); }
@@ -743,6 +745,71 @@ TEST_F(MonthTest, AClaimWithoutItsProofIsNamedByTheRunAndByTheFile) {
     EXPECT_EQ(file.find(">8456789097<"), std::string::npos);  // the former partner
     EXPECT_NE(file.find(">20190310<"), std::string::npos);    // the child born in the month
     EXPECT_EQ(FormXmlSum(file, "1908M", "0314DA"), FormXmlSum(first, "1908M", "0314DA"));
+}
+
+// March's 1908M and 1908A built, then another workstation (a table on a
+// connection of its own) deletes Nagy Béla's March and marks Kiss Anna's to
+// compute again. The file form names both before writing: "Nem" writes
+// nothing, "Igen" writes the file from the sheets as they are. A sheet
+// edited by hand is named by nobody.
+TEST_F(MonthTest, SheetsThePayrollHasLeftAreNamedBeforeTheFileIsWritten) {
+    // A computed row (its code below "800") that a mark can be put on.
+    PayItems({{"121", "Jutalom", "00", 300, "D"}});
+    March({{"00000000001", "121", 10000, 10000, 10000}});
+    ASSERT_EQ(Totals(), "Az összesítés befejeződött!");
+    ASSERT_EQ(Summary(), "Az összesítés befejeződött!");
+    {
+        db::Table other;
+        other.DatabaseName = AktualisAlias;
+        other.TableName = "Szamfejt_001";
+        other.Open();
+        for (other.First(); !other.Eof();)
+            if (other.FieldByName("SF_DGTORZSSZAM").AsString() == "00000000002")
+                other.Delete();
+            else
+                other.Next();
+        UjraszamolandoJeloles(other, "00000000001", {3});
+    }
+    const std::string path = AdatszolgMappa("2019", "MAB") + "001_03_E.xml";
+    const std::string asked =
+        "Az alábbi 1908M bevallások nem a hónap mostani számfejtését tartalmazzák:\n\n"
+        "1 dolgozónak van 1908M bevallása, de a hónapban már nincs számfejtése:\n"
+        "00000000002 Nagy Béla\n\n"
+        "1 dolgozó hónapját újra kell számfejteni, 1908M bevallása a korábbi számfejtésből készült:\n"
+        "00000000001 Kiss Anna\n\n"
+        "A hónap számfejtése után futtassa újra az 1908M és az 1908A összesítést! Ennek ellenére elkészíti "
+        "az "
+        "adatszolgáltatás fájlt?";
+    size_t shown = dialogs.Shown().size();
+    {
+        TMABadatszForm form;
+        Show(form);
+        dialogs.Answer(ui::No);
+        form.BitBtn1->click();
+        ASSERT_EQ(dialogs.Shown().size(), shown + 1);
+        EXPECT_EQ(dialogs.Text(shown), asked);
+        EXPECT_EQ(dialogs.Shown()[shown].defaultButton, ui::No);
+        EXPECT_FALSE(QFileInfo::exists(Q(path)));
+    }
+    shown = dialogs.Shown().size();
+    dialogs.Answer(ui::Yes);
+    EXPECT_EQ(Supply(), "Az adatszolgáltatás fájl elkészült.");
+    EXPECT_EQ(dialogs.Text(shown), asked);
+    EXPECT_EQ(FormXmlSum(File(), "1908M", "0331BA"), 52500 + 30000) << "the sheets as they were built";
+
+    // Both computed again and declared anew, then a sheet edited by hand.
+    Sql("UPDATE Szamfejt_001 SET SF_USERMODIFYDATE = NULL, SF_USERMODIFYTIME = NULL");
+    March({{"00000000002", "T01", 200000, 200000, 200000}, {"00000000002", "T32", 30000}});
+    EXPECT_EQ(Totals(), "Az összesítés befejeződött!");
+    db::Query edit;
+    edit.DatabaseName = AktualisAlias;
+    edit.SetSQL("UPDATE MAB04_001 SET S331B = S331B + 1 WHERE TORZSSZAM = '00000000002'");
+    edit.ExecSQL();
+    ASSERT_EQ(edit.RowsAffected(), 1);
+    ASSERT_EQ(Summary(), "Az összesítés befejeződött!");
+    shown = dialogs.Shown().size();
+    EXPECT_EQ(Supply(), "Az adatszolgáltatás fájl elkészült.");
+    EXPECT_EQ(dialogs.Shown().size(), shown + 2) << "the file replaced, nothing else asked";
 }
 
 // March's "E" written out, then a wage corrected: the 1908M run of "E" asks
