@@ -409,7 +409,10 @@ TEST_F(MonthSettlementTest, AMonthBelowZeroGivesItsContributionsBackWithOrWithou
 // SZHA allowance (codes 06 and 18), some working 4 hours, some leaving in
 // March. After every save but the deletion the month's tax, allowances,
 // family contribution allowance, SZHA allowance and training levy are those
-// of one payment of the month's sum, within the month's limits; the deletion
+// of one payment of the month's sum, within the month's limits (a month
+// whose base ends below zero, with and without the family allowance against
+// the contributions and the first-marriage allowance, uses none and gives
+// its contributions back whole); the deletion
 // marks the others, and the month stays marked until the last of them is
 // computed anew. Commission contracts' fees about the insurance limit make
 // months insured in some orders of entry and not in others: their
