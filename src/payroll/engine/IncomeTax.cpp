@@ -64,9 +64,13 @@ void CalcIncomeTaxAdvance(PayrollRun& run) {
         minimumPasses = !(Money((Money(ErtekkeszletSzam(ctx, param::kMinimumWage)) / Money(30) *
                                  Money(InsuredDaysInMonth(run)))
                                     .Round()) > t);
+    // The allowance is taken from positive contributions only: a month whose
+    // contributions are negative (a correction larger than its pay) gives
+    // them back whole, as a month without the allowance does.
+    const auto positive = [](const Money& c) { return Max(Money(), c); };
     Money m;
     if (contributionsToo && minimumPasses)
-        m = Max(Money(), Min((x + e + ff + g + hh) / kRate, f));
+        m = Max(Money(), Min((x + positive(e) + positive(ff) + positive(g) + positive(hh)) / kRate, f));
     else
         m = Max(Money(), Min(x / kRate, f));
     if (contributionsToo && emp.Text("DG_ALKMIN") == "6") {
@@ -84,20 +88,18 @@ void CalcIncomeTaxAdvance(PayrollRun& run) {
     if (contributionsToo && minimumPasses) {
         // The allowance the contributions take is rounded once, to the
         // forint; they keep what remains.
-        const Money r = Max(Money(), kRate * f - x).Round();
-        Money r2, r3;
-        if (r > Money()) {
-            g2 = Max(Money(), g - r);
-            r2 = Max(Money(), r - g);
-        }
-        if (r2 > Money()) {
-            h2 = Max(Money(), hh - r2);
-            r3 = Max(Money(), r2 - hh);
-        }
-        if (r3 > Money()) {
-            e2 = Max(Money(), e - r3);
-            f2 = Max(Money(), ff - r3);
-        }
+        // Each contribution gives what it can of what is left, in order.
+        Money left = Max(Money(), kRate * f - x).Round();
+        const auto take = [&positive](const Money& c, const Money& from) { return Min(positive(c), from); };
+        const Money fromG = take(g, left);
+        g2 = g - fromG;
+        left -= fromG;
+        const Money fromH = take(hh, left);
+        h2 = hh - fromH;
+        left -= fromH;
+        // Both pension rows are lowered by the same remainder.
+        e2 = e - take(e, left);
+        f2 = ff - take(ff, left);
     }
 
     // Deducted when any day of the month was liable (the version of each day).

@@ -413,10 +413,10 @@ Money WorthAtWage(const PayrollRun& run, const PricedDays& p) {
     return Money();
 }
 
-}  // namespace
-
-Money ShareOfVersions(const PayrollRun& run, const SzamfejtRow& row, const FieldValues& own, int year,
-                      int month, const Money& value, const std::function<bool(const FieldValues&)>& liable) {
+// The part of `value` on the days liable, each part's share rounded (the
+// last the rest) or exact.
+Money Share(const PayrollRun& run, const SzamfejtRow& row, const FieldValues& own, int year, int month,
+            const Money& value, const std::function<bool(const FieldValues&)>& liable, bool rounded) {
     const auto whole = [&](const FieldValues& v) { return liable(v) ? value : Money(); };
     if (run.Context().employeeVersions.size() < 2 || value.IsZero()) return whole(own);
     std::vector<PricedDays> parts;
@@ -457,11 +457,25 @@ Money ShareOfVersions(const PayrollRun& run, const SzamfejtRow& row, const Field
     // to the value, whichever of them a base takes.
     Money shared, liableShare;
     for (size_t i = 0; i < parts.size(); ++i) {
-        const Money share = i + 1 == parts.size() ? value - shared : Money((value * worth[i] / all).Round());
+        const Money exact = value * worth[i] / all;
+        const Money share = !rounded ? exact : i + 1 == parts.size() ? value - shared : Money(exact.Round());
         shared += share;
         if (liableOf(parts[i])) liableShare += share;
     }
     return liableShare;
+}
+
+}  // namespace
+
+Money ShareOfVersions(const PayrollRun& run, const SzamfejtRow& row, const FieldValues& own, int year,
+                      int month, const Money& value, const std::function<bool(const FieldValues&)>& liable) {
+    return Share(run, row, own, year, month, value, liable, true);
+}
+
+Money ExactShareOfVersions(const PayrollRun& run, const SzamfejtRow& row, const MonthVersions& mv,
+                           const Money& value, const std::function<bool(const FieldValues&)>& liable) {
+    const RunContext& ctx = run.Context();
+    return Share(run, row, EmployeeForRow(ctx, row, mv), ctx.year, ctx.month, value, liable, false);
 }
 
 Money ShareOfVersions(const PayrollRun& run, const SzamfejtRow& row, const MonthVersions& mv,

@@ -95,6 +95,10 @@ Money ShareOfVersions(const PayrollRun& run, const SzamfejtRow& row, const Field
 // The same of a row of the run's month, `mv` being its VersionsOfMonth.
 Money ShareOfVersions(const PayrollRun& run, const SzamfejtRow& row, const MonthVersions& mv,
                       const Money& value, const std::function<bool(const FieldValues&)>& liable);
+// The same before the shares' rounding: what the days liable are worth of
+// `value`, which the rounded shares of the month's rows are settled to.
+Money ExactShareOfVersions(const PayrollRun& run, const SzamfejtRow& row, const MonthVersions& mv,
+                           const Money& value, const std::function<bool(const FieldValues&)>& liable);
 
 // Fill a new base-wage row of the code: header and booking fields, the
 // days employed, hours, the amount by the code's own formula kind, and both bases equal to

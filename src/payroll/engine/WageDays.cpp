@@ -272,19 +272,18 @@ std::optional<double> MonthlyWage(const FieldValues& v) {
     return v.Num("DG_ALAPBER");
 }
 
-// A row of the run's month priced from one monthly wage, and what it is
+// An absence of the run's month priced from monthly wages, and what it is
 // worth before its rounding.
 struct PricedFromWage {
     size_t index = 0;  // in the rows it was found among
-    double wage = 0;
     Money exact;
 };
 
-// The absences of `rows` priced wholly from one monthly wage: dated, priced
-// by their days, each day in the run's month under a version paid that
-// wage by the month, and holding the figure the formula gives (or one a
-// forint off it, which settled the rounding); an amount typed by hand is no
-// share of the wage.
+// The absences of `rows` priced wholly from monthly wages: dated, priced by
+// their days, each day in the run's month under a version paid by the
+// month (the wage may change among them), and holding the figure the
+// formula gives (or one a forint off it, which settled the rounding); an
+// amount typed by hand is no share of the wage.
 std::vector<PricedFromWage> AbsencesPricedFromWage(const PayrollRun& run,
                                                    const std::vector<SzamfejtRow>& rows) {
     const RunContext& ctx = run.Context();
@@ -296,23 +295,40 @@ std::vector<PricedFromWage> AbsencesPricedFromWage(const PayrollRun& run,
         try {
             // None for a row that is no absence.
             const std::vector<PricedDays> parts = DaysByWage(run, r);
-            if (parts.empty()) continue;
-            const std::optional<double> wage = MonthlyWage(*parts.front().version);
-            if (!wage || std::any_of(parts.begin(), parts.end(), [&](const PricedDays& p) {
-                    return p.year != ctx.year || p.month != ctx.month || MonthlyWage(*p.version) != wage;
+            if (parts.empty() || std::any_of(parts.begin(), parts.end(), [&](const PricedDays& p) {
+                    return p.year != ctx.year || p.month != ctx.month || !MonthlyWage(*p.version);
                 }))
                 continue;
             const Money exact = ExactAmountByFormula(run, r, *item, ItemBases{});
             if (std::fabs(r.Osszeg() - static_cast<double>(exact.Round())) > 1) continue;
-            found.push_back({i, *wage, exact});
+            found.push_back({i, exact});
         } catch (const CalculationError&) {
         }
     }
     return found;
 }
 
-// What the rounding of the rows of one wage left: what the wage pays for
-// all their days rounded once, less the rows' own amounts.
+// The insurance part of the month a version's days fall in: the first
+// period whose version is liable alike (SameInsurance). The days of a part
+// make one contribution base, whatever wage pays them.
+size_t InsurancePart(const MonthVersions& mv, const FieldValues& version) {
+    for (size_t p = 0; p < mv.periods.size(); ++p)
+        if (SameInsurance(*mv.periods[p].version, version)) return p;
+    return mv.periods.size();
+}
+
+// What an absence holds of an insurance part: its share of `amount` in
+// whole forints as the bases take it (ShareOfVersions), or its worth before
+// the rounding.
+Money AbsenceInPart(const PayrollRun& run, const MonthVersions& mv, const SzamfejtRow& r, size_t part,
+                    const Money& amount, bool exact) {
+    const auto inPart = [&mv, part](const FieldValues& v) { return InsurancePart(mv, v) == part; };
+    return exact ? ExactShareOfVersions(run, r, mv, amount, inPart)
+                 : ShareOfVersions(run, r, mv, amount, inPart);
+}
+
+// What the rounding of an insurance part's rows left: what their days are
+// worth rounded once, less what the rows hold of the part.
 Money RoundingLeft(const Money& exact, const Money& amounts) { return Money(exact.Round()) - amounts; }
 
 // A base-wage row planned, what it is worth before its rounding, and the
@@ -324,35 +340,40 @@ struct PlannedRow {
     Day day = Day::Working;
 };
 
-// In a month split by versions, the rows one monthly wage prices (its
-// base-wage rows and the absences of `rows` priced from it) sum to what the
-// wage pays for all their days, rounded once: the rounding each row made on
-// its own goes to the last base-wage row with days, of the latest period
-// (working days before paid holidays). A month whose absences take every
-// day of the wage leaves it to them (SettleAbsenceRounding).
+// In a month split by versions, the rows monthly wages price (the base-wage
+// rows and the absences of `rows` priced from them) hold of each insurance
+// part what its days are worth under each day's version, rounded once, so
+// each contribution base is its days' worth and a month of one part is
+// rounded once whatever its wages: the rounding each row made on its own
+// goes to the part's last base-wage row with days, of its latest period
+// (working days before paid holidays). A part whose absences take every
+// day leaves it to them (SettleAbsenceRounding).
 void SettleBaseWageRounding(const PayrollRun& run, const std::vector<SzamfejtRow>& rows,
                             const MonthVersions& mv, std::vector<PlannedRow>& planned) {
     const std::vector<PricedFromWage> absences = AbsencesPricedFromWage(run, rows);
-    const auto wageOf = [&mv](const PlannedRow& p) { return MonthlyWage(*mv.periods[p.period].version); };
+    const auto partOf = [&mv](const PlannedRow& p) {
+        const FieldValues& v = *mv.periods[p.period].version;
+        return MonthlyWage(v) ? InsurancePart(mv, v) : mv.periods.size();
+    };
     const auto order = [](const PlannedRow& p) { return std::pair(p.period, p.day == Day::Working); };
-    std::set<double> wages;
+    std::set<size_t> parts;
     for (const PlannedRow& p : planned)
-        if (const std::optional<double> wage = wageOf(p)) wages.insert(*wage);
-    for (double wage : wages) {
+        if (partOf(p) < mv.periods.size()) parts.insert(partOf(p));
+    for (size_t part : parts) {
         PlannedRow* receiver = nullptr;
         Money exact, amounts;
         for (PlannedRow& p : planned) {
-            if (wageOf(p) != wage) continue;
+            if (partOf(p) != part) continue;
             exact += p.exact;
             amounts += p.row.Osszeg();
             if (p.row.SF_NAP.value_or(0) > 0 && (!receiver || order(p) > order(*receiver))) receiver = &p;
         }
         if (!receiver) continue;
-        for (const PricedFromWage& a : absences)
-            if (a.wage == wage) {
-                exact += a.exact;
-                amounts += rows[a.index].Osszeg();
-            }
+        for (const PricedFromWage& a : absences) {
+            const SzamfejtRow& r = rows[a.index];
+            exact += AbsenceInPart(run, mv, r, part, a.exact, true);
+            amounts += AbsenceInPart(run, mv, r, part, r.Osszeg(), false);
+        }
         const double amount =
             static_cast<double>((Money(receiver->row.Osszeg()) + RoundingLeft(exact, amounts)).Value());
         receiver->row.SF_OSSZEG = receiver->row.SF_ADOALAP = receiver->row.SF_JARALAP = amount;
@@ -704,47 +725,72 @@ std::string BaseWageRowsFollow(PayrollRun& run, const std::vector<SzamfejtRow>& 
 }
 
 // Whether absence `a` ends after `b` (or with it, starting later or as
-// late): the last of a wage's absences settles its rounding.
+// late): the last of a part's absences settles its rounding.
 bool EndsLater(const SzamfejtRow& a, const SzamfejtRow& b) {
     return std::pair(std::floor(a.SF_IG), std::floor(a.SF_TOL)) >=
            std::pair(std::floor(b.SF_IG), std::floor(b.SF_TOL));
 }
 
-// In a month split by versions whose base-wage rows of a monthly wage pay no
-// day (the absences take them all, or the rows are gone), the absences
-// priced from the wage sum to what it pays for all their days, rounded
-// once: the rounding goes to the last of them, whose bases follow its amount
-// where they held it. Their code when one changed.
+// In a month split by versions, an insurance part whose base-wage rows of a
+// monthly wage pay no day (the absences take them all, or the rows are
+// gone): the absences priced from monthly wages hold of it what its days
+// are worth, rounded once. The rounding goes to the last of them whose
+// share of that part alone it moves; its bases follow its amount where they
+// held it. Their code when one changed.
 std::string SettleAbsenceRounding(PayrollRun& run, const MonthVersions& mv) {
     if (!mv.Split()) return "";
     const RunContext& ctx = run.Context();
     std::vector<SzamfejtRow> rows = run.rows.Rows();
     const std::vector<PricedFromWage> absences = AbsencesPricedFromWage(run, rows);
-    std::set<double> wages;
-    for (const PricedFromWage& a : absences) wages.insert(a.wage);
+    // The parts each absence holds a share of.
+    std::vector<std::set<size_t>> partsOf;
+    std::set<size_t> parts;
+    for (const PricedFromWage& a : absences) {
+        partsOf.emplace_back();
+        for (size_t p = 0; p < mv.periods.size(); ++p)
+            if (InsurancePart(mv, *mv.periods[p].version) == p &&
+                !AbsenceInPart(run, mv, rows[a.index], p, a.exact, true).IsZero())
+                partsOf.back().insert(p);
+        parts.insert(partsOf.back().begin(), partsOf.back().end());
+    }
     std::string changed;
-    for (double wage : wages) {
+    for (size_t part : parts) {
         const bool baseWagePays = std::any_of(rows.begin(), rows.end(), [&](const SzamfejtRow& r) {
+            const FieldValues& v = EmployeeForRow(ctx, r, mv);
             return (BaseWageCode(r.SF_JCKOD, Day::Working) || BaseWageCode(r.SF_JCKOD, Day::Holiday)) &&
-                   r.SF_NAP.value_or(0) > 0 && MonthlyWage(EmployeeForRow(ctx, r, mv)) == wage;
+                   r.SF_NAP.value_or(0) > 0 && MonthlyWage(v) && InsurancePart(mv, v) == part;
         });
         if (baseWagePays) continue;
         Money exact, amounts;
-        size_t last = rows.size();
-        for (const PricedFromWage& a : absences) {
-            if (a.wage != wage) continue;
-            exact += a.exact;
-            amounts += rows[a.index].Osszeg();
-            if (last == rows.size() || EndsLater(rows[a.index], rows[last])) last = a.index;
+        std::vector<size_t> candidates;
+        for (size_t i = 0; i < absences.size(); ++i) {
+            const SzamfejtRow& r = rows[absences[i].index];
+            exact += AbsenceInPart(run, mv, r, part, absences[i].exact, true);
+            amounts += AbsenceInPart(run, mv, r, part, r.Osszeg(), false);
+            if (partsOf[i].count(part)) candidates.push_back(i);
         }
         const Money left = RoundingLeft(exact, amounts);
         if (left.IsZero()) continue;
-        SzamfejtRow& r = rows[last];
-        const double was = r.Osszeg(), now = static_cast<double>((Money(was) + left).Value());
-        r.SF_OSSZEG = now;
-        for (std::optional<double>* base : {&r.SF_ADOALAP, &r.SF_JARALAP})
-            if (*base == was) *base = now;
-        changed = changed.empty() ? r.SF_JCKOD : std::min(changed, r.SF_JCKOD);
+        // The last to end first.
+        std::stable_sort(candidates.begin(), candidates.end(), [&](size_t a, size_t b) {
+            return !EndsLater(rows[absences[b].index], rows[absences[a].index]);
+        });
+        for (size_t i : candidates) {
+            SzamfejtRow& r = rows[absences[i].index];
+            const double was = r.Osszeg(), now = static_cast<double>((Money(was) + left).Value());
+            // Another part's share moved by the new amount's rounding: not this one.
+            const bool movesThisPartAlone = std::all_of(partsOf[i].begin(), partsOf[i].end(), [&](size_t p) {
+                const Money moved =
+                    AbsenceInPart(run, mv, r, p, now, false) - AbsenceInPart(run, mv, r, p, was, false);
+                return (p == part ? moved - left : moved).IsZero();
+            });
+            if (!movesThisPartAlone) continue;
+            r.SF_OSSZEG = now;
+            for (std::optional<double>* base : {&r.SF_ADOALAP, &r.SF_JARALAP})
+                if (*base == was) *base = now;
+            changed = changed.empty() ? r.SF_JCKOD : std::min(changed, r.SF_JCKOD);
+            break;
+        }
     }
     if (!changed.empty()) run.rows.Assign(std::move(rows));
     return changed;

@@ -45,24 +45,29 @@ void Lap(db::Table& p, MABFejMunka& m) {
     for (int r : {300, 301, 302, 303, 304, 305, 306, 308, 309, 310, 311}) s312 += Osszeg(p, Cella(r, 'D'));
     OsszegBeir(p, "S312D", s312);
 
+    // A month whose base ends below zero (a correction larger than its
+    // pay) uses no allowance: each is taken from a base of at least 0 and
+    // is never negative.
+    const long long alap = std::max(0LL, s312);
     const double elsoHazas = MABDolgozo().Num("DG_ELSOHAZASOSSZ");
     OsszegBeir(p, "S313A", Kerekit(elsoHazas));
-    OsszegBeir(p, "S313D", std::min(Osszeg(p, "S313D"), s312));
+    OsszegBeir(p, "S313D", std::clamp(Osszeg(p, "S313D"), 0LL, alap));
     if (Osszeg(p, "S313D") > 0) p.FieldByName("S337A").SetAsString(elsoHazas >= 33335 ? "1" : "2");
 
     const long long csalkedv = Kerekit(MABDolgozo().Num("DG_CSALKEDV"));
     if (csalkedv > 0) {
-        const long long s313d = Osszeg(p, "S313D");
+        const long long maradek = alap - Osszeg(p, "S313D");
         OsszegBeir(p, "S314A", csalkedv);
-        OsszegBeir(p, "S314D", std::min(Osszeg(p, "S314D"), s312 - s313d));
+        OsszegBeir(p, "S314D", std::min(Osszeg(p, "S314D"), maradek));
         if (MABDg("DG_FOGYKEDV") == "I") {
             // The monthly disability allowance is an amount of tax: its base
             // is the amount divided by the payroll's tax rate.
             const long long k = RoundQuotient(ErtekkeszletSzam(param::kDisabledAllowance), kIncomeTaxRate);
-            OsszegBeir(p, "S314D", (s312 - s313d) - std::min(k, Osszeg(p, "S314D")));
+            OsszegBeir(p, "S314D", maradek - std::min(k, Osszeg(p, "S314D")));
         }
         OsszegBeir(p, "S314D", std::min(Osszeg(p, "S314A"), Osszeg(p, "S314D")));
     }
+    if (!p.FieldByName("S314D").IsNull()) OsszegBeir(p, "S314D", std::max(0LL, Osszeg(p, "S314D")));
     if (Osszeg(p, "S314D") > 0) {
         db::Table& mab05 = *DM1->TableMAB05;
         if (ElsoLap(mab05, m.fej))

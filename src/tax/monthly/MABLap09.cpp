@@ -60,9 +60,14 @@ void Lap09(db::Table& p, MABFejMunka& m) {
         if (Ures(p, "S577C") && Osszeg(p, "S574C") == 0 && Osszeg(p, "S579C") == 0) OsszegBeir(p, "S577C", 0);
     }
 
-    const long long s561 = (Osszeg(p, "S565C") - Osszeg(p, "S567C")) +
-                           (Osszeg(p, "S569C") - Osszeg(p, "S571C")) +
-                           (Osszeg(p, "S577C") - Osszeg(p, "S579C"));
+    // The allowance a contribution gave is what was withheld less of it;
+    // one withheld in full (a negative month given back whole) gave none.
+    const auto adott = [&p](const char* jarulek, const char* levont) {
+        return std::max(0LL, Osszeg(p, jarulek) - Osszeg(p, levont));
+    };
+    const long long s566 = adott("S565C", "S567C"), s570 = adott("S569C", "S571C"),
+                    s578 = adott("S577C", "S579C");
+    const long long s561 = s566 + s570 + s578;
     OsszegBeir(p, "S561C", s561);
     // The allowance's base is the family allowance the tax base left unused,
     // as the payroll took its 15 % of it; worked back from the rounded 15 %
@@ -77,9 +82,9 @@ void Lap09(db::Table& p, MABFejMunka& m) {
         p.FieldByName("CSALJARKEDV").SetAsString("N");
     } else {
         p.FieldByName("CSALJARKEDV").SetAsString("I");
-        OsszegBeir(p, "S566C", Osszeg(p, "S565C") - Osszeg(p, "S567C"));
-        OsszegBeir(p, "S570C", Osszeg(p, "S569C") - Osszeg(p, "S571C"));
-        OsszegBeir(p, "S578C", Osszeg(p, "S577C") - Osszeg(p, "S579C"));
+        OsszegBeir(p, "S566C", s566);
+        OsszegBeir(p, "S570C", s570);
+        OsszegBeir(p, "S578C", s578);
         if (ElsoLap(mab04, m.fej)) {
             if (megorzott)
                 p.FieldByName("S562C").SetValue(mab04.FieldByName("S304D").Value());

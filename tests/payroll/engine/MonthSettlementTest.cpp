@@ -136,7 +136,21 @@ protected:
             EXPECT_EQ(Of(month, {"320"}), 0) << id << " " << when;
             EXPECT_EQ(Of(month, {"315"}), 0) << id << " " << when;
         }
+        EXPECT_GE(Of(month, {"313A"}), 0) << id << " " << when;
+        EXPECT_GE(Of(month, {"314A"}), 0) << id << " " << when;
+        // The family allowance takes of each contribution at most what it
+        // is, and none of a negative one: a month below zero gives its
+        // contributions back whole.
+        for (const auto& [charged, withheld] : kWithheld) {
+            if (!month.count(withheld)) continue;
+            const double taken = Of(month, {charged}) - Of(month, {withheld});
+            EXPECT_GE(taken, 0) << id << " " << when << " " << withheld;
+            EXPECT_LE(taken, std::max(0.0, Of(month, {charged}))) << id << " " << when << " " << withheld;
+        }
     }
+    // Each contribution charged and the row that withholds it.
+    static constexpr std::pair<const char*, const char*> kWithheld[] = {
+        {"700A", "300"}, {"701A", "301"}, {"706A", "306"}, {"707A", "307"}};
     // The percentages the month's rows 327 and 328 carry.
     std::set<double> AllowancePercents(const std::string& id) {
         db::Query q;
@@ -341,6 +355,52 @@ TEST_F(MonthSettlementTest, TheMonthsTaxAndContributionAllowanceAreTheMonthsInEv
     }
 }
 
+// K (first-marriage allowance 33 335) and T (none), both with 266 660 of
+// family allowance also against the contributions, and U without it: the
+// wage of 200 000 and a correction of -250 000, in either order. The month's
+// base is -50 000: no tax and no allowance, and its contributions, 10 %, 4 %,
+// 3 % and 1.5 % of it, given back whole: net -50 000 + 9 250 = -40 750.
+TEST_F(MonthSettlementTest, AMonthBelowZeroGivesItsContributionsBackWithOrWithoutTheAllowances) {
+    struct Case {
+        const char* name;
+        Lines more;
+    };
+    const Case cases[] = {
+        {"first marriage and family",
+         {{"DG_ELSOHAZASOSSZ", "DG_ELSOHAZASVEGE", "DG_CSALKEDV", "DG_CSJARKEDVERV"},
+          {"33335", "2020.12.31", "266660", "I"}}},
+        {"family", {{"DG_CSALKEDV", "DG_CSJARKEDVERV"}, {"266660", "I"}}},
+        {"none", {{}, {}}},
+    };
+    const auto employee = [](size_t c, bool correctionFirst) {
+        return "000000007" + std::to_string(10 + 2 * c + correctionFirst);
+    };
+    for (size_t c = 0; c < std::size(cases); ++c)
+        for (const bool correctionFirst : {false, true})
+            Employee(employee(c, correctionFirst), 200000, cases[c].more);
+    Loader();
+    const Payment wage{Day(4, 5), {}, BaseWage::Always},
+        correction{Day(4, 20), {{"120", -250000}}, BaseWage::None};
+    for (size_t n = 0; n < 2 * std::size(cases); ++n) {
+        const bool correctionFirst = n % 2 == 1;
+        const std::string id = employee(n / 2, correctionFirst);
+        SCOPED_TRACE(std::string(cases[n / 2].name) +
+                     (correctionFirst ? ", correction first" : ", wage first"));
+        Pay(id, correctionFirst ? correction : wage);
+        Pay(id, correctionFirst ? wage : correction);
+        const Sums month = Saved(id);
+        EXPECT_EQ(Of(month, {"300"}), -5000);
+        EXPECT_EQ(Of(month, {"306"}), -2000);
+        EXPECT_EQ(Of(month, {"307"}), -1500);
+        EXPECT_EQ(Of(month, {"304"}), -750);
+        EXPECT_EQ(Of(month, {"320", "313A", "314A"}), 0);
+        EXPECT_EQ(ContributionAllowance(month), 0);
+        EXPECT_EQ(Of(month, {"748"}), -40750);
+        MonthLimitsHold(id, "both saved");
+        LastPaymentSavedAgainDeletedAndTypedAgain(id, correctionFirst ? wage : correction);
+    }
+}
+
 // Random months (fixed seeds): a wage, bonuses and negative corrections paid
 // on two to four dates, entered in a random order (a correction may come
 // before the wage, alone in a negative month), one saved again, one deleted
@@ -349,7 +409,10 @@ TEST_F(MonthSettlementTest, TheMonthsTaxAndContributionAllowanceAreTheMonthsInEv
 // SZHA allowance (codes 06 and 18), some working 4 hours, some leaving in
 // March. After every save but the deletion the month's tax, allowances,
 // family contribution allowance, SZHA allowance and training levy are those
-// of one payment of the month's sum, within the month's limits; the deletion
+// of one payment of the month's sum, within the month's limits (a month
+// whose base ends below zero, with and without the family allowance against
+// the contributions and the first-marriage allowance, uses none and gives
+// its contributions back whole); the deletion
 // marks the others, and the month stays marked until the last of them is
 // computed anew. Commission contracts' fees about the insurance limit make
 // months insured in some orders of entry and not in others: their
@@ -402,6 +465,27 @@ TEST_F(MonthSettlementTest, AMonthInAnyOrderOfEntryIsOnePaymentOfItsSum) {
             m.payments[1].typed = {TypedRow{"120", -amount(200, 300000)}};
             m.correctionFirst = true;
         }
+        months.push_back(m);
+    }
+    // Months whose base ends below zero, with and without the family
+    // allowance against the contributions and the first-marriage allowance:
+    // the last payment a correction larger than the month's pay.
+    std::mt19937 below(150);
+    const auto belowAmount = [&below](int from, int to) {
+        return 200.0 * std::uniform_int_distribution<int>(from / 200, to / 200)(below);
+    };
+    for (int i = 0; i < 4; ++i) {
+        Month m{"0000000" + std::to_string(3000 + i), {}};
+        const bool family = i % 2 == 1, marriage = i / 2 == 1;
+        const double wage = belowAmount(100000, 400000);
+        Employee(m.id, wage,
+                 {{"DG_CSALKEDV", "DG_CSJARKEDVERV", "DG_ELSOHAZASOSSZ", "DG_ELSOHAZASVEGE"},
+                  {family ? "266660" : "0", family ? "I" : "N", marriage ? "33335" : "0",
+                   marriage ? "2020.12.31" : ""}});
+        const double bonus = belowAmount(200, 60000);
+        m.payments = {{Day(4, 5), {}, BaseWage::Always},
+                      {Day(3, 28), {{"121", bonus}}, BaseWage::None},
+                      {Day(4, 20), {{"120", -(wage + bonus + belowAmount(200, 100000))}}, BaseWage::None}};
         months.push_back(m);
     }
     // Commission contracts ("Adatsz. Alk. min." 41) without a wage, their

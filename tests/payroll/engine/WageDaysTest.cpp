@@ -449,13 +449,15 @@ const Step kYear[] = {
      "140 jogcím (2019.06.27 - 2019.07.03, 2019.07. havi számfejtés): 2 munkanap", 0, true},
     // A raise from 280 000 to 320 000 on 17 June. Leave on 14, 17 and 18
     // June: 280 000 / 19 + 2 × 320 000 / 19 = 48 421.05; the wage rows 8
-    // days each: 117 894.74 and 134 736.84. Sick leave on the same days at
-    // 70 %: 33 894.74. Two days without dates: at the month's end wage,
-    // 33 684.21, the wage rows left whole, and the save asks.
+    // days each: 117 894.74 and 134 736.84, 301 052.63 in all. Sick leave
+    // on the same days at 70 %: 33 894.74, the month 286 526.32, rounded
+    // once: the last wage row takes the forint. Two days without dates: at
+    // the month's end wage, 33 684.21, the wage rows left whole, and the
+    // save asks.
     {"00007", 6, false, {{"109", 3, "2019.06.14", "2019.06.18"}},
      {"100 8 64 117895 2019.06.01-2019.06.16", "100 8 64 134737 2019.06.17-2019.06.30"}, {{"109", 48421}}, 30, "", 0, false},
     {"00007", 6, false, {{"103", 3, "2019.06.14", "2019.06.18"}},
-     {"100 8 64 117895 2019.06.01-2019.06.16", "100 8 64 134737 2019.06.17-2019.06.30"}, {{"103", 33895}}, 30, "", 0, false},
+     {"100 8 64 117895 2019.06.01-2019.06.16", "100 8 64 134736 2019.06.17-2019.06.30"}, {{"103", 33895}}, 30, "", 0, false},
     {"00007", 6, false, {{"109", 2, "", ""}},
      {"100 9 72 132632 2019.06.01-2019.06.16", "100 10 80 168421 2019.06.17-2019.06.30"}, {{"109", 33684}}, 30, "", 1, false},
     // Joining on 5 June in the raise month, with sick pay dated from 3 June:

@@ -469,24 +469,20 @@ TEST_F(M30Test, AHandCorrectionIsKeptWhenTheMonthIsComputedAnew) {
     EXPECT_TRUE(M30KeziModositasok({"000001", "000001", "00000000001", "00000000099"}).empty());
 }
 
-// A, 300 000 (three children: 660 000 of family allowance, also against
-// the contributions), paid for March on three dates, bonuses of 80 000 on 25
-// March and 200 000 on 20 April and the wage on 5 April, in three orders of
-// entry; each payment computed and saved as the payroll form saves it, on
-// the shipped catalogue. The month is settled as one: the certificate's
-// March row holds no tax and a family contribution allowance of 12 000,
-// 15 % of the 80 000 of allowance the month's base of 580 000 could not take.
+// Months paid on several dates, each payment computed and saved as the
+// payroll form saves it, on the shipped catalogue, in several orders of
+// entry; the month is settled as one on the certificate's March row. A,
+// 300 000 (three children: 660 000 of family allowance, also against the
+// contributions): bonuses of 80 000 on 25 March and 200 000 on 20 April and
+// the wage on 5 April; no tax and a family contribution allowance of
+// 12 000, 15 % of the 80 000 of allowance the month's base of 580 000 could
+// not take. K, 200 000 (266 660 of family allowance, also against the
+// contributions): the wage on 5 April and a correction of -250 000 on 20
+// April; the month's base is -50 000, its contributions given back whole
+// (-8 500 established and withheld), and no allowance, none negative.
 TEST_F(M30Fixture, AMonthPaidOnSeveralDatesIsTheMonthsOnTheCertificate) {
     AddRows("Cegek", {"CG_KOD"}, {{"001"}});
     AddRows("MHely_001", {"MH_KOD", "MH_NEV", "MH_KHKOD"}, {{"000001", "Iroda", "000001"}});
-    const std::vector<std::string> ids = {"00000000001", "00000000002", "00000000003"};
-    for (const std::string& id : ids)
-        AddRows("Dolgozo_001",
-                {"DG_TORZSSZAM", "DG_NEV", "DG_MHKOD", "DG_ALKMIN", "DG_MUNKAREND", "DG_BELEPDAT",
-                 "DG_BERFORM", "DG_ALAPBER", "DG_NAPIKOTORA", "DG_NYUGJAR", "DG_EGBIZJARTERM",
-                 "DG_EGBIZJARPENZ", "DG_MPJDOLG", "DG_SZABKER", "DG_CSALKEDV", "DG_CSJARKEDVERV"},
-                {{id, "Teszt Elek", "000001", "1", "1", "2015.01.01", "1", 300000, 8, "I", "I", "I", "I", 25,
-                  660000, "I"}});
     using enginetest::BaseWage;
     struct Entry {
         double date;
@@ -495,25 +491,48 @@ TEST_F(M30Fixture, AMonthPaidOnSeveralDatesIsTheMonthsOnTheCertificate) {
     };
     const Entry early{os::EncodeDate(2019, 3, 25), {{"120", 80000}}, BaseWage::None},
         wage{os::EncodeDate(2019, 4, 5), {}, BaseWage::Always},
-        late{os::EncodeDate(2019, 4, 20), {{"120", 200000}}, BaseWage::None};
-    const std::vector<Entry> orders[] = {{early, wage, late}, {wage, late, early}, {late, early, wage}};
+        late{os::EncodeDate(2019, 4, 20), {{"120", 200000}}, BaseWage::None},
+        correction{os::EncodeDate(2019, 4, 20), {{"120", -250000}}, BaseWage::None};
+    struct Case {
+        const char* id;
+        int wage, allowance;
+        std::vector<Entry> order;
+        Record want;
+    };
+    const Record a = {{"M30_S65B", "0"},
+                      {"M30_S903C", "12000"},
+                      {"M30_S610B", "580000"},  // the allowance the base took
+                      {"M30_S1D", "580000"}};
+    const Record k = {{"M30_S903B", "-8500"}, {"M30_S903C", "0"}, {"M30_S903D", "-8500"},
+                      {"M30_S913C", "0"},     {"M30_S610B", "0"}, {"M30_S1D", "-50000"}};
+    const Case cases[] = {
+        {"00000000001", 300000, 660000, {early, wage, late}, a},
+        {"00000000002", 300000, 660000, {wage, late, early}, a},
+        {"00000000003", 300000, 660000, {late, early, wage}, a},
+        {"00000000004", 200000, 266660, {wage, correction}, k},
+        {"00000000005", 200000, 266660, {correction, wage}, k},
+    };
+    for (const Case& c : cases)
+        AddRows("Dolgozo_001",
+                {"DG_TORZSSZAM", "DG_NEV", "DG_MHKOD", "DG_ALKMIN", "DG_MUNKAREND", "DG_BELEPDAT",
+                 "DG_BERFORM", "DG_ALAPBER", "DG_NAPIKOTORA", "DG_NYUGJAR", "DG_EGBIZJARTERM",
+                 "DG_EGBIZJARPENZ", "DG_MPJDOLG", "DG_SZABKER", "DG_CSALKEDV", "DG_CSJARKEDVERV"},
+                {{c.id, "Teszt Elek", "000001", "1", "1", "2015.01.01", "1", c.wage, 8, "I", "I", "I", "I",
+                  25, c.allowance, "I"}});
     payroll::RunLoader loader({AktualisAlias, "", "001", 2019});
     db::Table payroll;
     payroll.DatabaseName = AktualisAlias;
     payroll.TableName = "Szamfejt_001";
-    for (size_t i = 0; i < ids.size(); ++i)
-        for (const Entry& e : orders[i])
-            enginetest::SavePayment(loader, payroll, ids[i], 3, e.date, e.typed, e.baseWage);
+    for (const Case& c : cases)
+        for (const Entry& e : c.order)
+            enginetest::SavePayment(loader, payroll, c.id, 3, e.date, e.typed, e.baseWage);
 
     Run();
     auto r = Records();
-    for (const std::string& id : ids) {
-        SCOPED_TRACE(id);
-        ASSERT_TRUE(r.count(id));
-        EXPECT_EQ(r[id]["M30_S65B"], "0");
-        EXPECT_EQ(r[id]["M30_S903C"], "12000");
-        EXPECT_EQ(r[id]["M30_S610B"], "580000");  // the allowance the base took
-        EXPECT_EQ(r[id]["M30_S1D"], "580000");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ASSERT_TRUE(r.count(c.id));
+        for (const auto& [cell, value] : c.want) EXPECT_EQ(r[c.id][cell], value) << cell;
     }
 }
 

@@ -118,6 +118,28 @@ TEST_F(Lap04Test, CasesThroughTheRun) {
          {{0, 0, "N"}},
          {{"P01", 1000, 1000}, {"P30", -500}},
          {{"S330B", "0"}}},
+        // A correction larger than the month's pay: no allowance is used,
+        // claimed or not, and none is negative.
+        {"a month below zero, no allowance claimed",
+         "00000000010",
+         {{0, 0, "N"}},
+         {{"P01", -50000, -50000}},
+         {{"S312D", "-50000"}, {"S313D", "0"}, {"S314D", ""}, {"S315D", "0"}, {"S337A", ""}}},
+        {"a month below zero with the first-marriage allowance",
+         "00000000011",
+         {{33335, 0, "N"}},
+         {{"P01", -50000, -50000}, {"P13", 0}},
+         {{"S313A", "33335"}, {"S313D", "0"}, {"S315D", "0"}, {"S337A", ""}}},
+        {"a month below zero with both allowances",
+         "00000000012",
+         {{33335, 266660, "N"}},
+         {{"P01", -50000, -50000}, {"P13", 0}, {"P14", 0}},
+         {{"S313D", "0"}, {"S314A", "266660"}, {"S314D", "0"}, {"S315D", "0"}}},
+        {"a month below zero with the family and the disability allowance",
+         "00000000013",
+         {{0, 266660, "I"}},
+         {{"P01", -50000, -50000}, {"P14", 0}},
+         {{"S313D", "0"}, {"S314D", "0"}, {"S315D", "0"}, {"S330B", ""}}},
     };
     RowTable employees, details, payroll;
     for (const Case& c : cases) {

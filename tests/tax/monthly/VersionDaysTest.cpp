@@ -15,7 +15,11 @@
 // hours) from 2019.11.18, her leave typed over 11-22 November. R (300 000 a
 // month, 8 hours) goes part time (4 hours, 150 000) from 2019.11.22, his
 // leave typed over the same days. T (300 000 a month) retires on the 20
-// August holiday, her leave typed over 16-23 August.
+// August holiday, her leave typed over 16-23 August. W (300 000 a month) is
+// raised to 350 000 from 2019.09.16, working the whole month, and V alike
+// with her leave typed over 12-17 September, across the raise. N (300 000 a
+// month, the contribution boxes unticked) is insured from 2019.09.10, his
+// leave typed over 9-11 September, across the change.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,6 +44,9 @@ const char* const kS = "00000000004";
 const char* const kO = "00000000005";
 const char* const kR = "00000000006";
 const char* const kT = "00000000007";
+const char* const kW = "00000000008";
+const char* const kV = "00000000009";
+const char* const kN = "00000000010";
 
 double D(int month, int day) { return os::EncodeDate(2019, month, day); }
 
@@ -125,6 +132,23 @@ const std::vector<Story>& Stories() {
          {{"DG_ALKMIN", "2"}, {"DG_ALAPBER", 150000}, {"DG_NAPIKOTORA", 4}, {"DG_HETIKOTORA", 20}},
          {{"109", 0, 10, D(11, 11), D(11, 22)}}},
         {kT, 8, fullTime, D(8, 20), retires, {{"109", 0, 4, D(8, 16), D(8, 23)}}},
+        {kW, 9, fullTime, D(9, 16), {{"DG_ALAPBER", 350000}}, {}},
+        {kV, 9, fullTime, D(9, 16), {{"DG_ALAPBER", 350000}}, {{"109", 0, 4, D(9, 12), D(9, 17)}}},
+        {kN,
+         9,
+         {{"DG_ALKMIN", "1"},
+          {"DG_BERFORM", "1"},
+          {"DG_ALAPBER", 300000},
+          {"DG_NAPIKOTORA", 8},
+          {"DG_HETIKOTORA", 40},
+          {"DG_ALKMINADATSZ", "20"},
+          {"DG_NYUGJAR", "N"},
+          {"DG_EGBIZJARTERM", "N"},
+          {"DG_EGBIZJARPENZ", "N"},
+          {"DG_MPJDOLG", "N"}},
+         D(9, 10),
+         {{"DG_NYUGJAR", "I"}, {"DG_EGBIZJARTERM", "I"}, {"DG_EGBIZJARPENZ", "I"}, {"DG_MPJDOLG", "I"}},
+         {{"109", 0, 3, D(9, 9), D(9, 11)}}},
     };
     return stories;
 }
@@ -321,7 +345,8 @@ TEST_F(VersionDaysTest, ACommissionContractsUninsuredDaysAreDeclaredSo) {
 }
 
 // P's October (22 working days, 10 before the 15th): 100 000 / 22 × 10 =
-// 45 455 and 200 000 / 22 × 12 = 109 091, tax 15 % of 154 546 = 23 182.
+// 45 454.55 and 200 000 / 22 × 12 = 109 090.91, the month 154 545.45
+// rounded once (the last row takes the forint), tax 15 % of it 23 182.
 // Each part's 1908-08 page carries its own weekly hours (20 in row 523, 40
 // in 524); both bear contributions, so 1908-09 is the month's one page and
 // the run says so. The full-time part has no proportional service time.
@@ -329,7 +354,7 @@ TEST_F(VersionDaysTest, APartTimerTakenOnFullTimeIsPaidEachPartAtItsOwnTerms) {
     const Result p = EitherOrder(Stories()[2]);
     EXPECT_EQ(Rows(p, {"100", "102"}),
               (std::vector<std::string>{"100 45455 45455 45455 10 2019.10.01 2019.10.14",
-                                        "100 109091 109091 109091 12 2019.10.15 2019.10.31"}));
+                                        "100 109090 109090 109090 12 2019.10.15 2019.10.31"}));
     EXPECT_EQ(Saved(kP, 10).at("320"), 23182);
     ASSERT_EQ(p.named.size(), 1u) << testing::PrintToString(p.named);
     EXPECT_NE(p.named[0].find("több része is járulékköteles"), std::string::npos) << p.named[0];
@@ -350,7 +375,7 @@ TEST_F(VersionDaysTest, APartTimerTakenOnFullTimeIsPaidEachPartAtItsOwnTerms) {
     EXPECT_EQ(Cell(p08[1], "S523A"), "");
     const std::vector<PageCells> p09 = Read("MAB09", kP);
     ASSERT_EQ(p09.size(), 1u);
-    EXPECT_EQ(Cell(p09[0], "S564C"), "154546");
+    EXPECT_EQ(Cell(p09[0], "S564C"), "154545");
 }
 
 // S's March (20 working days, the 15th a holiday): the sick leave's 7
@@ -429,24 +454,76 @@ TEST_F(VersionDaysTest, AMonthlyLeaveAcrossAChangeOfTheDailyHoursShowsEachDaysHo
 // T's August (21 working days: the 10th worked, the 19th and 20th not):
 // 12 days before her retirement and 5 after on the base-wage rows, 4 on her
 // leave (the 16th, 21-23), each day 300 000 / 21. Rounded each on its own
-// they would pay 171 429 + 71 429 + 57 143 = 300 001: the last base-wage row
-// takes the forint, and the month pays the wage. The leave's day before the
-// retirement bears contributions, a quarter of it in whole forints: 14 286
-// beside 171 429 on the 1908-09 page, and the pension of 10 % is that
-// base's, 18 572. The month's totals and its tax (15 %, 45 000) are the
-// wage's.
+// they would pay 171 429 + 71 429 + 57 143 = 300 001. The leave's day
+// before the retirement bears contributions, a quarter of it in whole
+// forints, 14 286: the insured days are worth 13 × 300 000 / 21 =
+// 185 714.29, so the insured base-wage row takes the forint, 171 428, and
+// the 1908-09 page declares 185 714, the pension of 10 % that base's,
+// 18 571. The month's totals and its tax (15 %, 45 000) are the wage's.
 TEST_F(VersionDaysTest, AMonthlyWageSplitByAVersionAndALeaveSumsToTheWage) {
     const Result t = EitherOrder(Stories()[6]);
     EXPECT_EQ(Rows(t, {"100", "109"}),
-              (std::vector<std::string>{"100 171429 171429 171429 12 2019.08.01 2019.08.19",
-                                        "100 71428 71428 71428 5 2019.08.20 2019.08.31",
+              (std::vector<std::string>{"100 171428 171428 171428 12 2019.08.01 2019.08.19",
+                                        "100 71429 71429 71429 5 2019.08.20 2019.08.31",
                                         "109 57143 57143 57143 4 2019.08.16 2019.08.23"}))
         << testing::PrintToString(t.rows);
-    ExpectSaved(kT, 8, {{"270", 300000}, {"271", 300000}, {"320", 45000}, {"300", 18572}});
+    ExpectSaved(kT, 8, {{"270", 300000}, {"271", 300000}, {"320", 45000}, {"300", 18571}});
     const std::vector<PageCells> p09 = Read("MAB09", kT);
     ASSERT_EQ(p09.size(), 1u);
     EXPECT_EQ(Cell(p09[0], "BIZIG"), "2019.08.19");
-    for (const char* c : {"S564C", "S568C", "S572C", "S574C"}) EXPECT_EQ(Cell(p09[0], c), "185715") << c;
+    for (const char* c : {"S564C", "S568C", "S572C", "S574C"}) EXPECT_EQ(Cell(p09[0], c), "185714") << c;
+}
+
+// W's September (21 working days, 10 before the raise): 10 × 300 000 / 21
+// + 11 × 350 000 / 21 = 326 190.48, rounded once for the month. V's leave
+// takes two days of each wage (61 904.76, rounded 61 905) and her base-wage
+// rows 8 and 9 days (114 285.71 and 150 000): rounded each on its own
+// 326 191, but the month is worth the same as W's, and the last base-wage
+// row gives the forint back. Gross, tax (15 %, 48 929) and base the same.
+TEST_F(VersionDaysTest, ARaiseInsideTheMonthPaysTheSameWhetherADayIsWorkedOrOnLeave) {
+    const auto sameMonth = [this](const char* id) {
+        SCOPED_TRACE(id);
+        ExpectSaved(id, 9, {{"270", 326190}, {"320", 48929}, {"300", 32619}});
+        const std::vector<PageCells> p09 = Read("MAB09", id);
+        ASSERT_EQ(p09.size(), 1u);
+        EXPECT_EQ(Cell(p09[0], "S574C"), "326190");
+    };
+    const Result w = EitherOrder(Stories()[7]);
+    EXPECT_EQ(Rows(w, {"100", "109"}),
+              (std::vector<std::string>{"100 142857 142857 142857 10 2019.09.01 2019.09.15",
+                                        "100 183333 183333 183333 11 2019.09.16 2019.09.30"}))
+        << testing::PrintToString(w.rows);
+    sameMonth(kW);
+    StartAgain();
+    const Result v = EitherOrder(Stories()[8]);
+    EXPECT_EQ(Rows(v, {"100", "109"}),
+              (std::vector<std::string>{"100 114286 114286 114286 8 2019.09.01 2019.09.15",
+                                        "100 149999 149999 149999 9 2019.09.16 2019.09.30",
+                                        "109 61905 61905 61905 4 2019.09.12 2019.09.17"}))
+        << testing::PrintToString(v.rows);
+    sameMonth(kV);
+}
+
+// N's September: uninsured 1-9 September (6 working days), insured from the
+// 10th (15). His leave takes the 9th and 10-11 September, 42 857 in all, a
+// third of it, 14 286, on the uninsured day. The insured days are worth
+// 15 × 300 000 / 21 = 214 285.71: their base-wage row of 13 days takes the
+// forint (185 715 beside the leave's 28 571), and the uninsured row gives it
+// (71 428 beside 14 286, 85 714 for days worth 85 714.29); the month pays
+// the wage. The 1908-09 declares the insured base 214 286, the pension of
+// 10 % on it 21 429.
+TEST_F(VersionDaysTest, EachInsurancePartOfASplitMonthIsItsOwnDaysWorthRounded) {
+    const Result n = EitherOrder(Stories()[9]);
+    EXPECT_EQ(Rows(n, {"100", "109"}),
+              (std::vector<std::string>{"100 71428 71428 71428 5 2019.09.01 2019.09.09",
+                                        "100 185715 185715 185715 13 2019.09.10 2019.09.30",
+                                        "109 42857 42857 42857 3 2019.09.09 2019.09.11"}))
+        << testing::PrintToString(n.rows);
+    ExpectSaved(kN, 9, {{"270", 300000}, {"300", 21429}});
+    const std::vector<PageCells> p09 = Read("MAB09", kN);
+    ASSERT_EQ(p09.size(), 1u);
+    EXPECT_EQ(Cell(p09[0], "BIZTOL"), "2019.09.10");
+    for (const char* c : {"S564C", "S568C", "S572C", "S574C"}) EXPECT_EQ(Cell(p09[0], c), "214286") << c;
 }
 
 }  // namespace

@@ -12,9 +12,9 @@
 // working days (or paid holidays) of its version's stretch that no absence
 // takes (a GYED drawn beside work takes none), the parts add up to the
 // month's working days, a leave's or sick leave's hours are each of its
-// days' hours, the rows a monthly wage prices in a month split by versions
-// sum to what it pays for all their days rounded once (a full month to the
-// wage), each contribution base holds the rows of the days liable to it (of
+// days' hours, the rows monthly wages price in a month split by versions
+// hold of each insurance part what its days are worth rounded once (a full
+// month of one wage to the wage), each contribution base holds the rows of the days liable to it (of
 // an absence across a change, the share its days liable are worth, each
 // part's share in whole forints and the last the rest), and each day's
 // 1908-08 page has that day's version: its weekly hours, whether it is
@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -335,60 +336,18 @@ protected:
         return r.code == "103" ? exact * 0.7 : exact;
     }
 
-    // In a month split by versions the rows one monthly wage prices (its
-    // base-wage rows, and the leaves of its days that hold the formula's
-    // figure or one a forint off it) sum to what it pays for all their
-    // days, rounded once; a full month to the wage. The rows that took the
-    // rounding: the last base-wage row with days, or the last such leave.
-    std::set<size_t> ExpectWageSettled(int m, const std::vector<Saved>& rows) const {
-        std::set<size_t> settled;
-        if (hourly || !Split(m)) return settled;
-        const int monthDays = days->OfMonth(Date(m, 1));
-        std::map<double, std::vector<size_t>> ofWage;
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const Saved& r = rows[i];
-            const auto [from, to] = DatesIn(m, r);
-            if (r.code == "100") {
-                ofWage[On(from).wage].push_back(i);
-            } else if (Leave(r.code)) {
-                std::set<double> wages;
-                for (double d = from; d <= to; ++d)
-                    if (days->Working(d)) wages.insert(On(d).wage);
-                if (wages.size() == 1 && std::fabs(r.amount - std::round(Exact(m, r))) <= 1)
-                    ofWage[*wages.begin()].push_back(i);
-            }
-        }
-        for (const auto& [wage, at] : ofWage) {
-            long double exact = 0, amounts = 0;
-            int paid = 0;
-            bool whole = true;
-            const Saved* receiver = nullptr;
-            for (size_t i : at) {
-                const Saved& r = rows[i];
-                exact += Exact(m, r);
-                amounts += r.amount;
-                paid += r.days;
-                whole = whole && r.code != "103";
-                const bool base = r.code == "100";
-                if (base && r.days == 0) continue;
-                const bool later = !receiver || (base && receiver->code != "100") ||
-                                   (base == (receiver->code == "100") &&
-                                    std::pair(r.to, r.from) >= std::pair(receiver->to, receiver->from));
-                if (later) receiver = &r;
-            }
-            EXPECT_EQ(amounts, std::floor(exact + 0.5L + 1e-7L)) << "the rows of the wage " << wage;
-            if (whole && paid == monthDays) {
-                EXPECT_EQ(amounts, wage);
-            }
-            if (receiver) settled.insert(size_t(receiver - rows.data()));
-        }
-        return settled;
+    // What a version's days are charged under: the days of a month alike
+    // in it make one contribution base.
+    static std::vector<bool> Insurance(const Terms& t) {
+        return {t.boxes[0], t.boxes[1], t.boxes[2], t.boxes[3], t.szha, t.pensioner, t.beside};
     }
 
-    // An absence's base shared among its parts (its days under one
+    // An absence's `value` shared among its parts (its days under one
     // version): each part's share as its days are worth, in whole forints,
-    // the last part the rest; what the days liable to `field` take.
-    double LiableShare(int m, const Saved& r, const char* field) const {
+    // the last part the rest, or exact; what the days whose version meets
+    // `in` take.
+    double Share(int m, const Saved& r, double value, const std::function<bool(const Terms&)>& in,
+                 bool exact = false) const {
         const auto [from, to] = DatesIn(m, r);
         std::vector<std::pair<const Terms*, double>> parts;
         for (double d = from; d <= to; ++d) {
@@ -396,15 +355,80 @@ protected:
             if (parts.empty() || parts.back().first != &On(d)) parts.push_back({&On(d), 0});
             parts.back().second += Worth(On(d));
         }
-        double all = 0, shared = 0, liable = 0;
+        double all = 0, shared = 0, taken = 0;
         for (const auto& p : parts) all += p.second;
         for (size_t i = 0; i < parts.size(); ++i) {
-            const double share =
-                i + 1 == parts.size() ? r.base - shared : std::round(r.base * parts[i].second / all);
+            const double share = exact                   ? value * parts[i].second / all
+                                 : i + 1 == parts.size() ? value - shared
+                                                         : std::round(value * parts[i].second / all);
             shared += share;
-            if (parts[i].first->Box(field) == "I") liable += share;
+            if (in(*parts[i].first)) taken += share;
         }
-        return liable;
+        return taken;
+    }
+    double LiableShare(int m, const Saved& r, const char* field) const {
+        return Share(m, r, r.base, [field](const Terms& t) { return t.Box(field) == "I"; });
+    }
+
+    // In a month split by versions the rows monthly wages price (the
+    // base-wage rows, and the leaves that hold the formula's figure or one a
+    // forint off it) hold of each insurance part what its days are worth
+    // under each day's version, rounded once; a month of one wage and one
+    // part, fully paid, the wage. The rows that took the rounding: each
+    // part's last base-wage row with days, or else its last leave.
+    std::set<size_t> ExpectWageSettled(int m, const std::vector<Saved>& rows) const {
+        std::set<size_t> settled;
+        if (hourly || !Split(m)) return settled;
+        const int monthDays = days->OfMonth(Date(m, 1));
+        std::vector<size_t> priced;
+        std::set<std::vector<bool>> parts;
+        std::set<double> wages;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const Saved& r = rows[i];
+            const auto [from, to] = DatesIn(m, r);
+            if (r.code != "100" && !(Leave(r.code) && std::fabs(r.amount - std::round(Exact(m, r))) <= 1))
+                continue;
+            priced.push_back(i);
+            for (double d = from; d <= to; ++d) {
+                parts.insert(Insurance(On(d)));
+                wages.insert(On(d).wage);
+            }
+        }
+        for (const std::vector<bool>& part : parts) {
+            const auto in = [&part](const Terms& t) { return Insurance(t) == part; };
+            long double exact = 0, amounts = 0;
+            int paid = 0;
+            bool whole = true;
+            const Saved* receiver = nullptr;
+            for (size_t i : priced) {
+                const Saved& r = rows[i];
+                const bool base = r.code == "100";
+                const auto [from, to] = DatesIn(m, r);
+                if (base) {
+                    if (!in(On(from))) continue;
+                    exact += Exact(m, r);
+                    amounts += r.amount;
+                } else {
+                    const double share = Share(m, r, Exact(m, r), in, true);
+                    if (share == 0) continue;
+                    exact += share;
+                    amounts += Share(m, r, r.amount, in);
+                }
+                paid += r.days;
+                whole = whole && r.code != "103";
+                if (base && r.days == 0) continue;
+                const bool later = !receiver || (base && receiver->code != "100") ||
+                                   (base == (receiver->code == "100") &&
+                                    std::pair(r.to, r.from) >= std::pair(receiver->to, receiver->from));
+                if (later) receiver = &r;
+            }
+            EXPECT_EQ(amounts, std::floor(exact + 0.5L + 1e-7L)) << "the rows of an insurance part";
+            if (whole && paid == monthDays && parts.size() == 1 && wages.size() == 1) {
+                EXPECT_EQ(amounts, *wages.begin());
+            }
+            if (receiver) settled.insert(size_t(receiver - rows.data()));
+        }
+        return settled;
     }
 
     // Each day paid at its own version's wage and hours, each part's days
