@@ -302,19 +302,17 @@ ElozoEviMaradek ElozoEviTablakMasol(const std::string& oldCode, const std::strin
     db::Table dolgozo;
     TablaNyit(dolgozo, ElozoEviAlias, "Dolgozo_" + oldCode, true);
     const std::set<std::string> idei = Kulcsok(AktualisAlias, "Jogcim", "JC_KOD");
-    // Last year's value-set codes this year's template lacks, and the
-    // employee fields that hold a code: read once, looked up by employee.
-    std::set<std::pair<std::string, std::string>> hianyzoKodok;
+    // This year's value-set codes: a copied code the set lacks is named,
+    // whether last year's set had it or not (the run would misread it).
     const std::set<std::pair<std::string, std::string>> ideiKodok =
         ErtekkeszletKodok(AktualisAlias, "Ertekkeszlet");
-    for (const auto& kod : ErtekkeszletKodok(ElozoEviAlias, "Ertekkeszlet_" + oldCode))
-        if (!ideiKodok.count(kod)) hianyzoKodok.insert(kod);
     std::map<std::pair<std::string, std::string>, std::vector<std::string>> kodHelyek;
     const auto kodok = [&](const db::Dataset& t, const std::vector<KodoltMezo>& mezok,
                            const std::string& ki) {
         for (const KodoltMezo& m : mezok) {
             const std::pair kod{m.tipus, TrimText(t.FieldByName(m.field).AsString())};
-            if (hianyzoKodok.count(kod)) kodHelyek[kod].push_back(ki + ", " + m.megnevezes);
+            if (!kod.second.empty() && !ideiKodok.count(kod))
+                kodHelyek[kod].push_back(ki + ", " + m.megnevezes);
         }
     };
     const std::vector<KodoltMezo> dolgozoMezok = DolgozoKodoltMezok();

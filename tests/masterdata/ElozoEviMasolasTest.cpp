@@ -339,10 +339,11 @@ TEST_F(ElozoEviCegTest, WhatThisYearsRulesLeaveBehindIsNamed) {
 
 // The closing list names what the user adds by hand: last year's pay items
 // this year's catalogue lacks (ZZZ once, in the standing items' group), and
-// each code of last year's value sets this year's lack that an employee
-// copied or a dependant of one holds, with the employee and the field. A
-// code this year has, one of another type, or one of an employee not copied
-// is not named; the employee not copied is, as a leaver of last year.
+// each code this year's value sets lack (whether last year's had it or not)
+// that an employee copied or a dependant of one holds, with the employee and
+// the field. A code this year has, one of another type, or one of an
+// employee not copied is not named; the employee not copied is, as a leaver
+// of last year.
 TEST_F(ElozoEviCegTest, LastYearsOwnPayItemsAndCodesAreNamed) {
     const std::pair<std::string, std::string> jogcimek[] = {
         {code, "Idei is megvan"}, {"ZZZ", "Rendszeres"}, {"1202", "Saját jutalom"}};
@@ -361,9 +362,9 @@ TEST_F(ElozoEviCegTest, LastYearsOwnPayItemsAndCodesAreNamed) {
     }
     idei.Close();
     for (const char* kod : {"15", "20"}) Old("Ertekkeszlet_005", {{"EK_TIPUS", "G"}, {"EK_ERTEK", kod}});
-    // A dependant's relation and entitlement this year's value set lacks.
-    for (const char* tipus : {"X1", "X3"})
-        Old("Ertekkeszlet_005", {{"EK_TIPUS", tipus}, {"EK_ERTEK", tipus == std::string("X1") ? "6" : "9"}});
+    // A dependant's relation and entitlement this year's value set lacks:
+    // the relation last year's set had, the entitlement neither had.
+    Old("Ertekkeszlet_005", {{"EK_TIPUS", "X1"}, {"EK_ERTEK", "6"}});
     Old("Hozzatartozo_005", {{"HT_DGTORZSSZAM", "9"},
                              {"HT_NEV", "Vadász Panna"},
                              {"HT_KAPCSOLAT", "3"},
