@@ -26,6 +26,7 @@
 #include "payroll/ErintettHonapok.h"
 #include "payroll/PayrollForms.h"
 #include "payroll/UjJogcim.h"
+#include "payroll/engine/InsuredDays.h"
 #include "payroll/engine/StandingItems.h"
 #include "payroll/engine/Totals.h"
 #include "payroll/engine/WageDays.h"
@@ -966,6 +967,8 @@ void TSzamfejtForm::BitBtnClick(int tag) {
                 const std::string employee = run_->Context().employee.Text("DG_TORZSSZAM");
                 const payroll::ErintettJeloles erintett = payroll::ErintettHonapokJelolese(
                     *run_, payroll::SavedRunRows(*ctx_), UjraszamolandoAlapok(employee));
+                // A commission contract's month as the rows to save stand.
+                payroll::TellCommissionInsurance(*run_);
                 if (!MentesMehet(erintett.honapok)) break;
                 // Numbered 1, 2, ... in the working set's order, saved in one
                 // transaction with the marks of the months the rows touch

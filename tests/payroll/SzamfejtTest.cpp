@@ -2060,6 +2060,66 @@ TEST_F(UjJogcimTest, AMonthComputedAnewMarksAnotherOnlyWhenItsRowsDiffer) {
 // August: July and August are saved without a word; September's run names
 // the item, its end and its total, and the save asks: No saves nothing, Yes
 // saves the month as computed, the advance taken a third time.
+// Szel Ottó's commission contract ("Adatsz. Alk. min." 41, boxes ticked):
+// a payment is told nothing before its fee is typed, then what its rows do
+// once the row dialog's OK computes them, and again at "Rögzítés". 40 000
+// on 25 July stays below the limit; 20 000 on 10 August takes July to
+// 54 000 and withholds its 9 990.
+TEST_F(UjJogcimTest, ACommissionContractIsToldWhatItsRowsDoOnceItsFeeIsTyped) {
+    WriteRows(
+        AktualisAlias, "Dolgozo_001",
+        {{"DG_TORZSSZAM", "DG_NEV", "DG_MHKOD", "DG_BELEPDAT", "DG_BERFORM", "DG_ALKMIN", "DG_ALKMINADATSZ",
+          "DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG", "DG_SZHA"},
+         {"00041", "Szel Ottó", "000001", "2015.01.01", "0", "9", "41", "I", "I", "I", "I", "I"}});
+    form->BitBtn9->click();
+    Month("7");
+    const std::string who =
+        "A(z) 00041 törzsszámú dolgozó (Szel Ottó) megbízási jogviszonyának tárgyhavi jövedelme (";
+    // The payment opened (`box`: the month's box it shows, answered), its
+    // fee typed and saved: what was said after the fee and at the save.
+    const auto pay = [&](int month, int day, const char* fee, bool box) {
+        testsupport::Activate(*form);  // back from the row dialog
+        SetDate(*form, 2019, month, day);
+        if (box) dialogs.Answer(ui::Ok);
+        const size_t opened = dialogs.Shown().size() + (box ? 1 : 0);
+        Start(form->MaskEdit4, "00041");
+        EXPECT_EQ(dialogs.Shown().size(), opened) << "told nothing before the fee";
+
+        Add(
+            [fee](TUjJogcimForm& d) {
+                Code(d, "130");
+                Amount(d, fee);
+                d.BitBtn1->click();
+                return d.result();
+            },
+            1);
+        dialogs.Answer(ui::Ok);
+        form->BitBtn11->click();
+        EXPECT_FALSE(form->SzamfejtesFolyamatban);
+        // The row dialog, then the two messages.
+        EXPECT_EQ(dialogs.Shown().size(), opened + 3);
+        return std::vector<std::string>{dialogs.Text(opened + 1), dialogs.Text(opened + 2)};
+    };
+    const std::string below =
+        who +
+        "36 000 Ft) nem éri el a biztosítási határt (44 700 Ft), a hónapban nem biztosított: "
+        "a program járulékot nem von le.";
+    EXPECT_EQ(pay(7, 25, "40000", false), (std::vector<std::string>{below, below}));
+    const std::string reached =
+        who +
+        "54 000 Ft) eléri a biztosítási határt (44 700 Ft), a hónapban biztosított: a "
+        "hónap járulékait (9 990 Ft) ez a kifizetés vonja le.";
+    EXPECT_EQ(pay(8, 10, "20000", true), (std::vector<std::string>{reached, reached}));
+    db::Query q;
+    q.DatabaseName = AktualisAlias;
+    q.SetSQL(
+        "SELECT SUM(SF_OSSZEG) AS S FROM \"Szamfejt_001\" WHERE SF_DGTORZSSZAM = '00041' AND SF_JCKOD IN "
+        "('300', '304', '306', '307') AND SF_KIFIZDAT = :d");
+    q.ParamByName("d").SetAsDate(os::EncodeDate(2019, 8, 10));
+    q.Open();
+    EXPECT_EQ(q.FieldByName("S").AsFloat(), 9990);
+}
+
 TEST_F(SzamfejtTest, AStandingItemPastItsEndAndTotalIsNamedAndTheSaveAsks) {
     WriteRows(AktualisAlias, "RJogcim_001",
               {{"RJ_DGTORZSSZAM", "RJ_JCKOD", "RJ_SORSZAM", "RJ_DGNEV", "RJ_OSSZEG", "RJ_SZAZ", "RJ_TELJOSSZ",
