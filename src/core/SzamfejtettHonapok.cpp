@@ -126,18 +126,30 @@ std::vector<int> UjraszamolandoHonapok(const std::string& torzsszam) {
                    torzsszam, 1);
 }
 
-std::vector<double> UjraszamolandoKifizetesek(const std::string& torzsszam, int honap) {
+std::map<double, std::vector<double>> UjraszamolandoKifizetesekOkai(const std::string& torzsszam, int honap) {
     db::Query q;
     q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
-    q.SetSQL("SELECT DISTINCT SF_KIFIZDAT FROM " + Szamfejtes() +
+    q.SetSQL("SELECT DISTINCT SF_KIFIZDAT, " + std::string(kToroltKifizetesMezo) + " FROM " + Szamfejtes() +
              " WHERE SF_DGTORZSSZAM = :torzsszam AND SF_HONAP = :honap AND SF_JCKOD < '800' AND " +
              kJelDatum + " IS NOT NULL ORDER BY SF_KIFIZDAT");
     q.ParamByName("torzsszam").SetAsString(torzsszam);
     q.ParamByName("honap").SetAsInteger(honap);
     q.Open();
-    std::vector<double> kifizetesek;
-    for (q.First(); !q.Eof(); q.Next()) kifizetesek.push_back(q.FieldByName("SF_KIFIZDAT").AsDateTime());
-    return kifizetesek;
+    std::map<double, std::vector<double>> okok;
+    for (q.First(); !q.Eof(); q.Next()) {
+        const db::Field& torolt = q.FieldByName(kToroltKifizetesMezo);
+        okok[torolt.IsNull() ? 0 : torolt.AsDateTime()].push_back(q.FieldByName("SF_KIFIZDAT").AsDateTime());
+    }
+    return okok;
+}
+
+std::string ToroltKifizetesTanacs(double torolt, const std::vector<double>& kifizetesek) {
+    std::string datumok;
+    for (double d : kifizetesek) datumok += (datumok.empty() ? "" : ", ") + os::DateToText(d);
+    return "A(z) " + os::DateToText(torolt) + "-i kifizetés törlése miatt a hónap többi kifizetését (" +
+           datumok +
+           ") újra kell számfejteni: előbb mindegyiken \"Számf. törlés\" és \"Rögzítés\", majd a kifizetések "
+           "újra, az alapbért tartalmazóval kezdve.";
 }
 
 std::map<int, std::string> UjraszamolandoAlapok(const std::string& torzsszam) {

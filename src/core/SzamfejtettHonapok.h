@@ -63,8 +63,14 @@ void ToroltKifizetesVisszavetele(db::Table& szamfejt, const std::string& torzssz
                                  double kifizetes);
 
 // The payment dates of the employee's month whose saved rows carry the
-// mark, in order.
-std::vector<double> UjraszamolandoKifizetesek(const std::string& torzsszam, int honap);
+// mark, in order, by the reason of their mark: each with the date of the
+// payment whose deletion marked it (0 for any other mark).
+std::map<double, std::vector<double>> UjraszamolandoKifizetesekOkai(const std::string& torzsszam, int honap);
+
+// What the month's payments `kifizetesek`, marked by the deletion of the
+// payment of `torolt`, are told: how to compute them anew so the base wage
+// is made again (a month's first payment computed gets it).
+std::string ToroltKifizetesTanacs(double torolt, const std::vector<double>& kifizetesek);
 
 // The same months, each with what its mark keeps ("" when nothing, or its
 // rows keep different texts).

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <set>
 
 #include "controls/ComboEdits.h"
@@ -27,6 +28,7 @@
 #include "payroll/ErintettHonapok.h"
 #include "payroll/PayrollForms.h"
 #include "payroll/UjJogcim.h"
+#include "payroll/engine/InsuredDays.h"
 #include "payroll/engine/StandingItems.h"
 #include "payroll/engine/Totals.h"
 #include "payroll/engine/WageDays.h"
@@ -58,13 +60,11 @@ constexpr const char* kMentesHiba =
     "HIBA történt a számfejtés rögzítésekor, ezért semmi sem került rögzítésre: a rögzített sorok és a "
     "hónapok jelölései a korábbi állapotukban vannak. Kérem, ismételje meg!";
 
-// The month's payments whose saved rows carry the mark, named: a payment
-// deleted from the month marks only the others, and each is to be
-// computed anew.
-std::string UjraszamolandoKifizetesekSzovege(const std::string& employee, int honap) {
+// The payments of the month marked for a change of the employee's data,
+// named: each is to be computed anew.
+std::string UjraszamolandoKifizetesekSzovege(const std::vector<double>& kifizetesek) {
     std::string dates;
-    for (double d : UjraszamolandoKifizetesek(employee, honap))
-        dates += (dates.empty() ? "" : ", ") + os::DateToText(d);
+    for (double d : kifizetesek) dates += (dates.empty() ? "" : ", ") + os::DateToText(d);
     return dates.empty() ? "" : "Újra számfejtendő kifizetések: " + dates + ".\n\n";
 }
 
@@ -738,18 +738,24 @@ void TSzamfejtForm::SzamfejtesBetolt() {
 
     QString message;
     if (HonapSzamfejtve) message += QStringLiteral("Az adott hónapra már létezik számfejtés!\n\n");
-    const std::vector<int> ujra = UjraszamolandoHonapok(employee);
+    // Each mark names its reason: a change of the employee's data (0), or
+    // the payment whose deletion left the others settled with it.
+    std::map<double, std::vector<double>> okok;
+    if (HonapSzamfejtve) okok = UjraszamolandoKifizetesekOkai(employee, Honap());
+    const auto valtozas = okok.find(0);
     // A month saved whole across a day its insurance changes is as stale as
     // one a later version touched.
-    if (HonapSzamfejtve && (std::find(ujra.begin(), ujra.end(), Honap()) != ujra.end() ||
-                            payroll::SavedAcrossAnInsuranceChange(*ctx_)))
+    if (valtozas != okok.end() || (HonapSzamfejtve && payroll::SavedAcrossAnInsuranceChange(*ctx_)))
         message += Q("A(z) " + employee + " törzsszámú dolgozó (" +
                      DM1->TableDolgozo->FieldByName("DG_NEV").AsString() +
                      ") hónapot érintő adatai a hónap számfejtése után módosultak, a rögzített sorok a "
                      "korábbi adatokkal készültek. A hónapot újra kell számfejteni (\"Számf. törlés\", "
                      "\"Rögzítés\", majd a hónap ismételt számfejtése)! A \"Számf. törlés\" a kézzel felvitt "
                      "sorokat is törli: ezeket a hónap ismételt számfejtése előtt újra fel kell vinni.\n\n" +
-                     UjraszamolandoKifizetesekSzovege(employee, Honap()));
+                     UjraszamolandoKifizetesekSzovege(valtozas == okok.end() ? std::vector<double>()
+                                                                             : valtozas->second));
+    for (const auto& [torolt, kifizetesek] : okok)
+        if (torolt != 0) message += Q(ToroltKifizetesTanacs(torolt, kifizetesek)) + "\n\n";
     if (last && last->SF_KIFIZDAT > payDate)
         message +=
             QStringLiteral("Az utolsó számfejtés dátuma : ") + Q(os::DateToText(last->SF_KIFIZDAT)) + "\n\n";
@@ -975,6 +981,8 @@ void TSzamfejtForm::BitBtnClick(int tag) {
                 const std::string employee = run_->Context().employee.Text("DG_TORZSSZAM");
                 const payroll::ErintettJeloles erintett = payroll::ErintettHonapokJelolese(
                     *run_, payroll::SavedRunRows(*ctx_), UjraszamolandoAlapok(employee));
+                // A commission contract's month as the rows to save stand.
+                payroll::TellCommissionInsurance(*run_);
                 if (!MentesMehet(erintett.honapok)) break;
                 payroll::ErintettJeloles jelolt;
                 // Numbered 1, 2, ... in the working set's order, saved in one

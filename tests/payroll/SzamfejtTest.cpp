@@ -350,17 +350,15 @@ TEST_F(SzamfejtTest, EarlierDateNamesTheLastRunAndBroughtForwardRowsStayApart) {
 
     // An earlier date than the last saved one names that date, and that
     // the allowances the later payment used are counted; the month's other
-    // payment, marked by the delete, is to compute anew.
+    // payment, marked by the delete, is named with the deleted one.
     SetDate(*form, 2019, 2, 20);
     dialogs.Answer(ui::Ok);
     Start(form->MaskEdit4, "00001");
     EXPECT_EQ(dialogs.Text(3),
-              "Az adott hónapra már létezik számfejtés!\n\nA(z) 00001 törzsszámú dolgozó (Havi Anna) hónapot "
-              "érintő adatai a hónap számfejtése után módosultak, a rögzített sorok a korábbi adatokkal "
-              "készültek. A hónapot újra kell számfejteni (\"Számf. törlés\", \"Rögzítés\", majd a hónap "
-              "ismételt számfejtése)! A \"Számf. törlés\" a kézzel felvitt sorokat is törli: ezeket a hónap "
-              "ismételt számfejtése előtt újra fel kell vinni.\n\nÚjra számfejtendő kifizetések: "
-              "2019.02.28.\n\nAz utolsó számfejtés dátuma : 2019.02.28\n\n"
+              "Az adott hónapra már létezik számfejtés!\n\nA(z) 2019.03.03-i kifizetés törlése miatt a hónap "
+              "többi kifizetését (2019.02.28) újra kell számfejteni: előbb mindegyiken \"Számf. törlés\" és "
+              "\"Rögzítés\", majd a kifizetések újra, az alapbért tartalmazóval kezdve.\n\n"
+              "Az utolsó számfejtés dátuma : 2019.02.28\n\n"
               "A hónap későbbi kifizetésében már igénybe vett havi kedvezményeket (adóalap- és "
               "adókedvezmények, szociális hozzájárulási adó kedvezmény) ez a számfejtés is figyelembe "
               "veszi.\n\n"
@@ -449,28 +447,103 @@ TEST_F(SzamfejtTest, APaymentDeletedMarksTheMonthsOthersUntilEachIsComputedAnew)
     EXPECT_NE(deleted(3, 5).find("A hónap többi kifizetését újra kell számfejteni: 2019.02.28, 2019.03.10."),
               std::string::npos);
     EXPECT_EQ(UjraszamolandoHonapok("00001"), std::vector<int>{2});
-    const std::string told =
-        "A(z) 00001 törzsszámú dolgozó (Havi Anna) hónapot érintő adatai a hónap számfejtése után "
-        "módosultak, a rögzített sorok a korábbi adatokkal készültek. A hónapot újra kell számfejteni";
+    // Named with the deleted payment, not as a change of the employee's data.
+    const auto told = [](const char* deleted, const char* others) {
+        return "A(z) " + std::string(deleted) + "-i kifizetés törlése miatt a hónap többi kifizetését (" +
+               others +
+               ") újra kell számfejteni: előbb mindegyiken \"Számf. törlés\" és \"Rögzítés\", "
+               "majd a kifizetések újra, az alapbért tartalmazóval kezdve.\n\n";
+    };
     const std::string opened = open(2, 28);
-    EXPECT_NE(opened.find(told), std::string::npos) << opened;
-    EXPECT_NE(opened.find("Újra számfejtendő kifizetések: 2019.02.28, 2019.03.10."), std::string::npos)
-        << opened;
+    EXPECT_NE(opened.find(told("2019.03.05", "2019.02.28, 2019.03.10")), std::string::npos) << opened;
+    EXPECT_EQ(opened.find("módosultak"), std::string::npos) << opened;
     form->BitBtn9->click();
 
     // 10 March computed anew: 28 February is still to compute.
     deleted(3, 10);
-    EXPECT_NE(open(3, 10).find("Újra számfejtendő kifizetések: 2019.02.28.\n"), std::string::npos);
+    EXPECT_NE(open(3, 10).find(told("2019.03.05", "2019.02.28")), std::string::npos);
     form->BitBtn11->click();
     EXPECT_EQ(UjraszamolandoHonapok("00001"), std::vector<int>{2});
     // 28 February deleted marks 10 March, computed anew it takes that back.
     EXPECT_NE(deleted(2, 28).find("A hónap többi kifizetését újra kell számfejteni: 2019.03.10."),
               std::string::npos);
-    EXPECT_NE(open(2, 28).find("Újra számfejtendő kifizetések: 2019.03.10.\n"), std::string::npos);
+    EXPECT_NE(open(2, 28).find(told("2019.02.28", "2019.03.10")), std::string::npos);
     form->BitBtn11->click();
     EXPECT_TRUE(UjraszamolandoHonapok("00001").empty());
     const std::string settled = open(2, 28);
-    EXPECT_EQ(settled.find(told), std::string::npos) << settled;
+    EXPECT_EQ(settled.find("újra kell számfejteni"), std::string::npos) << settled;
+    form->BitBtn9->click();
+}
+
+// Nagy Petra's July paid on 25 July (the wage), 5 and 20 August; 5 August
+// deleted. Opening 25 July names the deleted payment, and its advice ("Számf.
+// törlés" and "Rögzítés" on each, then the payments again, the wage's
+// first) gives the month its base wage again and leaves no mark.
+TEST_F(SzamfejtTest, APaymentMarkedByADeleteNamesItAndItsAdviceKeepsTheBaseWage) {
+    WriteRows(AktualisAlias, "Dolgozo_001",
+              {{"DG_TORZSSZAM", "DG_NEV", "DG_MHKOD", "DG_BELEPDAT", "DG_BERFORM", "DG_ALKMIN", "DG_ALAPBER",
+                "DG_NAPIKOTORA", "DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG", "DG_SZHA",
+                "DG_SZABKER", "DG_BETEGSZABKER"},
+               {"00004", "Nagy Petra", "000001", "2015.01.01", "1", "1", "300000", "8", "I", "I", "I", "I",
+                "I", "20", "15"}});
+    auto form = Open();
+    form->CurrencyEdit1->setFocus();
+    form->CurrencyEdit1->selectAll();
+    QTest::keyClicks(form->CurrencyEdit1, "7");
+    // The payment opened: the box the form shows ("" when `box` is false).
+    const auto open = [&](int month, int day, bool box) {
+        SetDate(*form, 2019, month, day);
+        const size_t from = dialogs.Shown().size();
+        if (box) dialogs.Answer(ui::Ok);
+        Start(form->MaskEdit4, "00004");
+        EXPECT_TRUE(form->SzamfejtesFolyamatban);
+        return dialogs.Shown().size() > from ? dialogs.Text(from) : std::string();
+    };
+    // "Számf. törlés", "Rögzítés"; `asks`: the save names other payments.
+    const auto deleted = [&](int month, int day, bool asks) {
+        const std::string opened = open(month, day, true);
+        form->BitBtn12->click();
+        if (asks) dialogs.Answer(ui::Yes);
+        form->BitBtn11->click();
+        EXPECT_FALSE(form->SzamfejtesFolyamatban);
+        return opened;
+    };
+    open(7, 25, false);
+    form->BitBtn11->click();
+    const std::vector<std::string> wage = Saved("00004");
+    ASSERT_TRUE(Has(wage, "100/1/300000"));
+    for (int day : {5, 20}) {
+        open(8, day, true);
+        form->BitBtn11->click();
+    }
+    deleted(8, 5, true);
+    EXPECT_EQ(
+        dialogs.Shown().back().text.toStdString(),
+        "Figyelem!\nA hónap többi kifizetését újra kell számfejteni: 2019.07.25, 2019.08.20.\n\nValóban "
+        "rögzíteni szeretné a számfejtést?");
+
+    const std::string advice =
+        "A(z) 2019.08.05-i kifizetés törlése miatt a hónap többi kifizetését (2019.07.25, 2019.08.20) újra "
+        "kell számfejteni: előbb mindegyiken \"Számf. törlés\" és \"Rögzítés\", majd a kifizetések újra, az "
+        "alapbért tartalmazóval kezdve.";
+    const std::string opened = deleted(7, 25, true);
+    EXPECT_NE(opened.find(advice), std::string::npos) << opened;
+    EXPECT_EQ(opened.find("módosultak"), std::string::npos) << opened;
+    EXPECT_NE(deleted(8, 20, false)
+                  .find("A(z) 2019.08.05-i kifizetés törlése miatt a hónap többi "
+                        "kifizetését (2019.08.20) újra kell számfejteni"),
+              std::string::npos);
+    EXPECT_TRUE(Saved("00004").empty());
+    EXPECT_EQ(open(7, 25, false), "");
+    form->BitBtn11->click();
+    EXPECT_EQ(Saved("00004"), wage);
+    open(8, 20, true);
+    form->BitBtn11->click();
+    const std::vector<std::string> month = Saved("00004");
+    EXPECT_EQ(std::vector<std::string>(month.begin(), month.begin() + long(wage.size())), wage);
+    EXPECT_GT(month.size(), wage.size());
+    EXPECT_TRUE(UjraszamolandoHonapok("00004").empty());
+    EXPECT_EQ(open(7, 25, true).find("újra kell számfejteni"), std::string::npos);
     form->BitBtn9->click();
 }
 
@@ -2068,6 +2141,66 @@ TEST_F(UjJogcimTest, AMonthComputedAnewMarksAnotherOnlyWhenItsRowsDiffer) {
 // August: July and August are saved without a word; September's run names
 // the item, its end and its total, and the save asks: No saves nothing, Yes
 // saves the month as computed, the advance taken a third time.
+// Szel Ottó's commission contract ("Adatsz. Alk. min." 41, boxes ticked):
+// a payment is told nothing before its fee is typed, then what its rows do
+// once the row dialog's OK computes them, and again at "Rögzítés". 40 000
+// on 25 July stays below the limit; 20 000 on 10 August takes July to
+// 54 000 and withholds its 9 990.
+TEST_F(UjJogcimTest, ACommissionContractIsToldWhatItsRowsDoOnceItsFeeIsTyped) {
+    WriteRows(
+        AktualisAlias, "Dolgozo_001",
+        {{"DG_TORZSSZAM", "DG_NEV", "DG_MHKOD", "DG_BELEPDAT", "DG_BERFORM", "DG_ALKMIN", "DG_ALKMINADATSZ",
+          "DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG", "DG_SZHA"},
+         {"00041", "Szel Ottó", "000001", "2015.01.01", "0", "9", "41", "I", "I", "I", "I", "I"}});
+    form->BitBtn9->click();
+    Month("7");
+    const std::string who =
+        "A(z) 00041 törzsszámú dolgozó (Szel Ottó) megbízási jogviszonyának tárgyhavi jövedelme (";
+    // The payment opened (`box`: the month's box it shows, answered), its
+    // fee typed and saved: what was said after the fee and at the save.
+    const auto pay = [&](int month, int day, const char* fee, bool box) {
+        testsupport::Activate(*form);  // back from the row dialog
+        SetDate(*form, 2019, month, day);
+        if (box) dialogs.Answer(ui::Ok);
+        const size_t opened = dialogs.Shown().size() + (box ? 1 : 0);
+        Start(form->MaskEdit4, "00041");
+        EXPECT_EQ(dialogs.Shown().size(), opened) << "told nothing before the fee";
+
+        Add(
+            [fee](TUjJogcimForm& d) {
+                Code(d, "130");
+                Amount(d, fee);
+                d.BitBtn1->click();
+                return d.result();
+            },
+            1);
+        dialogs.Answer(ui::Ok);
+        form->BitBtn11->click();
+        EXPECT_FALSE(form->SzamfejtesFolyamatban);
+        // The row dialog, then the two messages.
+        EXPECT_EQ(dialogs.Shown().size(), opened + 3);
+        return std::vector<std::string>{dialogs.Text(opened + 1), dialogs.Text(opened + 2)};
+    };
+    const std::string below =
+        who +
+        "36 000 Ft) nem éri el a biztosítási határt (44 700 Ft), a hónapban nem biztosított: "
+        "a program járulékot nem von le.";
+    EXPECT_EQ(pay(7, 25, "40000", false), (std::vector<std::string>{below, below}));
+    const std::string reached =
+        who +
+        "54 000 Ft) eléri a biztosítási határt (44 700 Ft), a hónapban biztosított: a "
+        "hónap járulékait (9 990 Ft) ez a kifizetés vonja le.";
+    EXPECT_EQ(pay(8, 10, "20000", true), (std::vector<std::string>{reached, reached}));
+    db::Query q;
+    q.DatabaseName = AktualisAlias;
+    q.SetSQL(
+        "SELECT SUM(SF_OSSZEG) AS S FROM \"Szamfejt_001\" WHERE SF_DGTORZSSZAM = '00041' AND SF_JCKOD IN "
+        "('300', '304', '306', '307') AND SF_KIFIZDAT = :d");
+    q.ParamByName("d").SetAsDate(os::EncodeDate(2019, 8, 10));
+    q.Open();
+    EXPECT_EQ(q.FieldByName("S").AsFloat(), 9990);
+}
+
 TEST_F(SzamfejtTest, AStandingItemPastItsEndAndTotalIsNamedAndTheSaveAsks) {
     WriteRows(AktualisAlias, "RJogcim_001",
               {{"RJ_DGTORZSSZAM", "RJ_JCKOD", "RJ_SORSZAM", "RJ_DGNEV", "RJ_OSSZEG", "RJ_SZAZ", "RJ_TELJOSSZ",

@@ -1063,8 +1063,12 @@ TEST_F(BookkeepersYear, ARetireeAndTwoContractsInsuredByANewVersion) {
     Insurance("00000000021", "20190701", true);
     Pay(7, "00000000021");
     dialogs.Answer(ui::Ok);  // "A dolgozó belépés dátuma : 2019.07.01"
-    // July's fee insures the contract whose boxes are unticked: the run names it.
-    Pay(7, "00000000022", [this](TSzamfejtForm& f) { Add(f, "130", "", "", "200000", 1); });
+    // July's fee insures the contract whose boxes are unticked: the run names
+    // it once the fee is typed and again at the save.
+    Pay(7, "00000000022", [this](TSzamfejtForm& f) {
+        Add(f, "130", "", "", "200000", 1);
+        dialogs.Answer(ui::Ok);
+    });
     EXPECT_TRUE(std::any_of(dialogs.Shown().begin(), dialogs.Shown().end(), [](const auto& said) {
         return said.text.toStdString() ==
                "A(z) 00000000022 törzsszámú dolgozó (Csóka Csaba) megbízási jogviszonyának tárgyhavi "

@@ -248,15 +248,24 @@ MegbizasiHonap MegbizasiHonapOf(const RunContext& ctx, int month, double jovedel
             BiztositasiHatar(ErtekkeszletSzam(ctx, param::kMinimumWage), ablak, elso, utolso)};
 }
 
+namespace {
+
+// The income part of commission rows: their bases liable to the pension.
+double CommissionIncome(const RunContext& ctx, const SzamfejtRow& r) {
+    return PayItemFlag(ctx.PayItem(r.SF_JCKOD), "JC_NYJKOT") ? r.SF_JARALAP.value_or(0) : 0;
+}
+
+// The contributions withheld from the employee.
+constexpr const char* kWithheldCodes[] = {"300", "301", "304", "306", "307"};
+
+}  // namespace
+
 std::optional<MegbizasiHonap> MegbizasiHonapja(const PayrollRun& run) {
     const RunContext& ctx = run.Context();
     if (ctx.employee.Text("DG_ALKMINADATSZ") != "41") return std::nullopt;
     double jovedelem = 0;
-    const auto add = [&](const SzamfejtRow& r) {
-        if (PayItemFlag(ctx.PayItem(r.SF_JCKOD), "JC_NYJKOT")) jovedelem += r.SF_JARALAP.value_or(0);
-    };
-    for (const SzamfejtRow& r : run.rows.Rows()) add(r);
-    for (const SzamfejtRow* r : OtherPaymentsOfMonth(ctx)) add(*r);
+    for (const SzamfejtRow& r : run.rows.Rows()) jovedelem += CommissionIncome(ctx, r);
+    for (const SzamfejtRow* r : OtherPaymentsOfMonth(ctx)) jovedelem += CommissionIncome(ctx, *r);
     return MegbizasiHonapOf(ctx, ctx.month, jovedelem);
 }
 
@@ -288,18 +297,50 @@ std::array<bool, 13> UninsuredCommissionMonths(const RunContext& ctx, const std:
     return uninsured;
 }
 
-void TellCommissionInsurance(PayrollRun& run) {
+std::string CommissionInsuranceText(const PayrollRun& run) {
     const std::optional<MegbizasiHonap> m = MegbizasiHonapja(run);
-    if (!m) return;
+    if (!m) return {};
     const RunContext& ctx = run.Context();
     const bool ticked = std::any_of(std::begin(kContributionBoxes), std::end(kContributionBoxes),
                                     [&ctx](const char* box) { return ctx.employee.Text(box) == "I"; });
+    double own = 0, withheld = 0;
+    for (const SzamfejtRow& r : run.rows.Rows()) {
+        own += CommissionIncome(ctx, r);
+        if (std::find(std::begin(kWithheldCodes), std::end(kWithheldCodes), r.SF_JCKOD) !=
+            std::end(kWithheldCodes))
+            withheld += r.Osszeg();
+    }
+    // A payment with no fee of its own yet, withholding nothing, is told
+    // nothing: its words come once the fee is typed.
+    if (own == 0 && withheld == 0) return {};
     const std::string who = TheEmployee(ctx) + m->Szoveg();
-    // A run with no income yet (the fee still to be typed) is told nothing.
-    if (ticked && !m->Biztositott() && m->jovedelem != 0)
-        ctx.Message(MessageKind::Info, who + ", a hónapban nem biztosított: a program járulékot nem von le.");
-    if (!ticked && m->Biztositott())
-        ctx.Message(MessageKind::Info, who + ", de a járulékai nincsenek bejelölve!");
+    if (!ticked) return m->Biztositott() ? who + ", de a járulékai nincsenek bejelölve!" : std::string();
+    // What the rows withhold (or give back) of the other payments' figures.
+    const std::string settles = withheld > 0
+                                    ? "ez a kifizetés a hónap többi kifizetésének járulékait rendezi: " +
+                                          TagoltSzam(std::llround(withheld)) + " Ft járulékot von le."
+                                    : "ez a kifizetés a hónap többi kifizetésén levont " +
+                                          TagoltSzam(std::llround(-withheld)) + " Ft járulékot visszaadja.";
+    if (!m->Biztositott())
+        return who + ", a hónapban nem biztosított: " +
+               (withheld == 0 ? std::string("a program járulékot nem von le.") : settles);
+    // The others' fees alone below the limit bore none: the payment that
+    // withholds them bears the month's contributions (a month's only fee
+    // bears its own, unsaid).
+    const double others = static_cast<double>(m->jovedelem) - own;
+    if (withheld > 0 && others != 0 && !MegbizasiHonapOf(ctx, ctx.month, others).Biztositott())
+        return who + ", a hónapban biztosított: a hónap járulékait (" + TagoltSzam(std::llround(withheld)) +
+               " Ft) ez a kifizetés vonja le.";
+    // Insured before it: a payment withholds its own share unless it
+    // settles what the others carry (a payment of theirs deleted since).
+    if (withheld != 0 && (own == 0 || (withheld > 0) != (own > 0)))
+        return who + ", a hónapban biztosított: " + settles;
+    return {};
+}
+
+void TellCommissionInsurance(PayrollRun& run) {
+    const std::string text = CommissionInsuranceText(run);
+    if (!text.empty()) run.Context().Message(MessageKind::Info, text);
 }
 
 }  // namespace payroll

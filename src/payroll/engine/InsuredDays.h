@@ -108,10 +108,15 @@ MegbizasiHonap MegbizasiHonapOf(const RunContext& ctx, int month, double jovedel
 // as the run and the 1908M judge it. None for an employee no version of
 // whose record is a commission contract, nor for a month without a version.
 std::array<bool, 13> UninsuredCommissionMonths(const RunContext& ctx, const std::vector<SzamfejtRow>& rows);
-// Says, through the context's messages, a commission contract's month with
-// an income below the limit and a box ticked (the run charges it no
-// contribution), and one at or above it with every box unticked (charged
-// none, as the boxes say).
+// What the run of a commission contract says of its month, as its rows
+// stand ("" nothing): with a box ticked, a month below the limit is charged
+// no contribution, unless the payment settles what the month's other
+// payments withheld; a payment that takes the month to the limit bears the
+// month's contributions; one at or above it with every box unticked is
+// charged none, as the boxes say. A payment without a fee of its own that
+// withholds nothing is told nothing.
+std::string CommissionInsuranceText(const PayrollRun& run);
+// Says it through the context's messages.
 void TellCommissionInsurance(PayrollRun& run);
 
 }  // namespace payroll

@@ -300,12 +300,21 @@ void Futas::Ellenorzes() {
         // A month saved before its record (or a row of another month dated
         // into it) changed is declared as it was saved: the user is told.
         const bool osztatlan = !kimarad && HonapKozbenValtozott(torzsszam);
-        if (!kimarad &&
-            (osztatlan || std::binary_search(ujraszamolandok.begin(), ujraszamolandok.end(), torzsszam)))
+        // Each mark names its reason: a change of the record (0) or a deleted payment.
+        std::map<double, std::vector<double>> okok;
+        if (!kimarad && std::binary_search(ujraszamolandok.begin(), ujraszamolandok.end(), torzsszam))
+            okok = UjraszamolandoKifizetesekOkai(torzsszam, k_.honap);
+        if (osztatlan || okok.count(0))
             Hiany(MABHiany::Ujraszamolando, torzsszam,
                   a + " törzsszámú dolgozó " + HonapNevek({k_.honap}) +
                       " havi számfejtése a hónapot érintő adatai módosítása előtt készült, a bevallás a "
                       "rögzített sorokból készül. A hónapot újra kell számfejteni!");
+        for (const auto& [torolt, kifizetesek] : okok)
+            if (torolt != 0)
+                Hiany(MABHiany::ToroltKifizetes, torzsszam,
+                      a + " törzsszámú dolgozó " + HonapNevek({k_.honap}) +
+                          " havi bevallása a rögzített sorokból készül. " +
+                          ToroltKifizetesTanacs(torolt, kifizetesek));
         Biztositas(torzsszam);
     }
 }

@@ -11,9 +11,10 @@
 
 // What the run's checks found wanting in an employee's master record: the
 // first three leave him without a declaration, the others leave his pages
-// wrong or a cell of them empty, or (Ujraszamolando) declare a month saved
-// before a change that touches it. The insurance findings and the merge of
-// two people contradict the master data without changing the declaration.
+// wrong or a cell of them empty, or (Ujraszamolando, ToroltKifizetes) declare
+// a month saved before a change that touches it. The insurance findings and
+// the merge of two people contradict the master data without changing the
+// declaration.
 // From Eltartottak on, an allowance his sheets claim lacks the records it
 // rests on (MABIgazolasok.h).
 enum class MABHiany {
@@ -26,6 +27,7 @@ enum class MABHiany {
     NyugdijasJarulekai,   // a pensioner with a contribution or the social contribution tax on
     Feor,
     Ujraszamolando,            // the month's rows were saved before a change that touches them
+    ToroltKifizetes,           // the month's other payments were settled with one deleted since
     KetSzemelyOsszevonva,      // merged under one tax id with another whose name, birth or TAJ differs
     Eltartottak,               // fewer beneficiary dependants on 1908-05 than claimed
     BeszamitoEltartottak,      // fewer dependants counted only

@@ -85,6 +85,9 @@ std::vector<Kimaradas> Hianyok() {
         "%1 dolgozó hónapja a hónapot érintő adatai módosítása előtt lett számfejtve, a bevallása a "
         "rögzített sorokból készült, a hónapot újra kell számfejteni:");
     miert.push_back(
+        "%1 dolgozó hónapjának kifizetései egy azóta törölt kifizetéssel együtt lettek számfejtve, a "
+        "bevallása a rögzített sorokból készült, ezeket a kifizetéseket újra kell számfejteni:");
+    miert.push_back(
         "%1 dolgozó bevallása egy azonos adóazonosító jelű dolgozóéval összevonva készült, pedig nevük, "
         "születési dátumuk vagy TAJ számuk eltér:");
     for (MABHiany mi : MABIgazolasFajtak()) miert.push_back(MABIgazolasOka(mi));
@@ -328,13 +331,14 @@ void TMABosszesitesForm::OsszesitesClick() {
         std::vector<MABHiany> hianyzok;
         for (size_t i = 0; i < hianyok.size(); ++i) {
             const MABHiany mi = MABHiany(i);
-            if (mi != MABHiany::Ujraszamolando && !kozte(ellentmondasok, mi) && !kozte(kimaradtTetelek, mi))
+            if (!kozte({MABHiany::Ujraszamolando, MABHiany::ToroltKifizetes}, mi) &&
+                !kozte(ellentmondasok, mi) && !kozte(kimaradtTetelek, mi))
                 hianyzok.push_back(mi);
         }
         QStringList de;
         if (van(hianyzok))
             de << QStringLiteral("hiányzó törzsadatok miatt nem minden bevallás teljes");
-        else if (van({MABHiany::Ujraszamolando}))
+        else if (van({MABHiany::Ujraszamolando, MABHiany::ToroltKifizetes}))
             de << QStringLiteral("van olyan bevallás, amelynek hónapját újra kell számfejteni");
         if (van(kimaradtTetelek))
             de << QStringLiteral("van olyan számfejtett tétel, amely nem került a bevallásba");

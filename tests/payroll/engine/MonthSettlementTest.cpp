@@ -15,6 +15,7 @@
 #include <set>
 
 #include "core/SzamfejtettHonapok.h"
+#include "payroll/engine/InsuredDays.h"
 #include "platform/db/Query.h"
 #include "platform/os/DayNumber.h"
 #include "support/TestCompany.h"
@@ -175,6 +176,43 @@ protected:
         return Of(s, {"700A", "701A", "706A", "707A"}) - Of(s, {"300", "301", "306", "307"});
     }
     static double Withheld(const Sums& s) { return Of(s, {"300", "301", "304", "306", "307", "320"}); }
+
+    // What the run of a saved payment says at its save, as its rows stand,
+    // and the contributions they withhold.
+    std::pair<std::string, double> Words(const std::string& id, int month, double date) {
+        RunContext ctx = loader->Load(id, month, date);
+        PayrollRun run(ctx);
+        run.rows.Assign(SavedRunRows(ctx));
+        return {CommissionInsuranceText(run), OwnWithheld(run)};
+    }
+    static double OwnWithheld(const PayrollRun& run) {
+        double sum = 0;
+        for (const SzamfejtRow& r : run.rows.Rows())
+            if (r.SF_JCKOD == "300" || r.SF_JCKOD == "301" || r.SF_JCKOD == "304" || r.SF_JCKOD == "306" ||
+                r.SF_JCKOD == "307")
+                sum += r.Osszeg();
+        return sum;
+    }
+    // The words of a commission contract's payment never contradict its
+    // rows: none says nothing is withheld where they withhold, and a payment
+    // of a month below the limit that withholds or gives back says why.
+    static void WordsFollowRows(const std::pair<std::string, double>& words, bool insured,
+                                const std::string& when) {
+        const auto& [text, withheld] = words;
+        const auto says = [&text](const char* s) { return text.find(s) != std::string::npos; };
+        if (says("járulékot nem von le")) {
+            EXPECT_EQ(withheld, 0) << when << ": " << text;
+        }
+        if (says("vonja le") || says("Ft járulékot von le")) {
+            EXPECT_GT(withheld, 0) << when << ": " << text;
+        }
+        if (says("visszaadja")) {
+            EXPECT_LT(withheld, 0) << when << ": " << text;
+        }
+        if (!insured && withheld != 0) {
+            EXPECT_FALSE(text.empty()) << when << ": withholds " << withheld;
+        }
+    }
 
     db::Table table;
     std::unique_ptr<RunLoader> loader;
@@ -401,6 +439,77 @@ TEST_F(MonthSettlementTest, AMonthBelowZeroGivesItsContributionsBackWithOrWithou
     }
 }
 
+// Szel Ottó, a commission contract ("Adatsz. Alk. min." 41, boxes ticked,
+// limit 44 700): 40 000 of fee on 25 July; on 10 August 20 000 (income
+// 18 000) takes July to 54 000 and withholds its 9 990 (18.5 %); on 20
+// August a correction of -20 000 gives it back. 10 August deleted and typed
+// again withholds 9 990 again, settling the give-back. Each payment is told
+// what its rows do, the fee's payment only once its fee is typed.
+TEST_F(MonthSettlementTest, ACommissionContractsWordsFollowItsRows) {
+    const std::string id = "00000000041";
+    Employee(id, 0,
+             {{"DG_NEV", "DG_BERFORM", "DG_ALKMIN", "DG_ALKMINADATSZ"}, {"Szel Ottó", "0", "9", "41"}});
+    Loader();
+    const std::string who =
+        "A(z) 00000000041 törzsszámú dolgozó (Szel Ottó) megbízási jogviszonyának "
+        "tárgyhavi jövedelme (";
+    // The payment opened, its fee typed (none when 0) and saved; what was
+    // said at the opening, after the fee and at the save.
+    const auto pay = [&](double date, double fee) {
+        std::vector<std::string> said[2];
+        int at = 0;
+        RunContext ctx = loader->Load(id, 7, date);
+        ctx.message = [&](MessageKind, const std::string& t) { said[at].push_back(t); };
+        ctx.HonapSzamfejtve = true;
+        PayrollRun run(ctx);
+        Szamf(run);
+        at = 1;
+        if (fee != 0) {
+            // Its income part as the row dialog makes it, 90 %.
+            SzamfejtRow row = TypedResultRow(run, ctx, "130", fee);
+            row.SF_ADOALAP = row.SF_JARALAP = fee * 0.9;
+            ctx.ModositottKod = "130";
+            UjraSzamol(run, [&row](WorkingSet& ws) { ws.Post(-1, row); });
+        }
+        const std::vector<SzamfejtRow> startedFrom = SavedMonthRows(ctx);
+        SaveRun(run, table, &startedFrom, [&](db::Table& t) { ToroltKifizetesVisszavetele(t, id, 7, date); });
+        std::vector<std::string> out = {said[0].empty() ? "" : said[0].back(),
+                                        said[1].empty() ? "" : said[1].back(), Words(id, 7, date).first};
+        EXPECT_EQ(said[0].size(), out[0].empty() ? 0u : 1u);
+        EXPECT_EQ(said[1].size(), out[1].empty() ? 0u : 1u);
+        return out;
+    };
+    const double july25 = Day(7, 25), aug10 = Day(8, 10), aug20 = Day(8, 20);
+    const std::string below36 =
+        who + "36 000 Ft) nem éri el a biztosítási határt (44 700 Ft), a hónapban nem biztosított: ";
+    EXPECT_EQ(pay(july25, 40000), (std::vector<std::string>{"", below36 + "a program járulékot nem von le.",
+                                                            below36 + "a program járulékot nem von le."}));
+    const std::string reached =
+        who +
+        "54 000 Ft) eléri a biztosítási határt (44 700 Ft), a hónapban biztosított: a "
+        "hónap járulékait (9 990 Ft) ez a kifizetés vonja le.";
+    EXPECT_EQ(pay(aug10, 20000), (std::vector<std::string>{"", reached, reached}));
+    EXPECT_EQ(Words(id, 7, aug10).second, 9990);
+    const std::string givesBack =
+        below36 + "ez a kifizetés a hónap többi kifizetésén levont 9 990 Ft járulékot visszaadja.";
+    EXPECT_EQ(pay(aug20, -20000), (std::vector<std::string>{"", givesBack, givesBack}));
+
+    SavePaymentAgain(*loader, table, id, 7, aug10, Again::Deleted,
+                     [&](db::Table& t) { ToroltKifizetesJeloles(t, id, 7, aug10); });
+    const std::string settles =
+        "ez a kifizetés a hónap többi kifizetésének járulékait rendezi: 9 990 Ft járulékot von le.";
+    EXPECT_EQ(pay(aug10, 20000), (std::vector<std::string>{
+                                     who +
+                                         "18 000 Ft) nem éri el a biztosítási határt (44 700 Ft), a hónapban "
+                                         "nem biztosított: " +
+                                         settles,
+                                     below36 + settles, below36 + settles}));
+    EXPECT_EQ(Words(id, 7, aug10).second, 9990);
+    double month = 0;
+    for (double date : {july25, aug10, aug20}) month += Words(id, 7, date).second;
+    EXPECT_EQ(month, 0);
+}
+
 // Random months (fixed seeds): a wage, bonuses and negative corrections paid
 // on two to four dates, entered in a random order (a correction may come
 // before the wage, alone in a negative month), one saved again, one deleted
@@ -538,13 +647,18 @@ TEST_F(MonthSettlementTest, AMonthInAnyOrderOfEntryIsOnePaymentOfItsSum) {
         EXPECT_EQ(ContributionAllowance(month), ContributionAllowance(one)) << m.id << " " << when;
         EXPECT_EQ(Withheld(month), Withheld(one)) << m.id << " " << when;
         // A commission contract pays 18.5 % of the month's fees when they
-        // reach the limit, and nothing below it.
+        // reach the limit, and nothing below it; each payment's words follow
+        // its rows.
         if (m.commission) {
             double fees = 0;
             for (size_t p = 0; p < saved.size(); ++p)
                 if (saved[p]) fees += m.payments[p].typed.front().amount;
             EXPECT_EQ(Of(month, {"300", "304", "306", "307"}), fees >= 44700 ? fees * 37 / 200 : 0)
                 << m.id << " " << when;
+            for (size_t p = 0; p < saved.size(); ++p)
+                if (saved[p])
+                    WordsFollowRows(Words(m.id, 3, m.payments[p].date), fees >= 44700,
+                                    m.id + " " + when + " payment " + std::to_string(p));
         }
     };
 

@@ -363,21 +363,34 @@ TEST_F(ReszekTest, AMonthWithADeletedPaymentIsNamedUntilEveryOtherIsComputedAnew
         Person(id);
         for (double date : {wage, correction, bonus}) SaveMonth(id, 3, date, rows.at(date), false);
         const auto named = [&] {
-            const std::vector<std::string> said = Of(Run(3), id);
+            std::vector<std::string> said = Of(Run(3), id);
             MABTablakZarasa();
             open = false;
-            return std::any_of(said.begin(), said.end(), [](const std::string& s) {
-                return s.find("A hónapot újra kell számfejteni!") != std::string::npos;
+            std::erase_if(said, [](const std::string& s) {
+                return s.find("újra kell számfejteni") == std::string::npos;
             });
+            return said;
         };
-        EXPECT_FALSE(named());
+        // Named with the deleted payment, not as a change of his data.
+        const auto line = [&id](const std::string& others) {
+            return std::vector<std::string>{
+                "A \"" + id +
+                "\" törzsszámú dolgozó március havi bevallása a rögzített sorokból készül. A(z) 2019.04.25-i "
+                "kifizetés törlése miatt a hónap többi kifizetését (" +
+                others +
+                ") újra kell számfejteni: előbb mindegyiken \"Számf. törlés\" és \"Rögzítés\", majd a "
+                "kifizetések újra, az alapbért tartalmazóval kezdve."};
+        };
+        EXPECT_EQ(named(), std::vector<std::string>{});
         SaveMonth(id, 3, bonus, {}, true);
-        EXPECT_TRUE(named());
+        EXPECT_EQ(named(), line("2019.04.05, 2019.04.20"));
         for (size_t k = 0; k < orders[i].size(); ++k) {
             const double date = orders[i][k];
             SaveMonth(id, 3, date, {}, true);
             SaveMonth(id, 3, date, rows.at(date), false);
-            EXPECT_EQ(named(), k + 1 < orders[i].size()) << k;
+            EXPECT_EQ(named(), k + 1 < orders[i].size() ? line(os::DateToText(orders[i][k + 1]))
+                                                        : std::vector<std::string>{})
+                << k;
         }
     }
 }

@@ -20,7 +20,10 @@
 
 #include "core/Feltoltokod.h"
 #include "core/ReferenceData.h"
+#include "core/SzamfejtettHonapok.h"
+#include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
+#include "platform/os/DayNumber.h"
 #include "platform/os/Text.h"
 #include "platform/ui/Dialogs.h"
 #include "tax/monthly/MABFixture.h"
@@ -616,6 +619,49 @@ TEST_F(FormTest, ARunThatLeavesSomeoneOutSaysSoAndNamesHim) {
     EXPECT_EQ(dialogs.Shown()[1].icon, ui::Icon::Information);
     EXPECT_EQ(form.ListBox1->count(), 0);
     EXPECT_EQ(DM1->TableMAB00->RecordCount(), 3);
+}
+
+// A month marked because a payment of it was deleted is named with that
+// payment, apart from one marked by a change of the employee's data: the
+// list and the closing box give each its own reason.
+TEST_F(FormTest, EachMarkIsNamedWithItsOwnReason) {
+    testsupport::AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_ADOAZ", "DG_FEOR"},
+                         {{"00000000001", "8000000001", "7223"},
+                          {"00000000002", "8000000002", "4112"},
+                          {"00000000003", "8000000003", "9112"}});
+    // Marks are kept on the rows of the payroll's own codes.
+    PayItems({{"101", "Prémium", "00", 301, "B"}});
+    March({{"00000000001", "101", 0, 0}, {"00000000003", "101", 0, 0}});
+    db::Table szamfejt;
+    szamfejt.DatabaseName = AktualisAlias;
+    szamfejt.TableName = "Szamfejt_001";
+    ToroltKifizetesJeloles(szamfejt, "00000000001", 3, os::EncodeDate(2019, 3, 20));
+    UjraszamolandoJeloles(szamfejt, "00000000003", {3});
+    szamfejt.Close();
+    TMABosszesitesForm form;
+    Show(form);
+    dialogs.Answer(ui::Ok);
+    form.BitBtn2->click();
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(
+        dialogs.Text(0),
+        "Az összesítés befejeződött, de van olyan bevallás, amelynek hónapját újra kell számfejteni!\n\n"
+        "1 dolgozó hónapja a hónapot érintő adatai módosítása előtt lett számfejtve, a bevallása a "
+        "rögzített sorokból készült, a hónapot újra kell számfejteni:\n"
+        "00000000003 Nagy Béla\n\n"
+        "1 dolgozó hónapjának kifizetései egy azóta törölt kifizetéssel együtt lettek számfejtve, a "
+        "bevallása a rögzített sorokból készült, ezeket a kifizetéseket újra kell számfejteni:\n"
+        "00000000001 Kiss Anna");
+    ASSERT_EQ(form.ListBox1->count(), 2);
+    EXPECT_EQ(form.ListBox1->item(0)->text().toStdString(),
+              "A \"00000000001\" törzsszámú dolgozó március havi bevallása a rögzített sorokból készül. A(z) "
+              "2019.03.20-i kifizetés törlése miatt a hónap többi kifizetését (2019.03.10) újra kell "
+              "számfejteni: előbb mindegyiken \"Számf. törlés\" és \"Rögzítés\", majd a kifizetések újra, "
+              "az alapbért tartalmazóval kezdve.");
+    EXPECT_EQ(form.ListBox1->item(1)->text().toStdString(),
+              "A \"00000000003\" törzsszámú dolgozó március havi számfejtése a hónapot érintő adatai "
+              "módosítása előtt készült, a bevallás a rögzített sorokból készül. A hónapot újra kell "
+              "számfejteni!");
 }
 
 // A sole trader's owner (the employee of the company's sole-trader tax id)
