@@ -77,9 +77,9 @@ using ElozoEviHaladas = std::function<void(const char* label, int rows)>;
 // withholdings (with the three figures, so a figure already kept by hand
 // can be put back); standing items whose pay item this year's template
 // lacks, last year's other pay items this year's template lacks, codes
-// this year's value sets lack that a copied employee or dependant holds, allowances of last year's tax-advance declaration, last
-// year's leave to type, values left empty, and the employees left out as
-// having left before the year.
+// this year's value sets lack that a copied employee or dependant holds, allowances of last year's
+// tax-advance declaration, last year's leave to type, values left empty, and the employees left out as having
+// left before the year.
 struct ElozoEviMaradek {
     std::vector<std::string> eddigLevontak;
     std::vector<std::string> rendszeresJogcimek;

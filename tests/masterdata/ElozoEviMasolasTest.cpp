@@ -341,9 +341,9 @@ TEST_F(ElozoEviCegTest, WhatThisYearsRulesLeaveBehindIsNamed) {
 // this year's catalogue lacks (ZZZ once, in the standing items' group), and
 // each code this year's value sets lack (whether last year's had it or not)
 // that an employee copied or a dependant of one holds, with the employee and
-// the field. A code this year has, one of another type, or one of an
-// employee not copied is not named; the employee not copied is, as a leaver
-// of last year.
+// the field (G 15, last year's; L 15, in neither year's set). A code this
+// year has or one of an employee not copied is not named; the employee not
+// copied is, as a leaver of last year.
 TEST_F(ElozoEviCegTest, LastYearsOwnPayItemsAndCodesAreNamed) {
     const std::pair<std::string, std::string> jogcimek[] = {
         {code, "Idei is megvan"}, {"ZZZ", "Rendszeres"}, {"1202", "Saját jutalom"}};
@@ -396,6 +396,8 @@ TEST_F(ElozoEviCegTest, LastYearsOwnPayItemsAndCodesAreNamed) {
                   "\rÉrtékkészlet-kódok, amelyek nincsenek az idei értékkészletben, de dolgozói adatban "
                   "szerepelnek:"
                   "\r   G 15: 9 törzsszámú dolgozó (Vadász Ödönné), \"Alk. min.\" mezője "
+                  "(\"Kötelezettségek\" fül)"
+                  "\r   L 15: 9 törzsszámú dolgozó (Vadász Ödönné), \"NYENYI jogv. kód\" mezője "
                   "(\"Kötelezettségek\" fül)"
                   "\r   X1 6: 10 törzsszámú dolgozó (Tíz) hozzátartozója (Tíz Ede), \"Kapcsolat\" mezője "
                   "(\"Hozzátartozók\", \"Adatok\" fül)"

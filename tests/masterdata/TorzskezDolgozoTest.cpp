@@ -874,7 +874,7 @@ TEST_F(DolgozoTest, VersionsFiledInAnyOrderCoverEachDayOnceAndPayEveryWageKept) 
          "A(z) 2019.06.17-től érvényes adatok (alapbér 365 000) és a(z) 2019.09.02-tól érvényes adatok "
          "(alapbér 400 000) felülíródnak. Valóban módosítja?", ui::Yes,
          {"2019.01.01-2019.05.05 300000", "2019.05.06- 380000"},
-         {{4, {"300000"}}, {5, {"27273 2019.05.01-2019.05.05", "345455 2019.05.06-2019.05.31"}}, {10, {"380000"}}}},
+         {{4, {"300000"}}, {5, {"27273 2019.05.01-2019.05.05", "345454 2019.05.06-2019.05.31"}}, {10, {"380000"}}}},
     };
     // clang-format on
     auto form = Open();

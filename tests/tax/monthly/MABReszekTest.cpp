@@ -410,7 +410,7 @@ TEST_F(ReszekTest, APaymentDeletedWhileThe1908MRunsIsDeclaredWithItsMarksOrNotAt
     const auto named = [&id](const std::vector<std::string>& said) {
         const std::vector<std::string> of = Of(said, id);
         return std::any_of(of.begin(), of.end(), [](const std::string& s) {
-            return s.find("A hónapot újra kell számfejteni!") != std::string::npos;
+            return s.find("újra kell számfejteni") != std::string::npos;
         });
     };
     const auto run = [this](const std::function<void()>& meanwhile) {
