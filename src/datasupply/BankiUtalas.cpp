@@ -73,7 +73,7 @@ std::vector<UtalasTetel> UtalasTetelek(const QString& jogcim, double kifizetes) 
     return out;
 }
 
-std::vector<UtalasTetel> SzamlaNelkuliek(std::vector<UtalasTetel>& tetelek) {
+std::vector<UtalasTetel> Kimaradok(std::vector<UtalasTetel>& tetelek) {
     std::vector<UtalasTetel> nelkul;
     std::erase_if(tetelek, [&nelkul](const UtalasTetel& t) {
         if (SzamlaszamRendben(t.szamla) && !t.cimzettNelkul) return false;
@@ -150,7 +150,7 @@ void TBankiUtalasForm::BitBtn1Click() {
     std::vector<UtalasTetel> tetelek, kimaradt;
     try {
         tetelek = UtalasTetelek(Text("MaskEdit7"), Date("DateEdit3"));
-        kimaradt = SzamlaNelkuliek(tetelek);
+        kimaradt = Kimaradok(tetelek);
     } catch (const std::exception& e) {
         ui::MessageBox(QStringLiteral("Üzenet"),
                        QString::fromStdString(XmlWriteError(FajlNev(ceg).toStdString(), e.what())),

@@ -48,7 +48,7 @@ std::vector<UtalasTetel> UtalasTetelek(const QString& jogcim, double kifizetes);
 // Takes the rows without a usable account (none, or not SzamlaszamRendben)
 // or without a known payee out of `tetelek` (no bank can carry them) and
 // gives them back in their order.
-std::vector<UtalasTetel> SzamlaNelkuliek(std::vector<UtalasTetel>& tetelek);
+std::vector<UtalasTetel> Kimaradok(std::vector<UtalasTetel>& tetelek);
 
 // The parameter form the three bank files share: the pay item, the payment
 // date and the bank's own fields; "Küldés" writes the file.
