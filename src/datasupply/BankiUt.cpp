@@ -95,7 +95,7 @@ std::string WriteOtpTransferFile(const std::vector<UtalasTetel>& tetelek, const 
         const long long kerekitett = Kerekit(static_cast<long double>(t.osszeg));
         // The payee: a standing item's beneficiary, else the employee.
         const std::string nevcim = t.Kedvezmenyezettnek()
-                                       ? NevCim({t.kedvezmenyezett, t.kedvVaros, t.kedvUtca, t.kedvHazsz})
+                                       ? NevCim({t.kedvezmenyezett, t.kedvVaros}) + ' ' + t.kedvUtcaHazsz
                                        : NevCim({t.nev, t.varos, t.kozter, t.hazsz});
         out += FormatRecord(kOtpTetel, {{"sorszam", static_cast<double>(sorszam)},
                                         {"osszeg", static_cast<double>(kerekitett)},

@@ -14,27 +14,6 @@
 #include "platform/os/Text.h"
 #include "platform/ui/Dialogs.h"
 
-namespace {
-
-std::string Trim(const std::string& s) {
-    const auto a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
-}  // namespace
-
-std::string NevCim(std::initializer_list<std::string> parts) {
-    std::string out;
-    bool first = true;
-    for (const std::string& p : parts) {
-        if (!first) out += ' ';
-        out += Trim(p);
-        first = false;
-    }
-    return out;
-}
-
 bool UtalasTetel::Kedvezmenyezettnek() const { return !os::TrimWhitespace(kedvezmenyezett).empty(); }
 
 std::vector<UtalasTetel> UtalasTetelek(const QString& jogcim, double kifizetes) {
@@ -62,26 +41,42 @@ std::vector<UtalasTetel> UtalasTetelek(const QString& jogcim, double kifizetes) 
         t.varos = q.FieldByName("DG_VAROS").AsString();
         t.kozter = q.FieldByName("DG_KOZTER").AsString();
         t.hazsz = q.FieldByName("DG_HAZSZ").AsString();
-        db::Table& rj = *DM1->TableRJogcim;
+        t.jogcim = q.FieldByName("SF_JCKOD").AsString();
+        t.kifizetes = q.FieldByName("SF_KIFIZDAT").AsFloat();
         const db::Field& sorszam = q.FieldByName("SF_RJSORSZAM");
-        if (!sorszam.IsNull() && rj.Locate("RJ_DGTORZSSZAM;RJ_JCKOD;RJ_SORSZAM",
-                                           {q.FieldByName("SF_DGTORZSSZAM").AsString(),
-                                            q.FieldByName("SF_JCKOD").AsString(), sorszam.AsInteger()})) {
+        if (sorszam.IsNull()) {
+            // A row of no standing item pays the employee.
+        } else if (!q.FieldByName(kCimzettNevMezo).IsNull()) {
+            const Cimzett c = CimzettBeolvasasa(q.FieldByName(kCimzettNevMezo).AsString(),
+                                                q.FieldByName(kCimzettHelyMezo).AsString(),
+                                                q.FieldByName(kCimzettUtcaMezo).AsString());
+            t.kedvezmenyezett = c.nev;
+            t.kedvIrsz = c.irsz;
+            t.kedvVaros = c.varos;
+            t.kedvUtcaHazsz = c.utcaHazsz;
+        } else if (db::Table& rj = *DM1->TableRJogcim;
+                   rj.Locate("RJ_DGTORZSSZAM;RJ_JCKOD;RJ_SORSZAM",
+                             {q.FieldByName("SF_DGTORZSSZAM").AsString(), t.jogcim, sorszam.AsInteger()}) &&
+                   CsakSzamjegy(rj.FieldByName("RJ_KEDVSZAMLASZ").AsString()) == CsakSzamjegy(t.szamla)) {
+            // Saved before rows kept their payee: today's item is his only
+            // while it still sends to the row's account.
             t.kedvezmenyezett = rj.FieldByName("RJ_KEDVNEV").AsString();
             t.kedvIrsz = rj.FieldByName("RJ_KEDVIRSZ").AsString();
             t.kedvVaros = rj.FieldByName("RJ_KEDVVAROS").AsString();
-            t.kedvUtca = rj.FieldByName("RJ_KEDVUTCA").AsString();
-            t.kedvHazsz = rj.FieldByName("RJ_KEDVHAZSZ").AsString();
+            t.kedvUtcaHazsz =
+                NevCim({rj.FieldByName("RJ_KEDVUTCA").AsString(), rj.FieldByName("RJ_KEDVHAZSZ").AsString()});
+        } else {
+            t.cimzettNelkul = true;
         }
         out.push_back(std::move(t));
     }
     return out;
 }
 
-std::vector<UtalasTetel> SzamlaNelkuliek(std::vector<UtalasTetel>& tetelek) {
+std::vector<UtalasTetel> Kimaradok(std::vector<UtalasTetel>& tetelek) {
     std::vector<UtalasTetel> nelkul;
     std::erase_if(tetelek, [&nelkul](const UtalasTetel& t) {
-        if (SzamlaszamRendben(t.szamla)) return false;
+        if (SzamlaszamRendben(t.szamla) && !t.cimzettNelkul) return false;
         nelkul.push_back(t);
         return true;
     });
@@ -155,7 +150,7 @@ void TBankiUtalasForm::BitBtn1Click() {
     std::vector<UtalasTetel> tetelek, kimaradt;
     try {
         tetelek = UtalasTetelek(Text("MaskEdit7"), Date("DateEdit3"));
-        kimaradt = SzamlaNelkuliek(tetelek);
+        kimaradt = Kimaradok(tetelek);
     } catch (const std::exception& e) {
         ui::MessageBox(QStringLiteral("Üzenet"),
                        QString::fromStdString(XmlWriteError(FajlNev(ceg).toStdString(), e.what())),
@@ -180,12 +175,20 @@ void TBankiUtalasForm::BitBtn1Click() {
     for (const UtalasTetel& t : kimaradt) {
         const QString nev = QString::fromStdString(t.nev).trimmed();
         const long long osszeg = Kerekit(static_cast<long double>(t.osszeg));
-        kimaradtak += "\r" + (SzamlaszamUres(t.szamla)
-                                  ? QStringLiteral("Számlaszám nélkül kimaradt: %1 %2").arg(nev).arg(osszeg)
-                                  : QStringLiteral("Hibás számlaszámmal kimaradt: %1 %2 (%3)")
-                                        .arg(nev)
-                                        .arg(osszeg)
-                                        .arg(QString::fromStdString(t.szamla).trimmed()));
+        if (SzamlaszamUres(t.szamla))
+            kimaradtak += QStringLiteral("\rSzámlaszám nélkül kimaradt: %1 %2").arg(nev).arg(osszeg);
+        else if (!SzamlaszamRendben(t.szamla))
+            kimaradtak += QStringLiteral("\rHibás számlaszámmal kimaradt: %1 %2 (%3)")
+                              .arg(nev)
+                              .arg(osszeg)
+                              .arg(QString::fromStdString(t.szamla).trimmed());
+        else
+            kimaradtak += QStringLiteral(
+                              "\rKedvezményezett nélkül kimaradt (a rendszeres tétel törölve, vagy "
+                              "más számlára utal): %1, %2 jogcím, %3, %4")
+                              .arg(nev, QString::fromStdString(t.jogcim).trimmed(),
+                                   QString::fromStdString(DatumSzoveg(t.kifizetes)))
+                              .arg(osszeg);
     }
     AdatszolgZaroSzo(iras, QStringLiteral("Üzenet"), QStringLiteral("A küldés befejeződött!") + kimaradtak,
                      QStringLiteral("Nincs utalható tétel, a fájl nem készült el!") + kimaradtak);

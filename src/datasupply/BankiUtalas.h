@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/ListaKeret.h"
+#include "core/helpers/UtalasCimzett.h"
 
 // One transfer: a payroll row with its employee.
 struct UtalasTetel {
@@ -17,9 +18,15 @@ struct UtalasTetel {
     double osszeg = 0;      // SF_OSSZEG
     std::string szamla;     // SF_SZAMLA, as stored on the row
     std::string nev, irsz, varos, kozter, hazsz;
-    // The beneficiary of the standing item that made the row (a bailiff of a
-    // garnishment), RJ_KEDVNEV and its address; a blank name: none.
-    std::string kedvezmenyezett, kedvIrsz, kedvVaros, kedvUtca, kedvHazsz;
+    // The payee of the standing item that made the row (a bailiff of a
+    // garnishment) and his address; a blank name: none.
+    std::string kedvezmenyezett, kedvIrsz, kedvVaros, kedvUtcaHazsz;
+    // A standing item's row whose payee is known no more (saved before rows
+    // kept it, and its item since deleted or given another account): no
+    // bank may carry it. The pay item and payment date name it.
+    bool cimzettNelkul = false;
+    std::string jogcim;    // SF_JCKOD
+    double kifizetes = 0;  // SF_KIFIZDAT
 
     // The row pays a beneficiary, not the employee: every layout names him
     // as the payee (a wage row names the employee).
@@ -32,17 +39,16 @@ struct UtalasCeg {
     std::string nev;       // CG_NEV
 };
 
-// The payees of a pay item and payment date, by employee id, each with the
-// beneficiary of the standing item that made it (TableRJogcim open).
+// The payees of a pay item and payment date, by employee id. A standing
+// item's row pays the payee it keeps; one saved before rows kept him pays
+// the item's beneficiary while the item is there with the row's account
+// (TableRJogcim open), else it is marked cimzettNelkul.
 std::vector<UtalasTetel> UtalasTetelek(const QString& jogcim, double kifizetes);
 
 // Takes the rows without a usable account (none, or not SzamlaszamRendben)
-// out of `tetelek` (no bank can carry them) and gives them back in their order.
-std::vector<UtalasTetel> SzamlaNelkuliek(std::vector<UtalasTetel>& tetelek);
-
-// The parts with their blanks removed, joined by single blanks (an empty
-// part keeps its blank).
-std::string NevCim(std::initializer_list<std::string> parts);
+// or without a known payee out of `tetelek` (no bank can carry them) and
+// gives them back in their order.
+std::vector<UtalasTetel> Kimaradok(std::vector<UtalasTetel>& tetelek);
 
 // The parameter form the three bank files share: the pay item, the payment
 // date and the bank's own fields; "Küldés" writes the file.

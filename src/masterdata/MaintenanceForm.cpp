@@ -16,6 +16,7 @@
 #include "core/Kivalaszt.h"
 #include "core/KivalasztSQL.h"
 #include "core/TableLayouts.h"
+#include "core/helpers/Azonositok.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/ScopeGuard.h"
@@ -318,6 +319,14 @@ bool MaintenanceForm::PostRecord() {
         TellMissingCode(e);
         return false;
     }
+    return true;
+}
+
+bool MaintenanceForm::AzonositokJovahagyva(const char* adoazMezo, const char* tajMezo) {
+    const db::Table& t = Table();
+    for (const std::string& kerdes : {AdoazonositoKerdes(t.FieldByName(adoazMezo).AsString()),
+                                      TajKerdes(t.FieldByName(tajMezo).AsString())})
+        if (!kerdes.empty() && !Ask(QString::fromStdString(kerdes), ui::Icon::Warning, ui::No)) return false;
     return true;
 }
 

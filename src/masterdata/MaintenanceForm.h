@@ -169,6 +169,10 @@ protected:
     // default posts the member's table. Every post of the member's table
     // while it runs first refuses a deleted code (RefuseDeletedCodes).
     virtual bool PostRecord();
+    // Before a person's record is posted: asks about the tax identification
+    // number and the TAJ number in these fields of the typed record that fail
+    // their check digit (Nem by default); false when the user says Nem.
+    bool AzonositokJovahagyva(const char* adoazMezo, const char* tajMezo);
     // A code checked on saving (a coded edit's, or a filled one's: no edit)
     // that is not stored in its table: another workstation deleted it since
     // it was typed. Nothing was written.

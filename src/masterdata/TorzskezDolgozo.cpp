@@ -886,6 +886,7 @@ void TTorzskezDolgozoForm::BeforePost() { DolgozoAlapertek(); }
 // marks of the saved months it touches. A version it replaces is named
 // first, and No leaves the record typed.
 bool TTorzskezDolgozoForm::PostRecord() {
+    if (!AzonositokJovahagyva("DG_ADOAZ", "DG_TAJSZ")) return false;
     if (Mode() != Edit) return MaintenanceForm::PostRecord();
     db::Table& t = Table();
     const ValtozatTerv terv = ValtozasTerve(t, *DM1->TableDolgRegi, elozo_);

@@ -161,6 +161,7 @@ void TTorzskezDolgozoHozzatartozoForm::BeforePost() {
 }
 
 bool TTorzskezDolgozoHozzatartozoForm::PostRecord() {
+    if (!AzonositokJovahagyva("HT_ADOAZ", "HT_TAJSZ")) return false;
     try {
         return MaintenanceForm::PostRecord();
     } catch (const db::EngineError& e) {

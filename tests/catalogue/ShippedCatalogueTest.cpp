@@ -497,14 +497,25 @@ TEST_F(ShippedCatalogue, EveryBroughtForwardItemAndDeductionReachesWhatItsFields
             EXPECT_EQ(items.at(code).at(placement), "") << placement;
         EXPECT_TRUE(Changed(m30.at(id), m30.at("00000000001")).empty());
         EXPECT_TRUE(Changed(sheet.at(id), sheet.at("00000000001")).empty());
-        DM1->TableRJogcim->Open();
-        std::vector<UtalasTetel> transfers = UtalasTetelek(QString::fromStdString(code), PayDay(3));
-        DM1->TableRJogcim->Close();
-        ASSERT_EQ(transfers.size(), 1u);
-        EXPECT_EQ(transfers[0].torzsszam, id);
-        EXPECT_EQ(transfers[0].osszeg, amount);
-        EXPECT_EQ(transfers[0].szamla, Account(std::stoi(id.substr(6)) - 10000));
-        EXPECT_EQ(transfers[0].kedvezmenyezett, "Kedvezményezett " + code);
+        // The saved row pays the beneficiary it was computed for, also once
+        // the standing item is deleted.
+        for (bool deleted : {false, true}) {
+            if (deleted) {
+                db::Query q;
+                q.DatabaseName = AktualisAlias;
+                q.SetSQL("DELETE FROM RJogcim_001 WHERE RJ_DGTORZSSZAM = '" + id + "'");
+                q.ExecSQL();
+            }
+            DM1->TableRJogcim->Open();
+            std::vector<UtalasTetel> transfers = UtalasTetelek(QString::fromStdString(code), PayDay(3));
+            DM1->TableRJogcim->Close();
+            ASSERT_EQ(transfers.size(), 1u);
+            EXPECT_EQ(transfers[0].torzsszam, id);
+            EXPECT_EQ(transfers[0].osszeg, amount);
+            EXPECT_EQ(transfers[0].szamla, Account(std::stoi(id.substr(6)) - 10000));
+            EXPECT_EQ(transfers[0].kedvezmenyezett, "Kedvezményezett " + code);
+            EXPECT_FALSE(transfers[0].cimzettNelkul);
+        }
     }
     EXPECT_EQ(MonthlyDeclarations(3), int(employeeOf.size()) + 1);
 }
@@ -1114,29 +1125,38 @@ TEST_F(ShippedCatalogue, AGarnishmentOfAThirdIsWithheldTransferredAndListed) {
     const Bank banks[] = {{[] { return std::make_unique<TBankiUtForm>(); }, false},
                           {[] { return std::make_unique<TBankiUtMKBForm>(); }, true},
                           {[] { return std::make_unique<TBankiUtBPBForm>(); }, true}};
-    for (const Bank& bank : banks) {
-        std::unique_ptr<TBankiUtalasForm> form = bank.make();
-        if (bank.batch) {
-            form->Edit("Edit1")->setText("ABC");
-            form->Edit("MaskEdit1")->setText("7");
+    // Every bank's file sends the saved row to the bailiff it was computed
+    // for, with his account, whatever became of the standing item since.
+    const auto send = [&](const char* since) {
+        SCOPED_TRACE(since);
+        for (const Bank& bank : banks) {
+            std::unique_ptr<TBankiUtalasForm> form = bank.make();
+            if (bank.batch) {
+                form->Edit("Edit1")->setText("ABC");
+                form->Edit("MaskEdit1")->setText("7");
+            }
+            Show(*form);
+            form->Edit("MaskEdit7")->setText("401");
+            form->DateEdit("DateEdit3")->SetDateValue(PayDay(3));
+            form->NyomtatasMehet();
+            std::string path;
+            dialogs.Then([&](const ui::DialogRequest& r) {
+                path = r.value.toStdString();
+                return ui::DialogAnswer{ui::Ok, r.value, 0};
+            });
+            dialogs.Answer(ui::Ok);  // "A küldés befejeződött!"
+            form->BitBtn1->click();
+            EXPECT_TRUE(dialogs.Shown().back().text.startsWith("A küldés befejeződött!"))
+                << dialogs.Shown().back().text.toStdString();
+            const std::string file = os::ReadFile(path);
+            std::filesystem::remove(path);
+            EXPECT_NE(file.find("117730161111111122222222"), std::string::npos) << path;
+            EXPECT_NE(file.find("65835"), std::string::npos) << path;
+            EXPECT_NE(file.find("V\x82grehajt\xa2 Iroda"), std::string::npos) << path;
+            EXPECT_EQ(file.find("M\xa0sodik"), std::string::npos) << path;
         }
-        Show(*form);
-        form->Edit("MaskEdit7")->setText("401");
-        form->DateEdit("DateEdit3")->SetDateValue(PayDay(3));
-        form->NyomtatasMehet();
-        std::string path;
-        dialogs.Then([&](const ui::DialogRequest& r) {
-            path = r.value.toStdString();
-            return ui::DialogAnswer{ui::Ok, r.value, 0};
-        });
-        dialogs.Answer(ui::Ok);  // "A küldés befejeződött!"
-        form->BitBtn1->click();
-        EXPECT_TRUE(dialogs.Shown().back().text.startsWith("A küldés befejeződött!"))
-            << dialogs.Shown().back().text.toStdString();
-        const std::string file = os::ReadFile(path);
-        EXPECT_NE(file.find("117730161111111122222222"), std::string::npos) << path;
-        EXPECT_NE(file.find("65835"), std::string::npos) << path;
-    }
+    };
+    send("as computed");
 
     TList_MunkigForm form;
     Show(form);
@@ -1147,6 +1167,17 @@ TEST_F(ShippedCatalogue, AGarnishmentOfAThirdIsWithheldTransferredAndListed) {
     ASSERT_EQ(pages.size(), 1u) << pagesText;
     EXPECT_TRUE(pages[0].contains("Letiltási kötelezettségek darabszáma : | 1")) << pagesText;
     EXPECT_TRUE(pages[0].contains("401 | Végrehajtó Iroda | 11773016-11111111-22222222")) << pagesText;
+
+    {
+        db::Query q;
+        q.DatabaseName = AktualisAlias;
+        q.SetSQL("DELETE FROM RJogcim_001");
+        q.ExecSQL();
+    }
+    send("the standing item deleted");
+    AddRows("RJogcim_001", {"RJ_DGTORZSSZAM", "RJ_JCKOD", "RJ_SORSZAM", "RJ_DGNEV", "RJ_SZAZ", "RJ_KEDVNEV"},
+            {{id, "401", 1, "Dolgozó 0001", 33.0, "Második Végrehajtó Iroda"}});
+    send("a standing item for another bailiff");
 }
 
 // The data sheet's refresh of the pay items beside the company's own item

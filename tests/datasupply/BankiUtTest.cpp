@@ -27,6 +27,7 @@
 namespace {
 
 using testsupport::AddRows;
+using testsupport::RowTable;
 
 double Day(int y, int m, int d) { return os::EncodeDate(y, m, d); }
 
@@ -41,16 +42,20 @@ protected:
                 {{"00000000001",                "Árvíztűrő Tükörfúrógép", "1111",    "Budapest", "Fő utca",   "12"},
                  {"00000000002",                "Kiss Béla",              "2000",    "",         "Kert sor",  "3."},
                  {"00000000003",                "Nagy Éva",               "3000",    "Eger",     "Dobó tér",  "1"}});
-        AddRows("RJogcim_001", {"RJ_DGTORZSSZAM", "RJ_JCKOD", "RJ_SORSZAM", "RJ_DGNEV",  "RJ_KEDVNEV", "RJ_KEDVIRSZ", "RJ_KEDVVAROS", "RJ_KEDVUTCA",      "RJ_KEDVHAZSZ"},
-                {{"00000000002",                  "100",      1,            "Kiss Béla", "Kiss Anna",  "6720",        "Szeged",       "Tisza Lajos krt.", "5"}});
+        // Employee 2's row of a standing item was saved before rows kept their
+        // payee: the item, still sending to the row's account, names him.
+        AddRows("RJogcim_001", {"RJ_DGTORZSSZAM", "RJ_JCKOD", "RJ_SORSZAM", "RJ_DGNEV",  "RJ_KEDVNEV", "RJ_KEDVIRSZ", "RJ_KEDVVAROS", "RJ_KEDVUTCA",      "RJ_KEDVHAZSZ", "RJ_KEDVSZAMLASZ"},
+                {{"00000000002",                  "100",      1,            "Kiss Béla", "Kiss Anna",  "6720",        "Szeged",       "Tisza Lajos krt.", "5",            "44444444-55555555"}});
+        // A row of no standing item has no standing-item number.
+        const db::Variant nincs;
         Payroll({"SF_DGTORZSSZAM", "SF_DGNEV", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG", "SF_SZAMLA",                  "SF_RJSORSZAM", "SF_SORSZAM"},
-                {{"00000000001",   "Árvíztűrő", 4,         "2019.05.10",  "100",      1000.5,      "11111111-22222222-33333333", 0, 1},
-                 {"00000000002",   "Kiss Béla", 4,         "2019.05.10",  "100",      12345.5,     "44444444-55555555",          1, 2},
-                 {"00000000002",   "Kiss Béla", 4,         "2019.05.10",  "100",      200.0,       "44444444-55555555-66666666", 0, 3},
-                 {"00000000003",   "Nagy Éva",  4,         "2019.05.10",  "100",      0.0,         "77777777-88888888",          0, 4},
-                 {"00000000003",   "Nagy Éva",  4,         "2019.05.10",  "100",      -5.0,        "77777777-88888888",          0, 5},
-                 {"00000000003",   "Nagy Éva",  4,         "2019.05.10",  "100",      db::Variant(), "77777777-88888888",        0, 6},
-                 {"00000000003",   "Nagy Éva",  4,         "2019.05.11",  "100",      9000.0,      "77777777-88888888",          0, 7}});
+                {{"00000000001",   "Árvíztűrő", 4,         "2019.05.10",  "100",      1000.5,      "11111111-22222222-33333333", nincs, 1},
+                 {"00000000002",   "Kiss Béla", 4,         "2019.05.10",  "100",      12345.5,     "44444444-55555555",          1,     2},
+                 {"00000000002",   "Kiss Béla", 4,         "2019.05.10",  "100",      200.0,       "44444444-55555555-66666666", nincs, 3},
+                 {"00000000003",   "Nagy Éva",  4,         "2019.05.10",  "100",      0.0,         "77777777-88888888",          nincs, 4},
+                 {"00000000003",   "Nagy Éva",  4,         "2019.05.10",  "100",      -5.0,        "77777777-88888888",          nincs, 5},
+                 {"00000000003",   "Nagy Éva",  4,         "2019.05.10",  "100",      nincs,       "77777777-88888888",          nincs, 6},
+                 {"00000000003",   "Nagy Éva",  4,         "2019.05.11",  "100",      9000.0,      "77777777-88888888",          nincs, 7}});
         // clang-format on
     }
 
@@ -149,8 +154,7 @@ TEST_F(BankiUtTest, AnOtpItemOfABeneficiaryNamesHim) {
     letiltas.kedvezmenyezett = "Dr. Toth Vegrehajto Iroda";
     letiltas.kedvIrsz = "1055";
     letiltas.kedvVaros = "Budapest";
-    letiltas.kedvUtca = "Kossuth tér";
-    letiltas.kedvHazsz = "2";
+    letiltas.kedvUtcaHazsz = "Kossuth tér 2";
     UtalasTetel nevtelen = letiltas;  // a standing item without a beneficiary's name
     nevtelen.kedvezmenyezett = " ";
     const std::vector<std::string> r =
@@ -169,9 +173,13 @@ TEST_F(BankiUtTest, TrailersOfNoRowsAndOfLargeSums) {
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[1].substr(73, 21), "000000000000000000000");
     // Three billions pass the 32-bit range of the sum.
-    const std::vector<UtalasTetel> nagy(
-        3, UtalasTetel{"00000000001", 1e9, "11111111-22222222", "X", "", "", "", "", "", "", "", "", ""});
-    r = Records(WriteOtpTransferFile(nagy, ceg, Day(2019, 5, 8), Day(2019, 5, 9)));
+    UtalasTetel milliard;
+    milliard.torzsszam = "00000000001";
+    milliard.osszeg = 1e9;
+    milliard.szamla = "11111111-22222222";
+    milliard.nev = "X";
+    r = Records(
+        WriteOtpTransferFile(std::vector<UtalasTetel>(3, milliard), ceg, Day(2019, 5, 8), Day(2019, 5, 9)));
     EXPECT_EQ(r.back().substr(80, 14), "00003000000000");
     r = Records(
         AtutalasiFajlIras({}, ceg, {"ABC", "7", Day(2019, 5, 8), Day(2019, 5, 8), 0}, AtutalBank::MKB));
@@ -210,6 +218,77 @@ TEST_F(BankiUtTest, BatchFilesOfTheTwoBanks) {
         EXPECT_EQ(r[1].substr(179, 8), "Munkab\x82r");
         EXPECT_EQ(r[1].substr(8, 8), mkb ? "20190509" : "        ");
         EXPECT_EQ(r[0].substr(58, 8), "20190508");
+    }
+}
+
+// A garnishment's transfer goes to the payee its row was computed for:
+// Kovács's row keeps the bailiff beside the account, so the item deleted, or
+// replaced by one for another bailiff without an account, changes nothing in
+// any bank's file. Szabó's row was saved before rows kept their payee: today's
+// item names him only while it sends to the row's account, else the row is
+// named and left out, never sent under the debtor's name.
+TEST_F(BankiUtTest, AStandingItemsRowKeepsThePayeeItWasComputedFor) {
+    AddRows("Jogcim_001", {"JC_KOD", "JC_NEV"}, {{"401", "Letiltás"}});
+    AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_NEV"},
+            {{"00000000004", "Kovács Péter"}, {"00000000005", "Szabó Éva"}});
+    // clang-format off
+    AddRows("Szamfejt_001",
+            {"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_SORSZAM", "SF_RJSORSZAM", "SF_OSSZEG", "SF_SZAMLA",                  "SF_TSTR3",                  "SF_TSTR4",      "SF_TSTR5"},
+            {{"00000000004",   12,         "2019.12.10",  "401",      1,            1,              100980.0,    "11600006-00000000-12345678", "Dr. Tóth Végrehajtó Iroda", "1055 Budapest", "Kossuth tér 2"},
+             {"00000000005",   12,         "2019.12.10",  "401",      1,            1,              50000.0,     "11773016-11111111",          db::Variant(),               db::Variant(),   db::Variant()}});
+    const std::vector<std::string> rj = {"RJ_DGTORZSSZAM", "RJ_JCKOD", "RJ_SORSZAM", "RJ_KEDVNEV",                "RJ_KEDVVAROS", "RJ_KEDVSZAMLASZ"};
+    const RowTable szamitaskor = {{"00000000004",     "401",      1,            "Dr. Tóth Végrehajtó Iroda", "Budapest",     "11600006-00000000-12345678"},
+                                  {"00000000005",     "401",      1,            "Harmadik Iroda",            "Pécs",         "11773016-11111111"}};
+    const RowTable masik      = {{"00000000004",     "401",      1,            "Második Végrehajtó Iroda",  "Győr",         db::Variant()},
+                                  {"00000000005",     "401",      1,            "Negyedik Iroda",            "Pécs",         db::Variant()}};
+    // clang-format on
+    const std::string kovacs = "116000060000000012345678Dr. T\xa2th V\x82grehajt\xa2 Iroda Budape";
+    const std::string kimaradt =
+        "A küldés befejeződött!\rKedvezményezett nélkül kimaradt (a rendszeres tétel törölve, vagy más "
+        "számlára utal): Szabó Éva, 401 jogcím, 2019.12.10, 50000";
+    struct Eset {
+        const char* mi;
+        const RowTable* tetelek;
+        bool szaboMegy;
+    };
+    for (const Eset& e : {Eset{"as computed", &szamitaskor, true}, Eset{"deleted", nullptr, false},
+                          Eset{"another bailiff", &masik, false}}) {
+        SCOPED_TRACE(e.mi);
+        {
+            db::Table t;
+            t.DatabaseName = AktualisAlias;
+            t.TableName = "RJogcim_001";
+            t.Open();
+            t.EmptyTable();
+        }
+        if (e.tetelek) AddRows("RJogcim_001", rj, *e.tetelek);
+        for (int bank = 0; bank < 2; ++bank) {
+            std::unique_ptr<TBankiUtalasForm> form = BankForm(bank);
+            const std::string path = Send(*form, {}, true, "401", Day(2019, 12, 10));
+            const std::vector<std::string> r = Records(os::ReadFile(path));
+            std::filesystem::remove(path);
+            EXPECT_EQ(dialogs.Shown().back().text.toStdString(),
+                      e.szaboMegy ? "A küldés befejeződött!" : kimaradt);
+            ASSERT_EQ(r.size(), e.szaboMegy ? 4u : 3u);
+            if (bank == 0) {
+                EXPECT_EQ(r[1].substr(12, 14), "00000000100980");
+                EXPECT_EQ(r[1].substr(62, 56), kovacs);
+                if (e.szaboMegy) {
+                    EXPECT_EQ(r[2].substr(86, 20),
+                              "Harmadik Iroda P\x82"
+                              "cs ");
+                }
+            } else {
+                EXPECT_EQ(r[1].substr(16, 34), "0000100980116000060000000012345678");
+                EXPECT_EQ(r[1].substr(74, 12),
+                          "Kov\xa0"
+                          "cs P\x82ter");  // the debtor
+                EXPECT_EQ(r[1].substr(144, 26), "Dr. T\xa2th V\x82grehajt\xa2 Iroda ");
+                if (e.szaboMegy) {
+                    EXPECT_EQ(r[2].substr(144, 15), "Harmadik Iroda ");
+                }
+            }
+        }
     }
 }
 

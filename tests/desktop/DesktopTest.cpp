@@ -967,7 +967,7 @@ TEST_F(Desktop, ANewDependantTypedWithTabAloneIsSavedByEnter) {
     // clang-format off
     const std::vector<TypedPage> parts = {
         {},
-        {{"HT_KAPCSOLAT", "3"}, {"HT_NEV", "Havi Bence"}, {"HT_ADOAZ", "8456789012"},
+        {{"HT_KAPCSOLAT", "3"}, {"HT_NEV", "Havi Bence"}, {"HT_ADOAZ", "8456789011"},
          {"HT_TAJSZ", "111111110"}, {"HT_SZULDAT", "2012.05.14"}, {"HT_SZULHELY", "Pecs"},
          {"HT_ANYJANEV", "Havi Anna"}, {"HT_ELTMIN", "1"}, {"HT_JOGOSULTJOGC", "1"},
          {"HT_KAPCSTOL", "2012.05.14"}, {"HT_KAPCSIG", "2030.05.14"}},

@@ -155,6 +155,37 @@ TEST_F(HozzatartozoTest, ANewDependantTakesTheCurrentEmployeesNumberAfterItsChec
     h.Close();
 }
 
+// A dependant's tax id or TAJ number whose check digit fails is asked about
+// before the save, Nem by default: Nem leaves it typed, Igen saves it.
+TEST_F(HozzatartozoTest, ANumberFailingItsCheckDigitIsAskedAboutBeforeSaving) {
+    TTorzskezDolgozoForm employees;
+    Dependants(employees, [this](TTorzskezDolgozoHozzatartozoForm& form) {
+        form.BitBtn5->click();
+        Type(form.HT_KAPCSOLAT, "1");
+        Type(form.HT_NEV, "Kiss Dani");
+        Type(form.findChild<QWidget*>("HT_ADOAZ"), "8456789098");
+        Type(form.findChild<QWidget*>("HT_TAJSZ"), "123490033");
+        dialogs.Answer(ui::Yes);
+        dialogs.Answer(ui::No);
+        form.BitBtn11->click();
+        ASSERT_EQ(dialogs.Shown().size(), 3u);
+        EXPECT_EQ(dialogs.Text(2), "Az adóazonosító jel ellenőrző számjegye hibás. Így rögzíti?");
+        EXPECT_EQ(dialogs.Shown()[2].defaultButton, ui::No);
+        EXPECT_EQ(form.Mode(), 1);
+        for (int answer : {ui::Yes, ui::Yes, ui::Yes}) dialogs.Answer(answer);
+        form.BitBtn11->click();
+        ASSERT_EQ(dialogs.Shown().size(), 6u);
+        EXPECT_EQ(dialogs.Text(5), "A TAJ szám ellenőrző számjegye hibás. Így rögzíti?");
+        EXPECT_EQ(form.Mode(), 0);
+    });
+    db::Table& h = *dm->TableHozzatartozo;
+    h.Open();
+    ASSERT_TRUE(h.Locate("HT_NEV", db::Variant("Kiss Dani")));
+    EXPECT_EQ(h.FieldByName("HT_ADOAZ").AsString(), "8456789098");
+    EXPECT_EQ(h.FieldByName("HT_TAJSZ").AsString(), "123490033");
+    h.Close();
+}
+
 TEST_F(HozzatartozoTest, F2SearchesTheEmployeesDependantsAndMovesOnlyWhenOneIsChosen) {
     AddDependants({{"00000000001", "Kiss Dani", "1"},
                    {"00000000002", "Nagy Ede", "1"},

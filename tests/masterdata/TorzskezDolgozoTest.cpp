@@ -355,7 +355,7 @@ TEST_F(DolgozoTest, NewEmployeeGetsItsDefaultsTheOccupationsJobTitleAndAUniqueNu
     Type(*form, form->DG_FEOR, "2142");
     Type(*form, form->DG_MUNKAKOR, "Programozo");
     // A TAJ number shuts the passport number out.
-    Type(*form, form->DG_TAJSZ, "123456789");
+    Type(*form, form->DG_TAJSZ, "123456788");
     EXPECT_FALSE(form->DG_UTLEVELSZ->isEnabled());
     EXPECT_TRUE(form->DG_TAJSZ->isEnabled());
     Save(*form);
@@ -392,6 +392,44 @@ TEST_F(DolgozoTest, NewEmployeeGetsItsDefaultsTheOccupationsJobTitleAndAUniqueNu
     EXPECT_EQ(form->Mode(), 1);
     form->BitBtn9->click();
     EXPECT_EQ(dm->TableDolgozo->RecordCount(), 1);
+}
+
+// A tax id or TAJ number whose check digit fails is named before the save,
+// Nem by default: Nem leaves the record typed, Igen saves it as typed. Sound
+// numbers are saved without a word.
+TEST_F(DolgozoTest, ANumberFailingItsCheckDigitIsAskedAboutBeforeSaving) {
+    AddWorkplace();
+    auto form = Open();
+    StartNew(*form, "7");
+    Type(*form, form->DG_ADOAZ, "8412861044");
+    Type(*form, form->DG_TAJSZ, "123490033");
+    const std::string adoaz = "Az adóazonosító jel ellenőrző számjegye hibás. Így rögzíti?";
+    const std::string taj = "A TAJ szám ellenőrző számjegye hibás. Így rögzíti?";
+    Save(*form, ui::No);
+    ASSERT_EQ(dialogs.Shown().size(), 2u);
+    EXPECT_EQ(dialogs.Text(1), adoaz);
+    EXPECT_EQ(dialogs.Shown()[1].defaultButton, ui::No);
+    EXPECT_EQ(form->Mode(), 1) << "still typed";
+    EXPECT_EQ(dm->TableDolgozo->RecordCount(), 0);
+
+    dialogs.Answer(ui::Yes);
+    Save(*form, ui::Yes);
+    ASSERT_EQ(dialogs.Shown().size(), 5u);
+    EXPECT_EQ(dialogs.Text(3), adoaz);
+    EXPECT_EQ(dialogs.Text(4), taj);
+    EXPECT_EQ(dialogs.Shown()[4].defaultButton, ui::No);
+    ASSERT_EQ(form->Mode(), 0);
+    EXPECT_EQ(Value("DG_ADOAZ"), "8412861044");
+    EXPECT_EQ(Value("DG_TAJSZ"), "123490033");
+
+    form->BitBtn6->click();
+    Type(*form, form->DG_ADOAZ, "8412861043");
+    Type(*form, form->DG_TAJSZ, "123490032");
+    Save(*form);
+    ASSERT_EQ(form->Mode(), 0);
+    EXPECT_EQ(dialogs.Shown().size(), 6u) << "only the saving question";
+    EXPECT_EQ(Value("DG_ADOAZ"), "8412861043");
+    EXPECT_EQ(Value("DG_TAJSZ"), "123490032");
 }
 
 TEST_F(DolgozoTest, DerivedValuesFollowTheFieldsLeft) {

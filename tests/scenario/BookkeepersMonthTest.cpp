@@ -472,8 +472,8 @@ TEST_F(BookkeepersMonth, FromAnEmptyHomeToARestoredCompany) {
             const char* taxId;
             const char* born;
         };
-        const Child children[] = {{"Kétgyermekes Kata", "8456789012", "20120514"},
-                                  {"Kétgyermekes Kristóf", "8456789020", "20150902"}};
+        const Child children[] = {{"Kétgyermekes Kata", "8456789011", "20120514"},
+                                  {"Kétgyermekes Kristóf", "8456789119", "20150902"}};
         Through<TTorzskezDolgozoForm>("MNU_Torzsk_DG", [&](TTorzskezDolgozoForm& f) {
             ASSERT_TRUE(DM1->TableDolgozo->Locate("DG_TORZSSZAM", db::Variant("00000000003")));
             dialogs.AnswerModal([&](QDialog& d) {

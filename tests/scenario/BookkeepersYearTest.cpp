@@ -355,8 +355,8 @@ TEST_F(BookkeepersYear, SupplementsLeaveAllowancesAPensionerAndJuly) {
     testsupport::AddRows(
         "Hozzatartozo_001",
         {"HT_DGTORZSSZAM", "HT_NEV", "HT_ADOAZ", "HT_KAPCSOLAT", "HT_ELTMIN", "HT_JOGOSULTJOGC"},
-        {{"00000000004", "Családos Cili", "8456789012", "3", "1", "1"},
-         {"00000000004", "Családos Csaba", "8456789020", "3", "1", "1"}});
+        {{"00000000004", "Családos Cili", "8456789011", "3", "1", "1"},
+         {"00000000004", "Családos Csaba", "8456789119", "3", "1", "1"}});
 
     // --- January and February: shift and night supplements.
     Pay(1, "00000000001", [&](TSzamfejtForm& f) { Add(f, "111", "", "40"); });
@@ -555,8 +555,8 @@ TEST_F(BookkeepersYear, SupplementsLeaveAllowancesAPensionerAndJuly) {
         {3, "MAB04", "00000000004", "S315D", "0"},      {3, "MAB04", "00000000004", "S331B", "0"},
         {3, "MAB04", "00000000004", "S330B", "0"},      {3, "MAB04", "00000000004", "S332B", "0"},
         // The family allowance sheet names the two children.
-        {3, "MAB05", "00000000004", "S345A", "1"},      {3, "MAB05", "00000000004", "S350A", "8456789012"},
-        {3, "MAB05", "00000000004", "S351A", "8456789020"}, {3, "MAB05", "00000000004", "S351D", "4"},
+        {3, "MAB05", "00000000004", "S345A", "1"},      {3, "MAB05", "00000000004", "S350A", "8456789011"},
+        {3, "MAB05", "00000000004", "S351A", "8456789119"}, {3, "MAB05", "00000000004", "S351D", "4"},
         // The contributions as computed and as deducted, with their bases;
         // the allowance taken from them.
         {3, "MAB09", "00000000001", "S577C", "28029"},  {3, "MAB09", "00000000001", "S579C", "28029"},
@@ -851,8 +851,8 @@ TEST_F(BookkeepersYear, TwoPaymentsOfAMonthDeclareTheFamilyAllowanceOnce) {
     testsupport::AddRows(
         "Hozzatartozo_001",
         {"HT_DGTORZSSZAM", "HT_NEV", "HT_ADOAZ", "HT_KAPCSOLAT", "HT_ELTMIN", "HT_JOGOSULTJOGC"},
-        {{"00000000021", "Kétszer Kinga", "8456789012", "3", "1", "1"},
-         {"00000000021", "Kétszer Kristóf", "8456789020", "3", "1", "1"}});
+        {{"00000000021", "Kétszer Kinga", "8456789011", "3", "1", "1"},
+         {"00000000021", "Kétszer Kristóf", "8456789119", "3", "1", "1"}});
     Pay(4, "00000000021", {}, "20190410");
     dialogs.Answer(ui::Ok);  // the month's earlier payment
     Pay(

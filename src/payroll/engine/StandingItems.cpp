@@ -4,9 +4,11 @@
 
 #include "core/helpers/RecordFilters.h"
 #include "core/helpers/SegedUnit.h"
+#include "core/helpers/UtalasCimzett.h"
 #include "payroll/engine/ItemAmounts.h"
 #include "platform/os/DayNumber.h"
 #include "platform/os/NumberFormat.h"
+#include "platform/os/Text.h"
 
 namespace payroll {
 
@@ -15,6 +17,25 @@ namespace {
 // "2. sorszámú rendszeres tétele"; an item without a running number is named without one.
 std::string NumberedItem(long long number) {
     return (number != 0 ? std::to_string(number) + ". sorszámú " : std::string()) + "rendszeres tétele";
+}
+
+// The payee of the row's transfer, kept beside its account so a bank file
+// names him whatever later becomes of the item: the item's beneficiary, or
+// the employee where the item names none.
+void KeepPayee(SzamfejtRow& row, const FieldValues& item, const FieldValues& employee) {
+    const bool beneficiary = !os::TrimWhitespace(item.Text("RJ_KEDVNEV")).empty();
+    const TaroltCimzett kept =
+        beneficiary
+            ? CimzettTarolasa(item.Text("RJ_KEDVNEV"), item.Text("RJ_KEDVIRSZ"), item.Text("RJ_KEDVVAROS"),
+                              item.Text("RJ_KEDVUTCA"), item.Text("RJ_KEDVHAZSZ"))
+            : CimzettTarolasa(employee.Text("DG_NEV"), employee.Text("DG_IRSZ"), employee.Text("DG_VAROS"),
+                              employee.Text("DG_KOZTER"), employee.Text("DG_HAZSZ"));
+    const auto set = [&row](const char* field, const std::string& value) {
+        row.Set(field, value.empty() ? db::Variant() : db::Variant(value));
+    };
+    set(kCimzettNevMezo, kept.nev);
+    set(kCimzettHelyMezo, kept.hely);
+    set(kCimzettUtcaMezo, kept.utca);
 }
 
 }  // namespace
@@ -60,6 +81,7 @@ void AddStandingItems(PayrollRun& run, int pass, const std::string& startCode) {
         row.SF_JCNEV = item->Text("JC_NEV");
         row.SF_OSSZEG = ItemAmountByFormula(run, row, *item, bases);
         row.SF_SZAMLA = s.Text("RJ_KEDVSZAMLASZ");
+        KeepPayee(row, s, ctx.employee);
         SetRowBases(run, row, *item, pass);
         run.rows.Post(at, std::move(row));
     }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/DataModule1.h"
+#include "core/helpers/Azonositok.h"
 #include "core/helpers/SegedUnit.h"
 #include "masterdata/DolgozoMezok.h"
 #include "platform/os/Text.h"
@@ -29,6 +30,7 @@ struct Bevallas {
     bool tarsigenylo = false;                                 // 1908-05 rows 345 "2" and 346
     int kedvezmenyezett = 0, beszamito = 0;                   // 1908-05 rows 350-354 by status
     std::vector<std::string> adoazNelkul, jogosultsagNelkul;  // the relatives' names
+    std::vector<std::string> hibasAdoaz;                      // "name (tax id)" of the relatives
 };
 
 void Lapjai(db::Table* lap, const MABKulcs& fej, const std::function<void(db::Table&)>& f) {
@@ -39,7 +41,11 @@ Bevallas Olvasas(const MABKulcs& fej) {
     Bevallas b;
     // A relative named on a sheet without the tax id the row asks for.
     const auto adoaz = [&b](db::Table& p, const std::string& cella, const std::string& nev) {
-        if (Szoveg(p, cella).empty()) b.adoazNelkul.push_back(nev);
+        const std::string jel = Szoveg(p, cella);
+        if (jel.empty())
+            b.adoazNelkul.push_back(nev);
+        else if (HibasAdoazonositoJel(jel))
+            b.hibasAdoaz.push_back(nev + " (" + jel + ")");
     };
     Lapjai(DM1->TableMAB04, fej, [&](db::Table& p) {
         b.csaladiAdobol = b.csaladiAdobol || Osszeg(p, "S314D") > 0;
@@ -90,7 +96,7 @@ const std::string kTarsatRogzitse = "rögzítse a \"Hozzátartozók\" között, 
 const std::vector<MABHiany>& MABIgazolasFajtak() {
     static const std::vector<MABHiany> t = [] {
         std::vector<MABHiany> v;
-        for (int i = int(MABHiany::Eltartottak); i <= int(MABHiany::SzhaKedvKod); ++i)
+        for (int i = int(MABHiany::Eltartottak); i <= int(MABHiany::HozzatartozoHibasAdoaz); ++i)
             v.push_back(MABHiany(i));
         return v;
     }();
@@ -131,6 +137,11 @@ std::string MABIgazolasOka(MABHiany mi) {
             return "%1 dolgozó 1908-12 lapján jogcím nélkül szerepel "
                    "szociális hozzájárulási adó kedvezmény, mert " +
                    DolgozoMezoje("DG_SZHAKEDVKOD", true) + " nincs kitöltve:";
+        case MABHiany::HibasAzonosito:
+            return "%1 dolgozó adóazonosító jele vagy TAJ száma hibás (nem egyezik az ellenőrző számjegye):";
+        case MABHiany::HozzatartozoHibasAdoaz:
+            return "%1 dolgozó hozzátartozójának adóazonosító jele hibás (nem egyezik az ellenőrző "
+                   "számjegye):";
         default:
             throw std::logic_error("Not a kind of a missing proof");
     }
@@ -209,5 +220,23 @@ std::vector<MABIgazolasHiany> MABIgazolasHianyok(const MABKulcs& fej) {
                      a + "1908-12 lapján szociális hozzájárulási adó kedvezmény szerepel, de " +
                          DolgozoMezoje("DG_SZHAKEDVKOD", true) +
                          " nincs kitöltve, ezért a kedvezmény jogcíme üres!"});
+    // The numbers as the header carries them into the file.
+    if (db::Table& mab00 = *DM1->TableMAB00; FejLapja(mab00, fej)) {
+        const auto hibas = [&](const char* cella, bool (*hibasSzam)(const std::string&), const char* mi,
+                               const char* mezo) -> std::string {
+            const std::string szam = Szoveg(mab00, cella);
+            if (!hibasSzam(szam)) return {};
+            return a + mi + " (" + szam + ") ellenőrző számjegye hibás, javítandó " +
+                   DolgozoMezoje(mezo, true) + "!";
+        };
+        for (const std::string& sor :
+             {hibas("DOLGADOAZ", HibasAdoazonositoJel, "adóazonosító jelének", "DG_ADOAZ"),
+              hibas("DOLGTBAZON", HibasTajSzam, "TAJ számának", "DG_TAJSZ")})
+            if (!sor.empty()) h.push_back({MABHiany::HibasAzonosito, sor});
+    }
+    if (!b.hibasAdoaz.empty())
+        h.push_back({MABHiany::HozzatartozoHibasAdoaz,
+                     a + "hozzátartozójának adóazonosító jelében hibás az ellenőrző számjegy, javítandó " +
+                         HozzatartozoMezoje("HT_ADOAZ", true) + ": " + Nevek(b.hibasAdoaz)});
     return h;
 }

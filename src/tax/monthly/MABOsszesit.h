@@ -38,6 +38,8 @@ enum class MABHiany {
     FogyatekossagKezdete,      // a disability allowance without the start of the disability
     FogyatekossagIdoszaka,     // a disability allowance in a month the disability does not touch
     SzhaKedvKod,               // a social contribution tax allowance without its legal title
+    HibasAzonosito,            // the employee's tax id or TAJ number fails its check digit
+    HozzatartozoHibasAdoaz,    // a relative's tax id fails its check digit
     EkhoNemValasztott,         // an EKHO base (282A) for one whose record does not choose the EKHO
     EgyszerusitettDatum,       // a simplified employment row (281A) without its dates: not on 1908-13
     BevallatlanOsszeg,         // a row to transfer that reached no cell, or one placed on a computed cell

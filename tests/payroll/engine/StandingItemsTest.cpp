@@ -64,6 +64,35 @@ TEST_F(StandingItemsTest, ThreePassesByCodeRangeAndOneRowPerItem) {
     EXPECT_EQ(run.rows[3].SF_SZHASZAZLEV, 19.5);
 }
 
+// The row keeps whom its transfer pays beside the account, so a bank file
+// need not ask the item later: the item's beneficiary, or the employee where
+// the item names none; each kept value empty when its parts are.
+TEST_F(StandingItemsTest, ARowKeepsThePayeeBesideItsAccount) {
+    AddItem(PayItem("401", "3"));
+    AddItem(PayItem("402", "3"));
+    Standing("401", 1, 100980);
+    Standing("402", 2, 5000);
+    ctx.standingItems[0].Set("RJ_KEDVNEV", "Dr. Tóth Végrehajtó Iroda");
+    ctx.standingItems[0].Set("RJ_KEDVIRSZ", "1055");
+    ctx.standingItems[0].Set("RJ_KEDVVAROS", "Budapest ");
+    ctx.standingItems[0].Set("RJ_KEDVUTCA", "Kossuth tér");
+    ctx.standingItems[0].Set("RJ_KEDVHAZSZ", "2");
+    ctx.employee.Set("DG_IRSZ", "6720");
+    ctx.employee.Set("DG_VAROS", "Szeged");
+    PayrollRun run(ctx);
+    AddStandingItems(run, 2);
+    const auto kept = [&run](const char* code) {
+        const SzamfejtRow& r = run.rows[run.rows.FindFirst(code)];
+        std::vector<std::string> out;
+        for (const char* f : {"SF_TSTR3", "SF_TSTR4", "SF_TSTR5"})
+            out.push_back(r.Get(f).IsNull() ? "(null)" : r.Get(f).ToString());
+        return out;
+    };
+    EXPECT_EQ(kept("401"),
+              (std::vector<std::string>{"Dr. Tóth Végrehajtó Iroda", "1055 Budapest", "Kossuth tér 2"}));
+    EXPECT_EQ(kept("402"), (std::vector<std::string>{"Teszt Elek", "6720 Szeged", "(null)"}));
+}
+
 TEST_F(StandingItemsTest, ARecalculationAfterAStartCodeRedoesOnlyLaterItems) {
     for (const char* code : {"200", "205", "210"}) AddItem(PayItem(code, "1", "4"));
     Standing("200", 1, {}, 10);

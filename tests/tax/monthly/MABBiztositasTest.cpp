@@ -9,6 +9,7 @@
 
 #include "payroll/engine/Pipeline.h"
 #include "payroll/engine/RunLoader.h"
+#include "support/TaxId.h"
 #include "tax/monthly/MABFixture.h"
 
 namespace mabtest {
@@ -34,7 +35,7 @@ protected:
         const char* box = boxes ? "I" : "N";
         std::vector<V> row = {id,
                               "Próba " + id.substr(9),
-                              "80000000" + id.substr(9),
+                              testsupport::ValidTaxId("80000000" + id.substr(9)),
                               "000001",
                               "1",
                               "2422",

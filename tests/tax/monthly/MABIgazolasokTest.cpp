@@ -38,16 +38,16 @@ TEST_F(IgazolasTest, WhatTheSheetsClaimAgainstWhatTheyDeclareOfItsProof) {
          {{&TDM1::TableMAB04, {{"S314D", 100000}}},
           {&TDM1::TableMAB05,
            {{"S345A", "2"},
-            {"S346A", "8100000001"},
+            {"S346A", "8100000018"},
             {"S346B", "Társ"},
-            {"S350A", "8100000002"},
+            {"S350A", "8100000026"},
             {"S350B", "Egy"},
             {"S350C", "1"},
             {"S350D", "4"},
-            {"S351A", "8100000003"},
+            {"S351A", "8100000034"},
             {"S351B", "Kettő"},
             {"S351C", "2"}}},
-          {&TDM1::TableMAB05, {{"S350A", "8100000004"}, {"S350B", "Három"}, {"S350C", "1"}, {"S350D", "5"}}}},
+          {&TDM1::TableMAB05, {{"S350A", "8100000042"}, {"S350B", "Három"}, {"S350C", "1"}, {"S350D", "5"}}}},
          {}},
         {"a co-claimant without tax id, one counted only missing",
          {{"DG_GYERMSZAM", 1}, {"DG_BESZAMGYERM", 1}, {"DG_CSALKEDV", 100000}, {"DG_CSALKEDVSZAM", 200000}},
@@ -55,7 +55,7 @@ TEST_F(IgazolasTest, WhatTheSheetsClaimAgainstWhatTheyDeclareOfItsProof) {
           {&TDM1::TableMAB05,
            {{"S345A", "2"},
             {"S346B", "Társ"},
-            {"S350A", "8100000002"},
+            {"S350A", "8100000026"},
             {"S350B", "Egy"},
             {"S350C", "1"},
             {"S350D", "4"}}}},
@@ -90,6 +90,45 @@ TEST_F(IgazolasTest, AnAllowanceTypedWithoutChildrenAsksForOneDependant) {
     EXPECT_EQ(h[0].sor,
               "A \"00000000001\" törzsszámú dolgozó családi kedvezményt érvényesít, de az 1908-05 lapon nem "
               "szerepel kedvezményezett eltartottja: rögzítse a \"Hozzátartozók\" között!");
+}
+
+// The numbers as the header and the sheets carry them: the employee's tax
+// id and TAJ number, and a relative's tax id, each named when its check
+// digit fails; sound ones are not.
+TEST_F(IgazolasTest, ANumberFailingItsCheckDigitIsNamed) {
+    Employee("00000000007", {});
+    const MABKulcs fej = Header("00000000007");
+    const auto numbers = [&fej](const char* adoaz, const char* taj) {
+        db::Table& t = *DM1->TableMAB00;
+        ASSERT_TRUE(FejLapja(t, fej));
+        t.Edit();
+        t.FieldByName("DOLGADOAZ").SetAsString(adoaz);
+        t.FieldByName("DOLGTBAZON").SetAsString(taj);
+        t.Post();
+    };
+    numbers("8412861044", "123490033");
+    Page(DM1->TableMAB05, fej, {{"S350A", "8456789098"}, {"S350B", "Hibás Hedvig"}, {"S350C", "2"}});
+    std::vector<std::string> sorok;
+    for (const MABIgazolasHiany& h : MABIgazolasHianyok(fej)) sorok.push_back(h.sor);
+    EXPECT_EQ(sorok,
+              (std::vector<std::string>{
+                  "A \"00000000007\" törzsszámú dolgozó adóazonosító jelének (8412861044) ellenőrző "
+                  "számjegye hibás, javítandó az \"Adóazonosító jel\" mezője (\"Személyi adatok\" fül)!",
+                  "A \"00000000007\" törzsszámú dolgozó TAJ számának (123490033) ellenőrző számjegye "
+                  "hibás, javítandó a \"TAJ szám\" mezője (\"Személyi adatok\" fül)!",
+                  "A \"00000000007\" törzsszámú dolgozó hozzátartozójának adóazonosító jelében hibás az "
+                  "ellenőrző számjegy, javítandó az \"Adóazonosító jel\" mezője (\"Hozzátartozók\", "
+                  "\"Adatok\" fül): Hibás Hedvig (8456789098)"}));
+    std::vector<MABHiany> mi;
+    for (const MABIgazolasHiany& h : MABIgazolasHianyok(fej)) mi.push_back(h.mi);
+    EXPECT_EQ(mi, (std::vector<MABHiany>{MABHiany::HibasAzonosito, MABHiany::HibasAzonosito,
+                                         MABHiany::HozzatartozoHibasAdoaz}));
+
+    numbers("8412861043", "123490032");
+    DM1->TableMAB05->Edit();
+    DM1->TableMAB05->FieldByName("S350A").SetAsString("8456789097");
+    DM1->TableMAB05->Post();
+    EXPECT_TRUE(MABIgazolasHianyok(fej).empty());
 }
 
 }  // namespace

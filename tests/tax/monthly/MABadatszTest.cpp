@@ -24,6 +24,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtString.h"
 #include "support/Golden.h"
+#include "support/TaxId.h"
 #include "tax/monthly/FormXmlCheck.h"
 #include "tax/monthly/MAB.h"
 #include "tax/monthly/MABEVadatsz.h"
@@ -45,7 +46,7 @@ protected:
                 {{"001", "Kovács & Fia Kft.", "12345678242", "(06-1) 234-5678"}});
         DM1->TableCegek->Close();
         Employees(
-            {{"00000000001", "dr. Kiss Anna", "8000000001"}, {"00000000002", "Nagy Béla", "8000000002"}});
+            {{"00000000001", "dr. Kiss Anna", "8000000016"}, {"00000000002", "Nagy Béla", "8000000024"}});
         // Both paid in March: the headers below declare the payroll's month.
         March({{"00000000001", "T01", 100}, {"00000000002", "T01", 100}});
     }
@@ -80,16 +81,17 @@ protected:
         const auto m = [&mk](const std::string& t, const std::string& dolg, std::vector<std::string> f,
                              std::vector<V> v) {
             f.insert(f.begin(), mk.begin(), mk.end());
-            v.insert(v.begin(), {V(dolg), V(3), V("O3"), Nap(3, 1), Nap(3, 31), V("8" + dolg.substr(2))});
+            v.insert(v.begin(), {V(dolg), V(3), V("O3"), Nap(3, 1), Nap(3, 31),
+                                 V(testsupport::ValidTaxId("8" + dolg.substr(2)))});
             AddRows(t + "_001", f, {v});
         };
         m("MAB00", "00000000001",
           {"CEGNEV", "CEGADOSZAM", "DOLGADOAZ", "DOLGNEM", "DOLGTITULUS", "DOLGNEV", "DOLGUTONEV",
            "DOLGSZULDAT", "DOLGTBAZON", "HELYESBITES"},
-          {"Kovács & Fia Kft.", "12345678242", "8000000001", "2", "dr.", "Kiss", "Anna",
-           V(os::EncodeDate(1980, 2, 29)), "123456789", "H"});
+          {"Kovács & Fia Kft.", "12345678242", "8000000016", "2", "dr.", "Kiss", "Anna",
+           V(os::EncodeDate(1980, 2, 29)), "123456788", "H"});
         m("MAB00", "00000000002", {"CEGNEV", "DOLGADOAZ", "DOLGNEV", "DOLGUTONEV"},
-          {"Kovács & Fia Kft.", "8000000002", "Nagy", "Béla"});
+          {"Kovács & Fia Kft.", "8000000024", "Nagy", "Béla"});
         m("MAB04", "00000000001", {"S300D", "S301A", "S301D", "S330B", "S331B"}, {150000, "X", 0, 0, V()});
         m("MAB06", "00000000001", {"S385A", "S386D", "S386C", "S386A", "S369E"}, {7, 12, 0, 0, 1499});
         for (int i = 1; i <= 3; ++i)
@@ -200,7 +202,7 @@ TEST_F(DeclarationFileTest, ACharacterOutsideTheCodePageNamesTheEmployeeAndTheFi
     const std::string text = dialogs.Text(0);
     EXPECT_NE(text.find("\"К\" (U+041A) karakter nem ábrázolható"), std::string::npos) << text;
     EXPECT_NE(text.find("Mező: 0A0001C026A (\"Київ\")"), std::string::npos) << text;
-    EXPECT_NE(text.find("Dolgozó: 8000000002 Nagy Béla."), std::string::npos) << text;
+    EXPECT_NE(text.find("Dolgozó: 8000000024 Nagy Béla."), std::string::npos) << text;
     EXPECT_FALSE(QFileInfo::exists(Q(Folder() + "001_03_O3.xml")));
 }
 
@@ -232,7 +234,7 @@ protected:
         MABTest::SetUp();
         AddRows("Cegek", {"CG_KOD", "CG_NEV", "CG_ADOSZAM"}, {{"001", "Kovács & Fia Kft.", "12345678242"}});
         DM1->TableCegek->Close();
-        Employees({{"00000000001", "Kiss Anna", "8000000001"}, {"00000000002", "Nagy Béla", "8000000002"}});
+        Employees({{"00000000001", "Kiss Anna", "8000000016"}, {"00000000002", "Nagy Béla", "8000000024"}});
         Feor({"00000000001", "00000000002"});
         // Wages and sick pay as other wage income, the tax withheld, the
         // pension contribution and its base.
@@ -426,7 +428,7 @@ TEST_F(MonthTest, ASummaryGoesOutOnlyWithTheSheetsItAddsUpTo) {
          {line("1908-02-01 lap 70C", "84 000", "84 500")}},
         {"an employee more, the editor's correction gone with the run",
          [this] {
-             Employees({{"00000000003", "Tóth Ede", "8000000003"}});
+             Employees({{"00000000003", "Tóth Ede", "8000000032"}});
              Feor({"00000000003"});
              March({{"00000000003", "T01", 100000, 100000, 100000},
                     {"00000000003", "T32", 15000},
@@ -484,7 +486,7 @@ TEST_F(MonthTest, ASummaryGoesOutOnlyWithTheSheetsItAddsUpTo) {
 // why, once it is written: a master field the 1908M run lacked, or no 1908M
 // at all. A correction carries only whom it corrects.
 TEST_F(MonthTest, TheClosingBoxNamesWhoPaidInTheMonthIsNotInTheFile) {
-    Employees({{"00000000003", "Tóth Ede", "8000000003"}, {"00000000004", "Szabó Éva", "8000000004"}});
+    Employees({{"00000000003", "Tóth Ede", "8000000032"}, {"00000000004", "Szabó Éva", "8000000040"}});
     Feor({"00000000003", "00000000004"});
     Sql("UPDATE Dolgozo_001 SET DG_ADOAZ = '' WHERE DG_TORZSSZAM = '00000000003'", "Dolgozo_001");
     March({{"00000000003", "T01", 100000, 100000, 100000}, {"00000000004", "T01", 100000, 100000, 100000}});
@@ -519,10 +521,50 @@ TEST_F(MonthTest, TheClosingBoxNamesWhoPaidInTheMonthIsNotInTheFile) {
               "Az adatszolgáltatás fájl elkészült.");
 
     // Everyone in: the plain closing text.
-    testsupport::AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_ADOAZ"}, {{"00000000003", "8000000003"}});
+    testsupport::AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_ADOAZ"}, {{"00000000003", "8000000032"}});
     EXPECT_EQ(Totals(), "Az összesítés befejeződött!");
     ASSERT_EQ(Summary(), "Az összesítés befejeződött!");
     EXPECT_EQ(Supply(), "Az adatszolgáltatás fájl elkészült.");
+}
+
+// A tax id or TAJ number that fails its check digit goes into the
+// declaration as typed, and the run's and the file's closing boxes name its
+// employee, the run's list which number; numbers that pass are taken
+// without a word.
+TEST_F(MonthTest, ANumberFailingItsCheckDigitIsNamedByTheRunAndByTheFile) {
+    Employees({{"00000000007", "Hibás Hanna", "8412861044"}});
+    AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_TAJSZ"}, {{"00000000007", "123490033"}});
+    Feor({"00000000007"});
+    March({{"00000000007", "T01", 100000, 100000, 100000}});
+    QStringList listed;
+    const auto list = [&listed](TMABosszesitesForm& f) {
+        for (int i = 0; i < f.ListBox1->count(); ++i) listed << f.ListBox1->item(i)->text();
+    };
+    const std::string named =
+        "\n\n1 dolgozó adóazonosító jele vagy TAJ száma hibás (nem egyezik az ellenőrző számjegye):\n"
+        "00000000007 Hibás Hanna";
+    EXPECT_EQ(Totals({}, list),
+              "Az összesítés befejeződött, de hiányzó törzsadatok miatt nem minden bevallás teljes!" + named);
+    EXPECT_EQ(listed,
+              QStringList({"A \"00000000007\" törzsszámú dolgozó adóazonosító jelének (8412861044) "
+                           "ellenőrző számjegye hibás, javítandó az \"Adóazonosító jel\" mezője "
+                           "(\"Személyi adatok\" fül)!",
+                           "A \"00000000007\" törzsszámú dolgozó TAJ számának (123490033) ellenőrző "
+                           "számjegye hibás, javítandó a \"TAJ szám\" mezője (\"Személyi adatok\" fül)!"}))
+        << listed.join("\n").toStdString();
+    ASSERT_EQ(Summary(), "Az összesítés befejeződött!");
+    EXPECT_EQ(Supply(),
+              "Az adatszolgáltatás fájl elkészült, de hiányzó törzsadatok miatt nem minden bevallás teljes "
+              "benne: rögzítse a hiányzó adatokat, majd futtassa újra az 1908M és az 1908A összesítést!" +
+                  named);
+    EXPECT_NE(File().find(">8412861044<"), std::string::npos);
+
+    AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_ADOAZ", "DG_TAJSZ"},
+            {{"00000000007", "8412861043", "123490032"}});
+    EXPECT_EQ(Totals(), "Az összesítés befejeződött!");
+    ASSERT_EQ(Summary(), "Az összesítés befejeződött!");
+    EXPECT_EQ(Supply(), "Az adatszolgáltatás fájl elkészült.");
+    EXPECT_NE(File().find(">8412861043<"), std::string::npos);
 }
 
 // The owner of a sole trader's company, paid in the month, is declared on
@@ -530,15 +572,15 @@ TEST_F(MonthTest, TheClosingBoxNamesWhoPaidInTheMonthIsNotInTheFile) {
 // run nor the file counts him as left out, the 1908A and the file count him
 // nowhere, and the sole trader's return still finds him and his month.
 TEST_F(MonthTest, TheOwnerOfASoleTraderIsNotNamedAsLeftOut) {
-    AddRows("Cegek", {"CG_KOD", "CG_EVADOAZ"}, {{"001", "8000000003"}});
+    AddRows("Cegek", {"CG_KOD", "CG_EVADOAZ"}, {{"001", "8000000032"}});
     DM1->TableCegek->Close();
     AddRows("Ertekkeszlet_001", {"EK_TIPUS", "EK_ERTEK", "EK_ERTEKNUM"}, {{"0", "32a", 149000}});
-    Employees({{"00000000003", "Tóth Ede", "8000000003"}});
+    Employees({{"00000000003", "Tóth Ede", "8000000032"}});
     March({{"00000000003", "T01", 100000, 100000, 100000}});
     const char* const fields[] = {
         "DG_ALKMINADATSZ = NULL",
         "DG_ALKMINADATSZ = '20'",
-        "DG_ADOAZ = '8000000003 '",
+        "DG_ADOAZ = '8000000032 '",
     };
     for (const char* f : fields) {
         SCOPED_TRACE(f);
@@ -571,10 +613,10 @@ TEST_F(MonthTest, TheOwnerOfASoleTraderIsNotNamedAsLeftOut) {
 // is missing, until the records are typed and the declaration built again.
 TEST_F(MonthTest, AClaimWithoutItsProofIsNamedByTheRunAndByTheFile) {
     // clang-format off
-    Employees({{"00000000003", "Család Csaba", "8000000003"}, {"00000000004", "Egygyerek Emma", "8000000004"},
-               {"00000000005", "Beszámító Berta", "8000000005"}, {"00000000006", "Megosztó Márta", "8000000006"},
-               {"00000000007", "Ifjú Imre", "8000000007"}, {"00000000008", "Fogyatékos Ferenc", "8000000008"},
-               {"00000000009", "Gyógyult Gyula", "8000000009"}, {"00000000010", "Kedvezményes Kata", "8000000010"}});
+    Employees({{"00000000003", "Család Csaba", "8000000032"}, {"00000000004", "Egygyerek Emma", "8000000040"},
+               {"00000000005", "Beszámító Berta", "8000000059"}, {"00000000006", "Megosztó Márta", "8000000067"},
+               {"00000000007", "Ifjú Imre", "8000000075"}, {"00000000008", "Fogyatékos Ferenc", "8000000008"},
+               {"00000000009", "Gyógyult Gyula", "8000000091"}, {"00000000010", "Kedvezményes Kata", "8000000105"}});
     Feor({"00000000003", "00000000004", "00000000005", "00000000006", "00000000007", "00000000008",
           "00000000009", "00000000010"});
     AddRows("Dolgozo_001",
@@ -607,8 +649,8 @@ TEST_F(MonthTest, AClaimWithoutItsProofIsNamedByTheRunAndByTheFile) {
                 full);
     };
     dependants("00000000004", {{"Egy Ede", "3", "1"}});
-    dependants("00000000005", {{"Első Bori", "3", "1", "1", "8456789039"}});
-    dependants("00000000006", {{"Márta Mari", "3", "1", "1", "8456789047"}});
+    dependants("00000000005", {{"Első Bori", "3", "1", "1", "8456789038"}});
+    dependants("00000000006", {{"Márta Mari", "3", "1", "1", "8456789046"}});
     PayItems({{"T13", "Első házasok kedvezménye", "00", 313, "D"},
               {"T14", "Családi kedvezmény", "00", 314, "D"},
               {"T74", "Szociális hozzájárulási adó kedvezmény", "00", 674, "C"}});
@@ -699,8 +741,8 @@ TEST_F(MonthTest, AClaimWithoutItsProofIsNamedByTheRunAndByTheFile) {
     // The records typed: the children (one born on the 10th), the entitlement
     // and tax id, the one counted only, the spouses (one behind a former
     // partner), the disability's dates and the allowance's title.
-    dependants("00000000003", {{"Család Cili", "3", "1", "1", "8456789012"},
-                               {"Család Csongor", "3", "1", "1", "8456789020", "2019.03.10"}});
+    dependants("00000000003", {{"Család Cili", "3", "1", "1", "8456789011"},
+                               {"Család Csongor", "3", "1", "1", "8456789119", "2019.03.10"}});
     {
         db::Table h;
         h.DatabaseName = AktualisAlias;
@@ -708,15 +750,15 @@ TEST_F(MonthTest, AClaimWithoutItsProofIsNamedByTheRunAndByTheFile) {
         h.Open();
         ASSERT_TRUE(h.Locate("HT_NEV", V("Egy Ede")));
         h.Edit();
-        h.FieldByName("HT_ADOAZ").SetAsString("8456789055");
+        h.FieldByName("HT_ADOAZ").SetAsString("8456789054");
         h.FieldByName("HT_JOGOSULTJOGC").SetAsString("1");
         h.Post();
     }
-    dependants("00000000004", {{"Egy Eszter", "3", "1", "2", "8456789063"}});
-    dependants("00000000005", {{"Beszámító Bence", "3", "2", V(), "8456789071"}});
+    dependants("00000000004", {{"Egy Eszter", "3", "1", "2", "8456789062"}});
+    dependants("00000000005", {{"Beszámító Bence", "3", "2", V(), "8456789070"}});
     dependants("00000000006", {{"Megosztó Miklós", "1", V(), V(), "8456789089", "2010.06.01"}});
     dependants("00000000007", {{"Volt Vera", "2", V(), V(), "8456789097", "2015.01.01"},
-                               {"Ifjú Ilona", "1", V(), V(), "8456789101", "2018.06.01"}});
+                               {"Ifjú Ilona", "1", V(), V(), "8456789100", "2018.06.01"}});
     AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_FOGYKEZD", "DG_FOGYVEG", "DG_SZHAKEDVKOD"},
             {{"00000000008", "2010.05.01"},
              {"00000000009", "2015.01.01", "2019.03.15"},
@@ -724,7 +766,7 @@ TEST_F(MonthTest, AClaimWithoutItsProofIsNamedByTheRunAndByTheFile) {
     // And one more paid in March, whom no 1908M carries yet. The file of
     // the declaration as it was built still lacks the records (the
     // disability's dates are the record's, not the file's), and leaves him out.
-    Employees({{"00000000011", "Új Ödön", "8000000011"}});
+    Employees({{"00000000011", "Új Ödön", "8000000113"}});
     Feor({"00000000011"});
     March({{"00000000011", "T01", 100000, 100000, 100000}});
     reasons.erase(reasons.begin() + 6, reasons.begin() + 8);
@@ -740,7 +782,7 @@ TEST_F(MonthTest, AClaimWithoutItsProofIsNamedByTheRunAndByTheFile) {
     EXPECT_EQ(Supply(), "Az adatszolgáltatás fájl elkészült.");
     const std::string file = File();
     for (const char* adoaz :
-         {"8456789012", "8456789020", "8456789055", "8456789063", "8456789071", "8456789089", "8456789101"})
+         {"8456789011", "8456789119", "8456789054", "8456789062", "8456789070", "8456789089", "8456789100"})
         EXPECT_NE(file.find(std::string(">") + adoaz + "<"), std::string::npos) << adoaz;
     EXPECT_EQ(file.find(">8456789097<"), std::string::npos);  // the former partner
     EXPECT_NE(file.find(">20190310<"), std::string::npos);    // the child born in the month

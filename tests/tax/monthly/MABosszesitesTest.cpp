@@ -39,8 +39,8 @@ class RunTest : public MABTest {
 protected:
     void SetUp() override {
         MABTest::SetUp();
-        Employees({{"00000000001", "Kiss Anna", "8000000001"},
-                   {"00000000002", "Kovács", "8000000002"},
+        Employees({{"00000000001", "Kiss Anna", "8000000016"},
+                   {"00000000002", "Kovács", "8000000024"},
                    {"00000000003", "Nagy Béla", V()}});
         testsupport::AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_ANYJANEV", "DG_LEANYKNEV", "DG_ALLAMP"},
                              {{"00000000002", "Szabó", "Kovács Éva", "hu"}});
@@ -85,7 +85,7 @@ protected:
 TEST_F(RunTest, HeadersFromTheEmployeesAndTheCompany) {
     // A sole trader: the name goes into the family-name field, whole when one word.
     testsupport::AddRows("Cegek", {"CG_KOD", "CG_NEV", "CG_ADOSZAM", "CG_EVADOAZ"},
-                         {{"001", "Kovácsné", "12345678242", "8111111111"}});
+                         {{"001", "Kovácsné", "12345678242", "8111111118"}});
     DM1->TableCegek->Close();
     Open();
     const std::vector<std::string> messages = Run("O1");
@@ -107,13 +107,13 @@ TEST_F(RunTest, HeadersFromTheEmployeesAndTheCompany) {
     };
     const Case cases[] = {
         {"00000000001", "DOLGNEV", "Kiss"},         {"00000000001", "DOLGUTONEV", "Anna"},
-        {"00000000001", "DOLGADOAZ", "8000000001"}, {"00000000001", "HELYESBITES", "H"},
+        {"00000000001", "DOLGADOAZ", "8000000016"}, {"00000000001", "HELYESBITES", "H"},
         {"00000000001", "IG", "2019.03.31"},        {"00000000002", "DOLGNEV", "Kovács"},
         {"00000000002", "DOLGUTONEV", ""},          {"00000000002", "DOLGANYJASZULNEV", "Szabó"},
         {"00000000002", "DOLGSZULNEV", "Kovács"},   {"00000000002", "DOLGSZULUTONEV", "Éva"},
         {"00000000002", "DOLGALLAMP", "HU"},        {"00000000002", "CEGCSALADINEV", "Kovácsné"},
         {"00000000002", "CEGUTONEV", ""},           {"00000000002", "CEGNEV", ""},
-        {"00000000002", "CEGADOAZ", "8111111111"},
+        {"00000000002", "CEGADOAZ", "8111111118"},
     };
     db::Table& mab00 = *DM1->TableMAB00;
     EXPECT_EQ(mab00.RecordCount(), 2);
@@ -136,7 +136,7 @@ TEST_F(RunTest, HeadersFromTheEmployeesAndTheCompany) {
 // month's headers says it, and a name of more than two words is named.
 TEST_F(RunTest, ASoleTradersNameIsThePersonsOwn) {
     // The owner's record, without payroll rows of the month.
-    Employees({{"00000000004", "Szabó Péter", "8111111111"}});
+    Employees({{"00000000004", "Szabó Péter", "8111111118"}});
     Open();
     struct Case {
         const char* cegNev;
@@ -148,12 +148,12 @@ TEST_F(RunTest, ASoleTradersNameIsThePersonsOwn) {
     };
     // clang-format off
     const Case cases[] = {
-        {"Nagy Bela egyeni vallalkozo",  "8999999999", "",    "Nagy",     "Bela",              false},
-        {"Kovácsné Tóth Éva e.v.",       "8999999999", "",    "Kovácsné", "Tóth Éva",          true},
-        {"Szabó Péter asztalos e.v.",    "8111111111", "",    "Szabó",    "Péter",             false},  // his record's name
-        {"Dr. Kiss János e.v.",          "8999999999", "Dr.", "Kiss",     "János",             false},
-        {"Kiss János e.v. Autójavító",   "8999999999", "",    "Kiss",     "János",             false},
-        {"Kiss János autószerelő e.v.",  "8999999999", "",    "Kiss",     "János autószerelő", true},
+        {"Nagy Bela egyeni vallalkozo",  "8999999998", "",    "Nagy",     "Bela",              false},
+        {"Kovácsné Tóth Éva e.v.",       "8999999998", "",    "Kovácsné", "Tóth Éva",          true},
+        {"Szabó Péter asztalos e.v.",    "8111111118", "",    "Szabó",    "Péter",             false},  // his record's name
+        {"Dr. Kiss János e.v.",          "8999999998", "Dr.", "Kiss",     "János",             false},
+        {"Kiss János e.v. Autójavító",   "8999999998", "",    "Kiss",     "János",             false},
+        {"Kiss János autószerelő e.v.",  "8999999998", "",    "Kiss",     "János autószerelő", true},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -194,7 +194,7 @@ TEST_F(RunTest, ARepeatedRunGivesTheSameTablesAndAFailedOneLeavesThemAsTheyWere)
 // between the two commits is undone by the next start's recovery, so every
 // table is as before it, the header table too.
 TEST_F(RunTest, ARunKilledBetweenItsTwoCommitsIsUndoneByTheRecovery) {
-    Employees({{"00000000004", "Új Ede", "8000000004"}});
+    Employees({{"00000000004", "Új Ede", "8000000040"}});
     Open();
     Run();
     const std::string before = Dump();
@@ -227,7 +227,7 @@ TEST_F(RunTest, ARunKilledBetweenItsTwoCommitsIsUndoneByTheRecovery) {
 TEST_F(RunTest, EmployeesOfOneTaxIdShareOneHeaderAndOnePage) {
     testsupport::RunCommand(
         "sqlite3 '" + EvKonyvtar() +
-        "/Dolgozo_001.DB' \"UPDATE Dolgozo_001 SET DG_ADOAZ = '8000000001' WHERE DG_TORZSSZAM = "
+        "/Dolgozo_001.DB' \"UPDATE Dolgozo_001 SET DG_ADOAZ = '8000000016' WHERE DG_TORZSSZAM = "
         "'00000000002'\"");
     Open();
     Run();
@@ -514,7 +514,7 @@ TEST_F(RunTest, AMonthOutsideTheEmploymentDeclaresNoInsuredDayOfIt) {
 TEST_F(RunTest, AMonthIsDeclaredWithTheVersionValidInIt) {
     PayItems({{"205", "GYED", "05", V(), V()}});
     const std::string m = "00000000031";
-    Employees({{m, "Anya Mária", "8000000031"}});
+    Employees({{m, "Anya Mária", "8000000318"}});
     testsupport::AddRows(
         "Dolgozo_001",
         {"DG_TORZSSZAM", "DG_BELEPDAT", "DG_FEOR", "DG_ALAPBER", "DG_NAPIKOTORA", "DG_HETIKOTORA"},
@@ -611,7 +611,7 @@ TEST_F(FormTest, ARunThatLeavesSomeoneOutSaysSoAndNamesHim) {
     EXPECT_EQ(form.ListBox1->count(), 2);
 
     testsupport::AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_ADOAZ", "DG_FEOR"},
-                         {{"00000000001", "8000000001", "7223"}, {"00000000003", "8000000003", "9112"}});
+                         {{"00000000001", "8000000016", "7223"}, {"00000000003", "8000000032", "9112"}});
     DM1->TableDolgozo->Refresh();
     dialogs.Answer(ui::Ok);
     form.BitBtn2->click();
@@ -626,9 +626,9 @@ TEST_F(FormTest, ARunThatLeavesSomeoneOutSaysSoAndNamesHim) {
 // list and the closing box give each its own reason.
 TEST_F(FormTest, EachMarkIsNamedWithItsOwnReason) {
     testsupport::AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_ADOAZ", "DG_FEOR"},
-                         {{"00000000001", "8000000001", "7223"},
-                          {"00000000002", "8000000002", "4112"},
-                          {"00000000003", "8000000003", "9112"}});
+                         {{"00000000001", "8000000016", "7223"},
+                          {"00000000002", "8000000024", "4112"},
+                          {"00000000003", "8000000032", "9112"}});
     // Marks are kept on the rows of the payroll's own codes.
     PayItems({{"101", "Prémium", "00", 301, "B"}});
     March({{"00000000001", "101", 0, 0}, {"00000000003", "101", 0, 0}});
@@ -670,10 +670,10 @@ TEST_F(FormTest, EachMarkIsNamedWithItsOwnReason) {
 // one of his goes, and the employees' returns are as they would be without
 // him; the run is complete without him.
 TEST_F(FormTest, TheOwnerIsNamedAsDeclaredOnHisOwnReturn) {
-    testsupport::AddRows("Cegek", {"CG_KOD", "CG_NEV", "CG_EVADOAZ"}, {{"001", "Kovács", "8000000002"}});
+    testsupport::AddRows("Cegek", {"CG_KOD", "CG_NEV", "CG_EVADOAZ"}, {{"001", "Kovács", "8000000024"}});
     DM1->TableCegek->Close();
     testsupport::AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_ADOAZ", "DG_FEOR"},
-                         {{"00000000001", "8000000001", "7223"}, {"00000000003", "8000000003", "9112"}});
+                         {{"00000000001", "8000000016", "7223"}, {"00000000003", "8000000032", "9112"}});
     const std::string owner = "00000000002";
     struct Case {
         const char* what;
@@ -684,7 +684,7 @@ TEST_F(FormTest, TheOwnerIsNamedAsDeclaredOnHisOwnReturn) {
         {"the 1908's fields empty", "DG_ALKMINADATSZ = NULL, DG_JSORSZADATSZ = NULL", "E"},
         {"every 1908 field filled", "DG_ALKMINADATSZ = '20', DG_JSORSZADATSZ = '1'", "E"},
         {"filled, his tax id with a blank after it, a correction",
-         "DG_ALKMINADATSZ = '20', DG_JSORSZADATSZ = '1', DG_ADOAZ = '8000000002 '", "O"},
+         "DG_ALKMINADATSZ = '20', DG_JSORSZADATSZ = '1', DG_ADOAZ = '8000000024 '", "O"},
     };
     const std::vector<std::string> lapok = {"MAB04",  "MAB05", "MAB06", "MAB07", "MAB08", "MAB09",
                                             "MAB09a", "MAB10", "MAB11", "MAB12", "MAB13"};
@@ -696,7 +696,7 @@ TEST_F(FormTest, TheOwnerIsNamedAsDeclaredOnHisOwnReturn) {
         // His header and page of the month as an earlier run made them.
         for (const char* t : {"MAB00_001", "MAB04_001"})
             testsupport::AddRows(t, {"TORZSSZAM", "ADOSZAM", "HONAP", "JELLEG", "TOL", "IG"},
-                                 {{owner, "8000000002", 3, c.jelleg, "2019.03.01", "2019.03.31"}});
+                                 {{owner, "8000000024", 3, c.jelleg, "2019.03.01", "2019.03.31"}});
         TMABosszesitesForm form;
         Show(form);
         form.ComboBox1->setCurrentText(c.jelleg);
@@ -718,7 +718,7 @@ TEST_F(FormTest, TheOwnerIsNamedAsDeclaredOnHisOwnReturn) {
             tabla.Open();
             for (; !tabla.Eof(); tabla.Next()) {
                 EXPECT_NE(tabla.FieldByName("TORZSSZAM").AsString(), owner) << t;
-                EXPECT_NE(os::TrimWhitespace(tabla.FieldByName("ADOSZAM").AsString()), "8000000002") << t;
+                EXPECT_NE(os::TrimWhitespace(tabla.FieldByName("ADOSZAM").AsString()), "8000000024") << t;
             }
         }
         db::Table& mab00 = *DM1->TableMAB00;
@@ -776,9 +776,9 @@ TEST_F(FormTest, RecordsOfTwoPeopleMergedUnderOneTaxIdAreNamed) {
         SCOPED_TRACE(c.name + std::string(" ") + c.birth + " " + c.taj);
         testsupport::AddRows("Dolgozo_001",
                              {"DG_TORZSSZAM", "DG_NEV", "DG_ADOAZ", "DG_SZULDAT", "DG_TAJSZ", "DG_FEOR"},
-                             {{"00000000001", "Kiss Anna", "8000000001", "1980.05.01", "111111110", "7223"},
-                              {"00000000002", c.name, "8000000001", c.birth, c.taj, "7223"},
-                              {"00000000003", "Nagy Béla", "8000000003", V(), V(), "9112"}});
+                             {{"00000000001", "Kiss Anna", "8000000016", "1980.05.01", "111111110", "7223"},
+                              {"00000000002", c.name, "8000000016", c.birth, c.taj, "7223"},
+                              {"00000000003", "Nagy Béla", "8000000032", V(), V(), "9112"}});
         TMABosszesitesForm form;
         Show(form);
         dialogs.Answer(ui::Ok);
@@ -837,19 +837,19 @@ TEST_F(FormTest, RowsTheDeclarationDoesNotHoldAreNamed) {
                           {"T99", "0"},
                           {"320", "E"},
                           {"750", "0"}});
-    Employees({{"00000000004", "Ekho Elek", "8000000004"},
-               {"00000000005", "Ekho Eszter", "8000000005"},
-               {"00000000006", "Alkalmi Antal", "8000000006"},
-               {"00000000007", "Kódtalan Kata", "8000000007"}});
+    Employees({{"00000000004", "Ekho Elek", "8000000040"},
+               {"00000000005", "Ekho Eszter", "8000000059"},
+               {"00000000006", "Alkalmi Antal", "8000000067"},
+               {"00000000007", "Kódtalan Kata", "8000000075"}});
     testsupport::AddRows("Dolgozo_001",
                          {"DG_TORZSSZAM", "DG_ADOAZ", "DG_FEOR", "DG_EKHOVALTELJ", "DG_ALKMINADATSZ"},
-                         {{"00000000001", "8000000001", "7223", "N", "20"},
-                          {"00000000002", "8000000002", "4112", "N", "20"},
-                          {"00000000003", "8000000003", "9112", "N", "20"},
-                          {"00000000004", "8000000004", "2511", "N", "20"},
-                          {"00000000005", "8000000005", "2511", "I", "20"},
-                          {"00000000006", "8000000006", "9310", "N", V()},
-                          {"00000000007", "8000000007", "9310", "N", V()}});
+                         {{"00000000001", "8000000016", "7223", "N", "20"},
+                          {"00000000002", "8000000024", "4112", "N", "20"},
+                          {"00000000003", "8000000032", "9112", "N", "20"},
+                          {"00000000004", "8000000040", "2511", "N", "20"},
+                          {"00000000005", "8000000059", "2511", "I", "20"},
+                          {"00000000006", "8000000067", "9310", "N", V()},
+                          {"00000000007", "8000000075", "9310", "N", V()}});
     March({{"00000000001", "300A", 6000},
            {"00000000001", "T99", 500},
            {"00000000001", "320", 45000},
@@ -916,11 +916,11 @@ TEST_F(FormTest, RowsTheDeclarationDoesNotHoldAreNamed) {
 // the declaration is that of the other rows, as it was, but no longer
 // silently.
 TEST_F(FormTest, AnItemOnAComputedCellIsNamedNotAdded) {
-    Employees({{"00000000004", "Tóth Gábor", "8000000004"}});
+    Employees({{"00000000004", "Tóth Gábor", "8000000040"}});
     PayItems({{"100", "Alapbér", "00", 300, "D"}, {"110", "Túlóra", "00", 312, "D"}});
     March({{"00000000004", "100", 252000, 252000}, {"00000000004", "110", 22500, 22500}});
     Open();
-    Header("00000000004", "8000000004");
+    Header("00000000004", "8000000040");
     Distribute("00000000004");
     EXPECT_EQ(Pages("MAB04", "00000000004"), std::vector<std::string>{"S300D=252000"});
     MABTablakZarasa();
@@ -959,7 +959,7 @@ TEST_F(FormTest, AChargeWithoutItsEmploymentIsNamedForIt) {
               {"281B", "Közteher", "00", V(), V()},
               {"750", "Kifizetendő", "00", V(), V()}});
     testsupport::AddRows("Jogcim_001", {"JC_KOD", "JC_TIPUS"}, {{"281A", "1"}, {"281B", "H"}, {"750", "0"}});
-    Employees({{"00000000008", "Közteher Kornél", "8000000008"}, {"00000000009", "Bér Béla", "8000000009"}});
+    Employees({{"00000000008", "Közteher Kornél", "8000000008"}, {"00000000009", "Bér Béla", "8000000091"}});
     testsupport::AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_ALKMINADATSZ"},
                          {{"00000000008", V()}, {"00000000009", V()}});
     March({{"00000000008", "281B", 1000},
