@@ -24,6 +24,7 @@
 #include "controls/NumEdits.h"
 #include "core/PickList.h"
 #include "core/SzamfejtettHonapok.h"
+#include "core/helpers/ParameterCodes.h"
 #include "payroll/ErintettHonapok.h"
 #include "payroll/UjJogcim.h"
 #include "platform/db/Query.h"
@@ -1279,6 +1280,53 @@ TEST_F(SzamfejtTest, AGroupStepRefusedAtItsStartEndsTheOpenRun) {
     EXPECT_TRUE(Saved("00003").empty());
     EXPECT_EQ(QApplication::focusWidget(), form->DateEdit1);
     EXPECT_FALSE(form->DateEdit1->isReadOnly());
+}
+
+// A month the calculation cannot finish (a value-set parameter deleted) is
+// never left open to be saved empty: the run is closed as after a refused
+// step with the error named, the employee cleared, nothing of him written.
+// So for a run open when the parameter goes ("Rögzítés" reloads it), and for
+// the group walk, which stops at the employee.
+TEST_F(SzamfejtTest, AMonthAnErrorLeftUncomputedIsClosedNotSaved) {
+    const std::string missing = param::MissingMessage("20");
+    const auto closed = [&](TSzamfejtForm& form, QWidget* focus) {
+        EXPECT_FALSE(form.SzamfejtesFolyamatban);
+        EXPECT_EQ(form.Run(), nullptr);
+        for (QPushButton* b :
+             {form.BitBtn5, form.BitBtn6, form.BitBtn7, form.BitBtn12, form.BitBtn11, form.BitBtn9})
+            EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+        for (QLabel* total : form.Osszesen) EXPECT_TRUE(total->text().isEmpty());
+        EXPECT_TRUE(form.MaskEdit4->text().isEmpty());
+        EXPECT_TRUE(form.Label6->text().isEmpty());
+        EXPECT_EQ(form.DBGrid1->Model()->rowCount(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), focus);
+        const size_t shown = dialogs.Shown().size();
+        form.BitBtn11->click();
+        for (Qt::Key key : {Qt::Key_Insert, Qt::Key_Delete, Qt::Key_F2, Qt::Key_F12})
+            QTest::keyClick(&form, key);
+        EXPECT_EQ(dialogs.Shown().size(), shown);
+        EXPECT_TRUE(Saved("00001").empty());
+        EXPECT_TRUE(Saved("00003").empty());
+    };
+    auto single = Open();
+    Start(single->MaskEdit4, "00003");
+    ASSERT_TRUE(single->SzamfejtesFolyamatban);
+    db::Query remove;
+    remove.DatabaseName = AktualisAlias;
+    remove.SetSQL("DELETE FROM Ertekkeszlet_001 WHERE EK_TIPUS = '0' AND EK_ERTEK = '20'");
+    remove.ExecSQL();
+    dialogs.Answer(ui::Ok).Answer(ui::Ok);  // the inputs changed, the error
+    single->BitBtn11->click();
+    ASSERT_EQ(dialogs.Shown().size(), 2u);
+    EXPECT_EQ(dialogs.Text(1), missing);
+    closed(*single, single->MaskEdit4);
+    single.reset();
+
+    dialogs.Answer(ui::Ok);
+    auto group = DecemberGroupRun();
+    ASSERT_EQ(dialogs.Shown().size(), 3u);
+    EXPECT_EQ(dialogs.Text(2), missing);
+    closed(*group, group->MaskEdit3);
 }
 
 // "Hónap" outside 1 to 12 is refused as the date beside it is: the message,
