@@ -1640,6 +1640,68 @@ TEST_F(UjJogcimTest, AnAbsenceRowIsSavedOnlyWithItsPeriod) {
     EXPECT_FALSE(DM1->MemoryData1->Locate("SF_JCKOD", db::Variant("204")));
 }
 
+// An item paid by its typed amount (formula 08) with hours or days and no
+// amount is asked about at OK, "Nem" the default and back to "Összeg"; typed
+// then, the row pays it. "Igen" takes the 0 Ft row. An absence with its
+// period (GYED, 0 Ft on purpose) and an item of another formula are taken
+// without a question.
+TEST_F(UjJogcimTest, AnAmountItemWithHoursAloneIsAskedNotAddedAtZeroInSilence) {
+    const std::string question = "Az \"Összeg\" üres: a sor 0 Ft-tal kerül a számfejtésbe. Felveszi így?";
+    const auto hours = [](TUjJogcimForm& d, const char* typed) {
+        d.DBEdit4->setFocus();
+        d.DBEdit4->selectAll();
+        QTest::keyClicks(d.DBEdit4, typed);
+        d.DBEdit7->setFocus();
+    };
+    size_t asked = dialogs.Shown().size();
+    Add([&](TUjJogcimForm& d) {
+        Code(d, "110");
+        hours(d, "5");
+        dialogs.Answer(ui::No);
+        d.BitBtn1->click();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(d.DBEdit2->hasFocus());
+        Amount(d, "7500");
+        d.BitBtn1->click();
+        return d.result();
+    });
+    ASSERT_EQ(dialogs.Shown().size(), asked + 2);  // the dialog, the question
+    EXPECT_EQ(dialogs.Text(asked + 1), question);
+    EXPECT_EQ(dialogs.Shown()[asked + 1].icon, ui::Icon::Question);
+    EXPECT_EQ(dialogs.Shown()[asked + 1].buttons, ui::Yes | ui::No);
+    EXPECT_EQ(dialogs.Shown()[asked + 1].defaultButton, ui::No);
+    EXPECT_TRUE(Has(Shown(*form), "110 7 500"));
+
+    asked = dialogs.Shown().size();
+    Add([&](TUjJogcimForm& d) {
+        Code(d, "120");
+        Days(d, "3");
+        dialogs.Answer(ui::Yes);
+        d.BitBtn1->click();
+        return d.result();
+    });
+    ASSERT_EQ(dialogs.Shown().size(), asked + 2);
+    EXPECT_EQ(dialogs.Text(asked + 1), question);
+    EXPECT_TRUE(Has(Shown(*form), "120 0"));
+
+    for (const char* code : {"205", "113"}) {
+        SCOPED_TRACE(code);
+        asked = dialogs.Shown().size();
+        Add([&](TUjJogcimForm& d) {
+            Code(d, code);
+            hours(d, "5");
+            if (std::string(code) == "205") {
+                Period(d, "20190211", "20190215");
+                Amount(d, "0");
+            }
+            d.BitBtn1->click();
+            return d.result();
+        });
+        EXPECT_EQ(dialogs.Shown().size(), asked + 1);  // the dialog alone
+        EXPECT_TRUE(HasCode(Shown(*form), code));
+    }
+}
+
 // The account of a row (the net pay's, where the transfer takes it from) is
 // typed whole and shows whole: 24 digits and the two dashes.
 TEST_F(UjJogcimTest, AWholeAccountShowsInTheAccountEdit) {
