@@ -43,8 +43,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtString.h"
 
-// The user's manual, TAVRINA19_FELHASZNALOI_KEZIKONYV.html, compiled in.
-
 namespace {
 
 // The main menu as the designer laid it out. Items whose caption depends on

@@ -11,6 +11,7 @@
 
 #include "platform/ui/Dialogs.h"
 
+// The user's manual, TAVRINA19_FELHASZNALOI_KEZIKONYV.html, compiled in.
 extern const std::string_view kFelhasznaloiKezikonyv;
 
 TSugoForm::TSugoForm() {
