@@ -1,6 +1,7 @@
 #include "app/Fomenu.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
@@ -14,13 +15,12 @@
 #include <QPainter>
 #include <QPen>
 #include <QShortcut>
-#include <QTextBrowser>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <filesystem>
-#include <string_view>
 
 #include "app/FormList.h"
+#include "app/Sugo.h"
 #include "backup/DataFolderBackup.h"
 #include "core/CegKival.h"
 #include "core/CegTablak.h"
@@ -42,9 +42,6 @@
 #include "platform/os/System.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtString.h"
-
-// The user's manual, TAVRINA19_FELHASZNALOI_KEZIKONYV.html, compiled in.
-extern const std::string_view kFelhasznaloiKezikonyv;
 
 namespace {
 
@@ -343,6 +340,28 @@ QPixmap MainPicture() {
 
 }  // namespace
 
+namespace {
+
+// F1 in any window of the program, the main window or a form over it: the
+// manual, beside the form.
+class HelpKey : public QObject {
+public:
+    explicit HelpKey(TFomenuForm* main) : QObject(main), main_(main) { qApp->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier) return false;
+        main_->Guarded(main_, [&] { main_->Sugo(static_cast<QWidget*>(watched)); });
+        return true;
+    }
+
+private:
+    TFomenuForm* main_;
+};
+
+}  // namespace
+
 QRect MaximizedGeometry(const QRect& workArea, const QRect& screen) {
     const int height = workArea.height() == screen.height() ? workArea.height() - 1 : workArea.height();
     return QRect(0, 0, workArea.width(), height);
@@ -355,9 +374,11 @@ TFomenuForm::TFomenuForm(QWidget* parent) : QMainWindow(parent) {
     FormCreate();
     setMinimumSize(640, 480);  // the smallest size the window may be given
     SetMainWindow(this);
+    new HelpKey(this);
 }
 
 TFomenuForm::~TFomenuForm() {
+    delete help_;
     if (MainWindow() == this) SetMainWindow(nullptr);
 }
 
@@ -611,21 +632,12 @@ void TFomenuForm::MNU_Szamf_CsopClick() { FormHiv(3); }
 void TFomenuForm::MNU_Szerviz_MentClick() { FormHiv(4); }
 void TFomenuForm::MNU_Torzsk_KilepClick() { close(); }
 
-void TFomenuForm::MNU_Segits_SugoClick() {
-    // A window of its own beside the main window, which stays usable; each
-    // "Súgó" opens one. It goes with the main window.
-    auto* help = new QDialog(this);
-    help->setObjectName("SugoForm");
-    help->setWindowTitle(QStringLiteral("Súgó"));
-    help->setAttribute(Qt::WA_DeleteOnClose);
-    auto* text = new QTextBrowser(help);
-    text->setObjectName("TextBrowser1");
-    text->setHtml(QString::fromUtf8(kFelhasznaloiKezikonyv.data(), qsizetype(kFelhasznaloiKezikonyv.size())));
-    auto* layout = new QVBoxLayout(help);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(text);
-    help->resize(800, 640);
-    help->show();
+void TFomenuForm::MNU_Segits_SugoClick() { Sugo(QApplication::activeWindow()); }
+
+void TFomenuForm::Sugo(QWidget* from) {
+    // One manual: a second call brings it forward where it was left.
+    if (!help_) help_ = new TSugoForm();
+    help_->Bring(from);
 }
 
 void TFomenuForm::Guarded(QObject* sender, const std::function<void()>& handler) {

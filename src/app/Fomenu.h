@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <exception>
@@ -21,6 +22,7 @@ class QMenu;
 class QMenuBar;
 class QToolButton;
 class QWidget;
+class TSugoForm;
 
 // How the company switch treats a menu item or a menu.
 enum class SwitchRule {
@@ -86,6 +88,9 @@ public:
     void MNU_Szerviz_MentClick();
     void MNU_Torzsk_KilepClick();
     void MNU_Segits_SugoClick();
+    // The manual (F1 anywhere): opened, or brought forward; `from` is the
+    // window it was called from.
+    void Sugo(QWidget* from);
     void MNU_ProgParamClick();
     void MNU_ProgNaplozClick();
 
@@ -126,6 +131,7 @@ private:
     std::map<QString, ItemState> items_;  // menu items and menu titles
     std::vector<QString> order_;          // items in menu order
     std::map<QString, QMenu*> menus_;
+    QPointer<TSugoForm> help_;
 
 public:
     QMenuBar* MainMenu1 = nullptr;

@@ -96,14 +96,20 @@ void ListForm::Build() {
     int r = 0;
     int nameRoom = 0;
 
-    auto nameBox = [&](int row, QLabel** name, const QString& side, bool withName) {
+    // A hidden field's name and "-tól"/"-ig" go with it.
+    auto nameBox = [&](int row, QLabel** name, const QString& side, bool withName, bool hidden) {
         auto* box = new QHBoxLayout;
         box->setSpacing(9);
         if (withName) {
             *name = new QLabel(this);
+            if (hidden) (*name)->hide();
             box->addWidget(*name);
         }
-        if (!side.isEmpty()) box->addWidget(new QLabel(side, this));
+        if (!side.isEmpty()) {
+            auto* label = new QLabel(side, this);
+            if (hidden) label->hide();
+            box->addWidget(label);
+        }
         box->addStretch(1);
         grid->addLayout(box, row, 2);
     };
@@ -179,7 +185,7 @@ void ListForm::Build() {
         grid->addWidget(row->from, r, 1);
         const bool named = (f.kind == ParamKind::Code && f.code && *f.code->nameField) || !f.codes.isEmpty();
         const bool range = *f.to != 0;
-        nameBox(r, &row->fromName, range ? QStringLiteral("-tól") : QString(), named);
+        nameBox(r, &row->fromName, range ? QStringLiteral("-tól") : QString(), named, f.hidden);
         // Room for the name from the start: a name shown after the form was
         // laid out must not need a wider window (a window manager may keep
         // the first size, and the name would be cut).
@@ -196,7 +202,7 @@ void ListForm::Build() {
         if (range) {
             row->to = makeControl(f, f.to);
             grid->addWidget(row->to, r, 1);
-            nameBox(r, &row->toName, QStringLiteral("-ig"), named);
+            nameBox(r, &row->toName, QStringLiteral("-ig"), named, f.hidden);
             if (f.hidden) row->to->hide();
             ++r;
         }
@@ -222,6 +228,7 @@ void ListForm::Build() {
     }
 
     auto* buttons = new QHBoxLayout;
+    buttonRow_ = buttons;
     buttons->addStretch(1);
     if (!decl_.noStartButton1) {
         BitBtn1 = new QPushButton(QStringLiteral("Lekérdezés"), this);
@@ -560,6 +567,24 @@ void ListForm::done(int result) {
         CloseTables();
     }
     QDialog::done(result);
+}
+
+QPushButton* ListForm::AddButton(const char* name, const QString& caption,
+                                 const std::function<void()>& click) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    const int at = buttonRow_->indexOf(BitBtn2);
+    // Made last, the button would come after everything else by Tab.
+    if (QLayoutItem* before = buttonRow_->itemAt(at - 1); before && before->widget())
+        QWidget::setTabOrder(before->widget(), b);
+    QWidget::setTabOrder(b, BitBtn2);
+    buttonRow_->insertWidget(at, b);
+    connect(b, &QPushButton::clicked, this, [this, click] {
+        const ui::FocusBack focus(this);
+        click();
+    });
+    return b;
 }
 
 void ListForm::ListaHiba(const std::exception& e) {

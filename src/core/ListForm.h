@@ -20,6 +20,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -153,6 +154,10 @@ protected:
     static std::function<void(int)> ProgressStart(QProgressBar* bar);
     static std::function<void()> ProgressStep(QProgressBar* bar);
 
+    // A button of the form's own beside "Kilépés", before it on screen and
+    // by Tab; after `click` the focus is back on it (ui::FocusBack).
+    QPushButton* AddButton(const char* name, const QString& caption, const std::function<void()>& click);
+
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void done(int result) override;
@@ -187,6 +192,7 @@ private:
     ListDecl decl_;
     std::vector<std::unique_ptr<Row>> rows_;
     std::vector<QPushButton*> startButtons_;
+    QHBoxLayout* buttonRow_ = nullptr;
     TableLoan tables_;
     TableLoan* run_ = nullptr;  // while a run skeleton runs
     TKivalasztForm* pick_ = nullptr;

@@ -488,23 +488,12 @@ TMNYPadatszolgForm::TMNYPadatszolgForm(QWidget* parent) : ListForm(MnypDecl(), p
 
     Label3 = new QLabel(this);
     Label3->setObjectName("Label3");
-    BitBtn4 = new QPushButton(QStringLiteral("Adatszolg."), this);
-    BitBtn4->setObjectName("BitBtn4");
-    BitBtn4->setAutoDefault(false);
-    connect(BitBtn4, &QPushButton::clicked, this, [this] { WriteMnypFiles(); });
-    BitBtn3 = new QPushButton(QStringLiteral("Összesítő"), this);
-    BitBtn3->setObjectName("BitBtn3");
-    BitBtn3->setAutoDefault(false);
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { Osszesito(); });
+    BitBtn4 = AddButton("BitBtn4", QStringLiteral("Adatszolg."), [this] { WriteMnypFiles(); });
+    BitBtn3 = AddButton("BitBtn3", QStringLiteral("Összesítő"), [this] { Osszesito(); });
     if (auto* outer = qobject_cast<QVBoxLayout*>(layout())) {
         outer->insertWidget(1, Label3);
         outer->insertWidget(2, DBGrid1);
         outer->insertWidget(3, DBGrid2, 1);
-        for (QHBoxLayout* row : findChildren<QHBoxLayout*>())
-            if (const int at = row->indexOf(BitBtn2); at >= 0) {
-                row->insertWidget(at, BitBtn4);
-                row->insertWidget(at + 1, BitBtn3);
-            }
     }
 }
 

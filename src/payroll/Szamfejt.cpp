@@ -777,7 +777,16 @@ void TSzamfejtForm::SzamfejtesBetolt() {
             "készültek el.");
     if (!message.isEmpty()) ui::ShowMessage(message);
 
-    if (run_->rows.empty()) Szamf();
+    if (run_->rows.empty()) {
+        try {
+            Szamf();
+        } catch (...) {
+            // A month the calculation could not finish has nothing to save:
+            // closed as a refused step, the walk stopped with the error.
+            CloseFailedRun();
+            throw;
+        }
+    }
     // Standing items taken outside their dates or past their total: said
     // before the month is looked at, asked again at the save.
     QString standing;
@@ -785,6 +794,16 @@ void TSzamfejtForm::SzamfejtesBetolt() {
     if (!standing.isEmpty()) ui::ShowMessage(standing + QStringLiteral("Rögzítéskor a program rákérdez."));
     ShowTotals();
     DM1->MemoryData1->First();
+}
+
+void TSzamfejtForm::CloseFailedRun() {
+    run_.reset();
+    ctx_.reset();
+    ShowRows();
+    CloseRunState();
+    MaskEdit4->clear();
+    Frissit();
+    (SzamfejtesMod == 0 ? MaskEdit4 : MaskEdit3)->setFocus();
 }
 
 void TSzamfejtForm::Szamf() {

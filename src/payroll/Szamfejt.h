@@ -66,6 +66,8 @@ public:
     void SzamfejtesMehet();
     void SzerkesztesExit(QWidget* sender);
     void Szamf();
+    // After a calculation error: no run left, the employee cleared.
+    void CloseFailedRun();
     void Felvitel() override;
     void Modositas() override;
     void Torles() override;

@@ -502,6 +502,23 @@ bool TUjJogcimForm::IdoszakMegadva() {
     return false;
 }
 
+bool TUjJogcimForm::OsszegMegadva() {
+    // Formula 08 pays only the amount typed: days or hours alone would make a
+    // 0 Ft row. An absence typed with its period is 0 Ft on purpose.
+    const payroll::FieldValues* item = Item();
+    if (!item || !Editing() || item->Text("JC_SZAMKEP") != "08") return true;
+    if (F("SF_OSSZEG").AsFloat() != 0 || (F("SF_NAP").AsFloat() == 0 && F("SF_ORA").AsFloat() == 0))
+        return true;
+    if (DBDateEdit1->HasDateContent() && DBDateEdit2->HasDateContent()) return true;
+    if (ui::MessageBox(
+            ui::ApplicationTitle(),
+            QStringLiteral("Az \"Összeg\" üres: a sor 0 Ft-tal kerül a számfejtésbe. Felveszi így?"),
+            ui::Icon::Question, ui::Yes | ui::No, ui::No) == ui::Yes)
+        return true;
+    DBEdit2->setFocus();
+    return false;
+}
+
 void TUjJogcimForm::done(int result) {
     // "Mégsem" and Esc drop the row whatever its fields hold: checking them
     // there would keep a user who only wants out in the dialog.
@@ -510,6 +527,7 @@ void TUjJogcimForm::done(int result) {
         // What was typed last goes into the record before the form takes it.
         for (TDBEdit* e : edits_)
             if (e->DataSource() && Editing()) e->UpdateRecord();
+        if (!OsszegMegadva()) return;
     }
     QDialog::done(result);
 }

@@ -38,6 +38,9 @@ public:
     // OK of a row whose pay item is an absence (contribution code above
     // "00"): both dates of its period are given, or a message and false.
     bool IdoszakMegadva();
+    // OK of a row of formula 08 with days or hours and no amount, unless it
+    // has its period: asked, and on "Nem" back to "Összeg".
+    bool OsszegMegadva();
 
     QLineEdit* Edit1 = nullptr;          // code
     QLabel* Label1 = nullptr;            // the pay item's name

@@ -374,14 +374,17 @@ TEST(Fomenu, ExitButtonClosesTheWindow) {
 }
 
 // "Súgó" shows the manual the program ships in a window of its own, the
-// main window usable beside it. Every menu item the manual names ("Title →
+// main window usable beside it (the manual beside an open form: the desktop
+// test). Every menu item the manual names ("Title →
 // Item") is one the menu shows under that title, and its first steps come
 // in the order the work goes.
 TEST(Fomenu, SugoShowsTheShippedManualWhoseMenuItemsAreTheMenus) {
     TFomenuForm form;
     form.show();
     form.Item("MNU_Segits_Sugo")->trigger();
-    QPointer<QDialog> help = form.findChild<QDialog*>("SugoForm");
+    QPointer<QWidget> help;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "SugoForm") help = w;
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -440,6 +443,30 @@ TEST(Fomenu, SugoShowsTheShippedManualWhoseMenuItemsAreTheMenus) {
     // Closed, it goes.
     help->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(help.isNull());
+}
+
+// F1 opens the manual, and again brings the same one forward; it is no
+// child of the main window (a form modal to the main window would block it),
+// yet it goes with the main window.
+TEST(Fomenu, F1OpensOneManualThatGoesWithTheMainWindow) {
+    const auto manuals = [] {
+        std::vector<QWidget*> found;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "SugoForm" && w->isVisible()) found.push_back(w);
+        return found;
+    };
+    QPointer<QWidget> help;
+    {
+        TFomenuForm form;
+        form.show();
+        testsupport::Activate(form);
+        for (int i = 0; i < 2; ++i) QTest::keyClick(&form, Qt::Key_F1);
+        ASSERT_EQ(manuals().size(), 1u);
+        help = manuals().front();
+        EXPECT_EQ(help->parentWidget(), nullptr);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(help.data()));
+    }
     EXPECT_TRUE(help.isNull());
 }
 

@@ -40,11 +40,13 @@
 #include "core/TableLayouts.h"
 #include "core/TableLoan.h"
 #include "masterdata/MaintenanceForm.h"
+#include "platform/os/DayNumber.h"
 #include "platform/ui/ControlKinds.h"
 #include "platform/ui/DialogScript.h"
 #include "support/ActiveWindow.h"
 #include "support/CompanyFixture.h"
 #include "support/DataModuleState.h"
+#include "support/TestCompany.h"
 #include "tax/monthly/MABKeret.h"
 #include "tax/monthly/MABosszesites.h"
 
@@ -298,6 +300,43 @@ Problems EnterWalkProblems(QDialog& form, const std::vector<QPushButton*>& start
     return problems;
 }
 
+// Answers whatever a run asks as a user who wants out: No or Cancel to a
+// question, Cancel to a file or print dialog, and closes a preview.
+class AnswersEverything : public ui::DialogHook {
+public:
+    AnswersEverything() : previous_(ui::SetDialogHook(this)) {}
+    ~AnswersEverything() override { ui::SetDialogHook(previous_); }
+    ui::DialogAnswer Show(const ui::DialogRequest& r) override {
+        for (int b : {ui::No, ui::Cancel, ui::Ok})
+            if (r.kind != ui::DialogKind::Message || (r.buttons & b)) return {b, {}, 0};
+        return {r.buttons, {}, 0};
+    }
+
+private:
+    ui::DialogHook* previous_;
+};
+
+// Enter on each start button in turn runs it (the preview closed at once):
+// the focus is back on the button pressed, whatever the run turned off in
+// between, so the next Enter runs it again. A button its form keeps off
+// until a field is filled is left.
+Problems FocusAfterRunProblems(QDialog& form, const std::vector<QPushButton*>& starts) {
+    Problems problems;
+    const AnswersEverything answers;
+    testsupport::Activate(form);
+    for (QPushButton* b : starts) {
+        if (!b->isEnabled() || !b->isVisible()) continue;
+        b->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(b, Qt::Key_Return);
+        QApplication::processEvents();
+        if (!form.isVisible()) return {"the run of " + Name(b) + " closed the form"};
+        QWidget* at = QApplication::focusWidget();
+        if (at != b)
+            problems.push_back("after " + Name(b) + " the focus is on " + (at ? Name(at) : "nothing"));
+    }
+    return problems;
+}
+
 std::string Joined(const Problems& problems) {
     std::string s;
     for (const std::string& p : problems) s += "\n  " + p;
@@ -481,6 +520,22 @@ protected:
         for (const TableLayout& l : TableLayouts())
             if (l.scope == TableScope::Company && l.hasTemplate) TablaSablonbol(l.name, "001");
         dm->SetCompanyTableNames("001");
+        // A month saved, so the lists propose their ranges and their start
+        // buttons are on to be pressed.
+        enginetest::WriteRows(AktualisAlias, "KifHely_001", {{"KH_KOD", "KH_NEV"}, {"000100", "Központ"}});
+        enginetest::WriteRows(AktualisAlias, "MHely_001",
+                              {{"MH_KOD", "MH_NEV", "MH_KHKOD"}, {"000001", "Iroda", "000100"}});
+        enginetest::WriteRows(
+            AktualisAlias, "Dolgozo_001",
+            {{"DG_TORZSSZAM", "DG_NEV", "DG_MHKOD", "DG_BELEPDAT", "DG_BERFORM", "DG_ALKMIN", "DG_ALAPBER",
+              "DG_NAPIKOTORA", "DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG", "DG_SZHA"},
+             {"00001", "Havi Anna", "000001", "2015.01.01", "1", "1", "300000", "8", "I", "I", "I", "I",
+              "I"}});
+        const payroll::RunLoader loader({AktualisAlias, ElozoEviAlias, "001", 2019});
+        db::Table payroll;
+        payroll.DatabaseName = AktualisAlias;
+        payroll.TableName = "Szamfejt_001";
+        enginetest::RunAndSave(loader, payroll, "00001", 3, os::EncodeDate(2019, 3, 31));
     }
     static void TearDownTestSuite() {
         DM1 = nullptr;
@@ -523,9 +578,14 @@ protected:
             std::vector<QPushButton*> starts;
             if (auto* list = dynamic_cast<ListForm*>(form.get())) {
                 starts = list->StartButtons();
-            } else if (dynamic_cast<TMABKeretForm*>(form.get()) ||
-                       dynamic_cast<TMABosszesitesForm*>(form.get())) {
+            } else if (dynamic_cast<TMABKeretForm*>(form.get())) {
                 starts = {form->findChild<QPushButton*>("BitBtn1")};
+            } else if (dynamic_cast<TMABosszesitesForm*>(form.get())) {
+                starts = {form->findChild<QPushButton*>("BitBtn2")};  // "Összesítés"
+            }
+            if (dynamic_cast<ListForm*>(form.get())) {
+                const Problems focus = FocusAfterRunProblems(*form, starts);
+                EXPECT_EQ(focus, Problems{}) << Joined(focus);
             }
             if (!starts.empty()) {
                 const Problems enter = EnterInFieldsProblems(*form);

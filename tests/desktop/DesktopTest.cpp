@@ -26,6 +26,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <cmath>
 #include <cstdlib>
@@ -578,6 +579,88 @@ bool StartRun(TSzamfejtForm& form, const char* employee) {
     QTest::keyClicks(form.MaskEdit4, employee);
     QTest::keyClick(form.MaskEdit4, Qt::Key_Return);
     return WaitFor([&] { return form.SzamfejtesFolyamatban; });
+}
+
+// What a user did in the manual called by F1 from a form.
+struct ManualUse {
+    bool active = false;      // it came forward as the active window
+    int scrolled = 0;         // where PageDown took it
+    bool searching = false;   // Ctrl+F: the search field shown, with the focus
+    QString found;            // the text Enter found
+    bool left = false;        // Esc, Esc: the manual closed
+    bool formActive = false;  // and the form the active window again
+};
+
+// F1 from the form, then PageDown, Ctrl+F, a word, Enter and Esc twice in the
+// manual, each key through the window system, which gives a window a modal
+// form blocks nothing.
+ManualUse UseTheManual(QDialog& form) {
+    ManualUse use;
+    QTest::keyClick(form.windowHandle(), Qt::Key_F1);
+    QPointer<QWidget> help;
+    use.active = WaitFor([&] {
+        help = QApplication::activeWindow();
+        return help && help->objectName() == "SugoForm";
+    });
+    if (!use.active) return use;
+    Shot("Sugo-beside-" + form.objectName());
+    auto* text = help->findChild<QTextBrowser*>("TextBrowser1");
+    QTest::keyClick(help->windowHandle(), Qt::Key_PageDown);
+    use.scrolled = text->verticalScrollBar()->value();
+    QTest::keyClick(help->windowHandle(), Qt::Key_F, Qt::ControlModifier);
+    auto* search = help->findChild<QLineEdit*>("Edit1");
+    use.searching = search->isVisible() && search->hasFocus();
+    for (char c : std::string("Rendszeres")) QTest::keyClick(help->windowHandle(), c);
+    QTest::keyClick(help->windowHandle(), Qt::Key_Return);
+    use.found = text->textCursor().selectedText();
+    QTest::keyClick(help->windowHandle(), Qt::Key_Escape);
+    QTest::keyClick(help->windowHandle(), Qt::Key_Escape);
+    use.left = WaitFor([&] { return help.isNull() || !help->isVisible(); });
+    use.formActive = WaitFor([&] { return QApplication::activeWindow() == &form; });
+    return use;
+}
+
+// The manual by F1 beside the employee form with a new employee half typed,
+// and beside the payroll run with a month open: it comes forward, scrolls,
+// searches and goes by keys while the form waits, modal still, with what was
+// typed.
+TEST_F(Desktop, TheManualByF1IsReadBesideAnOpenFormThatKeepsWhatWasTyped) {
+    const auto used = [](const ManualUse& use) {
+        EXPECT_TRUE(use.active) << "the manual did not come forward";
+        EXPECT_GT(use.scrolled, 0) << "PageDown did not reach it";
+        EXPECT_TRUE(use.searching) << "Ctrl+F did not open the search";
+        EXPECT_EQ(use.found.toStdString(), "Rendszeres");
+        EXPECT_TRUE(use.left);
+        EXPECT_TRUE(use.formActive);
+    };
+    QString typed;
+    bool stillModal = false;
+    Robot::Result r = Run(window->Item("MNU_Torzsk_DG"), [&](QDialog& d) {
+        auto& form = dynamic_cast<TTorzskezDolgozoForm&>(d);
+        form.BitBtn5->click();  // Felvitel: the number has the focus
+        QTest::keyClicks(form.DG_TORZSSZAM, "00002");
+        used(UseTheManual(form));
+        typed = form.DG_TORZSSZAM->text().trimmed();
+        stillModal = QApplication::activeModalWidget() == &form;
+        form.BitBtn9->click();  // Mégsem
+    });
+    EXPECT_EQ(r.form, "TorzskezDolgozoForm");
+    EXPECT_EQ(typed.toStdString(), "00002");
+    EXPECT_TRUE(stillModal);
+    EXPECT_TRUE(r.closed);
+
+    bool running = false;
+    r = Run(window->Item("MNU_Szamf_Egyedi"), [&](QDialog& d) {
+        auto& form = dynamic_cast<TSzamfejtForm&>(d);
+        if (!StartRun(form, "00001")) return;
+        used(UseTheManual(form));
+        running = form.SzamfejtesFolyamatban && form.MaskEdit4->text().trimmed() == "00001";
+    });
+    EXPECT_EQ(r.form, "SzamfejtForm");
+    EXPECT_TRUE(running);
+    EXPECT_TRUE(r.closed);
+    EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join("\n").toStdString();
+    EXPECT_TRUE(HandlerErrors().isEmpty()) << HandlerErrors().join("\n").toStdString();
 }
 
 // A payment date typed for the next employee after a save: the save puts the

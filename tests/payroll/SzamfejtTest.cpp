@@ -25,6 +25,7 @@
 #include "core/CegKival.h"
 #include "core/PickList.h"
 #include "core/SzamfejtettHonapok.h"
+#include "core/helpers/ParameterCodes.h"
 #include "payroll/ErintettHonapok.h"
 #include "payroll/UjJogcim.h"
 #include "platform/db/Query.h"
@@ -1435,6 +1436,53 @@ TEST_F(SzamfejtTest, AGroupStepRefusedAtItsStartEndsTheOpenRun) {
     EXPECT_FALSE(form->DateEdit1->isReadOnly());
 }
 
+// A month the calculation cannot finish (a value-set parameter deleted) is
+// never left open to be saved empty: the run is closed as after a refused
+// step with the error named, the employee cleared, nothing of him written.
+// So for a run open when the parameter goes ("Rögzítés" reloads it), and for
+// the group walk, which stops at the employee.
+TEST_F(SzamfejtTest, AMonthAnErrorLeftUncomputedIsClosedNotSaved) {
+    const std::string missing = param::MissingMessage("20");
+    const auto closed = [&](TSzamfejtForm& form, QWidget* focus) {
+        EXPECT_FALSE(form.SzamfejtesFolyamatban);
+        EXPECT_EQ(form.Run(), nullptr);
+        for (QPushButton* b :
+             {form.BitBtn5, form.BitBtn6, form.BitBtn7, form.BitBtn12, form.BitBtn11, form.BitBtn9})
+            EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+        for (QLabel* total : form.Osszesen) EXPECT_TRUE(total->text().isEmpty());
+        EXPECT_TRUE(form.MaskEdit4->text().isEmpty());
+        EXPECT_TRUE(form.Label6->text().isEmpty());
+        EXPECT_EQ(form.DBGrid1->Model()->rowCount(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), focus);
+        const size_t shown = dialogs.Shown().size();
+        form.BitBtn11->click();
+        for (Qt::Key key : {Qt::Key_Insert, Qt::Key_Delete, Qt::Key_F2, Qt::Key_F12})
+            QTest::keyClick(&form, key);
+        EXPECT_EQ(dialogs.Shown().size(), shown);
+        EXPECT_TRUE(Saved("00001").empty());
+        EXPECT_TRUE(Saved("00003").empty());
+    };
+    auto single = Open();
+    Start(single->MaskEdit4, "00003");
+    ASSERT_TRUE(single->SzamfejtesFolyamatban);
+    db::Query remove;
+    remove.DatabaseName = AktualisAlias;
+    remove.SetSQL("DELETE FROM Ertekkeszlet_001 WHERE EK_TIPUS = '0' AND EK_ERTEK = '20'");
+    remove.ExecSQL();
+    dialogs.Answer(ui::Ok).Answer(ui::Ok);  // the inputs changed, the error
+    single->BitBtn11->click();
+    ASSERT_EQ(dialogs.Shown().size(), 2u);
+    EXPECT_EQ(dialogs.Text(1), missing);
+    closed(*single, single->MaskEdit4);
+    single.reset();
+
+    dialogs.Answer(ui::Ok);
+    auto group = DecemberGroupRun();
+    ASSERT_EQ(dialogs.Shown().size(), 3u);
+    EXPECT_EQ(dialogs.Text(2), missing);
+    closed(*group, group->MaskEdit3);
+}
+
 // "Hónap" outside 1 to 12 is refused as the date beside it is: the message,
 // the focus kept with what was typed, the payment date as it was, nothing
 // run. A month typed right then goes on.
@@ -1744,6 +1792,68 @@ TEST_F(UjJogcimTest, AnAbsenceRowIsSavedOnlyWithItsPeriod) {
     });
     EXPECT_EQ(dialogs.Shown().size(), shown + 1);  // the dialog alone
     EXPECT_FALSE(DM1->MemoryData1->Locate("SF_JCKOD", db::Variant("204")));
+}
+
+// An item paid by its typed amount (formula 08) with hours or days and no
+// amount is asked about at OK, "Nem" the default and back to "Összeg"; typed
+// then, the row pays it. "Igen" takes the 0 Ft row. An absence with its
+// period (GYED, 0 Ft on purpose) and an item of another formula are taken
+// without a question.
+TEST_F(UjJogcimTest, AnAmountItemWithHoursAloneIsAskedNotAddedAtZeroInSilence) {
+    const std::string question = "Az \"Összeg\" üres: a sor 0 Ft-tal kerül a számfejtésbe. Felveszi így?";
+    const auto hours = [](TUjJogcimForm& d, const char* typed) {
+        d.DBEdit4->setFocus();
+        d.DBEdit4->selectAll();
+        QTest::keyClicks(d.DBEdit4, typed);
+        d.DBEdit7->setFocus();
+    };
+    size_t asked = dialogs.Shown().size();
+    Add([&](TUjJogcimForm& d) {
+        Code(d, "110");
+        hours(d, "5");
+        dialogs.Answer(ui::No);
+        d.BitBtn1->click();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(d.DBEdit2->hasFocus());
+        Amount(d, "7500");
+        d.BitBtn1->click();
+        return d.result();
+    });
+    ASSERT_EQ(dialogs.Shown().size(), asked + 2);  // the dialog, the question
+    EXPECT_EQ(dialogs.Text(asked + 1), question);
+    EXPECT_EQ(dialogs.Shown()[asked + 1].icon, ui::Icon::Question);
+    EXPECT_EQ(dialogs.Shown()[asked + 1].buttons, ui::Yes | ui::No);
+    EXPECT_EQ(dialogs.Shown()[asked + 1].defaultButton, ui::No);
+    EXPECT_TRUE(Has(Shown(*form), "110 7 500"));
+
+    asked = dialogs.Shown().size();
+    Add([&](TUjJogcimForm& d) {
+        Code(d, "120");
+        Days(d, "3");
+        dialogs.Answer(ui::Yes);
+        d.BitBtn1->click();
+        return d.result();
+    });
+    ASSERT_EQ(dialogs.Shown().size(), asked + 2);
+    EXPECT_EQ(dialogs.Text(asked + 1), question);
+    EXPECT_TRUE(Has(Shown(*form), "120 0"));
+
+    for (const char* code : {"205", "113"}) {
+        SCOPED_TRACE(code);
+        asked = dialogs.Shown().size();
+        Add([&](TUjJogcimForm& d) {
+            Code(d, code);
+            hours(d, "5");
+            if (std::string(code) == "205") {
+                Period(d, "20190211", "20190215");
+                Amount(d, "0");
+            }
+            d.BitBtn1->click();
+            return d.result();
+        });
+        EXPECT_EQ(dialogs.Shown().size(), asked + 1);  // the dialog alone
+        EXPECT_TRUE(HasCode(Shown(*form), code));
+    }
 }
 
 // The account of a row (the net pay's, where the transfer takes it from) is

@@ -322,18 +322,7 @@ std::vector<db::Record> AdatlapSorok(const AdatlapParameterek& p, const std::fun
 }
 
 TList_AdatlapForm::TList_AdatlapForm(QWidget* parent) : ListForm(AdatlapDecl(), parent) {
-    BitBtn3 = new QPushButton(QStringLiteral("Jogcímek aktualizálása"), this);
-    BitBtn3->setObjectName("BitBtn3");
-    BitBtn3->setAutoDefault(false);
-    // Beside "Kilépés", in the frame's button row.
-    for (QBoxLayout* row : findChildren<QBoxLayout*>()) {
-        const int at = row->indexOf(BitBtn2);
-        if (at >= 0) {
-            row->insertWidget(at, BitBtn3);
-            break;
-        }
-    }
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { JogcimFeltolt(); });
+    BitBtn3 = AddButton("BitBtn3", QStringLiteral("Jogcímek aktualizálása"), [this] { JogcimFeltolt(); });
 }
 
 TList_AdatlapForm::~TList_AdatlapForm() = default;

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWindow>
 
 #include <algorithm>
 #include <vector>
@@ -56,6 +57,43 @@ int FirstButton(int buttons) {
     for (const auto& b : kButtons)
         if (buttons & b.button) return b.button;
     return Ok;
+}
+
+const char* const kStandsApart = "tavrina_stands_apart";
+
+bool StandsApart(const QWidget* w) { return w->window()->property(kStandsApart).toBool(); }
+
+// The window a dialog opens over: the topmost modal one, else the active
+// one, else (the window manager has not yet handed the activation back after
+// a form closed) the one window shown. A window standing apart owns none.
+QWidget* Owner() {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w) w = QApplication::activeWindow();
+    if (!w) {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible() || StandsApart(top) || top->windowType() == Qt::Popup ||
+                top->windowType() == Qt::ToolTip)
+                continue;
+            if (w) return nullptr;  // more than one: none is sure
+            w = top;
+        }
+    }
+    return w && !StandsApart(w) ? w->window() : nullptr;
+}
+
+// Modal to the window it opens over and to that one's owners, not to the
+// whole program, so a window standing apart (the manual) stays usable beside
+// it. Without an owner it blocks every window, as exec() makes it.
+void ModalToOwner(QDialog& dialog, QWidget* owner) {
+    if (!owner || owner == &dialog) {
+        dialog.setWindowModality(Qt::ApplicationModal);
+        return;
+    }
+    if (!dialog.parentWidget()) {
+        dialog.winId();
+        dialog.windowHandle()->setTransientParent(owner->windowHandle());
+    }
+    dialog.setWindowModality(Qt::WindowModal);
 }
 
 }  // namespace
@@ -107,7 +145,7 @@ class RealDialogs final : public DialogHook {
 public:
     DialogAnswer Show(const DialogRequest& r) override {
         DialogAnswer a;
-        QWidget* parent = QApplication::activeWindow();
+        QWidget* parent = Owner();
         switch (r.kind) {
             case DialogKind::Message:
                 a.button = Message(r, parent);
@@ -119,6 +157,7 @@ public:
                 break;
             }
             case DialogKind::Modal:
+                ModalToOwner(*r.form, parent);
                 a.modalResult = r.form->exec();
                 break;
             case DialogKind::OpenFile:
@@ -185,6 +224,7 @@ private:
         }
         WidenForTitle(box);
         ScrollLongText(box);
+        ModalToOwner(box, parent);
         box.exec();
         for (const auto& [pb, id] : made)
             if (box.clickedButton() == pb) return id;
@@ -204,6 +244,8 @@ DialogHook* SetDialogHook(DialogHook* hook) {
     g_hook = hook;
     return previous;
 }
+
+void StandApart(QWidget& window) { window.setProperty(kStandsApart, true); }
 
 void SetApplicationTitle(const QString& title) { g_title = title; }
 

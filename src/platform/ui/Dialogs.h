@@ -10,6 +10,7 @@
 class QDialog;
 class QMessageBox;
 class QPrinter;
+class QWidget;
 
 namespace ui {
 
@@ -64,6 +65,11 @@ public:
 
 // Installs a hook (nullptr: the real dialogs). Returns the previous one.
 DialogHook* SetDialogHook(DialogHook* hook);
+
+// The real dialogs and modal forms block the window they open over and its
+// owners only. A window marked here (the manual) is no dialog's owner and
+// stays usable beside every form.
+void StandApart(QWidget& window);
 
 // Application title: the caption of plain messages (ShowMessage).
 void SetApplicationTitle(const QString& title);

@@ -11,24 +11,37 @@ namespace ui {
 
 // Follows the control that had the focus: whether it still holds the
 // window's focus, and whether it lost it to the toolkit (it was turned off)
-// or to a choice of the run (it was still on).
+// or to a choice of the run (it was still on). Where the toolkit put it is
+// followed too: a run that turns several buttons off in turn moves the focus
+// on from each, and the last place is still the toolkit's.
 class FocusBack::Watch : public QObject {
 public:
     QPointer<QWidget> window, had, movedTo;
     bool holding = true, moved = false;
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != had) return false;
+        if (watched == had)
+            OnHad(event);
+        else if (moved && watched == movedTo)
+            OnMovedTo(event);
+        return false;
+    }
+
+private:
+    // The window going behind another or coming back moves nothing.
+    static bool WindowSwitch(QEvent* event) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+    }
+
+    void OnHad(QEvent* event) {
         switch (event->type()) {
             case QEvent::FocusIn:
-            case QEvent::FocusOut: {
-                // The window going behind another or coming back moves nothing.
-                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-                if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
+            case QEvent::FocusOut:
+                if (WindowSwitch(event)) break;
                 holding = event->type() == QEvent::FocusIn;
                 if (!holding) Moved(!had->isEnabled());
                 break;
-            }
             case QEvent::EnabledChange:
                 // A window in the back moves its focus without focus events.
                 if (!had->isEnabled() && holding && window->focusWidget() != had) {
@@ -39,13 +52,30 @@ public:
             default:
                 break;
         }
-        return false;
     }
 
-private:
+    void OnMovedTo(QEvent* event) {
+        switch (event->type()) {
+            case QEvent::FocusOut:
+                if (WindowSwitch(event)) break;
+                if (movedTo->isEnabled())
+                    moved = false;  // the run chose where the focus goes
+                else
+                    Moved(true);
+                break;
+            case QEvent::EnabledChange:
+                if (!movedTo->isEnabled() && window->focusWidget() != movedTo) Moved(true);
+                break;
+            default:
+                break;
+        }
+    }
+
     void Moved(bool byToolkit) {
+        if (movedTo && movedTo != had) movedTo->removeEventFilter(this);
         moved = byToolkit;
         movedTo = window->focusWidget();
+        if (moved && movedTo && movedTo != had) movedTo->installEventFilter(this);
     }
 };
 

@@ -3,7 +3,10 @@
 // employee, and the placement refresh the form runs.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include "core/ReferenceData.h"
 #include "lists/occasional/List_Adatlap.h"
@@ -11,6 +14,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/DayNumber.h"
 #include "platform/report/PageText.h"
+#include "support/ActiveWindow.h"
 #include "support/Golden.h"
 #include "support/ListFixture.h"
 
@@ -191,6 +195,26 @@ TEST_F(ListAdatlapTest, ExportsToPdf) {
     ASSERT_FALSE(pdf.pdf.empty());
     pdf.Check();
     EXPECT_EQ(pdf.pages, 6);
+}
+
+// Tab goes through the buttons as they stand ("Lekérdezés", "Jogcímek
+// aktualizálása", "Kilépés"), and the workplace range the form keeps hidden
+// shows none of its labels: only the employee range's "-tól" and "-ig".
+TEST_F(ListAdatlapTest, TabFollowsTheButtonsAndTheHiddenRangeShowsNoLabel) {
+    TList_AdatlapForm form;
+    Show(form);
+    testsupport::Activate(form);
+    form.BitBtn1->setFocus();
+    for (QPushButton* next : {form.BitBtn3, form.BitBtn2}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->text().toStdString();
+    }
+    std::map<std::string, int> sides;
+    for (const QLabel* l : form.findChildren<QLabel*>())
+        if (l->isVisible() && (l->text() == "-tól" || l->text() == "-ig")) ++sides[l->text().toStdString()];
+    EXPECT_EQ(sides, (std::map<std::string, int>{{"-ig", 1}, {"-tól", 1}}));
+    for (const char* workplace : {"MaskEdit1", "MaskEdit2"})
+        EXPECT_FALSE(form.NameLabel(workplace)->isVisible());
 }
 
 TEST_F(ListAdatlapTest, PlacementsNeverLoadedAreRefreshedWhenTheFormOpens) {

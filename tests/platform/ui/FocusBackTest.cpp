@@ -14,29 +14,32 @@
 
 namespace {
 
-// Two fields, the start button and "Kilépés", as a list form has them; the
-// focus on the start button, as after Enter walked there.
+// Two fields, two start buttons and "Kilépés", as a list form has them; the
+// focus on the first start button, as after Enter walked there.
 struct ListLikeForm {
     QDialog form;
     QLineEdit* first = new QLineEdit(&form);
     QLineEdit* second = new QLineEdit(&form);
     QPushButton* start = new QPushButton(QStringLiteral("Lekérdezés"), &form);
+    QPushButton* other = new QPushButton(QStringLiteral("Lista"), &form);
     QPushButton* exit = new QPushButton(QStringLiteral("Kilépés"), &form);
     int runs = 0;
 
     ListLikeForm() {
         auto* layout = new QVBoxLayout(&form);
-        for (QWidget* w : std::initializer_list<QWidget*>{first, second, start, exit}) layout->addWidget(w);
-        for (QPushButton* b : {start, exit}) b->setAutoDefault(false);
+        for (QWidget* w : std::initializer_list<QWidget*>{first, second, start, other, exit})
+            layout->addWidget(w);
+        for (QPushButton* b : {start, other, exit}) b->setAutoDefault(false);
         QObject::connect(start, &QPushButton::clicked, [this] { ++runs; });
         testsupport::Activate(form);
         start->setFocus();
     }
 };
 
-// A run turns the start button off, which moves the focus on to "Kilépés";
-// the focus comes back to the button pressed, to the first field while the
-// button stays off, and stays where the run itself put it.
+// A run turns the start button off, which moves the focus on to the next
+// button; the focus comes back to the button pressed, also when the run turns
+// every button off in turn (the focus moved on from each), to the first field
+// while the button stays off, and stays where the run itself put it.
 TEST(FocusBack, TheFocusComesBackToTheButtonPressed) {
     const struct {
         const char* run;
@@ -44,6 +47,18 @@ TEST(FocusBack, TheFocusComesBackToTheButtonPressed) {
         QLineEdit* ListLikeForm::*field;  // where it ends; none: the start button
     } cases[] = {
         {"off and on", [](ListLikeForm& f) { f.start->setEnabled(false), f.start->setEnabled(true); },
+         nullptr},
+        {"every button off in turn, then on",
+         [](ListLikeForm& f) {
+             for (QPushButton* b : {f.start, f.other}) b->setEnabled(false);
+             for (QPushButton* b : {f.start, f.other}) b->setEnabled(true);
+         },
+         nullptr},
+        {"every button and Kilépés off in turn, then on",
+         [](ListLikeForm& f) {
+             for (QPushButton* b : {f.start, f.other, f.exit}) b->setEnabled(false);
+             for (QPushButton* b : {f.start, f.other, f.exit}) b->setEnabled(true);
+         },
          nullptr},
         {"off, on and off again",
          [](ListLikeForm& f) {
