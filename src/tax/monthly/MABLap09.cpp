@@ -127,12 +127,16 @@ void Lap09a(db::Table& p, MABFejMunka& m) {
     const long long s603 = Osszeg(p, "S603C");
     ElsoLapModosit(mab09, m.fej, [&](db::Table& p09) {
         OsszegBeir(p09, "S577C", Osszeg(p09, "S577C") - s603);
-        const long long s577 = Osszeg(p09, "S577C"), s578 = Osszeg(p09, "S578C");
-        OsszegBeir(p, "S604C", std::max(0LL, s578 - s577));
-        OsszegBeir(p09, "S578C", std::min(s577, s578));
+        // The contribution left on 1908-09 takes the allowance as far as it
+        // is positive; the rest is this page's. Left below zero (rows
+        // 600-601 of a month below zero), it takes none and gives none.
+        const long long befer = std::max(0LL, Osszeg(p09, "S577C")), s578 = Osszeg(p09, "S578C");
+        OsszegBeir(p, "S604C", std::max(0LL, s578 - befer));
+        OsszegBeir(p09, "S578C", std::min(befer, s578));
     });
     const long long s604 = Osszeg(p, "S604C");
-    OsszegBeir(p, "S605C", std::max(0LL, s603 - s604));
+    // A contribution below zero is given back whole.
+    OsszegBeir(p, "S605C", s603 < 0 ? s603 : std::max(0LL, s603 - s604));
     const long long s605 = Osszeg(p, "S605C");
     ElsoLapModosit(mab09, m.fej,
                    [&](db::Table& p09) { OsszegBeir(p09, "S579C", Osszeg(p09, "S579C") - s605); });
