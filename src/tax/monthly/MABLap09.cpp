@@ -69,12 +69,16 @@ void Lap09(db::Table& p, MABFejMunka& m) {
                     s578 = adott("S577C", "S579C");
     const long long s561 = s566 + s570 + s578;
     OsszegBeir(p, "S561C", s561);
-    // The allowance's base is the family allowance the tax base left unused,
-    // as the payroll took its 15 % of it; worked back from the rounded 15 %
-    // it could miss by forints.
+    // The allowance's base: when the contributions took all of the 15 % of
+    // the family allowance the tax base left unused, that allowance (worked
+    // back from the rounded 15 % it could miss by forints); when they could
+    // take less, or the page holds a part of them, the base of what they took.
     db::Table& mab04 = *DM1->TableMAB04;
+    long long maradt = -1;
     if (s561 >= 1 && ElsoLap(mab04, m.fej) && Osszeg(mab04, "S314A") > 0)
-        OsszegBeir(p, "S560C", Osszeg(mab04, "S314A") - Osszeg(mab04, "S314D"));
+        maradt = Osszeg(mab04, "S314A") - Osszeg(mab04, "S314D");
+    if (maradt >= 0 && s561 >= RoundProduct(double(maradt), kIncomeTaxRate))
+        OsszegBeir(p, "S560C", maradt);
     else
         OsszegBeir(p, "S560C", RoundQuotient(double(s561), kIncomeTaxRate));
     OsszegBeir(p, "S563C", s561);
