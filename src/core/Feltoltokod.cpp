@@ -31,6 +31,9 @@ const std::vector<std::string>& SzamitottCellak() {
         // 1908-09-01 (MABLap09): the allowance's base, the contribution on
         // rows 600-601 and what is left of it.
         "S598C", "S599C", "S603C", "S605C",
+        // 1908-10 (MABLap10): the base of the pensioner's charge, the
+        // employee's charge and its base, beside any charge of theirs.
+        "S622A", "S623A", "S623C",
         // 1908-13 (MABLap10): the totals of the casual employment rows.
         "S716E", "S716F"};
     return cellak;

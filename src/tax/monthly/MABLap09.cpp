@@ -69,12 +69,16 @@ void Lap09(db::Table& p, MABFejMunka& m) {
                     s578 = adott("S577C", "S579C");
     const long long s561 = s566 + s570 + s578;
     OsszegBeir(p, "S561C", s561);
-    // The allowance's base is the family allowance the tax base left unused,
-    // as the payroll took its 15 % of it; worked back from the rounded 15 %
-    // it could miss by forints.
+    // The allowance's base: when the contributions took all of the 15 % of
+    // the family allowance the tax base left unused, that allowance (worked
+    // back from the rounded 15 % it could miss by forints); when they could
+    // take less, or the page holds a part of them, the base of what they took.
     db::Table& mab04 = *DM1->TableMAB04;
+    long long maradt = -1;
     if (s561 >= 1 && ElsoLap(mab04, m.fej) && Osszeg(mab04, "S314A") > 0)
-        OsszegBeir(p, "S560C", Osszeg(mab04, "S314A") - Osszeg(mab04, "S314D"));
+        maradt = Osszeg(mab04, "S314A") - Osszeg(mab04, "S314D");
+    if (maradt >= 0 && s561 >= RoundProduct(double(maradt), kIncomeTaxRate))
+        OsszegBeir(p, "S560C", maradt);
     else
         OsszegBeir(p, "S560C", RoundQuotient(double(s561), kIncomeTaxRate));
     OsszegBeir(p, "S563C", s561);
@@ -127,12 +131,16 @@ void Lap09a(db::Table& p, MABFejMunka& m) {
     const long long s603 = Osszeg(p, "S603C");
     ElsoLapModosit(mab09, m.fej, [&](db::Table& p09) {
         OsszegBeir(p09, "S577C", Osszeg(p09, "S577C") - s603);
-        const long long s577 = Osszeg(p09, "S577C"), s578 = Osszeg(p09, "S578C");
-        OsszegBeir(p, "S604C", std::max(0LL, s578 - s577));
-        OsszegBeir(p09, "S578C", std::min(s577, s578));
+        // The contribution left on 1908-09 takes the allowance as far as it
+        // is positive; the rest is this page's. Left below zero (rows
+        // 600-601 of a month below zero), it takes none and gives none.
+        const long long befer = std::max(0LL, Osszeg(p09, "S577C")), s578 = Osszeg(p09, "S578C");
+        OsszegBeir(p, "S604C", std::max(0LL, s578 - befer));
+        OsszegBeir(p09, "S578C", std::min(befer, s578));
     });
     const long long s604 = Osszeg(p, "S604C");
-    OsszegBeir(p, "S605C", std::max(0LL, s603 - s604));
+    // A contribution below zero is given back whole.
+    OsszegBeir(p, "S605C", s603 < 0 ? s603 : std::max(0LL, s603 - s604));
     const long long s605 = Osszeg(p, "S605C");
     ElsoLapModosit(mab09, m.fej,
                    [&](db::Table& p09) { OsszegBeir(p09, "S579C", Osszeg(p09, "S579C") - s605); });

@@ -19,8 +19,10 @@ void Lap10Szamitas(MABFejMunka& munka) {
             p.FieldByName("EKHOSPORTOLO").SetAsString("X");
             Urit(p, "S621C");
         }
-        if (Osszeg(p, "S622C") > 0) p.FieldByName("S622A").SetValue(p.FieldByName("S621A").Value());
-        if (Osszeg(p, "S625C") > 0) {
+        // A charge declared below zero (a month whose correction is larger
+        // than its pay) is given back: it too gets its base and total.
+        if (Osszeg(p, "S622C") != 0) p.FieldByName("S622A").SetValue(p.FieldByName("S621A").Value());
+        if (Osszeg(p, "S625C") != 0) {
             OsszegBeir(p, "S623C", Osszeg(p, "S624C") + Osszeg(p, "S625C") + Osszeg(p, "S626C"));
             p.FieldByName("S623A").SetValue(p.FieldByName("S621A").Value());
         }

@@ -246,18 +246,29 @@ TEST_F(MonthPaymentsTest, TheSheetsDeclareTheMonthsSzhaAllowance) {
 
 // F, 238 750, two children (266 660, also against the contributions): 15 %
 // of the 27 910 the tax base left, 4 186.5, comes off her contributions as
-// 4 187, and 1908-09 declares the 27 910 beside it.
+// 4 187, and 1908-09 declares the 27 910 beside it. G, 150 000, three
+// children (660 000): the 76 500 left is more than her contributions of
+// 25 500 (pension 15 000, health 6 000 and 4 500), which it takes whole;
+// 1908-09 declares the 170 000 of allowance that stands for them, as the
+// payroll's 314 A (320 000) less her tax base does, not the 510 000 left.
 TEST_F(MonthPaymentsTest, TheFamilyContributionAllowanceIsRoundedOnceAndDeclaredOnItsBase) {
-    const std::string family = "00000000004";
+    const std::string family = "00000000004", capped = "00000000005";
     Employee(family, 238750, {{"DG_CSALKEDV", V(266660)}, {"DG_CSJARKEDVERV", V("I")}});
-    enginetest::SavePayment(*loader, table, family, 3, os::EncodeDate(2019, 4, 5), {});
+    Employee(capped, 150000, {{"DG_CSALKEDV", V(660000)}, {"DG_CSJARKEDVERV", V("I")}});
+    for (const std::string& id : {family, capped})
+        enginetest::SavePayment(*loader, table, id, 3, os::EncodeDate(2019, 4, 5), {});
     EXPECT_EQ(Saved(family, {"706A"}, 3) - Saved(family, {"306"}, 3), 4187);
     EXPECT_EQ(Saved(family, {"306"}, 3), 5363);
+    EXPECT_EQ(Saved(capped, {"300", "306", "307"}, 3), 0);
+    EXPECT_EQ(Saved(capped, {"314A"}, 3), 320000);
 
     RunMonth(3);
     EXPECT_EQ(Cell("MAB09", family, "S561C"), 4187);
     EXPECT_EQ(Cell("MAB09", family, "S560C"), 27910);
     EXPECT_EQ(Cell("MAB04", family, "S314A") - Cell("MAB04", family, "S314D"), 27910);
+    EXPECT_EQ(Cell("MAB09", capped, "S561C"), 25500);
+    EXPECT_EQ(Cell("MAB09", capped, "S560C"), 170000);
+    EXPECT_EQ(Cell("MAB04", capped, "S314D"), 150000);
 }
 
 }  // namespace

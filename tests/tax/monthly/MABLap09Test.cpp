@@ -170,6 +170,25 @@ TEST_F(Lap09Test, Cases) {
           {"S579C", 2000}},
          {},
          {{{"S561C", "2000"}, {"S563C", "2000"}, {"S566C", "2000"}, {"S570C", "0"}, {"S578C", "0"}}}},
+        // Rows 600-601 below zero: their contribution is given back, and no
+        // allowance is found on either sheet.
+        {"rows 600-601 of a month below zero given back",
+         "00000000016",
+         {},
+         {{"S600C", -1000}, {"S601C", 0}},
+         {{"S574C", -3000}, {"S577C", -300}, {"S579C", -300}},
+         {{{"S603C", "-100"},
+           {"S604C", "0"},
+           {"S605C", "-100"},
+           {"S599C", "0"},
+           {"S598C", "0"},
+           {"CSALJARKEDV", "N"}}},
+         {{{"S577C", "-200"},
+           {"S578C", ""},
+           {"S579C", "-200"},
+           {"S560C", "0"},
+           {"S561C", "0"},
+           {"CSALJARKEDV", "N"}}}},
     };
     for (const Case& c : cases) Employee(c.id, c.employee);
     // The entry date is required now; older data left it empty.

@@ -175,6 +175,8 @@ TEST_F(SummaryTest, TheHeaderAndTheCellsOfTheMonth) {
     MarciusLap("MAB06", "00000000003", {{"S369E", 499}, {"S386A", 0}});
     MarciusLap("MAB12", "00000000003", {{"S678C", 1200}, {"S695C", 30}, {"ADOKEDVJOGC", "09"}});
     MarciusLap("MAB12", "00000000002", {{"S678C", 5}, {"ADOKEDVJOGC", "10"}});
+    // A month below zero gives the employee's EKHO back.
+    MarciusLap("MAB10", "00000000003", {{"S623C", -7500}, {"S625C", -1950}});
     // Another month and another nature do not count.
     Fej("00000000002", "8000000002", Nap(2, 1), Nap(2, 28), 2);
     Lap("MAB09", "00000000002", Nap(2, 1), Nap(2, 28), {{"S579C", 77777}, {"ALKMIN1", "8"}}, 2);
@@ -216,6 +218,8 @@ TEST_F(SummaryTest, TheHeaderAndTheCellsOfTheMonth) {
         {"MABOSZ02c", "S153C",        "21"},
         {"MABOSZ02c", "S153D",        "0"},
         {"MABOSZ02c", "S175A",        "1"},           // a 0 in S386A is a value
+        {"MABOSZ02c", "S157C",        "-7500"},
+        {"MABOSZ02c", "S158C",        "-1950"},
         {"MABOSZ02",  "S74C",         "1499"},
         {"MABOSZ02",  "S74D",         "1"},
         {"MABOSZ01",  "S3C",          "3"},
