@@ -6,6 +6,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "controls/ComboEdits.h"
 #include "controls/EditKinds.h"
@@ -71,6 +74,18 @@ bool FirstBroughtForward(db::Table& t) {
     for (t.First(); !t.Eof(); t.Next())
         if (t.FieldByName("SF_JCKOD").AsString() >= "800") return true;
     return false;
+}
+
+// The brought-forward rows the table shows (its range), as number, code and
+// amount: what a question about them was asked from.
+using SorKep = std::tuple<long long, std::string, double>;
+std::vector<SorKep> BroughtForwardRows(db::Table& t) {
+    std::vector<SorKep> rows;
+    for (t.First(); !t.Eof(); t.Next())
+        if (t.FieldByName("SF_JCKOD").AsString() >= "800")
+            rows.emplace_back(t.FieldByName("SF_SORSZAM").AsInteger(), t.FieldByName("SF_JCKOD").AsString(),
+                              t.FieldByName("SF_OSSZEG").AsFloat());
+    return rows;
 }
 
 // Whether the current line is saved: its amount rounds to other than 0.
@@ -321,16 +336,25 @@ void THozottAdatokForm::Rogzites() {
     // The set's rows only, through the table's key.
     const db::ScopedRange range(
         t, {db::Variant(employee), db::Variant(static_cast<long long>(month)), db::Variant(date)});
+    const std::vector<SorKep> asked = BroughtForwardRows(t);
     bool remove = false;
-    if (FirstBroughtForward(t))
+    if (!asked.empty())
         remove = ui::MessageBox(kUzenet, QStringLiteral("Törölni szeretné a tárgyhavi hozott adatokat?"),
                                 ui::Icon::Question, ui::Yes | ui::No, ui::No) == ui::Yes;
     QString deleted;  // why nothing was saved
     {
         // One transaction: the removed rows and the new ones reach the disk
         // together or not at all. New rows are numbered after every kept one.
+        // The answer stands only for the rows it was given about: rows another
+        // workstation changed since are neither removed nor doubled unasked.
         db::Transaction tx({&t});
-        deleted = DeletedCode(employee);
+        t.Refresh();
+        deleted = BroughtForwardRows(t) != asked
+                      ? QStringLiteral(
+                            "A dolgozó tárgyhavi hozott adatait közben egy másik munkaállomás "
+                            "módosította, ezért semmi sem került rögzítésre. A beírt sorok "
+                            "megmaradtak: rögzítse őket újra!")
+                      : DeletedCode(employee);
         if (deleted.isEmpty()) {
             long long counter = 8000;
             if (FirstBroughtForward(t)) {

@@ -8,11 +8,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 #include "controls/ComboEdits.h"
 #include "controls/NumEdits.h"
 #include "core/PickList.h"
 #include "platform/db/Query.h"
+#include "platform/db/Table.h"
 #include "platform/os/DayNumber.h"
 #include "platform/ui/DatasetGrid.h"
 #include "support/ActiveWindow.h"
@@ -124,6 +126,74 @@ TEST_F(HozottAdatokTest, NonZeroLinesAreNumberedFrom8001AndKeptOnesAreNeverColli
     dialogs.Answer(ui::Yes);
     form->BitBtn10->click();
     EXPECT_FALSE(form->isVisible());
+}
+
+// "Igen" to "Törölni szeretné a tárgyhavi hozott adatokat?" removes the rows
+// it was asked about only: a row another workstation (a table on a
+// connection of its own) adds or changes while the question is open refuses
+// the save, nothing written and the lines kept, and the next Rögzítés asks
+// about the rows as they stand.
+TEST_F(HozottAdatokTest, RowsChangedWhileTheQuestionIsOpenAreNeitherRemovedNorDoubledUnasked) {
+    const auto other = [](const std::function<void(db::Table&)>& change) {
+        db::Table t;
+        t.DatabaseName = AktualisAlias;
+        t.TableName = "Szamfejt_001";
+        t.Open();
+        change(t);
+    };
+    const std::function<void(db::Table&)> meanwhile[] = {
+        [](db::Table& t) {
+            t.Append();
+            t.FieldByName("SF_DGTORZSSZAM").SetAsString("00001");
+            t.FieldByName("SF_HONAP").SetAsInteger(12);
+            t.FieldByName("SF_KIFIZDAT").SetAsDateTime(os::EncodeDate(2020, 1, 3));
+            t.FieldByName("SF_JCKOD").SetAsString("810");
+            t.FieldByName("SF_SORSZAM").SetAsInteger(8009);
+            t.FieldByName("SF_OSSZEG").SetAsFloat(77);
+            t.Post();
+        },
+        [](db::Table& t) {
+            ASSERT_TRUE(t.Locate("SF_JCKOD", db::Variant("800")));
+            t.Edit();
+            t.FieldByName("SF_OSSZEG").SetAsFloat(1500);
+            t.Post();
+        }};
+    const std::vector<std::string> after[] = {{"100/1/300000", "800/8001/1000", "810/8009/77"},
+                                              {"100/1/300000", "800/8001/1500"}};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        db::Query clear;
+        clear.DatabaseName = AktualisAlias;
+        clear.SetSQL("DELETE FROM Szamfejt_001 WHERE SF_JCKOD >= '800'");
+        clear.ExecSQL();
+        auto form = Open();
+        Enter(*form, {"1000"});
+        form->BitBtn11->click();
+        ASSERT_EQ(Saved(), (std::vector<std::string>{"100/1/300000", "800/8001/1000"}));
+
+        Enter(*form, {"", "42"});
+        const size_t shown = dialogs.Shown().size();
+        dialogs.onShow = [&](const ui::DialogRequest&) {
+            if (dialogs.Shown().size() == shown) other(meanwhile[i]);
+        };
+        dialogs.Answer(ui::Yes).Answer(ui::Ok);
+        form->BitBtn11->click();
+        dialogs.onShow = nullptr;
+        ASSERT_EQ(dialogs.Shown().size(), shown + 2);
+        EXPECT_EQ(dialogs.Text(shown + 1),
+                  "A dolgozó tárgyhavi hozott adatait közben egy másik munkaállomás módosította, ezért "
+                  "semmi sem került rögzítésre. A beírt sorok megmaradtak: rögzítse őket újra!");
+        EXPECT_EQ(Saved(), after[i]);
+        ASSERT_TRUE(form->SzamfejtesFolyamatban);
+
+        dialogs.Answer(ui::Yes);
+        form->BitBtn11->click();
+        EXPECT_EQ(dialogs.Text(shown + 2), "Törölni szeretné a tárgyhavi hozott adatokat?");
+        EXPECT_FALSE(form->SzamfejtesFolyamatban);
+        EXPECT_EQ(Saved(), (std::vector<std::string>{"100/1/300000", "805/8001/42"}));
+        dialogs.Answer(ui::Yes);
+        form->BitBtn10->click();
+    }
 }
 
 // While an employee's lines are open, neither the calendar button nor a key

@@ -364,7 +364,9 @@ std::vector<LatePayment> M30osszesit(const M30Ranges& r, const std::string& year
                 try {
                     MapRowsToM30Cells(rows, m30, kod);
                 } catch (const M30PlacementError&) {
-                    ui::ShowMessage(PlacementMessage(rows));
+                    // Told once the run has let the folder go: a backup
+                    // elsewhere never waits for the user to read it.
+                    db::Transaction::WhenGateFree([text = PlacementMessage(rows)] { ui::ShowMessage(text); });
                 }
             }
             finish(code);

@@ -350,7 +350,7 @@ std::vector<std::string> EVAdatszolgaltatasIras(const EVKellekek& k) {
     if (k.m1 > k.m2) throw std::invalid_argument(kEVForditottIdoszak);
     // A month without the owner's rows would go out as a nil return.
     const std::vector<int> nincs = EVSzamfejtesNelkuliHonapok(k);
-    if (int(nincs.size()) == k.m2 - k.m1 + 1 || (!nincs.empty() && !k.hianyosHonapokkal))
+    if (int(nincs.size()) == k.m2 - k.m1 + 1 || nincs != k.kihagyottHonapok)
         throw std::invalid_argument(EVSzamfejtesNelkuliSzoveg(nincs));
     const double minber = EVMinimalber(k);
     const int ev = std::stoi(FeldolgozasiEv);
@@ -475,7 +475,7 @@ void TMABEVadatszForm::Inditas() {
                     QStringLiteral("\nElkészüljön az adatszolgáltatás fájl a többi hónap adataival?"),
                 ui::Icon::Question, ui::Yes | ui::No, ui::No) != ui::Yes)
             return;
-        k.hianyosHonapokkal = true;
+        k.kihagyottHonapok = nincs;
     }
     if (!FelulirasJovahagyva({k.fajl})) return;
     FajlIras(

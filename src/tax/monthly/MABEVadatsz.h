@@ -16,9 +16,9 @@ struct EVKellekek {
     bool egyHonap = false;  // both month fields hold the same text
     std::string torzsszam;  // the owner
     std::string fajl;
-    // The user agreed to a return of the period although some of its months
-    // have no payroll rows of the owner.
-    bool hianyosHonapokkal = false;
+    // The months without payroll rows of the owner that the user agreed to
+    // leave out of the return of the period (those he was asked about).
+    std::vector<int> kihagyottHonapok = {};
 };
 
 // "A kezdő hónap nem lehet későbbi, mint a záró hónap!"
@@ -39,8 +39,10 @@ double EvJogcimOsszeg(const EVKellekek& k, const std::string& jogcim, const std:
 // Writes the return for the company located in the register and the owner
 // located among the employees; the file whole or not at all (raises, also
 // without the value-set row of the minimum wage). A first month after the
-// last, a period without any row of the owner, or one with months without
-// his rows unless `hianyosHonapokkal`, raises before anything is written.
+// last, a period without any row of the owner, or one whose months without
+// his rows, read as it writes, are not `kihagyottHonapok` (another
+// workstation saved or deleted one since the user was asked), raises before
+// anything is written.
 // Returns a line for each period without contribution that does not fit the
 // form's fourteen rows, then one for each payment date of the owner's rows
 // of the months outside the year's payment dates, which no cell counts

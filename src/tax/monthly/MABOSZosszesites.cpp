@@ -26,6 +26,7 @@
 #include "tax/monthly/MABEVNev.h"
 #include "tax/monthly/MABLapok.h"
 #include "tax/monthly/MABLapszamitas.h"
+#include "tax/monthly/MABTablak.h"
 
 namespace {
 
@@ -573,13 +574,18 @@ MABOSZEredmeny MABOSZOsszesit(const MABOSZKellekek& k) {
     });
     halad(2, 0, 10);
 
-    const int bevszam = BevallasokSzama(k.honap, k.jelleg);
     std::vector<db::Table*> tablak{DM1->TableMABOSZ};
     for (db::Table* t : OszTablak()) tablak.push_back(t);
+    // The 1908M tables are held too, though nothing of them is written: the
+    // headers counted and the sheets summed are read at one moment, so a
+    // 1908M run or edit elsewhere lands before the summary or after it.
+    const std::vector<std::unique_ptr<db::Table>> tartott = MABTartottTablak();
+    for (const auto& t : tartott) tablak.push_back(t.get());
+    db::Transaction tx(tablak);
+    const int bevszam = BevallasokSzama(k.honap, k.jelleg);
     if (bevszam == 0) {
         // An old summary of a month that has no 1908M left would go into the
         // declaration file as if it were the month's.
-        db::Transaction tx(tablak);
         const bool volt = RegiTorlese(k);
         tx.Commit();
         return volt ? MABOSZEredmeny::NincsAdatRegiTorolve : MABOSZEredmeny::NincsAdat;
@@ -587,7 +593,6 @@ MABOSZEredmeny MABOSZOsszesit(const MABOSZKellekek& k) {
     const int nyugbevszam = NyugdijMellettDarab(k.honap, k.jelleg);
     halad(2, 1);
 
-    db::Transaction tx(tablak);
     RegiTorlese(k);
     halad(2, 2);
     db::Table& osz = *DM1->TableMABOSZ;

@@ -27,6 +27,20 @@ std::vector<db::Table*> MABLapTablak() {
             DM1->TableMAB13, DM1->TableMAB09a, DM1->TableMAB05};
 }
 
+std::vector<std::unique_ptr<db::Table>> MABTartottTablak(const std::vector<db::Table*>& tovabbiak) {
+    std::vector<db::Table*> tablak = MABLapTablak();
+    tablak.insert(tablak.begin(), DM1->TableMAB00);
+    tablak.insert(tablak.end(), tovabbiak.begin(), tovabbiak.end());
+    std::vector<std::unique_ptr<db::Table>> tartott;
+    for (const db::Table* t : tablak) {
+        auto sajat = std::make_unique<db::Table>();
+        sajat->DatabaseName = t->DatabaseName;
+        sajat->TableName = t->TableName;
+        tartott.push_back(std::move(sajat));
+    }
+    return tartott;
+}
+
 std::vector<MABOSZLap> MABOSZLapok() {
     // clang-format off
     return {{"1908-01-01", DM1->TableMABOSZ01,  true},

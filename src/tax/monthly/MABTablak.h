@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -25,6 +26,11 @@ const std::vector<std::string>& MABJellegek();
 // to 13, 09a, 05).
 std::vector<db::Table*> MABTorlesiSorrend();
 std::vector<db::Table*> MABLapTablak();
+// The 1908M header and sheet files, and those of `tovabbiak`, on tables of
+// their own, for a transaction to hold while nothing of them is written:
+// what a run reads of them is read at one moment, and a 1908M run or edit
+// elsewhere waits for it.
+std::vector<std::unique_ptr<db::Table>> MABTartottTablak(const std::vector<db::Table*>& tovabbiak = {});
 
 // The six 1908A sheet tables in the data module's order, each with the
 // caption of its page ("1908-01-01" ...) and whether its rows are captioned

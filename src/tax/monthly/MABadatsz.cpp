@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "core/DataModule1.h"
@@ -21,6 +22,7 @@
 #include "masterdata/DolgozoMezok.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
 #include "platform/os/NumberFormat.h"
 #include "platform/os/Text.h"
 #include "platform/ui/Dialogs.h"
@@ -457,13 +459,35 @@ MABadatszEredmeny AdatszolgaltatasIras(const MABadatszKellekek& k) {
         m.nev = Trim(Szoveg(mab00, "CEGCSALADINEV") + " " + Szoveg(mab00, "CEGUTONEV"));
     }
 
+    std::vector<std::string> sorNelkul, ujraszamolando;
     if (k.elavult) {
-        std::vector<std::string> sorNelkul, ujraszamolando;
         Elavultak(k.honap, fejek, sorNelkul, ujraszamolando);
         if ((!sorNelkul.empty() || !ujraszamolando.empty()) && !k.elavult(sorNelkul, ujraszamolando))
             return MABadatszEredmeny::Megtartva;
     }
     if (k.irhato && !k.irhato()) return MABadatszEredmeny::Megtartva;
+    // The questions were answered from what the tables held then. The file
+    // is written from the 1908A, the sheets and the payroll held at one
+    // moment (nothing of them written), and only when they still give what
+    // was checked and asked: another workstation's 1908M run, edit or
+    // payroll change since refuses it.
+    std::vector<db::Table*> tartando{DM1->TableMABOSZ, DM1->TableSzamfejt};
+    for (const MABOSZLap& l : MABOSZLapok()) tartando.push_back(l.tabla);
+    const std::vector<std::unique_ptr<db::Table>> tartott = MABTartottTablak(tartando);
+    std::vector<db::Table*> tablak;
+    for (const auto& t : tartott) tablak.push_back(t.get());
+    const db::Transaction tartas(tablak);
+    {
+        std::vector<db::Bookmark> most;
+        for (mab00.First(); !mab00.Eof(); mab00.Next())
+            if (honapFeje()) most.push_back(mab00.GetBookmark());
+        std::vector<std::string> sorNelkulMost, ujraszamolandoMost;
+        if (k.elavult) Elavultak(k.honap, most, sorNelkulMost, ujraszamolandoMost);
+        if (!osz.Locate("HONAP;JELLEG", kulcs) || most != fejek || sorNelkulMost != sorNelkul ||
+            ujraszamolandoMost != ujraszamolando || !MABOSZElteresek(k.honap, k.jelleg).empty())
+            return MABadatszEredmeny::KozbenValtozott;
+        osz.Locate("HONAP;JELLEG", kulcs);
+    }
     FormXmlWriter xml(k.fajl);
     xml.Begin();
     Azonositas(xml, "1908A", "2.0", m, nullptr, osz.FieldByName("TOL").AsDateTime(),
@@ -594,6 +618,11 @@ void TMABadatszForm::Inditas() {
                     return QString();
                 case MABadatszEredmeny::NincsOsszesites:
                     return QStringLiteral("Nem létezik ilyen összesítés!");
+                case MABadatszEredmeny::KozbenValtozott:
+                    return QStringLiteral(
+                        "A hónap 1908M vagy 1908A adatait, illetve számfejtését közben egy másik "
+                        "munkaállomás módosította, ezért a fájl nem készült el. Indítsa újra az "
+                        "adatszolgáltatást!");
                 default:
                     return ElteresSzoveg(elteresek);
             }

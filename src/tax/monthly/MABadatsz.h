@@ -70,13 +70,16 @@ bool MABUjraOsszesitheto(int honap, const std::string& jelleg);
 // at 0 (not when empty), the special items under their own identifiers.
 void LapMezoiIr(FormXmlWriter& xml, db::Table& lap, const std::vector<db::Bookmark>& lapok, MABCsalad csalad);
 
-enum class MABadatszEredmeny { Kesz, NincsOsszesites, ElteroOsszesites, Megtartva };
+enum class MABadatszEredmeny { Kesz, NincsOsszesites, ElteroOsszesites, Megtartva, KozbenValtozott };
 // Writes the file whole, or raises and leaves the target as it was; the
 // tables must be open (MABOSZTablakNyitasa). Writes nothing without the
 // month's 1908A, or when a total of it is not what the 1908M sheets being
 // written give (MABOSZElteresek: the sheets changed since the summary, by a
 // 1908M run or in the editor, or the summary was edited), or when `elavult`
-// or `irhato` says no (Megtartva).
+// or `irhato` says no (Megtartva). After the questions it holds the 1908M
+// and 1908A files and the payroll (writing none of them) while it checks
+// again and writes: headers, totals or forms to name that changed since the
+// questions write nothing (KozbenValtozott).
 MABadatszEredmeny AdatszolgaltatasIras(const MABadatszKellekek& k);
 
 class TMABadatszForm : public TMABKeretForm {

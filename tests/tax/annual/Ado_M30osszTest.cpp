@@ -7,11 +7,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <filesystem>
 #include <map>
 
 #include "core/CegKival.h"
 #include "core/helpers/NyomtatvanyCella.h"
 #include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
 #include "platform/os/DayNumber.h"
 #include "platform/ui/DatasetGrid.h"
 #include "support/ListFixture.h"
@@ -201,8 +203,25 @@ TEST_F(M30Test, PlacementErrorsLeaversRepeatsAndKeptWorkplaces) {
           {"00000000003", 5, d, "100", 90000, 0, 0, "000002"},
           {"00000000003", 5, d, "550", 1000, 0, 0, "000002"},
           {"00000000003", 5, d, "850", 300, 0, 0, "000002"}});
+    // The message waits for the user with the data folder free: a backup
+    // taken meanwhile is not kept waiting.
+    const int wait = db::FolderGate::Wait();
+    db::FolderGate::SetWait(100);
+    bool backupRan = false;
+    dialogs.onShow = [&backupRan](const ui::DialogRequest&) {
+        try {
+            db::FolderGate backup(
+                std::filesystem::path(db::TableFilePath(AktualisAlias, "M30_001")).parent_path().string(),
+                db::FolderGate::Copy);
+            backupRan = true;
+        } catch (const db::EngineError&) {
+        }
+    };
     dialogs.Answer(ui::Ok);
     Run();
+    dialogs.onShow = nullptr;
+    db::FolderGate::SetWait(wait);
+    EXPECT_TRUE(backupRan);
     ASSERT_EQ(dialogs.Shown().size(), 1u);
     EXPECT_EQ(
         dialogs.Text(0),

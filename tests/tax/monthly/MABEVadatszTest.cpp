@@ -15,6 +15,7 @@
 #include <QPushButton>
 
 #include "core/helpers/KimenetiMappa.h"
+#include "platform/db/Table.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtString.h"
@@ -151,6 +152,37 @@ TEST_F(EVTest, MonthsAndTheCellsThatNeedAPositiveResult) {
         else
             EXPECT_EQ(bytes.find(std::string(c.eazon) + "\""), std::string::npos) << c.eazon;
     }
+}
+
+// "Igen" to leaving out February stands for February only: March's rows
+// deleted by another workstation (a table on a connection of its own) while
+// the question is open write nothing, and the months are named as they stand.
+TEST_F(EVTest, AMonthLeftWithoutRowsWhileTheQuestionIsOpenIsNamedNotDeclaredAsNil) {
+    Sor(1, "T10", 1, V(), Nap(1, 2), Nap(1, 3));
+    Sor(3, "306", 50000, 180000);
+    testsupport::ScriptedDialogs dialogs;
+    TMABEVadatszForm form;
+    Show(form);
+    form.MaskEdit1->setText("1");
+    form.MaskEdit2->setText("3");
+    dialogs.onShow = [&dialogs](const ui::DialogRequest&) {
+        if (!dialogs.Shown().empty()) return;
+        db::Table other;
+        other.DatabaseName = AktualisAlias;
+        other.TableName = "Szamfejt_001";
+        other.Open();
+        ASSERT_TRUE(other.Locate("SF_HONAP", V(3)));
+        other.Delete();
+    };
+    dialogs.Answer(ui::Yes).Answer(ui::Ok);
+    form.BitBtn1->click();
+    dialogs.onShow = nullptr;
+    ASSERT_EQ(dialogs.Shown().size(), 2u);
+    EXPECT_NE(dialogs.Text(0).find("a következő hónapokban: 02.\n"), std::string::npos) << dialogs.Text(0);
+    EXPECT_NE(dialogs.Text(1).find("A vállalkozónak nincs számfejtése a következő hónapokban: 02, 03."),
+              std::string::npos)
+        << dialogs.Text(1);
+    EXPECT_FALSE(QFileInfo(form.Edit4->text()).exists());
 }
 
 TEST_F(EVTest, PeriodsWithoutContributionFillFourteenRows) {

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <cstdio>
 
+#include "platform/db/Engine.h"
+#include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"
 #include "tax/monthly/MABFixture.h"
 
@@ -279,6 +281,55 @@ TEST_F(SummaryTest, DecemberTakesTheYearAndParameter44AtZeroEmptiesZeros) {
         EXPECT_EQ(Osz("MABOSZ01b", c.mezo, c.honap), c.ertek) << c.honap << " " << c.mezo;
 }
 
+// Another workstation (a table on a connection of its own) deletes Nagy
+// Béla's 1908M header while the summary runs, after it counted the headers
+// and before it summed their sheets: the delete waits for the summary and is
+// refused, so the count and the sums are of one moment, as the file form
+// checks them; once the summary is over the delete goes through, and the
+// next summary counts and sums without him.
+TEST_F(SummaryTest, AHeaderDeletedWhileTheSummaryRunsIsCountedAndSummedAlikeOrNotAtAll) {
+    Marcius("00000000001", "8000000001");
+    Marcius("00000000002", "8000000002");
+    MarciusLap("MAB09", "00000000001", {{"S579C", 100}});
+    MarciusLap("MAB09", "00000000002", {{"S579C", 20}});
+    const auto torol = [] {
+        db::Table other;
+        other.DatabaseName = AktualisAlias;
+        other.TableName = "MAB00_001";
+        other.Open();
+        ASSERT_TRUE(other.Locate("TORZSSZAM", V("00000000002")));
+        other.Delete();
+    };
+    MABOSZTablakNyitasa();
+    osz = true;
+    const int wait = db::Engine::LockWait();
+    db::Engine::SetLockWait(200);
+    std::string refused;
+    ASSERT_EQ(MABOSZOsszesit({3,
+                              "E",
+                              [&](int bar, int pos, int) {
+                                  if (bar != 2 || pos != 2) return;
+                                  try {
+                                      torol();
+                                  } catch (const std::exception& e) {
+                                      refused = e.what();
+                                  }
+                              },
+                              {}}),
+              MABOSZEredmeny::Kesz);
+    db::Engine::SetLockWait(wait);
+    EXPECT_NE(refused.find("másik munkaállomás"), std::string::npos) << refused;
+    EXPECT_EQ(Osz("MABOSZ", "BEVSZAM"), "2");
+    EXPECT_TRUE(MABOSZElteresek(3, "E").empty());
+
+    torol();
+    DM1->TableMAB00->Refresh();
+    EXPECT_FALSE(MABOSZElteresek(3, "E").empty());
+    ASSERT_EQ(Run(), MABOSZEredmeny::Kesz);
+    EXPECT_EQ(Osz("MABOSZ", "BEVSZAM"), "1");
+    EXPECT_TRUE(MABOSZElteresek(3, "E").empty());
+}
+
 TEST_F(SummaryTest, TheFormShowsTheOutcomeAndAFailedTotalKeepsTheOldSummary) {
     Fej("00000000001", "8000000001", Nap(12, 1), Nap(12, 31), 12);
     Lap("MAB09", "00000000001", Nap(12, 1), Nap(12, 31), {{"S579C", 5}}, 12);
@@ -298,7 +349,10 @@ TEST_F(SummaryTest, TheFormShowsTheOutcomeAndAFailedTotalKeepsTheOldSummary) {
         const std::string elso = Dump();
 
         // The year's total of sheet 04 cannot be read: its own message, then the run's.
-        std::remove((EvKonyvtar() + "/MAB04_001.DB").c_str());
+        // (A missing file is refused before the run reads anything: the run
+        // holds the 1908M files.)
+        testsupport::RunCommand("sqlite3 '" + EvKonyvtar() +
+                                "/MAB04_001.DB' \"ALTER TABLE MAB04_001 DROP COLUMN L04_SZAKKEPZESIALAP\"");
         dialogs.Answer(ui::Ok).Answer(ui::Ok);
         form.BitBtn1->click();
         EXPECT_EQ(dialogs.Caption(1), "Üzenet");

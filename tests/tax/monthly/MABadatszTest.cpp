@@ -21,6 +21,7 @@
 #include "core/SzamfejtettHonapok.h"
 #include "core/helpers/KimenetiMappa.h"
 #include "core/helpers/SegedUnit.h"
+#include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtString.h"
 #include "support/Golden.h"
@@ -787,6 +788,62 @@ TEST_F(MonthTest, AClaimWithoutItsProofIsNamedByTheRunAndByTheFile) {
     EXPECT_EQ(file.find(">8456789097<"), std::string::npos);  // the former partner
     EXPECT_NE(file.find(">20190310<"), std::string::npos);    // the child born in the month
     EXPECT_EQ(FormXmlSum(file, "1908M", "0314DA"), FormXmlSum(first, "1908M", "0314DA"));
+}
+
+// The questions are answered from the tables as they were; what another
+// workstation (a table on a connection of its own) changes while one is
+// open (Nagy Béla's March deleted, or his 1908M header, which the 1908A
+// counted) is not written in silence: "Igen" writes nothing and says why,
+// and the next try asks about the tables as they stand.
+TEST_F(MonthTest, WhatChangesWhileTheFileFormAsksIsNotWrittenInSilence) {
+    PayItems({{"121", "Jutalom", "00", 300, "D"}});
+    March({{"00000000001", "121", 10000, 10000, 10000}});
+    ASSERT_EQ(Totals(), "Az összesítés befejeződött!");
+    ASSERT_EQ(Summary(), "Az összesítés befejeződött!");
+    const auto other = [](const char* tabla, const std::function<void(db::Table&)>& change) {
+        db::Table t;
+        t.DatabaseName = AktualisAlias;
+        t.TableName = tabla;
+        t.Open();
+        change(t);
+    };
+    // Kiss Anna's month marked: the form asks before it writes.
+    other("Szamfejt_001", [](db::Table& t) { UjraszamolandoJeloles(t, "00000000001", {3}); });
+    const std::function<void(db::Table&)> deleteHis = [](db::Table& t) {
+        for (t.First(); !t.Eof();)
+            if (t.FieldByName("SF_DGTORZSSZAM").AsString() == "00000000002")
+                t.Delete();
+            else
+                t.Next();
+    };
+    const std::function<void(db::Table&)> deleteHeader = [](db::Table& t) {
+        ASSERT_TRUE(t.Locate("TORZSSZAM", V("00000000002")));
+        t.Delete();
+    };
+    const std::pair<const char*, std::function<void(db::Table&)>> meanwhile[] = {{"Szamfejt_001", deleteHis},
+                                                                                 {"MAB00_001", deleteHeader}};
+    const std::string path = AdatszolgMappa("2019", "MAB") + "001_03_E.xml";
+    for (const auto& [tabla, change] : meanwhile) {
+        SCOPED_TRACE(tabla);
+        const size_t shown = dialogs.Shown().size();
+        dialogs.onShow = [&, tabla = tabla, change = change](const ui::DialogRequest&) {
+            if (dialogs.Shown().size() == shown) other(tabla, change);
+        };
+        dialogs.Answer(ui::Yes);
+        EXPECT_EQ(Supply(),
+                  "A hónap 1908M vagy 1908A adatait, illetve számfejtését közben egy másik munkaállomás "
+                  "módosította, ezért a fájl nem készült el. Indítsa újra az adatszolgáltatást!");
+        dialogs.onShow = nullptr;
+        if (tabla == meanwhile[0].first) {
+            EXPECT_EQ(dialogs.Text(shown).find("Nagy Béla"), std::string::npos);
+        }
+        EXPECT_FALSE(QFileInfo::exists(Q(path)));
+    }
+    // Asked again as the tables stand: the 1908A no longer adds up.
+    const size_t shown = dialogs.Shown().size();
+    EXPECT_NE(Supply().find("1908A"), std::string::npos);
+    EXPECT_EQ(dialogs.Shown().size(), shown + 1);
+    EXPECT_FALSE(QFileInfo::exists(Q(path)));
 }
 
 // March's 1908M and 1908A built, then another workstation (a table on a
