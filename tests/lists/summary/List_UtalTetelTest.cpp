@@ -95,6 +95,18 @@ TEST_F(ListUtalTetelTest, AmountsStoredAndListedPerAccount) {
     EXPECT_EQ(lines.filter("| Y |").size(), 0) << all;
 }
 
+TEST_F(ListUtalTetelTest, AMemberWhoChangedFundsSinceCountsForTheFundHisRowWasComputedWith) {
+    // March was computed while Cecília was in Alfa; she is in Béta today.
+    // The fixture's rows kept no fund: they follow the employee's today.
+    AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_NEV", "DG_MNYP"}, {{"00000000003", "Cser Cecília", "B002"}});
+    Payroll({"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG", "SF_DGMHKOD", "SF_DGMNYP"},
+            {{"00000000003", 3, "2019.03.05", "301", 400.0, "000001", "A001"}});
+    TList_UtalTetelForm form;
+    Run(form);
+    EXPECT_EQ(Amount("301", "A001").ToDouble(), 1400);
+    EXPECT_EQ(Amount("301", "B002").ToDouble(), 250);
+}
+
 TEST_F(ListUtalTetelTest, ThousandsRoundedHalfAwayFromZero) {
     Payroll({"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG", "SF_DGMHKOD"},
             {{"00000000002", 3, "2019.03.05", "320", 155.0, "000001"}});
