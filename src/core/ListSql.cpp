@@ -132,6 +132,10 @@ long long ListSql::Number() const {
     return q.Fields(0).AsInteger();
 }
 
+std::string SorJogcimNeve(const std::string& szamfejt, const std::string& jogcim) {
+    return "Coalesce(NullIf(Trim(" + szamfejt + ".SF_JCNEV), ''), " + jogcim + ".JC_NEV)";
+}
+
 std::string PayrollOrder() {
     std::string order;
     for (const std::string& f : FindTableLayout("Szamfejt")->key) order += (order.empty() ? "" : ", ") + f;

@@ -60,6 +60,11 @@ private:
     bool where_ = false;
 };
 
+// The pay item's name of a payroll row (alias `szamfejt`) as the row was
+// computed with it, the item's today (alias `jogcim`) only where the row
+// kept none: a renamed item leaves a saved month's paper as it was.
+std::string SorJogcimNeve(const std::string& szamfejt, const std::string& jogcim);
+
 // The fields of the payroll table's key, ", " between them: its rows in
 // the table's own order ("Order By " + PayrollOrder()).
 std::string PayrollOrder();
