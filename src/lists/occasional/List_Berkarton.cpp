@@ -178,7 +178,7 @@ void TList_BerkartonForm::StartButtonClick(int) {
         sql.Line(
             "Select tSzamf.SF_DGTORZSSZAM, tSzamf.SF_DGMHKOD, tSzamf.SF_JCKOD, tSzamf.SF_NAP, "
             "tSzamf.SF_TOL,");
-        sql.Line("tSzamf.SF_IG, " + SorJogcimNeve("tSzamf", "tJogc") + " As JC_NEV From " +
+        sql.Line("tSzamf.SF_IG, " + SorJogcimNeveSql("tSzamf", "tJogc") + " As JC_NEV From " +
                  ListSql::Table(*DM1->TableSzamfejt) + " tSzamf");
         sql.Line("Inner Join " + ListSql::Table(*DM1->TableJogcim) +
                  " tJogc On tJogc.JC_KOD=tSzamf.SF_JCKOD");

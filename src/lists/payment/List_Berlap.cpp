@@ -17,7 +17,6 @@
 #include "payroll/HonapDolgozoja.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
-#include "platform/os/Text.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtString.h"
 
@@ -275,8 +274,7 @@ void TetelSorok(BerlapDolgozo& d, const BerlapMezok& f, const std::string& jc, c
         s.thJc = jc;
         // The name the row was computed with: a pay item renamed since
         // leaves a saved month's payslip as it was.
-        const std::string sajat = f.jcnev.AsString();
-        s.thMegn = os::TrimWhitespace(sajat).empty() ? jogcim.nev : sajat;
+        s.thMegn = SorJogcimNeve(f.jcnev.AsString(), jogcim.nev);
         return s;
     };
     if (Egyik(jogcim.tipus, {"1", "2"})) {
