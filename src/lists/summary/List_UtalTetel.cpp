@@ -28,9 +28,9 @@ bool DolgozoMezo(const std::string& name) {
     return dolgozo && dolgozo->Field(name) != nullptr;
 }
 
-// The employee fields a payroll row keeps as it was computed with them: a
-// row is linked by its own value (a member's fee goes to the fund he was in
-// that month), by the employee's today only where the row kept none.
+// The employee fields every payroll row keeps as it was computed with them:
+// a row is linked by its own value (a member's fee goes to the fund he was
+// in that month), not by the employee's today.
 const char* SorMezoje(const std::string& dolgozoMezo) {
     if (dolgozoMezo == "DG_MNYP") return "SF_DGMNYP";
     if (dolgozoMezo == "DG_MHKOD") return "SF_DGMHKOD";
@@ -55,15 +55,9 @@ double TList_UtalTetelForm::UtalOsszeg(db::Dataset& utal) {
     }
     sql.Equal("SF_JCKOD", Q(utal.FieldByName("UT_JCKOD").AsString()));
     if (!kapcs.empty()) {
-        const QString azon = Q(utal.FieldByName("UT_AZON").AsString()).trimmed();
-        if (const char* sorMezo = SorMezoje(kapcs)) {
-            const std::string sor = db::SqlName(sorMezo), dolg = "Dolg." + db::SqlName(kapcs);
-            sql.Condition("(" + sor + " = :azon Or (" + sor + " Is Null And " + dolg + " = :azon2))");
-            sql.Bind("azon", azon.toStdString(), db::FieldType::String);
-            sql.Bind("azon2", azon.toStdString(), db::FieldType::String);
-        } else {
-            sql.Equal("Dolg." + kapcs, azon);
-        }
+        const QString azon = Q(utal.FieldByName("UT_AZON").AsString());
+        const char* sorMezo = SorMezoje(kapcs);
+        sql.Equal(sorMezo ? std::string(sorMezo) : "Dolg." + kapcs, azon);
     }
     sql.Range("SF_HONAP", Month("CurrencyEdit1"), Month("CurrencyEdit2"));
     sql.Range("SF_DGMHKOD", Text("MaskEdit1"), Text("MaskEdit2"));

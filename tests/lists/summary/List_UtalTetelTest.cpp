@@ -29,12 +29,13 @@ protected:
         AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_NEV", "DG_MNYP"},
                 {{"00000000001", "Ábel Anna", "A001"}, {"00000000002", "Béla Bán", "B002"}});
         // clang-format off
-        Payroll({"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG", "SF_DGMHKOD"},
-                {{"00000000001",   3,          "2019.03.05",  "301",      1000.0,      "000001"},
-                 {"00000000002",   3,          "2019.04.05",  "301",      250.0,       "000001"},
-                 {"00000000001",   3,          "2019.03.05",  "320",      12345.0,     "000001"},
-                 {"00000000001",   3,          "2019.03.05",  "330",      20000.0,     "000001"},
-                 {"00000000001",   4,          "2019.04.05",  "330",      99999.0,     "000001"}});
+        // Each row keeps the fund its employee was in, as the run writes it.
+        Payroll({"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG", "SF_DGMHKOD", "SF_DGMNYP"},
+                {{"00000000001",   3,          "2019.03.05",  "301",      1000.0,      "000001",     "A001"},
+                 {"00000000002",   3,          "2019.04.05",  "301",      250.0,       "000001",     "B002"},
+                 {"00000000001",   3,          "2019.03.05",  "320",      12345.0,     "000001",     "A001"},
+                 {"00000000001",   3,          "2019.03.05",  "330",      20000.0,     "000001",     "A001"},
+                 {"00000000001",   4,          "2019.04.05",  "330",      99999.0,     "000001",     "A001"}});
         // clang-format on
         // clang-format off
         AddRows("Utal_001", {"UT_JCKOD", "UT_AZON", "UT_DOLGKAPCS", "UT_SZAMLA"},
@@ -97,7 +98,6 @@ TEST_F(ListUtalTetelTest, AmountsStoredAndListedPerAccount) {
 
 TEST_F(ListUtalTetelTest, AMemberWhoChangedFundsSinceCountsForTheFundHisRowWasComputedWith) {
     // March was computed while Cecília was in Alfa; she is in Béta today.
-    // The fixture's rows kept no fund: they follow the employee's today.
     AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_NEV", "DG_MNYP"}, {{"00000000003", "Cser Cecília", "B002"}});
     Payroll({"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG", "SF_DGMHKOD", "SF_DGMNYP"},
             {{"00000000003", 3, "2019.03.05", "301", 400.0, "000001", "A001"}});
