@@ -6,6 +6,7 @@
 #include "core/helpers/ParameterCodes.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/os/Text.h"
 #include "platform/ui/QtString.h"
 
 std::string ListSql::Table(const db::Table& table) { return db::SqlName(table.TableName); }
@@ -130,6 +131,14 @@ long long ListSql::Number() const {
     Apply(q);
     q.Open();
     return q.Fields(0).AsInteger();
+}
+
+std::string SorJogcimNeveSql(const std::string& szamfejt, const std::string& jogcim) {
+    return "Coalesce(NullIf(Trim(" + szamfejt + ".SF_JCNEV), ''), " + jogcim + ".JC_NEV)";
+}
+
+std::string SorJogcimNeve(const std::string& sorNev, const std::string& mai) {
+    return os::TrimWhitespace(sorNev).empty() ? mai : sorNev;
 }
 
 std::string PayrollOrder() {

@@ -60,6 +60,13 @@ private:
     bool where_ = false;
 };
 
+// The pay item's name of a payroll row (alias `szamfejt`) as the row was
+// computed with it, the item's today (alias `jogcim`) only where the row
+// kept none: a renamed item leaves a saved month's paper as it was.
+std::string SorJogcimNeveSql(const std::string& szamfejt, const std::string& jogcim);
+// The same for a row read: its SF_JCNEV, or `mai` (JC_NEV) where it is blank.
+std::string SorJogcimNeve(const std::string& sorNev, const std::string& mai);
+
 // The fields of the payroll table's key, ", " between them: its rows in
 // the table's own order ("Order By " + PayrollOrder()).
 std::string PayrollOrder();

@@ -174,7 +174,7 @@ struct Jogcim {
 
 // A payroll row.
 struct Sor {
-    std::string jckod;
+    std::string jckod, jcnev;
     int honap = 0;
     double nap = 0, jaralap = 0, osszeg = 0;
     double tol = 0, ig = 0;
@@ -709,6 +709,7 @@ bool Epites::Fut(const NyenyiFolyamat& folyamat) {
 
     db::Field& fTsz = sf.FieldByName("SF_DGTORZSSZAM");
     db::Field& fJc = sf.FieldByName("SF_JCKOD");
+    db::Field& fJcNev = sf.FieldByName("SF_JCNEV");
     db::Field& fHonap = sf.FieldByName("SF_HONAP");
     db::Field& fNap = sf.FieldByName("SF_NAP");
     db::Field& fJaralap = sf.FieldByName("SF_JARALAP");
@@ -723,6 +724,7 @@ bool Epites::Fut(const NyenyiFolyamat& folyamat) {
         });
         Sor sor;
         sor.jckod = fJc.AsString();
+        sor.jcnev = fJcNev.AsString();
         if (sor.jckod == "200" || sor.jckod == "205" || sor.jckod == "210") tbKifHely = true;
         const auto dgIt = dolgozok_.find(fTsz.AsString());
         const auto jcIt = jogcimek_.find(sor.jckod);
@@ -776,7 +778,7 @@ bool Epites::Fut(const NyenyiFolyamat& folyamat) {
             for (const auto& [tol, ig] : napjai) {
                 Rekord& r = Uj(d.torzsszam, "10");
                 Set(r, "10_JogcimKod", jc.kod);
-                Set(r, "10_JogcimNev", jc.nev);
+                Set(r, "10_JogcimNev", SorJogcimNeve(sor.jcnev, jc.nev));
                 Set(r, "10_JogvSorsz", 1);
                 Datum(r, "10_SzunTol", tol);
                 Datum(r, "10_SzunIg", ig);

@@ -302,6 +302,29 @@ TEST_F(NyenyiTest, ADatedRowTakesItsDaysOffTheServiceTime) {
                                                         "2019.05.16-2019.05.20", "2019.12.30-2020.01.05"}));
 }
 
+TEST_F(NyenyiTest, ASuspensionIsNamedAsItsRowWasComputed) {
+    // May's sick pay was computed while item 200 was "Táppénz (régi)"; the
+    // December row kept no name and takes today's.
+    const std::string t = "00000000008";
+    Dolgozo(t, "20");
+    testsupport::RowTable rows;
+    for (int m = 1; m <= 12; ++m)
+        rows.push_back({t, m, db::Variant(os::EncodeDate(2019, m, 28)), "300", "", 300000.0, 30000.0,
+                        db::Variant(), db::Variant()});
+    rows.push_back({t, 5, "2019.05.28", "200", "Táppénz (régi)", 0.0, 10000.0, "2019.05.06", "2019.05.15"});
+    rows.push_back({t, 12, "2019.12.28", "200", "", 0.0, 1000.0, "2019.12.02", "2019.12.03"});
+    Payroll({"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_JCNEV", "SF_JARALAP", "SF_OSSZEG",
+             "SF_TOL", "SF_IG"},
+            rows);
+    Build();
+    std::map<std::string, std::string> nevek;  // 10_SzunTol -> 10_JogcimNev
+    for (set.First(); !set.Eof(); set.Next())
+        if (set.FieldByName("Torzsszam").AsString() == t && set.FieldByName("Rekordjel").AsString() == "10")
+            nevek[set.FieldByName("10_SzunTol").AsString()] = set.FieldByName("10_JogcimNev").AsString();
+    EXPECT_EQ(nevek, (std::map<std::string, std::string>{{"2019.05.06", "Táppénz (régi)"},
+                                                         {"2019.12.02", "Táppénz"}}));
+}
+
 TEST_F(NyenyiTest, ServiceDaysFollowTheIncome) {
     struct Case {
         long long jov;

@@ -178,7 +178,8 @@ void TList_BerkartonForm::StartButtonClick(int) {
         sql.Line(
             "Select tSzamf.SF_DGTORZSSZAM, tSzamf.SF_DGMHKOD, tSzamf.SF_JCKOD, tSzamf.SF_NAP, "
             "tSzamf.SF_TOL,");
-        sql.Line("tSzamf.SF_IG, tJogc.JC_NEV From " + ListSql::Table(*DM1->TableSzamfejt) + " tSzamf");
+        sql.Line("tSzamf.SF_IG, " + SorJogcimNeveSql("tSzamf", "tJogc") + " As JC_NEV From " +
+                 ListSql::Table(*DM1->TableSzamfejt) + " tSzamf");
         sql.Line("Inner Join " + ListSql::Table(*DM1->TableJogcim) +
                  " tJogc On tJogc.JC_KOD=tSzamf.SF_JCKOD");
         sql.Range("tSzamf.SF_DGTORZSSZAM", p.dgTol, p.dgIg);

@@ -91,7 +91,7 @@ public:
         q_.DatabaseName = DM1->TableSzamfejt->DatabaseName;
         q_.SetSession(&session_);
         ListSql sql;
-        sql.Line("Select SF_JCKOD, SF_OSSZEG, SF_JARALAP, SF_NAP, SF_TOL, SF_IG, SF_HONAP")
+        sql.Line("Select SF_JCKOD, SF_OSSZEG, SF_JARALAP, SF_NAP, SF_TOL, SF_IG, SF_HONAP, SF_JCNEV")
             .Line("From " + ListSql::Table(*DM1->TableSzamfejt))
             .Condition("SF_DGTORZSSZAM = :dolgozo")
             .Bind("dolgozo", std::string(), db::FieldType::String);
@@ -115,7 +115,7 @@ public:
                 return QString::fromStdString(db::Field::Format(c[i].type, r[i])).trimmed();
             };
             out.push_back({szoveg(0), szoveg(4), szoveg(5), r[1].ToDouble(), r[2].ToDouble(), r[3].ToInt(),
-                           static_cast<int>(r[6].ToInt())});
+                           static_cast<int>(r[6].ToInt()), r[7].ToString()});
         });
         return out;
     }
@@ -442,7 +442,8 @@ bool TList_NYENYIQRForm::QRSubDetail1NeedData() {
     while (tavolSor_ < szunetelesek_.size()) {
         const Sor& sor = szunetelesek_[tavolSor_++];
         Tavol.jogcim = sor.jogcim;
-        Tavol.nev = Jogcim(Jogcimek(), sor.jogcim, "JC_NEV");
+        Tavol.nev = QString::fromStdString(
+            SorJogcimNeve(sor.nev, Jogcim(Jogcimek(), sor.jogcim, "JC_NEV").toStdString()));
         Tavol.jarulekKod = Jogcim(Jogcimek(), sor.jogcim, "JC_JARULKOD");
         Tavol.tol = sor.tol;
         Tavol.ig = sor.ig;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/ListSql.h"
@@ -60,6 +61,7 @@ private:
         double osszeg = 0, jaralap = 0;
         long long nap = 0;
         int honap = 0;
+        std::string nev;  // SF_JCNEV, the pay item's name the row was computed with
     };
     class Sorok;
     // The employee's rows, read once for his sheet: one statement prepared

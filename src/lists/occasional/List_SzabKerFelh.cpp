@@ -41,7 +41,7 @@ void TList_SzabKerFelhForm::BitBtn1Click() {
         // The leave rows in the payroll table's key order.
         ListSql sorok;
         sorok.Line("Select Szamf.SF_JCKOD, Szamf.SF_KIFIZDAT, Szamf.SF_TOL, Szamf.SF_IG, Szamf.SF_NAP,");
-        sorok.Line("Jogc.JC_NEV, Jogc.JC_SZABTIP");
+        sorok.Line(SorJogcimNeveSql("Szamf", "Jogc") + " As JC_NEV, Jogc.JC_SZABTIP");
         sorok.Line("From " + ListSql::Table(*DM1->TableSzamfejt) + " As Szamf");
         sorok.Line("Join " + ListSql::Table(*DM1->TableJogcim) + " As Jogc On Jogc.JC_KOD=Szamf.SF_JCKOD");
         sorok.Condition("Szamf.SF_DGTORZSSZAM = :pDOLGOZO");

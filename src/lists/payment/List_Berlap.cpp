@@ -191,7 +191,8 @@ void BerlapLekerdezes(db::Query& q, const BerlapParameterek& p) {
     const std::string tabla = ListSql::Table(*DM1->TableSzamfejt);
     ListSql sql;
     if (p.havi) {
-        sql.Line("Select SF_DGTORZSSZAM, SF_HONAP, SF_JCKOD,");
+        // A pay item renamed within the month: one of its names.
+        sql.Line("Select SF_DGTORZSSZAM, SF_HONAP, SF_JCKOD, Max(SF_JCNEV) As SF_JCNEV,");
         sql.Line(
             "Sum(SF_NAP) As SF_NAP, Sum(SF_ORA) As SF_ORA, Sum(SF_OSSZEG) As SF_OSSZEG, "
             "Sum(SF_JARALAP) As SF_JARALAP, Sum(SF_ADOALAP) As SF_ADOALAP From " +
@@ -200,7 +201,8 @@ void BerlapLekerdezes(db::Query& q, const BerlapParameterek& p) {
         // The columns the payslip reads: every other one of the row's forty
         // would be spelled for each of the month's rows.
         sql.Line(
-            "Select SF_DGTORZSSZAM, SF_HONAP, SF_JCKOD, SF_NAP, SF_ORA, SF_OSSZEG, SF_JARALAP, SF_ADOALAP, "
+            "Select SF_DGTORZSSZAM, SF_HONAP, SF_JCKOD, SF_JCNEV, SF_NAP, SF_ORA, SF_OSSZEG, SF_JARALAP, "
+            "SF_ADOALAP, "
             "SF_KIFIZDAT From " +
             tabla);
     }
@@ -225,13 +227,14 @@ struct BerlapMezok {
         : kod(q.FieldByName("SF_DGTORZSSZAM")),
           honap(q.FieldByName("SF_HONAP")),
           jc(q.FieldByName("SF_JCKOD")),
+          jcnev(q.FieldByName("SF_JCNEV")),
           nap(q.FieldByName("SF_NAP")),
           ora(q.FieldByName("SF_ORA")),
           osszeg(q.FieldByName("SF_OSSZEG")),
           jaralap(q.FieldByName("SF_JARALAP")),
           adoalap(q.FieldByName("SF_ADOALAP")),
           kifizdat(havi ? nullptr : &q.FieldByName("SF_KIFIZDAT")) {}
-    db::Field &kod, &honap, &jc, &nap, &ora, &osszeg, &jaralap, &adoalap;
+    db::Field &kod, &honap, &jc, &jcnev, &nap, &ora, &osszeg, &jaralap, &adoalap;
     db::Field* kifizdat;
 };
 
@@ -269,7 +272,9 @@ void TetelSorok(BerlapDolgozo& d, const BerlapMezok& f, const std::string& jc, c
     auto tetel = [&](const char* blokk) {
         Sor s = d.Uj(blokk, "IR_" + FixEgesz(++d.szamlalo, 3));
         s.thJc = jc;
-        s.thMegn = jogcim.nev;
+        // The name the row was computed with: a pay item renamed since
+        // leaves a saved month's payslip as it was.
+        s.thMegn = SorJogcimNeve(f.jcnev.AsString(), jogcim.nev);
         return s;
     };
     if (Egyik(jogcim.tipus, {"1", "2"})) {

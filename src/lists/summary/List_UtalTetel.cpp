@@ -28,6 +28,16 @@ bool DolgozoMezo(const std::string& name) {
     return dolgozo && dolgozo->Field(name) != nullptr;
 }
 
+// The employee fields every payroll row keeps as it was computed with them:
+// a row is linked by its own value (a member's fee goes to the fund he was
+// in that month), not by the employee's today.
+const char* SorMezoje(const std::string& dolgozoMezo) {
+    if (dolgozoMezo == "DG_MNYP") return "SF_DGMNYP";
+    if (dolgozoMezo == "DG_MHKOD") return "SF_DGMHKOD";
+    if (dolgozoMezo == "DG_NEV") return "SF_DGNEV";
+    return nullptr;
+}
+
 }  // namespace
 
 TList_UtalTetelForm::TList_UtalTetelForm(QWidget* parent)
@@ -44,7 +54,11 @@ double TList_UtalTetelForm::UtalOsszeg(db::Dataset& utal) {
         sql.Line("Join " + ListSql::Table(*DM1->TableDolgozo) + " As Dolg On SF_DGTORZSSZAM = DG_TORZSSZAM");
     }
     sql.Equal("SF_JCKOD", Q(utal.FieldByName("UT_JCKOD").AsString()));
-    if (!kapcs.empty()) sql.Equal("Dolg." + kapcs, Q(utal.FieldByName("UT_AZON").AsString()));
+    if (!kapcs.empty()) {
+        const QString azon = Q(utal.FieldByName("UT_AZON").AsString());
+        const char* sorMezo = SorMezoje(kapcs);
+        sql.Equal(sorMezo ? std::string(sorMezo) : "Dolg." + kapcs, azon);
+    }
     sql.Range("SF_HONAP", Month("CurrencyEdit1"), Month("CurrencyEdit2"));
     sql.Range("SF_DGMHKOD", Text("MaskEdit1"), Text("MaskEdit2"));
     Query1Fill fill;

@@ -99,6 +99,9 @@ TEST_F(ListBerkartonTest, CardSumsMonthsAndClosesWithTheAllowanceLine) {
 
 TEST_F(ListBerkartonTest, AbsencesListLeaveAndInterruptingItemsMarkedForTheCard) {
     os::FixedClock clock(os::EncodeDate(2019, 8, 10));
+    // June's leave was computed while item 201 was "Rendes szabadság".
+    Payroll({"SF_DGTORZSSZAM", "SF_DGMHKOD", "SF_HONAP", "SF_JCKOD", "SF_JCNEV", "SF_NAP", "SF_TOL", "SF_IG"},
+            {{"00000000001", "000001", 6, "201", "Rendes szabadság", 2, "2019.06.03", "2019.06.04"}});
     TList_BerkartonForm form;
     Show(form);
     QPushButton* tavollet = form.findChild<QPushButton*>("BitBtn3");
@@ -110,6 +113,7 @@ TEST_F(ListBerkartonTest, AbsencesListLeaveAndInterruptingItemsMarkedForTheCard)
     EXPECT_TRUE(pages[0].contains("201 | Szabadság | 2 | 2019.03.04 | - | 2019.03.05")) << pagesText;
     EXPECT_TRUE(pages[0].contains("201 | Szabadság | 1 | 2019.04.08 | - | 2019.04.08")) << pagesText;
     EXPECT_TRUE(pages[0].contains("230 | Fizetés nélküli | 3 | 2019.05.13 | - | 2019.05.15")) << pagesText;
+    EXPECT_TRUE(pages[0].contains("201 | Rendes szabadság | 2 | 2019.06.03 | - | 2019.06.04")) << pagesText;
     EXPECT_FALSE(p.contains("Jutalom"));       // leave type "0", contribution code "00"
     EXPECT_FALSE(p.contains("Nem kartonra"));  // not marked for the card
 }

@@ -541,6 +541,30 @@ TEST_F(ListIgazolasTest, NYENYICountsADatedRowByItsDates) {
         << pagesText;
 }
 
+TEST_F(ListIgazolasTest, NYENYINamesASuspensionAsItsRowWasComputed) {
+    // March's sick pay was computed while item 200 was "Táppénz (régi)";
+    // the June row kept no name and takes today's.
+    AddRows("Jogcim_001", {"JC_KOD", "JC_NEV", "JC_JARULKOD", "JC_JARULSOR"}, {{"200", "Táppénz", "10", 0}});
+    AddRows("Dolgozo_001",
+            {"DG_TORZSSZAM", "DG_NEV", "DG_MHKOD", "DG_NYENYIJOGVKOD", "DG_ALKMIN", "DG_BELEPDAT",
+             "DG_NYUGJAR", "DG_NYUGDIJAS", "DG_HETIKOTORA", "DG_ALAPBER", "DG_NAPIKOTORA"},
+            {{"00000000010", "Kiss Kata", "000001", "20", "1", "2015.01.01", "I", "N", 40, 300000, 8}});
+    Payroll(
+        {"SF_DGTORZSSZAM", "SF_DGMHKOD", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_JCNEV", "SF_NAP",
+         "SF_TOL", "SF_IG"},
+        {{"00000000010", "000001", 3, "2019.04.05", "200", "Táppénz (régi)", 2, "2019.03.04", "2019.03.05"},
+         {"00000000010", "000001", 6, "2019.07.05", "200", "", 1, "2019.06.10", "2019.06.10"}});
+    os::FixedClock clock(os::EncodeDate(2020, 1, 20));
+    TList_NYENYIForm form;
+    Show(form);
+    const std::vector<QStringList> pages = Run(form);
+    ASSERT_EQ(pages.size(), 1u) << pagesText;
+    EXPECT_EQ(pages[0].filter(QRegularExpression("^200 \\|")),
+              (QStringList{"200 | Táppénz (régi) | 10 | 2019.03.04 | 2019.03.05",
+                           "200 | Táppénz | 10 | 2019.06.10 | 2019.06.10"}))
+        << pagesText;
+}
+
 // --- EKHO certificate ---------------------------------------------------------
 
 class EKHOTest : public ListIgazolasTest {

@@ -104,6 +104,23 @@ TEST_F(ListSzabTest, UsageListsEveryEmployeeOfTheRangesWithTheirLeaveRows) {
                                            pagesText, testsupport::Encoding::Utf8, "pages.txt"));
 }
 
+TEST_F(ListSzabTest, UsageNamesALeaveRowAsItWasComputedAfterItsItemIsRenamed) {
+    // August's leave was computed while item 201 was "Rendes szabadság".
+    Payroll({"SF_DGTORZSSZAM", "SF_DGNEV", "SF_DGMHKOD", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_JCNEV",
+             "SF_NAP", "SF_TOL", "SF_IG"},
+            {{"00000000002", "Nagy Béla", "000001", 8, "2019.09.05", "201", "Rendes szabadság", 2,
+              "2019.08.05", "2019.08.06"}});
+    TList_SzabKerFelhForm form;
+    Show(form);
+    const std::vector<QStringList> pages = Run(form);
+    ASSERT_EQ(pages.size(), 1u) << pagesText;
+    const QStringList& p = pages[0];
+    const int bela = p.indexOf("00000000002 | Nagy Béla | 000001 | 20 | 15");
+    ASSERT_GE(bela, 0) << pagesText;
+    EXPECT_TRUE(p[bela + 1].startsWith("201 | Szabadság | 2019.03.15 | 2019.03.15 | 1")) << pagesText;
+    EXPECT_TRUE(p[bela + 2].startsWith("201 | Rendes szabadság | 2019.08.05 | 2019.08.06 | 2")) << pagesText;
+}
+
 TEST_F(ListSzabTest, LeaveListsExportToPdf) {
     os::FixedClock clock(os::EncodeDate(2019, 8, 10) + os::EncodeTime(9, 0, 0));
     for (const bool felhasznalas : {false, true}) {

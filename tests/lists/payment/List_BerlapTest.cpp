@@ -3,6 +3,8 @@
 // of the payslips with the receipt and the banknote split.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -237,6 +239,34 @@ TEST_F(ListBerlapTest, MonthlyPayslipSumsTheDatesAndLeaveOptionOff) {
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4), items);
     for (const std::string& l : lines) EXPECT_EQ(l.find("|B06|"), std::string::npos) << l;
     EXPECT_EQ(lines.back(), "00000000002|Béla Nagy|3||LAP|VEGE||||||||");
+}
+
+TEST_F(ListBerlapTest, APayItemRenamedSinceKeepsTheNameItsRowsWereComputedWith) {
+    // April was computed while item 100 was "Havi alapbér"; the item is
+    // "Alapbér" today. A row that kept no name takes today's.
+    // clang-format off
+    Payroll({"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_JCNEV",     "SF_NAP", "SF_ORA", "SF_OSSZEG", "SF_DGMHKOD", "SF_DGKHKOD"},
+            {{"00000000002",   4,          "2019.04.05",  "100",      "Havi alapbér", 10,       80.0,     12348.0,     "000002",     "000001"},
+             {"00000000002",   4,          "2019.04.20",  "100",      "Havi alapbér", 2,        16.0,     2.0,         "000002",     "000001"},
+             {"00000000002",   4,          "2019.04.05",  "110",      "",             0,        0.0,      500.0,       "000002",     "000001"}});
+    // clang-format on
+    TList_BerlapForm form;
+    Start(form);
+    for (const bool havi : {false, true}) {
+        SCOPED_TRACE(havi);
+        BerlapParameterek p;
+        p.honap = 4;
+        p.kifizDat = Day(2019, 4, 5);
+        p.mhTol = p.khTol = "000001";
+        p.mhIg = p.khIg = "000002";
+        p.dgTol = p.dgIg = "00000000002";
+        p.havi = havi;
+        std::map<std::string, std::string> nevek;  // TH_JC -> TH_MEGN of the item rows
+        for (const db::Record& r : BerlapSorok(p))
+            if (r[2].ToString().rfind("IR_0", 0) == 0) nevek[r[3].ToString()] = r[5].ToString();
+        EXPECT_EQ(nevek, (std::map<std::string, std::string>{{"100", "Havi alapbér"},
+                                                             {"110", "Jutalom természetben"}}));
+    }
 }
 
 TEST_F(ListBerlapTest, SecondRunReplacesTheTableAndAnotherWorkstationHasItsOwn) {

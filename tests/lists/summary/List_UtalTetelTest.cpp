@@ -29,12 +29,13 @@ protected:
         AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_NEV", "DG_MNYP"},
                 {{"00000000001", "Ábel Anna", "A001"}, {"00000000002", "Béla Bán", "B002"}});
         // clang-format off
-        Payroll({"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG", "SF_DGMHKOD"},
-                {{"00000000001",   3,          "2019.03.05",  "301",      1000.0,      "000001"},
-                 {"00000000002",   3,          "2019.04.05",  "301",      250.0,       "000001"},
-                 {"00000000001",   3,          "2019.03.05",  "320",      12345.0,     "000001"},
-                 {"00000000001",   3,          "2019.03.05",  "330",      20000.0,     "000001"},
-                 {"00000000001",   4,          "2019.04.05",  "330",      99999.0,     "000001"}});
+        // Each row keeps the fund its employee was in, as the run writes it.
+        Payroll({"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG", "SF_DGMHKOD", "SF_DGMNYP"},
+                {{"00000000001",   3,          "2019.03.05",  "301",      1000.0,      "000001",     "A001"},
+                 {"00000000002",   3,          "2019.04.05",  "301",      250.0,       "000001",     "B002"},
+                 {"00000000001",   3,          "2019.03.05",  "320",      12345.0,     "000001",     "A001"},
+                 {"00000000001",   3,          "2019.03.05",  "330",      20000.0,     "000001",     "A001"},
+                 {"00000000001",   4,          "2019.04.05",  "330",      99999.0,     "000001",     "A001"}});
         // clang-format on
         // clang-format off
         AddRows("Utal_001", {"UT_JCKOD", "UT_AZON", "UT_DOLGKAPCS", "UT_SZAMLA"},
@@ -93,6 +94,17 @@ TEST_F(ListUtalTetelTest, AmountsStoredAndListedPerAccount) {
     EXPECT_TRUE(lines.contains("Utalandó : | 20000")) << all;
     EXPECT_EQ(lines.filter("Utalandó :").size(), 2) << all;  // none for the fund fees
     EXPECT_EQ(lines.filter("| Y |").size(), 0) << all;
+}
+
+TEST_F(ListUtalTetelTest, AMemberWhoChangedFundsSinceCountsForTheFundHisRowWasComputedWith) {
+    // March was computed while Cecília was in Alfa; she is in Béta today.
+    AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_NEV", "DG_MNYP"}, {{"00000000003", "Cser Cecília", "B002"}});
+    Payroll({"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG", "SF_DGMHKOD", "SF_DGMNYP"},
+            {{"00000000003", 3, "2019.03.05", "301", 400.0, "000001", "A001"}});
+    TList_UtalTetelForm form;
+    Run(form);
+    EXPECT_EQ(Amount("301", "A001").ToDouble(), 1400);
+    EXPECT_EQ(Amount("301", "B002").ToDouble(), 250);
 }
 
 TEST_F(ListUtalTetelTest, ThousandsRoundedHalfAwayFromZero) {
