@@ -52,11 +52,24 @@ const std::vector<payroll::FieldValues>* HonapDolgozoja::Elozmenyei(const std::s
 // without a copy of its versions: most employees' records cover the month.
 payroll::FieldValues HonapDolgozoja::Honapja(const db::Dataset& dolgozo, int honap) const {
     payroll::FieldValues most = olvaso_.Read(dolgozo);
-    if (honap < 1 || honap > 12) return most;
+    std::optional<payroll::FieldValues> v = Valtozata(dolgozo, most, honap);
+    return v ? std::move(*v) : most;
+}
+
+db::Variant HonapDolgozoja::HonapMezoje(const db::Dataset& dolgozo, const payroll::FieldValues& most,
+                                        int honap, const std::string& mezo) const {
+    const std::optional<payroll::FieldValues> v = Valtozata(dolgozo, most, honap);
+    return (v ? *v : most).Value(mezo);
+}
+
+std::optional<payroll::FieldValues> HonapDolgozoja::Valtozata(const db::Dataset& dolgozo,
+                                                              const payroll::FieldValues& most,
+                                                              int honap) const {
+    if (honap < 1 || honap > 12) return std::nullopt;
     const int ev = std::stoi(FeldolgozasiEv);
-    if (payroll::CurrentValidFrom(most, os::EncodeDate(ev, honap, 1))) return most;
+    if (payroll::CurrentValidFrom(most, os::EncodeDate(ev, honap, 1))) return std::nullopt;
     const auto* e = Elozmenyei(most.Text("DG_TORZSSZAM"));
-    if (!e) return most;
+    if (!e) return std::nullopt;
     payroll::FieldValues v = payroll::RecordOfMonth(most, *e, ev, honap);
     Kiegeszit(v, dolgozo, most);
     return v;

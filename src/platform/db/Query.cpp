@@ -441,7 +441,8 @@ bool Query::Keep(sql::Statement& st, bool more, int group) {
     // take their type from every row's values, so those rows are spelled now.
     const bool typed = std::none_of(defs.begin(), defs.end(),
                                     [](const FieldDef& d) { return d.type == FieldType::Unknown; });
-    if (typed) {
+    // A run is read as soon as it is kept: its values are spelled at once.
+    if (typed && group < 0) {
         std::string packed;
         for (; more && inGroup(); more = st.Step()) {
             packed.clear();
