@@ -315,40 +315,40 @@ struct Tavollet {
 };
 
 // An employee's absence rows of the pay items whose contribution code meets
-// `feltetel` (bound as :kod), every workplace, in payroll order: one
-// statement prepared for the run, run for each employee through the key.
+// `feltetel` (bound as :kod), every workplace, in payroll order. The year's
+// are read once for the run: they are few, and the pay items are judged on
+// the index of the payment date and item, not on each row of each employee.
 class Tavolletek {
 public:
-    Tavolletek(const std::string& feltetel, const std::string& kod) : session_(2048) {
-        q_.DatabaseName = DM1->TableSzamfejt->DatabaseName;
-        q_.SetSession(&session_);
+    Tavolletek(const std::string& feltetel, const std::string& kod) {
+        // Each page of the index is read once: SQLite's own cache will do.
+        db::Session session(2048);
+        db::Query q;
+        q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
+        q.SetSession(&session);
         ListSql sql;
-        sql.Line("Select SF_TOL, SF_IG, SF_JCKOD")
+        sql.Line("Select SF_DGTORZSSZAM, SF_TOL, SF_IG, SF_JCKOD")
             .Line("From " + Szamfejt())
-            .Line("Join " + ListSql::Table(*DM1->TableJogcim))
-            .Line("On SF_JCKOD=JC_KOD")
-            .Condition(feltetel)
-            .Bind("kod", kod, db::FieldType::String)
-            .Condition("SF_DGTORZSSZAM = :dolgozo")
-            .Bind("dolgozo", std::string(), db::FieldType::String);
+            .Condition("SF_JCKOD In (Select JC_KOD From " + ListSql::Table(*DM1->TableJogcim) + " Where " +
+                       feltetel + ")")
+            .Bind("kod", kod, db::FieldType::String);
         InYear(sql).Line(kSorrend);
-        sql.Apply(q_);
-    }
-    std::vector<Tavollet> operator()(const std::string& dolgozo) {
-        q_.ParamByName("dolgozo").SetAsString(dolgozo);
-        std::vector<Tavollet> out;
-        for (q_.Open(); !q_.Eof(); q_.Next()) {
-            const db::Field &tol = q_.FieldByName("SF_TOL"), &ig = q_.FieldByName("SF_IG");
-            out.push_back({tol.AsDateTime(), ig.AsDateTime(), !tol.IsNull() && !ig.IsNull(),
-                           q_.FieldByName("SF_JCKOD").AsString()});
+        sql.Apply(q);
+        for (q.Open(); !q.Eof(); q.Next()) {
+            const db::Field &tol = q.FieldByName("SF_TOL"), &ig = q.FieldByName("SF_IG");
+            sorok_[q.FieldByName("SF_DGTORZSSZAM").AsString()].push_back(
+                {tol.AsDateTime(), ig.AsDateTime(), !tol.IsNull() && !ig.IsNull(),
+                 q.FieldByName("SF_JCKOD").AsString()});
         }
-        q_.Close();
-        return out;
+    }
+    const std::vector<Tavollet>& operator()(const std::string& dolgozo) const {
+        static const std::vector<Tavollet> nincs;
+        const auto it = sorok_.find(dolgozo);
+        return it == sorok_.end() ? nincs : it->second;
     }
 
 private:
-    db::Session session_;
-    db::Query q_;
+    std::map<std::string, std::vector<Tavollet>> sorok_;
 };
 
 // Marks an employee's absences 'N'; a row without both dates is named and skipped.
