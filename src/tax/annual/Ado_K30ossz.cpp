@@ -557,11 +557,11 @@ std::vector<LatePayment> K32osszesit(db::Table& k32, const K30Ranges& ranges, co
             .Bind("hatar", std::string("800"), db::FieldType::String);
         return s;
     };
+    // The columns the rules read, no more: each is spelled on each of the year's rows.
     const std::string oszlopok =
-        "SF_DGTORZSSZAM, SF_DGNEV, SF_OSSZEG, SF_ADOALAP, SF_JARALAP, SF_TOL, SF_IG, SF_JCKOD, "
-        "JC_ADOELSOR, JC_ADOELOSZ, JC_ADOELKTG, JC_NYJKOT, JC_JARULKOD, DG_BELEPDAT, DG_KILEPDAT, "
-        "DG_MNYP, DG_NYUGDIJAS, DG_HETIKOTORA, DG_ADOAZ, DG_NYUGJAR, JC_EBJKOT, SF_HONAP, DG_ALKMINADATSZ, "
-        "DG_ERVENYKEZD";
+        "SF_DGTORZSSZAM, SF_OSSZEG, SF_JARALAP, SF_TOL, SF_IG, SF_JCKOD, JC_NYJKOT, JC_JARULKOD, "
+        "DG_BELEPDAT, DG_KILEPDAT, DG_MNYP, DG_NYUGDIJAS, DG_ADOAZ, DG_NYUGJAR, JC_EBJKOT, SF_HONAP, "
+        "DG_ALKMINADATSZ, DG_ERVENYKEZD";
 
     auto uj = [&k32](db::Dataset& row) {
         k32.FieldByName("K32_DGADOAZ").SetAsString(row.FieldByName("DG_ADOAZ").AsString());
