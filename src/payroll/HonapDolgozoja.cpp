@@ -7,6 +7,7 @@
 #include "core/DataModule1.h"
 #include "core/StartValues.h"
 #include "payroll/engine/EmployeeVersions.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/os/DayNumber.h"
 
@@ -15,12 +16,14 @@ HonapDolgozoja::HonapDolgozoja() {
     const std::string& adatbazis = DM1->TableDolgozo->DatabaseName;
     if (regi.TableName.empty() || !db::TableExists(adatbazis, regi.TableName)) return;
     for (const db::FieldDef& f : db::ReadTableStructure(adatbazis, regi.TableName)) tarolt_.insert(f.name);
-    regi_ = std::make_unique<db::Table>();
+    // A run reads each employee's few rows once: SQLite's own cache will do.
+    regiKapcsolat_ = std::make_unique<db::Session>(2048);
+    regi_ = std::make_unique<db::Query>();
     regi_->DatabaseName = adatbazis;
-    regi_->TableName = regi.TableName;
-    regi_->ReadOnly = true;
+    regi_->SetSession(regiKapcsolat_.get());
     // An employee's versions in filing order, through the index on his number.
-    regi_->IndexFieldNames = "DG_TORZSSZAM;DG_SORSZAM";
+    regi_->SetSQL("Select * From " + db::SqlName(regi.TableName) +
+                  " Where DG_TORZSSZAM = :dolgozo Order By DG_SORSZAM");
 }
 
 HonapDolgozoja::~HonapDolgozoja() = default;
@@ -38,11 +41,11 @@ const std::vector<payroll::FieldValues>* HonapDolgozoja::Elozmenyei(const std::s
     if (!regi_) return nullptr;
     auto e = elozmenyek_.find(torzsszam);
     if (e == elozmenyek_.end()) {
-        // Opened with the range set: the whole order is never sorted.
-        regi_->SetRange({db::Variant(torzsszam)});
-        if (!regi_->Active()) regi_->Open();
+        regi_->Close();
+        regi_->ParamByName("dolgozo").SetAsString(torzsszam);
         std::vector<payroll::FieldValues> v;
-        for (regi_->First(); !regi_->Eof(); regi_->Next()) v.push_back(regiOlvaso_.Read(*regi_));
+        for (regi_->Open(); !regi_->Eof(); regi_->Next()) v.push_back(regiOlvaso_.Read(*regi_));
+        regi_->Close();
         e = elozmenyek_.emplace(torzsszam, std::move(v)).first;
     }
     return e->second.empty() ? nullptr : &e->second;

@@ -15,6 +15,8 @@
 
 namespace db {
 class Dataset;
+class Query;
+class Session;
 class Table;
 }  // namespace db
 
@@ -58,7 +60,9 @@ private:
     // The fields the history does not hold read as `most` holds them.
     void Kiegeszit(payroll::FieldValues& v, const db::Dataset& dolgozo,
                    const payroll::FieldValues& most) const;
-    mutable std::unique_ptr<db::Table> regi_;  // none: no history
+    // An employee's versions, a statement kept prepared for the run; none: no history.
+    std::unique_ptr<db::Session> regiKapcsolat_;
+    mutable std::unique_ptr<db::Query> regi_;
     mutable payroll::FieldValuesReader regiOlvaso_;
     mutable std::unordered_map<std::string, std::vector<payroll::FieldValues>> elozmenyek_;
     std::unordered_set<std::string> tarolt_;  // the fields the history holds
