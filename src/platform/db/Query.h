@@ -124,9 +124,9 @@ private:
     // Prepares, binds and takes the first step; then `rows` reads on from
     // it, its columns known in columnDefs_.
     void Run(const std::function<void(sql::Statement&, bool more)>& rows);
-    // The rows, kept packed, from the current one on: every one, or (`group`
-    // a column) those up to the first whose value in it differs from the
-    // first's. Returns whether a row is left.
+    // The rows from the current one on: every one, kept packed, or (`group`
+    // a column, read at once) those up to the first whose value in it
+    // differs from the first's. Returns whether a row is left.
     bool Keep(sql::Statement& st, bool more, int group = -1);
     std::string sql_;
     std::map<std::string, Param> params_;         // upper-case name
