@@ -2,11 +2,12 @@
 // employees weighed an employee against the same run at 500 of the same
 // design, rounds in turn, medians of processor time: a run over the company
 // costs in proportion to its employees, whatever else the company holds
-// (goal: within 1.5 times an employee). The runs: the 1908M totals and the
-// 1908A summary of December (at 5 000 also under 4 s and 2 s of processor
-// time), "NYENYI 2019", "M30 összesítés" and "M30 lista", "K30,32
-// összesítés" (its K30 and its K32 run), the group payroll of December of
-// the whole company. The first run at 5 000 of the 1908M, the M30, K30 and
+// (goal: within 1.5 times an employee), and each but the group payroll at
+// 5 000 also within its processor time. The runs: the 1908M totals and the
+// 1908A summary of December (under 4 s and 2 s), "NYENYI 2019" and "M30
+// lista" (under 5 s), "M30 összesítés" and "K30,32 összesítés" (its K30 and
+// its K32 run; each under 4 s), the group payroll of December of the whole
+// company. The first run at 5 000 of the 1908M, the M30, K30 and
 // K32 totals and NYENYI also tells its peak memory above the resident before
 // it (goal: at most 20 kB an employee). And "Jogcím összesítő" of December
 // without "Tételes", a page of sums, against the sqlite3 shell running the
@@ -96,6 +97,14 @@ bench::InTurnResult PerEmployee(const std::string& what, const Run& run, bool me
     return r;
 }
 
+// The goal of a run's processor time at 5 000 employees, beside its goal an employee.
+void Within(const std::string& what, const bench::InTurnResult& r, double seconds) {
+    std::printf("%s at %d employees: processor %.3f s (goal under %.0f s: %s)\n", what.c_str(),
+                ScaleYear::Employees(), r.oursProcessor, seconds,
+                r.oursProcessor < seconds ? "met" : "NOT MET");
+    std::fflush(stdout);
+}
+
 // --- The monthly declaration ----------------------------------------------------------------
 
 void Osszesit(const std::string& code, int month) {
@@ -158,16 +167,16 @@ void BM_Declarations(benchmark::State& state) {
     for (auto _ : state) {
         Figure("1908M of December", [] {
             for (const std::string& code : {kBig, kSmall}) EarlierMonths(code);
-            const bench::InTurnResult r = PerEmployee(
-                "1908M of December", [](const std::string& c, Memory* m) { return Mab(c, 12, m); }, true);
-            std::printf("1908M of December at %d employees: processor %.3f s (goal under 4 s: %s)\n",
-                        ScaleYear::Employees(), r.oursProcessor, r.oursProcessor < 4 ? "met" : "NOT MET");
+            Within(
+                "1908M of December",
+                PerEmployee(
+                    "1908M of December", [](const std::string& c, Memory* m) { return Mab(c, 12, m); }, true),
+                4);
         });
         Figure("1908A of December", [] {
-            const bench::InTurnResult r =
-                PerEmployee("1908A of December", [](const std::string& c, Memory*) { return Mabosz(c); });
-            std::printf("1908A of December at %d employees: processor %.3f s (goal under 2 s: %s)\n",
-                        ScaleYear::Employees(), r.oursProcessor, r.oursProcessor < 2 ? "met" : "NOT MET");
+            Within("1908A of December",
+                   PerEmployee("1908A of December", [](const std::string& c, Memory*) { return Mabosz(c); }),
+                   2);
         });
     }
 }
@@ -235,30 +244,37 @@ void BM_CompanyRuns(benchmark::State& state) {
     bench::Scale();
     for (auto _ : state) {
         Figure("\"NYENYI 2019\"", [] {
-            PerEmployee("\"NYENYI 2019\" of the whole company", Preview<TList_NYENYIForm>, true);
+            Within("\"NYENYI 2019\"",
+                   PerEmployee("\"NYENYI 2019\" of the whole company", Preview<TList_NYENYIForm>, true), 5);
             std::printf("  \"NYENYI 2019\": %d pages at %s\n", Hook().pageCount, kSmall.c_str());
         });
         Figure("\"M30 összesítés\"", [] {
-            PerEmployee(
+            Within(
                 "\"M30 összesítés\"",
-                [](const std::string& c, Memory* m) { return Totals<TAdo_M30osszForm>(c, "BitBtn1", m); },
-                true);
+                PerEmployee(
+                    "\"M30 összesítés\"",
+                    [](const std::string& c, Memory* m) { return Totals<TAdo_M30osszForm>(c, "BitBtn1", m); },
+                    true),
+                4);
             Records("\"M30 összesítés\"", "M30");
         });
         Figure("\"M30 lista\"", [] {
-            PerEmployee("\"M30 lista\" of the whole company", Preview<TList_M30Form>);
+            Within("\"M30 lista\"", PerEmployee("\"M30 lista\" of the whole company", Preview<TList_M30Form>),
+                   5);
             std::printf("  \"M30 lista\": %d pages at %s\n", Hook().pageCount, kSmall.c_str());
         });
         for (const bool k30 : {true, false}) {
             const std::string what =
                 k30 ? "\"K30,32 összesítés\": \"K30 összesít\"" : "\"K30,32 összesítés\": \"K32 összesít\"";
             Figure(what, [&] {
-                PerEmployee(
-                    what,
-                    [k30](const std::string& c, Memory* m) {
-                        return Totals<TAdo_K30osszForm>(c, k30 ? "BitBtn1" : "BitBtn4", m);
-                    },
-                    true);
+                Within(what,
+                       PerEmployee(
+                           what,
+                           [k30](const std::string& c, Memory* m) {
+                               return Totals<TAdo_K30osszForm>(c, k30 ? "BitBtn1" : "BitBtn4", m);
+                           },
+                           true),
+                       4);
                 Records(what, k30 ? "K30" : "K32");
             });
         }

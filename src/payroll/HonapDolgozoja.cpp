@@ -7,6 +7,7 @@
 #include "core/DataModule1.h"
 #include "core/StartValues.h"
 #include "payroll/engine/EmployeeVersions.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/os/DayNumber.h"
 
@@ -15,12 +16,14 @@ HonapDolgozoja::HonapDolgozoja() {
     const std::string& adatbazis = DM1->TableDolgozo->DatabaseName;
     if (regi.TableName.empty() || !db::TableExists(adatbazis, regi.TableName)) return;
     for (const db::FieldDef& f : db::ReadTableStructure(adatbazis, regi.TableName)) tarolt_.insert(f.name);
-    regi_ = std::make_unique<db::Table>();
+    // A run reads each employee's few rows once: SQLite's own cache will do.
+    regiKapcsolat_ = std::make_unique<db::Session>(2048);
+    regi_ = std::make_unique<db::Query>();
     regi_->DatabaseName = adatbazis;
-    regi_->TableName = regi.TableName;
-    regi_->ReadOnly = true;
+    regi_->SetSession(regiKapcsolat_.get());
     // An employee's versions in filing order, through the index on his number.
-    regi_->IndexFieldNames = "DG_TORZSSZAM;DG_SORSZAM";
+    regi_->SetSQL("Select * From " + db::SqlName(regi.TableName) +
+                  " Where DG_TORZSSZAM = :dolgozo Order By DG_SORSZAM");
 }
 
 HonapDolgozoja::~HonapDolgozoja() = default;
@@ -38,11 +41,11 @@ const std::vector<payroll::FieldValues>* HonapDolgozoja::Elozmenyei(const std::s
     if (!regi_) return nullptr;
     auto e = elozmenyek_.find(torzsszam);
     if (e == elozmenyek_.end()) {
-        // Opened with the range set: the whole order is never sorted.
-        regi_->SetRange({db::Variant(torzsszam)});
-        if (!regi_->Active()) regi_->Open();
+        regi_->Close();
+        regi_->ParamByName("dolgozo").SetAsString(torzsszam);
         std::vector<payroll::FieldValues> v;
-        for (regi_->First(); !regi_->Eof(); regi_->Next()) v.push_back(regiOlvaso_.Read(*regi_));
+        for (regi_->Open(); !regi_->Eof(); regi_->Next()) v.push_back(regiOlvaso_.Read(*regi_));
+        regi_->Close();
         e = elozmenyek_.emplace(torzsszam, std::move(v)).first;
     }
     return e->second.empty() ? nullptr : &e->second;
@@ -52,11 +55,24 @@ const std::vector<payroll::FieldValues>* HonapDolgozoja::Elozmenyei(const std::s
 // without a copy of its versions: most employees' records cover the month.
 payroll::FieldValues HonapDolgozoja::Honapja(const db::Dataset& dolgozo, int honap) const {
     payroll::FieldValues most = olvaso_.Read(dolgozo);
-    if (honap < 1 || honap > 12) return most;
+    std::optional<payroll::FieldValues> v = Valtozata(dolgozo, most, honap);
+    return v ? std::move(*v) : most;
+}
+
+db::Variant HonapDolgozoja::HonapMezoje(const db::Dataset& dolgozo, const payroll::FieldValues& most,
+                                        int honap, const std::string& mezo) const {
+    const std::optional<payroll::FieldValues> v = Valtozata(dolgozo, most, honap);
+    return (v ? *v : most).Value(mezo);
+}
+
+std::optional<payroll::FieldValues> HonapDolgozoja::Valtozata(const db::Dataset& dolgozo,
+                                                              const payroll::FieldValues& most,
+                                                              int honap) const {
+    if (honap < 1 || honap > 12) return std::nullopt;
     const int ev = std::stoi(FeldolgozasiEv);
-    if (payroll::CurrentValidFrom(most, os::EncodeDate(ev, honap, 1))) return most;
+    if (payroll::CurrentValidFrom(most, os::EncodeDate(ev, honap, 1))) return std::nullopt;
     const auto* e = Elozmenyei(most.Text("DG_TORZSSZAM"));
-    if (!e) return most;
+    if (!e) return std::nullopt;
     payroll::FieldValues v = payroll::RecordOfMonth(most, *e, ev, honap);
     Kiegeszit(v, dolgozo, most);
     return v;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -14,6 +15,8 @@
 
 namespace db {
 class Dataset;
+class Query;
+class Session;
 class Table;
 }  // namespace db
 
@@ -31,6 +34,11 @@ public:
     // holds reads as today. The dates of entry and leaving are today's; a
     // month that is none (0) reads the record as it stands.
     payroll::FieldValues Honapja(const db::Dataset& dolgozo, int honap) const;
+    // Honapja's value of one field, for a paper that asks about many months
+    // of one employee: his current row `most` read once (Jelenlegi).
+    payroll::FieldValues Jelenlegi(const db::Dataset& dolgozo) const { return olvaso_.Read(dolgozo); }
+    db::Variant HonapMezoje(const db::Dataset& dolgozo, const payroll::FieldValues& most, int honap,
+                            const std::string& mezo) const;
     // The same for the version valid on day `datum` (a day number): a page
     // about a part of a month (an insured period) reads it.
     payroll::FieldValues Napja(const db::Dataset& dolgozo, double datum) const;
@@ -46,10 +54,15 @@ public:
     const std::vector<payroll::FieldValues>* Elozmenyei(const std::string& torzsszam) const;
 
 private:
+    // The version of month `honap` where it is not `most` (the current row).
+    std::optional<payroll::FieldValues> Valtozata(const db::Dataset& dolgozo,
+                                                  const payroll::FieldValues& most, int honap) const;
     // The fields the history does not hold read as `most` holds them.
     void Kiegeszit(payroll::FieldValues& v, const db::Dataset& dolgozo,
                    const payroll::FieldValues& most) const;
-    mutable std::unique_ptr<db::Table> regi_;  // none: no history
+    // An employee's versions, a statement kept prepared for the run; none: no history.
+    std::unique_ptr<db::Session> regiKapcsolat_;
+    mutable std::unique_ptr<db::Query> regi_;
     mutable payroll::FieldValuesReader regiOlvaso_;
     mutable std::unordered_map<std::string, std::vector<payroll::FieldValues>> elozmenyek_;
     std::unordered_set<std::string> tarolt_;  // the fields the history holds

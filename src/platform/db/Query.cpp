@@ -11,6 +11,7 @@
 #include "platform/db/Engine.h"
 #include "platform/db/Sqlite.h"
 #include "platform/db/Table.h"
+#include "platform/os/ScopeGuard.h"
 #include "platform/os/Text.h"
 
 namespace fs = std::filesystem;
@@ -388,30 +389,70 @@ void Query::EachStatementRow(const std::function<void(const sql::Statement&)>& r
     });
 }
 
+void Query::EachGroup(const std::string& column, const std::function<void()>& group) {
+    Close();
+    Run([&](sql::Statement& st, bool more) {
+        int key = -1;
+        for (size_t i = 0; i < columnDefs_.size() && key < 0; ++i)
+            if (os::UpperAscii(columnDefs_[i].name) == os::UpperAscii(column)) key = static_cast<int>(i);
+        if (key < 0) throw DatabaseError("SQL: nincs ilyen oszlop: " + column);
+        groups_ = {&st, more, key};
+        const os::ScopeGuard done([this] {
+            Close();
+            groups_ = {};
+        });
+        while (groups_.more) {
+            Open();
+            group();
+            Close();
+        }
+    });
+}
+
 void Query::InternalOpen() {
     ClearStored();
+    if (groups_.st) {
+        groups_.more = Keep(*groups_.st, groups_.more, groups_.column);
+        return;
+    }
     Run([this](sql::Statement& st, bool more) { Keep(st, more); });
 }
 
-void Query::Keep(sql::Statement& st, bool more) {
+bool Query::Keep(sql::Statement& st, bool more, int group) {
     const int cols = static_cast<int>(columnDefs_.size());
     const FieldDefs& defs = columnDefs_;
     fieldDefs_ = defs;
+    // A run ends at the first row whose value of the column differs from
+    // the first row's, compared as the statement stores them.
+    std::string first, key;
+    bool started = false;
+    const auto inGroup = [&] {
+        if (group < 0) return true;
+        key.clear();
+        st.PackColumn(group, defs[group].type, key);
+        if (!started) {
+            started = true;
+            first = key;
+            return true;
+        }
+        return key == first;
+    };
     // Rows are kept packed and spelled as they are read; computed columns
     // take their type from every row's values, so those rows are spelled now.
     const bool typed = std::none_of(defs.begin(), defs.end(),
                                     [](const FieldDef& d) { return d.type == FieldType::Unknown; });
-    if (typed) {
+    // A run is read as soon as it is kept: its values are spelled at once.
+    if (typed && group < 0) {
         std::string packed;
-        for (; more; more = st.Step()) {
+        for (; more && inGroup(); more = st.Step()) {
             packed.clear();
             for (int i = 0; i < cols; ++i) st.PackColumn(i, defs[i].type, packed);
             AddPacked(packed);
         }
-        return;
+        return more;
     }
     std::vector<Record> rows;
-    for (; more; more = st.Step()) {
+    for (; more && inGroup(); more = st.Step()) {
         Record r(cols);
         for (int i = 0; i < cols; ++i) r[i] = st.Column(i, defs[i].type);
         rows.push_back(std::move(r));
@@ -438,6 +479,7 @@ void Query::Keep(sql::Statement& st, bool more) {
             for (Record& r : rows) r[i] = r[i].IsNull() ? Variant() : Variant(r[i].ToInt());
     }
     for (Record& r : rows) AddStored(std::move(r));
+    return more;
 }
 
 void Query::Unpack(const char* packed, Record& values) const {

@@ -103,6 +103,15 @@ public:
     // EachRow for a reader that takes each row's columns from the statement
     // itself, in the order of Columns(), making no values of them.
     void EachStatementRow(const std::function<void(const sql::Statement&)>& row);
+    // Runs the SELECT once and hands its rows to `group` a run at a time:
+    // each run of consecutive rows with the same value in column `column`
+    // (an order that keeps an employee's rows together) is the query's
+    // records, open on the first, while `group` runs. One run's rows are
+    // kept at a time: a year's rows read employee by employee in one pass,
+    // not a statement for each. `group` must not open the query again. The
+    // statement holds its read lock until the last run; the query is left
+    // closed.
+    void EachGroup(const std::string& column, const std::function<void()>& group);
     // The columns of the last run (Open or EachRow), as its rows give them.
     const FieldDefs& Columns() const { return columnDefs_; }
 
@@ -115,12 +124,21 @@ private:
     // Prepares, binds and takes the first step; then `rows` reads on from
     // it, its columns known in columnDefs_.
     void Run(const std::function<void(sql::Statement&, bool more)>& rows);
-    void Keep(sql::Statement& st, bool more);  // the rows, kept packed
+    // The rows from the current one on: every one, kept packed, or (`group`
+    // a column, read at once) those up to the first whose value in it
+    // differs from the first's. Returns whether a row is left.
+    bool Keep(sql::Statement& st, bool more, int group = -1);
     std::string sql_;
     std::map<std::string, Param> params_;         // upper-case name
     std::map<std::string, std::string> schemas_;  // folded schema name -> database
     Session* session_ = nullptr;
     int rowsAffected_ = 0;
+    // While EachGroup runs: the statement an open takes its next run from.
+    struct Groups {
+        sql::Statement* st = nullptr;
+        bool more = false;
+        int column = -1;
+    } groups_;
     // The columns of the last open and their fields.
     struct Column {
         std::string name;

@@ -315,40 +315,40 @@ struct Tavollet {
 };
 
 // An employee's absence rows of the pay items whose contribution code meets
-// `feltetel` (bound as :kod), every workplace, in payroll order: one
-// statement prepared for the run, run for each employee through the key.
+// `feltetel` (bound as :kod), every workplace, in payroll order. The year's
+// are read once for the run: they are few, and the pay items are judged on
+// the index of the payment date and item, not on each row of each employee.
 class Tavolletek {
 public:
-    Tavolletek(const std::string& feltetel, const std::string& kod) : session_(2048) {
-        q_.DatabaseName = DM1->TableSzamfejt->DatabaseName;
-        q_.SetSession(&session_);
+    Tavolletek(const std::string& feltetel, const std::string& kod) {
+        // Each page of the index is read once: SQLite's own cache will do.
+        db::Session session(2048);
+        db::Query q;
+        q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
+        q.SetSession(&session);
         ListSql sql;
-        sql.Line("Select SF_TOL, SF_IG, SF_JCKOD")
+        sql.Line("Select SF_DGTORZSSZAM, SF_TOL, SF_IG, SF_JCKOD")
             .Line("From " + Szamfejt())
-            .Line("Join " + ListSql::Table(*DM1->TableJogcim))
-            .Line("On SF_JCKOD=JC_KOD")
-            .Condition(feltetel)
-            .Bind("kod", kod, db::FieldType::String)
-            .Condition("SF_DGTORZSSZAM = :dolgozo")
-            .Bind("dolgozo", std::string(), db::FieldType::String);
+            .Condition("SF_JCKOD In (Select JC_KOD From " + ListSql::Table(*DM1->TableJogcim) + " Where " +
+                       feltetel + ")")
+            .Bind("kod", kod, db::FieldType::String);
         InYear(sql).Line(kSorrend);
-        sql.Apply(q_);
-    }
-    std::vector<Tavollet> operator()(const std::string& dolgozo) {
-        q_.ParamByName("dolgozo").SetAsString(dolgozo);
-        std::vector<Tavollet> out;
-        for (q_.Open(); !q_.Eof(); q_.Next()) {
-            const db::Field &tol = q_.FieldByName("SF_TOL"), &ig = q_.FieldByName("SF_IG");
-            out.push_back({tol.AsDateTime(), ig.AsDateTime(), !tol.IsNull() && !ig.IsNull(),
-                           q_.FieldByName("SF_JCKOD").AsString()});
+        sql.Apply(q);
+        for (q.Open(); !q.Eof(); q.Next()) {
+            const db::Field &tol = q.FieldByName("SF_TOL"), &ig = q.FieldByName("SF_IG");
+            sorok_[q.FieldByName("SF_DGTORZSSZAM").AsString()].push_back(
+                {tol.AsDateTime(), ig.AsDateTime(), !tol.IsNull() && !ig.IsNull(),
+                 q.FieldByName("SF_JCKOD").AsString()});
         }
-        q_.Close();
-        return out;
+    }
+    const std::vector<Tavollet>& operator()(const std::string& dolgozo) const {
+        static const std::vector<Tavollet> nincs;
+        const auto it = sorok_.find(dolgozo);
+        return it == sorok_.end() ? nincs : it->second;
     }
 
 private:
-    db::Session session_;
-    db::Query q_;
+    std::map<std::string, std::vector<Tavollet>> sorok_;
 };
 
 // Marks an employee's absences 'N'; a row without both dates is named and skipped.
@@ -557,14 +557,18 @@ std::vector<LatePayment> K32osszesit(db::Table& k32, const K30Ranges& ranges, co
             .Bind("hatar", std::string("800"), db::FieldType::String);
         return s;
     };
+    // The columns the rules read of each row, no more: each is spelled on each
+    // of the year's rows. The employee's other fields are read from his record.
     const std::string oszlopok =
-        "SF_DGTORZSSZAM, SF_DGNEV, SF_OSSZEG, SF_ADOALAP, SF_JARALAP, SF_TOL, SF_IG, SF_JCKOD, "
-        "JC_ADOELSOR, JC_ADOELOSZ, JC_ADOELKTG, JC_NYJKOT, JC_JARULKOD, DG_BELEPDAT, DG_KILEPDAT, "
-        "DG_MNYP, DG_NYUGDIJAS, DG_HETIKOTORA, DG_ADOAZ, DG_NYUGJAR, JC_EBJKOT, SF_HONAP, DG_ALKMINADATSZ, "
-        "DG_ERVENYKEZD";
+        "SF_DGTORZSSZAM, SF_OSSZEG, SF_JARALAP, SF_TOL, SF_IG, SF_JCKOD, JC_NYJKOT, JC_JARULKOD, "
+        "DG_NYUGDIJAS, JC_EBJKOT, SF_HONAP";
+    const std::unique_ptr<db::Table> dolgozok = SajatDolgozoTabla();
+    const auto dg = [&dolgozok](const char* field) -> const db::Field& {
+        return dolgozok->FieldByName(field);
+    };
 
-    auto uj = [&k32](db::Dataset& row) {
-        k32.FieldByName("K32_DGADOAZ").SetAsString(row.FieldByName("DG_ADOAZ").AsString());
+    auto uj = [&k32, &dg](db::Dataset&) {
+        k32.FieldByName("K32_DGADOAZ").SetAsString(dg("DG_ADOAZ").AsString());
         k32.FieldByName("K32_KIESOIDO").SetAsInteger(0);
         k32.FieldByName("K32_JELLEG").SetAsString("E");
         k32.FieldByName("K32_ELMARAD1").SetAsString("0");
@@ -573,13 +577,17 @@ std::vector<LatePayment> K32osszesit(db::Table& k32, const K30Ranges& ranges, co
     // the payroll run did from the employee's rows before they are placed.
     const HonapDolgozoja valtozatok;
     const MegbizasiHonapok megbizasok(ev);
-    std::unique_ptr<db::Table> dolgozok;
     std::array<bool, 13> nemBiztositott{};
     auto elolvas = [&](db::Dataset& q) {
         nemBiztositott = {};
         const std::string code = q.FieldByName("SF_DGTORZSSZAM").AsString();
-        const payroll::FieldValues most = {{"DG_ALKMINADATSZ", q.FieldByName("DG_ALKMINADATSZ").Value()},
-                                           {"DG_ERVENYKEZD", q.FieldByName("DG_ERVENYKEZD").Value()}};
+        // The statement joined his record: it is gone only when another workstation deleted it since.
+        if (!dolgozok->Locate("DG_TORZSSZAM", code))
+            throw std::runtime_error(
+                "A(z) " + code +
+                " törzsszámú dolgozó adatai közben törlődtek, futtassa újra az összesítést!");
+        const payroll::FieldValues most = {{"DG_ALKMINADATSZ", dg("DG_ALKMINADATSZ").Value()},
+                                           {"DG_ERVENYKEZD", dg("DG_ERVENYKEZD").Value()}};
         const std::vector<payroll::FieldValues>* elozmenyek =
             payroll::CurrentValidFrom(most, jan1) ? nullptr : valtozatok.Elozmenyei(code);
         if (!megbizasok.Lehet(most, elozmenyek)) return;
@@ -592,10 +600,8 @@ std::vector<LatePayment> K32osszesit(db::Table& k32, const K30Ranges& ranges, co
             r.SF_JARALAP = q.FieldByName("SF_JARALAP").AsFloat();
             sorok.push_back(std::move(r));
         }
-        if (!dolgozok) dolgozok = SajatDolgozoTabla();
-        if (dolgozok->Locate("DG_TORZSSZAM", code))
-            nemBiztositott =
-                megbizasok.NemBiztositott(payroll::FieldValues::FromCurrent(*dolgozok), elozmenyek, sorok);
+        nemBiztositott =
+            megbizasok.NemBiztositott(payroll::FieldValues::FromCurrent(*dolgozok), elozmenyek, sorok);
     };
     auto helyez = [&k32, ev, &nemBiztositott](db::Dataset& row) {
         const long long honap = row.FieldByName("SF_HONAP").AsInteger();
@@ -606,7 +612,7 @@ std::vector<LatePayment> K32osszesit(db::Table& k32, const K30Ranges& ranges, co
         auto cell = [&k32](const char* name) -> db::Field& {
             return k32.FieldByName(std::string("K32_") + name);
         };
-        const double belepes = row.Date("DG_BELEPDAT"), kilepes = row.Date("DG_KILEPDAT");
+        const double belepes = dg("DG_BELEPDAT").AsDateTime(), kilepes = dg("DG_KILEPDAT").AsDateTime();
 
         // The pension limit: the insured days of a year counted as 366.
         long long hatar = 366 - cell("KIESOIDO").AsInteger();
@@ -618,7 +624,7 @@ std::vector<LatePayment> K32osszesit(db::Table& k32, const K30Ranges& ranges, co
         hatar *= 14500;
         beir("FELSOHATAR", hatar);
         cell("NYJALAP1").SetAsInteger(std::min(hatar, cell("JARKOTJOV").AsInteger()));
-        const bool tag = !row.Text("DG_MNYP").empty();
+        const bool tag = !dg("DG_MNYP").AsString().empty();
         cell("MNYPTAG1").SetAsString(tag ? "I" : "N");
         const long long gyAlap = cell("GYNYALAP1").AsInteger();
         beir("GYNYJ1", RoundProduct(static_cast<double>(gyAlap), tag ? 0.015 : 0.085));
@@ -628,7 +634,7 @@ std::vector<LatePayment> K32osszesit(db::Table& k32, const K30Ranges& ranges, co
         // The reason of a missing or deviating contribution; a later rule wins.
         std::string ok = cell("ELMARAD1").AsString();
         if (row.Text("DG_NYUGDIJAS") == "I") ok = "2";
-        if (cell("JARKOTJOV").AsInteger() > 0 && row.Text("DG_NYUGJAR") == "N") ok = "3";
+        if (cell("JARKOTJOV").AsInteger() > 0 && dg("DG_NYUGJAR").AsString() == "N") ok = "3";
         if (Tul20(cell("NYJALAP1").AsInteger(), tag ? 0.005 : 0.085, cell("NYJ1").AsInteger())) ok = "4";
         cell("ELMARAD1").SetAsString(ok);
 

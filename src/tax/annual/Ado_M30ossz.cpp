@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "core/DataModule1.h"
@@ -346,6 +347,7 @@ std::vector<LatePayment> M30osszesit(const M30Ranges& r, const std::string& year
             }
             const bool talalt = dolgozo->Locate("DG_TORZSSZAM", db::Variant(code));
             std::map<int, std::string> alkmin;
+            std::optional<payroll::FieldValues> most;  // read at the first month asked about
             for (; !rows.Eof(); rows.Next()) {
                 const double kifizetes = rows.FieldByName("SF_KIFIZDAT").AsDateTime();
                 if (!PaidInYear(kifizetes, ev)) {
@@ -356,9 +358,14 @@ std::vector<LatePayment> M30osszesit(const M30Ranges& r, const std::string& year
                 const std::string* kod = nullptr;
                 if (talalt && honap >= 1 && honap <= 12) {
                     auto it = alkmin.find(honap);
-                    if (it == alkmin.end())
-                        it = alkmin.emplace(honap, valtozatok.Honapja(*dolgozo, honap).Text("DG_ALKMIN"))
+                    if (it == alkmin.end()) {
+                        if (!most) most = valtozatok.Jelenlegi(*dolgozo);
+                        it = alkmin
+                                 .emplace(
+                                     honap,
+                                     valtozatok.HonapMezoje(*dolgozo, *most, honap, "DG_ALKMIN").ToString())
                                  .first;
+                    }
                     kod = &it->second;
                 }
                 try {

@@ -47,28 +47,16 @@ void TartomanyRekordjaiTorol(db::Table& table, const std::string& codeField, con
 void DolgozonkentSorok(const std::function<ListSql(const std::string& select)>& sql,
                        const std::string& oszlopok, const std::string& sorrend,
                        const std::function<void(const std::string& kod, db::Dataset& sorok)>& dolgozo) {
-    // One connection for both statements; each page is read about once, so
-    // SQLite's own cache will do.
+    // One pass over the rows in key order, an employee's handed over when
+    // the next one's begin: each page is read about once, so SQLite's own
+    // cache will do.
     db::Session session(2048);
-    db::Query lista, sorok;
-    for (db::Query* q : {&lista, &sorok}) {
-        q->DatabaseName = DM1->TableSzamfejt->DatabaseName;
-        q->SetSession(&session);
-    }
-    std::vector<std::string> kodok;
-    sql("Select SF_DGTORZSSZAM").Line("Group By SF_DGTORZSSZAM Order By SF_DGTORZSSZAM").Apply(lista);
-    lista.EachRow([&kodok](const db::Record& r) { kodok.push_back(r[0].ToString()); });
-    sql("Select " + oszlopok)
-        .Condition("SF_DGTORZSSZAM = :dolgozo")
-        .Bind("dolgozo", std::string(), db::FieldType::String)
-        .Line(sorrend)
-        .Apply(sorok);
-    for (const std::string& kod : kodok) {
-        sorok.ParamByName("dolgozo").SetAsString(kod);
-        sorok.Open();
-        dolgozo(kod, sorok);
-        sorok.Close();
-    }
+    db::Query sorok;
+    sorok.DatabaseName = DM1->TableSzamfejt->DatabaseName;
+    sorok.SetSession(&session);
+    sql("Select " + oszlopok).Line(sorrend).Apply(sorok);
+    sorok.EachGroup("SF_DGTORZSSZAM",
+                    [&] { dolgozo(sorok.FieldByName("SF_DGTORZSSZAM").AsString(), sorok); });
 }
 
 namespace {

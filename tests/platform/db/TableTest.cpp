@@ -1529,6 +1529,57 @@ TEST_F(TableTest, QueriesOfASessionReadTheFilesAsTheyAreNow) {
     EXPECT_THROW(rows.Open(), db::DatabaseError);
 }
 
+// A year's rows read employee by employee in one pass: each run of rows
+// with the same value of the column is the query's records, alone, while the
+// handler runs; computed columns are typed by the run's values; the
+// statement's lock goes with the last run or a failure.
+TEST_F(TableTest, EachGroupHandsOverTheRunsOfOneValueInTurn) {
+    db::Table t;
+    OpenPayroll(t);
+    for (const auto& [id, month] : std::vector<std::pair<const char*, int>>{
+             {"000003", 12}, {"000001", 3}, {"000003", 1}, {"000002", 1}, {"000001", 1}, {"000003", 2}})
+        Put(t, id, month, "100", month * 1.5);
+    db::Session session;
+    db::Query q;
+    q.DatabaseName = "TR19";
+    q.SetSession(&session);
+    const auto groups = [&](const std::string& sql, const std::string& column) {
+        q.SetSQL(sql);
+        std::string out;
+        q.EachGroup(column, [&] {
+            out += q.Fields(0).AsString() + "(" + std::to_string(q.RecordCount()) + "):";
+            for (int pass = 0; pass < 2; ++pass)  // read again from the first
+                for (q.First(); !q.Eof(); q.Next()) out += pass ? "" : q.Fields(1).AsString() + ",";
+            out += ";";
+        });
+        EXPECT_FALSE(q.Active());
+        return out;
+    };
+    EXPECT_EQ(groups("SELECT SF_DGTORZSSZAM, SF_HONAP FROM Szamfejt_001 ORDER BY SF_DGTORZSSZAM, SF_HONAP",
+                     "sf_dgtorzsszam"),
+              "000001(2):1,3,;000002(1):1,;000003(3):1,2,12,;");
+    EXPECT_EQ(
+        groups("SELECT SF_DGTORZSSZAM, SF_OSSZEG * 2 AS D FROM Szamfejt_001 ORDER BY 1, 2", "SF_DGTORZSSZAM"),
+        "000001(2):3,9,;000002(1):3,;000003(3):3,6,36,;");
+    EXPECT_EQ(
+        groups("SELECT SF_DGTORZSSZAM, SF_HONAP FROM Szamfejt_001 WHERE SF_HONAP > 12", "SF_DGTORZSSZAM"),
+        "");
+    EXPECT_THROW(groups("SELECT SF_HONAP FROM Szamfejt_001", "SF_DGTORZSSZAM"), db::DatabaseError);
+
+    q.SetSQL("SELECT SF_DGTORZSSZAM FROM Szamfejt_001 ORDER BY 1");
+    int seen = 0;
+    EXPECT_THROW(q.EachGroup("SF_DGTORZSSZAM",
+                             [&] {
+                                 if (++seen == 2) throw std::runtime_error("stop");
+                             }),
+                 std::runtime_error);
+    EXPECT_EQ(seen, 2);
+    EXPECT_FALSE(q.Active());
+    Put(t, "000004", 1, "100", 1);
+    t.Refresh();
+    EXPECT_EQ(t.RecordCount(), 7);
+}
+
 // A session's query that runs again keeps its fields while the columns stay
 // as they were, and takes a column's new type when the table is made anew
 // with it (same names, same statement).

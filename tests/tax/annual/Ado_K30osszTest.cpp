@@ -279,6 +279,18 @@ TEST_F(K30Test, PeriodsOfWageEntitlementAndExemptPeriods) {
         for (auto [cell, value] : c.k30) EXPECT_EQ(k30[code][cell], value) << c.name << " " << cell;
         for (auto [cell, value] : c.k32) EXPECT_EQ(k32[code][cell], value) << c.name << " " << cell;
     }
+
+    // An absence booked at another workplace suspends the insurance all the
+    // same: a run over the first workplace alone counts it.
+    const std::string mashol = "00000000099";
+    Employees({{mashol, "Máshol Mari", "000001", "1", "2019.03.01", "", "", "", ""}});
+    Rows({{mashol, 3, "2019.03.10", "100", 100000, 0, 100000, N(), N(), "000001"},
+          {mashol, 5, "2019.05.10", "150", 0, 0, 0, "2019.06.03", "2019.06.05", "000002"}});
+    Run("K32", false, {"000001", "000001", "00000000001", mashol});
+    k32 = Records("K32");
+    EXPECT_EQ(k32[mashol]["K32_KIESTOL1"], "2019.06.03");
+    EXPECT_EQ(k32[mashol]["K32_KIESIG1"], "2019.06.05");
+    EXPECT_EQ(k32[mashol]["K32_KIESOIDO"], "0");  // its row is not the run's own
 }
 
 TEST_F(K30Test, ContributionsReasonCodesAndAbsenceRowsWithoutDates) {
