@@ -444,7 +444,7 @@ bool Query::Keep(sql::Statement& st, bool more, int group) {
     // A run is read as soon as it is kept: its values are spelled at once.
     if (typed && group < 0) {
         std::string packed;
-        for (; more && inGroup(); more = st.Step()) {
+        for (; more; more = st.Step()) {
             packed.clear();
             for (int i = 0; i < cols; ++i) st.PackColumn(i, defs[i].type, packed);
             AddPacked(packed);
