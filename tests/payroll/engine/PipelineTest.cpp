@@ -2,6 +2,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <tuple>
 
 #include "StepsFixture.h"
 #include "payroll/engine/Pipeline.h"
@@ -390,6 +391,44 @@ TEST_F(MonthPaymentsTest, AnSzhaAllowanceStaysWithinItsMonthlyCapInEveryOrder) {
         EXPECT_EQ(Sum(rows, {"328"}), 13038) << order;  // 17.5 % of half of 149 000
     } while (std::next_permutation(payments.begin(), payments.end(),
                                    [](const Payment& a, const Payment& b) { return a.day < b.day; }));
+}
+
+// A code the allowance table lacks earns nothing in any month: whatever the
+// payments, their order, the daily hours or a leaving in the month, every
+// payment's rows are those of an employee without a code, while a code of
+// the table next to it still earns its allowance.
+TEST_F(MonthPaymentsTest, AnAllowanceCodeTheTableLacksEarnsNothingInAnyMonth) {
+    ctx.employee.Set("DG_SZHA", "I");
+    const char* const unknown[] = {"01", "03", "05", "07", "99", "5", "6"};
+    std::mt19937 random(157);
+    const auto between = [&random](int from, int to) {
+        return std::uniform_int_distribution<int>(from, to)(random);
+    };
+    const auto rowsOf = [](const Saved& rows) {
+        std::vector<std::tuple<std::string, double, double>> out;
+        for (const SzamfejtRow& r : rows) out.emplace_back(r.SF_JCKOD, r.SF_KIFIZDAT, r.Osszeg());
+        return out;
+    };
+    for (int month = 0; month < 30; ++month) {
+        const std::string name = "month " + std::to_string(month);
+        ctx.employee.Set("DG_NAPIKOTORA", between(0, 2) ? 8.0 : 4.0);
+        ctx.employee.Set("DG_KILEPDAT", between(0, 3) ? 0.0 : os::EncodeDate(2019, 9, between(5, 25)));
+        std::vector<Payment> payments = {{between(1, 9), {{"100", 1000.0 * between(50, 600)}}}};
+        for (int b = between(0, 2); b > 0; --b)
+            payments.push_back({between(10, 28), {{"120", 1000.0 * between(-40, 150)}}});
+        std::shuffle(payments.begin(), payments.end(), random);
+        ctx.employee.Set("DG_SZHAKEDVKOD", "");
+        const Saved none = PayInOrder(payments);
+        const std::string code = unknown[between(0, std::size(unknown) - 1)];
+        ctx.employee.Set("DG_SZHAKEDVKOD", code);
+        const Saved withCode = PayInOrder(payments);
+        EXPECT_EQ(rowsOf(withCode), rowsOf(none)) << name << " code " << code;
+        ctx.employee.Set("DG_SZHAKEDVKOD", "18");
+        const Saved known = PayInOrder(payments);
+        if (Sum(none, {"330"}) > 0) {
+            EXPECT_GT(Sum(known, {"328"}), 0) << name;
+        }
+    }
 }
 
 TEST_F(MonthPaymentsTest, AMonthsAllowancesAndDeductionsHoldInAnyOrderOfEntry) {
