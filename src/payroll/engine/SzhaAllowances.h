@@ -19,8 +19,8 @@ void CalcSzhaAllowances(PayrollRun& run);
 // Whether the allowance table has the code ("" and codes the law no longer
 // has, such as "03", are not).
 bool KnownAllowanceCode(const std::string& code);
-// Names the employee whose allowance code the table lacks, so the allowance
-// the code earns nothing is not taken for a fault of the month.
+// Names the employee whose allowance code the table lacks, so a month
+// without the allowance is not taken for a fault.
 void TellUnknownAllowanceCode(const RunContext& ctx);
 
 // Sum of SF_JARALAP of the month's rows liable to the tax (JC_SZHAKOT "I"),

@@ -27,7 +27,7 @@ struct Bevallas {
     bool elsoHazas = false;                                   // 1908-04 row 313 D
     bool fogyatekos = false;                                  // 1908-04 row 333 A
     bool szhaJogcimNelkul = false;                            // 1908-12 with an allowance and no title
-    std::vector<std::string> szhaIsmeretlenJogcim;            // 1908-12 titles the allowances lack
+    std::vector<std::string> szhaIsmeretlenJogcim;            // 1908-12 titles the payroll lacks
     bool hazastars = false;                                   // 1908-04 rows 338-339
     bool tarsigenylo = false;                                 // 1908-05 rows 345 "2" and 346
     int kedvezmenyezett = 0, beszamito = 0;                   // 1908-05 rows 350-354 by status
@@ -234,10 +234,10 @@ std::vector<MABIgazolasHiany> MABIgazolasHianyok(const MABKulcs& fej) {
                          " nincs kitöltve, ezért a kedvezmény jogcíme üres!"});
     if (!b.szhaIsmeretlenJogcim.empty())
         h.push_back({MABHiany::SzhaKedvKodIsmeretlen,
-                     a + "1908-12 lapján szociális hozzájárulási adó kedvezmény szerepel a program által "
+                     a +
+                         "1908-12 lapján szociális hozzájárulási adó kedvezmény szerepel a program által "
                          "nem ismert jogcímen (" +
-                         Nevek(b.szhaIsmeretlenJogcim) + "), mert " +
-                         DolgozoMezoje("DG_SZHAKEDVKOD", true) +
+                         Nevek(b.szhaIsmeretlenJogcim) + "), mert " + DolgozoMezoje("DG_SZHAKEDVKOD", true) +
                          " nem érvényes kódot tartalmaz: javítsa, és számfejtse újra a hónapot!"});
     // The numbers as the header carries them into the file.
     if (db::Table& mab00 = *DM1->TableMAB00; FejLapja(mab00, fej)) {

@@ -798,10 +798,13 @@ TEST_F(MonthTest, AClaimWithoutItsProofIsNamedByTheRunAndByTheFile) {
 TEST_F(MonthTest, AnAllowanceUnderACodeTheTableLacksIsNamedByTheRun) {
     Employees({{"00000000003", "Ujvári Jolán", "8000000032"}, {"00000000004", "Antal Anna", "8000000040"}});
     Feor({"00000000003", "00000000004"});
-    AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_SZHAKEDVKOD"}, {{"00000000003", "03"}, {"00000000004", "18"}});
+    AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_SZHAKEDVKOD"},
+            {{"00000000003", "03"}, {"00000000004", "18"}});
     PayItems({{"T74", "Szociális hozzájárulási adó kedvezmény", "00", 674, "C"}});
-    March({{"00000000003", "T01", 300000, 300000, 300000}, {"00000000004", "T01", 300000, 300000, 300000},
-           {"00000000003", "T74", 29055}, {"00000000004", "T74", 14528}});
+    March({{"00000000003", "T01", 300000, 300000, 300000},
+           {"00000000004", "T01", 300000, 300000, 300000},
+           {"00000000003", "T74", 29055},
+           {"00000000004", "T74", 14528}});
     QStringList listed;
     const auto list = [&listed](TMABosszesitesForm& f) {
         listed.clear();
