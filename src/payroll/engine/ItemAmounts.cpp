@@ -20,7 +20,10 @@ int ScheduleColumn(const RunContext& ctx) {
     const std::string m = ctx.employee.Text("DG_MUNKAREND");
     if (m.empty()) return 0;
     if (m.size() == 1 && m[0] >= '1' && m[0] <= '9') return m[0] - '0';
-    throw CalculationError("A naptárban nincs \"NT_ERTEK" + m + "\" munkarend!");
+    // The calendar has the schedules "1" to "9": another value (an older
+    // program's "0") is the record's to mend.
+    throw CalculationError("A dolgozó \"Munkarend\" mezőjében álló \"" + m +
+                           "\" munkarend nincs a naptárban! Javítsa a dolgozó adatlapján.");
 }
 
 // Days of a month of the processing year (the run's by default) from

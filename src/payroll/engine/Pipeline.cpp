@@ -104,6 +104,8 @@ void BaseWageRows(PayrollRun& run, const std::string&) {
 
 void LeaveLimits(PayrollRun& run, const std::string&) { CheckLeaveLimits(run); }
 
+void UnknownAllowanceCode(PayrollRun& run, const std::string&) { TellUnknownAllowanceCode(run.Context()); }
+
 struct Step {
     StepFn step;
     Rerun rerun;
@@ -119,6 +121,7 @@ const Step kSteps[] = {
 //   step                                   rerun             progress
     {Plain<EvesOsszesen>,                   kAlways,          kRerunOnly},
     {BaseWageRows,                          kNever,           kFirstRunOnly},
+    {UnknownAllowanceCode,                  kNever,           kNeither},
     {StandingItemsPass<0>,                  kAlways,          kBoth},
     {Plain<CalcWageTypeEarnings>,           kAlways,          kBoth},
     {StandingItemsPass<1>,                  kAlways,          kBoth},

@@ -39,10 +39,35 @@ const AllowanceCode kCodes[] = {
 };
 // clang-format on
 
+const AllowanceCode* CodeRow(const std::string& code) {
+    for (const AllowanceCode& c : kCodes)
+        if (code == c.code) return &c;
+    return nullptr;
+}
+
+// The cap on the base of the code's allowance.
+Money CapOf(const AllowanceCode& c, const FieldValues& e, const Money& minimumWage) {
+    switch (c.cap) {
+        case Cap::Minimum:
+            return minimumWage;
+        case Cap::FourMinimum:
+            return Money(4) * minimumWage;
+        case Cap::Hundred:
+            return 100000;
+        case Cap::HundredByHours: {
+            const double hours = e.Num("DG_NAPIKOTORA");
+            return hours != 0 ? Min(Money(hours) * Money(100000) / Money(8), 100000) : Money(100000);
+        }
+        case Cap::Fixed:
+            return c.fixed;
+    }
+    return minimumWage;
+}
+
 // Whether a version's days earn the allowance: liable to the tax, with an
-// allowance code.
+// allowance code the table knows.
 bool EarnsAllowance(const FieldValues& v) {
-    return v.Text("DG_SZHA") == "I" && !v.Text("DG_SZHAKEDVKOD").empty();
+    return v.Text("DG_SZHA") == "I" && KnownAllowanceCode(v.Text("DG_SZHAKEDVKOD"));
 }
 
 // The month is settled as one: its allowance is worked out on this
@@ -75,6 +100,17 @@ Money SumOfFlag(const PayrollRun& run, const std::vector<const SzamfejtRow*>& ot
 }
 
 }  // namespace
+
+bool KnownAllowanceCode(const std::string& code) { return CodeRow(code) != nullptr; }
+
+void TellUnknownAllowanceCode(const RunContext& ctx) {
+    const std::string code = ctx.employee.Text("DG_SZHAKEDVKOD");
+    if (code.empty() || KnownAllowanceCode(code)) return;
+    ctx.Message(MessageKind::Info, TheEmployee(ctx) + "SZHA kedvezmény kódja (" + code + ") a " +
+                                       std::to_string(ctx.year) +
+                                       ". évben nem érvényes, ezért kedvezményt nem számol! Javítsa a "
+                                       "dolgozó adatlapján.");
+}
 
 Money SzhaLiableBase(const PayrollRun& run) { return SumOfFlag(run, OthersOfMonth(run), "JC_SZHAKOT", "I"); }
 
@@ -113,6 +149,14 @@ void CalcSzhaAllowances(PayrollRun& run) {
     const FieldValues& e = ctx.employee;
     const std::string code = e.Text("DG_SZHAKEDVKOD");
     if (code.empty()) return;
+    // A code the table lacks (one the law no longer has) earns nothing; the
+    // run names it at opening (TellUnknownAllowanceCode).
+    const AllowanceCode* row = CodeRow(code);
+    if (!row) {
+        DeleteResultRow(run, "327");
+        DeleteResultRow(run, "328");
+        return;
+    }
     const double start = e.Num("DG_SZHAKEDVKEZD") != 0 ? e.Num("DG_SZHAKEDVKEZD") : PayrollMonthStart(run);
     const double end = e.Num("DG_SZHAKEDVVEG") != 0 ? e.Num("DG_SZHAKEDVVEG") : PayrollMonthEnd(run);
     double change = e.Num("DG_SZHAKEDVVALT");
@@ -129,34 +173,9 @@ void CalcSzhaAllowances(PayrollRun& run) {
     const Money rateA = ErtekkeszletSzam(ctx, param::kSzhaAllowanceRateA),
                 rateB = ErtekkeszletSzam(ctx, param::kSzhaAllowanceRateB);
     const Money minimumWage = ErtekkeszletSzam(ctx, param::kMinimumWage);
-    Money rates[2] = {rateB, rateA};
-    Money cap = minimumWage;
-    for (const AllowanceCode& c : kCodes) {
-        if (code != c.code) continue;
-        auto rate = [&](Rate r) { return r == Rate::A ? rateA : r == Rate::B ? rateB : Money(); };
-        rates[0] = rate(c.rate1);
-        rates[1] = rate(c.rate2);
-        switch (c.cap) {
-            case Cap::Minimum:
-                cap = minimumWage;
-                break;
-            case Cap::FourMinimum:
-                cap = Money(4) * minimumWage;
-                break;
-            case Cap::Hundred:
-                cap = 100000;
-                break;
-            case Cap::HundredByHours: {
-                cap = 100000;
-                const double hours = e.Num("DG_NAPIKOTORA");
-                if (hours != 0) cap = Min(Money(hours) * Money(100000) / Money(8), 100000);
-                break;
-            }
-            case Cap::Fixed:
-                cap = c.fixed;
-                break;
-        }
-    }
+    const auto rateOf = [&](Rate r) { return r == Rate::A ? rateA : r == Rate::B ? rateB : Money(); };
+    const Money rates[2] = {rateOf(row->rate1), rateOf(row->rate2)};
+    const Money cap = CapOf(*row, e, minimumWage);
 
     const double from[2] = {PeriodStartInMonth(run, FirstDayOfMonth(start), 0),
                             PeriodStartInMonth(run, FirstDayOfNextMonth(change - 1), 0)};

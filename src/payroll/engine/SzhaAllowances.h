@@ -12,7 +12,16 @@
 
 namespace payroll {
 
+// A code the table lacks earns nothing: no rows 327 and 328 (any the
+// working set holds are removed).
 void CalcSzhaAllowances(PayrollRun& run);
+
+// Whether the allowance table has the code ("" and codes the law no longer
+// has, such as "03", are not).
+bool KnownAllowanceCode(const std::string& code);
+// Names the employee whose allowance code the table lacks, so a month
+// without the allowance is not taken for a fault.
+void TellUnknownAllowanceCode(const RunContext& ctx);
 
 // Sum of SF_JARALAP of the month's rows liable to the tax (JC_SZHAKOT "I"),
 // this payment's and its other saved payments'; in a month split where the

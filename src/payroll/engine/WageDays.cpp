@@ -679,16 +679,31 @@ void AddBaseWageRows(PayrollRun& run) {
     const MonthVersions mv = VersionsOfMonth(ctx);
     const std::vector<SzamfejtRow> planned = PlannedRows(run, run.rows.Rows(), mv);
     for (const SzamfejtRow& row : planned) run.rows.Post(-1, row);
-    // An employment code the value set lacks (one the other program kept)
-    // would pay nothing in silence; a known code without wage rows is meant.
+    // A version whose pair of employment code and wage form has no wage
+    // rows would pay nothing in silence: named once, by the employment code
+    // when the value set lacks it (one the other program kept), else by the
+    // pair. The pairs meant to get none (no wage form; an entrepreneur or
+    // another without a wage, "6" to "9") are not.
     std::set<std::string> unknown;
-    for (const WagePeriod& p : mv.periods)
-        if (const std::string alkmin = p.version->Text("DG_ALKMIN");
-            !WageRowsOf(*p.version) && ctx.parameters && !ctx.parameters->HasCode("2", alkmin))
+    std::set<std::pair<std::string, std::string>> unpaid;
+    for (const WagePeriod& p : mv.periods) {
+        const FieldValues& v = *p.version;
+        const std::string alkmin = v.Text("DG_ALKMIN"), berform = v.Text("DG_BERFORM");
+        if (WageRowsOf(v)) continue;
+        if (ctx.parameters && !ctx.parameters->HasCode("2", alkmin))
             unknown.insert(alkmin);
+        else if (berform != "0" && !(alkmin.size() == 1 && alkmin[0] >= '6' && alkmin[0] <= '9'))
+            unpaid.insert({berform, alkmin});
+    }
     for (const std::string& alkmin : unknown)
         ctx.Message(MessageKind::Info, TheEmployee(ctx) + "alkalmazási minősége (" + alkmin +
                                            ") nincs az értékkészletben, ezért alapbér sor nem készült!");
+    for (const auto& [berform, alkmin] : unpaid)
+        ctx.Message(MessageKind::Info, TheEmployee(ctx) + "bérformájához (" + berform +
+                                           ") és alkalmazási minőségéhez (" + alkmin +
+                                           ") nem tartozik alapbér, ezért alapbér sor nem készült! Javítsa "
+                                           "a dolgozó adatlapján a \"Bérforma\" vagy az \"Alkalm. min.\" "
+                                           "mezőt.");
     if (planned.empty()) return;
     for (const std::string& said : {WageChangeMessage(ctx, mv), OtherMonthsMessage(run, mv)})
         if (!said.empty()) ctx.Message(MessageKind::Info, said);

@@ -9,6 +9,7 @@
 #include "core/helpers/Azonositok.h"
 #include "core/helpers/SegedUnit.h"
 #include "masterdata/DolgozoMezok.h"
+#include "payroll/engine/SzhaAllowances.h"
 #include "platform/os/Text.h"
 #include "tax/monthly/MABDolgozo.h"
 
@@ -26,6 +27,7 @@ struct Bevallas {
     bool elsoHazas = false;                                   // 1908-04 row 313 D
     bool fogyatekos = false;                                  // 1908-04 row 333 A
     bool szhaJogcimNelkul = false;                            // 1908-12 with an allowance and no title
+    std::vector<std::string> szhaIsmeretlenJogcim;            // 1908-12 titles the payroll lacks
     bool hazastars = false;                                   // 1908-04 rows 338-339
     bool tarsigenylo = false;                                 // 1908-05 rows 345 "2" and 346
     int kedvezmenyezett = 0, beszamito = 0;                   // 1908-05 rows 350-354 by status
@@ -76,7 +78,13 @@ Bevallas Olvasas(const MABKulcs& fej) {
     });
     Lapjai(DM1->TableMAB12, fej, [&](db::Table& p) {
         const bool kedvezmeny = Osszeg(p, "S674C") > 0 || Osszeg(p, "S675C") > 0 || Osszeg(p, "S676C") > 0;
-        b.szhaJogcimNelkul = b.szhaJogcimNelkul || (kedvezmeny && Szoveg(p, "ADOKEDVJOGC").empty());
+        const std::string jogcim = Szoveg(p, "ADOKEDVJOGC");
+        b.szhaJogcimNelkul = b.szhaJogcimNelkul || (kedvezmeny && jogcim.empty());
+        // Rows saved before the run stopped paying such a code carry one too.
+        if (kedvezmeny && !jogcim.empty() && !payroll::KnownAllowanceCode(jogcim) &&
+            std::find(b.szhaIsmeretlenJogcim.begin(), b.szhaIsmeretlenJogcim.end(), jogcim) ==
+                b.szhaIsmeretlenJogcim.end())
+            b.szhaIsmeretlenJogcim.push_back(jogcim);
     });
     return b;
 }
@@ -137,6 +145,10 @@ std::string MABIgazolasOka(MABHiany mi) {
             return "%1 dolgozó 1908-12 lapján jogcím nélkül szerepel "
                    "szociális hozzájárulási adó kedvezmény, mert " +
                    DolgozoMezoje("DG_SZHAKEDVKOD", true) + " nincs kitöltve:";
+        case MABHiany::SzhaKedvKodIsmeretlen:
+            return "%1 dolgozó 1908-12 lapján olyan jogcímen szerepel szociális hozzájárulási adó "
+                   "kedvezmény, amelyet a program nem ismer, mert " +
+                   DolgozoMezoje("DG_SZHAKEDVKOD", true) + " nem érvényes kódot tartalmaz:";
         case MABHiany::HibasAzonosito:
             return "%1 dolgozó adóazonosító jele vagy TAJ száma hibás (nem egyezik az ellenőrző számjegye):";
         case MABHiany::HozzatartozoHibasAdoaz:
@@ -220,6 +232,13 @@ std::vector<MABIgazolasHiany> MABIgazolasHianyok(const MABKulcs& fej) {
                      a + "1908-12 lapján szociális hozzájárulási adó kedvezmény szerepel, de " +
                          DolgozoMezoje("DG_SZHAKEDVKOD", true) +
                          " nincs kitöltve, ezért a kedvezmény jogcíme üres!"});
+    if (!b.szhaIsmeretlenJogcim.empty())
+        h.push_back({MABHiany::SzhaKedvKodIsmeretlen,
+                     a +
+                         "1908-12 lapján szociális hozzájárulási adó kedvezmény szerepel a program által "
+                         "nem ismert jogcímen (" +
+                         Nevek(b.szhaIsmeretlenJogcim) + "), mert " + DolgozoMezoje("DG_SZHAKEDVKOD", true) +
+                         " nem érvényes kódot tartalmaz: javítsa, és számfejtse újra a hónapot!"});
     // The numbers as the header carries them into the file.
     if (db::Table& mab00 = *DM1->TableMAB00; FejLapja(mab00, fej)) {
         const auto hibas = [&](const char* cella, bool (*hibasSzam)(const std::string&), const char* mi,

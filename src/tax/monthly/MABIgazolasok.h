@@ -24,7 +24,8 @@ struct MABIgazolasHiany {
 // spouse in rows 338-339; a relative declared without tax id or a dependant
 // without entitlement; a disability allowance (row 333 A) without the start
 // of the disability, or in a month its period does not touch; a social
-// contribution tax allowance on 1908-12 without its legal title; the
+// contribution tax allowance on 1908-12 without its legal title, or under
+// one the payroll's allowance table lacks; the
 // employee's tax id or TAJ number on the header (its current record in
 // TableMAB00), or a relative's tax id on the sheets, that fails its check
 // digit. The sheet

@@ -38,6 +38,7 @@ enum class MABHiany {
     FogyatekossagKezdete,      // a disability allowance without the start of the disability
     FogyatekossagIdoszaka,     // a disability allowance in a month the disability does not touch
     SzhaKedvKod,               // a social contribution tax allowance without its legal title
+    SzhaKedvKodIsmeretlen,     // a social contribution tax allowance under a code the engine lacks
     HibasAzonosito,            // the employee's tax id or TAJ number fails its check digit
     HozzatartozoHibasAdoaz,    // a relative's tax id fails its check digit
     EkhoNemValasztott,         // an EKHO base (282A) for one whose record does not choose the EKHO

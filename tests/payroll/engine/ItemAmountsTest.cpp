@@ -219,6 +219,14 @@ TEST_F(ItemAmountsTest, ACalculationThatCannotGoOnStopsWithAnError) {
     SzamfejtRow wage;
     EXPECT_THROW(AddWorkingDaysWageRow(run, wage, "100"), CalculationError);
     EXPECT_EQ(error("4", days), "no error");
+    // A schedule the calendar lacks (an older program's "0") names the field
+    // and the value to mend.
+    ctx.month = 3;
+    for (const char* schedule : {"0", "A"}) {
+        ctx.employee.Set("DG_MUNKAREND", schedule);
+        EXPECT_EQ(error("1", days), std::string("A dolgozó \"Munkarend\" mezőjében álló \"") + schedule +
+                                        "\" munkarend nincs a naptárban! Javítsa a dolgozó adatlapján.");
+    }
 }
 
 }  // namespace

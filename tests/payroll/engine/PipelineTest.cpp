@@ -2,6 +2,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <tuple>
 
 #include "StepsFixture.h"
 #include "payroll/engine/Pipeline.h"
@@ -83,24 +84,45 @@ TEST_F(PipelineTest, AMonthFromTheEmployeesData) {
     EXPECT_EQ(Amount(second, "300"), 5000);
 }
 
-// An employment code the value set lacks (one another program kept) gets no
-// base wage and is named; a code the set holds that by its rules gets none
-// (an entrepreneur, no wage form) is not, and the run is the same either way.
-TEST_F(PipelineTest, AnEmploymentCodeTheValueSetLacksIsNamedWhereNoBaseWageIsPlanned) {
-    const std::string named =
-        "A(z) 00001 törzsszámú dolgozó (Teszt Elek) alkalmazási minősége (3) nincs az értékkészletben, ezért "
-        "alapbér sor nem készült!";
+// An employee whose employment code and wage form have no base-wage rows
+// gets none and is named once: by the employment code when the value set
+// lacks it (one another program kept), else by the pair, whether or not the
+// set holds its codes. The pairs meant to get none (an entrepreneur, no wage
+// form) are not named, and the run is the same either way.
+TEST_F(PipelineTest, AnEmployeeWithoutBaseWageRowsIsNamedUnlessMeantToGetNone) {
+    const std::string employee = "A(z) 00001 törzsszámú dolgozó (Teszt Elek) ";
+    const auto lacksCode = [&](const std::string& alkmin) {
+        return employee + "alkalmazási minősége (" + alkmin +
+               ") nincs az értékkészletben, ezért alapbér sor nem készült!";
+    };
+    const auto noWageRows = [&](const std::string& berform, const std::string& alkmin) {
+        return employee + "bérformájához (" + berform + ") és alkalmazási minőségéhez (" + alkmin +
+               ") nem tartozik alapbér, ezért alapbér sor nem készült! Javítsa a dolgozó adatlapján a "
+               "\"Bérforma\" vagy az \"Alkalm. min.\" mezőt.";
+    };
     struct Eset {
         const char* alkmin;
         const char* berform;
         std::set<std::string> codes;  // of the value set's type "2"
-        bool baseWage, said;
+        bool baseWage;
+        std::string said;
     };
     const std::set<std::string> shipped = {"1", "2", "5", "6", "7", "8", "9"};
+    std::set<std::string> withFour = shipped;
+    withFour.insert("4");
     const Eset esetek[] = {
-        {"3", "1", shipped, false, true},  {"1", "1", shipped, true, false},
-        {"6", "0", shipped, false, false}, {"1", "0", shipped, false, false},
-        {"9", "1", shipped, false, false}, {"3", "1", {"1", "3"}, false, false},
+        {"3", "1", shipped, false, lacksCode("3")},
+        {"4", "1", shipped, false, lacksCode("4")},
+        {"4", "1", withFour, false, noWageRows("1", "4")},  // the set's advice followed
+        {"3", "1", {"1", "3"}, false, noWageRows("1", "3")},
+        {"1", "3", shipped, false, noWageRows("3", "1")},
+        {"5", "3", shipped, false, noWageRows("3", "5")},
+        {"1", "1", shipped, true, ""},
+        {"5", "2", shipped, true, ""},
+        {"6", "0", shipped, false, ""},
+        {"1", "0", shipped, false, ""},
+        {"9", "1", shipped, false, ""},
+        {"7", "3", shipped, false, ""},
     };
     for (const Eset& e : esetek) {
         SCOPED_TRACE(std::string(e.alkmin) + "/" + e.berform);
@@ -110,11 +132,57 @@ TEST_F(PipelineTest, AnEmploymentCodeTheValueSetLacksIsNamedWhereNoBaseWageIsPla
         messages.shown.clear();
         PayrollRun run(ctx);
         Szamf(run);
-        EXPECT_EQ(Amount(run, "100").has_value(), e.baseWage);
+        EXPECT_EQ(Amount(run, "100").has_value() || Amount(run, "106").has_value(), e.baseWage);
         std::vector<std::string> said;
         for (const std::string& text : messages.Texts())
-            if (text.find("értékkészletben") != std::string::npos) said.push_back(text);
-        EXPECT_EQ(said, e.said ? std::vector<std::string>{named} : std::vector<std::string>{});
+            if (text.find("alapbér sor nem készült") != std::string::npos) said.push_back(text);
+        EXPECT_EQ(said, e.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{e.said});
+    }
+}
+
+// A code the allowance table lacks (one the law no longer has, kept from an
+// older year) earns no allowance and is named at opening, once: a hand
+// change does not name it again. The table's codes are paid as before.
+TEST_F(PipelineTest, AnAllowanceCodeTheTableLacksEarnsNothingAndIsNamed) {
+    ctx.employee.Set("DG_SZHA", "I");
+    struct Eset {
+        const char* code;
+        std::optional<double> base, amount;  // rows 327 and 328
+    };
+    const Eset esetek[] = {
+        {"18", 149000, 29055}, {"06", 100000, 9750}, {"01", {}, {}}, {"03", {}, {}},
+        {"05", {}, {}},        {"07", {}, {}},       {"99", {}, {}}, {"", {}, {}},
+    };
+    for (const Eset& e : esetek) {
+        SCOPED_TRACE(e.code);
+        ctx.employee.Set("DG_SZHAKEDVKOD", e.code);
+        messages.shown.clear();
+        PayrollRun run(ctx);
+        Szamf(run);
+        EXPECT_EQ(Amount(run, "327"), e.base);
+        EXPECT_EQ(Amount(run, "328"), e.amount);
+        std::vector<std::string> said;
+        for (const std::string& text : messages.Texts())
+            if (text.find("SZHA kedvezmény") != std::string::npos) said.push_back(text);
+        const bool unknown = !e.base && *e.code;
+        EXPECT_EQ(said, unknown ? std::vector<std::string>{"A(z) 00001 törzsszámú dolgozó (Teszt Elek) SZHA "
+                                                           "kedvezmény kódja (" +
+                                                           std::string(e.code) +
+                                                           ") a 2019. évben nem érvényes, ezért kedvezményt "
+                                                           "nem számol! Javítsa a dolgozó adatlapján."}
+                                : std::vector<std::string>{});
+        // Rows an earlier version computed under the code go at the rerun,
+        // which says nothing more.
+        if (!*e.code) continue;  // no code: the rows are the user's
+        messages.shown.clear();
+        ctx.ModositottKod = "120";
+        UjraSzamol(run, [this](WorkingSet& rows) {
+            if (rows.FindFirst("327") < 0) rows.Post(-1, Row("327", 149000));
+            if (rows.FindFirst("328") < 0) rows.Post(-1, Row("328", 29055));
+        });
+        EXPECT_EQ(Amount(run, "327"), e.base);
+        EXPECT_EQ(Amount(run, "328"), e.amount);
+        EXPECT_TRUE(messages.Texts().empty());
     }
 }
 
@@ -323,6 +391,44 @@ TEST_F(MonthPaymentsTest, AnSzhaAllowanceStaysWithinItsMonthlyCapInEveryOrder) {
         EXPECT_EQ(Sum(rows, {"328"}), 13038) << order;  // 17.5 % of half of 149 000
     } while (std::next_permutation(payments.begin(), payments.end(),
                                    [](const Payment& a, const Payment& b) { return a.day < b.day; }));
+}
+
+// A code the allowance table lacks earns nothing in any month: whatever the
+// payments, their order, the daily hours or a leaving in the month, every
+// payment's rows are those of an employee without a code, while a code of
+// the table next to it still earns its allowance.
+TEST_F(MonthPaymentsTest, AnAllowanceCodeTheTableLacksEarnsNothingInAnyMonth) {
+    ctx.employee.Set("DG_SZHA", "I");
+    const char* const unknown[] = {"01", "03", "05", "07", "99", "5", "6"};
+    std::mt19937 random(157);
+    const auto between = [&random](int from, int to) {
+        return std::uniform_int_distribution<int>(from, to)(random);
+    };
+    const auto rowsOf = [](const Saved& rows) {
+        std::vector<std::tuple<std::string, double, double>> out;
+        for (const SzamfejtRow& r : rows) out.emplace_back(r.SF_JCKOD, r.SF_KIFIZDAT, r.Osszeg());
+        return out;
+    };
+    for (int month = 0; month < 30; ++month) {
+        const std::string name = "month " + std::to_string(month);
+        ctx.employee.Set("DG_NAPIKOTORA", between(0, 2) ? 8.0 : 4.0);
+        ctx.employee.Set("DG_KILEPDAT", between(0, 3) ? 0.0 : os::EncodeDate(2019, 9, between(5, 25)));
+        std::vector<Payment> payments = {{between(1, 9), {{"100", 1000.0 * between(50, 600)}}}};
+        for (int b = between(0, 2); b > 0; --b)
+            payments.push_back({between(10, 28), {{"120", 1000.0 * between(-40, 150)}}});
+        std::shuffle(payments.begin(), payments.end(), random);
+        ctx.employee.Set("DG_SZHAKEDVKOD", "");
+        const Saved none = PayInOrder(payments);
+        const std::string code = unknown[between(0, std::size(unknown) - 1)];
+        ctx.employee.Set("DG_SZHAKEDVKOD", code);
+        const Saved withCode = PayInOrder(payments);
+        EXPECT_EQ(rowsOf(withCode), rowsOf(none)) << name << " code " << code;
+        ctx.employee.Set("DG_SZHAKEDVKOD", "18");
+        const Saved known = PayInOrder(payments);
+        if (Sum(none, {"330"}) > 0) {
+            EXPECT_GT(Sum(known, {"328"}), 0) << name;
+        }
+    }
 }
 
 TEST_F(MonthPaymentsTest, AMonthsAllowancesAndDeductionsHoldInAnyOrderOfEntry) {

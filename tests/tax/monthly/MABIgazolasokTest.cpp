@@ -65,6 +65,15 @@ TEST_F(IgazolasTest, WhatTheSheetsClaimAgainstWhatTheyDeclareOfItsProof) {
          {{&TDM1::TableMAB04, {{"S333A", "X"}}},
           {&TDM1::TableMAB12, {{"S674C", 5000}, {"ADOKEDVJOGC", "09"}}}},
          {}},
+        {"allowances under codes the payroll's table lacks, on two pages",
+         {},
+         {{&TDM1::TableMAB12, {{"S674C", 29055}, {"ADOKEDVJOGC", "03"}}},
+          {&TDM1::TableMAB12, {{"S675C", 14528}, {"ADOKEDVJOGC", "05"}}}},
+         {MABHiany::SzhaKedvKodIsmeretlen}},
+        {"such a code on a page without an allowance",
+         {},
+         {{&TDM1::TableMAB12, {{"S674A", 100000}, {"ADOKEDVJOGC", "07"}}}},
+         {}},
     };
     // The employees first: the run's tables see the register as it was opened.
     const auto id = [&cases](const Case& c) { return "0000000001" + std::to_string(&c - cases); };

@@ -790,6 +790,46 @@ TEST_F(MonthTest, AClaimWithoutItsProofIsNamedByTheRunAndByTheFile) {
     EXPECT_EQ(FormXmlSum(file, "1908M", "0314DA"), FormXmlSum(first, "1908M", "0314DA"));
 }
 
+// An allowance declared under a code the payroll's table lacks (rows saved
+// before the run stopped paying such a code) is named by the 1908M run
+// beside its other checks, and the declaration's cells stay as the payroll
+// paid them; once the record holds a code of the table, the run built again
+// names no one.
+TEST_F(MonthTest, AnAllowanceUnderACodeTheTableLacksIsNamedByTheRun) {
+    Employees({{"00000000003", "Ujvári Jolán", "8000000032"}, {"00000000004", "Antal Anna", "8000000040"}});
+    Feor({"00000000003", "00000000004"});
+    AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_SZHAKEDVKOD"},
+            {{"00000000003", "03"}, {"00000000004", "18"}});
+    PayItems({{"T74", "Szociális hozzájárulási adó kedvezmény", "00", 674, "C"}});
+    March({{"00000000003", "T01", 300000, 300000, 300000},
+           {"00000000004", "T01", 300000, 300000, 300000},
+           {"00000000003", "T74", 29055},
+           {"00000000004", "T74", 14528}});
+    QStringList listed;
+    const auto list = [&listed](TMABosszesitesForm& f) {
+        listed.clear();
+        for (int i = 0; i < f.ListBox1->count(); ++i) listed << f.ListBox1->item(i)->text();
+    };
+    EXPECT_EQ(Totals({}, list),
+              "Az összesítés befejeződött, de hiányzó törzsadatok miatt nem minden bevallás teljes!\n\n"
+              "1 dolgozó 1908-12 lapján olyan jogcímen szerepel szociális hozzájárulási adó kedvezmény, "
+              "amelyet a program nem ismer, mert a \"SZHA kedv. kód\" mezője (\"SZHA kedv.\" fül) nem "
+              "érvényes kódot tartalmaz:\n00000000003 Ujvári Jolán");
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed[0].toStdString(),
+              "A \"00000000003\" törzsszámú dolgozó 1908-12 lapján szociális hozzájárulási adó kedvezmény "
+              "szerepel a program által nem ismert jogcímen (03), mert a \"SZHA kedv. kód\" mezője (\"SZHA "
+              "kedv.\" fül) nem érvényes kódot tartalmaz: javítsa, és számfejtse újra a hónapot!");
+    ASSERT_EQ(Summary(), "Az összesítés befejeződött!");
+    // The file names him too, and declares what the payroll paid.
+    EXPECT_NE(Supply().find("1 dolgozó 1908-12 lapján olyan jogcímen szerepel"), std::string::npos);
+    EXPECT_EQ(FormXmlSum(File(), "1908M", "0674CA"), 29055 + 14528);
+
+    AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_SZHAKEDVKOD"}, {{"00000000003", "18"}});
+    EXPECT_EQ(Totals({}, list), "Az összesítés befejeződött!");
+    EXPECT_TRUE(listed.isEmpty()) << listed.join("\n").toStdString();
+}
+
 // The questions are answered from the tables as they were; what another
 // workstation (a table on a connection of its own) changes while one is
 // open (Nagy Béla's March deleted, or his 1908M header, which the 1908A
