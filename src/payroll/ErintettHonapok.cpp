@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -12,6 +13,8 @@
 #include "payroll/engine/AbsenceFee.h"
 #include "payroll/engine/EmployeeVersions.h"
 #include "payroll/engine/ItemAmounts.h"
+#include "payroll/engine/Pipeline.h"
+#include "payroll/engine/RunLoader.h"
 #include "payroll/engine/WageDays.h"
 #include "platform/os/DayNumber.h"
 
@@ -91,6 +94,60 @@ std::string SorokAlapja(const RunContext& ctx, const std::vector<SzamfejtRow>& r
     return text;
 }
 
+// The months whose rows of the employee differ between `olvasott` (as the
+// run's load read them) and `most` (as they stand), in order: the other
+// months' rows, and the brought-forward ones (from "800") of `honap`, whose
+// own rows the save compares itself. Both lists come from the same reads
+// (RunLoader::SavedRows), in the key's order: the rows of a month unchanged
+// are the same, field by field.
+std::vector<int> ValtozottHonapok(const std::vector<SzamfejtRow>& olvasott, const std::vector<SzamfejtRow>& most,
+                                  const std::string& employee, int honap) {
+    const auto masik = [&](const SzamfejtRow& r) {
+        return r.SF_DGTORZSSZAM == employee && (r.SF_HONAP.value_or(0) != honap || !(r.SF_JCKOD < "800"));
+    };
+    // Most saves find every row as it was read: one walk tells.
+    auto a = olvasott.begin(), b = most.begin();
+    for (;; ++a, ++b) {
+        a = std::find_if(a, olvasott.end(), masik);
+        b = std::find_if(b, most.end(), masik);
+        if (a == olvasott.end() || b == most.end() || !(*a == *b)) break;
+    }
+    if (a == olvasott.end() && b == most.end()) return {};
+    std::map<long long, std::vector<const SzamfejtRow*>> elotte, utana;
+    for (const SzamfejtRow& r : olvasott)
+        if (masik(r)) elotte[r.SF_HONAP.value_or(0)].push_back(&r);
+    for (const SzamfejtRow& r : most)
+        if (masik(r)) utana[r.SF_HONAP.value_or(0)].push_back(&r);
+    std::set<int> honapok;
+    const auto kulonbozik = [](const std::vector<const SzamfejtRow*>& x, const std::vector<const SzamfejtRow*>& y) {
+        return !std::equal(x.begin(), x.end(), y.begin(), y.end(),
+                           [](const SzamfejtRow* p, const SzamfejtRow* q) { return *p == *q; });
+    };
+    for (const auto& [h, sorok] : elotte) {
+        const auto masikOldal = utana.find(h);
+        if (masikOldal == utana.end() || kulonbozik(sorok, masikOldal->second)) honapok.insert(int(h));
+    }
+    for (const auto& [h, sorok] : utana)
+        if (!elotte.count(h)) honapok.insert(int(h));
+    return {honapok.begin(), honapok.end()};
+}
+
+// Whether the employee's rows of the month carry the mark once `sorok`
+// stand saved, and what it keeps ("" unless every marked row keeps the same).
+std::optional<std::string> HonapJelolese(const std::vector<const SzamfejtRow*>& sorok) {
+    std::optional<std::string> alap;
+    bool egyforma = true;
+    for (const SzamfejtRow* r : sorok) {
+        if (r->Get(kJelolesMezo).IsBlank()) continue;
+        const db::Variant a = r->Get(kJelolesAlapMezo);
+        const std::string szoveg = a.IsBlank() ? std::string() : a.ToString();
+        if (alap && *alap != szoveg) egyforma = false;
+        alap = szoveg;
+    }
+    if (alap && !egyforma) alap = std::string();
+    return alap;
+}
+
 }  // namespace
 
 ErintettJeloles ErintettHonapokJelolese(const PayrollRun& run, const std::vector<SzamfejtRow>& startedFrom,
@@ -152,6 +209,38 @@ ErintettJeloles ErintettHonapokJelolese(const PayrollRun& run, const std::vector
         return SavedRowOfMonth(r, employee, ctx.month) && !torolt.IsBlank() &&
                torolt.ToDouble() == ctx.paymentDate;
     });
+    // The run's own month was computed from the other months' rows as its
+    // load read them: another workstation's save of one since then marks it,
+    // as that save would have had this one come first. A run that deletes
+    // its payment computed nothing from them.
+    if (&saved != &ctx.savedRows && !run.rows.empty())
+        out.valtozott = ValtozottHonapok(ctx.savedRows, saved, employee, ctx.month);
+    if (!out.valtozott.empty()) {
+        std::vector<SzamfejtRow> olvasott;
+        for (const SzamfejtRow& r : ctx.savedRows)
+            if (r.SF_DGTORZSSZAM == employee &&
+                !(r.SF_HONAP.value_or(0) == ctx.month && r.SF_KIFIZDAT == ctx.paymentDate && r.SF_JCKOD < "800"))
+                olvasott.push_back(r);
+        olvasott.insert(olvasott.end(), run.rows.Rows().begin(), run.rows.Rows().end());
+        const std::string olvasottAlap = SorokAlapja(ctx, olvasott, ctx.month, tavollet);
+        const std::string mostAlap = SorokAlapja(ctx, mentes, ctx.month, tavollet);
+        // The month's rows once saved: its other payments' and the run's.
+        std::vector<const SzamfejtRow*> honapSorai;
+        for (const SzamfejtRow& r : mentes)
+            if (SavedRowOfMonth(r, employee, ctx.month)) honapSorai.push_back(&r);
+        const std::optional<std::string> jelolt = HonapJelolese(honapSorai);
+        if (!jelolt) {
+            if (olvasottAlap != mostAlap) {
+                out.sajatHonap = true;
+                out.alapok[ctx.month] = olvasottAlap;
+            }
+        } else if (!jelolt->empty() && *jelolt == mostAlap) {
+            out.visszavont.push_back(ctx.month);
+        } else if (olvasottAlap != mostAlap) {
+            out.sajatHonap = true;
+            out.alapok[ctx.month] = *jelolt;
+        }
+    }
     for (int h : erintett) {
         const std::string elotteAlap = SorokAlapja(ctx, elotteSorok, h, tavollet);
         const std::string utanaAlap = SorokAlapja(ctx, mentes, h, tavollet);
@@ -175,9 +264,33 @@ ErintettJeloles ErintettHonapokJelolese(const PayrollRun& run, const std::vector
 
 void JelolesekIrasa(db::Table& szamfejt, const RunContext& ctx, const ErintettJeloles& jeloles) {
     const std::string employee = ctx.employee.Text("DG_TORZSSZAM");
-    UjraszamolandoJeloles(szamfejt, employee, jeloles.honapok, jeloles.alapok, jeloles.visszavont);
+    std::vector<int> honapok = jeloles.honapok;
+    if (jeloles.sajatHonap) honapok.insert(std::upper_bound(honapok.begin(), honapok.end(), ctx.month), ctx.month);
+    UjraszamolandoJeloles(szamfejt, employee, honapok, jeloles.alapok, jeloles.visszavont);
     if (jeloles.torolt) ToroltKifizetesJeloles(szamfejt, employee, ctx.month, ctx.paymentDate);
     if (jeloles.visszaveszi) ToroltKifizetesVisszavetele(szamfejt, employee, ctx.month, ctx.paymentDate);
+}
+
+ErintettJeloles MentesJelolesekkel(const PayrollRun& run, db::Table& szamfejt, const RunLoader& loader) {
+    const RunContext& ctx = run.Context();
+    const std::string employee = ctx.employee.Text("DG_TORZSSZAM");
+    const std::vector<SzamfejtRow> startedFrom = SavedMonthRows(ctx);
+    ErintettJeloles jelolt;
+    SaveRun(run, szamfejt, &startedFrom, [&](db::Table& t) {
+        // Read under the save's lock: what another workstation saved since
+        // the load is seen, and nothing changes before the commit.
+        jelolt = ErintettHonapokJelolese(run, SavedRunRows(ctx), loader.SavedRows(employee, ctx.month),
+                                         UjraszamolandoAlapok(employee));
+        JelolesekIrasa(t, ctx, jelolt);
+    });
+    return jelolt;
+}
+
+std::string SajatHonapUzenet(const ErintettJeloles& jeloles) {
+    if (!jeloles.sajatHonap) return {};
+    return "A dolgozó " + HonapNevek(jeloles.valtozott) +
+           " havi számfejtését közben egy másik munkaállomás módosította, ezért ezt a hónapot újra kell "
+           "számfejteni!";
 }
 
 std::vector<int> ErintettMentettHonapok(const PayrollRun& run, const std::vector<SzamfejtRow>& startedFrom) {

@@ -986,6 +986,108 @@ TEST_F(SzamfejtTest, ALaterMonthSavedMeanwhileElsewhereIsMarkedAsIfSavedBefore) 
     }
 }
 
+// A payment of another workstation: a loader and a payroll table of its
+// own. Loaded when made: the employee's `month` on `date` computed afresh
+// (a further payment of the month gets no base wage) with a bonus (120
+// "Prémium") of `bonus` Ft typed in, or emptied as "Számf. törlés" leaves it;
+// Save() saves it as the payroll form does, with its marks.
+struct PaymentElsewhere {
+    enum Kind { Computed, Deleted };
+    PaymentElsewhere(const char* employee, int month, double date, Kind kind, double bonus = 0)
+        : ctx(loader.Load(employee, month, date)), run(ctx) {
+        ctx.message = [](payroll::MessageKind, const std::string&) {};
+        ctx.HonapSzamfejtve = !payroll::OtherPaymentDates(ctx).empty();
+        if (kind == Deleted) return;
+        payroll::Szamf(run);
+        if (bonus != 0) enginetest::TypeRow(run, ctx, "120", bonus);
+    }
+    payroll::ErintettJeloles Save() {
+        db::Table t;
+        t.DatabaseName = AktualisAlias;
+        t.TableName = "Szamfejt_001";
+        return payroll::MentesJelolesekkel(run, t, loader);
+    }
+
+    payroll::RunLoader loader{{AktualisAlias, ElozoEviAlias, "001", 2019}};
+    payroll::RunContext ctx;
+    payroll::PayrollRun run;
+};
+
+// Szabó Péter's February is paid on 28 February (the wage) and on 15 March
+// (a bonus). Workstation B (the form) computes his April; meanwhile
+// workstation A (a process of its own) deletes the bonus payment. Whichever
+// commits first, April is saved and ends marked with what it was computed
+// with, and the April 1908M names him: A's delete marks April when April
+// was saved first; when the delete was, B's save marks its own month and
+// says so after the save.
+TEST_F(SzamfejtTest, AMonthComputedFromAnEarlierOneChangedMeanwhileIsMarkedWhicheverSavesFirst) {
+    WriteRows(AktualisAlias, "Dolgozo_001",
+              {{"DG_TORZSSZAM", "DG_NEV", "DG_MHKOD", "DG_BELEPDAT", "DG_BERFORM", "DG_ALKMIN", "DG_ALAPBER",
+                "DG_NAPIKOTORA", "DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG", "DG_SZHA",
+                "DG_SZABKER", "DG_BETEGSZABKER"},
+               {"00005", "Szabó Péter", "000001", "2015.01.01", "1", "1", "300000", "8", "I", "I", "I", "I",
+                "I", "20", "15"}});
+    const double bonusDate = os::EncodeDate(2019, 3, 15);
+    std::map<int, std::string> marks[2];
+    for (const bool deleteFirst : {true, false}) {
+        SCOPED_TRACE(deleteFirst ? "the delete first" : "April first");
+        db::Query wipe;
+        wipe.DatabaseName = AktualisAlias;
+        wipe.SetSQL("DELETE FROM \"Szamfejt_001\"");
+        wipe.ExecSQL();
+        PaymentElsewhere("00005", 2, os::EncodeDate(2019, 2, 28), PaymentElsewhere::Computed).Save();
+        PaymentElsewhere("00005", 2, bonusDate, PaymentElsewhere::Computed, 150000).Save();
+        testsupport::PausedProcess a([bonusDate](const std::function<void()>& pause) {
+            PaymentElsewhere deleted("00005", 2, bonusDate, PaymentElsewhere::Deleted);
+            pause();
+            const payroll::ErintettJeloles marked = deleted.Save();
+            std::string said = marked.torolt ? "deleted" : "";
+            for (int h : marked.honapok) said += " " + std::to_string(h);
+            return said;
+        });
+        ASSERT_TRUE(a.Paused());
+
+        auto form = Open();
+        form->CurrencyEdit1->setFocus();
+        form->CurrencyEdit1->selectAll();
+        QTest::keyClicks(form->CurrencyEdit1, "4");
+        SetDate(*form, 2019, 4, 30);
+        Start(form->MaskEdit4, "00005");
+        ASSERT_TRUE(form->SzamfejtesFolyamatban);
+        if (deleteFirst) {
+            EXPECT_EQ(a.Go(), "deleted");
+        }
+        const size_t shown = dialogs.Shown().size();
+        if (deleteFirst) dialogs.Answer(ui::Ok);
+        form->BitBtn11->click();
+        EXPECT_FALSE(form->SzamfejtesFolyamatban);
+        if (deleteFirst) {
+            ASSERT_EQ(dialogs.Shown().size(), shown + 1);
+            EXPECT_EQ(dialogs.Text(shown),
+                      "A dolgozó február havi számfejtését közben egy másik munkaállomás módosította, ezért "
+                      "ezt a hónapot újra kell számfejteni!");
+        } else {
+            EXPECT_EQ(dialogs.Shown().size(), shown);
+            EXPECT_EQ(a.Go(), "deleted 4");
+        }
+        const std::vector<std::string> saved = Saved("00005");
+        EXPECT_EQ(std::count_if(saved.begin(), saved.end(),
+                                [](const std::string& r) { return r.rfind("120/", 0) == 0; }),
+                  0);
+        EXPECT_EQ(UjraszamolandoHonapok("00005"), (std::vector<int>{2, 4}));
+        EXPECT_EQ(UjraszamolandoDolgozok(4, "00005", "00005"), std::vector<std::string>{"00005"});
+        marks[deleteFirst] = UjraszamolandoAlapok("00005");
+        // Opened again, April is named to compute anew.
+        dialogs.Answer(ui::Ok);
+        Start(form->MaskEdit4, "00005");
+        EXPECT_NE(dialogs.Shown().back().text.toStdString().find("újra kell számfejteni"), std::string::npos);
+        form->BitBtn9->click();
+    }
+    // What April keeps of what it was computed with, whichever came first.
+    EXPECT_EQ(marks[0], marks[1]);
+    EXPECT_FALSE(marks[0][4].empty());
+}
+
 // A month whose 1908M is built (its header for the employee's number and
 // month, written by another workstation) says so at its save and at the
 // delete of its payment, each time; another month says nothing.
