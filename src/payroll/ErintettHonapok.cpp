@@ -100,8 +100,9 @@ std::string SorokAlapja(const RunContext& ctx, const std::vector<SzamfejtRow>& r
 // own rows the save compares itself. Both lists come from the same reads
 // (RunLoader::SavedRows), in the key's order: the rows of a month unchanged
 // are the same, field by field.
-std::vector<int> ValtozottHonapok(const std::vector<SzamfejtRow>& olvasott, const std::vector<SzamfejtRow>& most,
-                                  const std::string& employee, int honap) {
+std::vector<int> ValtozottHonapok(const std::vector<SzamfejtRow>& olvasott,
+                                  const std::vector<SzamfejtRow>& most, const std::string& employee,
+                                  int honap) {
     const auto masik = [&](const SzamfejtRow& r) {
         return r.SF_DGTORZSSZAM == employee && (r.SF_HONAP.value_or(0) != honap || !(r.SF_JCKOD < "800"));
     };
@@ -119,7 +120,8 @@ std::vector<int> ValtozottHonapok(const std::vector<SzamfejtRow>& olvasott, cons
     for (const SzamfejtRow& r : most)
         if (masik(r)) utana[r.SF_HONAP.value_or(0)].push_back(&r);
     std::set<int> honapok;
-    const auto kulonbozik = [](const std::vector<const SzamfejtRow*>& x, const std::vector<const SzamfejtRow*>& y) {
+    const auto kulonbozik = [](const std::vector<const SzamfejtRow*>& x,
+                               const std::vector<const SzamfejtRow*>& y) {
         return !std::equal(x.begin(), x.end(), y.begin(), y.end(),
                            [](const SzamfejtRow* p, const SzamfejtRow* q) { return *p == *q; });
     };
@@ -218,17 +220,26 @@ ErintettJeloles ErintettHonapokJelolese(const PayrollRun& run, const std::vector
     if (!out.valtozott.empty()) {
         std::vector<SzamfejtRow> olvasott;
         for (const SzamfejtRow& r : ctx.savedRows)
-            if (r.SF_DGTORZSSZAM == employee &&
-                !(r.SF_HONAP.value_or(0) == ctx.month && r.SF_KIFIZDAT == ctx.paymentDate && r.SF_JCKOD < "800"))
+            if (r.SF_DGTORZSSZAM == employee && !(r.SF_HONAP.value_or(0) == ctx.month &&
+                                                  r.SF_KIFIZDAT == ctx.paymentDate && r.SF_JCKOD < "800"))
                 olvasott.push_back(r);
         olvasott.insert(olvasott.end(), run.rows.Rows().begin(), run.rows.Rows().end());
-        const std::string olvasottAlap = SorokAlapja(ctx, olvasott, ctx.month, tavollet);
-        const std::string mostAlap = SorokAlapja(ctx, mentes, ctx.month, tavollet);
-        // The month's rows once saved: its other payments' and the run's.
+        // Its rows as this save would have left them had it come first: its
+        // other payments' as the load read them (a mark the other save put
+        // on them since is that save's, had it come second) and the run's.
         std::vector<const SzamfejtRow*> honapSorai;
-        for (const SzamfejtRow& r : mentes)
+        for (const SzamfejtRow& r : olvasott)
             if (SavedRowOfMonth(r, employee, ctx.month)) honapSorai.push_back(&r);
         const std::optional<std::string> jelolt = HonapJelolese(honapSorai);
+        // Judged as a save of another month judges it, from its rows as
+        // that save reads them.
+        const auto alapja = [&](std::vector<SzamfejtRow> sorok) {
+            for (SzamfejtRow& r : sorok)
+                if (r.SF_HONAP.value_or(0) == ctx.month) r = AsOtherMonthRow(r);
+            return SorokAlapja(ctx, sorok, ctx.month, tavollet);
+        };
+        const std::string olvasottAlap = alapja(olvasott);
+        const std::string mostAlap = alapja(mentes);
         if (!jelolt) {
             if (olvasottAlap != mostAlap) {
                 out.sajatHonap = true;
@@ -265,7 +276,8 @@ ErintettJeloles ErintettHonapokJelolese(const PayrollRun& run, const std::vector
 void JelolesekIrasa(db::Table& szamfejt, const RunContext& ctx, const ErintettJeloles& jeloles) {
     const std::string employee = ctx.employee.Text("DG_TORZSSZAM");
     std::vector<int> honapok = jeloles.honapok;
-    if (jeloles.sajatHonap) honapok.insert(std::upper_bound(honapok.begin(), honapok.end(), ctx.month), ctx.month);
+    if (jeloles.sajatHonap)
+        honapok.insert(std::upper_bound(honapok.begin(), honapok.end(), ctx.month), ctx.month);
     UjraszamolandoJeloles(szamfejt, employee, honapok, jeloles.alapok, jeloles.visszavont);
     if (jeloles.torolt) ToroltKifizetesJeloles(szamfejt, employee, ctx.month, ctx.paymentDate);
     if (jeloles.visszaveszi) ToroltKifizetesVisszavetele(szamfejt, employee, ctx.month, ctx.paymentDate);

@@ -16,6 +16,8 @@
 #include <csignal>
 #include <functional>
 #include <map>
+#include <random>
+#include <sstream>
 
 #include "controls/ComboEdits.h"
 #include "controls/DBControls.h"
@@ -1086,6 +1088,94 @@ TEST_F(SzamfejtTest, AMonthComputedFromAnEarlierOneChangedMeanwhileIsMarkedWhich
     // What April keeps of what it was computed with, whichever came first.
     EXPECT_EQ(marks[0], marks[1]);
     EXPECT_FALSE(marks[0][4].empty());
+}
+
+// Two workstations each load a payment of Havi Anna's first half-year
+// before either saves: a month's wage computed afresh, a bonus payment (on
+// the 15th of the next month) added, or a saved payment deleted; the two of
+// different months. Whichever commits first, the saved rows and their marks
+// (which months, what each keeps, which deleted payment marked it) end the
+// same. Seeded: the months saved before, the two payments and their kinds.
+TEST_F(SzamfejtTest, TwoSavesEndWithTheSameMarksInEitherCommitOrder) {
+    struct Payment {
+        int month;
+        bool bonus;  // the bonus payment, else the wage's
+        double Date() const {
+            return bonus ? os::EncodeDate(2019, month + 1, 15)
+                         : os::EncodeDate(2019, month, os::DaysInMonth(2019, month));
+        }
+    };
+    // The employee's rows with their marks.
+    const auto rows = [] {
+        db::Query q;
+        q.DatabaseName = AktualisAlias;
+        q.SetSQL(
+            "SELECT SF_HONAP, SF_KIFIZDAT, SF_JCKOD, SF_SORSZAM, SF_OSSZEG, SF_USERMODIFYDATE IS NOT NULL AS "
+            "JEL, "
+            "SF_TSTR1, SF_TDAT1 FROM \"Szamfejt_001\" WHERE SF_DGTORZSSZAM = '00001' "
+            "ORDER BY SF_HONAP, SF_KIFIZDAT, SF_JCKOD, SF_SORSZAM");
+        std::vector<std::string> out;
+        q.EachRow([&out, &q](const db::Record& r) {
+            std::string line;
+            for (size_t i = 0; i < r.size(); ++i) line += db::Field::Format(q.Columns()[i].type, r[i]) + "|";
+            out.push_back(line);
+        });
+        return out;
+    };
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        std::mt19937 random(seed);
+        const auto chance = [&random](int percent) { return int(random() % 100) < percent; };
+        std::vector<Payment> before;
+        for (int m = 1; m <= 6; ++m) {
+            if (chance(60)) before.push_back({m, false});
+            if (chance(30)) before.push_back({m, true});
+        }
+        const int m1 = 1 + int(random() % 6);
+        int m2 = 1 + int(random() % 5);
+        if (m2 >= m1) ++m2;
+        // Each: the payment, and deleted or computed (a bonus payment with its bonus typed).
+        std::vector<std::pair<Payment, bool>> two;
+        for (int m : {m1, m2}) {
+            const Payment p{m, chance(40)};
+            const bool saved = std::any_of(before.begin(), before.end(), [&](const Payment& b) {
+                return b.month == p.month && b.bonus == p.bonus;
+            });
+            two.push_back({p, saved && chance(50)});
+        }
+        std::ostringstream what;
+        what << "seed " << seed << ": saved before";
+        for (const Payment& p : before) what << " " << p.month << (p.bonus ? "b" : "");
+        for (const auto& [p, deleted] : two)
+            what << (deleted ? ", deleted " : ", computed ") << p.month << (p.bonus ? "b" : "");
+        SCOPED_TRACE(what.str());
+
+        std::vector<std::string> ended[2];
+        for (const bool firstFirst : {true, false}) {
+            db::Query wipe;
+            wipe.DatabaseName = AktualisAlias;
+            wipe.SetSQL("DELETE FROM \"Szamfejt_001\"");
+            wipe.ExecSQL();
+            for (const Payment& p : before)
+                PaymentElsewhere("00001", p.month, p.Date(), PaymentElsewhere::Computed, p.bonus ? 40000 : 0)
+                    .Save();
+            std::vector<std::unique_ptr<PaymentElsewhere>> loaded;
+            for (const auto& [p, deleted] : two)
+                loaded.push_back(std::make_unique<PaymentElsewhere>(
+                    "00001", p.month, p.Date(),
+                    deleted ? PaymentElsewhere::Deleted : PaymentElsewhere::Computed, p.bonus ? 60000 : 0));
+            if (!firstFirst) std::swap(loaded[0], loaded[1]);
+            for (const auto& l : loaded) ASSERT_NO_THROW(l->Save());
+            ended[firstFirst] = rows();
+            std::sort(ended[firstFirst].begin(), ended[firstFirst].end());
+        }
+        // Told by the rows that differ.
+        std::vector<std::string> firstOnly, secondOnly;
+        std::set_difference(ended[true].begin(), ended[true].end(), ended[false].begin(), ended[false].end(),
+                            std::back_inserter(firstOnly));
+        std::set_difference(ended[false].begin(), ended[false].end(), ended[true].begin(), ended[true].end(),
+                            std::back_inserter(secondOnly));
+        EXPECT_EQ(firstOnly, secondOnly);
+    }
 }
 
 // A month whose 1908M is built (its header for the employee's number and
