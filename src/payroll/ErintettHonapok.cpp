@@ -9,6 +9,7 @@
 #include <set>
 #include <tuple>
 
+#include "core/StartValues.h"
 #include "core/SzamfejtettHonapok.h"
 #include "payroll/engine/AbsenceFee.h"
 #include "payroll/engine/EmployeeVersions.h"
@@ -150,6 +151,30 @@ std::optional<std::string> HonapJelolese(const std::vector<const SzamfejtRow*>& 
     return alap;
 }
 
+// Decides month `h`, which read `elotte` of the other rows before the save
+// and reads `utana` after it: unmarked (`jelolt` none), it is marked when
+// they differ, keeping `elotte`; marked, its mark is taken back once it
+// reads again what it keeps, else kept (and named) when they differ.
+void HonapDontes(ErintettJeloles& out, int h, const std::string& elotte, const std::string& utana,
+                 const std::optional<std::string>& jelolt) {
+    if (!jelolt) {
+        if (elotte != utana) {
+            out.honapok.push_back(h);
+            out.alapok[h] = elotte;
+        }
+    } else if (!jelolt->empty() && *jelolt == utana) {
+        out.visszavont.push_back(h);
+    } else if (elotte != utana) {
+        out.honapok.push_back(h);
+        out.alapok[h] = *jelolt;
+    }
+}
+
+std::optional<std::string> Jelolese(const std::map<int, std::string>& jeloltek, int h) {
+    const auto jelolt = jeloltek.find(h);
+    return jelolt == jeloltek.end() ? std::nullopt : std::optional<std::string>(jelolt->second);
+}
+
 }  // namespace
 
 ErintettJeloles ErintettHonapokJelolese(const PayrollRun& run, const std::vector<SzamfejtRow>& startedFrom,
@@ -238,39 +263,48 @@ ErintettJeloles ErintettHonapokJelolese(const PayrollRun& run, const std::vector
                 if (r.SF_HONAP.value_or(0) == ctx.month) r = AsOtherMonthRow(r);
             return SorokAlapja(ctx, sorok, ctx.month, tavollet);
         };
-        const std::string olvasottAlap = alapja(olvasott);
-        const std::string mostAlap = alapja(mentes);
-        if (!jelolt) {
-            if (olvasottAlap != mostAlap) {
-                out.sajatHonap = true;
-                out.alapok[ctx.month] = olvasottAlap;
-            }
-        } else if (!jelolt->empty() && *jelolt == mostAlap) {
-            out.visszavont.push_back(ctx.month);
-        } else if (olvasottAlap != mostAlap) {
-            out.sajatHonap = true;
-            out.alapok[ctx.month] = *jelolt;
-        }
+        // Decided apart: it is not among the other months named.
+        ErintettJeloles sajat;
+        HonapDontes(sajat, ctx.month, alapja(olvasott), alapja(mentes), jelolt);
+        out.sajatHonap = !sajat.honapok.empty();
+        out.alapok.insert(sajat.alapok.begin(), sajat.alapok.end());
+        out.visszavont = sajat.visszavont;
     }
-    for (int h : erintett) {
-        const std::string elotteAlap = SorokAlapja(ctx, elotteSorok, h, tavollet);
-        const std::string utanaAlap = SorokAlapja(ctx, mentes, h, tavollet);
-        const auto jelolt = jeloltek.find(h);
-        if (jelolt == jeloltek.end()) {
-            // Not marked: computed with the saved rows as they stand.
-            if (elotteAlap != utanaAlap) {
-                out.honapok.push_back(h);
-                out.alapok[h] = elotteAlap;
-            }
-        } else if (!jelolt->second.empty() && jelolt->second == utanaAlap) {
-            out.visszavont.push_back(h);
-        } else if (elotteAlap != utanaAlap) {
-            // Marked before: it keeps what it was computed with.
-            out.honapok.push_back(h);
-            out.alapok[h] = jelolt->second;
-        }
-    }
+    // Not marked: computed with the saved rows as they stand; marked
+    // before: it keeps what it was computed with.
+    for (int h : erintett)
+        HonapDontes(out, h, SorokAlapja(ctx, elotteSorok, h, tavollet), SorokAlapja(ctx, mentes, h, tavollet),
+                    Jelolese(jeloltek, h));
     return out;
+}
+
+std::vector<int> HozottJelolese(db::Table& szamfejt, const std::string& employee, int month, double date,
+                                const std::vector<SzamfejtRow>& uj, bool torli) {
+    const std::string& table = szamfejt.TableName;
+    const size_t at = table.rfind('_');
+    const RunLoader loader({szamfejt.DatabaseName, ElozoEviAlias,
+                            at == std::string::npos ? std::string() : table.substr(at + 1),
+                            std::stoi(FeldolgozasiEv)});
+    const RunContext ctx = loader.Load(employee, month, date);
+    // Every month in the shape a load reads the other months in.
+    const std::vector<SzamfejtRow> elotte = loader.SavedRows(employee, 0);
+    std::vector<SzamfejtRow> utana;
+    for (const SzamfejtRow& r : elotte)
+        if (!(torli && r.SF_HONAP.value_or(0) == month && r.SF_KIFIZDAT == date && !(r.SF_JCKOD < "800")))
+            utana.push_back(r);
+    for (const SzamfejtRow& r : uj) utana.push_back(AsOtherMonthRow(r));
+    std::set<int> mentett;
+    for (const SzamfejtRow& r : elotte)
+        if (r.SF_JCKOD < "800" && r.SF_HONAP.value_or(0) >= 1 && r.SF_HONAP.value_or(0) <= 12)
+            mentett.insert(int(*r.SF_HONAP));
+    const std::map<int, std::string> jeloltek = UjraszamolandoAlapok(employee);
+    HonapTavollete tavollet(ctx);
+    ErintettJeloles out;
+    for (int h : mentett)
+        HonapDontes(out, h, SorokAlapja(ctx, elotte, h, tavollet), SorokAlapja(ctx, utana, h, tavollet),
+                    Jelolese(jeloltek, h));
+    JelolesekIrasa(szamfejt, ctx, out);
+    return out.honapok;
 }
 
 void JelolesekIrasa(db::Table& szamfejt, const RunContext& ctx, const ErintettJeloles& jeloles) {

@@ -76,6 +76,15 @@ void JelolesekIrasa(db::Table& szamfejt, const RunContext& ctx, const ErintettJe
 // order of two saves ends with the same marks. Gives what it marked.
 ErintettJeloles MentesJelolesekkel(const PayrollRun& run, db::Table& szamfejt, const RunLoader& loader);
 
+// The marks a save of the employee's brought-forward rows (from "800") of
+// `month` paid on `date` puts on his saved months, which read them into
+// their year's totals, as a payroll save's would be: `uj`, the rows it
+// saves, beside those of the set, or in their place when `torli`. Decided
+// under the caller's transaction over `szamfejt`, from the rows as they
+// stand before it writes, and written through it. Gives the months marked.
+std::vector<int> HozottJelolese(db::Table& szamfejt, const std::string& employee, int month, double date,
+                                const std::vector<SzamfejtRow>& uj, bool torli);
+
 // What the save tells of the run's own month it marked (`sajatHonap`).
 std::string SajatHonapUzenet(const ErintettJeloles& jeloles);
 

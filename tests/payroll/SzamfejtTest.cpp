@@ -29,6 +29,7 @@
 #include "core/SzamfejtettHonapok.h"
 #include "core/helpers/ParameterCodes.h"
 #include "payroll/ErintettHonapok.h"
+#include "payroll/HozottAdatok.h"
 #include "payroll/UjJogcim.h"
 #include "platform/db/Query.h"
 #include "platform/os/Clock.h"
@@ -1088,6 +1089,65 @@ TEST_F(SzamfejtTest, AMonthComputedFromAnEarlierOneChangedMeanwhileIsMarkedWhich
     // What April keeps of what it was computed with, whichever came first.
     EXPECT_EQ(marks[0], marks[1]);
     EXPECT_FALSE(marks[0][4].empty());
+}
+
+// Havi Anna's March is saved; brought-forward amounts of February on a
+// company's own item liable to the pension contribution (850), which
+// March's year's totals sum, are saved in "Hozott adatok". Saved after
+// March, they mark March and say so; saved while March's run was open on
+// another workstation, that run's save marks its own month. Either way
+// March keeps the same text of what it was computed with.
+TEST_F(SzamfejtTest, BroughtForwardAmountsMarkALaterMonthWhicheverSavesFirst) {
+    WriteRows(
+        AktualisAlias, "Jogcim_001",
+        {{"JC_KOD", "JC_NEV", "JC_TIPUS", "JC_NYJKOT"}, {"850", "Hozott nyugdíjköteles bér", "0", "I"}});
+    const double march = os::EncodeDate(2019, 3, 31);
+    // February's amount typed on the 850 line and saved.
+    const auto broughtForward = [this] {
+        auto form = testsupport::OpenActive<THozottAdatokForm>();
+        form->CurrencyEdit1->setFocus();
+        form->CurrencyEdit1->SetValue(2);
+        form->MaskEdit4->setFocus();
+        QTest::keyClicks(form->MaskEdit4, "00001");
+        QTest::keyClick(form->MaskEdit4, Qt::Key_Return);
+        ASSERT_EQ(form->DateEdit1->Text().toStdString(), "2019.03.03");
+        ui::DatasetGridModel* m = form->DBGrid1->Model();
+        int line = 0;
+        while (line < m->rowCount() && m->data(m->index(line, 0)).toString() != "850") ++line;
+        ASSERT_LT(line, m->rowCount());
+        ASSERT_TRUE(m->setData(m->index(line, 2), "400000"));
+        form->BitBtn11->click();
+        EXPECT_FALSE(form->SzamfejtesFolyamatban);
+    };
+    std::map<int, std::string> marks[2];
+    for (const bool marchFirst : {true, false}) {
+        SCOPED_TRACE(marchFirst ? "March first" : "the amounts first");
+        db::Query wipe;
+        wipe.DatabaseName = AktualisAlias;
+        wipe.SetSQL("DELETE FROM \"Szamfejt_001\"");
+        wipe.ExecSQL();
+        PaymentElsewhere run("00001", 3, march, PaymentElsewhere::Computed);
+        if (marchFirst) run.Save();
+        const size_t shown = dialogs.Shown().size();
+        if (marchFirst) dialogs.Answer(ui::Ok);
+        broughtForward();
+        if (marchFirst) {
+            ASSERT_EQ(dialogs.Shown().size(), shown + 1);
+            EXPECT_EQ(dialogs.Text(shown),
+                      "A módosítás már számfejtett hónapot érint: március. A hónapot újra kell számfejteni!");
+        } else {
+            EXPECT_EQ(dialogs.Shown().size(), shown);
+            const payroll::ErintettJeloles marked = run.Save();
+            EXPECT_TRUE(marked.sajatHonap);
+            EXPECT_EQ(
+                payroll::SajatHonapUzenet(marked),
+                "A dolgozó február havi számfejtését közben egy másik munkaállomás módosította, ezért ezt "
+                "a hónapot újra kell számfejteni!");
+        }
+        EXPECT_EQ(UjraszamolandoHonapok("00001"), std::vector<int>{3});
+        marks[marchFirst] = UjraszamolandoAlapok("00001");
+    }
+    EXPECT_EQ(marks[0], marks[1]);
 }
 
 // Two workstations each load a payment of Havi Anna's first half-year
