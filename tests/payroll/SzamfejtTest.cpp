@@ -212,6 +212,23 @@ protected:
         EXPECT_EQ(UjraszamolandoHonapok("00001"), std::vector<int>{2});
     }
 
+    // An employee paid 300 000 a month since 2015, as Havi Anna is.
+    static void MonthlyEmployee(const char* id, const char* name) {
+        WriteRows(AktualisAlias, "Dolgozo_001",
+                  {{"DG_TORZSSZAM", "DG_NEV", "DG_MHKOD", "DG_BELEPDAT", "DG_BERFORM", "DG_ALKMIN",
+                    "DG_ALAPBER", "DG_NAPIKOTORA", "DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ",
+                    "DG_MPJDOLG", "DG_SZHA", "DG_SZABKER", "DG_BETEGSZABKER"},
+                   {id, name, "000001", "2015.01.01", "1", "1", "300000", "8", "I", "I", "I", "I", "I", "20",
+                    "15"}});
+    }
+    // No saved payroll row.
+    static void NoPayroll() {
+        db::Query wipe;
+        wipe.DatabaseName = AktualisAlias;
+        wipe.SetSQL("DELETE FROM \"Szamfejt_001\"");
+        wipe.ExecSQL();
+    }
+
     // The saved rows of an employee as "code/number/amount", in key order.
     std::vector<std::string> Saved(const char* employee) {
         db::Query q;
@@ -484,12 +501,7 @@ TEST_F(SzamfejtTest, APaymentDeletedMarksTheMonthsOthersUntilEachIsComputedAnew)
 // törlés" and "Rögzítés" on each, then the payments again, the wage's
 // first) gives the month its base wage again and leaves no mark.
 TEST_F(SzamfejtTest, APaymentMarkedByADeleteNamesItAndItsAdviceKeepsTheBaseWage) {
-    WriteRows(AktualisAlias, "Dolgozo_001",
-              {{"DG_TORZSSZAM", "DG_NEV", "DG_MHKOD", "DG_BELEPDAT", "DG_BERFORM", "DG_ALKMIN", "DG_ALAPBER",
-                "DG_NAPIKOTORA", "DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG", "DG_SZHA",
-                "DG_SZABKER", "DG_BETEGSZABKER"},
-               {"00004", "Nagy Petra", "000001", "2015.01.01", "1", "1", "300000", "8", "I", "I", "I", "I",
-                "I", "20", "15"}});
+    MonthlyEmployee("00004", "Nagy Petra");
     auto form = Open();
     form->CurrencyEdit1->setFocus();
     form->CurrencyEdit1->selectAll();
@@ -1024,20 +1036,12 @@ struct PaymentElsewhere {
 // was saved first; when the delete was, B's save marks its own month and
 // says so after the save.
 TEST_F(SzamfejtTest, AMonthComputedFromAnEarlierOneChangedMeanwhileIsMarkedWhicheverSavesFirst) {
-    WriteRows(AktualisAlias, "Dolgozo_001",
-              {{"DG_TORZSSZAM", "DG_NEV", "DG_MHKOD", "DG_BELEPDAT", "DG_BERFORM", "DG_ALKMIN", "DG_ALAPBER",
-                "DG_NAPIKOTORA", "DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG", "DG_SZHA",
-                "DG_SZABKER", "DG_BETEGSZABKER"},
-               {"00005", "Szabó Péter", "000001", "2015.01.01", "1", "1", "300000", "8", "I", "I", "I", "I",
-                "I", "20", "15"}});
+    MonthlyEmployee("00005", "Szabó Péter");
     const double bonusDate = os::EncodeDate(2019, 3, 15);
     std::map<int, std::string> marks[2];
     for (const bool deleteFirst : {true, false}) {
         SCOPED_TRACE(deleteFirst ? "the delete first" : "April first");
-        db::Query wipe;
-        wipe.DatabaseName = AktualisAlias;
-        wipe.SetSQL("DELETE FROM \"Szamfejt_001\"");
-        wipe.ExecSQL();
+        NoPayroll();
         PaymentElsewhere("00005", 2, os::EncodeDate(2019, 2, 28), PaymentElsewhere::Computed).Save();
         PaymentElsewhere("00005", 2, bonusDate, PaymentElsewhere::Computed, 150000).Save();
         testsupport::PausedProcess a([bonusDate](const std::function<void()>& pause) {
@@ -1122,10 +1126,7 @@ TEST_F(SzamfejtTest, BroughtForwardAmountsMarkALaterMonthWhicheverSavesFirst) {
     std::map<int, std::string> marks[2];
     for (const bool marchFirst : {true, false}) {
         SCOPED_TRACE(marchFirst ? "March first" : "the amounts first");
-        db::Query wipe;
-        wipe.DatabaseName = AktualisAlias;
-        wipe.SetSQL("DELETE FROM \"Szamfejt_001\"");
-        wipe.ExecSQL();
+        NoPayroll();
         PaymentElsewhere run("00001", 3, march, PaymentElsewhere::Computed);
         if (marchFirst) run.Save();
         const size_t shown = dialogs.Shown().size();
@@ -1211,10 +1212,7 @@ TEST_F(SzamfejtTest, TwoSavesEndWithTheSameMarksInEitherCommitOrder) {
 
         std::vector<std::string> ended[2];
         for (const bool firstFirst : {true, false}) {
-            db::Query wipe;
-            wipe.DatabaseName = AktualisAlias;
-            wipe.SetSQL("DELETE FROM \"Szamfejt_001\"");
-            wipe.ExecSQL();
+            NoPayroll();
             for (const Payment& p : before)
                 PaymentElsewhere("00001", p.month, p.Date(), PaymentElsewhere::Computed, p.bonus ? 40000 : 0)
                     .Save();
