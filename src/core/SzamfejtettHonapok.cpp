@@ -12,10 +12,10 @@
 namespace {
 
 // The payroll rows' modify date and time carry the mark.
-constexpr const char* kJelDatum = "SF_USERMODIFYDATE";
+constexpr const char* kJelDatum = kJelolesMezo;
 constexpr const char* kJelIdo = "SF_USERMODIFYTIME";
 // A spare text field keeps what the marked month was computed with.
-constexpr const char* kJelAlap = "SF_TSTR1";
+constexpr const char* kJelAlap = kJelolesAlapMezo;
 
 std::string Szamfejtes() { return db::SqlName(DM1->TableSzamfejt->TableName); }
 

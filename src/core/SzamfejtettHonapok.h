@@ -45,6 +45,11 @@ void UjraszamolandoJeloles(db::Table& szamfejt, const std::string& torzsszam, co
 // The employee's months whose saved rows carry the mark, in order.
 std::vector<int> UjraszamolandoHonapok(const std::string& torzsszam);
 
+// The field whose value marks a row, and the one that keeps what its month
+// was computed with (UjraszamolandoJeloles's `alapok`).
+inline constexpr char kJelolesMezo[] = "SF_USERMODIFYDATE";
+inline constexpr char kJelolesAlapMezo[] = "SF_TSTR1";
+
 // The field of a marked row that keeps the date of the payment whose
 // deletion marked it (empty for any other mark).
 inline constexpr char kToroltKifizetesMezo[] = "SF_TDAT1";

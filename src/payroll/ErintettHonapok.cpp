@@ -5,13 +5,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <tuple>
 
+#include "core/StartValues.h"
 #include "core/SzamfejtettHonapok.h"
 #include "payroll/engine/AbsenceFee.h"
 #include "payroll/engine/EmployeeVersions.h"
 #include "payroll/engine/ItemAmounts.h"
+#include "payroll/engine/Pipeline.h"
+#include "payroll/engine/RunLoader.h"
 #include "payroll/engine/WageDays.h"
 #include "platform/os/DayNumber.h"
 
@@ -91,6 +95,86 @@ std::string SorokAlapja(const RunContext& ctx, const std::vector<SzamfejtRow>& r
     return text;
 }
 
+// The months whose rows of the employee differ between `olvasott` (as the
+// run's load read them) and `most` (as they stand), in order: the other
+// months' rows, and the brought-forward ones (from "800") of `honap`, whose
+// own rows the save compares itself. Both lists come from the same reads
+// (RunLoader::SavedRows), in the key's order: the rows of a month unchanged
+// are the same, field by field.
+std::vector<int> ValtozottHonapok(const std::vector<SzamfejtRow>& olvasott,
+                                  const std::vector<SzamfejtRow>& most, const std::string& employee,
+                                  int honap) {
+    const auto masik = [&](const SzamfejtRow& r) {
+        return r.SF_DGTORZSSZAM == employee && (r.SF_HONAP.value_or(0) != honap || !(r.SF_JCKOD < "800"));
+    };
+    // Most saves find every row as it was read: one walk tells.
+    auto a = olvasott.begin(), b = most.begin();
+    for (;; ++a, ++b) {
+        a = std::find_if(a, olvasott.end(), masik);
+        b = std::find_if(b, most.end(), masik);
+        if (a == olvasott.end() || b == most.end() || !(*a == *b)) break;
+    }
+    if (a == olvasott.end() && b == most.end()) return {};
+    std::map<long long, std::vector<const SzamfejtRow*>> elotte, utana;
+    for (const SzamfejtRow& r : olvasott)
+        if (masik(r)) elotte[r.SF_HONAP.value_or(0)].push_back(&r);
+    for (const SzamfejtRow& r : most)
+        if (masik(r)) utana[r.SF_HONAP.value_or(0)].push_back(&r);
+    std::set<int> honapok;
+    const auto kulonbozik = [](const std::vector<const SzamfejtRow*>& x,
+                               const std::vector<const SzamfejtRow*>& y) {
+        return !std::equal(x.begin(), x.end(), y.begin(), y.end(),
+                           [](const SzamfejtRow* p, const SzamfejtRow* q) { return *p == *q; });
+    };
+    for (const auto& [h, sorok] : elotte) {
+        const auto masikOldal = utana.find(h);
+        if (masikOldal == utana.end() || kulonbozik(sorok, masikOldal->second)) honapok.insert(int(h));
+    }
+    for (const auto& [h, sorok] : utana)
+        if (!elotte.count(h)) honapok.insert(int(h));
+    return {honapok.begin(), honapok.end()};
+}
+
+// Whether the employee's rows of the month carry the mark once `sorok`
+// stand saved, and what it keeps ("" unless every marked row keeps the same).
+std::optional<std::string> HonapJelolese(const std::vector<const SzamfejtRow*>& sorok) {
+    std::optional<std::string> alap;
+    bool egyforma = true;
+    for (const SzamfejtRow* r : sorok) {
+        if (r->Get(kJelolesMezo).IsBlank()) continue;
+        const db::Variant a = r->Get(kJelolesAlapMezo);
+        const std::string szoveg = a.IsBlank() ? std::string() : a.ToString();
+        if (alap && *alap != szoveg) egyforma = false;
+        alap = szoveg;
+    }
+    if (alap && !egyforma) alap = std::string();
+    return alap;
+}
+
+// Decides month `h`, which read `elotte` of the other rows before the save
+// and reads `utana` after it: unmarked (`jelolt` none), it is marked when
+// they differ, keeping `elotte`; marked, its mark is taken back once it
+// reads again what it keeps, else kept (and named) when they differ.
+void HonapDontes(ErintettJeloles& out, int h, const std::string& elotte, const std::string& utana,
+                 const std::optional<std::string>& jelolt) {
+    if (!jelolt) {
+        if (elotte != utana) {
+            out.honapok.push_back(h);
+            out.alapok[h] = elotte;
+        }
+    } else if (!jelolt->empty() && *jelolt == utana) {
+        out.visszavont.push_back(h);
+    } else if (elotte != utana) {
+        out.honapok.push_back(h);
+        out.alapok[h] = *jelolt;
+    }
+}
+
+std::optional<std::string> Jelolese(const std::map<int, std::string>& jeloltek, int h) {
+    const auto jelolt = jeloltek.find(h);
+    return jelolt == jeloltek.end() ? std::nullopt : std::optional<std::string>(jelolt->second);
+}
+
 }  // namespace
 
 ErintettJeloles ErintettHonapokJelolese(const PayrollRun& run, const std::vector<SzamfejtRow>& startedFrom,
@@ -152,32 +236,107 @@ ErintettJeloles ErintettHonapokJelolese(const PayrollRun& run, const std::vector
         return SavedRowOfMonth(r, employee, ctx.month) && !torolt.IsBlank() &&
                torolt.ToDouble() == ctx.paymentDate;
     });
-    for (int h : erintett) {
-        const std::string elotteAlap = SorokAlapja(ctx, elotteSorok, h, tavollet);
-        const std::string utanaAlap = SorokAlapja(ctx, mentes, h, tavollet);
-        const auto jelolt = jeloltek.find(h);
-        if (jelolt == jeloltek.end()) {
-            // Not marked: computed with the saved rows as they stand.
-            if (elotteAlap != utanaAlap) {
-                out.honapok.push_back(h);
-                out.alapok[h] = elotteAlap;
-            }
-        } else if (!jelolt->second.empty() && jelolt->second == utanaAlap) {
-            out.visszavont.push_back(h);
-        } else if (elotteAlap != utanaAlap) {
-            // Marked before: it keeps what it was computed with.
-            out.honapok.push_back(h);
-            out.alapok[h] = jelolt->second;
-        }
+    // The run's own month was computed from the other months' rows as its
+    // load read them: another workstation's save of one since then marks it,
+    // as that save would have had this one come first. A run that deletes
+    // its payment computed nothing from them.
+    if (&saved != &ctx.savedRows && !run.rows.empty())
+        out.valtozott = ValtozottHonapok(ctx.savedRows, saved, employee, ctx.month);
+    if (!out.valtozott.empty()) {
+        std::vector<SzamfejtRow> olvasott;
+        for (const SzamfejtRow& r : ctx.savedRows)
+            if (r.SF_DGTORZSSZAM == employee && !(r.SF_HONAP.value_or(0) == ctx.month &&
+                                                  r.SF_KIFIZDAT == ctx.paymentDate && r.SF_JCKOD < "800"))
+                olvasott.push_back(r);
+        olvasott.insert(olvasott.end(), run.rows.Rows().begin(), run.rows.Rows().end());
+        // Its rows as this save would have left them had it come first: its
+        // other payments' as the load read them (a mark the other save put
+        // on them since is that save's, had it come second) and the run's.
+        std::vector<const SzamfejtRow*> honapSorai;
+        for (const SzamfejtRow& r : olvasott)
+            if (SavedRowOfMonth(r, employee, ctx.month)) honapSorai.push_back(&r);
+        const std::optional<std::string> jelolt = HonapJelolese(honapSorai);
+        // Judged as a save of another month judges it, from its rows as
+        // that save reads them.
+        const auto alapja = [&](std::vector<SzamfejtRow> sorok) {
+            for (SzamfejtRow& r : sorok)
+                if (r.SF_HONAP.value_or(0) == ctx.month) r = AsOtherMonthRow(r);
+            return SorokAlapja(ctx, sorok, ctx.month, tavollet);
+        };
+        // Decided apart: it is not among the other months named.
+        ErintettJeloles sajat;
+        HonapDontes(sajat, ctx.month, alapja(olvasott), alapja(mentes), jelolt);
+        out.sajatHonap = !sajat.honapok.empty();
+        out.alapok.insert(sajat.alapok.begin(), sajat.alapok.end());
+        out.visszavont = sajat.visszavont;
     }
+    // Not marked: computed with the saved rows as they stand; marked
+    // before: it keeps what it was computed with.
+    for (int h : erintett)
+        HonapDontes(out, h, SorokAlapja(ctx, elotteSorok, h, tavollet), SorokAlapja(ctx, mentes, h, tavollet),
+                    Jelolese(jeloltek, h));
     return out;
+}
+
+std::vector<int> HozottJelolese(db::Table& szamfejt, const std::string& employee, int month, double date,
+                                const std::vector<SzamfejtRow>& uj, bool torli) {
+    const std::string& table = szamfejt.TableName;
+    const size_t at = table.rfind('_');
+    const RunLoader loader({szamfejt.DatabaseName, ElozoEviAlias,
+                            at == std::string::npos ? std::string() : table.substr(at + 1),
+                            std::stoi(FeldolgozasiEv)});
+    const RunContext ctx = loader.Load(employee, month, date);
+    // Every month in the shape a load reads the other months in.
+    const std::vector<SzamfejtRow> elotte = loader.SavedRows(employee, 0);
+    std::vector<SzamfejtRow> utana;
+    for (const SzamfejtRow& r : elotte)
+        if (!(torli && r.SF_HONAP.value_or(0) == month && r.SF_KIFIZDAT == date && !(r.SF_JCKOD < "800")))
+            utana.push_back(r);
+    for (const SzamfejtRow& r : uj) utana.push_back(AsOtherMonthRow(r));
+    std::set<int> mentett;
+    for (const SzamfejtRow& r : elotte)
+        if (r.SF_JCKOD < "800" && r.SF_HONAP.value_or(0) >= 1 && r.SF_HONAP.value_or(0) <= 12)
+            mentett.insert(int(*r.SF_HONAP));
+    const std::map<int, std::string> jeloltek = UjraszamolandoAlapok(employee);
+    HonapTavollete tavollet(ctx);
+    ErintettJeloles out;
+    for (int h : mentett)
+        HonapDontes(out, h, SorokAlapja(ctx, elotte, h, tavollet), SorokAlapja(ctx, utana, h, tavollet),
+                    Jelolese(jeloltek, h));
+    JelolesekIrasa(szamfejt, ctx, out);
+    return out.honapok;
 }
 
 void JelolesekIrasa(db::Table& szamfejt, const RunContext& ctx, const ErintettJeloles& jeloles) {
     const std::string employee = ctx.employee.Text("DG_TORZSSZAM");
-    UjraszamolandoJeloles(szamfejt, employee, jeloles.honapok, jeloles.alapok, jeloles.visszavont);
+    std::vector<int> honapok = jeloles.honapok;
+    if (jeloles.sajatHonap)
+        honapok.insert(std::upper_bound(honapok.begin(), honapok.end(), ctx.month), ctx.month);
+    UjraszamolandoJeloles(szamfejt, employee, honapok, jeloles.alapok, jeloles.visszavont);
     if (jeloles.torolt) ToroltKifizetesJeloles(szamfejt, employee, ctx.month, ctx.paymentDate);
     if (jeloles.visszaveszi) ToroltKifizetesVisszavetele(szamfejt, employee, ctx.month, ctx.paymentDate);
+}
+
+ErintettJeloles MentesJelolesekkel(const PayrollRun& run, db::Table& szamfejt, const RunLoader& loader) {
+    const RunContext& ctx = run.Context();
+    const std::string employee = ctx.employee.Text("DG_TORZSSZAM");
+    const std::vector<SzamfejtRow> startedFrom = SavedMonthRows(ctx);
+    ErintettJeloles jelolt;
+    SaveRun(run, szamfejt, &startedFrom, [&](db::Table& t) {
+        // Read under the save's lock: what another workstation saved since
+        // the load is seen, and nothing changes before the commit.
+        jelolt = ErintettHonapokJelolese(run, SavedRunRows(ctx), loader.SavedRows(employee, ctx.month),
+                                         UjraszamolandoAlapok(employee));
+        JelolesekIrasa(t, ctx, jelolt);
+    });
+    return jelolt;
+}
+
+std::string SajatHonapUzenet(const ErintettJeloles& jeloles) {
+    if (!jeloles.sajatHonap) return {};
+    return "A dolgozó " + HonapNevek(jeloles.valtozott) +
+           " havi számfejtését közben egy másik munkaállomás módosította, ezért ezt a hónapot újra kell "
+           "számfejteni!";
 }
 
 std::vector<int> ErintettMentettHonapok(const PayrollRun& run, const std::vector<SzamfejtRow>& startedFrom) {

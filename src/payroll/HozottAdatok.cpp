@@ -16,9 +16,11 @@
 #include "core/DataModule1.h"
 #include "core/DateEditCheck.h"
 #include "core/Kivalaszt.h"
+#include "core/SzamfejtettHonapok.h"
 #include "core/helpers/ParameterCodes.h"
 #include "core/helpers/SegedUnit.h"
 #include "core/helpers/TypedDate.h"
+#include "payroll/ErintettHonapok.h"
 #include "payroll/PayrollForms.h"
 #include "platform/db/ControlsOff.h"
 #include "platform/db/Query.h"
@@ -341,7 +343,8 @@ void THozottAdatokForm::Rogzites() {
     if (!asked.empty())
         remove = ui::MessageBox(kUzenet, QStringLiteral("Törölni szeretné a tárgyhavi hozott adatokat?"),
                                 ui::Icon::Question, ui::Yes | ui::No, ui::No) == ui::Yes;
-    QString deleted;  // why nothing was saved
+    QString deleted;          // why nothing was saved
+    std::vector<int> marked;  // the saved months the new rows touch
     {
         // One transaction: the removed rows and the new ones reach the disk
         // together or not at all. New rows are numbered after every kept one.
@@ -370,13 +373,18 @@ void THozottAdatokForm::Rogzites() {
                 }
             }
             db::ControlsOff off(md);
+            std::vector<payroll::SzamfejtRow> rows;
             for (md.First(); !md.Eof(); md.Next()) {
                 if (!SavedLine(md)) continue;
+                rows.push_back(payroll::ReadRow(md));
                 t.Append();
                 CopyRecordFields(md, t, false);
                 t.FieldByName("SF_SORSZAM").SetAsInteger(++counter);
                 t.Post();
             }
+            // A later month summed the brought-forward rows into its year's
+            // totals: marked in the same commit as a payroll save marks it.
+            marked = payroll::HozottJelolese(t, employee, month, date, rows, remove);
             tx.Commit();
         }
     }
@@ -386,6 +394,7 @@ void THozottAdatokForm::Rogzites() {
         DBGrid1->setFocus();
         return;
     }
+    if (!marked.empty()) ui::ShowMessage(Q(ErintettHonapokUzenet(marked)));
     EndSet();
 }
 

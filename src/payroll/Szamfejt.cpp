@@ -961,11 +961,12 @@ bool TSzamfejtForm::MentesMehet(const std::vector<int>& erintett) {
     return ui::MessageBox(kUzenet, text, ui::Icon::Warning, ui::Yes | ui::No, ui::No) == ui::Yes;
 }
 
-void TSzamfejtForm::MentesUtan(const std::vector<int>& kerdezett, const std::vector<int>& jelolt) {
+void TSzamfejtForm::MentesUtan(const std::vector<int>& kerdezett, const payroll::ErintettJeloles& jelolt) {
     std::vector<int> ujak;
-    std::set_difference(jelolt.begin(), jelolt.end(), kerdezett.begin(), kerdezett.end(),
+    std::set_difference(jelolt.honapok.begin(), jelolt.honapok.end(), kerdezett.begin(), kerdezett.end(),
                         std::back_inserter(ujak));
     QStringList lines;
+    if (jelolt.sajatHonap) lines << Q(payroll::SajatHonapUzenet(jelolt));
     if (!ujak.empty()) lines << Q(ErintettHonapokUzenet(ujak));
     const payroll::RunContext& ctx = run_->Context();
     if (BevallottHonap(ctx.employee.Text("DG_TORZSSZAM"), ctx.employee.Text("DG_ADOAZ"), ctx.month))
@@ -1016,16 +1017,10 @@ void TSzamfejtForm::BitBtnClick(int tag) {
                         rows[i].SF_SORSZAM = static_cast<long long>(i + 1);
                     run_->rows.Assign(std::move(rows));
                     tables_.Unfilter(*DM1->TableSzamfejt);
-                    const std::vector<payroll::SzamfejtRow> startedFrom = payroll::SavedMonthRows(*ctx_);
                     // The months to mark are decided again under the save's
                     // lock, from the rows as they stand: another workstation
-                    // may have saved a later month since the run was loaded.
-                    payroll::SaveRun(*run_, *DM1->TableSzamfejt, &startedFrom, [&](db::Table& t) {
-                        jelolt = payroll::ErintettHonapokJelolese(*run_, payroll::SavedRunRows(*ctx_),
-                                                                  loader_->SavedRows(employee, ctx_->month),
-                                                                  UjraszamolandoAlapok(employee));
-                        payroll::JelolesekIrasa(t, *ctx_, jelolt);
-                    });
+                    // may have saved another month since the run was loaded.
+                    jelolt = payroll::MentesJelolesekkel(*run_, *DM1->TableSzamfejt, *loader_);
                 } catch (const payroll::EmployeeChangedMeanwhileError& e) {
                     // Nothing was written; the run is made again from the stored record.
                     if (e.Deleted()) {
@@ -1059,7 +1054,7 @@ void TSzamfejtForm::BitBtnClick(int tag) {
                     ErrorBox(std::string(kMentesHiba) + "\n" + e.what());
                     break;
                 }
-                MentesUtan(erintett.honapok, jelolt.honapok);
+                MentesUtan(erintett.honapok, jelolt);
                 EndRun();
                 break;
             }

@@ -15,6 +15,7 @@
 
 #include "core/RecordForm.h"
 #include "core/TableLoan.h"
+#include "payroll/ErintettHonapok.h"
 #include "payroll/engine/Pipeline.h"
 #include "payroll/engine/RunLoader.h"
 
@@ -160,10 +161,11 @@ private:
     // Asks when the save pays a day twice, keeps a wage it could not follow
     // or touches the saved months `erintett`.
     bool MentesMehet(const std::vector<int>& erintett);
-    // After the save: the months it marked beyond those `kerdezett` named
-    // (saved meanwhile on another workstation), and that the month's 1908M
-    // is already built.
-    void MentesUtan(const std::vector<int>& kerdezett, const std::vector<int>& jelolt);
+    // After the save: its own month marked (a month it read was saved
+    // meanwhile on another workstation), the months it marked beyond those
+    // `kerdezett` named (saved meanwhile), and that the month's 1908M is
+    // already built.
+    void MentesUtan(const std::vector<int>& kerdezett, const payroll::ErintettJeloles& jelolt);
 
     std::unique_ptr<payroll::RunLoader> loader_;
     std::unique_ptr<payroll::RunContext> ctx_;

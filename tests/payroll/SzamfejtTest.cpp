@@ -16,6 +16,8 @@
 #include <csignal>
 #include <functional>
 #include <map>
+#include <random>
+#include <sstream>
 
 #include "controls/ComboEdits.h"
 #include "controls/DBControls.h"
@@ -27,6 +29,7 @@
 #include "core/SzamfejtettHonapok.h"
 #include "core/helpers/ParameterCodes.h"
 #include "payroll/ErintettHonapok.h"
+#include "payroll/HozottAdatok.h"
 #include "payroll/UjJogcim.h"
 #include "platform/db/Query.h"
 #include "platform/os/Clock.h"
@@ -207,6 +210,23 @@ protected:
         EXPECT_FALSE(form.SzamfejtesFolyamatban);
         EXPECT_NE(Saved("00001"), saved);
         EXPECT_EQ(UjraszamolandoHonapok("00001"), std::vector<int>{2});
+    }
+
+    // An employee paid 300 000 a month since 2015, as Havi Anna is.
+    static void MonthlyEmployee(const char* id, const char* name) {
+        WriteRows(AktualisAlias, "Dolgozo_001",
+                  {{"DG_TORZSSZAM", "DG_NEV", "DG_MHKOD", "DG_BELEPDAT", "DG_BERFORM", "DG_ALKMIN",
+                    "DG_ALAPBER", "DG_NAPIKOTORA", "DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ",
+                    "DG_MPJDOLG", "DG_SZHA", "DG_SZABKER", "DG_BETEGSZABKER"},
+                   {id, name, "000001", "2015.01.01", "1", "1", "300000", "8", "I", "I", "I", "I", "I", "20",
+                    "15"}});
+    }
+    // No saved payroll row.
+    static void NoPayroll() {
+        db::Query wipe;
+        wipe.DatabaseName = AktualisAlias;
+        wipe.SetSQL("DELETE FROM \"Szamfejt_001\"");
+        wipe.ExecSQL();
     }
 
     // The saved rows of an employee as "code/number/amount", in key order.
@@ -481,12 +501,7 @@ TEST_F(SzamfejtTest, APaymentDeletedMarksTheMonthsOthersUntilEachIsComputedAnew)
 // törlés" and "Rögzítés" on each, then the payments again, the wage's
 // first) gives the month its base wage again and leaves no mark.
 TEST_F(SzamfejtTest, APaymentMarkedByADeleteNamesItAndItsAdviceKeepsTheBaseWage) {
-    WriteRows(AktualisAlias, "Dolgozo_001",
-              {{"DG_TORZSSZAM", "DG_NEV", "DG_MHKOD", "DG_BELEPDAT", "DG_BERFORM", "DG_ALKMIN", "DG_ALAPBER",
-                "DG_NAPIKOTORA", "DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG", "DG_SZHA",
-                "DG_SZABKER", "DG_BETEGSZABKER"},
-               {"00004", "Nagy Petra", "000001", "2015.01.01", "1", "1", "300000", "8", "I", "I", "I", "I",
-                "I", "20", "15"}});
+    MonthlyEmployee("00004", "Nagy Petra");
     auto form = Open();
     form->CurrencyEdit1->setFocus();
     form->CurrencyEdit1->selectAll();
@@ -983,6 +998,241 @@ TEST_F(SzamfejtTest, ALaterMonthSavedMeanwhileElsewhereIsMarkedAsIfSavedBefore) 
             dialogs.Text(shown),
             meanwhile ? marked : "Figyelem!\n" + marked + "\n\nValóban rögzíteni szeretné a számfejtést?");
         EXPECT_EQ(UjraszamolandoHonapok("00001"), std::vector<int>{4});
+    }
+}
+
+// A payment of another workstation: a loader and a payroll table of its
+// own. Loaded when made: the employee's `month` on `date` computed afresh
+// (a further payment of the month gets no base wage) with a bonus (120
+// "Prémium") of `bonus` Ft typed in, or emptied as "Számf. törlés" leaves it;
+// Save() saves it as the payroll form does, with its marks.
+struct PaymentElsewhere {
+    enum Kind { Computed, Deleted };
+    PaymentElsewhere(const char* employee, int month, double date, Kind kind, double bonus = 0)
+        : ctx(loader.Load(employee, month, date)), run(ctx) {
+        ctx.message = [](payroll::MessageKind, const std::string&) {};
+        ctx.HonapSzamfejtve = !payroll::OtherPaymentDates(ctx).empty();
+        if (kind == Deleted) return;
+        payroll::Szamf(run);
+        if (bonus != 0) enginetest::TypeRow(run, ctx, "120", bonus);
+    }
+    payroll::ErintettJeloles Save() {
+        db::Table t;
+        t.DatabaseName = AktualisAlias;
+        t.TableName = "Szamfejt_001";
+        return payroll::MentesJelolesekkel(run, t, loader);
+    }
+
+    payroll::RunLoader loader{{AktualisAlias, ElozoEviAlias, "001", 2019}};
+    payroll::RunContext ctx;
+    payroll::PayrollRun run;
+};
+
+// Szabó Péter's February is paid on 28 February (the wage) and on 15 March
+// (a bonus). Workstation B (the form) computes his April; meanwhile
+// workstation A (a process of its own) deletes the bonus payment. Whichever
+// commits first, April is saved and ends marked with what it was computed
+// with, and the April 1908M names him: A's delete marks April when April
+// was saved first; when the delete was, B's save marks its own month and
+// says so after the save.
+TEST_F(SzamfejtTest, AMonthComputedFromAnEarlierOneChangedMeanwhileIsMarkedWhicheverSavesFirst) {
+    MonthlyEmployee("00005", "Szabó Péter");
+    const double bonusDate = os::EncodeDate(2019, 3, 15);
+    std::map<int, std::string> marks[2];
+    for (const bool deleteFirst : {true, false}) {
+        SCOPED_TRACE(deleteFirst ? "the delete first" : "April first");
+        NoPayroll();
+        PaymentElsewhere("00005", 2, os::EncodeDate(2019, 2, 28), PaymentElsewhere::Computed).Save();
+        PaymentElsewhere("00005", 2, bonusDate, PaymentElsewhere::Computed, 150000).Save();
+        testsupport::PausedProcess a([bonusDate](const std::function<void()>& pause) {
+            PaymentElsewhere deleted("00005", 2, bonusDate, PaymentElsewhere::Deleted);
+            pause();
+            const payroll::ErintettJeloles marked = deleted.Save();
+            std::string said = marked.torolt ? "deleted" : "";
+            for (int h : marked.honapok) said += " " + std::to_string(h);
+            return said;
+        });
+        ASSERT_TRUE(a.Paused());
+
+        auto form = Open();
+        form->CurrencyEdit1->setFocus();
+        form->CurrencyEdit1->selectAll();
+        QTest::keyClicks(form->CurrencyEdit1, "4");
+        SetDate(*form, 2019, 4, 30);
+        Start(form->MaskEdit4, "00005");
+        ASSERT_TRUE(form->SzamfejtesFolyamatban);
+        if (deleteFirst) {
+            EXPECT_EQ(a.Go(), "deleted");
+        }
+        const size_t shown = dialogs.Shown().size();
+        if (deleteFirst) dialogs.Answer(ui::Ok);
+        form->BitBtn11->click();
+        EXPECT_FALSE(form->SzamfejtesFolyamatban);
+        if (deleteFirst) {
+            ASSERT_EQ(dialogs.Shown().size(), shown + 1);
+            EXPECT_EQ(dialogs.Text(shown),
+                      "A dolgozó február havi számfejtését közben egy másik munkaállomás módosította, ezért "
+                      "ezt a hónapot újra kell számfejteni!");
+        } else {
+            EXPECT_EQ(dialogs.Shown().size(), shown);
+            EXPECT_EQ(a.Go(), "deleted 4");
+        }
+        const std::vector<std::string> saved = Saved("00005");
+        EXPECT_EQ(std::count_if(saved.begin(), saved.end(),
+                                [](const std::string& r) { return r.rfind("120/", 0) == 0; }),
+                  0);
+        EXPECT_EQ(UjraszamolandoHonapok("00005"), (std::vector<int>{2, 4}));
+        EXPECT_EQ(UjraszamolandoDolgozok(4, "00005", "00005"), std::vector<std::string>{"00005"});
+        marks[deleteFirst] = UjraszamolandoAlapok("00005");
+        // Opened again, April is named to compute anew.
+        dialogs.Answer(ui::Ok);
+        Start(form->MaskEdit4, "00005");
+        EXPECT_NE(dialogs.Shown().back().text.toStdString().find("újra kell számfejteni"), std::string::npos);
+        form->BitBtn9->click();
+    }
+    // What April keeps of what it was computed with, whichever came first.
+    EXPECT_EQ(marks[0], marks[1]);
+    EXPECT_FALSE(marks[0][4].empty());
+}
+
+// Havi Anna's March is saved; brought-forward amounts of February on a
+// company's own item liable to the pension contribution (850), which
+// March's year's totals sum, are saved in "Hozott adatok". Saved after
+// March, they mark March and say so; saved while March's run was open on
+// another workstation, that run's save marks its own month. Either way
+// March keeps the same text of what it was computed with.
+TEST_F(SzamfejtTest, BroughtForwardAmountsMarkALaterMonthWhicheverSavesFirst) {
+    WriteRows(
+        AktualisAlias, "Jogcim_001",
+        {{"JC_KOD", "JC_NEV", "JC_TIPUS", "JC_NYJKOT"}, {"850", "Hozott nyugdíjköteles bér", "0", "I"}});
+    const double march = os::EncodeDate(2019, 3, 31);
+    // February's amount typed on the 850 line and saved.
+    const auto broughtForward = [this] {
+        auto form = testsupport::OpenActive<THozottAdatokForm>();
+        form->CurrencyEdit1->setFocus();
+        form->CurrencyEdit1->SetValue(2);
+        form->MaskEdit4->setFocus();
+        QTest::keyClicks(form->MaskEdit4, "00001");
+        QTest::keyClick(form->MaskEdit4, Qt::Key_Return);
+        ASSERT_EQ(form->DateEdit1->Text().toStdString(), "2019.03.03");
+        ui::DatasetGridModel* m = form->DBGrid1->Model();
+        int line = 0;
+        while (line < m->rowCount() && m->data(m->index(line, 0)).toString() != "850") ++line;
+        ASSERT_LT(line, m->rowCount());
+        ASSERT_TRUE(m->setData(m->index(line, 2), "400000"));
+        form->BitBtn11->click();
+        EXPECT_FALSE(form->SzamfejtesFolyamatban);
+    };
+    std::map<int, std::string> marks[2];
+    for (const bool marchFirst : {true, false}) {
+        SCOPED_TRACE(marchFirst ? "March first" : "the amounts first");
+        NoPayroll();
+        PaymentElsewhere run("00001", 3, march, PaymentElsewhere::Computed);
+        if (marchFirst) run.Save();
+        const size_t shown = dialogs.Shown().size();
+        if (marchFirst) dialogs.Answer(ui::Ok);
+        broughtForward();
+        if (marchFirst) {
+            ASSERT_EQ(dialogs.Shown().size(), shown + 1);
+            EXPECT_EQ(dialogs.Text(shown),
+                      "A módosítás már számfejtett hónapot érint: március. A hónapot újra kell számfejteni!");
+        } else {
+            EXPECT_EQ(dialogs.Shown().size(), shown);
+            const payroll::ErintettJeloles marked = run.Save();
+            EXPECT_TRUE(marked.sajatHonap);
+            EXPECT_EQ(
+                payroll::SajatHonapUzenet(marked),
+                "A dolgozó február havi számfejtését közben egy másik munkaállomás módosította, ezért ezt "
+                "a hónapot újra kell számfejteni!");
+        }
+        EXPECT_EQ(UjraszamolandoHonapok("00001"), std::vector<int>{3});
+        marks[marchFirst] = UjraszamolandoAlapok("00001");
+    }
+    EXPECT_EQ(marks[0], marks[1]);
+}
+
+// Two workstations each load a payment of Havi Anna's first half-year
+// before either saves: a month's wage computed afresh, a bonus payment (on
+// the 15th of the next month) added, or a saved payment deleted; the two of
+// different months. Whichever commits first, the saved rows and their marks
+// (which months, what each keeps, which deleted payment marked it) end the
+// same. Seeded: the months saved before, the two payments and their kinds.
+TEST_F(SzamfejtTest, TwoSavesEndWithTheSameMarksInEitherCommitOrder) {
+    struct Payment {
+        int month;
+        bool bonus;  // the bonus payment, else the wage's
+        double Date() const {
+            return bonus ? os::EncodeDate(2019, month + 1, 15)
+                         : os::EncodeDate(2019, month, os::DaysInMonth(2019, month));
+        }
+    };
+    // The employee's rows with their marks.
+    const auto rows = [] {
+        db::Query q;
+        q.DatabaseName = AktualisAlias;
+        q.SetSQL(
+            "SELECT SF_HONAP, SF_KIFIZDAT, SF_JCKOD, SF_SORSZAM, SF_OSSZEG, SF_USERMODIFYDATE IS NOT NULL AS "
+            "JEL, "
+            "SF_TSTR1, SF_TDAT1 FROM \"Szamfejt_001\" WHERE SF_DGTORZSSZAM = '00001' "
+            "ORDER BY SF_HONAP, SF_KIFIZDAT, SF_JCKOD, SF_SORSZAM");
+        std::vector<std::string> out;
+        q.EachRow([&out, &q](const db::Record& r) {
+            std::string line;
+            for (size_t i = 0; i < r.size(); ++i) line += db::Field::Format(q.Columns()[i].type, r[i]) + "|";
+            out.push_back(line);
+        });
+        return out;
+    };
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        std::mt19937 random(seed);
+        const auto chance = [&random](int percent) { return int(random() % 100) < percent; };
+        std::vector<Payment> before;
+        for (int m = 1; m <= 6; ++m) {
+            if (chance(60)) before.push_back({m, false});
+            if (chance(30)) before.push_back({m, true});
+        }
+        const int m1 = 1 + int(random() % 6);
+        int m2 = 1 + int(random() % 5);
+        if (m2 >= m1) ++m2;
+        // Each: the payment, and deleted or computed (a bonus payment with its bonus typed).
+        std::vector<std::pair<Payment, bool>> two;
+        for (int m : {m1, m2}) {
+            const Payment p{m, chance(40)};
+            const bool saved = std::any_of(before.begin(), before.end(), [&](const Payment& b) {
+                return b.month == p.month && b.bonus == p.bonus;
+            });
+            two.push_back({p, saved && chance(50)});
+        }
+        std::ostringstream what;
+        what << "seed " << seed << ": saved before";
+        for (const Payment& p : before) what << " " << p.month << (p.bonus ? "b" : "");
+        for (const auto& [p, deleted] : two)
+            what << (deleted ? ", deleted " : ", computed ") << p.month << (p.bonus ? "b" : "");
+        SCOPED_TRACE(what.str());
+
+        std::vector<std::string> ended[2];
+        for (const bool firstFirst : {true, false}) {
+            NoPayroll();
+            for (const Payment& p : before)
+                PaymentElsewhere("00001", p.month, p.Date(), PaymentElsewhere::Computed, p.bonus ? 40000 : 0)
+                    .Save();
+            std::vector<std::unique_ptr<PaymentElsewhere>> loaded;
+            for (const auto& [p, deleted] : two)
+                loaded.push_back(std::make_unique<PaymentElsewhere>(
+                    "00001", p.month, p.Date(),
+                    deleted ? PaymentElsewhere::Deleted : PaymentElsewhere::Computed, p.bonus ? 60000 : 0));
+            if (!firstFirst) std::swap(loaded[0], loaded[1]);
+            for (const auto& l : loaded) ASSERT_NO_THROW(l->Save());
+            ended[firstFirst] = rows();
+            std::sort(ended[firstFirst].begin(), ended[firstFirst].end());
+        }
+        // Told by the rows that differ.
+        std::vector<std::string> firstOnly, secondOnly;
+        std::set_difference(ended[true].begin(), ended[true].end(), ended[false].begin(), ended[false].end(),
+                            std::back_inserter(firstOnly));
+        std::set_difference(ended[false].begin(), ended[false].end(), ended[true].begin(), ended[true].end(),
+                            std::back_inserter(secondOnly));
+        EXPECT_EQ(firstOnly, secondOnly);
     }
 }
 

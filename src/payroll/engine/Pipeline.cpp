@@ -36,12 +36,15 @@ private:
     int position_ = 0;
 };
 
-// The same rows, field by field over the table's fields, in the same order.
+// The same rows, field by field over the table's fields, in the same order;
+// a mark another month's save put on them meanwhile leaves them the same.
 bool SameRows(const std::vector<SzamfejtRow>& a, const std::vector<SzamfejtRow>& b, const db::Table& table) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
         for (int f = 0; f < table.FieldCount(); ++f) {
             const std::string& name = table.Fields(f).FieldName();
+            if (std::find(std::begin(kMarkFields), std::end(kMarkFields), name) != std::end(kMarkFields))
+                continue;
             if (!(a[i].Get(name) == b[i].Get(name))) return false;
         }
     return true;

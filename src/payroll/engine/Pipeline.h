@@ -94,12 +94,19 @@ std::shared_ptr<EmployeeTables> EmployeeTablesOf(const std::string& databaseName
 // it reads the employee's versions; none before the first save opened it.
 std::optional<db::FileStamp> HistoryStamp(const EmployeeTables& tables);
 
+// The fields of a saved row through which a save of another month marks it
+// to compute anew (core's SzamfejtettHonapok writes them): a month whose
+// rows only took a mark was not saved meanwhile.
+inline constexpr const char* kMarkFields[] = {"SF_USERMODIFYDATE", "SF_USERMODIFYTIME", "SF_TSTR1",
+                                              "SF_TDAT1"};
+
 // Replaces the employee's saved rows of the run's month and payment date
 // whose code is below "800" with the working set, in one transaction over
 // the payroll table: an error leaves the saved rows as they were. With
 // `startedFrom` (SavedMonthRows of the run's context), a table whose saved
 // rows of the month, under any payment date, differ from them refuses the
-// save with SavedMeanwhileError, writing nothing; so does an employee record
+// save with SavedMeanwhileError, writing nothing (their marks aside:
+// kMarkFields); so does an employee record
 // or history changed since the run's loader read them, with
 // EmployeeChangedMeanwhileError (checked under the same transaction, which
 // also holds those tables), and then an input the loader finds changed

@@ -135,7 +135,23 @@ void ReadSavedRows(db::Query& q, const std::string& employee, int month, std::ve
     });
 }
 
+// What a run reads of the other months' rows besides their key.
+const std::set<std::string> kOtherMonthFields = {"SF_OSSZEG", "SF_NAP", "SF_ORA",
+                                                 "SF_TOL",    "SF_IG",  "SF_JARALAP"};
+
 }  // namespace
+
+SzamfejtRow AsOtherMonthRow(const SzamfejtRow& row) {
+    SzamfejtRow r;
+    r.SF_DGTORZSSZAM = row.SF_DGTORZSSZAM;
+    r.SF_HONAP = row.SF_HONAP;
+    r.SF_KIFIZDAT = row.SF_KIFIZDAT;
+    r.SF_JCKOD = row.SF_JCKOD;
+    r.SF_SORSZAM = row.SF_SORSZAM;
+    r.SF_RJSORSZAM = row.SF_RJSORSZAM;
+    for (const std::string& f : kOtherMonthFields) r.Set(f, row.Get(f));
+    return r;
+}
 
 // The inputs' tables, in one order with their versions.
 enum InputTable { kCompany, kWorkplaces, kPayItems, kCalendar, kValueSet, kStanding, kInputTables };
@@ -182,14 +198,12 @@ struct RunLoader::EmployeeQueries {
         // the amounts a run reads of them (the year's totals, the absence fee's
         // months, the form's last payment date): a December run reads
         // eleven months of them. Both in the key's order.
-        static const std::set<std::string> kOtherMonths = {"SF_OSSZEG", "SF_NAP", "SF_ORA",
-                                                           "SF_TOL",    "SF_IG",  "SF_JARALAP"};
         const std::string table = "Szamfejt" + suffix;
         std::string primary, rest, key;
         const db::FieldDefs fields = db::ReadTableStructure(alias, table, &primary);
         const std::vector<std::string> keys = db::Dataset::SplitFieldNames(primary);
         for (const db::FieldDef& f : fields)
-            if (kOtherMonths.count(f.name) || std::find(keys.begin(), keys.end(), f.name) != keys.end())
+            if (kOtherMonthFields.count(f.name) || std::find(keys.begin(), keys.end(), f.name) != keys.end())
                 rest += (rest.empty() ? "" : ", ") + db::SqlName(f.name);
         for (const std::string& k : keys) key += (key.empty() ? "" : ", ") + db::SqlName(k);
         for (db::Query* q : {&month, &others}) {

@@ -26,6 +26,11 @@ struct RunLoaderSettings {
     int year = 0;
 };
 
+// A saved row of the run's month as a load reads those of the other months:
+// its key and the amounts a run reads of them (RunLoader::SavedRows), so
+// that what a month reads of the others is judged alike from either side.
+SzamfejtRow AsOtherMonthRow(const SzamfejtRow& row);
+
 class RunLoader {
 public:
     // Raises the database layer's error when a table cannot be opened (the
