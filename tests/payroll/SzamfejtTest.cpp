@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -1436,6 +1437,11 @@ TEST_F(SzamfejtTest, AGroupStepRefusedAtItsStartEndsTheOpenRun) {
     EXPECT_FALSE(form->DateEdit1->isReadOnly());
 }
 
+// What the group run's error box adds when its walk stops at an employee.
+const std::string kWalkStopped =
+    "\n\nA csoportos számfejtés ennél a dolgozónál megállt, a munkahely további dolgozói nem kerültek "
+    "számfejtésre.";
+
 // A month the calculation cannot finish (a value-set parameter deleted) is
 // never left open to be saved empty: the run is closed as after a refused
 // step with the error named, the employee cleared, nothing of him written.
@@ -1472,15 +1478,62 @@ TEST_F(SzamfejtTest, AMonthAnErrorLeftUncomputedIsClosedNotSaved) {
     dialogs.Answer(ui::Ok).Answer(ui::Ok);  // the inputs changed, the error
     single->BitBtn11->click();
     ASSERT_EQ(dialogs.Shown().size(), 2u);
-    EXPECT_EQ(dialogs.Text(1), missing);
+    EXPECT_EQ(dialogs.Text(1),
+              "A(z) 00003 törzsszámú dolgozó (Harmadik Cili) számfejtése nem készült el:\n" + missing);
     closed(*single, single->MaskEdit4);
     single.reset();
 
     dialogs.Answer(ui::Ok);
     auto group = DecemberGroupRun();
     ASSERT_EQ(dialogs.Shown().size(), 3u);
-    EXPECT_EQ(dialogs.Text(2), missing);
+    EXPECT_EQ(dialogs.Text(2), "A(z) 00001 törzsszámú dolgozó (Havi Anna) számfejtése nem készült el:\n" +
+                                   missing + kWalkStopped);
     closed(*group, group->MaskEdit3);
+}
+
+// A run whose calculation fails names its employee, whom the cleared edits
+// no longer show. The group walk, which saved those before him, says it
+// stopped at him, and its progress bar is back at the start; "Egyedi" names
+// him as well. (A union member, and no union fee rate "21" in the value set.)
+TEST_F(SzamfejtTest, AFailedRunNamesItsEmployeeAndTheGroupWalkThatItStoppedThere) {
+    // clang-format off
+    WriteRows(AktualisAlias, "Dolgozo_001", {
+        {"DG_TORZSSZAM", "DG_NEV",     "DG_MHKOD", "DG_BELEPDAT", "DG_BERFORM", "DG_ALKMIN", "DG_ALAPBER", "DG_NAPIKOTORA", "DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG", "DG_SZHA", "DG_SZABKER", "DG_BETEGSZABKER", "DG_ERDEKTAGD"},
+        {"00004",        "Tóth Gábor", "000001",   "2015.01.01",  "1",          "1",         "280000",     "8",             "I",          "I",               "I",               "I",          "I",       "20",         "15",              "I"},
+    });
+    // clang-format on
+    const std::string failed = "A(z) 00004 törzsszámú dolgozó (Tóth Gábor) számfejtése nem készült el:\n" +
+                               param::MissingMessage("21");
+    auto group = DecemberGroupRun();
+    dialogs.Answer(ui::Ok);  // 00002 left
+    group->BitBtn11->click();
+    ASSERT_EQ(group->MaskEdit4->text().trimmed().toStdString(), "00003");
+    // How far 00004's run moves the bar before it fails.
+    int furthest = 0;
+    QObject::connect(group->ProgressBar1, &QProgressBar::valueChanged,
+                     [&](int v) { furthest = std::max(furthest, v); });
+    dialogs.Answer(ui::Ok);
+    group->BitBtn11->click();
+    ASSERT_EQ(dialogs.Shown().size(), 2u);
+    EXPECT_EQ(dialogs.Text(1), failed + kWalkStopped);
+    EXPECT_EQ(dialogs.Shown()[1].icon, ui::Icon::Error);
+    EXPECT_GT(furthest, 0);
+    EXPECT_EQ(group->ProgressBar1->value(), 0);
+    EXPECT_FALSE(group->SzamfejtesFolyamatban);
+    EXPECT_TRUE(group->MaskEdit4->text().trimmed().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), group->MaskEdit3);
+    EXPECT_FALSE(Saved("00001").empty());
+    EXPECT_FALSE(Saved("00003").empty());
+    EXPECT_TRUE(Saved("00004").empty());
+    group.reset();
+
+    auto single = Open();
+    dialogs.Answer(ui::Ok);
+    Start(single->MaskEdit4, "00004");
+    ASSERT_EQ(dialogs.Shown().size(), 3u);
+    EXPECT_EQ(dialogs.Text(2), failed);
+    EXPECT_FALSE(single->SzamfejtesFolyamatban);
+    EXPECT_EQ(QApplication::focusWidget(), single->MaskEdit4);
 }
 
 // "Hónap" outside 1 to 12 is refused as the date beside it is: the message,
