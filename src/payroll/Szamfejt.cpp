@@ -12,6 +12,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <stdexcept>
 
 #include "controls/ComboEdits.h"
 #include "controls/EditKinds.h"
@@ -699,6 +700,7 @@ void TSzamfejtForm::SzamfejtesBetolt() {
     }
     run_.reset();
     const std::string employee = DM1->TableDolgozo->FieldByName("DG_TORZSSZAM").AsString();
+    const std::string name = DM1->TableDolgozo->FieldByName("DG_NEV").AsString();
     try {
         // The loader reads the payroll table's layout when made.
         if (!loader_)
@@ -708,8 +710,7 @@ void TSzamfejtForm::SzamfejtesBetolt() {
     } catch (...) {
         // A table that cannot be read (a damaged one): there is no run whose
         // buttons could save or change it.
-        CloseRunState();
-        throw;
+        RunFailed(employee, name);
     }
     ctx_->message = [](payroll::MessageKind kind, const std::string& t) {
         if (kind == payroll::MessageKind::Error)
@@ -783,8 +784,7 @@ void TSzamfejtForm::SzamfejtesBetolt() {
         } catch (...) {
             // A month the calculation could not finish has nothing to save:
             // closed as a refused step, the walk stopped with the error.
-            CloseFailedRun();
-            throw;
+            RunFailed(employee, name);
         }
     }
     // Standing items taken outside their dates or past their total: said
@@ -801,9 +801,29 @@ void TSzamfejtForm::CloseFailedRun() {
     ctx_.reset();
     ShowRows();
     CloseRunState();
+    ProgressBar1->setValue(ProgressBar1->minimum());
     MaskEdit4->clear();
     Frissit();
     (SzamfejtesMod == 0 ? MaskEdit4 : MaskEdit3)->setFocus();
+}
+
+void TSzamfejtForm::RunFailed(const std::string& employee, const std::string& name) {
+    CloseFailedRun();
+    try {
+        throw;
+    } catch (const db::AbortError&) {
+        throw;  // the data module has already spoken
+    } catch (const std::exception& e) {
+        // The edits no longer show whose run it was; with thirty employees
+        // the bookkeeper must know where the walk stopped.
+        std::string text = "A(z) " + employee + " törzsszámú dolgozó (" + name +
+                           ") számfejtése nem készült el:\n" + e.what();
+        if (SzamfejtesMod == 1)
+            text +=
+                "\n\nA csoportos számfejtés ennél a dolgozónál megállt, a munkahely további dolgozói nem "
+                "kerültek számfejtésre.";
+        throw std::runtime_error(text);
+    }
 }
 
 void TSzamfejtForm::Szamf() {

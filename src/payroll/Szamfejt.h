@@ -67,8 +67,13 @@ public:
     void SzamfejtesMehet();
     void SzerkesztesExit(QWidget* sender);
     void Szamf();
-    // After a calculation error: no run left, the employee cleared.
+    // After a calculation error: no run left, the employee cleared, the
+    // progress bar back at its start.
     void CloseFailedRun();
+    // Inside the handler of a run's failure: CloseFailedRun, and the error
+    // raised again naming the employee (in the group run, and that the walk
+    // stopped at him); a silent abort stays silent.
+    [[noreturn]] void RunFailed(const std::string& employee, const std::string& name);
     void Felvitel() override;
     void Modositas() override;
     void Torles() override;

@@ -286,24 +286,31 @@ void TUjJogcimForm::KodKilepes() {
         Frissit();
         return;
     }
-    // A new row's bases come before it: the code's own, no standing item.
-    bases_ = payroll::SumItemsAndBases(run_, *item, code, std::nullopt);
     payroll::SzamfejtRow row = payroll::NewResultRow(run_);
-    if (Vallalkozo()) {
-        row.SF_NAP = payroll::WorkingDaysInMonth(run_);
-        row.SF_JARALAP = std::max(VallalkozoNyugKotOsszeg, VallalkozoMinAlap) - VallalkozoSzamoltAlap;
-        row.SF_JCKOD = code;
-        row.SF_JCTIPUS = item->Text("JC_TIPUS");
-        row.SF_JCNEV = item->Text("JC_NEV");
-    } else if (code == "100") {
-        payroll::AddWorkingDaysWageRow(run_, row, code);
-    } else if (code == "102") {
-        payroll::AddPaidHolidayWageRow(run_, row, code);
-    } else {
-        row.SF_JCKOD = code;
-        row.SF_JCTIPUS = item->Text("JC_TIPUS");
-        row.SF_JCNEV = item->Text("JC_NEV");
-        row.SF_OSSZEG = payroll::ItemAmountByFormula(run_, row, *item, bases_);
+    try {
+        // A new row's bases come before it: the code's own, no standing item.
+        bases_ = payroll::SumItemsAndBases(run_, *item, code, std::nullopt);
+        if (Vallalkozo()) {
+            row.SF_NAP = payroll::WorkingDaysInMonth(run_);
+            row.SF_JARALAP = std::max(VallalkozoNyugKotOsszeg, VallalkozoMinAlap) - VallalkozoSzamoltAlap;
+            row.SF_JCKOD = code;
+            row.SF_JCTIPUS = item->Text("JC_TIPUS");
+            row.SF_JCNEV = item->Text("JC_NEV");
+        } else if (code == "100") {
+            payroll::AddWorkingDaysWageRow(run_, row, code);
+        } else if (code == "102") {
+            payroll::AddPaidHolidayWageRow(run_, row, code);
+        } else {
+            row.SF_JCKOD = code;
+            row.SF_JCTIPUS = item->Text("JC_TIPUS");
+            row.SF_JCNEV = item->Text("JC_NEV");
+            row.SF_OSSZEG = payroll::ItemAmountByFormula(run_, row, *item, bases_);
+        }
+    } catch (...) {
+        // No row was made: the error is shown over the code, which keeps the
+        // focus to be corrected or tried again.
+        Edit1->setFocus();
+        throw;
     }
     if (item->Text("JC_SZHALEV") == "I") row.SF_SZHASZAZLEV = SzhaSzazalek(run_.Context().month);
     TMemoryData& md = *DM1->MemoryData1;
@@ -503,19 +510,31 @@ bool TUjJogcimForm::IdoszakMegadva() {
 }
 
 bool TUjJogcimForm::OsszegMegadva() {
-    // Formula 08 pays only the amount typed: days or hours alone would make a
-    // 0 Ft row. An absence typed with its period is 0 Ft on purpose.
+    // A row that would enter the month at 0 Ft is taken only when asked: an
+    // item paid by its typed amount with days or hours and no amount, its
+    // dates or not, and an item priced by its days or hours with neither (the
+    // dates fill none). An absence (its dates are required, its benefit may be
+    // paid elsewhere) and an informational item are 0 Ft by nature.
     const payroll::FieldValues* item = Item();
-    if (!item || !Editing() || item->Text("JC_SZAMKEP") != "08") return true;
-    if (F("SF_OSSZEG").AsFloat() != 0 || (F("SF_NAP").AsFloat() == 0 && F("SF_ORA").AsFloat() == 0))
+    if (!item || !Editing() || F("SF_OSSZEG").AsFloat() != 0) return true;
+    if (item->Text("JC_JARULKOD") > "00" || item->Text("JC_TIPUS") == "0") return true;
+    const bool napVagyOra = F("SF_NAP").AsFloat() != 0 || F("SF_ORA").AsFloat() != 0;
+    QString question;
+    QWidget* back = nullptr;
+    if (napVagyOra && payroll::PaysTypedAmount(*item)) {
+        question = QStringLiteral("Az \"Összeg\" üres: a sor 0 Ft-tal kerül a számfejtésbe. Felveszi így?");
+        back = DBEdit2;
+    } else if (!napVagyOra && payroll::PricedByDays(*item)) {
+        question =
+            QStringLiteral("A sorban nincs sem nap, sem óra: 0 Ft-tal kerül a számfejtésbe. Felveszi így?");
+        back = DBEdit3;
+    } else {
         return true;
-    if (DBDateEdit1->HasDateContent() && DBDateEdit2->HasDateContent()) return true;
-    if (ui::MessageBox(
-            ui::ApplicationTitle(),
-            QStringLiteral("Az \"Összeg\" üres: a sor 0 Ft-tal kerül a számfejtésbe. Felveszi így?"),
-            ui::Icon::Question, ui::Yes | ui::No, ui::No) == ui::Yes)
+    }
+    if (ui::MessageBox(ui::ApplicationTitle(), question, ui::Icon::Question, ui::Yes | ui::No, ui::No) ==
+        ui::Yes)
         return true;
-    DBEdit2->setFocus();
+    back->setFocus();
     return false;
 }
 
@@ -523,6 +542,12 @@ void TUjJogcimForm::done(int result) {
     // "Mégsem" and Esc drop the row whatever its fields hold: checking them
     // there would keep a user who only wants out in the dialog.
     if (result == QDialog::Accepted) {
+        // A code whose row could not be made (its formula failed) adds
+        // nothing: OK makes the row now or says why again, and stays.
+        if (!Editing()) {
+            if (Edit1->isEnabled() && !Edit1->text().trimmed().isEmpty()) Guarded([this] { KodKilepes(); });
+            if (!Editing()) return;
+        }
         if (!FormCloseQuery() || !IdoszakMegadva()) return;
         // What was typed last goes into the record before the form takes it.
         for (TDBEdit* e : edits_)

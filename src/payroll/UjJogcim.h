@@ -38,8 +38,11 @@ public:
     // OK of a row whose pay item is an absence (contribution code above
     // "00"): both dates of its period are given, or a message and false.
     bool IdoszakMegadva();
-    // OK of a row of formula 08 with days or hours and no amount, unless it
-    // has its period: asked, and on "Nem" back to "Összeg".
+    // OK of a row that would pay 0 Ft: an item paid by its typed amount
+    // (kinds 0 and 8) with days or hours and no amount, or one priced by
+    // them (kinds 1, 2, 3 and 10) with neither; absences (contribution code
+    // above "00") and informational items (category "0") aside. Asked, and
+    // on "Nem" back to "Összeg" or "Nap" where the figure is missing.
     bool OsszegMegadva();
 
     QLineEdit* Edit1 = nullptr;          // code

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -1686,6 +1687,11 @@ TEST_F(SzamfejtTest, AGroupStepRefusedAtItsStartEndsTheOpenRun) {
     EXPECT_FALSE(form->DateEdit1->isReadOnly());
 }
 
+// What the group run's error box adds when its walk stops at an employee.
+const std::string kWalkStopped =
+    "\n\nA csoportos számfejtés ennél a dolgozónál megállt, a munkahely további dolgozói nem kerültek "
+    "számfejtésre.";
+
 // A month the calculation cannot finish (a value-set parameter deleted) is
 // never left open to be saved empty: the run is closed as after a refused
 // step with the error named, the employee cleared, nothing of him written.
@@ -1722,15 +1728,62 @@ TEST_F(SzamfejtTest, AMonthAnErrorLeftUncomputedIsClosedNotSaved) {
     dialogs.Answer(ui::Ok).Answer(ui::Ok);  // the inputs changed, the error
     single->BitBtn11->click();
     ASSERT_EQ(dialogs.Shown().size(), 2u);
-    EXPECT_EQ(dialogs.Text(1), missing);
+    EXPECT_EQ(dialogs.Text(1),
+              "A(z) 00003 törzsszámú dolgozó (Harmadik Cili) számfejtése nem készült el:\n" + missing);
     closed(*single, single->MaskEdit4);
     single.reset();
 
     dialogs.Answer(ui::Ok);
     auto group = DecemberGroupRun();
     ASSERT_EQ(dialogs.Shown().size(), 3u);
-    EXPECT_EQ(dialogs.Text(2), missing);
+    EXPECT_EQ(dialogs.Text(2), "A(z) 00001 törzsszámú dolgozó (Havi Anna) számfejtése nem készült el:\n" +
+                                   missing + kWalkStopped);
     closed(*group, group->MaskEdit3);
+}
+
+// A run whose calculation fails names its employee, whom the cleared edits
+// no longer show. The group walk, which saved those before him, says it
+// stopped at him, and its progress bar is back at the start; "Egyedi" names
+// him as well. (A union member, and no union fee rate "21" in the value set.)
+TEST_F(SzamfejtTest, AFailedRunNamesItsEmployeeAndTheGroupWalkThatItStoppedThere) {
+    // clang-format off
+    WriteRows(AktualisAlias, "Dolgozo_001", {
+        {"DG_TORZSSZAM", "DG_NEV",     "DG_MHKOD", "DG_BELEPDAT", "DG_BERFORM", "DG_ALKMIN", "DG_ALAPBER", "DG_NAPIKOTORA", "DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG", "DG_SZHA", "DG_SZABKER", "DG_BETEGSZABKER", "DG_ERDEKTAGD"},
+        {"00004",        "Tóth Gábor", "000001",   "2015.01.01",  "1",          "1",         "280000",     "8",             "I",          "I",               "I",               "I",          "I",       "20",         "15",              "I"},
+    });
+    // clang-format on
+    const std::string failed = "A(z) 00004 törzsszámú dolgozó (Tóth Gábor) számfejtése nem készült el:\n" +
+                               param::MissingMessage("21");
+    auto group = DecemberGroupRun();
+    dialogs.Answer(ui::Ok);  // 00002 left
+    group->BitBtn11->click();
+    ASSERT_EQ(group->MaskEdit4->text().trimmed().toStdString(), "00003");
+    // How far 00004's run moves the bar before it fails.
+    int furthest = 0;
+    QObject::connect(group->ProgressBar1, &QProgressBar::valueChanged,
+                     [&](int v) { furthest = std::max(furthest, v); });
+    dialogs.Answer(ui::Ok);
+    group->BitBtn11->click();
+    ASSERT_EQ(dialogs.Shown().size(), 2u);
+    EXPECT_EQ(dialogs.Text(1), failed + kWalkStopped);
+    EXPECT_EQ(dialogs.Shown()[1].icon, ui::Icon::Error);
+    EXPECT_GT(furthest, 0);
+    EXPECT_EQ(group->ProgressBar1->value(), 0);
+    EXPECT_FALSE(group->SzamfejtesFolyamatban);
+    EXPECT_TRUE(group->MaskEdit4->text().trimmed().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), group->MaskEdit3);
+    EXPECT_FALSE(Saved("00001").empty());
+    EXPECT_FALSE(Saved("00003").empty());
+    EXPECT_TRUE(Saved("00004").empty());
+    group.reset();
+
+    auto single = Open();
+    dialogs.Answer(ui::Ok);
+    Start(single->MaskEdit4, "00004");
+    ASSERT_EQ(dialogs.Shown().size(), 3u);
+    EXPECT_EQ(dialogs.Text(2), failed);
+    EXPECT_FALSE(single->SzamfejtesFolyamatban);
+    EXPECT_EQ(QApplication::focusWidget(), single->MaskEdit4);
 }
 
 // "Hónap" outside 1 to 12 is refused as the date beside it is: the message,
@@ -1774,6 +1827,12 @@ protected:
     void TearDown() override {
         form.reset();
         SzamfejtTest::TearDown();
+    }
+    // The run made again, so that it reads the catalogue as it stands now.
+    void Restart() {
+        form->BitBtn9->click();
+        Start(form->MaskEdit4, "00001");
+        ASSERT_TRUE(form->SzamfejtesFolyamatban);
     }
     // "Felvitel" with the dialog driven by `drive`; its result is the dialog's.
     // `messages` message boxes the dialog shows are answered with OK.
@@ -2044,13 +2103,24 @@ TEST_F(UjJogcimTest, AnAbsenceRowIsSavedOnlyWithItsPeriod) {
     EXPECT_FALSE(DM1->MemoryData1->Locate("SF_JCKOD", db::Variant("204")));
 }
 
-// An item paid by its typed amount (formula 08) with hours or days and no
-// amount is asked about at OK, "Nem" the default and back to "Összeg"; typed
-// then, the row pays it. "Igen" takes the 0 Ft row. An absence with its
-// period (GYED, 0 Ft on purpose) and an item of another formula are taken
-// without a question.
-TEST_F(UjJogcimTest, AnAmountItemWithHoursAloneIsAskedNotAddedAtZeroInSilence) {
-    const std::string question = "Az \"Összeg\" üres: a sor 0 Ft-tal kerül a számfejtésbe. Felveszi így?";
+// A row that would enter the month at 0 Ft is asked about at OK, "Nem" the
+// default and back where the figure is missing: an item paid by its typed
+// amount (formula 0 or 8, however the catalogue writes it) with days or
+// hours and no amount, dated or not, and an item priced by its days or
+// hours with neither (its dates fill none). Typed then, the row pays it;
+// "Igen" takes the 0 Ft row, and "Módosít" asks again. An absence (its
+// period required) and an informational item are 0 Ft by nature, and a
+// priced item with its hours pays them: taken without a question.
+TEST_F(UjJogcimTest, ARowAtZeroForintsIsAskedNotAddedInSilence) {
+    // The company's own typed-amount items.
+    WriteRows(AktualisAlias, "Jogcim_001",
+              {{"JC_KOD", "JC_NEV", "JC_TIPUS", "JC_SZAMKEP", "JC_SZAZ", "JC_JARULKOD", "JC_KIFIZ"},
+               {"125", "Beírt összeg", "1", "00", "100", "00", "I"},
+               {"126", "Régi beírt összeg", "1", "8", "100", "00", "I"}});
+    Restart();
+    const std::string amount = "Az \"Összeg\" üres: a sor 0 Ft-tal kerül a számfejtésbe. Felveszi így?";
+    const std::string neither =
+        "A sorban nincs sem nap, sem óra: 0 Ft-tal kerül a számfejtésbe. Felveszi így?";
     const auto hours = [](TUjJogcimForm& d, const char* typed) {
         d.DBEdit4->setFocus();
         d.DBEdit4->selectAll();
@@ -2070,40 +2140,105 @@ TEST_F(UjJogcimTest, AnAmountItemWithHoursAloneIsAskedNotAddedAtZeroInSilence) {
         return d.result();
     });
     ASSERT_EQ(dialogs.Shown().size(), asked + 2);  // the dialog, the question
-    EXPECT_EQ(dialogs.Text(asked + 1), question);
+    EXPECT_EQ(dialogs.Text(asked + 1), amount);
     EXPECT_EQ(dialogs.Shown()[asked + 1].icon, ui::Icon::Question);
     EXPECT_EQ(dialogs.Shown()[asked + 1].buttons, ui::Yes | ui::No);
     EXPECT_EQ(dialogs.Shown()[asked + 1].defaultButton, ui::No);
     EXPECT_TRUE(Has(Shown(*form), "110 7 500"));
 
-    asked = dialogs.Shown().size();
-    Add([&](TUjJogcimForm& d) {
-        Code(d, "120");
-        Days(d, "3");
-        dialogs.Answer(ui::Yes);
-        d.BitBtn1->click();
-        return d.result();
-    });
-    ASSERT_EQ(dialogs.Shown().size(), asked + 2);
-    EXPECT_EQ(dialogs.Text(asked + 1), question);
-    EXPECT_TRUE(Has(Shown(*form), "120 0"));
-
-    for (const char* code : {"205", "113"}) {
-        SCOPED_TRACE(code);
+    struct Case {
+        const char* code;
+        const char* days;
+        const char* hours;
+        const char* from;  // "Tól" and "Ig", or none
+        const char* to;
+        const std::string* question;  // none: taken as it is
+        TDBEdit* TUjJogcimForm::*back;
+    };
+    const Case cases[] = {
+        {"120", "3", "", "", "", &amount, &TUjJogcimForm::DBEdit2},
+        {"110", "", "5", "20190211", "20190211", &amount, &TUjJogcimForm::DBEdit2},
+        {"125", "", "5", "", "", &amount, &TUjJogcimForm::DBEdit2},
+        {"126", "1", "", "20190211", "20190211", &amount, &TUjJogcimForm::DBEdit2},
+        {"109", "", "", "20190211", "20190212", &neither, &TUjJogcimForm::DBEdit3},
+        {"205", "", "5", "20190218", "20190222", nullptr, nullptr},  // GYED
+        {"230", "", "", "20190225", "20190228", nullptr, nullptr},   // CSED
+        {"136", "3", "", "", "", nullptr, nullptr},                  // "Biztosítási időszak"
+        {"113", "", "5", "", "", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.days + "/" + c.hours + " " + c.from);
         asked = dialogs.Shown().size();
         Add([&](TUjJogcimForm& d) {
-            Code(d, code);
-            hours(d, "5");
-            if (std::string(code) == "205") {
-                Period(d, "20190211", "20190215");
-                Amount(d, "0");
+            Code(d, c.code);
+            if (*c.days) Days(d, c.days);
+            if (*c.hours) hours(d, c.hours);
+            if (*c.from) Period(d, c.from, c.to);
+            if (c.question) {
+                dialogs.Answer(ui::No);
+                d.BitBtn1->click();
+                EXPECT_TRUE(d.isVisible());
+                EXPECT_TRUE((d.*c.back)->hasFocus());
+                EXPECT_EQ(DM1->MemoryData1->FieldByName("SF_NAP").AsFloat(), std::atof(c.days));
+                dialogs.Answer(ui::Yes);
             }
             d.BitBtn1->click();
             return d.result();
         });
-        EXPECT_EQ(dialogs.Shown().size(), asked + 1);  // the dialog alone
-        EXPECT_TRUE(HasCode(Shown(*form), code));
+        ASSERT_EQ(dialogs.Shown().size(), asked + 1 + (c.question ? 2 : 0));
+        if (c.question) {
+            EXPECT_EQ(dialogs.Text(asked + 1), *c.question);
+            EXPECT_EQ(dialogs.Text(asked + 2), *c.question);
+            EXPECT_TRUE(Has(Shown(*form), std::string(c.code) + " 0"));
+        } else {
+            EXPECT_TRUE(HasCode(Shown(*form), c.code));
+        }
     }
+
+    asked = dialogs.Shown().size();
+    Change("125", [&](TUjJogcimForm& d) {
+        dialogs.Answer(ui::No);
+        d.BitBtn1->click();
+        EXPECT_TRUE(d.DBEdit2->hasFocus());
+        Amount(d, "4000");
+        d.BitBtn1->click();
+        return d.result();
+    });
+    ASSERT_EQ(dialogs.Shown().size(), asked + 2);
+    EXPECT_EQ(dialogs.Text(asked + 1), amount);
+    EXPECT_TRUE(Has(Shown(*form), "125 4 000"));
+}
+
+// An item whose formula cannot be computed (kind 9 without its rate "46")
+// makes no row: the error, and the focus back on the code. Enter there, or
+// OK, says it again and adds nothing; the dialog never closes as if a row
+// were taken.
+TEST_F(UjJogcimTest, AFormulaErrorKeepsTheDialogOnTheCodeAndAddsNothing) {
+    WriteRows(AktualisAlias, "Jogcim_001",
+              {{"JC_KOD", "JC_NEV", "JC_TIPUS", "JC_SZAMKEP", "JC_SZAZ", "JC_JARULKOD", "JC_KIFIZ"},
+               {"127", "Adóalap arányos juttatás", "1", "09", "100", "00", "I"}});
+    Restart();
+    const std::vector<std::string> before = Shown(*form);
+    const size_t asked = dialogs.Shown().size();
+    Add([&](TUjJogcimForm& d) {
+        dialogs.Answer(ui::Ok).Answer(ui::Ok).Answer(ui::Ok);
+        Code(d, "127");
+        EXPECT_EQ(QApplication::focusWidget(), d.Edit1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), d.Edit1);
+        d.BitBtn1->click();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), d.Edit1);
+        d.BitBtn2->click();
+        return d.result();
+    });
+    ASSERT_EQ(dialogs.Shown().size(), asked + 4);
+    for (size_t i = asked + 1; i < asked + 4; ++i) {
+        EXPECT_EQ(dialogs.Text(i), param::MissingMessage("46"));
+        EXPECT_EQ(dialogs.Shown()[i].icon, ui::Icon::Error);
+    }
+    EXPECT_EQ(Shown(*form), before);
 }
 
 // The account of a row (the net pay's, where the transfer takes it from) is

@@ -245,6 +245,8 @@ bool PricedAtAbsenceFee(const FieldValues& item) { return KindIn(item, {2, 10});
 
 bool PricedByDays(const FieldValues& item) { return KindIn(item, {1, 2, 3, 10}); }
 
+bool PaysTypedAmount(const FieldValues& item) { return KindIn(item, {0, 8}); }
+
 namespace {
 
 // The hours of a part's days: each at its version's daily hours.

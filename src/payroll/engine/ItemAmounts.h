@@ -61,6 +61,10 @@ bool PricedAtAbsenceFee(const FieldValues& item);
 // wage (kinds 1, 2, 3 and 10); an item whose kind is no number does not.
 bool PricedByDays(const FieldValues& item);
 
+// Whether the item's formula kind pays the amount typed (kinds 0 and 8,
+// "00" and "8" alike); an item whose kind is no number does not.
+bool PaysTypedAmount(const FieldValues& item);
+
 // The amount of the row by the item's formula kind, whole forints (kind 0
 // keeps the typed fractions). Raises CalculationError when the month has no
 // paid day, a division needs daily hours of 0, or the kind is no number.
