@@ -64,8 +64,8 @@ const ui::ControlRow<F> kBerfeladas[] = {
 
 // What the saved months computed with: the item itself (its code and number)
 // and its terms, the amount, percentage, beneficiary and account.
-const char* const kFeltetelek[] = {"RJ_JCKOD",     "RJ_SORSZAM",   "RJ_OSSZEG",   "RJ_SZAZ",
-                                   "RJ_KEDVNEV",   "RJ_KEDVIRSZ",  "RJ_KEDVVAROS", "RJ_KEDVUTCA",
+const char* const kFeltetelek[] = {"RJ_JCKOD",     "RJ_SORSZAM",     "RJ_OSSZEG",    "RJ_SZAZ",
+                                   "RJ_KEDVNEV",   "RJ_KEDVIRSZ",    "RJ_KEDVVAROS", "RJ_KEDVUTCA",
                                    "RJ_KEDVHAZSZ", "RJ_KEDVSZAMLASZ"};
 
 // "2019. január, március–november": the months by name, a run of months as one.
@@ -83,7 +83,8 @@ std::string HonapSzakaszok(const std::vector<int>& honapok) {
 
 }  // namespace
 
-std::vector<int> RendszeresTetelHonapjai(const std::string& torzsszam, const std::string& kod, long long sorszam) {
+std::vector<int> RendszeresTetelHonapjai(const std::string& torzsszam, const std::string& kod,
+                                         long long sorszam) {
     db::Table szamfejt;
     szamfejt.DatabaseName = DM1->TableSzamfejt->DatabaseName;
     szamfejt.TableName = DM1->TableSzamfejt->TableName;
@@ -210,10 +211,11 @@ bool TTorzskezRJogcimForm::PostRecord() {
 void TTorzskezRJogcimForm::DeleteRecord() {
     const db::Table& t = Table();
     const std::string kod = t.FieldByName("RJ_JCKOD").AsString();
-    const std::string kerdes = RendszeresTetelKerdes(
-        kod, RendszeresTetelHonapjai(t.FieldByName("RJ_DGTORZSSZAM").AsString(), kod,
-                                     t.FieldByName("RJ_SORSZAM").AsInteger()),
-        true);
+    const std::string kerdes =
+        RendszeresTetelKerdes(kod,
+                              RendszeresTetelHonapjai(t.FieldByName("RJ_DGTORZSSZAM").AsString(), kod,
+                                                      t.FieldByName("RJ_SORSZAM").AsInteger()),
+                              true);
     if (!kerdes.empty() && !Ask(QString::fromStdString(kerdes), ui::Icon::Warning, ui::No)) return;
     MaintenanceForm::DeleteRecord();
 }

@@ -15,7 +15,8 @@ class TDBDateEdit;
 
 // The months of the processing year whose saved rows took the employee's
 // standing item `kod`/`sorszam` at an amount other than 0, in order.
-std::vector<int> RendszeresTetelHonapjai(const std::string& torzsszam, const std::string& kod, long long sorszam);
+std::vector<int> RendszeresTetelHonapjai(const std::string& torzsszam, const std::string& kod,
+                                         long long sorszam);
 // What a change (or, `torles`, a delete) of a standing item the saved months
 // `honapok` used asks before it is saved: that computing them again takes the
 // new terms, and that an order changing from a later day is ended ("Vége")

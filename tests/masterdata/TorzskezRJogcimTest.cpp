@@ -266,23 +266,24 @@ TEST_F(RJogcimTest, AStandingItemIsNeverSavedOnAPayItemDeletedMeanwhile) {
 TEST_F(RJogcimTest, AChangeOfAnItemSavedMonthsUsedIsAskedFirst) {
     enginetest::WriteRows(AktualisAlias, dm->TableJogcim->TableName,
                           {{"JC_KOD", "JC_NEV", "JC_TIPUS"}, {"402", "Gyermektartás", "3"}});
-    enginetest::WriteRows(AktualisAlias, dm->TableRJogcim->TableName,
-                          {{"RJ_DGTORZSSZAM", "RJ_JCKOD", "RJ_SORSZAM", "RJ_DGNEV", "RJ_OSSZEG", "RJ_SZAZ",
-                            "RJ_KEDVNEV", "RJ_KEDVSZAMLASZ"},
-                           {"00000000001", "402", "1", "Kiss Anna", "0", "20", "Tóthné Varga Edit",
-                            "11735005-20523961-00000000"},
-                           {"00000000001", "402", "2", "Kiss Anna", "0", "25", "Varga Edit",
-                            "10918001-00000012-34567890"}});
+    enginetest::WriteRows(
+        AktualisAlias, dm->TableRJogcim->TableName,
+        {{"RJ_DGTORZSSZAM", "RJ_JCKOD", "RJ_SORSZAM", "RJ_DGNEV", "RJ_OSSZEG", "RJ_SZAZ", "RJ_KEDVNEV",
+          "RJ_KEDVSZAMLASZ"},
+         {"00000000001", "402", "1", "Kiss Anna", "0", "20", "Tóthné Varga Edit",
+          "11735005-20523961-00000000"},
+         {"00000000001", "402", "2", "Kiss Anna", "0", "25", "Varga Edit", "10918001-00000012-34567890"}});
     enginetest::Lines saved = {
         {"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_SORSZAM", "SF_JCKOD", "SF_RJSORSZAM", "SF_OSSZEG"}};
     for (int month = 2; month <= 11; ++month)
-        saved.push_back({"00000000001", std::to_string(month), "2019." + std::string(month < 10 ? "0" : "") +
-                                                                    std::to_string(month) + ".28",
-                         "1", "402", "1", month == 2 ? "0" : "29792"});
+        saved.push_back({"00000000001", std::to_string(month),
+                         "2019." + std::string(month < 10 ? "0" : "") + std::to_string(month) + ".28", "1",
+                         "402", "1", month == 2 ? "0" : "29792"});
     enginetest::WriteRows(AktualisAlias, dm->TableSzamfejt->TableName, saved);
     const std::string asked =
         "A tételt a 2019. március–november havi számfejtések már levonták; ha ezeket a hónapokat újra "
-        "számfejti, az új adatokkal számol. Ha a változás csak egy későbbi naptól érvényes, a tételt zárja le "
+        "számfejti, az új adatokkal számol. Ha a változás csak egy későbbi naptól érvényes, a tételt zárja "
+        "le "
         "(Vége), és vegyen fel újat. Így rögzíti?";
     auto form = Open();
     const auto stored = [this](const char* number, const char* field) {
@@ -296,9 +297,9 @@ TEST_F(RJogcimTest, AChangeOfAnItemSavedMonthsUsedIsAskedFirst) {
         return rj.FieldByName(field).AsString();
     };
     const auto change = [&](const char* number, const char* field, const char* typed) {
-        ASSERT_TRUE(dm->TableRJogcim->Locate("RJ_DGTORZSSZAM;RJ_JCKOD;RJ_SORSZAM",
-                                             {db::Variant("00000000001"), db::Variant("402"),
-                                              db::Variant(std::stoll(number))}));
+        ASSERT_TRUE(dm->TableRJogcim->Locate(
+            "RJ_DGTORZSSZAM;RJ_JCKOD;RJ_SORSZAM",
+            {db::Variant("00000000001"), db::Variant("402"), db::Variant(std::stoll(number))}));
         form->BitBtn6->click();
         auto* edit = form->findChild<QWidget*>(field);
         edit->setFocus();
@@ -352,10 +353,11 @@ TEST_F(RJogcimTest, AChangeOfAnItemSavedMonthsUsedIsAskedFirst) {
     dialogs.Answer(ui::Yes).Answer(ui::No);
     form->BitBtn7->click();
     ASSERT_EQ(dialogs.Shown().size(), before + 2);
-    EXPECT_EQ(dialogs.Text(before + 1),
-              "A tételt a 2019. március–november havi számfejtések már levonták; ha ezeket a hónapokat újra "
-              "számfejti, a tétel nélkül számol. Ha a tétel csak egy későbbi naptól nem érvényes, törlés helyett "
-              "zárja le (Vége). Valóban törli?");
+    EXPECT_EQ(
+        dialogs.Text(before + 1),
+        "A tételt a 2019. március–november havi számfejtések már levonták; ha ezeket a hónapokat újra "
+        "számfejti, a tétel nélkül számol. Ha a tétel csak egy későbbi naptól nem érvényes, törlés helyett "
+        "zárja le (Vége). Valóban törli?");
     EXPECT_EQ(dialogs.Shown()[before + 1].defaultButton, ui::No);
     EXPECT_EQ(stored("1", "RJ_SZAZ"), "25");
     dialogs.Answer(ui::Yes).Answer(ui::Yes);

@@ -176,7 +176,10 @@ std::vector<std::string> StandingItemsLeftOut(const PayrollRun& run) {
         if (numbers.size() < 2 || !dated) continue;
         std::string list;
         for (size_t i = 0; i < numbers.size(); ++i)
-            list += (i == 0 ? "" : i + 1 == numbers.size() ? " és " : ", ") + std::to_string(numbers[i]) + ".";
+            list += (i == 0                    ? ""
+                     : i + 1 == numbers.size() ? " és "
+                                               : ", ") +
+                    std::to_string(numbers[i]) + ".";
         lines.push_back(ItemName(ctx, code, list + " sorszámú rendszeres tétele") +
                         " egyaránt érvényes a hónapra, mindegyik a számfejtésbe került!");
     }

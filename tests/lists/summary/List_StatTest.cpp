@@ -202,8 +202,8 @@ TEST_F(ListStatTest, CellsOfTheFixtureEmployees) {
 // cells of 000001 count him and his hours, 000005 alone shows nothing of March.
 TEST_F(ListStatTest, AMonthsCellsTakeTheWorkplaceItsRowsWereComputedFor) {
     AddRows("Dolgozo_001",
-            {"DG_TORZSSZAM", "DG_NEV", "DG_MHKOD", "DG_JOGIALL", "DG_BELEPDAT", "DG_NAPIKOTORA", "DG_HETIKOTORA",
-             "DG_FEOR", "DG_ALLAMP"},
+            {"DG_TORZSSZAM", "DG_NEV", "DG_MHKOD", "DG_JOGIALL", "DG_BELEPDAT", "DG_NAPIKOTORA",
+             "DG_HETIKOTORA", "DG_FEOR", "DG_ALLAMP"},
             {{"00000000012", "Kovács Vándor", "000005", "N", "2018.01.01", 8.0, 40.0, "7111", "HUN"}});
     Payroll({"SF_DGTORZSSZAM", "SF_DGNEV", "SF_DGMHKOD", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_ORA",
              "SF_OSSZEG"},

@@ -130,7 +130,7 @@ TEST_F(PipelineTest, AnOrderIsWithheldOnlyInTheMonthsItIsInForce) {
     AddMonth(ctx, 12, 21, 0, 31);
     const auto order = [](long long number, double percent, const char* from, const char* to,
                           const char* payee, const char* account) {
-        FieldValues s{{"RJ_DGTORZSSZAM", "00001"}, {"RJ_JCKOD", "402"}, {"RJ_SORSZAM", number},
+        FieldValues s{{"RJ_DGTORZSSZAM", "00001"}, {"RJ_JCKOD", "402"},   {"RJ_SORSZAM", number},
                       {"RJ_SZAZ", percent},        {"RJ_KEDVNEV", payee}, {"RJ_KEDVSZAMLASZ", account}};
         double date = 0;
         if (from && os::TextToDate(from, date)) s.Set("RJ_KEZD", date);
@@ -141,14 +141,16 @@ TEST_F(PipelineTest, AnOrderIsWithheldOnlyInTheMonthsItIsInForce) {
     const char* newAccount = "10918001-00000012-34567890";
     const std::string item = "A(z) 00001 törzsszámú dolgozó (Teszt Elek) 402 jogcímű ";
     const std::string first =
-        item + "1. sorszámú rendszeres tétele (Jogcím 402) a hónapra nem érvényes (vége: 2019.11.30), ezért "
-               "nem került a számfejtésbe.";
+        item +
+        "1. sorszámú rendszeres tétele (Jogcím 402) a hónapra nem érvényes (vége: 2019.11.30), ezért "
+        "nem került a számfejtésbe.";
     const std::string second =
-        item + "2. sorszámú rendszeres tétele (Jogcím 402) a hónapra nem érvényes (kezdete: 2019.12.01), "
-               "ezért nem került a számfejtésbe.";
+        item +
+        "2. sorszámú rendszeres tétele (Jogcím 402) a hónapra nem érvényes (kezdete: 2019.12.01), "
+        "ezért nem került a számfejtésbe.";
     struct Case {
-        const char* firstEnds;    // 402/1's "Vége"
-        const char* secondFrom;   // 402/2's "Kezdete"
+        const char* firstEnds;   // 402/1's "Vége"
+        const char* secondFrom;  // 402/2's "Kezdete"
         int month;
         std::vector<std::string> withheld;  // number/amount/account of each 402 row
         double payable;
@@ -161,8 +163,11 @@ TEST_F(PipelineTest, AnOrderIsWithheldOnlyInTheMonthsItIsInForce) {
         {"2019.11.30", "2019.12.01", 11, {std::string("1/31792/") + oldAccount}, 127170, {second}},
         // One ends on the 14th, the next begins on the 15th: both withheld
         // (the second of the net after the first), named.
-        {"2019.12.14", "2019.12.15", 12,
-         {std::string("1/31792/") + oldAccount, std::string("2/31793/") + newAccount}, 95375,
+        {"2019.12.14",
+         "2019.12.15",
+         12,
+         {std::string("1/31792/") + oldAccount, std::string("2/31793/") + newAccount},
+         95375,
          {item + "1. és 2. sorszámú rendszeres tétele (Jogcím 402) egyaránt érvényes a hónapra, mindegyik "
                  "a számfejtésbe került!"}},
     };

@@ -201,9 +201,9 @@ TEST_F(StandingChecks, AnItemOutsideItsDatesIsLeftOutAndADeductionPastItsTotalIs
     EXPECT_EQ(Named(advance, 7, 25000), std::vector<std::string>{});
     EXPECT_EQ(Named(advance, 8, 25000, {{7, 25000}}), std::vector<std::string>{});
     // September: the advance ended, nothing withheld, told and not asked.
-    EXPECT_EQ(Named(advance, 9, 25000, {{7, 25000}, {8, 25000}}),
-              std::vector<std::string>{who +
-                                       " a hónapra nem érvényes (kezdete: 2019.07.01, vége: 2019.08.31), "
+    EXPECT_EQ(
+        Named(advance, 9, 25000, {{7, 25000}, {8, 25000}}),
+        std::vector<std::string>{who + " a hónapra nem érvényes (kezdete: 2019.07.01, vége: 2019.08.31), "
                                        "ezért nem került a számfejtésbe."});
     EXPECT_EQ(asked, std::vector<std::string>{});
     // A row the working set already holds for an item out of its dates (a
@@ -220,11 +220,11 @@ TEST_F(StandingChecks, AnItemOutsideItsDatesIsLeftOutAndADeductionPastItsTotalIs
     EXPECT_EQ(StandingItemsToConfirm(kept).front(),
               who + " a hónapra nem érvényes (kezdete: 2019.07.01, vége: 2019.08.31)!");
     const Item garnishment{"410", nullptr, nullptr, 50000};
-    EXPECT_EQ(Named(garnishment, 9, 25000, {{7, 25000}, {8, 25000}}),
-              std::vector<std::string>{
-                  who + ": az évben a hónappal együtt levont 75 000 Ft több a teljes összegnél (50 000 Ft)!"});
+    EXPECT_EQ(
+        Named(garnishment, 9, 25000, {{7, 25000}, {8, 25000}}),
+        std::vector<std::string>{
+            who + ": az évben a hónappal együtt levont 75 000 Ft több a teljes összegnél (50 000 Ft)!"});
     EXPECT_EQ(asked.size(), 1u);
-
 
     struct Case {
         Item item;
