@@ -11,8 +11,6 @@
 #include "core/StartValues.h"
 #include "core/SzamfejtettHonapok.h"
 #include "core/helpers/RecordFilters.h"
-#include "platform/db/Query.h"
-#include "platform/db/Table.h"
 #include "platform/ui/ControlKinds.h"
 #include "platform/ui/Dialogs.h"
 
@@ -82,30 +80,6 @@ std::string HonapSzakaszok(const std::vector<int>& honapok) {
 }
 
 }  // namespace
-
-std::vector<int> RendszeresTetelHonapjai(const std::string& torzsszam, const std::string& kod,
-                                         long long sorszam) {
-    db::Table szamfejt;
-    szamfejt.DatabaseName = DM1->TableSzamfejt->DatabaseName;
-    szamfejt.TableName = DM1->TableSzamfejt->TableName;
-    if (szamfejt.TableName.empty() || !szamfejt.Exists()) return {};
-    db::Query q;
-    q.DatabaseName = szamfejt.DatabaseName;
-    q.SetSQL("SELECT DISTINCT SF_HONAP FROM " + db::SqlName(szamfejt.TableName) +
-             " WHERE SF_DGTORZSSZAM = :torzsszam AND SF_JCKOD = :kod AND SF_RJSORSZAM = :sorszam AND"
-             " SF_OSSZEG <> 0 ORDER BY SF_HONAP");
-    q.ParamByName("torzsszam").SetAsString(torzsszam);
-    q.ParamByName("kod").SetAsString(kod);
-    q.ParamByName("sorszam").SetAsInteger(sorszam);
-    q.Open();
-    std::vector<int> honapok;
-    for (q.First(); !q.Eof(); q.Next()) {
-        const int h = static_cast<int>(q.FieldByName("SF_HONAP").AsInteger());
-        if (h >= 1 && h <= 12) honapok.push_back(h);
-    }
-    q.Close();
-    return honapok;
-}
 
 std::string RendszeresTetelKerdes(const std::string& kod, const std::vector<int>& honapok, bool torles) {
     if (honapok.empty()) return {};

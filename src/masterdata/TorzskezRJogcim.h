@@ -13,12 +13,8 @@
 class QTabWidget;
 class TDBDateEdit;
 
-// The months of the processing year whose saved rows took the employee's
-// standing item `kod`/`sorszam` at an amount other than 0, in order.
-std::vector<int> RendszeresTetelHonapjai(const std::string& torzsszam, const std::string& kod,
-                                         long long sorszam);
 // What a change (or, `torles`, a delete) of a standing item the saved months
-// `honapok` used asks before it is saved: that computing them again takes the
+// `honapok` (RendszeresTetelHonapjai) used asks before it is saved: that computing them again takes the
 // new terms, and that an order changing from a later day is ended ("Vége")
 // and a new one made. Empty when no month used it.
 std::string RendszeresTetelKerdes(const std::string& kod, const std::vector<int>& honapok, bool torles);
