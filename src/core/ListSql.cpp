@@ -49,6 +49,13 @@ ListSql& ListSql::Range(const std::string& field, const QString& from, const QSt
     return Line(Prefix() + f + " >= " + a + " And " + f + " <= " + b);
 }
 
+ListSql& ListSql::ExpressionRange(const std::string& expression, const QString& from, const QString& to) {
+    const std::string a = NewParam(from.trimmed().toStdString(), db::FieldType::String);
+    if (from.trimmed() == to.trimmed()) return Line(Prefix() + expression + " = " + a);
+    const std::string b = NewParam(to.trimmed().toStdString(), db::FieldType::String);
+    return Line(Prefix() + expression + " >= " + a + " And " + expression + " <= " + b);
+}
+
 ListSql& ListSql::Range(const std::string& field, int from, int to) {
     // One month is asked for as one, as one text is: a range of unknown
     // width lets the planner walk a whole index of the year for the month.
@@ -139,6 +146,10 @@ std::string SorJogcimNeveSql(const std::string& szamfejt, const std::string& jog
 
 std::string SorJogcimNeve(const std::string& sorNev, const std::string& mai) {
     return os::TrimWhitespace(sorNev).empty() ? mai : sorNev;
+}
+
+std::string RowWorkplaceSql(const std::string& rowField, const std::string& recordField) {
+    return "Coalesce(NullIf(Trim(" + Ident(rowField) + "), ''), " + Ident(recordField) + ")";
 }
 
 std::string PayrollOrder() {

@@ -32,6 +32,8 @@ public:
     // select within them; one bound alone also takes the rows without a
     // value; neither adds no condition.
     ListSql& OptionalRange(const std::string& field, const QString& from, const QString& to);
+    // The same range over an expression of the caller's (RowWorkplaceSql).
+    ListSql& ExpressionRange(const std::string& expression, const QString& from, const QString& to);
     ListSql& Equal(const std::string& field, const QString& value);
     ListSql& Equal(const std::string& field, int value);
     ListSql& EqualDate(const std::string& field, double value);
@@ -66,6 +68,11 @@ private:
 std::string SorJogcimNeveSql(const std::string& szamfejt, const std::string& jogcim);
 // The same for a row read: its SF_JCNEV, or `mai` (JC_NEV) where it is blank.
 std::string SorJogcimNeve(const std::string& sorNev, const std::string& mai);
+
+// The workplace (or payment place) a payroll row was computed for, its
+// `rowField` (SF_DGMHKOD, SF_DGKHKOD), the employee's record `recordField`
+// only where the row kept none: a later move leaves a saved month where it was.
+std::string RowWorkplaceSql(const std::string& rowField, const std::string& recordField);
 
 // The fields of the payroll table's key, ", " between them: its rows in
 // the table's own order ("Order By " + PayrollOrder()).

@@ -19,12 +19,14 @@ constexpr const char* kJelAlap = kJelolesAlapMezo;
 
 std::string Szamfejtes() { return db::SqlName(DM1->TableSzamfejt->TableName); }
 
-std::vector<int> Honapok(const std::string& sql, const std::string& torzsszam, int elso) {
+std::vector<int> Honapok(const std::string& sql, const std::string& torzsszam, int elso,
+                         const std::function<void(db::Query&)>& tobbi = {}) {
     db::Query q;
     q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
     q.SetSQL(sql);
     q.ParamByName("torzsszam").SetAsString(torzsszam);
     q.ParamByName("elso").SetAsInteger(elso);
+    if (tobbi) tobbi(q);
     q.Open();
     std::vector<int> honapok;
     for (q.First(); !q.Eof(); q.Next()) honapok.push_back(int(q.FieldByName("SF_HONAP").AsInteger()));
@@ -67,6 +69,17 @@ std::vector<int> SzamfejtettHonapok(const std::string& torzsszam, int elso) {
                        " WHERE SF_DGTORZSSZAM = :torzsszam AND SF_HONAP >= :elso AND SF_JCKOD < '800'"
                        " ORDER BY SF_HONAP",
                    torzsszam, elso);
+}
+
+std::vector<int> RendszeresTetelHonapjai(const std::string& torzsszam, const std::string& kod,
+                                         long long sorszam) {
+    return Honapok("SELECT DISTINCT SF_HONAP FROM " + Szamfejtes() +
+                       " WHERE SF_DGTORZSSZAM = :torzsszam AND SF_HONAP >= :elso AND SF_JCKOD = :kod AND"
+                       " SF_RJSORSZAM = :sorszam AND SF_OSSZEG <> 0 ORDER BY SF_HONAP",
+                   torzsszam, 1, [&](db::Query& q) {
+                       q.ParamByName("kod").SetAsString(kod);
+                       q.ParamByName("sorszam").SetAsInteger(sorszam);
+                   });
 }
 
 std::vector<int> TavolletHonapjai(const std::string& torzsszam, double tol, double ig) {

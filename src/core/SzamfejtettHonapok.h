@@ -23,6 +23,11 @@ class Table;
 // below "800"), from `elso` on, in order.
 std::vector<int> SzamfejtettHonapok(const std::string& torzsszam, int elso = 1);
 
+// The months in which the employee's saved rows took his standing item
+// `kod`/`sorszam` at an amount other than 0, in order.
+std::vector<int> RendszeresTetelHonapjai(const std::string& torzsszam, const std::string& kod,
+                                         long long sorszam);
+
 // The months of the employee's saved absences (a leave, a sick leave or a
 // time without contribution, by its pay item) whose dates reach into the days
 // from `tol` to `ig` (0: without bound), in order: their days are priced

@@ -8,6 +8,9 @@
 #include "core/DataModule1.h"
 #include "core/DateEditCheck.h"
 #include "core/FormTables.h"
+#include "core/StartValues.h"
+#include "core/SzamfejtettHonapok.h"
+#include "core/helpers/RecordFilters.h"
 #include "platform/ui/ControlKinds.h"
 #include "platform/ui/Dialogs.h"
 
@@ -57,7 +60,39 @@ const ui::ControlRow<F> kBerfeladas[] = {
 };
 // clang-format on
 
+// What the saved months computed with: the item itself (its code and number)
+// and its terms, the amount, percentage, beneficiary and account.
+const char* const kFeltetelek[] = {"RJ_JCKOD",     "RJ_SORSZAM",     "RJ_OSSZEG",    "RJ_SZAZ",
+                                   "RJ_KEDVNEV",   "RJ_KEDVIRSZ",    "RJ_KEDVVAROS", "RJ_KEDVUTCA",
+                                   "RJ_KEDVHAZSZ", "RJ_KEDVSZAMLASZ"};
+
+// "2019. január, március–november": the months by name, a run of months as one.
+std::string HonapSzakaszok(const std::vector<int>& honapok) {
+    std::string s;
+    for (size_t i = 0; i < honapok.size();) {
+        size_t j = i;
+        while (j + 1 < honapok.size() && honapok[j + 1] == honapok[j] + 1) ++j;
+        s += (s.empty() ? "" : ", ") + HonapNevek({honapok[i]});
+        if (j > i) s += "–" + HonapNevek({honapok[j]});
+        i = j + 1;
+    }
+    return FeldolgozasiEv + ". " + s;
+}
+
 }  // namespace
+
+std::string RendszeresTetelKerdes(const std::string& kod, const std::vector<int>& honapok, bool torles) {
+    if (honapok.empty()) return {};
+    const std::string mit = "A tételt a " + HonapSzakaszok(honapok) + " havi számfejtések már " +
+                            (DeductionCode(kod) ? "levonták" : "kifizették") + "; ";
+    if (torles)
+        return mit +
+               "ha ezeket a hónapokat újra számfejti, a tétel nélkül számol. Ha a tétel csak egy későbbi "
+               "naptól nem érvényes, törlés helyett zárja le (Vége). Valóban törli?";
+    return mit +
+           "ha ezeket a hónapokat újra számfejti, az új adatokkal számol. Ha a változás csak egy későbbi "
+           "naptól érvényes, a tételt zárja le (Vége), és vegyen fel újat. Így rögzíti?";
+}
 
 TTorzskezRJogcimForm::TTorzskezRJogcimForm(QWidget* parent) : MaintenanceForm(DM1->TableRJogcim, parent) {
     setObjectName("TorzskezRJogcimForm");
@@ -77,7 +112,11 @@ TTorzskezRJogcimForm::TTorzskezRJogcimForm(QWidget* parent) : MaintenanceForm(DM
                   QStringLiteral("Ilyen törzsszam nem létezik!"), false, "DG_MHKOD", 43);
     AddRecordCode(RJ_JCKOD, nullptr, 4, DM1->TableJogcim, "JC_KOD", 37, "JC_NEV", 226,
                   QStringLiteral("Ilyen kód nem létezik!"), false);
-    for (TDBDateEdit* date : {RJ_KEZD, RJ_VEG}) date->OnExit = [this, date] { DBDateEditExit(date); };
+    for (TDBDateEdit* date : {RJ_KEZD, RJ_VEG}) {
+        date->OnExit = [this, date] { DBDateEditExit(date); };
+        // A date alone (an order ended by its "Vége") is a change to save.
+        date->OnChange = [this] { SzerkesztesChange(); };
+    }
 
     Member m;
     m.trimmedKey = "RJ_DGTORZSSZAM";
@@ -114,6 +153,45 @@ void TTorzskezRJogcimForm::BeforePost() {
             .FieldByName("RJ_DGNEV")
             .SetAsString(Table().FieldByName("RJ_szarmDGTORZSSZAMDGNEV").AsString());
     RJogcimAlapertek();
+}
+
+void TTorzskezRJogcimForm::Modositas() {
+    MaintenanceForm::Modositas();
+    // The terms the saved months used, as the record held them before typing.
+    elozo_.clear();
+    if (Mode() != Edit) return;
+    for (const char* f : kFeltetelek) elozo_[f] = Table().FieldByName(f).AsString();
+    elozoSorszam_ = Table().FieldByName("RJ_SORSZAM").AsInteger();
+}
+
+bool TTorzskezRJogcimForm::PostRecord() {
+    if (Mode() == Edit && !elozo_.empty()) {
+        bool valtozott = false;
+        for (const char* f : kFeltetelek)
+            valtozott = valtozott || Table().FieldByName(f).AsString() != elozo_[f];
+        const std::string kod = elozo_["RJ_JCKOD"];
+        const std::string kerdes =
+            valtozott ? RendszeresTetelKerdes(
+                            kod,
+                            RendszeresTetelHonapjai(Table().FieldByName("RJ_DGTORZSSZAM").AsString(), kod,
+                                                    elozoSorszam_),
+                            false)
+                      : std::string();
+        if (!kerdes.empty() && !Ask(QString::fromStdString(kerdes), ui::Icon::Warning, ui::No)) return false;
+    }
+    return MaintenanceForm::PostRecord();
+}
+
+void TTorzskezRJogcimForm::DeleteRecord() {
+    const db::Table& t = Table();
+    const std::string kod = t.FieldByName("RJ_JCKOD").AsString();
+    const std::string kerdes =
+        RendszeresTetelKerdes(kod,
+                              RendszeresTetelHonapjai(t.FieldByName("RJ_DGTORZSSZAM").AsString(), kod,
+                                                      t.FieldByName("RJ_SORSZAM").AsInteger()),
+                              true);
+    if (!kerdes.empty() && !Ask(QString::fromStdString(kerdes), ui::Icon::Warning, ui::No)) return;
+    MaintenanceForm::DeleteRecord();
 }
 
 void TTorzskezRJogcimForm::EnterTag(int tag) {

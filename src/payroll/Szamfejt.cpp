@@ -787,11 +787,15 @@ void TSzamfejtForm::SzamfejtesBetolt() {
             RunFailed(employee, name);
         }
     }
-    // Standing items taken outside their dates or past their total: said
-    // before the month is looked at, asked again at the save.
+    // Standing items left out for their dates, or taken side by side: said.
+    // Those taken outside their dates or past their total: said before the
+    // month is looked at, asked again at the save.
     QString standing;
-    for (const std::string& line : payroll::StandingItemsToConfirm(*run_)) standing += Q(line) + "\n";
-    if (!standing.isEmpty()) ui::ShowMessage(standing + QStringLiteral("Rögzítéskor a program rákérdez."));
+    for (const std::string& line : payroll::StandingItemsLeftOut(*run_)) standing += Q(line) + "\n";
+    QString asked;
+    for (const std::string& line : payroll::StandingItemsToConfirm(*run_)) asked += Q(line) + "\n";
+    if (!asked.isEmpty()) asked += QStringLiteral("Rögzítéskor a program rákérdez.");
+    if (!standing.isEmpty() || !asked.isEmpty()) ui::ShowMessage((standing + asked).trimmed());
     ShowTotals();
     DM1->MemoryData1->First();
 }

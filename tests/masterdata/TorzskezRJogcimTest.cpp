@@ -258,3 +258,120 @@ TEST_F(RJogcimTest, AStandingItemIsNeverSavedOnAPayItemDeletedMeanwhile) {
         EXPECT_EQ(items(), expected) << "no item of 275";
     }
 }
+
+// Tóth's child maintenance, withheld by the saved months March to November
+// (February's row came to 0): a change of its terms, or its delete, names
+// those months and asks first, Nem by default; an end date alone, or an
+// item no month used, is saved without a word.
+TEST_F(RJogcimTest, AChangeOfAnItemSavedMonthsUsedIsAskedFirst) {
+    enginetest::WriteRows(AktualisAlias, dm->TableJogcim->TableName,
+                          {{"JC_KOD", "JC_NEV", "JC_TIPUS"}, {"402", "Gyermektartás", "3"}});
+    enginetest::WriteRows(
+        AktualisAlias, dm->TableRJogcim->TableName,
+        {{"RJ_DGTORZSSZAM", "RJ_JCKOD", "RJ_SORSZAM", "RJ_DGNEV", "RJ_OSSZEG", "RJ_SZAZ", "RJ_KEDVNEV",
+          "RJ_KEDVSZAMLASZ"},
+         {"00000000001", "402", "1", "Kiss Anna", "0", "20", "Tóthné Varga Edit",
+          "11735005-20523961-00000000"},
+         {"00000000001", "402", "2", "Kiss Anna", "0", "25", "Varga Edit", "10918001-00000012-34567890"}});
+    enginetest::Lines saved = {
+        {"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_SORSZAM", "SF_JCKOD", "SF_RJSORSZAM", "SF_OSSZEG"}};
+    for (int month = 2; month <= 11; ++month)
+        saved.push_back({"00000000001", std::to_string(month),
+                         "2019." + std::string(month < 10 ? "0" : "") + std::to_string(month) + ".28", "1",
+                         "402", "1", month == 2 ? "0" : "29792"});
+    enginetest::WriteRows(AktualisAlias, dm->TableSzamfejt->TableName, saved);
+    const std::string asked =
+        "A tételt a 2019. március–november havi számfejtések már levonták; ha ezeket a hónapokat újra "
+        "számfejti, az új adatokkal számol. Ha a változás csak egy későbbi naptól érvényes, a tételt zárja "
+        "le "
+        "(Vége), és vegyen fel újat. Így rögzíti?";
+    auto form = Open();
+    const auto stored = [this](const char* number, const char* field) {
+        db::Table rj;
+        rj.DatabaseName = AktualisAlias;
+        rj.TableName = dm->TableRJogcim->TableName;
+        rj.Open();
+        if (!rj.Locate("RJ_DGTORZSSZAM;RJ_JCKOD;RJ_SORSZAM",
+                       {db::Variant("00000000001"), db::Variant("402"), db::Variant(std::stoll(number))}))
+            return std::string("(none)");
+        return rj.FieldByName(field).AsString();
+    };
+    const auto change = [&](const char* number, const char* field, const char* typed) {
+        ASSERT_TRUE(dm->TableRJogcim->Locate(
+            "RJ_DGTORZSSZAM;RJ_JCKOD;RJ_SORSZAM",
+            {db::Variant("00000000001"), db::Variant("402"), db::Variant(std::stoll(number))}));
+        form->BitBtn6->click();
+        auto* edit = form->findChild<QWidget*>(field);
+        edit->setFocus();
+        if (!qobject_cast<TDBDateEdit*>(edit)) testsupport::Erase(edit);  // the dates are empty
+        QTest::keyClicks(edit, typed);
+        form->RJ_JCKOD->setFocus();
+    };
+    struct Case {
+        const char* number;
+        const char* field;
+        const char* typed;
+        const char* stored;  // as the record keeps it once saved
+        bool askedFirst;
+    };
+    const Case cases[] = {
+        {"1", "RJ_SZAZ", "25", "25", true},
+        {"1", "RJ_KEDVNEV", "Varga Edit", "Varga Edit", true},
+        {"1", "RJ_KEDVSZAMLASZ", "10918001-00000012-34567890", "10918001-00000012-34567890", true},
+        {"1", "RJ_VEG", "20191130", "2019.11.30", false},
+        {"2", "RJ_SZAZ", "30", "30", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.number) + " " + c.field);
+        const std::string was = stored(c.number, c.field);
+        const size_t before = dialogs.Shown().size();
+        if (c.askedFirst) {
+            change(c.number, c.field, c.typed);
+            dialogs.Answer(ui::Yes).Answer(ui::No);
+            form->BitBtn11->click();
+            ASSERT_EQ(dialogs.Shown().size(), before + 2);
+            EXPECT_EQ(dialogs.Text(before + 1), asked);
+            EXPECT_EQ(dialogs.Shown()[before + 1].icon, ui::Icon::Warning);
+            EXPECT_EQ(dialogs.Shown()[before + 1].defaultButton, ui::No);
+            EXPECT_EQ(form->Mode(), 2) << "Nem leaves it typed";
+            EXPECT_EQ(stored(c.number, c.field), was);
+            form->BitBtn9->click();
+            ASSERT_EQ(form->Mode(), 0);
+        }
+        change(c.number, c.field, c.typed);
+        dialogs.Answer(ui::Yes);
+        if (c.askedFirst) dialogs.Answer(ui::Yes);
+        form->BitBtn11->click();
+        EXPECT_EQ(form->Mode(), 0);
+        EXPECT_EQ(stored(c.number, c.field), c.stored);
+    }
+
+    // A delete: the months, and "Vége" instead.
+    ASSERT_TRUE(dm->TableRJogcim->Locate("RJ_DGTORZSSZAM;RJ_JCKOD;RJ_SORSZAM",
+                                         {db::Variant("00000000001"), db::Variant("402"), db::Variant(1LL)}));
+    const size_t before = dialogs.Shown().size();
+    dialogs.Answer(ui::Yes).Answer(ui::No);
+    form->BitBtn7->click();
+    ASSERT_EQ(dialogs.Shown().size(), before + 2);
+    EXPECT_EQ(
+        dialogs.Text(before + 1),
+        "A tételt a 2019. március–november havi számfejtések már levonták; ha ezeket a hónapokat újra "
+        "számfejti, a tétel nélkül számol. Ha a tétel csak egy későbbi naptól nem érvényes, törlés helyett "
+        "zárja le (Vége). Valóban törli?");
+    EXPECT_EQ(dialogs.Shown()[before + 1].defaultButton, ui::No);
+    EXPECT_EQ(stored("1", "RJ_SZAZ"), "25");
+    dialogs.Answer(ui::Yes).Answer(ui::Yes);
+    form->BitBtn7->click();
+    EXPECT_EQ(stored("1", "RJ_SZAZ"), "(none)");
+}
+
+TEST(RendszeresTetelKerdes, NamesTheMonthsInRuns) {
+    const auto months = [](const std::vector<int>& honapok) {
+        const std::string q = RendszeresTetelKerdes("210", honapok, false);
+        return q.substr(0, q.find(" havi"));
+    };
+    EXPECT_EQ(months({1, 3, 4, 5, 12}), "A tételt a 2019. január, március–május, december");
+    EXPECT_EQ(months({7}), "A tételt a 2019. július");
+    EXPECT_NE(RendszeresTetelKerdes("210", {7}, false).find("már kifizették;"), std::string::npos);
+    EXPECT_EQ(RendszeresTetelKerdes("402", {}, true), "");
+}

@@ -2696,7 +2696,10 @@ TEST_F(UjJogcimTest, ACommissionContractIsToldWhatItsRowsDoOnceItsFeeIsTyped) {
     EXPECT_EQ(q.FieldByName("S").AsFloat(), 9990);
 }
 
-TEST_F(SzamfejtTest, AStandingItemPastItsEndAndTotalIsNamedAndTheSaveAsks) {
+// An advance of 50 000 in two monthly parts, July and August: September
+// leaves it out and says so without asking; extended to the year's end,
+// October withholds past its total, is named and the save asks.
+TEST_F(SzamfejtTest, AStandingItemPastItsEndIsLeftOutAndOnePastItsTotalIsAsked) {
     WriteRows(AktualisAlias, "RJogcim_001",
               {{"RJ_DGTORZSSZAM", "RJ_JCKOD", "RJ_SORSZAM", "RJ_DGNEV", "RJ_OSSZEG", "RJ_SZAZ", "RJ_TELJOSSZ",
                 "RJ_KEZD", "RJ_VEG"},
@@ -2730,21 +2733,34 @@ TEST_F(SzamfejtTest, AStandingItemPastItsEndAndTotalIsNamedAndTheSaveAsks) {
     ASSERT_TRUE(form->SzamfejtesFolyamatban);
     const std::string item = "A(z) 00001 törzsszámú dolgozó (Havi Anna) 410 jogcímű rendszeres tétele (";
     ASSERT_EQ(dialogs.Shown().size(), 1u);
-    const std::string named = dialogs.Text(0);
-    EXPECT_NE(named.find(item), std::string::npos) << named;
-    EXPECT_NE(named.find("a hónapra nem érvényes (kezdete: 2019.07.01, vége: 2019.08.31)!"),
-              std::string::npos)
-        << named;
+    const std::string told = dialogs.Text(0);
+    EXPECT_TRUE(told.starts_with(item)) << told;
+    EXPECT_TRUE(told.ends_with(
+        ") a hónapra nem érvényes (kezdete: 2019.07.01, vége: 2019.08.31), ezért nem került a számfejtésbe."))
+        << told;
+    form->BitBtn11->click();
+    EXPECT_EQ(dialogs.Shown().size(), 1u) << "saved without a question";
+    EXPECT_FALSE(form->SzamfejtesFolyamatban);
+    EXPECT_EQ(taken(), 2);
+
+    WriteRows(AktualisAlias, "RJogcim_001",
+              {{"RJ_DGTORZSSZAM", "RJ_JCKOD", "RJ_SORSZAM", "RJ_VEG"}, {"00001", "410", "0", "2019.12.31"}});
+    dialogs.Answer(ui::Ok);
+    run("10");
+    ASSERT_TRUE(form->SzamfejtesFolyamatban);
+    ASSERT_EQ(dialogs.Shown().size(), 2u);
+    const std::string named = dialogs.Text(1);
+    EXPECT_TRUE(named.starts_with(item)) << named;
     EXPECT_NE(named.find("levont 75 000 Ft több a teljes összegnél (50 000 Ft)!"), std::string::npos)
         << named;
+    EXPECT_TRUE(named.ends_with("Rögzítéskor a program rákérdez.")) << named;
 
     dialogs.Answer(ui::No);
     form->BitBtn11->click();
-    ASSERT_EQ(dialogs.Shown().size(), 2u);
-    const std::string asked = dialogs.Text(1);
-    EXPECT_EQ(dialogs.Shown()[1].icon, ui::Icon::Warning);
+    ASSERT_EQ(dialogs.Shown().size(), 3u);
+    const std::string asked = dialogs.Text(2);
+    EXPECT_EQ(dialogs.Shown()[2].icon, ui::Icon::Warning);
     EXPECT_NE(asked.find(item), std::string::npos) << asked;
-    EXPECT_NE(asked.find("vége: 2019.08.31"), std::string::npos) << asked;
     EXPECT_NE(asked.find("(50 000 Ft)"), std::string::npos) << asked;
     EXPECT_TRUE(asked.ends_with("Valóban rögzíteni szeretné a számfejtést?")) << asked;
     EXPECT_TRUE(form->SzamfejtesFolyamatban);

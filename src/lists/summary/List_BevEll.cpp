@@ -212,8 +212,8 @@ void TList_BevEllForm::EgyeniVallalkozo() {
 }
 
 // The sums of the ranges by month, pay item and employee, read once: every
-// row of the list adds some of them. The workplace is the employee's
-// current one, not the one in the payroll row.
+// row of the list adds some of them. The workplace is the one the row was
+// computed for (the employee's current one where the row kept none).
 void TList_BevEllForm::Gyujt() {
     osszegek_.clear();
     ListSql sql;
@@ -225,7 +225,8 @@ void TList_BevEllForm::Gyujt() {
     sql.Line("Inner Join " + ListSql::Table(*DM1->TableDolgozo) + " tDolg");
     sql.Line("On tSzamf.SF_DGTORZSSZAM=tDolg.DG_TORZSSZAM");
     sql.Range("tSzamf.SF_DGTORZSSZAM", Text("MaskEdit5"), Text("MaskEdit6"));
-    sql.Range("tDolg.DG_MHKOD", Text("MaskEdit1"), Text("MaskEdit2"));
+    sql.ExpressionRange(RowWorkplaceSql("tSzamf.SF_DGMHKOD", "tDolg.DG_MHKOD"), Text("MaskEdit1"),
+                        Text("MaskEdit2"));
     sql.Range("tSzamf.SF_HONAP", 1, 12);
     sql.Line("Group By tSzamf.SF_HONAP, tSzamf.SF_JCKOD, tSzamf.SF_DGTORZSSZAM");
     db::Query q;

@@ -160,8 +160,8 @@ std::vector<FokFelSor> TList_FokfelForm::Konyvel() {
     sql.Line("Select SF_JCKOD, SF_MUNKSZAM, SF_OSSZEG From " + ListSql::Table(*DM1->TableSzamfejt));
     sql.Line("Inner Join " + ListSql::Table(*DM1->TableDolgozo) + " On SF_DGTORZSSZAM = DG_TORZSSZAM");
     sql.Range("SF_HONAP", Month("CurrencyEdit1"), Month("CurrencyEdit2"));
-    // The employee's current workplace, not the row's copy.
-    sql.Range("DG_MHKOD", Text("MaskEdit1"), Text("MaskEdit2"));
+    // The workplace the row was computed for: a later move leaves the month's posting.
+    sql.ExpressionRange(RowWorkplaceSql("SF_DGMHKOD", "DG_MHKOD"), Text("MaskEdit1"), Text("MaskEdit2"));
     sql.DateRange("SF_KIFIZDAT", Date("DateEdit1"), Date("DateEdit2"));
     sql.OptionalRange("SF_MUNKSZAM", Text("MaskEdit9"), Text("MaskEdit10"));
     sql.OptionalRange("SF_GYUJTO", Text("MaskEdit11"), Text("MaskEdit12"));

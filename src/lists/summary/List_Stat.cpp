@@ -186,7 +186,8 @@ StatAllomany StatAllomanyGyujtes(int honap, const QString& mhTol, const QString&
         " tJogc On tSzamf.SF_JCKOD=tJogc.JC_KOD Inner Join " + ListSql::Table(*DM1->TableDolgozo) +
         " tDolg On tSzamf.SF_DGTORZSSZAM=tDolg.DG_TORZSSZAM");
     sql.Equal("tSzamf.SF_HONAP", honap);
-    sql.Range("tDolg.DG_MHKOD", mhTol, mhIg);
+    // The workplace his month's rows were computed for, not today's.
+    sql.ExpressionRange(RowWorkplaceSql("tSzamf.SF_DGMHKOD", "tDolg.DG_MHKOD"), mhTol, mhIg);
     KozosSzuro(sql, honap);
     sql.Bind("statHonap", static_cast<long long>(honap), db::FieldType::Integer);
     sql.Line("Group By tDolg.DG_TORZSSZAM Order By tDolg.DG_TORZSSZAM");
@@ -285,7 +286,8 @@ bool TList_StatForm::StatFeltolt() {
                      " tHonap On tHonap.DG_TORZSSZAM=tDolg.DG_TORZSSZAM");
             if (alap == Alap::Ora) sql.Condition(kMunkaora);
             sql.Equal("tSzamf.SF_HONAP", honap);
-            sql.Range("tDolg.DG_MHKOD", Text("MaskEdit1"), Text("MaskEdit2"));
+            sql.ExpressionRange(RowWorkplaceSql("tSzamf.SF_DGMHKOD", "tDolg.DG_MHKOD"), Text("MaskEdit1"),
+                                Text("MaskEdit2"));
             sql.Condition("tDolg.DG_JOGIALL = 'N'");
             KozosSzuro(sql, honap);
             for (const char* s : sorok) sql.Condition(s);

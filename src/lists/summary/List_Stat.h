@@ -30,11 +30,11 @@ struct StatAllomany {
     // record leaves them out of some, by reason.
     std::vector<Kimaradas> okok;
 };
-// The employees of workplaces `mhTol`..`mhIg` in employment on a day of
-// month `honap` and paid in it. Not staff: a legal status other than "N", a
-// month of simplified employment alone, a commission fee ("130", at any
-// amount) without earnings paid, a month of CSED, GYED or GYES rows (at any
-// amount) and no other row that pays.
+// The employees whose rows of month `honap` were computed for workplaces
+// `mhTol`..`mhIg`, in employment on a day of the month and paid in it. Not
+// staff: a legal status other than "N", a month of simplified employment
+// alone, a commission fee ("130", at any amount) without earnings paid, a
+// month of CSED, GYED or GYES rows (at any amount) and no other row that pays.
 StatAllomany StatAllomanyGyujtes(int honap, const QString& mhTol, const QString& mhIg);
 
 class TList_StatForm : public ListForm {

@@ -1,6 +1,7 @@
 #include "payroll/engine/StandingItems.h"
 
 #include <cmath>
+#include <map>
 
 #include "core/helpers/RecordFilters.h"
 #include "core/helpers/SegedUnit.h"
@@ -38,6 +39,30 @@ void KeepPayee(SzamfejtRow& row, const FieldValues& item, const FieldValues& emp
     set(kCimzettUtcaMezo, kept.utca);
 }
 
+// The item's "Kezdete" and "Vége" as whole days; a date not typed is open.
+struct ItemDates {
+    bool from = false, to = false;
+    double kezd = 0, veg = 0;
+    explicit ItemDates(const FieldValues& s)
+        : from(!s.IsNull("RJ_KEZD")),
+          to(!s.IsNull("RJ_VEG")),
+          kezd(std::floor(s.Num("RJ_KEZD"))),
+          veg(std::floor(s.Num("RJ_VEG"))) {}
+    bool Dated() const { return from || to; }
+    // At least one day of the run's month lies within the dates.
+    bool InForce(const RunContext& ctx) const {
+        const double first = os::EncodeDate(ctx.year, ctx.month, 1);
+        const double last = os::EncodeDate(ctx.year, ctx.month, os::DaysInMonth(ctx.year, ctx.month));
+        return !(from && kezd > last) && !(to && veg < first);
+    }
+    std::string Text() const {
+        std::string dates;
+        if (from) dates = "kezdete: " + DatumSzoveg(kezd);
+        if (to) dates += (dates.empty() ? "" : ", ") + std::string("vége: ") + DatumSzoveg(veg);
+        return dates;
+    }
+};
+
 }  // namespace
 
 void AddStandingItems(PayrollRun& run, int pass, const std::string& startCode) {
@@ -48,8 +73,14 @@ void AddStandingItems(PayrollRun& run, int pass, const std::string& startCode) {
                             : pass == 1 ? OtherPaymentCode(code)
                                         : DeductionCode(code);
         if (!inPass || (pass == 0 && !startCode.empty() && !(code > startCode))) continue;
-        const FieldValues* item = ctx.PayItem(code);
         const long long number = s.Value("RJ_SORSZAM").ToInt();
+        const int at = run.rows.FindStandingItemRow(code, number);
+        // An order is withheld only while it is in force: an item whose dates
+        // miss the month is left out (StandingItemsLeftOut names it). A row
+        // the working set already holds for it (a saved one) is the
+        // bookkeeper's and is computed again, named and asked at the save.
+        if (at < 0 && !ItemDates(s).InForce(ctx)) continue;
+        const FieldValues* item = ctx.PayItem(code);
         if (!item) {
             // Left pointing at a deleted pay item (by an earlier version, or
             // written into the table directly): its amount is not paid, so
@@ -61,7 +92,6 @@ void AddStandingItems(PayrollRun& run, int pass, const std::string& startCode) {
             continue;
         }
         const ItemBases bases = SumItemsAndBases(run, *item, code, number);
-        const int at = run.rows.FindStandingItemRow(code, number);
         SzamfejtRow row;
         if (at >= 0) {
             // The row's own percentage and amount are the formula's inputs, so
@@ -106,13 +136,59 @@ namespace {
 
 std::string Forint(double amount) { return os::FormatFloat("## ### ##0", amount) + " Ft"; }
 
+// "402 jogcímű 2. sorszámú rendszeres tétele (Gyermektartás)" of the run's employee.
+std::string ItemName(const RunContext& ctx, const std::string& code, const std::string& numbered) {
+    std::string what = TheEmployee(ctx) + code + " jogcímű " + numbered;
+    if (const FieldValues* item = ctx.PayItem(code)) what += " (" + item->Text("JC_NEV") + ")";
+    return what;
+}
+
+bool Applied(const PayrollRun& run, const std::string& code, long long number) {
+    return run.rows.FindStandingItemRow(code, number) >= 0;
+}
+
 }  // namespace
+
+std::vector<std::string> StandingItemsLeftOut(const PayrollRun& run) {
+    const RunContext& ctx = run.Context();
+    std::vector<std::string> lines;
+    // Of each code the numbers of the items the run took, and whether one of
+    // them is dated: an order ended and its successor begun in one month are
+    // both withheld.
+    std::map<std::string, std::pair<std::vector<long long>, bool>> taken;
+    for (const FieldValues& s : ctx.standingItems) {
+        const std::string code = s.Text("RJ_JCKOD");
+        const long long number = s.Value("RJ_SORSZAM").ToInt();
+        const ItemDates dates(s);
+        if (Applied(run, code, number)) {
+            auto& [numbers, dated] = taken[code];
+            numbers.push_back(number);
+            dated = dated || dates.Dated();
+        } else if (!dates.InForce(ctx)) {
+            lines.push_back(ItemName(ctx, code, NumberedItem(number)) + " a hónapra nem érvényes (" +
+                            dates.Text() + "), ezért nem került a számfejtésbe.");
+        }
+    }
+    for (const auto& [code, of] : taken) {
+        const auto& [numbers, dated] = of;
+        // Items without dates stand side by side every month (two children's
+        // maintenance): not named.
+        if (numbers.size() < 2 || !dated) continue;
+        std::string list;
+        for (size_t i = 0; i < numbers.size(); ++i)
+            list += (i == 0                    ? ""
+                     : i + 1 == numbers.size() ? " és "
+                                               : ", ") +
+                    std::to_string(numbers[i]) + ".";
+        lines.push_back(ItemName(ctx, code, list + " sorszámú rendszeres tétele") +
+                        " egyaránt érvényes a hónapra, mindegyik a számfejtésbe került!");
+    }
+    return lines;
+}
 
 std::vector<std::string> StandingItemsToConfirm(const PayrollRun& run) {
     const RunContext& ctx = run.Context();
     const std::string employee = ctx.employee.Text("DG_TORZSSZAM");
-    const double first = os::EncodeDate(ctx.year, ctx.month, 1);
-    const double last = os::EncodeDate(ctx.year, ctx.month, os::DaysInMonth(ctx.year, ctx.month));
     std::vector<std::string> lines;
     for (const FieldValues& s : ctx.standingItems) {
         const std::string code = s.Text("RJ_JCKOD");
@@ -128,18 +204,10 @@ std::vector<std::string> StandingItemsToConfirm(const PayrollRun& run) {
                 thisRun += r.Osszeg();
             }
         if (!applied) continue;
-        const FieldValues* item = ctx.PayItem(code);
-        std::string what = TheEmployee(ctx) + code + " jogcímű " + NumberedItem(number);
-        if (item) what += " (" + item->Text("JC_NEV") + ")";
+        const std::string what = ItemName(ctx, code, NumberedItem(number));
 
-        const bool from = !s.IsNull("RJ_KEZD"), to = !s.IsNull("RJ_VEG");
-        const double kezd = std::floor(s.Num("RJ_KEZD")), veg = std::floor(s.Num("RJ_VEG"));
-        if ((from && kezd > last) || (to && veg < first)) {
-            std::string dates;
-            if (from) dates = "kezdete: " + DatumSzoveg(kezd);
-            if (to) dates += (dates.empty() ? "" : ", ") + std::string("vége: ") + DatumSzoveg(veg);
-            lines.push_back(what + " a hónapra nem érvényes (" + dates + ")!");
-        }
+        if (const ItemDates dates(s); !dates.InForce(ctx))
+            lines.push_back(what + " a hónapra nem érvényes (" + dates.Text() + ")!");
 
         const double total = s.Num("RJ_TELJOSSZ");
         if (!DeductionCode(code) || s.IsNull("RJ_TELJOSSZ") || total <= 0) continue;

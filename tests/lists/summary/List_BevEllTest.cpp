@@ -45,7 +45,7 @@ protected:
                  {"00000000001",   "Kovács Anna",  "000001",     1,          "2019.02.05",  "328",      300.0,       0.0},
                  {"00000000002",   "Tulaj Tamás",  "000001",     1,          "2019.02.05",  "320",      10000.0,     0.0},
                  {"00000000002",   "Tulaj Tamás",  "000001",     1,          "2019.02.05",  "328",      200.0,       0.0},
-                 // his payroll row names the range's workplace, his current one does not
+                 // her row names the range's workplace, her record (moved since) does not
                  {"00000000003",   "Telepi Teréz", "000001",     1,          "2019.02.05",  "320",      99999.0,     0.0}});
         // clang-format on
     }
@@ -107,18 +107,19 @@ TEST_F(ListBevEllTest, DeclarationCheckWithTheSoleTrader) {
     const std::vector<QStringList> pages = Run(form);
     const auto rows = Rows();
     EXPECT_EQ(rows.size(), 28u + 1 + 1 + 15 + 1);
-    // The employees and the owner apart; the other workplace's employee nowhere.
-    EXPECT_EQ(rows.at("B001/IR_001").osszeg, (std::map<std::string, double>{{"1_OSSZEG", 1400},
+    // The employees and the owner apart; Telepi Teréz's January with the
+    // workplace it was computed for.
+    EXPECT_EQ(rows.at("B001/IR_001").osszeg, (std::map<std::string, double>{{"1_OSSZEG", 101399},
                                                                             {"1_JARALAP", 0},
                                                                             {"2_OSSZEG", 1400},
                                                                             {"3_OSSZEG", 1400},
-                                                                            {"SUM_OSSZEG", 4200}}));
+                                                                            {"SUM_OSSZEG", 104199}}));
     EXPECT_EQ(rows.at("B001/IR_001").anem, "290");
     EXPECT_EQ(rows.at("B001/IR_002").osszeg.at("SUM_OSSZEG"), 10000);
     EXPECT_EQ(rows.at("B001/IR_006").osszeg.at("1_JARALAP"), 1000);
     // The allowance row takes the owner's 328 too (he is not excluded).
     EXPECT_EQ(rows.at("B001/IR_017").osszeg.at("SUM_OSSZEG"), -500);
-    EXPECT_EQ(rows.at("B002/IR_011").osszeg.at("SUM_OSSZEG"), 4200);
+    EXPECT_EQ(rows.at("B002/IR_011").osszeg.at("SUM_OSSZEG"), 104199);
     EXPECT_EQ(rows.at("B002/IR_001").osszeg.at("SUM_OSSZEG"), 10000);
     EXPECT_EQ(rows.at("B002/IR_010").osszeg.at("SUM_OSSZEG"), -500);
     EXPECT_EQ(rows.at("B002/FEJ").nev, "Mindösszesen");
@@ -133,16 +134,30 @@ TEST_F(ListBevEllTest, DeclarationCheckWithTheSoleTrader) {
     // The accounts start on a new page, after the check block has ended.
     EXPECT_FALSE(Has(pages[0], "Mindösszesen"));
     EXPECT_EQ(LineWith(pages, "SZJA | 290"),
-              "SZJA | 290 | 1400 | 1400 | 1400 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 4200");
-    // 1.4, 2.8 and 4.2 thousand to date print as 1, 2, 1 and then 0, total 4.
+              "SZJA | 290 | 101399 | 1400 | 1400 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 104199");
+    // 101.4, 102.8 and 104.2 thousand to date print as 101, 2, 1 and then 0, total 104.
     bool found = false;
     for (size_t p = 1; p < pages.size(); ++p)
         for (int i = 0; i + 1 < pages[p].size(); ++i)
             if (pages[p][i].startsWith("SZJA | 290")) {
-                EXPECT_EQ(pages[p][i + 1], "ezer Ft | 1 | 2 | 1 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 4");
+                EXPECT_EQ(pages[p][i + 1], "ezer Ft | 101 | 2 | 1 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 104");
                 found = true;
             }
     EXPECT_TRUE(found);
+}
+
+// Telepi Teréz's January was computed at 000001: 000002, her workplace of
+// today, shows nothing of it; a row that kept no workplace goes by the record.
+TEST_F(ListBevEllTest, AMonthStaysWithTheWorkplaceItsRowsWereComputedFor) {
+    Payroll({"SF_DGTORZSSZAM", "SF_DGNEV", "SF_DGMHKOD", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG"},
+            {{"00000000003", "Telepi Teréz", "", 2, "2019.03.05", "320", 20001.0}});
+    TList_BevEllForm form;
+    Show(form);
+    form.Edit("MaskEdit1")->setText("000002");
+    form.Edit("MaskEdit2")->setText("000002");
+    const std::vector<QStringList> pages = Run(form);
+    EXPECT_EQ(LineWith(pages, "SZJA | 290"),
+              "SZJA | 290 | 0 | 20001 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 20001");
 }
 
 TEST_F(ListBevEllTest, TransferModePrintsTheTickedMonths) {
@@ -179,7 +194,7 @@ TEST_F(ListBevEllTest, TransferModePrintsTheTickedMonths) {
     ASSERT_FALSE(all.empty());
     EXPECT_TRUE(Has(all[0], "Dec. | Összesen"));
     EXPECT_EQ(LineWith(all, "SZJA | 290"),
-              "SZJA | 290 | 1400 | 1400 | 1400 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 4200");
+              "SZJA | 290 | 101399 | 1400 | 1400 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 104199");
 }
 
 // The owner's March withdrawal recorded through the payroll form: his tax
@@ -215,7 +230,7 @@ TEST_F(ListBevEllTest, NoSoleTraderInThePayroll) {
     Run(form);
     const auto rows = Rows();
     // Everybody is one of the others; the owner rows stay at zero.
-    EXPECT_EQ(rows.at("B001/IR_001").osszeg.at("SUM_OSSZEG"), 14200);
+    EXPECT_EQ(rows.at("B001/IR_001").osszeg.at("SUM_OSSZEG"), 114199);
     EXPECT_EQ(rows.at("B001/IR_002").osszeg.at("SUM_OSSZEG"), 0);
     EXPECT_EQ(rows.at("B001/IR_017").osszeg.at("SUM_OSSZEG"), -500);
 }

@@ -151,6 +151,37 @@ TEST_F(ListFokfelTest, AccountsOfThePayItemsWithTheTaxNetOfItsAllowance) {
     EXPECT_TRUE(FokFel().empty());
 }
 
+// Béla Bán worked at 000001 in March and has been at 000002 since: March's
+// posting of 000001 keeps his wage, that of 000002 shows none of it; a row
+// that kept no workplace goes by the employee's record.
+TEST_F(ListFokfelTest, AMonthIsPostedByTheWorkplaceItsRowsWereComputedFor) {
+    // clang-format off
+    Rows({{"00000000001", 3, "2019.03.05", "100", 1273000.0, "", "000001"},
+          {"00000000003", 3, "2019.03.05", "100", 400000.0,  "", "000001"},
+          {"00000000003", 3, "2019.03.05", "200", 5000.0,    "", ""}});
+    // clang-format on
+    TList_FokfelForm form;
+    Show(form);
+    OneMonth(form, 3);
+    form.Edit("MaskEdit9")->clear();
+    form.Edit("MaskEdit10")->clear();
+    struct Case {
+        const char* workplace;
+        std::vector<std::vector<std::string>> fokfel;
+    };
+    const Case cases[] = {
+        {"000001", {{"5311", "100", "", "1673000", ""}, {"4711", "100", "", "", "1673000"}}},
+        {"000002", {{"5311", "200", "", "5000", ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.workplace);
+        form.Edit("MaskEdit1")->setText(c.workplace);
+        form.Edit("MaskEdit2")->setText(c.workplace);
+        Preview(form);
+        EXPECT_EQ(FokFel(), c.fokfel);
+    }
+}
+
 TEST_F(ListFokfelTest, OneJobNumberBoundAlsoTakesRowsWithoutOne) {
     // clang-format off
     Rows({{"00000000001", 3, "2019.03.05", "200", 1.0, "000050", "000001"},

@@ -198,6 +198,40 @@ TEST_F(ListStatTest, CellsOfTheFixtureEmployees) {
                                            testsupport::Encoding::Utf8, "pages.txt"));
 }
 
+// Kovács worked at 000001 in March and has been at 000005 since: March's
+// cells of 000001 count him and his hours, 000005 alone shows nothing of March.
+TEST_F(ListStatTest, AMonthsCellsTakeTheWorkplaceItsRowsWereComputedFor) {
+    AddRows("Dolgozo_001",
+            {"DG_TORZSSZAM", "DG_NEV", "DG_MHKOD", "DG_JOGIALL", "DG_BELEPDAT", "DG_NAPIKOTORA",
+             "DG_HETIKOTORA", "DG_FEOR", "DG_ALLAMP"},
+            {{"00000000012", "Kovács Vándor", "000005", "N", "2018.01.01", 8.0, 40.0, "7111", "HUN"}});
+    Payroll({"SF_DGTORZSSZAM", "SF_DGNEV", "SF_DGMHKOD", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_ORA",
+             "SF_OSSZEG"},
+            {{"00000000012", "Kovács Vándor", "000001", 3, "2019.04.05", "100", 160.0, 400000.0}});
+    struct Case {
+        const char* workplace;
+        std::map<std::string, double> cells;
+        bool incomplete;  // the fixture's employees its rows leave out are named
+    };
+    // 000001: the fixture's cells (CellsOfTheFixtureEmployees) and his.
+    const Case cases[] = {
+        {"000001", {{"S11A", 3}, {"S11B", 401}, {"S18A", 7}, {"S18B", 483}, {"S21A", 330}}, true},
+        {"000005", {{"S11A", 0}, {"S11B", 0}, {"S18A", 0}, {"S18B", 0}, {"S21A", 0}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.workplace);
+        TList_StatForm form;
+        Show(form);
+        form.Edit("MaskEdit1")->setText(c.workplace);
+        form.Edit("MaskEdit2")->setText(c.workplace);
+        if (c.incomplete) dialogs.Answer(ui::Ok);
+        Run(form);
+        const auto cells = Cells();
+        ASSERT_EQ(cells.size(), 1u);
+        for (const auto& [cell, value] : c.cells) EXPECT_EQ(cells[0].at(cell), value) << cell;
+    }
+}
+
 // A part-timer is in one staff row by his monthly hours, so the total
 // counts each employee and his pay once; a foreign one is once in 1.9.
 TEST_F(ListStatTest, APartTimerCountsOnceInTheTotals) {

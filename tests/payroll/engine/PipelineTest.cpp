@@ -6,6 +6,7 @@
 
 #include "StepsFixture.h"
 #include "payroll/engine/Pipeline.h"
+#include "payroll/engine/StandingItems.h"
 #include "payroll/engine/Totals.h"
 
 using namespace payroll;
@@ -183,6 +184,78 @@ TEST_F(PipelineTest, AnAllowanceCodeTheTableLacksEarnsNothingAndIsNamed) {
         EXPECT_EQ(Amount(run, "327"), e.base);
         EXPECT_EQ(Amount(run, "328"), e.amount);
         EXPECT_TRUE(messages.Texts().empty());
+    }
+}
+
+// A child maintenance order raised from December by a new order, the old one
+// ended: each month computed (again) from the records as they stand then
+// withholds under the order in force, to its own payee, and names the other.
+TEST_F(PipelineTest, AnOrderIsWithheldOnlyInTheMonthsItIsInForce) {
+    AddItem(PayItem("402", "3", "7"));
+    // Tóth's wage: 158 962 net before the order in March.
+    ctx.employee.Set("DG_ALAPBER", 233768.0);
+    AddMonth(ctx, 11, 21, 0, 30);
+    AddMonth(ctx, 12, 21, 0, 31);
+    const auto order = [](long long number, double percent, const char* from, const char* to,
+                          const char* payee, const char* account) {
+        FieldValues s{{"RJ_DGTORZSSZAM", "00001"}, {"RJ_JCKOD", "402"},   {"RJ_SORSZAM", number},
+                      {"RJ_SZAZ", percent},        {"RJ_KEDVNEV", payee}, {"RJ_KEDVSZAMLASZ", account}};
+        double date = 0;
+        if (from && os::TextToDate(from, date)) s.Set("RJ_KEZD", date);
+        if (to && os::TextToDate(to, date)) s.Set("RJ_VEG", date);
+        return s;
+    };
+    const char* oldAccount = "11735005-20523961-00000000";
+    const char* newAccount = "10918001-00000012-34567890";
+    const std::string item = "A(z) 00001 törzsszámú dolgozó (Teszt Elek) 402 jogcímű ";
+    const std::string first =
+        item +
+        "1. sorszámú rendszeres tétele (Jogcím 402) a hónapra nem érvényes (vége: 2019.11.30), ezért "
+        "nem került a számfejtésbe.";
+    const std::string second =
+        item +
+        "2. sorszámú rendszeres tétele (Jogcím 402) a hónapra nem érvényes (kezdete: 2019.12.01), "
+        "ezért nem került a számfejtésbe.";
+    struct Case {
+        const char* firstEnds;   // 402/1's "Vége"
+        const char* secondFrom;  // 402/2's "Kezdete"
+        int month;
+        std::vector<std::string> withheld;  // number/amount/account of each 402 row
+        double payable;
+        std::vector<std::string> named;
+    };
+    // December first, then March and November computed again.
+    const Case cases[] = {
+        {"2019.11.30", "2019.12.01", 12, {std::string("2/39741/") + newAccount}, 119220, {first}},
+        {"2019.11.30", "2019.12.01", 3, {std::string("1/31792/") + oldAccount}, 127170, {second}},
+        {"2019.11.30", "2019.12.01", 11, {std::string("1/31792/") + oldAccount}, 127170, {second}},
+        // One ends on the 14th, the next begins on the 15th: both withheld
+        // (the second of the net after the first), named.
+        {"2019.12.14",
+         "2019.12.15",
+         12,
+         {std::string("1/31792/") + oldAccount, std::string("2/31793/") + newAccount},
+         95375,
+         {item + "1. és 2. sorszámú rendszeres tétele (Jogcím 402) egyaránt érvényes a hónapra, mindegyik "
+                 "a számfejtésbe került!"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.month) + " " + c.firstEnds);
+        ctx.standingItems = {order(1, 20, nullptr, c.firstEnds, "Tóthné Varga Edit", oldAccount),
+                             order(2, 25, c.secondFrom, nullptr, "Varga Edit", newAccount)};
+        ctx.month = c.month;
+        ctx.paymentDate = os::EncodeDate(2019, c.month, 28);
+        PayrollRun run(ctx);
+        Szamf(run);
+        std::vector<std::string> withheld;
+        for (const SzamfejtRow& r : run.rows.Rows())
+            if (r.SF_JCKOD == "402")
+                withheld.push_back(std::to_string(r.SF_RJSORSZAM.value_or(0)) + "/" +
+                                   std::to_string(static_cast<long long>(r.Osszeg())) + "/" + r.SF_SZAMLA);
+        EXPECT_EQ(withheld, c.withheld);
+        EXPECT_EQ(Amount(run, "750"), c.payable);
+        EXPECT_EQ(StandingItemsLeftOut(run), c.named);
+        EXPECT_EQ(StandingItemsToConfirm(run), std::vector<std::string>{}) << "nothing to ask at the save";
     }
 }
 

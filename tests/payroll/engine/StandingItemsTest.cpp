@@ -3,6 +3,7 @@
 #include <random>
 
 #include "EngineFixture.h"
+#include "core/helpers/RecordFilters.h"
 #include "payroll/engine/StandingItems.h"
 #include "platform/os/DayNumber.h"
 
@@ -146,9 +147,10 @@ TEST_F(StandingItemsTest, PartlyLiableTypedAmountAndEarlierItemsOfTheSameCode) {
         << "the second item's base holds the first item's row";
 }
 
-// A standing item with its dates and total, run in `month` of 2019 with
-// `amount` on its row and `saved` (month, amount) on its saved rows: the
-// lines the run names it in.
+// A standing item of `amount` with its dates and total, run in `month` of
+// 2019 beside a row of its code added by hand, with `saved` (month, amount)
+// on its saved rows: the lines the run names it in, told (left out) first,
+// then asked at the save.
 class StandingChecks : public StandingItemsTest {
 protected:
     struct Item {
@@ -173,6 +175,7 @@ protected:
         if (item.to && os::TextToDate(item.to, date)) s.Set("RJ_VEG", date);
         if (item.total) s.Set("RJ_TELJOSSZ", *item.total);
         if (item.deducted) s.Set("RJ_EDDIGLEVONT", *item.deducted);
+        s.Set("RJ_OSSZEG", amount);
         ctx.standingItems.push_back(s);
         for (auto [m, a] : saved) {
             SzamfejtRow r = Row(item.code, a, m, os::EncodeDate(2019, m, 28));
@@ -180,25 +183,48 @@ protected:
             ctx.savedRows.push_back(r);
         }
         PayrollRun run(ctx);
-        SzamfejtRow own = Row(item.code, amount, month, ctx.paymentDate);
-        own.SF_RJSORSZAM = 1;
-        run.rows.Assign({own, Row(item.code, 999999, month, ctx.paymentDate)});  // the second by hand
-        return StandingItemsToConfirm(run);
+        run.rows.Assign({Row(item.code, 999999, month, ctx.paymentDate)});
+        AddStandingItems(run, DeductionCode(item.code) ? 2 : 0);
+        std::vector<std::string> lines = StandingItemsLeftOut(run);
+        asked = StandingItemsToConfirm(run);
+        lines.insert(lines.end(), asked.begin(), asked.end());
+        return lines;
     }
+    std::vector<std::string> asked;
 };
 
-TEST_F(StandingChecks, AnItemOutsideItsDatesOrADeductionPastItsTotalIsNamed) {
+TEST_F(StandingChecks, AnItemOutsideItsDatesIsLeftOutAndADeductionPastItsTotalIsAsked) {
     AddItem(PayItem("410", "3"));
     const Item advance{"410", "2019.07.01", "2019.08.31", 50000};
     const std::string who =
         "A(z) 00001 törzsszámú dolgozó (Teszt Elek) 410 jogcímű 1. sorszámú rendszeres tétele (Jogcím 410)";
     EXPECT_EQ(Named(advance, 7, 25000), std::vector<std::string>{});
     EXPECT_EQ(Named(advance, 8, 25000, {{7, 25000}}), std::vector<std::string>{});
+    // September: the advance ended, nothing withheld, told and not asked.
     EXPECT_EQ(
         Named(advance, 9, 25000, {{7, 25000}, {8, 25000}}),
-        (std::vector<std::string>{
-            who + " a hónapra nem érvényes (kezdete: 2019.07.01, vége: 2019.08.31)!",
-            who + ": az évben a hónappal együtt levont 75 000 Ft több a teljes összegnél (50 000 Ft)!"}));
+        std::vector<std::string>{who + " a hónapra nem érvényes (kezdete: 2019.07.01, vége: 2019.08.31), "
+                                       "ezért nem került a számfejtésbe."});
+    EXPECT_EQ(asked, std::vector<std::string>{});
+    // A row the working set already holds for an item out of its dates (a
+    // month saved before it ended, computed again by hand) stays the
+    // bookkeeper's: computed, named and asked.
+    ctx.month = 9;
+    PayrollRun kept(ctx);
+    SzamfejtRow own = Row("410", 25000, 9, ctx.paymentDate);
+    own.SF_RJSORSZAM = 1;
+    kept.rows.Assign({own});
+    AddStandingItems(kept, 2);
+    EXPECT_EQ(Amount(kept, "410"), 25000);
+    EXPECT_EQ(StandingItemsLeftOut(kept), std::vector<std::string>{});
+    EXPECT_EQ(StandingItemsToConfirm(kept).front(),
+              who + " a hónapra nem érvényes (kezdete: 2019.07.01, vége: 2019.08.31)!");
+    const Item garnishment{"410", nullptr, nullptr, 50000};
+    EXPECT_EQ(
+        Named(garnishment, 9, 25000, {{7, 25000}, {8, 25000}}),
+        std::vector<std::string>{
+            who + ": az évben a hónappal együtt levont 75 000 Ft több a teljes összegnél (50 000 Ft)!"});
+    EXPECT_EQ(asked.size(), 1u);
 
     struct Case {
         Item item;
