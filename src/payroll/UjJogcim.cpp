@@ -436,7 +436,7 @@ void TUjJogcimForm::AlapSzamitas() {
             both = payroll::Percent(szaz, osszeg).Round();
         } else if (alkmin == "9") {
             both = payroll::Percent(szaz, osszeg).Round();
-        } else if (item && item->Text("JC_SZAMKEP") == "08" && szaz < payroll::Money(100)) {
+        } else if (item && payroll::LiableByShare(*item) && szaz < payroll::Money(100)) {
             both = payroll::Percent(szaz, osszeg).Round();
         } else {
             both = osszeg.Round();

@@ -247,6 +247,8 @@ bool PricedByDays(const FieldValues& item) { return KindIn(item, {1, 2, 3, 10});
 
 bool PaysTypedAmount(const FieldValues& item) { return KindIn(item, {0, 8}); }
 
+bool LiableByShare(const FieldValues& item) { return KindIn(item, {8}); }
+
 namespace {
 
 // The hours of a part's days: each at its version's daily hours.

@@ -65,6 +65,10 @@ bool PricedByDays(const FieldValues& item);
 // "00" and "8" alike); an item whose kind is no number does not.
 bool PaysTypedAmount(const FieldValues& item);
 
+// Whether the item is a typed amount liable with only its share `JC_SZAZ`
+// (kind 8, "08" and "8" alike).
+bool LiableByShare(const FieldValues& item);
+
 // The amount of the row by the item's formula kind, whole forints (kind 0
 // keeps the typed fractions). Raises CalculationError when the month has no
 // paid day, a division needs daily hours of 0, or the kind is no number.

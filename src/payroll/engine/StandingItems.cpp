@@ -124,7 +124,7 @@ void SetRowBases(const PayrollRun& run, SzamfejtRow& row, const FieldValues& ite
     }
     if (item.Text("JC_SZHALEV") == "I") row.SF_SZHASZAZLEV = SzhaSzazalek(run.Context().month);
     const double szaz = item.Num("JC_SZAZ");
-    if (item.Text("JC_SZAMKEP") == "08" && szaz < 100) {
+    if (LiableByShare(item) && szaz < 100) {
         // A typed amount liable with only a part of it.
         row.SF_SZAZALEK = 0;
         row.SF_ADOALAP = static_cast<double>(Percent(szaz, row.SF_ADOALAP.value_or(0)).Round());

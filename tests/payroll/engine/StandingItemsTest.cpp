@@ -147,6 +147,21 @@ TEST_F(StandingItemsTest, PartlyLiableTypedAmountAndEarlierItemsOfTheSameCode) {
         << "the second item's base holds the first item's row";
 }
 
+// The share rule reads the formula as a number: a company's item typed "8"
+// is the "08" kind, liable with only its share.
+TEST_F(StandingItemsTest, PartlyLiableTypedAmountWhateverTheFormulaSpelling) {
+    AddItem(PayItem("262", "1", "8", "I", {{"JC_SZAZ", 50.0}}));
+    AddItem(PayItem("100", "1"));
+    Standing("262", 1, 10001);
+    PayrollRun run(ctx);
+    run.rows.Assign({Row("100", 300000)});
+    AddStandingItems(run, 0);
+    const SzamfejtRow& partly = run.rows[run.rows.FindFirst("262")];
+    EXPECT_EQ(partly.SF_OSSZEG, 10001);
+    EXPECT_EQ(partly.SF_ADOALAP, 5001);
+    EXPECT_EQ(partly.SF_JARALAP, 5001);
+}
+
 // A standing item of `amount` with its dates and total, run in `month` of
 // 2019 beside a row of its code added by hand, with `saved` (month, amount)
 // on its saved rows: the lines the run names it in, told (left out) first,
