@@ -772,7 +772,8 @@ std::string SorGazdaja(const db::Dataset& t) {
 // A code of a field the run reads by its value goes to `javitando`, the
 // others to `hianyzo`.
 void KodokatEllenoriz(db::Table& t, const std::set<std::pair<std::string, std::string>>& ertekkeszlet,
-                      std::vector<SorHoz<std::string>>& hianyzo, std::vector<SorHoz<std::string>>& javitando) {
+                      std::vector<SorHoz<std::string>>& hianyzo,
+                      std::vector<SorHoz<std::string>>& javitando) {
     static const std::vector<KodoltMezo> kKodolt = [] {
         std::vector<KodoltMezo> m = DolgozoKodoltMezok();
         const std::vector<KodoltMezo> h = HozzatartozoKodoltMezok();
@@ -998,8 +999,9 @@ DravikEredmeny DravikTablakMasol(const std::vector<DravikKonvTabla>& terv, const
                                 hiv.push_back({k, f.AsString(), kiHely});
                         const std::string kulcs = KulcsErtek(target, kulcsMezok);
                         target.Post();
-                        mentettKulcsok.emplace(kulcs, std::pair{std::to_string(source.FileRecNo()) + ". rekord",
-                                                                ForrasIras(source, target, kulcsMezok, mezok)});
+                        mentettKulcsok.emplace(kulcs,
+                                               std::pair{std::to_string(source.FileRecNo()) + ". rekord",
+                                                         ForrasIras(source, target, kulcsMezok, mezok)});
                         for (const auto& [field, text] : vagott)
                             tablaCut.push_back({{kiHely + ", " + field->FieldName() + " mező (" +
                                                      std::to_string(field->Size()) + " karakter)",

@@ -308,7 +308,8 @@ std::string TavalyLevonasok::Hozzaad(db::Dataset& t, const std::string& name) {
         if (sz.FieldByName("SF_JCKOD").AsString() != jc || rj.IsNull() || rj.AsInteger() != sorszam) continue;
         (kezd && Kifizetve(sz, year_ - 1) < *kezd ? elotte : levont) += sz.FieldByName("SF_OSSZEG").AsFloat();
     }
-    const std::string tetelNeve = DolgozoMegnevezes(id, name) + ", " + TrimText(jc) + "/" + std::to_string(sorszam);
+    const std::string tetelNeve =
+        DolgozoMegnevezes(id, name) + ", " + TrimText(jc) + "/" + std::to_string(sorszam);
     if (elotte != 0)
         kezdetElott_.push_back(tetelNeve + ", kezdete " + kezdete.AsString() + ": a kezdete előtt " +
                                Evben(year_ - 1) + " levont " + Szam(elotte) +
@@ -344,11 +345,11 @@ void TavalyLevonasok::Maradek(ElozoEviMaradek& m) {
         }
         for (const auto& [szam, osszeg] : levont)
             if (osszeg != 0)
-                m.kulonLevontak.push_back(
-                    DolgozoMegnevezes(id, tetel.nev) + ", " + TrimText(jc) +
-                    (szam ? "/" + std::to_string(*szam) + ": " : " sorszám nélkül: ") + Evben(year_ - 1) +
-                    " levont " + Szam(osszeg) +
-                    (szam ? ", de ilyen sorszámú rendszeres jogcíme nincs" : ", rendszeres jogcímhez nem kötve"));
+                m.kulonLevontak.push_back(DolgozoMegnevezes(id, tetel.nev) + ", " + TrimText(jc) +
+                                          (szam ? "/" + std::to_string(*szam) + ": " : " sorszám nélkül: ") +
+                                          Evben(year_ - 1) + " levont " + Szam(osszeg) +
+                                          (szam ? ", de ilyen sorszámú rendszeres jogcíme nincs"
+                                                : ", rendszeres jogcímhez nem kötve"));
     }
     tetelek_.clear();
     sorrend_.clear();
@@ -471,12 +472,21 @@ ElozoEviMaradek ElozoEviTablakMasol(const std::string& oldCode, const std::strin
     return maradek;
 }
 
+namespace {
+
+// A group of lines under its title added to `text`, nothing when it has none.
+void Csoport(std::string& text, const char* title, const std::vector<std::string>& lines) {
+    if (lines.empty()) return;
+    text += std::string(text.empty() ? "" : "\r") + title;
+    for (const std::string& line : lines) text += "\r   " + line;
+}
+
+}  // namespace
+
 std::string ElozoEviMaradekSzoveg(const ElozoEviMaradek& m) {
     std::string text;
     const auto csoport = [&text](const char* title, const std::vector<std::string>& lines) {
-        if (lines.empty()) return;
-        text += std::string(text.empty() ? "" : "\r") + title;
-        for (const std::string& line : lines) text += "\r   " + line;
+        Csoport(text, title, lines);
     };
     csoport(
         "Rendszeres jogcímek, amelyek jogcíme nincs az idei jogcím törzsben (a jogcím felvétele után "
@@ -486,7 +496,8 @@ std::string ElozoEviMaradekSzoveg(const ElozoEviMaradek& m) {
             m.sajatJogcimek);
     csoport(
         "Kódok, amelyek nincsenek az idei értékkészletben, és a számfejtés az értékük szerint számol velük "
-        "(a dolgozó adatlapján javítani kell őket, értékkészletbe felvéve a számfejtés akkor sem ismeri őket):",
+        "(a dolgozó adatlapján javítani kell őket, értékkészletbe felvéve a számfejtés akkor sem ismeri "
+        "őket):",
         m.javitandoKodok);
     csoport(
         "Értékkészlet-kódok, amelyek nincsenek az idei értékkészletben, de dolgozói adatban szerepelnek "
@@ -500,20 +511,15 @@ std::string ElozoEviMaradekSzoveg(const ElozoEviMaradek& m) {
     if (!text.empty()) text = "Az idei szabályok szerint nem került át:\r" + text;
     // A change the copy made, and what it left out of it: named first.
     std::string levont;
-    const auto levontCsoport = [&levont](const char* title, const std::vector<std::string>& lines) {
-        if (lines.empty()) return;
-        levont += std::string(levont.empty() ? "" : "\r") + title;
-        for (const std::string& line : lines) levont += "\r   " + line;
-    };
-    levontCsoport(
-        "Rendszeres jogcímek, amelyek \"Eddig levont\" összegéhez a program hozzáadta a tavalyi "
-        "számfejtésben levont összeget (ahol ezt már kézzel beírta, írja vissza az eredetit):",
-        m.eddigLevontak);
-    levontCsoport(
-        "Tavalyi levonások, amelyeket a program egyik rendszeres jogcím \"Eddig levont\" összegéhez sem "
-        "adta hozzá, mert egy korábbi vagy másik sorszámú tartozáshoz tartoznak (ha mégis ugyanazt a "
-        "tartozást törlesztették, írja be kézzel):",
-        m.kulonLevontak);
+    Csoport(levont,
+            "Rendszeres jogcímek, amelyek \"Eddig levont\" összegéhez a program hozzáadta a tavalyi "
+            "számfejtésben levont összeget (ahol ezt már kézzel beírta, írja vissza az eredetit):",
+            m.eddigLevontak);
+    Csoport(levont,
+            "Tavalyi levonások, amelyeket a program egyik rendszeres jogcím \"Eddig levont\" összegéhez sem "
+            "adta hozzá, mert egy korábbi vagy másik sorszámú tartozáshoz tartoznak (ha mégis ugyanazt a "
+            "tartozást törlesztették, írja be kézzel):",
+            m.kulonLevontak);
     if (levont.empty()) return text;
     return text.empty() ? levont : levont + "\r" + text;
 }

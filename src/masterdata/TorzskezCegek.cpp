@@ -581,7 +581,8 @@ void TTorzskezCegekForm::ElozoEviRendszJCMasol() {
             const db::Variant jc = source.FieldByName("RJ_JCKOD").Value();
             const db::Variant sorszam = source.FieldByName("RJ_SORSZAM").Value();
             if (!maradok.count(dolg.ToString()) || !jogcim.Locate("JC_KOD", jc)) continue;
-            if (target.Locate("RJ_DGTORZSSZAM;RJ_JCKOD;RJ_SORSZAM", std::vector<db::Variant>{dolg, jc, sorszam})) {
+            if (target.Locate("RJ_DGTORZSSZAM;RJ_JCKOD;RJ_SORSZAM",
+                              std::vector<db::Variant>{dolg, jc, sorszam})) {
                 levonasok.Megvan(dolg.ToString(), jc.ToString(), sorszam.ToInt());
                 continue;
             }

@@ -593,8 +593,8 @@ std::set<std::string> DolgozoJeloloMezok() {
 }
 
 std::vector<KodoltMezo> DolgozoKodoltMezok() {
-    static const std::set<std::string> kFutasOlvassa = {"DG_BERFORM",     "DG_ALKMIN",      "DG_SZHAKEDVKOD",
-                                                        "DG_MUNKAREND",   "DG_NYUGALKMIN2", "DG_GYEDGYESMELLETTI"};
+    static const std::set<std::string> kFutasOlvassa = {
+        "DG_BERFORM", "DG_ALKMIN", "DG_SZHAKEDVKOD", "DG_MUNKAREND", "DG_NYUGALKMIN2", "DG_GYEDGYESMELLETTI"};
     std::vector<KodoltMezo> mezok;
     const auto add = [&mezok](std::span<const ui::ControlRow<F>> rows) {
         for (const ui::ControlRow<F>& r : rows) {

@@ -862,16 +862,17 @@ TEST_F(DravikTest, NumbersKeptAsNumbersLinkAsTextsDo) {
         const std::vector<std::string> shown = TakeOver(*form, {ui::Yes, ui::Ok});
         ASSERT_EQ(shown.size(), 2u);
         const std::string code = dm->TableCegek->FieldByName("CG_KOD").AsString();
-        EXPECT_EQ(shown[1],
-                  "Az adatátvitel befejeződött, de az alábbi rendszeres jogcímek jogcíme nincs a cég jogcím "
-                  "törzsében: a sor átkerült, de a számfejtés kihagyja, amíg a jogcímet fel nem veszik a "
-                  "törzsbe:\r   RJogcim_" +
-                      code +
-                      " tábla, 1 törzsszámú dolgozó, RENDSZ tábla, 2. rekord: 405\rAz alábbi kódok nincsenek "
-                      "a cég értékkészletében, és a számfejtés az értékük szerint számol velük:\r   Dolgozo_" +
-                      code + " tábla, 3 törzsszámú dolgozó (Fehér Orsolya), " + DolgozoMezoje("DG_ALKMIN") +
-                      ": 3\rKérem, javítsa ezeket a kódokat a dolgozó adatlapján: a számfejtés a kód értéke "
-                      "szerint számol, az értékkészletbe felvett új kódot nem ismeri!");
+        EXPECT_EQ(
+            shown[1],
+            "Az adatátvitel befejeződött, de az alábbi rendszeres jogcímek jogcíme nincs a cég jogcím "
+            "törzsében: a sor átkerült, de a számfejtés kihagyja, amíg a jogcímet fel nem veszik a "
+            "törzsbe:\r   RJogcim_" +
+                code +
+                " tábla, 1 törzsszámú dolgozó, RENDSZ tábla, 2. rekord: 405\rAz alábbi kódok nincsenek "
+                "a cég értékkészletében, és a számfejtés az értékük szerint számol velük:\r   Dolgozo_" +
+                code + " tábla, 3 törzsszámú dolgozó (Fehér Orsolya), " + DolgozoMezoje("DG_ALKMIN") +
+                ": 3\rKérem, javítsa ezeket a kódokat a dolgozó adatlapján: a számfejtés a kód értéke "
+                "szerint számol, az értékkészletbe felvett új kódot nem ismeri!");
         const auto oszlopok = [&code](const std::string& table, std::vector<const char*> fields) {
             db::Table t;
             t.DatabaseName = AktualisAlias;
@@ -942,11 +943,8 @@ TEST_F(DravikTest, AnAllowanceCodeConvertsByItsValueWhateverItsSpelling) {
     struct Vart {
         const char *kod, *valt, *veg;
     };
-    const Vart vart[] = {{"18", "", ""},
-                         {"23", "", ""},
-                         {"", "", ""},
-                         {"", "", ""},
-                         {"06", "2019.08.31", "2019.08.31"}};
+    const Vart vart[] = {
+        {"18", "", ""}, {"23", "", ""}, {"", "", ""}, {"", "", ""}, {"06", "2019.08.31", "2019.08.31"}};
     for (const Iras& i : irasok) {
         SCOPED_TRACE(i.name);
         std::vector<DbfMezo> mezok = kDolgozoMezok;
@@ -977,10 +975,11 @@ TEST_F(DravikTest, TwoKeysThatBecomeOneNameBothRecords) {
     WriteDbf(folder + "/12/MHELY.DBF", {{"KOD", 'C', 6}, {"NEV", 'C', 20}, {"KHKOD", 'C', 6}},
              {{"01", "Iroda", "000001"}, {"1", "Raktar", "000001"}});
     auto form = Open();
-    EXPECT_EQ(TakeOver(*form, {ui::Yes, ui::Ok}).back(),
-              Elutasitva("MHely_001: 1 sort a tábla nem fogadott el:\rMHely_001 tábla, MHELY tábla, 2. rekord: "
-                         "ismétlődő kulcs: MH_KOD \"1\", mint a(z) 1. rekord kulcsa (a forrásban KOD \"01\", "
-                         "illetve KOD \"1\")\rA hiba helye: MHely_001 tábla"));
+    EXPECT_EQ(
+        TakeOver(*form, {ui::Yes, ui::Ok}).back(),
+        Elutasitva("MHely_001: 1 sort a tábla nem fogadott el:\rMHely_001 tábla, MHELY tábla, 2. rekord: "
+                   "ismétlődő kulcs: MH_KOD \"1\", mint a(z) 1. rekord kulcsa (a forrásban KOD \"01\", "
+                   "illetve KOD \"1\")\rA hiba helye: MHely_001 tábla"));
     EXPECT_EQ(dm->TableCegek->RecordCount(), 0);
 }
 

@@ -230,6 +230,18 @@ protected:
     void Old(const std::string& name, const std::vector<std::pair<const char*, db::Variant>>& values) {
         testsupport::LastYearRow(folder, name, values);
     }
+    // A row of last year's payroll: `amount` of pay item `jc` for the
+    // employee, paid on the day of the month, of standing item `n` (none: typed).
+    void Withheld(const char* id, int month, int day, const std::string& jc, const db::Variant& n,
+                  double amount) {
+        Old("Szamfejt_005", {{"SF_DGTORZSSZAM", id},
+                             {"SF_HONAP", month},
+                             {"SF_KIFIZDAT", D(2018, month, day)},
+                             {"SF_JCKOD", jc},
+                             {"SF_SORSZAM", 1},
+                             {"SF_RJSORSZAM", n},
+                             {"SF_OSSZEG", amount}});
+    }
     std::vector<std::string> Rows(const std::string& name, const char* field) {
         db::Table t;
         t.DatabaseName = AktualisAlias;
@@ -395,26 +407,27 @@ TEST_F(ElozoEviCegTest, LastYearsOwnPayItemsAndCodesAreNamed) {
     dialogs.Answer(ui::Ok);
     dialogs.Answer(ui::Ok);
     ASSERT_TRUE(form->ElozoEviCegMasol("005"));
-    EXPECT_EQ(dialogs.Text(2),
-              kZZZMarad +
-                  "\rSaját jogcímek, amelyek nincsenek az idei jogcím törzsben (kézzel kell felvenni őket):"
-                  "\r   1202 Saját jutalom"
-                  "\rKódok, amelyek nincsenek az idei értékkészletben, és a számfejtés az értékük szerint "
-                  "számol velük (a dolgozó adatlapján javítani kell őket, értékkészletbe felvéve a számfejtés "
-                  "akkor sem ismeri őket):"
-                  "\r   S 0: 10 törzsszámú dolgozó (Tíz), " +
-                  DolgozoMezoje("DG_MUNKAREND") +
-                  "\rÉrtékkészlet-kódok, amelyek nincsenek az idei értékkészletben, de dolgozói adatban "
-                  "szerepelnek (javítsa ezeket a kódokat, vagy vegye fel őket az értékkészletbe!):"
-                  "\r   G 15: 9 törzsszámú dolgozó (Vadász Ödönné), \"Alk. min.\" mezője "
-                  "(\"Kötelezettségek\" fül)"
-                  "\r   L 15: 9 törzsszámú dolgozó (Vadász Ödönné), \"NYENYI jogv. kód\" mezője "
-                  "(\"Kötelezettségek\" fül)"
-                  "\r   X1 6: 10 törzsszámú dolgozó (Tíz) hozzátartozója (Tíz Ede), \"Kapcsolat\" mezője "
-                  "(\"Hozzátartozók\", \"Adatok\" fül)"
-                  "\r   X3 9: 9 törzsszámú dolgozó (Vadász Ödönné) hozzátartozója (Vadász Panna), "
-                  "\"Jogosultság\" mezője (\"Hozzátartozók\", \"Adatok\" fül)" +
-                  kKilepett + "\r   11 törzsszámú dolgozó (Kilépett), kilépett 2018.06.30");
+    EXPECT_EQ(
+        dialogs.Text(2),
+        kZZZMarad +
+            "\rSaját jogcímek, amelyek nincsenek az idei jogcím törzsben (kézzel kell felvenni őket):"
+            "\r   1202 Saját jutalom"
+            "\rKódok, amelyek nincsenek az idei értékkészletben, és a számfejtés az értékük szerint "
+            "számol velük (a dolgozó adatlapján javítani kell őket, értékkészletbe felvéve a számfejtés "
+            "akkor sem ismeri őket):"
+            "\r   S 0: 10 törzsszámú dolgozó (Tíz), " +
+            DolgozoMezoje("DG_MUNKAREND") +
+            "\rÉrtékkészlet-kódok, amelyek nincsenek az idei értékkészletben, de dolgozói adatban "
+            "szerepelnek (javítsa ezeket a kódokat, vagy vegye fel őket az értékkészletbe!):"
+            "\r   G 15: 9 törzsszámú dolgozó (Vadász Ödönné), \"Alk. min.\" mezője "
+            "(\"Kötelezettségek\" fül)"
+            "\r   L 15: 9 törzsszámú dolgozó (Vadász Ödönné), \"NYENYI jogv. kód\" mezője "
+            "(\"Kötelezettségek\" fül)"
+            "\r   X1 6: 10 törzsszámú dolgozó (Tíz) hozzátartozója (Tíz Ede), \"Kapcsolat\" mezője "
+            "(\"Hozzátartozók\", \"Adatok\" fül)"
+            "\r   X3 9: 9 törzsszámú dolgozó (Vadász Ödönné) hozzátartozója (Vadász Panna), "
+            "\"Jogosultság\" mezője (\"Hozzátartozók\", \"Adatok\" fül)" +
+            kKilepett + "\r   11 törzsszámú dolgozó (Kilépett), kilépett 2018.06.30");
     EXPECT_EQ(Rows("Jogcim_001", "JC_KOD").size(), Rows("Jogcim", "JC_KOD").size());  // none brought
 }
 
@@ -438,15 +451,7 @@ TEST_F(ElozoEviCegTest, LastYearsWithholdingsAreAddedToWhatWasWithheldSoFar) {
     item("7", "410", 1, 100000.0, 60000.0);  // nothing withheld last year
     item("1", "401", 1, 160000.0, 0.0);      // left last year
     const auto withheld = [this](const char* id, int month, int day, const std::string& jc, int n,
-                                 double amount) {
-        Old("Szamfejt_005", {{"SF_DGTORZSSZAM", id},
-                             {"SF_HONAP", month},
-                             {"SF_KIFIZDAT", D(2018, month, day)},
-                             {"SF_JCKOD", jc},
-                             {"SF_SORSZAM", 1},
-                             {"SF_RJSORSZAM", n},
-                             {"SF_OSSZEG", amount}});
-    };
+                                 double amount) { Withheld(id, month, day, jc, n, amount); };
     withheld("7", 11, 30, "401", 1, 30000);
     withheld("7", 12, 10, "401", 1, 20000);  // December paid twice
     withheld("7", 12, 20, "401", 1, 18030);
@@ -511,15 +516,10 @@ TEST_F(ElozoEviCegTest, ABalanceCountsOnlyItsOwnOrdersWithholdings) {
                         {"RJ_OSSZEG", 25000.0},
                         {"RJ_TELJOSSZ", 360000.0},
                         {"RJ_KEZD", D(2018, 10, 1)}});
-    Old("RJogcim_005", {{"RJ_DGTORZSSZAM", "6"}, {"RJ_JCKOD", "410"}, {"RJ_SORSZAM", 2}, {"RJ_OSSZEG", 10000.0}});
+    Old("RJogcim_005",
+        {{"RJ_DGTORZSSZAM", "6"}, {"RJ_JCKOD", "410"}, {"RJ_SORSZAM", 2}, {"RJ_OSSZEG", 10000.0}});
     const auto withheld = [this](int month, int day, const char* jc, db::Variant n, double amount) {
-        Old("Szamfejt_005", {{"SF_DGTORZSSZAM", "6"},
-                             {"SF_HONAP", month},
-                             {"SF_KIFIZDAT", D(2018, month, day)},
-                             {"SF_JCKOD", jc},
-                             {"SF_SORSZAM", 1},
-                             {"SF_RJSORSZAM", n},
-                             {"SF_OSSZEG", amount}});
+        Withheld("6", month, day, jc, n, amount);
     };
     for (int month = 2; month <= 5; ++month) withheld(month, 28, "402", 1, 30000);
     withheld(10, 1, "402", 1, 25000);
@@ -545,9 +545,9 @@ TEST_F(ElozoEviCegTest, ABalanceCountsOnlyItsOwnOrdersWithholdings) {
                   fodor +
                   "402/1, kezdete 2018.10.01: a kezdete előtt 2018-ban levont 120 000 nem került hozzá, a "
                   "kezdete óta levont 75 000 igen" +
-                  fodor + "410 sorszám nélkül: 2018-ban levont 5 000, rendszeres jogcímhez nem kötve" + fodor +
-                  "410/1: 2018-ban levont 30 000, de ilyen sorszámú rendszeres jogcíme nincs\r" + kZZZMarad +
-                  kKilepett);
+                  fodor + "410 sorszám nélkül: 2018-ban levont 5 000, rendszeres jogcímhez nem kötve" +
+                  fodor + "410/1: 2018-ban levont 30 000, de ilyen sorszámú rendszeres jogcíme nincs\r" +
+                  kZZZMarad + kKilepett);
     const auto eddig = [this] {
         std::vector<std::string> out = Rows("RJogcim_001", "RJ_EDDIGLEVONT");
         const std::vector<std::string> jc = Rows("RJogcim_001", "RJ_JCKOD");
