@@ -27,11 +27,16 @@ std::string MezoMegnevezese(const std::string& cim, const std::string& hely, boo
 
 // A field of the employee form that holds a code of a value set: the field,
 // the value set's type ("G") and how a message names it (DolgozoMezoje; the
-// caption alone for a field the form keeps hidden).
+// caption alone for a field the form keeps hidden). `futasOlvassa`: the
+// payroll run reads the code by its value (wage form, employment code,
+// allowance code, work schedule, pensioner, beside child-care fee), so a code
+// the set lacks has to be changed, as adding it to the set teaches the run
+// nothing; the others are passed on to the returns as they stand.
 struct KodoltMezo {
     std::string field;
     std::string tipus;
     std::string megnevezes;
+    bool futasOlvassa = false;
 };
 // Every such field, in the order of the form's table.
 std::vector<KodoltMezo> DolgozoKodoltMezok();

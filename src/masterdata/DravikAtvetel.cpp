@@ -226,7 +226,8 @@ void DravikSzhakAtalakit(const db::Dataset& s, db::Dataset& t, int year, std::st
     };
     const int vege = Ev(s, "SZHAKVEGE");
     if (vege != 0 && vege < year) return clear(true);
-    const std::string tip = Szoveg(s, "SZHAKTIP");
+    // The stored code: the mapping brought 5, "5", " 5" and "05" to "05".
+    const std::string tip = TrimText(kod.AsString());
     static const std::map<std::string, const char*> kUj = {
         {"03", ""},   {"04", ""},   {"07", ""},   {"08", ""},   {"14", ""},  {"16", ""},
         {"05", "18"}, {"15", "19"}, {"02", "23"}, {"12", "24"}, {"13", "25"}};
@@ -349,15 +350,42 @@ const TableLayout* CelTabla(const KonvSor& k) {
                : nullptr;
 }
 
-// The fields a number arrives in with leading zeros up to the field's width,
-// as these codes are always written: the TAJ numbers and the two-digit codes.
-// Every other field gets the number's digits; a key that links tables gets
-// them from a text too (KulcsSzam), so a key is equal from either.
+// The fields whose digits arrive with leading zeros up to the field's width,
+// as these codes are always written: the two-digit codes from a number or a
+// text alike (5, "5", " 5" and "05" are all "05"), and the TAJ numbers from a
+// number (a TAJ text keeps its own rule). Every other field gets the
+// number's digits; a key that links tables gets them from a text too
+// (KulcsSzam), so a key is equal from either.
 const std::set<std::string> kNullakkal = {
     "DG_TAJSZ",    "HT_TAJSZ",   "DG_ALKMINADATSZ", "CG_ALKMINADATSZ", "DG_SZHAKEDVKOD", "DG_NYENYIJOGVKOD",
     "DG_FOGLJELL", "DG_KEDVJAR", "DG_MNYPFORGKOD",  "DG_MNYPJOGVKOD",  "DG_TAJKIEGKOD"};
 
 const std::set<std::string> kTajMezok = {"DG_TAJSZ", "HT_TAJSZ"};
+
+// The fields that hold a code of a value set or of the padding list: a code
+// is read by its value, so one of digits wider than its field loses its
+// leading zeros ("08" into a one-digit field is "8").
+const std::set<std::string>& KodMezok() {
+    static const std::set<std::string> fields = [] {
+        std::set<std::string> f(kNullakkal.begin(), kNullakkal.end());
+        for (const auto& mezok : {DolgozoKodoltMezok(), HozzatartozoKodoltMezok()})
+            for (const KodoltMezo& m : mezok) f.insert(m.field);
+        for (const std::string& taj : kTajMezok) f.erase(taj);
+        return f;
+    }();
+    return fields;
+}
+
+// A text of digits of a code at its field's width: zeros put before it up to
+// `szamjegy` digits, leading zeros taken off a code wider than `size`.
+std::string Szelesseg(std::string text, const DravikKonvMezo& m, int size) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return text;
+    if (m.szamjegy > static_cast<int>(text.size()))
+        text.insert(0, static_cast<size_t>(m.szamjegy) - text.size(), '0');
+    if (m.kod && size > 0)
+        while (static_cast<int>(text.size()) > size && text.front() == '0') text.erase(0, 1);
+    return text;
+}
 
 // A field that names a row of another table, or is the key it names: an
 // employee number, a pay-item, workplace or payment-place code.
@@ -415,8 +443,9 @@ std::string NemIlyen(const std::string& text, const DravikKonvMezo& m, int size)
 
 // A source value as the field takes it: a number into a text field as its
 // digits, with leading zeros for the fields that keep them (12345678 into a
-// TAJ is "012345678"); a box's "i" as "I"; a date of a year before 1900
-// refused, as is a text the field does not hold.
+// TAJ is "012345678", 5 or "5" into a two-digit code "05"); a box's "i" as
+// "I"; a date of a year before 1900 refused, as is a text the field does
+// not hold.
 db::Variant Ertek(const db::Variant& v, const DravikKonvMezo& m, const db::Field& to) {
     if (db::IsDateType(to.DataType())) {
         const db::Variant day = to.Convert(v);
@@ -428,9 +457,7 @@ db::Variant Ertek(const db::Variant& v, const DravikKonvMezo& m, const db::Field
     const std::string forras = v.ToString();
     std::string text = Jeloles(forras, m);
     if (m.taj && !szam) std::erase_if(text, [](char c) { return c == ' ' || c == '-'; });
-    if (szam && m.szamjegy > static_cast<int>(text.size()) &&
-        text.find_first_not_of("0123456789") == std::string::npos)
-        text.insert(0, static_cast<size_t>(m.szamjegy) - text.size(), '0');
+    text = Szelesseg(text, m, to.Size());
     if (m.kulcs) text = KulcsSzam(text);
     std::string why = NemIlyen(text, m, to.Size());
     if (why.empty() && m.taj && text.size() != 9) why = "9 számjegy kell";
@@ -639,6 +666,8 @@ std::vector<DravikKonvTabla> DravikKonvTerv(db::Dataset& konDV, const std::strin
         mezo.taj = kTajMezok.count(to->name) > 0;
         mezo.szamjegyek = SzamjegyMaszk(*to) || mezo.taj;
         mezo.kulcs = KapcsoloKulcs(to->name);
+        mezo.kod = KodMezok().count(to->name) > 0;
+        if (kNullakkal.count(to->name) && !mezo.taj) mezo.szamjegy = to->size;
         if (f && !k.dravMezo.empty()) {
             const db::FieldDef* from = nullptr;
             for (const db::FieldDef& d : f->mezok)
@@ -653,11 +682,11 @@ std::vector<DravikKonvTabla> DravikKonvTerv(db::Dataset& konDV, const std::strin
                 continue;
             }
             mezo.forras = from->name;
-            if (db::IsNumberType(from->type) && kNullakkal.count(to->name)) mezo.szamjegy = to->size;
+            if (db::IsNumberType(from->type) && mezo.taj) mezo.szamjegy = to->size;
         }
         if (!k.alapert.empty()) {
             const db::Field field(nullptr, *to);
-            mezo.alapert = Jeloles(k.alapert, mezo);
+            mezo.alapert = Szelesseg(Jeloles(k.alapert, mezo), mezo, to->size);
             if (mezo.kulcs) mezo.alapert = KulcsSzam(mezo.alapert);
             std::string why;
             try {
@@ -740,8 +769,11 @@ std::string SorGazdaja(const db::Dataset& t) {
 // The codes of a table's rows, as the post-processing left them, that the
 // company's value set lacks, each line with the row's employee: the run
 // would misread them (an employment code it knows no wage of pays nothing).
+// A code of a field the run reads by its value goes to `javitando`, the
+// others to `hianyzo`.
 void KodokatEllenoriz(db::Table& t, const std::set<std::pair<std::string, std::string>>& ertekkeszlet,
-                      std::vector<SorHoz<std::string>>& hianyzo) {
+                      std::vector<SorHoz<std::string>>& hianyzo,
+                      std::vector<SorHoz<std::string>>& javitando) {
     static const std::vector<KodoltMezo> kKodolt = [] {
         std::vector<KodoltMezo> m = DolgozoKodoltMezok();
         const std::vector<KodoltMezo> h = HozzatartozoKodoltMezok();
@@ -756,9 +788,9 @@ void KodokatEllenoriz(db::Table& t, const std::set<std::pair<std::string, std::s
         for (const KodoltMezo* m : kodolt) {
             const std::string kod = TrimText(t.FieldByName(m->field).AsString());
             if (!kod.empty() && !ertekkeszlet.count({m->tipus, kod}))
-                hianyzo.push_back(
-                    {t.TableName + " tábla, " + SorGazdaja(t) + ", " + m->megnevezes + ": " + kod,
-                     Dolgozoja(t)});
+                (m->futasOlvassa ? javitando : hianyzo)
+                    .push_back({t.TableName + " tábla, " + SorGazdaja(t) + ", " + m->megnevezes + ": " + kod,
+                                Dolgozoja(t)});
         }
 }
 
@@ -787,6 +819,41 @@ std::string RegiSzuletes(const db::Dataset& t, int year) {
             return std::string(name) + " mező: " + f->AsString() + " (több mint 100 évvel a tárgyév előtt)";
     }
     return {};
+}
+
+// The fields of the table's key.
+std::vector<std::string> KulcsMezok(const db::Table& t) {
+    std::vector<std::string> names;
+    const std::string all = t.KeyFieldNames();
+    for (size_t at = 0; at <= all.size();) {
+        const size_t end = std::min(all.find(';', at), all.size());
+        if (end > at) names.push_back(all.substr(at, end - at));
+        at = end + 1;
+    }
+    return names;
+}
+
+// The key of the current row as stored: "MH_KOD "1"", fields joined by ", ".
+std::string KulcsErtek(const db::Dataset& t, const std::vector<std::string>& mezok) {
+    std::string text;
+    for (const std::string& m : mezok)
+        text += (text.empty() ? "" : ", ") + m + " \"" + TrimText(t.FieldByName(m).AsString()) + "\"";
+    return text;
+}
+
+// How the source record wrote the key: "KOD "01"" for each key field a source
+// field fills, leading blanks kept; "" when none does.
+std::string ForrasIras(const db::Dataset& source, const db::Dataset& t, const std::vector<std::string>& mezok,
+                       const std::vector<const DravikKonvMezo*>& konv) {
+    std::string text;
+    for (const std::string& m : mezok) {
+        const DravikKonvMezo* k = konv[t.FieldByName(m).Index()];
+        if (!k || k->forras.empty()) continue;
+        std::string value = source.FieldByName(k->forras).AsString();
+        value.erase(value.find_last_not_of(' ') + 1);
+        text += (text.empty() ? "" : ", ") + k->forras + " \"" + value + "\"";
+    }
+    return text;
 }
 
 // An employee's dates in order: no entry or exit before the birth, no exit
@@ -828,7 +895,7 @@ DravikEredmeny DravikTablakMasol(const std::vector<DravikKonvTabla>& terv, const
     // every table is copied tells who left before the year.
     std::vector<SorHoz<VagottSzoveg>> vagott;
     std::vector<SorHoz<Hivatkozas>> hivatkozasok;
-    std::vector<SorHoz<std::string>> sorok, kodok, datumok;
+    std::vector<SorHoz<std::string>> sorok, kodok, javitandoKodok, datumok;
     // The employees left out as leavers: the place of each one's line.
     std::map<std::string, size_t> kilepettek;
     const std::set<std::pair<std::string, std::string>> ertekkeszlet =
@@ -860,6 +927,10 @@ DravikEredmeny DravikTablakMasol(const std::vector<DravikKonvTabla>& terv, const
             std::vector<SorHoz<VagottSzoveg>> tablaCut;
             std::vector<SorHoz<Hivatkozas>> tablaHiv;
             std::vector<SorHoz<std::string>> tablaSorok, tablaDatumok;
+            // The key of each row saved, with its record and its source
+            // spelling: two keys that became one name both.
+            std::map<std::string, std::pair<std::string, std::string>> mentettKulcsok;
+            const std::vector<std::string> kulcsMezok = KulcsMezok(target);
             for (source.First(); !source.Eof(); source.Next()) {
                 const std::string sorHely =
                     sor.forras + " tábla, " + std::to_string(source.FileRecNo()) + ". rekord";
@@ -926,7 +997,11 @@ DravikEredmeny DravikTablakMasol(const std::vector<DravikKonvTabla>& terv, const
                         for (const Kapcsolat* k : kapcsolatok)
                             if (const db::Field& f = target.FieldByName(k->mezo); !f.IsNull())
                                 hiv.push_back({k, f.AsString(), kiHely});
+                        const std::string kulcs = KulcsErtek(target, kulcsMezok);
                         target.Post();
+                        mentettKulcsok.emplace(kulcs,
+                                               std::pair{std::to_string(source.FileRecNo()) + ". rekord",
+                                                         ForrasIras(source, target, kulcsMezok, mezok)});
                         for (const auto& [field, text] : vagott)
                             tablaCut.push_back({{kiHely + ", " + field->FieldName() + " mező (" +
                                                      std::to_string(field->Size()) + " karakter)",
@@ -939,13 +1014,22 @@ DravikEredmeny DravikTablakMasol(const std::vector<DravikKonvTabla>& terv, const
                                                       (jelleg.empty() ? "" : ": " + jelleg),
                                                   id});
                     } catch (const db::EngineError& e) {
-                        target.Cancel();
                         const bool key = e.Code() == db::EngineError::KeyViolation;
+                        std::string why = e.what();
+                        if (key) {
+                            const std::string kulcs = KulcsErtek(target, kulcsMezok);
+                            why = "ismétlődő kulcs: " + kulcs;
+                            if (auto it = mentettKulcsok.find(kulcs); it != mentettKulcsok.end()) {
+                                why += ", mint a(z) " + it->second.first + " kulcsa";
+                                const std::string itt = ForrasIras(source, target, kulcsMezok, mezok);
+                                if (itt != it->second.second)
+                                    why += " (a forrásban " + it->second.second + ", illetve " + itt + ")";
+                            }
+                        }
+                        target.Cancel();
                         if (!key && e.Code() != db::EngineError::RequiredFieldMissing) throw;
                         if (kilepett.empty())
-                            refused.push_back(
-                                kiHely + ": " +
-                                (key ? "ismétlődő kulcs: " + target.KeyFieldNames() : e.what()));
+                            refused.push_back(kiHely + ": " + why);
                         else
                             kilepettLe();
                     }
@@ -969,7 +1053,7 @@ DravikEredmeny DravikTablakMasol(const std::vector<DravikKonvTabla>& terv, const
                     throw;
                 }
             }
-            KodokatEllenoriz(target, ertekkeszlet, kodok);
+            KodokatEllenoriz(target, ertekkeszlet, kodok, javitandoKodok);
             tx.Commit();
             std::ranges::move(tablaCut, std::back_inserter(vagott));
             std::ranges::move(tablaHiv, std::back_inserter(hivatkozasok));
@@ -989,6 +1073,8 @@ DravikEredmeny DravikTablakMasol(const std::vector<DravikKonvTabla>& terv, const
         if (!kilepett(id)) eredmeny.vagott.push_back(std::move(v));
     for (auto& [line, id] : kodok)
         if (!kilepett(id)) eredmeny.kodNelkul.push_back(std::move(line));
+    for (auto& [line, id] : javitandoKodok)
+        if (!kilepett(id)) eredmeny.kodJavitando.push_back(std::move(line));
     for (auto& [line, id] : datumok)
         if (!kilepett(id)) eredmeny.ellenorizendo.push_back(std::move(line));
     if (!kilepettSorai.empty()) {
@@ -1031,6 +1117,11 @@ DravikEredmeny DravikTablakMasol(const std::vector<DravikKonvTabla>& terv, const
 }
 
 std::string DravikZaroUzenet(const DravikEredmeny& e) {
+    // The run reads these codes by their value: one added to the value set
+    // would still be misread.
+    static const char* const kKodJavitando =
+        "Kérem, javítsa ezeket a kódokat a dolgozó adatlapján: a számfejtés a kód értéke szerint számol, "
+        "az értékkészletbe felvett új kódot nem ismeri!";
     const auto behuzva = [](const std::vector<std::string>& lines) {
         std::vector<std::string> out;
         for (const std::string& line : lines) out.push_back("   " + line);
@@ -1053,6 +1144,9 @@ std::string DravikZaroUzenet(const DravikEredmeny& e) {
         {"az alábbi rendszeres jogcímek jogcíme nincs a cég jogcím törzsében: a sor átkerült, de a "
          "számfejtés kihagyja, amíg a jogcímet fel nem veszik a törzsbe:",
          behuzva(e.jogcimNelkul), nullptr},
+        {"az alábbi kódok nincsenek a cég értékkészletében, és a számfejtés az értékük szerint számol "
+         "velük:",
+         behuzva(e.kodJavitando), kKodJavitando},
         {"az alábbi kódok nincsenek a cég értékkészletében:", behuzva(e.kodNelkul),
          "Kérem, javítsa ezeket a kódokat, vagy vegye fel őket az értékkészletbe!"},
         {"az alábbi adatok valószínűleg hibásak:", behuzva(e.ellenorizendo),

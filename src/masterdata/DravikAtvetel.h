@@ -50,8 +50,10 @@ std::string DravikAdoszam(const db::Dataset& kparam);
 std::vector<VagottSzoveg> DravikCegRekord(const db::Dataset& ceg, const db::Dataset& kparam,
                                           db::Dataset& cegek, double today);
 
-// The allowance code of a copied employee row from the source row's
-// SZHAKTIP, SZHAKVEGE and SZHAKVALT. A change or end date before the row's
+// The allowance code of a copied employee row: the code the row holds
+// (DG_SZHAKEDVKOD as the mapping stored it, so every spelling of SZHAKTIP
+// converts alike) with the source row's SZHAKVEGE and SZHAKVALT. A change or
+// end date before the row's
 // entry (DG_BELEPDAT) throws, ", <field> mező" added to `hely`, unless the
 // employee left before the year.
 void DravikSzhakAtalakit(const db::Dataset& source, db::Dataset& target, int year, std::string& hely);
@@ -70,8 +72,11 @@ bool DravikKonvUres(db::Dataset& konDV);
 
 // A field the take-over fills: the target field, the source field ("" when
 // only the default fills it) and the default written for a blank value. A
-// number into a text field is written as its digits, with leading zeros up
-// to `szamjegy` digits (0: none; the TAJ numbers and two-digit codes). A box
+// number into a text field is written as its digits, and digits get leading
+// zeros up to `szamjegy` digits (0: none; the two-digit codes from a number
+// or a text, the TAJ numbers from a number). A code (`kod`: of a value set
+// or of the padding list) of digits wider than its field loses its leading
+// zeros, so a code is stored as its value whatever its spelling. A box
 // (`jelolo`) takes "I" or "N", a lower-case "i" or "n" as meant; a field
 // masked as digits (`szamjegyek`) digits only. A key that links tables
 // (`kulcs`: an employee number, a pay-item, workplace or payment-place
@@ -85,6 +90,7 @@ struct DravikKonvMezo {
     bool szamjegyek = false;
     bool kulcs = false;
     bool taj = false;
+    bool kod = false;
 };
 // A source table and the one table of ours it fills, with its fields.
 struct DravikKonvTabla {
@@ -119,7 +125,8 @@ std::vector<DravikKonvTabla> DravikKonvTerv(db::Dataset& konDV, const std::strin
 // standing items whose pay item the company's catalogue lacks (the payroll
 // run skips them until it is added); the rows whose link to another table
 // (an employee number, a workplace or payment-place code) finds no row
-// there; the codes the company's value set lacks; values most likely
+// there; the codes the company's value set lacks, those of a field the run
+// reads by its value (to be changed) apart; values most likely
 // wrong (a birth more than 100 years before the year, a tax number not of
 // 11 digits); and what this year's rules did not carry over (the employees
 // who left before the year, each with his rows the copy kept, last year's
@@ -129,6 +136,7 @@ struct DravikEredmeny {
     std::vector<std::string> jogcimNelkul;
     std::vector<std::string> parNelkul;
     std::vector<std::string> kodNelkul;
+    std::vector<std::string> kodJavitando;
     std::vector<std::string> ellenorizendo;
     ElozoEviMaradek maradek;
 };

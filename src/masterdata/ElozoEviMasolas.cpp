@@ -1,6 +1,10 @@
 #include "masterdata/ElozoEviMasolas.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <map>
+#include <optional>
 
 #include "core/StartValues.h"
 #include "core/helpers/RecordFilters.h"
@@ -260,30 +264,95 @@ TavalyLevonasok::TavalyLevonasok(const std::string& oldCode, int year) : year_(y
     TablaNyit(*szamfejt_, ElozoEviAlias, table, true);
 }
 
+namespace {
+
+// The day a row of last year's payroll was paid: its payment date, or the
+// last day of its month when it has none.
+double Kifizetve(const db::Dataset& sz, int year) {
+    if (const db::Field& f = sz.FieldByName("SF_KIFIZDAT"); !f.IsNull()) return std::floor(f.AsDateTime());
+    const int month = std::clamp(static_cast<int>(sz.FieldByName("SF_HONAP").AsInteger()), 1, 12);
+    return os::EncodeDate(year, month, os::DaysInMonth(year, month));
+}
+
+}  // namespace
+
+TavalyLevonasok::Tetelek& TavalyLevonasok::Tetel(const std::string& id, const std::string& jc) {
+    const std::pair key{id, jc};
+    auto [it, uj] = tetelek_.try_emplace(key);
+    if (uj) sorrend_.push_back(key);
+    return it->second;
+}
+
+void TavalyLevonasok::Megvan(const std::string& id, const std::string& jc, long long sorszam) {
+    if (szamfejt_ && DeductionCode(jc)) Tetel(id, jc).szamok.insert(sorszam);
+}
+
 std::string TavalyLevonasok::Hozzaad(db::Dataset& t, const std::string& name) {
     const std::string id = t.FieldByName("RJ_DGTORZSSZAM").AsString();
     const std::string jc = t.FieldByName("RJ_JCKOD").AsString();
     // Only a deduction withholds; its rows are matched as the run matches them.
     if (!szamfejt_ || !DeductionCode(jc)) return {};
     const long long sorszam = t.FieldByName("RJ_SORSZAM").AsInteger();
+    Tetelek& tetel = Tetel(id, jc);
+    tetel.nev = name;
+    tetel.szamok.insert(sorszam);
+    tetel.masolt = true;
+    const db::Field& kezdete = t.FieldByName("RJ_KEZD");
+    const std::optional<double> kezd =
+        kezdete.IsNull() ? std::nullopt : std::optional(std::floor(kezdete.AsDateTime()));
     db::Table& sz = *szamfejt_;
     sz.SetRange({db::Variant(id)});
-    double levont = 0;
+    double levont = 0, elotte = 0;  // since its start, and before it
     for (; !sz.Eof(); sz.Next()) {
         const db::Field& rj = sz.FieldByName("SF_RJSORSZAM");
-        if (sz.FieldByName("SF_JCKOD").AsString() == jc && !rj.IsNull() && rj.AsInteger() == sorszam)
-            levont += sz.FieldByName("SF_OSSZEG").AsFloat();
+        if (sz.FieldByName("SF_JCKOD").AsString() != jc || rj.IsNull() || rj.AsInteger() != sorszam) continue;
+        (kezd && Kifizetve(sz, year_ - 1) < *kezd ? elotte : levont) += sz.FieldByName("SF_OSSZEG").AsFloat();
     }
+    const std::string tetelNeve =
+        DolgozoMegnevezes(id, name) + ", " + TrimText(jc) + "/" + std::to_string(sorszam);
+    if (elotte != 0)
+        kezdetElott_.push_back(tetelNeve + ", kezdete " + kezdete.AsString() + ": a kezdete előtt " +
+                               Evben(year_ - 1) + " levont " + Szam(elotte) +
+                               " nem került hozzá, a kezdete óta levont " + Szam(levont) + " igen");
     if (levont == 0) return {};
     db::Field& eddig = t.FieldByName("RJ_EDDIGLEVONT");
-    const double elotte = eddig.AsFloat();
-    eddig.SetAsFloat(elotte + levont);
-    std::string line = DolgozoMegnevezes(id, name) + ", " + TrimText(jc) + "/" + std::to_string(sorszam) +
-                       ": eddig levont " + Szam(elotte) + " + " + Evben(year_ - 1) + " levont " +
-                       Szam(levont) + " = " + Szam(elotte + levont);
+    const double regi = eddig.AsFloat();
+    eddig.SetAsFloat(regi + levont);
+    std::string line = tetelNeve + ": eddig levont " + Szam(regi) + " + " + Evben(year_ - 1) + " levont " +
+                       Szam(levont) + " = " + Szam(regi + levont);
     if (const db::Field& teljes = t.FieldByName("RJ_TELJOSSZ"); teljes.AsFloat() != 0)
         line += ", teljes összeg " + Szam(teljes.AsFloat());
     return line;
+}
+
+void TavalyLevonasok::Maradek(ElozoEviMaradek& m) {
+    std::ranges::move(kezdetElott_, std::back_inserter(m.kulonLevontak));
+    kezdetElott_.clear();
+    if (!szamfejt_) return;
+    db::Table& sz = *szamfejt_;
+    for (const auto& key : sorrend_) {
+        const Tetelek& tetel = tetelek_.at(key);
+        if (!tetel.masolt) continue;
+        const auto& [id, jc] = key;
+        std::map<std::optional<long long>, double> levont;  // by number; none: typed in the run
+        sz.SetRange({db::Variant(id)});
+        for (; !sz.Eof(); sz.Next()) {
+            if (sz.FieldByName("SF_JCKOD").AsString() != jc) continue;
+            const db::Field& rj = sz.FieldByName("SF_RJSORSZAM");
+            const std::optional<long long> szam = rj.IsNull() ? std::nullopt : std::optional(rj.AsInteger());
+            if (szam && tetel.szamok.count(*szam)) continue;
+            levont[szam] += sz.FieldByName("SF_OSSZEG").AsFloat();
+        }
+        for (const auto& [szam, osszeg] : levont)
+            if (osszeg != 0)
+                m.kulonLevontak.push_back(DolgozoMegnevezes(id, tetel.nev) + ", " + TrimText(jc) +
+                                          (szam ? "/" + std::to_string(*szam) + ": " : " sorszám nélkül: ") +
+                                          Evben(year_ - 1) + " levont " + Szam(osszeg) +
+                                          (szam ? ", de ilyen sorszámú rendszeres jogcíme nincs"
+                                                : ", rendszeres jogcímhez nem kötve"));
+    }
+    tetelek_.clear();
+    sorrend_.clear();
 }
 
 std::string SzabadsagSor(const db::Dataset& t, const std::string& mi, double nap) {
@@ -306,13 +375,14 @@ ElozoEviMaradek ElozoEviTablakMasol(const std::string& oldCode, const std::strin
     // whether last year's set had it or not (the run would misread it).
     const std::set<std::pair<std::string, std::string>> ideiKodok =
         ErtekkeszletKodok(AktualisAlias, "Ertekkeszlet");
-    std::map<std::pair<std::string, std::string>, std::vector<std::string>> kodHelyek;
+    // By code, each place with whether the run reads the field by its value.
+    std::map<std::pair<std::string, std::string>, std::vector<std::pair<std::string, bool>>> kodHelyek;
     const auto kodok = [&](const db::Dataset& t, const std::vector<KodoltMezo>& mezok,
                            const std::string& ki) {
         for (const KodoltMezo& m : mezok) {
             const std::pair kod{m.tipus, TrimText(t.FieldByName(m.field).AsString())};
             if (!kod.second.empty() && !ideiKodok.count(kod))
-                kodHelyek[kod].push_back(ki + ", " + m.megnevezes);
+                kodHelyek[kod].emplace_back(ki + ", " + m.megnevezes, m.futasOlvassa);
         }
     };
     const std::vector<KodoltMezo> dolgozoMezok = DolgozoKodoltMezok();
@@ -395,17 +465,28 @@ ElozoEviMaradek ElozoEviTablakMasol(const std::string& oldCode, const std::strin
         }
     }
     for (const auto& [kod, helyek] : kodHelyek)
-        for (const std::string& hely : helyek)
-            maradek.ertekkeszletKodok.push_back(kod.first + " " + kod.second + ": " + hely);
+        for (const auto& [hely, futas] : helyek)
+            (futas ? maradek.javitandoKodok : maradek.ertekkeszletKodok)
+                .push_back(kod.first + " " + kod.second + ": " + hely);
+    levonasok.Maradek(maradek);
     return maradek;
 }
+
+namespace {
+
+// A group of lines under its title added to `text`, nothing when it has none.
+void Csoport(std::string& text, const char* title, const std::vector<std::string>& lines) {
+    if (lines.empty()) return;
+    text += std::string(text.empty() ? "" : "\r") + title;
+    for (const std::string& line : lines) text += "\r   " + line;
+}
+
+}  // namespace
 
 std::string ElozoEviMaradekSzoveg(const ElozoEviMaradek& m) {
     std::string text;
     const auto csoport = [&text](const char* title, const std::vector<std::string>& lines) {
-        if (lines.empty()) return;
-        text += std::string(text.empty() ? "" : "\r") + title;
-        for (const std::string& line : lines) text += "\r   " + line;
+        Csoport(text, title, lines);
     };
     csoport(
         "Rendszeres jogcímek, amelyek jogcíme nincs az idei jogcím törzsben (a jogcím felvétele után "
@@ -413,19 +494,32 @@ std::string ElozoEviMaradekSzoveg(const ElozoEviMaradek& m) {
         m.rendszeresJogcimek);
     csoport("Saját jogcímek, amelyek nincsenek az idei jogcím törzsben (kézzel kell felvenni őket):",
             m.sajatJogcimek);
-    csoport("Értékkészlet-kódok, amelyek nincsenek az idei értékkészletben, de dolgozói adatban szerepelnek:",
-            m.ertekkeszletKodok);
+    csoport(
+        "Kódok, amelyek nincsenek az idei értékkészletben, és a számfejtés az értékük szerint számol velük "
+        "(a dolgozó adatlapján javítani kell őket, értékkészletbe felvéve a számfejtés akkor sem ismeri "
+        "őket):",
+        m.javitandoKodok);
+    csoport(
+        "Értékkészlet-kódok, amelyek nincsenek az idei értékkészletben, de dolgozói adatban szerepelnek "
+        "(javítsa ezeket a kódokat, vagy vegye fel őket az értékkészletbe!):",
+        m.ertekkeszletKodok);
     csoport("Kedvezmények, amelyeket az új adóelőleg-nyilatkozatból kell rögzíteni:", m.kedvezmenyek);
     csoport("Előző évi szabadság, a tavaly ki nem vett napok kézzel rögzítendők:", m.szabadsagok);
     csoport("Értékek, amelyek nem férnek el vagy nem tárolhatók az idei mezőben, ezért üresen maradtak:",
             m.uresMezok);
     csoport("Dolgozók, akik a tárgyév előtt kiléptek:", m.kilepettek);
     if (!text.empty()) text = "Az idei szabályok szerint nem került át:\r" + text;
-    if (m.eddigLevontak.empty()) return text;
-    // A change the copy made, not a thing left behind: named first.
-    std::string levont =
-        "Rendszeres jogcímek, amelyek \"Eddig levont\" összegéhez a program hozzáadta a tavalyi "
-        "számfejtésben levont összeget (ahol ezt már kézzel beírta, írja vissza az eredetit):";
-    for (const std::string& line : m.eddigLevontak) levont += "\r   " + line;
+    // A change the copy made, and what it left out of it: named first.
+    std::string levont;
+    Csoport(levont,
+            "Rendszeres jogcímek, amelyek \"Eddig levont\" összegéhez a program hozzáadta a tavalyi "
+            "számfejtésben levont összeget (ahol ezt már kézzel beírta, írja vissza az eredetit):",
+            m.eddigLevontak);
+    Csoport(levont,
+            "Tavalyi levonások, amelyeket a program egyik rendszeres jogcím \"Eddig levont\" összegéhez sem "
+            "adta hozzá, mert egy korábbi vagy másik sorszámú tartozáshoz tartoznak (ha mégis ugyanazt a "
+            "tartozást törlesztették, írja be kézzel):",
+            m.kulonLevontak);
+    if (levont.empty()) return text;
     return text.empty() ? levont : levont + "\r" + text;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -75,15 +76,21 @@ using ElozoEviHaladas = std::function<void(const char* label, int rows)>;
 // What the copy changed and what this year's rules did not carry over, one
 // line each: standing items whose "Eddig levont" got last year's
 // withholdings (with the three figures, so a figure already kept by hand
-// can be put back); standing items whose pay item this year's template
-// lacks, last year's other pay items this year's template lacks, codes
-// this year's value sets lack that a copied employee or dependant holds, allowances of last year's
-// tax-advance declaration, last year's leave to type, values left empty, and the employees left out as having
+// can be put back); last year's withholdings of a deduction added to no
+// item (paid before the item's "Kezdete", or under a number no copied item
+// has), each with its sum; standing items whose pay item this year's
+// template lacks, last year's other pay items this year's template lacks,
+// codes this year's value sets lack that a copied employee or dependant
+// holds (those of a field the run reads by its value apart, to be
+// changed), allowances of last year's tax-advance declaration, last year's
+// leave to type, values left empty, and the employees left out as having
 // left before the year.
 struct ElozoEviMaradek {
     std::vector<std::string> eddigLevontak;
+    std::vector<std::string> kulonLevontak;
     std::vector<std::string> rendszeresJogcimek;
     std::vector<std::string> sajatJogcimek;
+    std::vector<std::string> javitandoKodok;
     std::vector<std::string> ertekkeszletKodok;
     std::vector<std::string> kedvezmenyek;
     std::vector<std::string> szabadsagok;
@@ -99,21 +106,43 @@ std::set<std::pair<std::string, std::string>> ErtekkeszletKodok(const std::strin
 // Last year's payroll of company `oldCode` (of last year's alias), read for
 // the standing items carried over. The run's total check reads a deduction's
 // "Eddig levont" as what was withheld before the year, so the copy brings
-// last year's withholdings into it.
+// last year's withholdings of the item's own order into it.
 class TavalyLevonasok {
 public:
     TavalyLevonasok(const std::string& oldCode, int year);
     // Adds to the standing item being copied (`target`, a row of RJogcim
     // being inserted) what last year's payroll withheld on it: the rows of
     // the same employee, pay item and standing-item number, in every month
-    // and payment. Returns the line naming the three figures ("2 törzsszámú
-    // dolgozó (Csurgó Ilona), 401/1: eddig levont 90 000 + 2018-ban levont
-    // 68 030 = 158 030, teljes összeg 160 000"), "" when nothing changed.
+    // and payment, paid on or after its "Kezdete" when it has one (an
+    // earlier order of the same number is another debt). Returns the line
+    // naming the three figures ("2 törzsszámú dolgozó (Csurgó Ilona), 401/1:
+    // eddig levont 90 000 + 2018-ban levont 68 030 = 158 030, teljes összeg
+    // 160 000"), "" when nothing changed.
     std::string Hozzaad(db::Dataset& target, const std::string& name);
+    // A deduction's item this year's table already holds (not copied again):
+    // last year's rows of its number are no one else's.
+    void Megvan(const std::string& id, const std::string& jc, long long sorszam);
+    // The withholdings added to no item, into `m.kulonLevontak`: of each item
+    // copied, those paid before its "Kezdete" (with what was added), and
+    // of each employee and deduction an item was copied of, those under a
+    // number no item has, with their sum.
+    void Maradek(ElozoEviMaradek& m);
 
 private:
+    // Of an employee and pay item: his name and the item numbers this
+    // year's table holds; `masolt` when an item of them was copied.
+    struct Tetelek {
+        std::string nev;
+        std::set<long long> szamok;
+        bool masolt = false;
+    };
+    Tetelek& Tetel(const std::string& id, const std::string& jc);
+
     std::unique_ptr<db::Table> szamfejt_;  // none without last year's payroll table
     int year_;
+    std::map<std::pair<std::string, std::string>, Tetelek> tetelek_;
+    std::vector<std::pair<std::string, std::string>> sorrend_;  // of tetelek_, as met
+    std::vector<std::string> kezdetElott_;                      // lines of Hozzaad
 };
 
 // Copies company `oldCode` of last year's alias into the new company `code`

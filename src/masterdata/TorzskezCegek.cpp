@@ -580,10 +580,12 @@ void TTorzskezCegekForm::ElozoEviRendszJCMasol() {
             const db::Variant dolg = source.FieldByName("RJ_DGTORZSSZAM").Value();
             const db::Variant jc = source.FieldByName("RJ_JCKOD").Value();
             const db::Variant sorszam = source.FieldByName("RJ_SORSZAM").Value();
-            if (!maradok.count(dolg.ToString()) || !jogcim.Locate("JC_KOD", jc) ||
-                target.Locate("RJ_DGTORZSSZAM;RJ_JCKOD;RJ_SORSZAM",
-                              std::vector<db::Variant>{dolg, jc, sorszam}))
+            if (!maradok.count(dolg.ToString()) || !jogcim.Locate("JC_KOD", jc)) continue;
+            if (target.Locate("RJ_DGTORZSSZAM;RJ_JCKOD;RJ_SORSZAM",
+                              std::vector<db::Variant>{dolg, jc, sorszam})) {
+                levonasok.Megvan(dolg.ToString(), jc.ToString(), sorszam.ToInt());
                 continue;
+            }
             target.Append();
             for (const KimaradtErtek& k : MezonkentMasol(source, target))
                 maradek.uresMezok.push_back(KimaradtSor(target.TableName, DolgozoMegnevezes(target), k));
@@ -593,6 +595,7 @@ void TTorzskezCegekForm::ElozoEviRendszJCMasol() {
                 maradek.eddigLevontak.push_back(std::move(line));
             target.Post();
         }
+        levonasok.Maradek(maradek);
         const std::string left = ElozoEviMaradekSzoveg(maradek);
         Uzen(QStringLiteral("Az átvitel megtörtént...") +
                  QString::fromStdString(left.empty() ? "" : "\r" + left),

@@ -593,6 +593,8 @@ std::set<std::string> DolgozoJeloloMezok() {
 }
 
 std::vector<KodoltMezo> DolgozoKodoltMezok() {
+    static const std::set<std::string> kFutasOlvassa = {
+        "DG_BERFORM", "DG_ALKMIN", "DG_SZHAKEDVKOD", "DG_MUNKAREND", "DG_NYUGALKMIN2", "DG_GYEDGYESMELLETTI"};
     std::vector<KodoltMezo> mezok;
     const auto add = [&mezok](std::span<const ui::ControlRow<F>> rows) {
         for (const ui::ControlRow<F>& r : rows) {
@@ -600,7 +602,8 @@ std::vector<KodoltMezo> DolgozoKodoltMezok() {
             const std::string field = r.text;
             mezok.push_back(
                 {field, r.kind.valueSet,
-                 r.kind.hidden ? MezoMegnevezese(CaptionTitle(r.text), "", false) : DolgozoMezoje(field)});
+                 r.kind.hidden ? MezoMegnevezese(CaptionTitle(r.text), "", false) : DolgozoMezoje(field),
+                 kFutasOlvassa.count(field) > 0});
         }
     };
     add(kHead);

@@ -474,14 +474,14 @@ TEST_F(DravikTest, ARowTheTableRefusesStopsTheTakeOver) {
          dupla,
          {"Dolgozo_001: 1 sort a tábla nem fogadott el:",
           "Dolgozo_001 tábla, 1 törzsszámú dolgozó (Masodszor), DOLGOZO tábla, 3. rekord: ismétlődő kulcs: "
-          "DG_TORZSSZAM",
+          "DG_TORZSSZAM \"1\", mint a(z) 1. rekord kulcsa",
           "A hiba helye: Dolgozo_001 tábla"}},
         {"a duplicate after deleted records: the file's record numbers",
          {},
          {{"1", "Egy"}, {"1", "Torolt"}, {"2", "Ketto"}, {"3", "Torolt"}, {"1", "Masodszor"}},
          {"Dolgozo_001: 1 sort a tábla nem fogadott el:",
           "Dolgozo_001 tábla, 1 törzsszámú dolgozó (Masodszor), DOLGOZO tábla, 5. rekord: ismétlődő kulcs: "
-          "DG_TORZSSZAM",
+          "DG_TORZSSZAM \"1\", mint a(z) 1. rekord kulcsa",
           "A hiba helye: Dolgozo_001 tábla"},
          {2, 4}},
         {"a value the field cannot store in the 7th record after a deleted 6th",
@@ -766,7 +766,8 @@ TEST_F(DravikTest, ASourceFilesFaultIsSaidOnceOfTheFile) {
 // workplace and that to its payment place. A TAJ keeps its leading zero.
 // The standing item of a pay item the catalogue lacks comes over, and an
 // employment code the company's value set lacks: both named, without
-// "sikeresen". The payroll run withholds Őszi Ödön's garnishment, and names
+// "sikeresen", the code as one to be changed (the run reads it by its
+// value). The payroll run withholds Őszi Ödön's garnishment, and names
 // Fehér Orsolya, whom it pays no base wage.
 TEST_F(DravikTest, NumbersKeptAsNumbersLinkAsTextsDo) {
     const std::string oszi =
@@ -861,15 +862,17 @@ TEST_F(DravikTest, NumbersKeptAsNumbersLinkAsTextsDo) {
         const std::vector<std::string> shown = TakeOver(*form, {ui::Yes, ui::Ok});
         ASSERT_EQ(shown.size(), 2u);
         const std::string code = dm->TableCegek->FieldByName("CG_KOD").AsString();
-        EXPECT_EQ(shown[1],
-                  "Az adatátvitel befejeződött, de az alábbi rendszeres jogcímek jogcíme nincs a cég jogcím "
-                  "törzsében: a sor átkerült, de a számfejtés kihagyja, amíg a jogcímet fel nem veszik a "
-                  "törzsbe:\r   RJogcim_" +
-                      code +
-                      " tábla, 1 törzsszámú dolgozó, RENDSZ tábla, 2. rekord: 405\rAz alábbi kódok nincsenek "
-                      "a cég értékkészletében:\r   Dolgozo_" +
-                      code + " tábla, 3 törzsszámú dolgozó (Fehér Orsolya), " + DolgozoMezoje("DG_ALKMIN") +
-                      ": 3\rKérem, javítsa ezeket a kódokat, vagy vegye fel őket az értékkészletbe!");
+        EXPECT_EQ(
+            shown[1],
+            "Az adatátvitel befejeződött, de az alábbi rendszeres jogcímek jogcíme nincs a cég jogcím "
+            "törzsében: a sor átkerült, de a számfejtés kihagyja, amíg a jogcímet fel nem veszik a "
+            "törzsbe:\r   RJogcim_" +
+                code +
+                " tábla, 1 törzsszámú dolgozó, RENDSZ tábla, 2. rekord: 405\rAz alábbi kódok nincsenek "
+                "a cég értékkészletében, és a számfejtés az értékük szerint számol velük:\r   Dolgozo_" +
+                code + " tábla, 3 törzsszámú dolgozó (Fehér Orsolya), " + DolgozoMezoje("DG_ALKMIN") +
+                ": 3\rKérem, javítsa ezeket a kódokat a dolgozó adatlapján: a számfejtés a kód értéke "
+                "szerint számol, az értékkészletbe felvett új kódot nem ismeri!");
         const auto oszlopok = [&code](const std::string& table, std::vector<const char*> fields) {
             db::Table t;
             t.DatabaseName = AktualisAlias;
@@ -916,6 +919,68 @@ TEST_F(DravikTest, NumbersKeptAsNumbersLinkAsTextsDo) {
         EXPECT_EQ(said, Vart{"A(z) 3 törzsszámú dolgozó (Fehér Orsolya) alkalmazási minősége (3) nincs az "
                              "értékkészletben, ezért alapbér sor nem készült!"});
     }
+}
+
+// An allowance code is read by its value, however the file keeps it: as a
+// dBASE number (with a decimal too), as text STR() wrote (" 5"), zero-filled
+// or left-aligned, SZHAKTIP 5 becomes "18", 2 "23", 3 nothing, 6 whose
+// change was last year nothing, and 6 changing this year stays "06" ending
+// on its change. Nothing is left to do, so the take-over says "sikeresen".
+TEST_F(DravikTest, AnAllowanceCodeConvertsByItsValueWhateverItsSpelling) {
+    struct Iras {
+        const char* name;
+        DbfMezo mezo;
+        std::vector<std::string> kodok;  // 5, 2, 3, 6, 6 as the file keeps them
+    };
+    const Iras irasok[] = {
+        {"a dBASE number", {"SZHAKTIP", 'N', 2}, {" 5", " 2", " 3", " 6", " 6"}},
+        {"a dBASE number with a decimal", {"SZHAKTIP", 'N', 4, 1}, {" 5.0", " 2.0", " 3.0", " 6.0", " 6.0"}},
+        {"text written by STR()", {"SZHAKTIP", 'C', 2}, {" 5", " 2", " 3", " 6", " 6"}},
+        {"zero-filled text", {"SZHAKTIP", 'C', 2}, {"05", "02", "03", "06", "06"}},
+        {"text of one digit", {"SZHAKTIP", 'C', 2}, {"5", "2", "3", "6", "6"}},
+    };
+    const char* valtozas[] = {"", "", "", "20180831", "20190831"};
+    struct Vart {
+        const char *kod, *valt, *veg;
+    };
+    const Vart vart[] = {
+        {"18", "", ""}, {"23", "", ""}, {"", "", ""}, {"", "", ""}, {"06", "2019.08.31", "2019.08.31"}};
+    for (const Iras& i : irasok) {
+        SCOPED_TRACE(i.name);
+        std::vector<DbfMezo> mezok = kDolgozoMezok;
+        mezok[2] = i.mezo;
+        std::vector<std::vector<std::string>> dolgozok;
+        for (size_t n = 0; n < i.kodok.size(); ++n)
+            dolgozok.push_back({std::to_string(n + 1), "Dolg", i.kodok[n], "", valtozas[n]});
+        WriteDbf(folder + "/12/DOLGOZO.DBF", mezok, dolgozok);
+        auto form = Open();
+        EXPECT_EQ(TakeOver(*form, {ui::Yes, ui::Ok}).back(), "Az adatátvitel sikeresen befejeződött!");
+        db::Table d;
+        d.DatabaseName = AktualisAlias;
+        d.TableName = "Dolgozo_" + dm->TableCegek->FieldByName("CG_KOD").AsString();
+        d.Open();
+        for (size_t n = 0; n < std::size(vart); ++n) {
+            SCOPED_TRACE(n + 1);
+            ASSERT_TRUE(d.Locate("DG_TORZSSZAM", std::to_string(n + 1)));
+            EXPECT_EQ(d.FieldByName("DG_SZHAKEDVKOD").AsString(), vart[n].kod);
+            EXPECT_EQ(d.FieldByName("DG_SZHAKEDVVALT").AsString(), vart[n].valt);
+            EXPECT_EQ(d.FieldByName("DG_SZHAKEDVVEG").AsString(), vart[n].veg);
+        }
+    }
+}
+
+// Two source keys that become one ("01" and "1" of a workplace) stop the
+// take-over naming the value they became, both records and how each wrote it.
+TEST_F(DravikTest, TwoKeysThatBecomeOneNameBothRecords) {
+    WriteDbf(folder + "/12/MHELY.DBF", {{"KOD", 'C', 6}, {"NEV", 'C', 20}, {"KHKOD", 'C', 6}},
+             {{"01", "Iroda", "000001"}, {"1", "Raktar", "000001"}});
+    auto form = Open();
+    EXPECT_EQ(
+        TakeOver(*form, {ui::Yes, ui::Ok}).back(),
+        Elutasitva("MHely_001: 1 sort a tábla nem fogadott el:\rMHely_001 tábla, MHELY tábla, 2. rekord: "
+                   "ismétlődő kulcs: MH_KOD \"1\", mint a(z) 1. rekord kulcsa (a forrásban KOD \"01\", "
+                   "illetve KOD \"1\")\rA hiba helye: MHely_001 tábla"));
+    EXPECT_EQ(dm->TableCegek->RecordCount(), 0);
 }
 
 // A date that cannot be true is refused naming the record and the field,

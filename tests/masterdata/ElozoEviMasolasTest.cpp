@@ -18,6 +18,7 @@
 #include "core/SegedUnitDb.h"
 #include "core/StartValues.h"
 #include "core/TableLayouts.h"
+#include "masterdata/DolgozoMezok.h"
 #include "masterdata/ElozoEviMasolas.h"
 #include "masterdata/TorzskezCegek.h"
 #include "platform/db/Table.h"
@@ -229,6 +230,18 @@ protected:
     void Old(const std::string& name, const std::vector<std::pair<const char*, db::Variant>>& values) {
         testsupport::LastYearRow(folder, name, values);
     }
+    // A row of last year's payroll: `amount` of pay item `jc` for the
+    // employee, paid on the day of the month, of standing item `n` (none: typed).
+    void Withheld(const char* id, int month, int day, const std::string& jc, const db::Variant& n,
+                  double amount) {
+        Old("Szamfejt_005", {{"SF_DGTORZSSZAM", id},
+                             {"SF_HONAP", month},
+                             {"SF_KIFIZDAT", D(2018, month, day)},
+                             {"SF_JCKOD", jc},
+                             {"SF_SORSZAM", 1},
+                             {"SF_RJSORSZAM", n},
+                             {"SF_OSSZEG", amount}});
+    }
     std::vector<std::string> Rows(const std::string& name, const char* field) {
         db::Table t;
         t.DatabaseName = AktualisAlias;
@@ -341,7 +354,8 @@ TEST_F(ElozoEviCegTest, WhatThisYearsRulesLeaveBehindIsNamed) {
 // this year's catalogue lacks (ZZZ once, in the standing items' group), and
 // each code this year's value sets lack (whether last year's had it or not)
 // that an employee copied or a dependant of one holds, with the employee and
-// the field (G 15, last year's; L 15, in neither year's set). A code this
+// the field (G 15, last year's; L 15, in neither year's set); a code the run
+// reads by its value (work schedule "0") apart, to be changed. A code this
 // year has or one of an employee not copied is not named; the employee not
 // copied is, as a leaver of last year.
 TEST_F(ElozoEviCegTest, LastYearsOwnPayItemsAndCodesAreNamed) {
@@ -376,8 +390,12 @@ TEST_F(ElozoEviCegTest, LastYearsOwnPayItemsAndCodesAreNamed) {
                         {"DG_ALKMIN", "1"},
                         {"DG_ALKMINADATSZ", "15"},
                         {"DG_NYENYIJOGVKOD", "15"}});
-    Old("Dolgozo_005",
-        {{"DG_TORZSSZAM", "10"}, {"DG_NEV", "Tíz"}, {"DG_ALKMIN", "1"}, {"DG_ALKMINADATSZ", "20"}});
+    // An older program's work schedule "0": the run reads it by its value.
+    Old("Dolgozo_005", {{"DG_TORZSSZAM", "10"},
+                        {"DG_NEV", "Tíz"},
+                        {"DG_ALKMIN", "1"},
+                        {"DG_ALKMINADATSZ", "20"},
+                        {"DG_MUNKAREND", "0"}});
     Old("Dolgozo_005", {{"DG_TORZSSZAM", "11"},
                         {"DG_NEV", "Kilépett"},
                         {"DG_ALKMIN", "1"},
@@ -389,21 +407,27 @@ TEST_F(ElozoEviCegTest, LastYearsOwnPayItemsAndCodesAreNamed) {
     dialogs.Answer(ui::Ok);
     dialogs.Answer(ui::Ok);
     ASSERT_TRUE(form->ElozoEviCegMasol("005"));
-    EXPECT_EQ(dialogs.Text(2),
-              kZZZMarad +
-                  "\rSaját jogcímek, amelyek nincsenek az idei jogcím törzsben (kézzel kell felvenni őket):"
-                  "\r   1202 Saját jutalom"
-                  "\rÉrtékkészlet-kódok, amelyek nincsenek az idei értékkészletben, de dolgozói adatban "
-                  "szerepelnek:"
-                  "\r   G 15: 9 törzsszámú dolgozó (Vadász Ödönné), \"Alk. min.\" mezője "
-                  "(\"Kötelezettségek\" fül)"
-                  "\r   L 15: 9 törzsszámú dolgozó (Vadász Ödönné), \"NYENYI jogv. kód\" mezője "
-                  "(\"Kötelezettségek\" fül)"
-                  "\r   X1 6: 10 törzsszámú dolgozó (Tíz) hozzátartozója (Tíz Ede), \"Kapcsolat\" mezője "
-                  "(\"Hozzátartozók\", \"Adatok\" fül)"
-                  "\r   X3 9: 9 törzsszámú dolgozó (Vadász Ödönné) hozzátartozója (Vadász Panna), "
-                  "\"Jogosultság\" mezője (\"Hozzátartozók\", \"Adatok\" fül)" +
-                  kKilepett + "\r   11 törzsszámú dolgozó (Kilépett), kilépett 2018.06.30");
+    EXPECT_EQ(
+        dialogs.Text(2),
+        kZZZMarad +
+            "\rSaját jogcímek, amelyek nincsenek az idei jogcím törzsben (kézzel kell felvenni őket):"
+            "\r   1202 Saját jutalom"
+            "\rKódok, amelyek nincsenek az idei értékkészletben, és a számfejtés az értékük szerint "
+            "számol velük (a dolgozó adatlapján javítani kell őket, értékkészletbe felvéve a számfejtés "
+            "akkor sem ismeri őket):"
+            "\r   S 0: 10 törzsszámú dolgozó (Tíz), " +
+            DolgozoMezoje("DG_MUNKAREND") +
+            "\rÉrtékkészlet-kódok, amelyek nincsenek az idei értékkészletben, de dolgozói adatban "
+            "szerepelnek (javítsa ezeket a kódokat, vagy vegye fel őket az értékkészletbe!):"
+            "\r   G 15: 9 törzsszámú dolgozó (Vadász Ödönné), \"Alk. min.\" mezője "
+            "(\"Kötelezettségek\" fül)"
+            "\r   L 15: 9 törzsszámú dolgozó (Vadász Ödönné), \"NYENYI jogv. kód\" mezője "
+            "(\"Kötelezettségek\" fül)"
+            "\r   X1 6: 10 törzsszámú dolgozó (Tíz) hozzátartozója (Tíz Ede), \"Kapcsolat\" mezője "
+            "(\"Hozzátartozók\", \"Adatok\" fül)"
+            "\r   X3 9: 9 törzsszámú dolgozó (Vadász Ödönné) hozzátartozója (Vadász Panna), "
+            "\"Jogosultság\" mezője (\"Hozzátartozók\", \"Adatok\" fül)" +
+            kKilepett + "\r   11 törzsszámú dolgozó (Kilépett), kilépett 2018.06.30");
     EXPECT_EQ(Rows("Jogcim_001", "JC_KOD").size(), Rows("Jogcim", "JC_KOD").size());  // none brought
 }
 
@@ -427,15 +451,7 @@ TEST_F(ElozoEviCegTest, LastYearsWithholdingsAreAddedToWhatWasWithheldSoFar) {
     item("7", "410", 1, 100000.0, 60000.0);  // nothing withheld last year
     item("1", "401", 1, 160000.0, 0.0);      // left last year
     const auto withheld = [this](const char* id, int month, int day, const std::string& jc, int n,
-                                 double amount) {
-        Old("Szamfejt_005", {{"SF_DGTORZSSZAM", id},
-                             {"SF_HONAP", month},
-                             {"SF_KIFIZDAT", D(2018, month, day)},
-                             {"SF_JCKOD", jc},
-                             {"SF_SORSZAM", 1},
-                             {"SF_RJSORSZAM", n},
-                             {"SF_OSSZEG", amount}});
-    };
+                                 double amount) { Withheld(id, month, day, jc, n, amount); };
     withheld("7", 11, 30, "401", 1, 30000);
     withheld("7", 12, 10, "401", 1, 20000);  // December paid twice
     withheld("7", 12, 20, "401", 1, 18030);
@@ -482,6 +498,68 @@ TEST_F(ElozoEviCegTest, LastYearsWithholdingsAreAddedToWhatWasWithheldSoFar) {
     // The items copied before are not added to again.
     EXPECT_EQ(eddig(), (std::vector<std::string>{"2 " + code + "/1 ", "2 ZZZ/1 8000", "7 401/1 158030",
                                                  "7 401/2 5000", "7 410/1 60000"}));
+}
+
+// A balance counts only its own order's withholdings. Fodor Gréta's 402/1
+// from 2018-10-01 (25 000 a month, total 360 000) reuses the number of an
+// order of February to May, deleted when paid: "Eddig levont" gets the
+// 75 000 paid from its start on (the first on its first day), and the
+// 120 000 before it is named beside. Her 410/2, renumbered from 410/1
+// during the year, gets its own rows; the 30 000 under 410/1 and a 410 row
+// typed without a number are named with their sums. "Rendsz. Jogc." pressed
+// later adds and names nothing of hers again.
+TEST_F(ElozoEviCegTest, ABalanceCountsOnlyItsOwnOrdersWithholdings) {
+    Old("Dolgozo_005", {{"DG_TORZSSZAM", "6"}, {"DG_NEV", "Fodor Gréta"}, {"DG_ALKMIN", "1"}});
+    Old("RJogcim_005", {{"RJ_DGTORZSSZAM", "6"},
+                        {"RJ_JCKOD", "402"},
+                        {"RJ_SORSZAM", 1},
+                        {"RJ_OSSZEG", 25000.0},
+                        {"RJ_TELJOSSZ", 360000.0},
+                        {"RJ_KEZD", D(2018, 10, 1)}});
+    Old("RJogcim_005",
+        {{"RJ_DGTORZSSZAM", "6"}, {"RJ_JCKOD", "410"}, {"RJ_SORSZAM", 2}, {"RJ_OSSZEG", 10000.0}});
+    const auto withheld = [this](int month, int day, const char* jc, db::Variant n, double amount) {
+        Withheld("6", month, day, jc, n, amount);
+    };
+    for (int month = 2; month <= 5; ++month) withheld(month, 28, "402", 1, 30000);
+    withheld(10, 1, "402", 1, 25000);
+    for (int month = 11; month <= 12; ++month) withheld(month, 28, "402", 1, 25000);
+    for (int month = 1; month <= 3; ++month) withheld(month, 28, "410", 1, 10000);
+    for (int month = 4; month <= 5; ++month) withheld(month, 28, "410", 2, 10000);
+    withheld(6, 28, "410", db::Variant(), 5000);
+
+    auto form = Open();
+    dialogs.Answer(ui::Yes);
+    dialogs.Answer(ui::Ok);
+    dialogs.Answer(ui::Ok);
+    ASSERT_TRUE(form->ElozoEviCegMasol("005"));
+    const std::string fodor = "\r   6 törzsszámú dolgozó (Fodor Gréta), ";
+    EXPECT_EQ(dialogs.Text(2),
+              "Rendszeres jogcímek, amelyek \"Eddig levont\" összegéhez a program hozzáadta a tavalyi "
+              "számfejtésben levont összeget (ahol ezt már kézzel beírta, írja vissza az eredetit):" +
+                  fodor + "402/1: eddig levont 0 + 2018-ban levont 75 000 = 75 000, teljes összeg 360 000" +
+                  fodor + "410/2: eddig levont 0 + 2018-ban levont 20 000 = 20 000" +
+                  "\rTavalyi levonások, amelyeket a program egyik rendszeres jogcím \"Eddig levont\" "
+                  "összegéhez sem adta hozzá, mert egy korábbi vagy másik sorszámú tartozáshoz tartoznak (ha "
+                  "mégis ugyanazt a tartozást törlesztették, írja be kézzel):" +
+                  fodor +
+                  "402/1, kezdete 2018.10.01: a kezdete előtt 2018-ban levont 120 000 nem került hozzá, a "
+                  "kezdete óta levont 75 000 igen" +
+                  fodor + "410 sorszám nélkül: 2018-ban levont 5 000, rendszeres jogcímhez nem kötve" +
+                  fodor + "410/1: 2018-ban levont 30 000, de ilyen sorszámú rendszeres jogcíme nincs\r" +
+                  kZZZMarad + kKilepett);
+    const auto eddig = [this] {
+        std::vector<std::string> out = Rows("RJogcim_001", "RJ_EDDIGLEVONT");
+        const std::vector<std::string> jc = Rows("RJogcim_001", "RJ_JCKOD");
+        for (size_t i = 0; i < out.size(); ++i) out[i] = jc[i] + " " + out[i];
+        return out;
+    };
+    const std::vector<std::string> vart = {code + " ", "402 75000", "410 20000"};
+    EXPECT_EQ(eddig(), vart);
+
+    RendszJogcZZZ(*form, "001");
+    EXPECT_EQ(dialogs.Text(4), "Az átvitel megtörtént...");
+    EXPECT_EQ(eddig(), (std::vector<std::string>{code + " ", "ZZZ ", "402 75000", "410 20000"}));
 }
 
 TEST_F(ElozoEviCegTest, StandingItemsAddedLaterWithoutDuplicates) {
