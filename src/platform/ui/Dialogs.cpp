@@ -373,7 +373,9 @@ bool g_waitStopped = false;
 
 bool WaitNotice(const QString& caption, const QString& text) {
     if (text.isEmpty()) {
+        QPointer<QWidget> back = g_wait ? g_wait->parentWidget() : nullptr;
         delete g_wait.data();
+        HandBack(back);
         return true;
     }
     if (!g_wait) {
