@@ -5,9 +5,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
-#include <QScreen>
 #include <algorithm>
 #include <string_view>
 

@@ -687,14 +687,18 @@ TEST_F(Desktop, AFormLeftByItsQuestionGivesTheKeysBackToTheMainWindow) {
         char letter;
         bool manualOpen;
     };
-    const Case cases[] = {{"MNU_Torzsk_JC", 'j', false}, {"MNU_Torzsk_KH", 'i', false}, {"MNU_Torzsk_MH", 'm', true}};
+    const Case cases[] = {
+        {"MNU_Torzsk_JC", 'j', false}, {"MNU_Torzsk_KH", 'i', false}, {"MNU_Torzsk_MH", 'm', true}};
     QMenu* torzsk = window->Item("MNU_Torzsk")->menu();
     QStringList lost, questions;
     int closed = 0;
     for (const Case& c : cases) {
         if (c.manualOpen) {
             QTest::keyClick(window->windowHandle(), Qt::Key_F1);
-            WaitFor([] { return QApplication::activeWindow() && QApplication::activeWindow()->objectName() == "SugoForm"; });
+            WaitFor([] {
+                return QApplication::activeWindow() &&
+                       QApplication::activeWindow()->objectName() == "SugoForm";
+            });
             window->activateWindow();  // as Alt+Tab does
             WaitFor([&] { return QApplication::activeWindow() == window.get(); });
         }
@@ -705,9 +709,8 @@ TEST_F(Desktop, AFormLeftByItsQuestionGivesTheKeysBackToTheMainWindow) {
                 lost << where + ": Alt+T opened no menu";
                 break;
             }
-            testsupport::WhenFound(FormInFront, [](QWidget& form) {
-                QTest::keyClick(form.windowHandle(), Qt::Key_Escape);
-            });
+            testsupport::WhenFound(
+                FormInFront, [](QWidget& form) { QTest::keyClick(form.windowHandle(), Qt::Key_Escape); });
             testsupport::WhenFound(BoxInFront, [&](QWidget& box) {
                 questions << static_cast<QMessageBox&>(box).text();
                 QTest::keyClick(box.windowHandle(), Qt::Key_Return);
@@ -719,7 +722,8 @@ TEST_F(Desktop, AFormLeftByItsQuestionGivesTheKeysBackToTheMainWindow) {
             const auto mainActive = [&] { return QApplication::activeWindow() == window.get(); };
             if (!WaitFor(mainActive) || (QTest::qWait(250), !WaitFor(mainActive))) {
                 QWidget* active = QApplication::activeWindow();
-                lost << where + ": the active window is " + (active ? active->objectName() : QStringLiteral("none"));
+                lost << where + ": the active window is " +
+                            (active ? active->objectName() : QStringLiteral("none"));
                 window->activateWindow();
                 WaitFor([&] { return QApplication::activeWindow() == window.get(); });
                 break;

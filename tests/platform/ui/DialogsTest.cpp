@@ -12,9 +12,9 @@
 
 #include <QDialog>
 #include <QDir>
+#include <filesystem>
 #include <functional>
 #include <vector>
-#include <filesystem>
 
 #include "platform/db/Transaction.h"
 #include "platform/os/TempDir.h"
