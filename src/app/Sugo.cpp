@@ -5,8 +5,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <string_view>
 
 #include "platform/ui/Dialogs.h"
@@ -18,9 +20,9 @@ TSugoForm::TSugoForm() {
     setObjectName("SugoForm");
     setWindowTitle(QStringLiteral("Súgó"));
     // A window of its own, not a child of the main window: a form modal to
-    // the main window would block it too.
+    // the main window would block it too. Closed, it is only hidden, so F1
+    // brings it back at the place where it was left.
     setWindowFlags(Qt::Window);
-    setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_QuitOnClose, false);
     ui::StandApart(*this);
 
@@ -57,9 +59,32 @@ TSugoForm::TSugoForm() {
 void TSugoForm::Bring(QWidget* from) {
     if (from && from->window() != this) from_ = from->window();
     if (isMinimized()) showNormal();
+    if (!isVisible()) Place();
     show();
+    shown_ = true;
     raise();
     activateWindow();
+}
+
+void TSugoForm::Place() {
+    QWidget* form = from_;
+    if (!form || !form->isVisible() || form->isMaximized() || form->isFullScreen() || !form->screen()) return;
+    const QRect screen = form->screen()->availableGeometry();
+    const QRect taken = form->frameGeometry();
+    // Where it was left, if that keeps clear of the form.
+    if (shown_ && !frameGeometry().intersects(taken)) return;
+    // The room left and right of the form; the wider one, if wide enough to read in.
+    const int left = taken.left() - screen.left();
+    const int right = screen.right() - taken.right();
+    const int room = std::min(std::max(left, right), kWidest);
+    if (room < kNarrowest) return;
+    // The borders and title bar the window manager adds, known once shown.
+    const QRect inner = geometry(), outer = frameGeometry();
+    const QMargins frame = shown_ ? QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                                             outer.right() - inner.right(), outer.bottom() - inner.bottom())
+                                  : QMargins(4, 30, 4, 4);
+    resize(room - frame.left() - frame.right(), screen.height() - frame.top() - frame.bottom());
+    move(right >= left ? taken.right() + 1 : taken.left() - room, screen.top());  // the frame's corner
 }
 
 void TSugoForm::keyPressEvent(QKeyEvent* event) {

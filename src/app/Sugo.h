@@ -1,6 +1,7 @@
 // The user's manual in a window of its own. It stands apart from the forms'
 // modality, so it is read, scrolled and searched beside any open form, and
-// what was typed there stays.
+// what was typed there stays. Esc hides it; F1 shows it again at the place
+// where it was left.
 #pragma once
 
 #include <QDialog>
@@ -31,8 +32,15 @@ private:
     // The next place of the text searched for, from the start again past
     // the end.
     void Keres();
+    // Beside the form it is called from, where the screen has room for it
+    // and it is not there already, so the form's fields stay in sight.
+    void Place();
+
+    static constexpr int kNarrowest = 420;  // narrower than this it is no read
+    static constexpr int kWidest = 800;
 
     QWidget* searchBar_ = nullptr;
     QLabel* result_ = nullptr;
     QPointer<QWidget> from_;
+    bool shown_ = false;  // shown once: it has a place of its own
 };

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "platform/ui/DatasetGridModel.h"
+#include "platform/ui/Dialogs.h"
 
 PickListDialog::PickListDialog(QWidget* parent)
     : QDialog(parent), model_(std::make_unique<ui::DatasetGridModel>()) {
@@ -138,12 +139,16 @@ void PickListDialog::Timer1Timer() {
 
 bool PickListDialog::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) wasActive_ = true;
-    // Another window took the activation while the list was the modal window
-    // on top: a click outside it, which closes it as Esc does. A window the
-    // list opened itself (a message, an input box) leaves it open.
+    // Another window of the program took the activation while the list was
+    // the modal window on top: a click outside it, which closes it as Esc
+    // does. A window the list opened itself (a message, an input box), the
+    // manual (F1, Alt+Tab) and another program leave it open, to be used when
+    // the user comes back.
     if (event->type() == QEvent::WindowDeactivate && wasActive_ && isVisible() &&
-        QApplication::activeModalWidget() == this && !QApplication::activePopupWidget())
-        reject();
+        QApplication::activeModalWidget() == this && !QApplication::activePopupWidget()) {
+        const QWidget* now = QApplication::activeWindow();
+        if (now && now != this && !ui::StandsApart(*now)) reject();
+    }
     return QDialog::event(event);
 }
 

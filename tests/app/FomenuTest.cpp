@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -375,7 +376,7 @@ TEST(Fomenu, ExitButtonClosesTheWindow) {
 
 // "Súgó" shows the manual the program ships in a window of its own, the
 // main window usable beside it (the manual beside an open form: the desktop
-// test). Every menu item the manual names ("Title →
+// test); Esc hides it, and it comes back where it was read. Every menu item the manual names ("Title →
 // Item") is one the menu shows under that title, and its first steps come
 // in the order the work goes.
 TEST(Fomenu, SugoShowsTheShippedManualWhoseMenuItemsAreTheMenus) {
@@ -440,10 +441,19 @@ TEST(Fomenu, SugoShowsTheShippedManualWhoseMenuItemsAreTheMenus) {
         before = std::max(before, at);
     }
 
-    // Closed, it goes.
-    help->close();
+    // Left by Esc, it is only hidden: the next call brings the same window
+    // back at the place where it was read.
+    QScrollBar* bar = text->verticalScrollBar();
+    bar->setValue(bar->maximum() / 3);
+    const int place = bar->value();
+    ASSERT_GT(place, 0);
+    QTest::keyClick(help, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(help.isNull());
+    ASSERT_FALSE(help.isNull());
+    EXPECT_FALSE(help->isVisible());
+    form.Item("MNU_Segits_Sugo")->trigger();
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(bar->value(), place);
 }
 
 // F1 opens the manual, and again brings the same one forward; it is no

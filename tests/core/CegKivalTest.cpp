@@ -29,6 +29,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/os/Ownership.h"
+#include "platform/ui/Dialogs.h"
 #include "support/ActiveWindow.h"
 #include "support/CompanyFixture.h"
 #include "support/DialogTest.h"
@@ -416,11 +417,14 @@ TEST_F(PickListTest, PositionFlagAndGridWidths) {
 // Only Enter, a double click on a row or "OK" choose. A click on a row only
 // highlights it (the table follows); a double click whose first click fell
 // elsewhere (on the field that opened the list) chooses nothing; a click
-// outside the list closes it as Esc does. What is not chosen leaves the table
-// where it was.
+// outside the list closes it as Esc does, the manual taking the activation
+// leaves it open. What is not chosen leaves the table where it was.
 TEST_F(PickListTest, OnlyWhatTheUserChoosesIsChosen) {
     QWidget outside;  // another window: the form behind, another program
     outside.resize(100, 100);
+    QWidget manual;  // the manual, brought forward by F1 or Alt+Tab
+    manual.resize(100, 100);
+    ui::StandApart(manual);
     QWidget* rows = form->DBGrid1->viewport();
     const auto row = [this](int r) {
         return form->DBGrid1->visualRect(form->DBGrid1->model()->index(r, 1)).center();
@@ -465,6 +469,14 @@ TEST_F(PickListTest, OnlyWhatTheUserChoosesIsChosen) {
              testsupport::Activate(outside);
          },
          nullptr},
+        {"the manual taking the activation",
+         [&] {
+             QTest::keyClick(form->DBGrid1, Qt::Key_Down);
+             QTest::keyClick(form->DBGrid1, Qt::Key_Down);
+             testsupport::Activate(manual);
+             testsupport::Activate(*form);
+         },
+         nullptr, true},
     };
     form->setWindowModality(Qt::ApplicationModal);  // as the forms show it
     for (const Way& w : ways) {

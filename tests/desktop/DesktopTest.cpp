@@ -663,6 +663,140 @@ TEST_F(Desktop, TheManualByF1IsReadBesideAnOpenFormThatKeepsWhatWasTyped) {
     EXPECT_TRUE(HandlerErrors().isEmpty()) << HandlerErrors().join("\n").toStdString();
 }
 
+// The modal form in front, as the active window (no message box), or nullptr.
+QWidget* FormInFront() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!qobject_cast<QDialog*>(modal) || qobject_cast<QMessageBox*>(modal)) return nullptr;
+    return QApplication::activeWindow() == modal ? modal : nullptr;
+}
+
+// The message box in front, as the active window, or nullptr.
+QWidget* BoxInFront() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    return box && QApplication::activeWindow() == box ? box : nullptr;
+}
+
+// Three maintenance forms opened by keys from "Törzskezelés" (Alt+T and the
+// item's letter) and left by Esc and Enter on "Valóban kilép …?", each eight
+// times over, the last one with the manual open behind the main window:
+// after each the main window is the active window again, so Alt+T opens the
+// menu. Where the keys were lost, the finding names the form and the try.
+TEST_F(Desktop, AFormLeftByItsQuestionGivesTheKeysBackToTheMainWindow) {
+    struct Case {
+        const char* item;
+        char letter;
+        bool manualOpen;
+    };
+    const Case cases[] = {
+        {"MNU_Torzsk_JC", 'j', false}, {"MNU_Torzsk_KH", 'i', false}, {"MNU_Torzsk_MH", 'm', true}};
+    QMenu* torzsk = window->Item("MNU_Torzsk")->menu();
+    QStringList lost, questions;
+    int closed = 0;
+    for (const Case& c : cases) {
+        if (c.manualOpen) {
+            QTest::keyClick(window->windowHandle(), Qt::Key_F1);
+            WaitFor([] {
+                return QApplication::activeWindow() &&
+                       QApplication::activeWindow()->objectName() == "SugoForm";
+            });
+            window->activateWindow();  // as Alt+Tab does
+            WaitFor([&] { return QApplication::activeWindow() == window.get(); });
+        }
+        for (int t = 1; t <= 8; ++t) {
+            const QString where = QStringLiteral("%1, try %2").arg(c.item).arg(t);
+            QTest::keyClick(window->windowHandle(), Qt::Key_T, Qt::AltModifier);
+            if (QApplication::activePopupWidget() != torzsk) {
+                lost << where + ": Alt+T opened no menu";
+                break;
+            }
+            testsupport::WhenFound(
+                FormInFront, [](QWidget& form) { QTest::keyClick(form.windowHandle(), Qt::Key_Escape); });
+            testsupport::WhenFound(BoxInFront, [&](QWidget& box) {
+                questions << static_cast<QMessageBox&>(box).text();
+                QTest::keyClick(box.windowHandle(), Qt::Key_Return);
+            });
+            QTest::keyClick(torzsk, c.letter);  // returns once the form is closed
+            ++closed;
+            // The window manager may pass the activation through another
+            // window first: a user's pause before the next key lets it settle.
+            const auto mainActive = [&] { return QApplication::activeWindow() == window.get(); };
+            if (!WaitFor(mainActive) || (QTest::qWait(250), !WaitFor(mainActive))) {
+                QWidget* active = QApplication::activeWindow();
+                lost << where + ": the active window is " +
+                            (active ? active->objectName() : QStringLiteral("none"));
+                window->activateWindow();
+                WaitFor([&] { return QApplication::activeWindow() == window.get(); });
+                break;
+            }
+        }
+    }
+    EXPECT_TRUE(lost.isEmpty()) << lost.join("\n").toStdString();
+    EXPECT_EQ(closed, 24);
+    questions.removeDuplicates();
+    EXPECT_EQ(questions, QStringList({"Valóban kilép a törzskezelésből?"}));
+    EXPECT_TRUE(HandlerErrors().isEmpty()) << HandlerErrors().join("\n").toStdString();
+}
+
+// The manual in front, as the active window, or nullptr.
+QWidget* ManualInFront() {
+    QWidget* w = QApplication::activeWindow();
+    return w && w->objectName() == "SugoForm" ? w : nullptr;
+}
+
+// The manual read to its third page from the main window and left by Esc:
+// F1 brings the same window back at that page.
+TEST_F(Desktop, TheManualLeftByEscComesBackByF1WhereItWasRead) {
+    QTest::keyClick(window->windowHandle(), Qt::Key_F1);
+    ASSERT_TRUE(WaitFor([] { return ManualInFront() != nullptr; }));
+    QPointer<QWidget> help = ManualInFront();
+    auto* text = help->findChild<QTextBrowser*>("TextBrowser1");
+    for (int page = 0; page < 3; ++page) QTest::keyClick(help->windowHandle(), Qt::Key_PageDown);
+    const int third = text->verticalScrollBar()->value();
+    EXPECT_GT(third, 0);
+    QTest::keyClick(help->windowHandle(), Qt::Key_Escape);
+    EXPECT_TRUE(WaitFor([&] { return !help->isVisible() && QApplication::activeWindow() == window.get(); }));
+    QTest::keyClick(window->windowHandle(), Qt::Key_F1);
+    ASSERT_TRUE(WaitFor([] { return ManualInFront() != nullptr; }));
+    EXPECT_EQ(ManualInFront(), help.data());
+    EXPECT_EQ(text->verticalScrollBar()->value(), third);
+}
+
+// F1 in the payroll form's employee pick list: the manual comes forward and
+// the list stays open behind it; Esc in the manual gives the list the keys
+// back, and its Enter chooses the employee and starts the run.
+TEST_F(Desktop, APickListStaysOpenBesideTheManual) {
+    bool listOpenBesideManual = false, listBack = false, running = false;
+    const Robot::Result r = Run(window->Item("MNU_Szamf_Egyedi"), [&](QDialog& d) {
+        auto& form = dynamic_cast<TSzamfejtForm&>(d);
+        testsupport::WhenFound(
+            [] {
+                auto* list = qobject_cast<PickListDialog*>(QApplication::activeModalWidget());
+                return list && QApplication::activeWindow() == list ? list : nullptr;
+            },
+            [&](QWidget& w) {
+                QPointer<PickListDialog> list = &static_cast<PickListDialog&>(w);
+                QTest::keyClick(list->DBGrid1, Qt::Key_F1);
+                if (!WaitFor([] { return ManualInFront() != nullptr; })) return;
+                QTest::qWait(200);  // a list that closes on losing the keys has done so
+                listOpenBesideManual = list && list->isVisible();
+                Shot("PickList-beside-Sugo");
+                QTest::keyClick(ManualInFront()->windowHandle(), Qt::Key_Escape);
+                listBack = WaitFor([&] { return list && QApplication::activeWindow() == list; });
+                if (listBack) QTest::keyClick(list->DBGrid1, Qt::Key_Return);
+            });
+        form.MaskEdit4->setFocus();
+        QTest::keyClick(form.MaskEdit4, Qt::Key_F2);
+        running = WaitFor([&form] { return form.SzamfejtesFolyamatban; });
+    });
+    EXPECT_EQ(r.form, "SzamfejtForm");
+    EXPECT_TRUE(listOpenBesideManual) << "the manual closed the pick list";
+    EXPECT_TRUE(listBack) << "Esc in the manual did not give the list the keys back";
+    EXPECT_TRUE(running) << "Enter in the list did not start the run";
+    EXPECT_TRUE(r.closed);
+    EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join("\n").toStdString();
+    EXPECT_TRUE(HandlerErrors().isEmpty()) << HandlerErrors().join("\n").toStdString();
+}
+
 // A payment date typed for the next employee after a save: the save puts the
 // focus back into "Hónap", and the click into "Törzsszám" leaves it with the
 // month unchanged. The date stays as typed, and the run is of that date.

@@ -61,8 +61,6 @@ int FirstButton(int buttons) {
 
 const char* const kStandsApart = "tavrina_stands_apart";
 
-bool StandsApart(const QWidget* w) { return w->window()->property(kStandsApart).toBool(); }
-
 // The window a dialog opens over: the topmost modal one, else the active
 // one, else (the window manager has not yet handed the activation back after
 // a form closed) the one window shown. A window standing apart owns none.
@@ -71,14 +69,14 @@ QWidget* Owner() {
     if (!w) w = QApplication::activeWindow();
     if (!w) {
         for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (!top->isVisible() || StandsApart(top) || top->windowType() == Qt::Popup ||
+            if (!top->isVisible() || StandsApart(*top) || top->windowType() == Qt::Popup ||
                 top->windowType() == Qt::ToolTip)
                 continue;
             if (w) return nullptr;  // more than one: none is sure
             w = top;
         }
     }
-    return w && !StandsApart(w) ? w->window() : nullptr;
+    return w && !StandsApart(*w) ? w->window() : nullptr;
 }
 
 // Modal to the window it opens over and to that one's owners, not to the
@@ -94,6 +92,27 @@ void ModalToOwner(QDialog& dialog, QWidget* owner) {
         dialog.windowHandle()->setTransientParent(owner->windowHandle());
     }
     dialog.setWindowModality(Qt::WindowModal);
+}
+
+// Once a dialog has closed, the window it was opened over takes the
+// activation back. Left to the window manager, it goes wherever that one
+// falls back to: nowhere when a question and its form close in one turn
+// (the main window drawn inactive, no key answered), or to the manual.
+void HandBack(QWidget* owner) {
+    if (!owner || !owner->isVisible()) return;
+    QWidget* active = QApplication::activeWindow();
+    // A window of the program that is up and not the manual has it already.
+    if (active && active != owner && active->isVisible() && !StandsApart(*active)) return;
+    owner->activateWindow();
+}
+
+// A dialog shown modal to its owner, which gets the activation back after.
+int ExecOver(QDialog& dialog, QWidget* owner) {
+    ModalToOwner(dialog, owner);
+    QPointer<QWidget> back(owner);
+    const int result = dialog.exec();
+    HandBack(back);
+    return result;
 }
 
 }  // namespace
@@ -151,26 +170,21 @@ public:
                 a.button = Message(r, parent);
                 break;
             case DialogKind::Input: {
-                bool ok = false;
-                a.text = QInputDialog::getText(parent, r.caption, r.text, QLineEdit::Normal, r.value, &ok);
-                a.button = ok ? Ok : Cancel;
+                QInputDialog dlg(parent);
+                dlg.setWindowTitle(r.caption);
+                dlg.setLabelText(r.text);
+                dlg.setTextValue(r.value);
+                a.button = ExecOver(dlg, parent) == QDialog::Accepted ? Ok : Cancel;
+                a.text = dlg.textValue();
                 break;
             }
             case DialogKind::Modal:
-                ModalToOwner(*r.form, parent);
-                a.modalResult = r.form->exec();
+                a.modalResult = ExecOver(*r.form, parent);
                 break;
             case DialogKind::OpenFile:
-                a.text = QFileDialog::getOpenFileName(parent, r.caption, r.value, r.filter);
-                break;
             case DialogKind::SaveFile:
-                a.text = QFileDialog::getSaveFileName(parent, r.caption, r.value, r.filter, nullptr,
-                                                      (r.fileOptions & DontConfirmOverwrite)
-                                                          ? QFileDialog::DontConfirmOverwrite
-                                                          : QFileDialog::Options());
-                break;
             case DialogKind::Folder:
-                a.text = QFileDialog::getExistingDirectory(parent, r.caption, r.value);
+                a.text = File(r, parent);
                 break;
             case DialogKind::Print: {
                 QPrintDialog dlg(r.printer, parent);
@@ -178,12 +192,12 @@ public:
                     dlg.setOption(QAbstractPrintDialog::PrintPageRange);
                     dlg.setMinMax(r.minPage, r.maxPage);
                 }
-                a.button = dlg.exec() == QDialog::Accepted ? Ok : Cancel;
+                a.button = ExecOver(dlg, parent) == QDialog::Accepted ? Ok : Cancel;
                 break;
             }
             case DialogKind::PrintSetup: {
                 QPageSetupDialog dlg(r.printer, parent);
-                a.button = dlg.exec() == QDialog::Accepted ? Ok : Cancel;
+                a.button = ExecOver(dlg, parent) == QDialog::Accepted ? Ok : Cancel;
                 break;
             }
         }
@@ -193,6 +207,28 @@ public:
     }
 
 private:
+    // A file or folder chosen in the toolkit's own dialog, modal to its owner
+    // as the forms are, so the manual stays usable beside it.
+    static QString File(const DialogRequest& r, QWidget* parent) {
+        QFileDialog dlg(parent, r.caption, r.value, r.filter);
+        switch (r.kind) {
+            case DialogKind::SaveFile:
+                dlg.setAcceptMode(QFileDialog::AcceptSave);
+                dlg.setFileMode(QFileDialog::AnyFile);
+                if (r.fileOptions & DontConfirmOverwrite) dlg.setOption(QFileDialog::DontConfirmOverwrite);
+                break;
+            case DialogKind::Folder:
+                dlg.setFileMode(QFileDialog::Directory);
+                dlg.setOption(QFileDialog::ShowDirsOnly);
+                break;
+            default:
+                dlg.setFileMode(QFileDialog::ExistingFile);
+                break;
+        }
+        if (ExecOver(dlg, parent) != QDialog::Accepted) return QString();
+        return dlg.selectedFiles().value(0);
+    }
+
     static int Message(const DialogRequest& r, QWidget* parent) {
         QMessageBox box(parent);
         box.setWindowTitle(r.caption);
@@ -224,8 +260,7 @@ private:
         }
         WidenForTitle(box);
         ScrollLongText(box);
-        ModalToOwner(box, parent);
-        box.exec();
+        ExecOver(box, parent);
         for (const auto& [pb, id] : made)
             if (box.clickedButton() == pb) return id;
         return EscapeButton(r.buttons);
@@ -246,6 +281,8 @@ DialogHook* SetDialogHook(DialogHook* hook) {
 }
 
 void StandApart(QWidget& window) { window.setProperty(kStandsApart, true); }
+
+bool StandsApart(const QWidget& w) { return w.window()->property(kStandsApart).toBool(); }
 
 void SetApplicationTitle(const QString& title) { g_title = title; }
 
@@ -336,7 +373,9 @@ bool g_waitStopped = false;
 
 bool WaitNotice(const QString& caption, const QString& text) {
     if (text.isEmpty()) {
+        QPointer<QWidget> back = g_wait ? g_wait->parentWidget() : nullptr;
         delete g_wait.data();
+        HandBack(back);
         return true;
     }
     if (!g_wait) {

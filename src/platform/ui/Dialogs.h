@@ -70,6 +70,8 @@ DialogHook* SetDialogHook(DialogHook* hook);
 // owners only. A window marked here (the manual) is no dialog's owner and
 // stays usable beside every form.
 void StandApart(QWidget& window);
+// The window of `w` was marked so.
+bool StandsApart(const QWidget& w);
 
 // Application title: the caption of plain messages (ShowMessage).
 void SetApplicationTitle(const QString& title);

@@ -7,15 +7,20 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTest>
 #include <QTimer>
 
 #include <QDialog>
+#include <QDir>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "platform/db/Transaction.h"
 #include "platform/os/TempDir.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WindowSize.h"
+#include "support/ActiveWindow.h"
 #include "support/DialogTest.h"
 #include "support/Waits.h"
 
@@ -123,6 +128,42 @@ TEST(Dialogs, ALongMessageScrollsWithItsButtonOnTheScreen) {
         EXPECT_TRUE(onScreen);
         EXPECT_EQ(scrolls, text == hosszu);
         EXPECT_EQ(shown, text);
+    }
+}
+
+// A message, an input box and a file or folder box open modal to the window
+// they open over, not to the whole program, so a window standing apart (the
+// manual) stays usable beside them; once closed, the window they opened over
+// has the activation again, though the manual was the last one active.
+TEST(Dialogs, BoxesAreModalToTheirOwnerAndGiveItTheActivationBack) {
+    QWidget owner, manual;
+    owner.setObjectName("Owner");
+    StandApart(manual);
+    manual.show();
+    const std::vector<std::pair<const char*, std::function<void()>>> boxes = {
+        {"message", [] { MessageBox("Üzenet", "Kész.", Icon::Information, Ok); }},
+        {"input",
+         [] {
+             QString name;
+             InputQuery("Felhasználó", "Felhasználó neve :", name);
+         }},
+        {"file", [] { OpenFileName("Megnyitás", QDir::tempPath(), "Minden fájl (*)"); }},
+        {"folder", [] { ExistingFolder("Mappa", QDir::tempPath()); }},
+    };
+    for (const auto& [name, open] : boxes) {
+        SCOPED_TRACE(name);
+        testsupport::Activate(owner);
+        Qt::WindowModality modality = Qt::NonModal;
+        testsupport::WhenFound([] { return QApplication::activeModalWidget(); },
+                               [&](QWidget& w) {
+                                   modality = w.windowModality();
+                                   QApplication::setActiveWindow(&manual);  // F1 or Alt+Tab
+                                   static_cast<QDialog&>(w).reject();
+                               });
+        open();
+        EXPECT_EQ(modality, Qt::WindowModal);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &owner; },
+                                    testsupport::kPatienceMs));
     }
 }
 
