@@ -14,6 +14,7 @@
 #include "core/TableLoan.h"
 #include "core/helpers/RecordFilters.h"
 #include "platform/db/Engine.h"
+#include "platform/db/Locks.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
@@ -197,7 +198,7 @@ void TDM1::PostError(db::Dataset&, const db::DatabaseError& error, db::DataActio
     // Under a save over several tables the words follow its rollback: a
     // backup or a restore does not wait for the user to read them.
     const auto tell = [](const QString& text) {
-        db::Transaction::WhenGateFree([text] { ui::ShowMessage(text); });
+        db::WhenUnlocked([text] { ui::ShowMessage(text); });
         db::Abort();
     };
     if (engine->Code() == db::EngineError::KeyViolation)

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/DataModule1.h"
+#include "core/helpers/Azonositok.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"
 
@@ -31,9 +32,37 @@ QString KimaradasSzoveg(const std::vector<Kimaradas>& okok) {
     return bekezdesek.join(QStringLiteral("\n\n"));
 }
 
-bool KimaradasJelzes(const QString& caption, const QString& kesz, const std::vector<Kimaradas>& okok) {
-    const QString szoveg = KimaradasSzoveg(okok);
-    if (szoveg.isEmpty()) return false;
-    ui::MessageBox(caption, kesz + QStringLiteral("\n\n") + szoveg, ui::Icon::Warning, ui::Ok);
+bool KimaradasJelzes(const QString& caption, const QString& kesz, const std::vector<Kimaradas>& okok,
+                     const QStringList& egyeb) {
+    QStringList bekezdesek = egyeb;
+    bekezdesek.removeAll(QString());
+    if (const QString szoveg = KimaradasSzoveg(okok); !szoveg.isEmpty()) bekezdesek << szoveg;
+    if (bekezdesek.isEmpty()) return false;
+    ui::MessageBox(caption, kesz + QStringLiteral("\n\n") + bekezdesek.join(QStringLiteral("\n\n")),
+                   ui::Icon::Warning, ui::Ok);
     return true;
+}
+
+namespace {
+
+Kimaradas Hibasak(const QString& miert, const std::vector<std::pair<std::string, std::string>>& szamok,
+                  bool (*hibas)(const std::string&)) {
+    Kimaradas k{miert, {}};
+    for (const auto& [torzsszam, szam] : szamok)
+        if (hibas(szam)) k.Dolgozo(torzsszam);
+    return k;
+}
+
+}  // namespace
+
+Kimaradas HibasAdoazonositok(const std::vector<std::pair<std::string, std::string>>& torzsszamAdoaz) {
+    return Hibasak(QStringLiteral("%1 dolgozó adóazonosító jele hibás (nem egyezik az ellenőrző számjegye), "
+                                  "javítandó a dolgozó törzsadatai között:"),
+                   torzsszamAdoaz, HibasAdoazonositoJel);
+}
+
+Kimaradas HibasTajSzamok(const std::vector<std::pair<std::string, std::string>>& torzsszamTaj) {
+    return Hibasak(QStringLiteral("%1 dolgozó TAJ száma hibás (nem egyezik az ellenőrző számjegye), "
+                                  "javítandó a dolgozó törzsadatai között:"),
+                   torzsszamTaj, HibasTajSzam);
 }

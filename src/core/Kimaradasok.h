@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,7 +28,14 @@ inline constexpr int kKimaradtNevek = 20;
 // ("number name" a line); empty when nobody was left out.
 QString KimaradasSzoveg(const std::vector<Kimaradas>& okok);
 
-// When a reason has employees: a warning box, captioned `caption`, that
-// begins with `kesz` and names them; returns true. Otherwise nothing is
-// shown and it returns false, so the caller shows its plain closing text.
-bool KimaradasJelzes(const QString& caption, const QString& kesz, const std::vector<Kimaradas>& okok);
+// When a reason has employees, or `egyeb` holds a paragraph (a fault of no
+// employee's: the declarant's own number): a warning box, captioned
+// `caption`, that begins with `kesz`, then `egyeb`, and names them; returns
+// true. Otherwise nothing is shown and it returns false, so the caller
+// shows its plain closing text.
+bool KimaradasJelzes(const QString& caption, const QString& kesz, const std::vector<Kimaradas>& okok,
+                     const QStringList& egyeb = {});
+
+// The employees of `torzsszamok` whose tax id, or TAJ number, fails its check digit.
+Kimaradas HibasAdoazonositok(const std::vector<std::pair<std::string, std::string>>& torzsszamAdoaz);
+Kimaradas HibasTajSzamok(const std::vector<std::pair<std::string, std::string>>& torzsszamTaj);

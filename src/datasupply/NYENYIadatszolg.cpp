@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include "core/Feluliras.h"
@@ -59,6 +60,17 @@ int OszlopSzelesseg(const db::Field& f, const QFontMetrics& fm) {
         ertek = fm.horizontalAdvance(QString(std::max(f.Size(), 2), u'W')) * 3 / 4;
     if (db::IsDateType(f.DataType())) ertek = fm.horizontalAdvance(QStringLiteral("0000.00.00")) + 12;
     return std::clamp(std::max(cim, ertek), 40, 260);
+}
+
+// The closing words of a run whose reasons (TNYENYIadatszolgForm::Hianyok)
+// have employees: missing records leave `mi` incomplete, a failing TAJ
+// number is carried as stored.
+QString Kesz(const QString& eleje, const QString& mi, const std::vector<Kimaradas>& okok) {
+    QStringList de;
+    if (!okok[0].dolgozok.empty() || !okok[1].dolgozok.empty())
+        de << QStringLiteral("hiányzó törzsadatok miatt ") + mi + QStringLiteral(" nem teljes");
+    if (!okok[2].dolgozok.empty()) de << QStringLiteral("hibás TAJ szám szerepel benne");
+    return eleje + QStringLiteral(", de ") + de.join(QStringLiteral(", és ")) + QStringLiteral("!");
 }
 
 // The set holds a record of an employee: the file has someone to report.
@@ -296,10 +308,10 @@ void TNYENYIadatszolgForm::NyenyiRekordokFeltolt() {
         return;
     }
     TellLatePayments({kesoi.begin(), kesoi.end()});
-    KimaradasJelzes(kUzenet,
-                    QStringLiteral("A lekérdezés befejeződött, de hiányzó törzsadatok miatt az "
-                                   "adatszolgáltatás nem teljes!"),
-                    Hianyok());
+    const std::vector<Kimaradas> okok = Hianyok();
+    KimaradasJelzes(
+        kUzenet,
+        Kesz(QStringLiteral("A lekérdezés befejeződött"), QStringLiteral("az adatszolgáltatás"), okok), okok);
 }
 
 std::vector<Kimaradas> TNYENYIadatszolgForm::Hianyok() {
@@ -309,14 +321,18 @@ std::vector<Kimaradas> TNYENYIadatszolgForm::Hianyok() {
          {}},
         {QString::fromStdString("%1 dolgozó munkakörének FEOR száma üres, mert " +
                                 DolgozoMezoje("DG_FEOR", true) + " nincs kitöltve:"),
-         {}}};
+         {}},
+        HibasTajSzamok({})};
     if (!RX_TableNYENYIadatsz.Active()) return okok;
     std::set<std::string> vannak, feorUres;
+    std::vector<std::pair<std::string, std::string>> tajok;
     {
         db::ControlsOff off(RX_TableNYENYIadatsz);
         for (RX_TableNYENYIadatsz.First(); !RX_TableNYENYIadatsz.Eof(); RX_TableNYENYIadatsz.Next()) {
             const std::string t = RX_TableNYENYIadatsz.FieldByName("Torzsszam").AsString();
             vannak.insert(t);
+            if (const std::string taj = RX_TableNYENYIadatsz.FieldByName("04_TAJ").AsString(); !taj.empty())
+                tajok.emplace_back(t, taj);
             if (RX_TableNYENYIadatsz.FieldByName("Rekordjel").AsString() == "12" &&
                 os::TrimWhitespace(RX_TableNYENYIadatsz.FieldByName("12_FEOR").AsString()).empty())
                 feorUres.insert(t);
@@ -327,6 +343,7 @@ std::vector<Kimaradas> TNYENYIadatszolgForm::Hianyok() {
         if (!vannak.count(t)) okok[0].Dolgozo(t);
     for (const std::string& t : feorNelkul_)
         if (feorUres.count(t)) okok[1].Dolgozo(t);
+    okok[2] = HibasTajSzamok(tajok);
     return okok;
 }
 
@@ -377,10 +394,9 @@ void TNYENYIadatszolgForm::NyenyiXmlIras() {
         return;
     }
     ProgressBar1->setValue(ProgressBar1->maximum());
+    const std::vector<Kimaradas> okok = Hianyok();
     if (!KimaradasJelzes(
-            kUzenet,
-            QStringLiteral("A művelet befejeződött, de hiányzó törzsadatok miatt a fájl nem teljes!"),
-            Hianyok()))
+            kUzenet, Kesz(QStringLiteral("A művelet befejeződött"), QStringLiteral("a fájl"), okok), okok))
         ui::ShowMessage(QStringLiteral("A művelet befejeződött!"));
     ProgressBar1->setValue(0);
 }

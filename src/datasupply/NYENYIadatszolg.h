@@ -77,8 +77,9 @@ private:
     void RacsCsatol();
     void FormClose();
     bool Szerkeszt() const;
-    // Whom the last build left out, or left without an occupation code, as
-    // the set now stands (a record typed into the grid counts).
+    // Whom the last build left out, or left without an occupation code, and
+    // whose TAJ number fails its check, as the set now stands (a record
+    // typed into the grid counts).
     std::vector<Kimaradas> Hianyok();
 
     bool tbKifHely_ = false;

@@ -25,6 +25,7 @@
 #include "payroll/engine/EmployeeVersions.h"
 #include "payroll/engine/WageDays.h"
 #include "platform/db/ControlsOff.h"
+#include "platform/db/Locks.h"
 #include "platform/db/Table.h"
 #include "platform/os/DayNumber.h"
 #include "platform/os/ScopeGuard.h"
@@ -405,8 +406,10 @@ bool Epites::UjDolgozo(const Dolgozo& d) {
     }
     double bedat = datum("DG_MNYPBEDAT");
     if (!os::TrimWhitespace(mnyp).empty() && bedat == 0) {
-        ui::ShowMessage(QString::fromStdString(tsz + " törzsszámú dolgozó " + DolgozoMezoje("DG_MNYPBEDAT") +
-                                               " üres a dolgozó törzsben!"));
+        // Told once the build has let go of what it reads.
+        db::WhenUnlocked(
+            [text = QString::fromStdString(tsz + " törzsszámú dolgozó " + DolgozoMezoje("DG_MNYPBEDAT") +
+                                           " üres a dolgozó törzsben!")] { ui::ShowMessage(text); });
         bedat = kezdet;
     }
     Datum(r08, "08_MNYPbeDat", bedat);

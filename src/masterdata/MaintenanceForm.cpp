@@ -281,6 +281,7 @@ void MaintenanceForm::Postazas() {
     }
     Frissit();
     for (TDBEdit* e : AllEdits()) e->UpdateRecord();
+    if (!Jovahagyva()) return;
     BeforePost();
     if (!member_.trimmedKey.empty()) {
         db::Field& key = Table().FieldByName(member_.trimmedKey);
@@ -325,7 +326,7 @@ bool MaintenanceForm::PostRecord() {
 bool MaintenanceForm::AzonositokJovahagyva(const char* adoazMezo, const char* tajMezo) {
     const db::Table& t = Table();
     for (const std::string& kerdes : {AdoazonositoKerdes(t.FieldByName(adoazMezo).AsString()),
-                                      TajKerdes(t.FieldByName(tajMezo).AsString())})
+                                      tajMezo ? TajKerdes(t.FieldByName(tajMezo).AsString()) : ""})
         if (!kerdes.empty() && !Ask(QString::fromStdString(kerdes), ui::Icon::Warning, ui::No)) return false;
     return true;
 }

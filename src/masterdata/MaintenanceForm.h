@@ -163,6 +163,10 @@ protected:
     // Defaults of a new record, after the append.
     virtual void NewRecordDefaults() {}
     // After Yes to the saving question and the edits' texts went into the
+    // record, before anything is written: false leaves the record typed, the
+    // user asked why (a number failing its check digit).
+    virtual bool Jovahagyva() { return true; }
+    // After Yes to the saving question and the edits' texts went into the
     // record, before the key is trimmed and the record posted.
     virtual void BeforePost() {}
     // Posts the typed record; false leaves it typed, the user told why. The
@@ -171,7 +175,8 @@ protected:
     virtual bool PostRecord();
     // Before a person's record is posted: asks about the tax identification
     // number and the TAJ number in these fields of the typed record that fail
-    // their check digit (Nem by default); false when the user says Nem.
+    // their check digit (Nem by default); false when the user says Nem. A
+    // record without a TAJ number passes nullptr.
     bool AzonositokJovahagyva(const char* adoazMezo, const char* tajMezo);
     // A code checked on saving (a coded edit's, or a filled one's: no edit)
     // that is not stored in its table: another workstation deleted it since

@@ -294,6 +294,10 @@ void TTorzskezCegekForm::DBEdit16Exit() {
     if (upper != f.AsString()) f.SetAsString(upper);
 }
 
+// The sole trader's own tax id goes into every return: a slip is asked
+// about before the company's mark is written.
+bool TTorzskezCegekForm::Jovahagyva() { return AzonositokJovahagyva("CG_EVADOAZ", nullptr); }
+
 void TTorzskezCegekForm::BeforePost() {
     // The mark goes before the row: a program killed from here on leaves a
     // company the next start-up removes whole.

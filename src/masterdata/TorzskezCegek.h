@@ -78,6 +78,7 @@ public:
 
 protected:
     void NewRecordDefaults() override;
+    bool Jovahagyva() override;
     void BeforePost() override;
     bool PostRecord() override;
     void AfterInsertPost() override;

@@ -606,6 +606,27 @@ TEST_F(NyenyiFormTest, ALeftOutOrIncompleteEmployeeIsNamed) {
     EXPECT_EQ(dialogs.Shown().back().icon, ui::Icon::Warning);
 }
 
+// A TAJ number that fails its check digit goes into the file as stored: the
+// build and the file name each employee whose number fails.
+TEST_F(NyenyiFormTest, ATajNumberFailingItsCheckDigitIsNamed) {
+    const std::string named =
+        "\n\n1 dolgozó TAJ száma hibás (nem egyezik az ellenőrző számjegye), javítandó a dolgozó "
+        "törzsadatai között:\n00000000001 Minta Dolgozó 01";
+    Dolgozo("00000000001", "20", {{"DG_FEOR", "4112"}, {"DG_TAJSZ", "034567862"}});
+    TNYENYIadatszolgForm form;
+    Open(form);
+    dialogs.Answer(ui::Ok);
+    form.BitBtn1->click();
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Text(0), "A lekérdezés befejeződött, de hibás TAJ szám szerepel benne!" + named);
+    dialogs.Then([](const ui::DialogRequest& r) { return ui::DialogAnswer{ui::Ok, r.value, 0}; });
+    dialogs.Answer(ui::Ok);
+    form.BitBtn3->click();
+    EXPECT_EQ(dialogs.Shown().back().text.toStdString(),
+              "A művelet befejeződött, de hibás TAJ szám szerepel benne!" + named);
+    EXPECT_EQ(dialogs.Shown().back().icon, ui::Icon::Warning);
+}
+
 // A set without an employee's record reports nobody: every employee was
 // left out for his missing insurance-relation code. No folder is asked for,
 // no file written (an earlier one stays), and the box names those left out.

@@ -1129,7 +1129,7 @@ TEST_F(Desktop, ANewCompanyTypedWithTabAndCtrlTabIsStoredFieldByField) {
          {"CG_TAVDIJ"}, {"CG_POTLSZAMFIX"}},
         {{"CG_UGYINT", "Kiss Anna"}, {"CG_TEL", "0612345678"}, {"CG_ASZOLG", "Konyvelo Kft"},
          {"CG_ASZOLGADOSZ", "11112222333"}, {"CG_ASZOLGTEL", "0687654321"}},
-        {{"CG_EVADOAZ", "8123456789"}, {"CG_ALKMINADATSZ", "20"}, {"CG_TEAOR", "692000"},
+        {{"CG_EVADOAZ", "8123456786"}, {"CG_ALKMINADATSZ", "20"}, {"CG_TEAOR", "692000"},
          {"CG_FOTEV", "Konyveles"}},
     };
     // clang-format on

@@ -124,6 +124,42 @@ TEST_F(CegekTest, ANewCompanyGetsItsCodeDefaultsAndWholeTableSet) {
     EXPECT_TRUE(FelbeszakadtCegekTorlese().empty());  // the mark went with completion
 }
 
+// A sole trader's own tax id whose check digit fails is asked about before
+// anything is written, Nem by default: Nem leaves the company typed and
+// makes nothing, Igen saves it as typed; a sound one is saved unasked.
+TEST_F(CegekTest, ASoleTradersTaxIdFailingItsCheckDigitIsAskedAboutBeforeSaving) {
+    const std::string kerdes = "Az adóazonosító jel ellenőrző számjegye hibás. Így rögzíti?";
+    auto form = Open();
+    form->BitBtn5->click();
+    QTest::keyClicks(form->CG_NEV, "Kovacs Peter e.v.");
+    QTest::keyClicks(form->CG_RNEV, "Kovacs");
+    QTest::keyClicks(form->CG_ADOSZAM, "12345678142");
+    QTest::keyClicks(form->CG_EVADOAZ, "8234567897");
+    dialogs.Answer(ui::Yes).Answer(ui::No);
+    form->BitBtn11->click();
+    ASSERT_EQ(dialogs.Shown().size(), 2u);
+    EXPECT_EQ(dialogs.Text(1), kerdes);
+    EXPECT_EQ(dialogs.Shown()[1].defaultButton, ui::No);
+    EXPECT_EQ(form->Mode(), 1) << "still typed";
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_TRUE(FelbeszakadtCegekTorlese().empty()) << "no mark of a company was left";
+
+    dialogs.Answer(ui::Yes).Answer(ui::Yes);
+    form->BitBtn11->click();
+    ASSERT_EQ(dialogs.Shown().size(), 4u);
+    EXPECT_EQ(dialogs.Text(3), kerdes);
+    EXPECT_EQ(Codes(), std::vector<std::string>{"001"});
+    EXPECT_EQ(dm->TableCegek->FieldByName("CG_EVADOAZ").AsString(), "8234567897");
+
+    form->BitBtn6->click();
+    form->CG_EVADOAZ->clear();
+    QTest::keyClicks(form->CG_EVADOAZ, "8234567896");
+    dialogs.Answer(ui::Yes);
+    form->BitBtn11->click();
+    EXPECT_EQ(dialogs.Shown().size(), 5u) << "only the saving question";
+    EXPECT_EQ(dm->TableCegek->FieldByName("CG_EVADOAZ").AsString(), "8234567896");
+}
+
 TEST_F(CegekTest, NoDeleteAndTheCountryCodeInUpperCase) {
     auto form = Open();
     form->BitBtn7->setEnabled(true);

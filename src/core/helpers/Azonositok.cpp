@@ -48,3 +48,10 @@ std::string AdoazonositoKerdes(const std::string& jel) {
 std::string TajKerdes(const std::string& szam) {
     return HibasTajSzam(szam) ? "A TAJ szám ellenőrző számjegye hibás. Így rögzíti?" : "";
 }
+
+std::string EVAdoazonositoHiba(const std::string& jel) {
+    if (!HibasAdoazonositoJel(jel)) return "";
+    return "A cég „EV adóazon.” mezőjében az egyéni vállalkozó adóazonosító jele (" +
+           os::TrimWhitespace(jel) +
+           ") hibás (nem egyezik az ellenőrző számjegye): javítsa a cégadatok között!";
+}

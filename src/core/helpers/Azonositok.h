@@ -25,3 +25,8 @@ bool HibasTajSzam(const std::string& szam);
 // not Hibas...
 std::string AdoazonositoKerdes(const std::string& jel);
 std::string TajKerdes(const std::string& szam);
+
+// The words of a paper that carries the sole trader's own tax id ("EV
+// adóazon." of the company register) when it fails its check: the whole
+// return goes back for it. Empty when it does not fail.
+std::string EVAdoazonositoHiba(const std::string& jel);

@@ -1,5 +1,7 @@
 #include "lists/occasional/List_NYENYI.h"
 
+#include <QStringList>
+
 #include "core/Kimaradasok.h"
 #include "core/StartValues.h"
 #include "core/helpers/ParameterCodes.h"
@@ -73,5 +75,22 @@ void TList_NYENYIForm::KimaradtakJelzese() {
          {}}};
     for (; !q.Eof(); q.Next()) okok[0].Dolgozo(q.FieldByName("SF_DGTORZSSZAM").AsString());
     q.Close();
-    KimaradasJelzes(QStringLiteral("Üzenet"), QStringLiteral("A lista nem teljes!"), okok);
+    // Those with a sheet: a TAJ number that fails its check is printed as stored.
+    DolgozokSql(*this, [](ListSql& sql) {
+        sql.Condition("DG_NYENYIJOGVKOD > :jogviszony");
+        sql.Bind("jogviszony", db::Variant("00"), db::FieldType::String);
+    }).Apply(q);
+    std::vector<std::pair<std::string, std::string>> tajok;
+    db::Table& dg = *DM1->TableDolgozo;
+    for (q.Open(); !q.Eof(); q.Next()) {
+        const std::string t = q.FieldByName("SF_DGTORZSSZAM").AsString();
+        tajok.emplace_back(t, dg.Lookup("DG_TORZSSZAM", db::Variant(t), "DG_TAJSZ").ToString());
+    }
+    q.Close();
+    const Kimaradas hibas = HibasTajSzamok(tajok);
+    QStringList de;
+    if (!okok[0].dolgozok.empty()) de << QStringLiteral("A lista nem teljes!");
+    if (!hibas.dolgozok.empty()) de << QStringLiteral("A listán hibás TAJ szám szerepel!");
+    okok.push_back(hibas);
+    KimaradasJelzes(QStringLiteral("Üzenet"), de.join(QLatin1Char(' ')), okok);
 }

@@ -9,6 +9,7 @@
 
 #include "platform/db/Collation.h"
 #include "platform/db/Engine.h"
+#include "platform/db/Locks.h"
 #include "platform/db/Sqlite.h"
 #include "platform/db/Table.h"
 #include "platform/os/ScopeGuard.h"
@@ -322,6 +323,8 @@ void BindParams(sql::Statement& st, std::map<std::string, Param>& params) {
 }  // namespace
 
 void Query::Run(const std::function<void(sql::Statement&, bool)>& rows) {
+    // Until the statement is reset and its connection gone.
+    const LockHold hold;
     std::unique_ptr<sql::Connection> conn;
     std::unique_ptr<sql::Statement> own;
     sql::Statement* prepared;

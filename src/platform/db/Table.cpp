@@ -22,6 +22,7 @@
 
 #include "platform/db/Collation.h"
 #include "platform/db/Engine.h"
+#include "platform/db/Locks.h"
 #include "platform/db/RowIndex.h"
 #include "platform/db/Sqlite.h"
 #include "platform/os/AtomicFile.h"
@@ -1549,6 +1550,7 @@ void Table::EachStoredValues(const std::vector<std::string>& fields,
                              const std::function<void(const Record&)>& row) {
     CheckActive();
     CheckBrowseMode();
+    const LockHold hold;  // the statement's read lock, while `row` runs
     Impl& d = *d_;
     std::vector<FieldType> types;
     const std::string cols = StoredColumns(*this, fieldDefs_, fields, d.context, types);

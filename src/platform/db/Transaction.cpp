@@ -12,11 +12,13 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <thread>
 
 #include "platform/db/Engine.h"
+#include "platform/db/Locks.h"
 #include "platform/db/Sqlite.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/os/Ownership.h"
@@ -129,8 +131,6 @@ namespace {
 int gateWaitMs = 60000;
 FolderGate::Waiter gateWaiter;
 FolderGate::FolderHolder gateHolder;
-// Transactions of this process holding a gate, and what waits for their end.
-int gatesHeld = 0;
 // The gates those transactions hold, by folder: a transaction begun while
 // another of this process holds its folder's gate shares it (a save made of
 // several one-file transactions takes the folder once, not once a file).
@@ -143,7 +143,6 @@ std::shared_ptr<FolderGate> CommitGate(const std::string& folder) {
     held = gate;
     return gate;
 }
-std::vector<std::function<void()>> toldAfterGates;
 }  // namespace
 
 const char* const FolderGate::kBackupHolder =
@@ -268,6 +267,8 @@ struct Transaction::Link {
     std::vector<Group> groups;
     // Over several files: each folder's gate, until the commit or rollback ended.
     std::vector<std::shared_ptr<FolderGate>> gates;
+    // From the start until the commit or rollback ended, gates let go.
+    std::optional<LockHold> hold;
     std::string work;
     // The recovery folder (several groups only): the files of every group but
     // the last as they were at the start, and the mark.
@@ -309,25 +310,9 @@ struct Transaction::Link {
 
 void Transaction::SetCommitCheckpoint(void (*checkpoint)(size_t)) { commitCheckpoint = checkpoint; }
 
-void Transaction::WhenGateFree(std::function<void()> tell) {
-    if (gatesHeld == 0)
-        tell();
-    else
-        toldAfterGates.push_back(std::move(tell));
-}
-
 void Transaction::ReleaseGates() {
     if (link_->gates.empty()) return;
     link_->gates.clear();
-    if (--gatesHeld > 0) return;
-    std::vector<std::function<void()>> told;
-    told.swap(toldAfterGates);
-    for (const auto& tell : told) {
-        try {
-            tell();
-        } catch (...) {
-        }
-    }
 }
 
 Transaction::Transaction(std::vector<Table*> tables, std::string work, Gate gate)
@@ -357,8 +342,9 @@ Transaction::Transaction(std::vector<Table*> tables, std::string work, Gate gate
         std::sort(folders.begin(), folders.end());
         folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
         for (const std::string& folder : folders) link_->gates.push_back(CommitGate(folder));
-        ++gatesHeld;
     }
+    // Once the gate is taken (a wait for it holds nothing of the files).
+    link_->hold.emplace();
     struct Release {
         Transaction& tx;
         bool armed = true;
@@ -500,6 +486,7 @@ Transaction::~Transaction() {
     }
     link_->DropFolder();
     ReleaseGates();
+    link_->hold.reset();
 }
 
 void Transaction::Detach() {
@@ -582,7 +569,10 @@ void Transaction::Commit() {
                 link.keepFolder = k > 0;
             }
             link.DropFolder();
-            os::ScopeGuard released([this] { ReleaseGates(); });
+            os::ScopeGuard released([this] {
+                ReleaseGates();
+                link_->hold.reset();
+            });
             for (Table* t : tables_) t->ReadAgain();
             std::rethrow_exception(commitFailed);
         }
@@ -592,6 +582,7 @@ void Transaction::Commit() {
     link.DropFolder();
     Detach();
     ReleaseGates();
+    link.hold.reset();
 }
 
 void Transaction::Rollback() {
@@ -607,7 +598,10 @@ void Transaction::Rollback() {
     Detach();
     // Either way the tables show what the files hold afterwards.
     {
-        os::ScopeGuard released([this] { ReleaseGates(); });
+        os::ScopeGuard released([this] {
+            ReleaseGates();
+            link_->hold.reset();
+        });
         for (Table* t : tables_) t->ReadAgain();
     }
     if (failed) std::rethrow_exception(failed);

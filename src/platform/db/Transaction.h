@@ -53,13 +53,6 @@ public:
     void Rollback();
     bool Active() const { return active_; }
 
-    // A transaction over several files holds the folder's gate (shared, as a
-    // commit) from before it takes its files until its commit or rollback
-    // has ended, so a backup or a restore never waits for a user: `tell`
-    // (a message) runs once this process holds no such transaction, at once
-    // when it holds none.
-    static void WhenGateFree(std::function<void()> tell);
-
     // Called between the commits of several connections and after the last,
     // before the mark goes, with the number of those committed (tests stop
     // the process there).

@@ -13,6 +13,7 @@
 #include "payroll/HonapDolgozoja.h"
 #include "payroll/MegbizasiHonapok.h"
 #include "payroll/engine/EmployeeVersions.h"
+#include "platform/db/Locks.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/DayNumber.h"
@@ -351,24 +352,27 @@ private:
     std::map<std::string, std::vector<Tavollet>> sorok_;
 };
 
-// Marks an employee's absences 'N'; a row without both dates is named and skipped.
+// Marks an employee's absences 'N'; a row without both dates is named and
+// skipped. The run reads and writes meanwhile: its messages wait until it
+// has let the tables go, so no save elsewhere waits for the user.
 void TavolletJelol(K30NapTabla& napok, const std::string& dolgozo, const std::vector<Tavollet>& sorok) {
     for (const Tavollet& t : sorok) {
-        if (t.datumos)
+        if (t.datumos) {
             napok.Jelol(t.tol, t.ig, 'N');
-        else
-            ui::ShowMessage("Ellenőrizze le a " + Q(dolgozo) + " törzsszámú dolgozó " + Q(t.jckod) +
-                            " kódú jogcímének -Tól és -Ig mezőit!");
+            continue;
+        }
+        db::WhenUnlocked([text = "Ellenőrizze le a " + Q(dolgozo) + " törzsszámú dolgozó " + Q(t.jckod) +
+                                 " kódú jogcímének -Tól és -Ig mezőit!"] { ui::ShowMessage(text); });
     }
 }
 
 void HelyezesiHiba(db::Dataset& row, const std::exception& e) {
-    ui::MessageBox(QStringLiteral("Üzenet"),
-                   "A " + Q(row.FieldByName("SF_DGTORZSSZAM").AsString()) + " Törzsszámú dolgozónak a " +
-                       Q(row.FieldByName("SF_JCKOD").AsString()) +
-                       " kódú jogcím Adóelsz. sor és Adóelsz. oszl. mezők értékeit ellenőrizze le!\r" +
-                       QString::fromUtf8(e.what()),
-                   ui::Icon::Error, ui::Ok);
+    db::WhenUnlocked([text = "A " + Q(row.FieldByName("SF_DGTORZSSZAM").AsString()) +
+                             " Törzsszámú dolgozónak a " + Q(row.FieldByName("SF_JCKOD").AsString()) +
+                             " kódú jogcím Adóelsz. sor és Adóelsz. oszl. mezők értékeit ellenőrizze le!\r" +
+                             QString::fromUtf8(e.what())] {
+        ui::MessageBox(QStringLiteral("Üzenet"), text, ui::Icon::Error, ui::Ok);
+    });
 }
 
 // The values of an employee's first payroll row, by field name (the DG_

@@ -7,6 +7,7 @@
 #include "core/StartValues.h"
 #include "core/helpers/SegedUnit.h"
 #include "core/helpers/TaxRate.h"
+#include "platform/db/Locks.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/Text.h"
@@ -152,11 +153,13 @@ void CsalkedvHonapok(db::Dataset& m29) {
                 EvesCellaErtek(s22a, __int128(s22a.AsInteger()) + a * amount + half, FutasTeendo()));
         }
     } catch (const std::exception& e) {
-        ui::MessageBox(
-            QStringLiteral("Üzenet"),
-            QStringLiteral("HIBA történt a Családi Kedvezményre jogosító hónapok mágállapításakor!\r") +
-                QString::fromUtf8(e.what()),
-            ui::Icon::Error, ui::Ok);
+        // Shown once the run has let its tables go.
+        db::WhenUnlocked(
+            [text =
+                 QStringLiteral("HIBA történt a Családi Kedvezményre jogosító hónapok mágállapításakor!\r") +
+                 QString::fromUtf8(e.what())] {
+                ui::MessageBox(QStringLiteral("Üzenet"), text, ui::Icon::Error, ui::Ok);
+            });
     }
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/StartValues.h"
+#include "core/helpers/Azonositok.h"
 #include "core/helpers/FormXml.h"
 #include "core/helpers/SegedUnit.h"
 #include "platform/os/Text.h"
@@ -155,5 +156,16 @@ void TAdo_M30modForm::ExportSzjaXml() {
     } catch (const std::exception& e) {
         ui::MessageBox(QStringLiteral("Üzenet"), Q(XmlWriteError(S(path), e.what())), ui::Icon::Error,
                        ui::Ok);
+        return;
     }
+    // The number is in the file's name and cells as stored: the return would come back.
+    if (HibasAdoazonositoJel(adoaz))
+        ui::MessageBox(
+            QStringLiteral("Üzenet"),
+            Q("Az XML fájl elkészült, de a(z) " + m30.FieldByName("M30_DGTORZSSZAM").AsString() +
+              " törzsszámú dolgozó (" + os::TrimWhitespace(nev) + ") adóazonosító jele (" +
+              os::TrimWhitespace(adoaz) +
+              ") hibás (nem egyezik az ellenőrző számjegye): javítsa a dolgozó törzsadatai között, "
+              "majd készítse el újra a fájlt!"),
+            ui::Icon::Warning, ui::Ok);
 }

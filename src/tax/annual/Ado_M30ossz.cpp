@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStringList>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <map>
@@ -17,6 +18,7 @@
 #include "core/helpers/SegedUnit.h"
 #include "core/helpers/TaxRate.h"
 #include "payroll/HonapDolgozoja.h"
+#include "platform/db/Locks.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/Text.h"
@@ -231,6 +233,20 @@ QString M30KeziModositasKerdes(const std::vector<std::string>& torzsszamok) {
     return text + QStringLiteral("\n\nAz összesítés felülírja a módosításokat. Folytatja?");
 }
 
+std::vector<std::pair<std::string, std::string>> M30Adoazonositok(const M30Ranges& r) {
+    db::Query q;
+    q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
+    q.SetSQL("SELECT m.M30_DGTORZSSZAM, d.DG_ADOAZ FROM " + db::SqlName(DM1->TableM30->TableName) +
+             " m JOIN " + db::SqlName(DM1->TableDolgozo->TableName) +
+             " d ON d.DG_TORZSSZAM = m.M30_DGTORZSSZAM WHERE m.M30_DGTORZSSZAM >= :dgTol AND "
+             "m.M30_DGTORZSSZAM <= :dgIg ORDER BY 1");
+    q.ParamByName("dgTol").SetAsString(os::TrimWhitespace(r.employeeFrom));
+    q.ParamByName("dgIg").SetAsString(os::TrimWhitespace(r.employeeTo));
+    std::vector<std::pair<std::string, std::string>> out;
+    for (q.Open(); !q.Eof(); q.Next()) out.emplace_back(q.Fields(0).AsString(), q.Fields(1).AsString());
+    return out;
+}
+
 // --- The run ----------------------------------------------------------------------
 
 namespace {
@@ -251,23 +267,6 @@ std::vector<LatePayment> M30osszesit(const M30Ranges& r, const std::string& year
     const std::string szamfejt = ListSql::Table(*DM1->TableSzamfejt);
     db::Table& m30 = *DM1->TableM30;
     const std::optional<long long> cap = M30S45Cap(*DM1->TableErtekkeszlet);
-
-    // Brought-in rows per employee, of the year's income.
-    ListSql brought;
-    brought.Line("Select SF_DGTORZSSZAM, COUNT(*) AS DARAB From " + szamfejt)
-        .Condition("SF_JCKOD >= :hozott")
-        .Bind("hozott", std::string("800"), db::FieldType::String)
-        .Range("SF_DGTORZSSZAM", dgTol, dgIg);
-    InYear(brought).Line("Group By SF_DGTORZSSZAM");
-    db::Query count;
-    count.DatabaseName = DM1->TableSzamfejt->DatabaseName;
-    brought.Apply(count);
-    count.Open();
-    std::set<std::string> hozott;
-    for (; !count.Eof(); count.Next())
-        if (count.FieldByName("DARAB").AsInteger() >= 1)
-            hozott.insert(count.FieldByName("SF_DGTORZSSZAM").AsString());
-    count.Close();
 
     double datum = 0;
     db::ParseDate(year + ".12.31", datum);
@@ -296,6 +295,25 @@ std::vector<LatePayment> M30osszesit(const M30Ranges& r, const std::string& year
     jelek.DatabaseName = DM1->TableSzamfejt->DatabaseName;
     jelek.TableName = DM1->TableSzamfejt->TableName;
     db::Transaction tx({&m30, &jelek});
+    // Brought-in rows per employee, of the year's income: read under the
+    // transaction, as the amounts are, so a "Hozott adatok" save lands
+    // before both or after both.
+    ListSql brought;
+    brought.Line("Select SF_DGTORZSSZAM, COUNT(*) AS DARAB From " + szamfejt)
+        .Condition("SF_JCKOD >= :hozott")
+        .Bind("hozott", std::string("800"), db::FieldType::String)
+        .Range("SF_DGTORZSSZAM", dgTol, dgIg);
+    InYear(brought).Line("Group By SF_DGTORZSSZAM");
+    db::Query count;
+    count.DatabaseName = DM1->TableSzamfejt->DatabaseName;
+    brought.Apply(count);
+    count.Open();
+    std::set<std::string> hozott;
+    for (; !count.Eof(); count.Next())
+        if (count.FieldByName("DARAB").AsInteger() >= 1)
+            hozott.insert(count.FieldByName("SF_DGTORZSSZAM").AsString());
+    count.Close();
+
     // The records changed by hand are read under the transaction, which an
     // editor's save waits for: one corrected since the user was asked is
     // kept as it is, and so is every one he did not agree to.
@@ -373,7 +391,7 @@ std::vector<LatePayment> M30osszesit(const M30Ranges& r, const std::string& year
                 } catch (const M30PlacementError&) {
                     // Told once the run has let the folder go: a backup
                     // elsewhere never waits for the user to read it.
-                    db::Transaction::WhenGateFree([text = PlacementMessage(rows)] { ui::ShowMessage(text); });
+                    db::WhenUnlocked([text = PlacementMessage(rows)] { ui::ShowMessage(text); });
                 }
             }
             finish(code);
@@ -456,11 +474,18 @@ void TAdo_M30osszForm::BitBtn1Click() {
                                     "menüpontban kézzel módosították, ezért az összesítés nem írta felül:"),
                      {}};
     for (const std::string& kod : megtartott) kezzel.Dolgozo(kod);
-    if (!KimaradasJelzes(
-            QStringLiteral("Üzenet"),
-            QStringLiteral("Az összesítés befejeződött, de a közben kézzel módosított M30 adatokat "
-                           "nem írta felül (felülírásukhoz indítsa újra az összesítést)!"),
-            {kezzel}))
+    // A tax id failing its check goes into the certificate and the XML as stored.
+    const Kimaradas hibas = HibasAdoazonositok(M30Adoazonositok(ranges));
+    QStringList de;
+    if (!kezzel.dolgozok.empty())
+        de << QStringLiteral(
+            "a közben kézzel módosított M30 adatokat nem írta felül (felülírásukhoz indítsa "
+            "újra az összesítést)");
+    if (!hibas.dolgozok.empty()) de << QStringLiteral("hibás adóazonosító jel szerepel benne");
+    if (!KimaradasJelzes(QStringLiteral("Üzenet"),
+                         QStringLiteral("Az összesítés befejeződött, de ") +
+                             de.join(QStringLiteral(", és ")) + QStringLiteral("!"),
+                         {kezzel, hibas}))
         ui::MessageBox(QStringLiteral("Üzenet"), QStringLiteral("Az összesítés befejeződött!"),
                        ui::Icon::Information, ui::Ok);
 }

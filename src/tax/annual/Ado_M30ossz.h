@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/LatePayments.h"
@@ -91,6 +92,9 @@ std::vector<std::string> M30KeziModositasok(const M30Ranges& ranges);
 // The question before a run that rebuilds them (their names from
 // DM1->TableDolgozo).
 QString M30KeziModositasKerdes(const std::vector<std::string>& torzsszamok);
+// The employee number and tax id (from his record) of each M30 record in
+// the employee range, in order: the run names those that fail their check.
+std::vector<std::pair<std::string, std::string>> M30Adoazonositok(const M30Ranges& ranges);
 
 // The totals form: workplace and employee ranges, "Összesít" and
 // "Összesítő kódok feltöltése".

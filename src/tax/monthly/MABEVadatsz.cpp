@@ -14,6 +14,7 @@
 #include "core/LatePayments.h"
 #include "core/ListaKeret.h"
 #include "core/StartValues.h"
+#include "core/helpers/Azonositok.h"
 #include "core/helpers/FormXml.h"
 #include "core/helpers/ParameterCodes.h"
 #include "core/helpers/PaymentYear.h"
@@ -485,6 +486,16 @@ void TMABEVadatszForm::Inditas() {
             return QString();
         },
         [&] {
+            // The declarant's own number is the return's.
+            if (const QString bevallo = Q(EVAdoazonositoHiba(CegEVAdoazonosito())); !bevallo.isEmpty()) {
+                ui::MessageBox(uzenet,
+                               QStringLiteral("Az adatszolgáltatás fájl elkészült, de hibás benne a bevalló "
+                                              "adóazonosító jele!\n\n") +
+                                   bevallo +
+                                   (nincs.empty() ? QString() : QStringLiteral("\n\n") + nincsSzoveg),
+                               ui::Icon::Warning, ui::Ok);
+                return true;
+            }
             if (nincs.empty()) return false;
             ui::ShowMessage(QStringLiteral("Az adatszolgáltatás fájl elkészült. ") + nincsSzoveg);
             return true;

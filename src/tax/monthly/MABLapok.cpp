@@ -11,6 +11,7 @@
 #include "core/helpers/ParameterCodes.h"
 #include "core/helpers/SegedUnit.h"
 #include "payroll/engine/WageDays.h"
+#include "platform/db/Locks.h"
 #include "platform/db/Query.h"
 #include "platform/os/DayNumber.h"
 #include "platform/os/Text.h"
@@ -194,10 +195,12 @@ int AranyosSzolgIdo(db::Table& lap, const MABHonap& ho, db::Session* kapcsolat,
         }
         return int(std::min(d - k, p));
     } catch (const std::exception& e) {
-        ui::MessageBox(QStringLiteral("Üzenet"),
-                       QStringLiteral("HIBA történt az arányos szolgálati idő megállapításakor! \r") +
-                           QString::fromUtf8(e.what()),
-                       ui::Icon::Error, ui::Ok);
+        // Shown once the run has let its tables go.
+        db::WhenUnlocked(
+            [text = QStringLiteral("HIBA történt az arányos szolgálati idő megállapításakor! \r") +
+                    QString::fromUtf8(e.what())] {
+                ui::MessageBox(QStringLiteral("Üzenet"), text, ui::Icon::Error, ui::Ok);
+            });
         return 0;
     }
 }

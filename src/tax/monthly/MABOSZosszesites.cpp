@@ -15,8 +15,10 @@
 #include "core/LatePayments.h"
 #include "core/ListaKeret.h"
 #include "core/TableLoan.h"
+#include "core/helpers/Azonositok.h"
 #include "core/helpers/ParameterCodes.h"
 #include "core/helpers/SegedUnit.h"
+#include "platform/db/Locks.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/ScopeGuard.h"
@@ -26,6 +28,7 @@
 #include "tax/monthly/MABEVNev.h"
 #include "tax/monthly/MABLapok.h"
 #include "tax/monthly/MABLapszamitas.h"
+#include "tax/monthly/MABOsszesit.h"
 #include "tax/monthly/MABTablak.h"
 
 namespace {
@@ -183,8 +186,10 @@ auto Szamlalas(const QString& uzenet, Fn&& fn) {
         return fn();
     } catch (const std::exception& e) {
         lekerdezes.GiveBack();
-        ui::MessageBox(QStringLiteral("Üzenet"), uzenet + "\r" + QString::fromUtf8(e.what()), ui::Icon::Error,
-                       ui::Ok);
+        // Shown once the summary's transaction is rolled back.
+        db::WhenUnlocked([text = uzenet + "\r" + QString::fromUtf8(e.what())] {
+            ui::MessageBox(QStringLiteral("Üzenet"), text, ui::Icon::Error, ui::Ok);
+        });
         throw;
     }
 }
@@ -721,8 +726,16 @@ void TMABOSZosszesitesForm::Inditas() {
         if (!uzenetek.isEmpty())
             ui::MessageBox(QStringLiteral("Üzenet"), uzenetek.join(QLatin1Char('\n')), ui::Icon::Warning,
                            ui::Ok);
-        ui::MessageBox(QStringLiteral("Üzenetkezelő"), QStringLiteral("Az összesítés befejeződött!"),
-                       ui::Icon::Information, ui::Ok);
+        // The declarant's own number goes into the summary and every return.
+        if (const QString bevallo = Q(EVAdoazonositoHiba(CegEVAdoazonosito())); !bevallo.isEmpty())
+            ui::MessageBox(
+                QStringLiteral("Üzenetkezelő"),
+                QStringLiteral("Az összesítés befejeződött, de hibás a bevalló adóazonosító jele!\n\n") +
+                    bevallo,
+                ui::Icon::Warning, ui::Ok);
+        else
+            ui::MessageBox(QStringLiteral("Üzenetkezelő"), QStringLiteral("Az összesítés befejeződött!"),
+                           ui::Icon::Information, ui::Ok);
     } catch (const std::exception& e) {
         ui::MessageBox(QStringLiteral("Üzenetkezelő"),
                        QStringLiteral("HIBA történt az összesítéskor! \r") + QString::fromUtf8(e.what()),

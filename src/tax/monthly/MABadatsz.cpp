@@ -16,6 +16,7 @@
 #include "core/ListLayout.h"
 #include "core/StartValues.h"
 #include "core/SzamfejtettHonapok.h"
+#include "core/helpers/Azonositok.h"
 #include "core/helpers/FormXml.h"
 #include "core/helpers/KimenetiMappa.h"
 #include "core/helpers/SegedUnit.h"
@@ -636,17 +637,24 @@ void TMABadatszForm::Inditas() {
                                    [](const Kimaradas& ok) { return !ok.dolgozok.empty(); });
             };
             const bool kimaradt = van(0, elso), hianyos = van(elso, kimaradtak.size());
-            QString kesz = QStringLiteral("Az adatszolgáltatás fájl elkészült, de ");
+            // The declarant's own number, as the file carries it from the 1908A, is in every return of it.
+            const QString bevallo = Q(EVAdoazonositoHiba(
+                DM1->TableMABOSZ
+                    ->Lookup("HONAP;JELLEG", {db::Variant(k.honap), db::Variant(k.jelleg)}, "CEGADOAZ")
+                    .ToString()));
+            QStringList de;
             if (kimaradt)
-                kesz +=
-                    QStringLiteral("a hónapban kifizetést kapott dolgozók közül nem mindenki szerepel benne");
-            if (kimaradt && hianyos) kesz += QStringLiteral(", és ");
+                de << QStringLiteral(
+                    "a hónapban kifizetést kapott dolgozók közül nem mindenki szerepel benne");
             // The file goes out incomplete only until the records are typed
             // and the declaration built again.
             if (hianyos)
-                kesz += QStringLiteral(
+                de << QStringLiteral(
                     "hiányzó törzsadatok miatt nem minden bevallás teljes benne: rögzítse a hiányzó "
                     "adatokat, majd futtassa újra az 1908M és az 1908A összesítést");
-            return KimaradasJelzes(QStringLiteral("Üzenet"), kesz + QStringLiteral("!"), kimaradtak);
+            if (!bevallo.isEmpty()) de << QStringLiteral("hibás benne a bevalló adóazonosító jele");
+            const QString kesz = QStringLiteral("Az adatszolgáltatás fájl elkészült, de ") +
+                                 de.join(QStringLiteral(", és ")) + QStringLiteral("!");
+            return KimaradasJelzes(QStringLiteral("Üzenet"), kesz, kimaradtak, {bevallo});
         });
 }

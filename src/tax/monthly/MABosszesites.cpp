@@ -19,6 +19,7 @@
 #include "core/Kimaradasok.h"
 #include "core/Kivalaszt.h"
 #include "core/TableLoan.h"
+#include "core/helpers/Azonositok.h"
 #include "masterdata/DolgozoMezok.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -345,6 +346,9 @@ void TMABosszesitesForm::OsszesitesClick() {
         if (van(ellentmondasok))
             de << QStringLiteral(
                 "ellentmondó törzsadatok miatt van olyan bevallás, amelyet ellenőrizni kell");
+        // The declarant's own number is in every return of the run.
+        const QString bevallo = Q(EVAdoazonositoHiba(CegEVAdoazonosito()));
+        if (!bevallo.isEmpty()) de << QStringLiteral("a bevallásokban hibás a bevalló adóazonosító jele");
         const QString kesz =
             bevallasok == 0
                 ? QStringLiteral(
@@ -352,7 +356,7 @@ void TMABosszesitesForm::OsszesitesClick() {
                       "sem készült el!")
                 : QStringLiteral("Az összesítés befejeződött, de ") + de.join(QStringLiteral(", és ")) +
                       QStringLiteral("!");
-        if (!KimaradasJelzes(QStringLiteral("Üzenetkezelő"), kesz, hianyok))
+        if (!KimaradasJelzes(QStringLiteral("Üzenetkezelő"), kesz, hianyok, {bevallo}))
             ui::MessageBox(QStringLiteral("Üzenetkezelő"), QStringLiteral("Az összesítés befejeződött!"),
                            ui::Icon::Information, ui::Ok);
     } catch (const std::exception& e) {

@@ -211,6 +211,35 @@ TEST_F(NYENYITest, ASheetPerInsuredEmployee) {
     EXPECT_TRUE(Golden("List_NYENYIQR", "two-sheets")) << pagesText;
 }
 
+// A TAJ number that fails its check digit is printed as stored: the list
+// names each employee with a sheet whose number fails, beside those left out.
+TEST_F(NYENYITest, ATajNumberFailingItsCheckDigitIsNamed) {
+    const std::string kimaradt =
+        "1 dolgozónak nem készült lap, mert a \"NYENYI jogv. kód\" mezője (\"Kötelezettségek\" fül) nincs "
+        "kitöltve:\n00000000003 Tóth Ede";
+    struct Case {
+        const char* taj;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"034567862", "A lista nem teljes! A listán hibás TAJ szám szerepel!\n\n" + kimaradt +
+                          "\n\n1 dolgozó TAJ száma hibás (nem egyezik az ellenőrző számjegye), javítandó a "
+                          "dolgozó törzsadatai között:\n00000000001 Kiss Anna"},
+        {"034567861", "A lista nem teljes!\n\n" + kimaradt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.taj);
+        AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_TAJSZ"}, {{"00000000001", c.taj}});
+        TList_NYENYIForm form;
+        Show(form);
+        const size_t shown = dialogs.Shown().size();
+        dialogs.Answer(ui::Ok);
+        Run(form);
+        EXPECT_EQ(dialogs.Text(shown), c.said);
+        form.close();
+    }
+}
+
 TEST_F(NYENYITest, WithoutAMinimumWageNoSheetIsMade) {
     for (const db::Variant& ertek : {db::Variant(0.0), db::Variant()}) {
         AddRows("Ertekkeszlet_001", {"EK_TIPUS", "EK_ERTEK", "EK_ERTEKNUM"}, {{"0", "32", ertek}});

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "platform/db/Engine.h"
+#include "platform/db/Locks.h"
 #include "platform/db/Query.h"
 #include "platform/db/Sqlite.h"
 #include "platform/db/Table.h"
@@ -1578,6 +1579,45 @@ TEST_F(TableTest, EachGroupHandsOverTheRunsOfOneValueInTurn) {
     Put(t, "000004", 1, "100", 1);
     t.Refresh();
     EXPECT_EQ(t.RecordCount(), 7);
+}
+
+// A message meant for the user waits while this process holds a table: a
+// transaction (of one file too) until its commit or rollback, a statement
+// while its rows are handed over; told in order once nothing is held, at
+// once when nothing was.
+TEST_F(TableTest, AMessageWaitsUntilNoTableIsHeld) {
+    db::Table t;
+    OpenPayroll(t);
+    Put(t, "000001", 1, "100", 1);
+    Put(t, "000002", 1, "100", 1);
+    std::vector<std::string> told;
+    const auto tell = [&told](const std::string& what) {
+        db::WhenUnlocked([&told, what] { told.push_back(what); });
+    };
+    tell("free");
+    EXPECT_EQ(told, std::vector<std::string>{"free"});
+    told.clear();
+    {
+        db::Transaction tx({&t});
+        db::Query q;
+        q.DatabaseName = "TR19";
+        q.SetSQL("SELECT SF_DGTORZSSZAM FROM Szamfejt_001 ORDER BY 1");
+        q.EachGroup("SF_DGTORZSSZAM", [&] { tell(q.Fields(0).AsString()); });
+        EXPECT_EQ(db::LocksHeld(), 1);
+        tell("commit");
+        EXPECT_TRUE(told.empty());
+        tx.Commit();
+        EXPECT_EQ(told, (std::vector<std::string>{"000001", "000002", "commit"}));
+    }
+    told.clear();
+    try {
+        db::Transaction tx({&t});
+        tell("rolled back");
+        throw std::runtime_error("stop");
+    } catch (const std::runtime_error&) {
+        EXPECT_EQ(told, std::vector<std::string>{"rolled back"});
+    }
+    EXPECT_EQ(db::LocksHeld(), 0);
 }
 
 // A session's query that runs again keeps its fields while the columns stay

@@ -15,6 +15,7 @@
 #include "platform/os/DayNumber.h"
 #include "support/EmployeeVersion.h"
 #include "support/ListFixture.h"
+#include "support/SaveElsewhere.h"
 
 namespace {
 
@@ -456,6 +457,68 @@ TEST_F(K30Test, APlacementErrorIsNamedPerRowAndAFailedRunKeepsTheTablesAsTheyWer
     }
     db::SetApplicationExceptionHandler(nullptr);
     EXPECT_EQ(Records("K30"), before);
+}
+
+// The run reads the payroll table and writes its own while it goes: a box
+// of the row loop or of an employee's finish waits until the run has let
+// them go, so another workstation's payroll save made while it stands open
+// goes through. Each box is set off on the first of two employees, where
+// today's read still holds the payroll when it shows.
+TEST_F(K30Test, APayrollSaveElsewhereGoesThroughWhileTheRunsBoxStandsOpen) {
+    const std::string d = "2019.05.10";
+    const double sok = 600000000000000.0;  // twice in one cell: past the form's 15 digits
+    struct Case {
+        const char* run;
+        const char* first;  // the employee the box names; the next one follows him
+        RowTable rows;
+        const char* said;  // the beginning of the box
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"K30", "00000000001",
+         {{"00000000001", 5, d, "100", 1000, 0, 0, N(), N(), "000001"},
+          {"00000000001", 5, d, "150", 500, 0, 0, N(), N(), "000001"}},
+         "Ellenőrizze le a 00000000001 törzsszámú dolgozó 150 kódú jogcímének -Tól és -Ig mezőit!"},
+        {"K30", "00000000003",
+         {{"00000000003", 5, d, "100", sok, 0, 0, N(), N(), "000001"},
+          {"00000000003", 6, d, "100", sok, 0, 0, N(), N(), "000001"}},
+         "A 00000000003 Törzsszámú dolgozónak a 100 kódú jogcím Adóelsz. sor és Adóelsz. oszl."},
+        {"K32", "00000000005",
+         {{"00000000005", 5, d, "100", 1000, 0, 1000, N(), N(), "000001"},
+          {"00000000005", 5, d, "151", 0, 0, 0, "2019.05.10", N(), "000001"}},
+         "Ellenőrizze le a 00000000005 törzsszámú dolgozó 151 kódú jogcímének -Tól és -Ig mezőit!"},
+        {"K32", "00000000007",
+         {{"00000000007", 5, d, "100", 1000, 0, sok, N(), N(), "000001"},
+          {"00000000007", 6, d, "100", 1000, 0, sok, N(), N(), "000001"}},
+         "A 00000000007 Törzsszámú dolgozónak a 100 kódú jogcím Adóelsz. sor és Adóelsz. oszl."},
+    };
+    // clang-format on
+    RowTable employees;
+    for (int i = 1; i <= 8; ++i)
+        employees.push_back(
+            {"0000000000" + std::to_string(i), "Dolgozó", "000001", "1", "2010.01.01", "", "", "", ""});
+    Employees(employees);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        std::string next = c.first;
+        next.back() = char(next.back() + 1);
+        RowTable rows = c.rows;
+        rows.push_back({next, 5, d, "100", 1000, 0, 1000, N(), N(), "000001"});
+        Rows(rows);
+        const size_t shown = dialogs.Shown().size();
+        std::string saved;
+        dialogs.onShow = [&](const ui::DialogRequest&) { saved = testsupport::PayrollSavedElsewhere(); };
+        dialogs.Answer(ui::Ok);
+        Run(c.run, false, {"000001", "000009", c.first, next});
+        dialogs.onShow = nullptr;
+        ASSERT_EQ(dialogs.Shown().size(), shown + 1);
+        EXPECT_EQ(dialogs.Text(shown).rfind(c.said, 0), 0u) << dialogs.Text(shown);
+        EXPECT_EQ(saved, "saved");
+        db::Query wipe;
+        wipe.DatabaseName = AktualisAlias;
+        wipe.SetSQL("DELETE FROM Szamfejt_001 WHERE SF_DGTORZSSZAM = '99999999999'");
+        wipe.ExecSQL();
+    }
 }
 
 }  // namespace

@@ -168,21 +168,38 @@ TEST_F(M30modTest, ASavedChangeIsRecomputedAndTheKeysAskAsTheFrameSays) {
     EXPECT_FALSE(m30.Active());
 }
 
+// The file is written as the record holds it; a tax id that fails its
+// check digit (both of these) is named once it is written.
 TEST_F(M30modTest, TheReturnFileOfTheCurrentEmployee) {
     struct Case {
         const char* employee;
         const char* golden;
         const char* file;
+        const char* said;
     };
-    for (const Case& c : {Case{"00000000001", "full-record", "19SZJA_001_8123456789.xml"},
-                          Case{"00000000002", "one-word-name", "19SZJA_001_8000000002.xml"}}) {
+    const std::string named =
+        " hibás (nem egyezik az ellenőrző számjegye): javítsa a dolgozó törzsadatai "
+        "között, majd készítse el újra a fájlt!";
+    for (const Case& c :
+         {Case{
+              "00000000001", "full-record", "19SZJA_001_8123456789.xml",
+              "Az XML fájl elkészült, de a(z) 00000000001 törzsszámú dolgozó (Kovács Éva Mária) adóazonosító "
+              "jele (8123456789)"},
+          Case{"00000000002", "one-word-name", "19SZJA_001_8000000002.xml",
+               "Az XML fájl elkészült, de a(z) 00000000002 törzsszámú dolgozó (Madonna) adóazonosító jele "
+               "(8000000002)"}}) {
         auto form = Open();
         ASSERT_TRUE(dm->TableM30->Locate("M30_DGTORZSSZAM", c.employee));
         AnswerSave();
+        dialogs.Answer(ui::Ok);
+        const size_t at = dialogs.Shown().size();
         Button(*form, "BitBtn1")->click();
+        ASSERT_EQ(dialogs.Shown().size(), at + 2);
+        EXPECT_EQ(dialogs.Text(at + 1), c.said + named);
+        EXPECT_EQ(dialogs.Shown()[at + 1].icon, ui::Icon::Warning);
         EXPECT_EQ(S(proposed) + ".xml", Folder() + c.file);  // the dialog adds nothing; the form adds ".xml"
         EXPECT_EQ(filter, "xml fájlok (*.xml)");
-        EXPECT_EQ(dialogs.Shown().back().fileOptions, ui::DontConfirmOverwrite);
+        EXPECT_EQ(dialogs.Shown()[at].fileOptions, ui::DontConfirmOverwrite);
         const std::string path = Folder() + c.file;
         EXPECT_TRUE(testsupport::MatchesGolden("tax/annual/golden/Ado_M30mod", c.golden,
                                                testsupport::ReadBytes(path), testsupport::Encoding::Cp1250,
@@ -200,6 +217,7 @@ TEST_F(M30modTest, NamesCancelAndWriteErrors) {
     // Typed names: ".xml" only where there is no extension.
     for (auto [typed, written] : {std::pair{"x.txt", "x.txt"}, {"sajat", "sajat.xml"}}) {
         AnswerSave(typed);
+        dialogs.Answer(ui::Ok);  // the failing tax id
         xml->click();
         EXPECT_TRUE(QFileInfo::exists(Q(Folder() + written))) << written;
     }

@@ -362,6 +362,30 @@ TEST_F(M30Test, ARecordChangedByHandIsRebuiltOnlyWhenTheUserSaysSo) {
     EXPECT_EQ(dialogs.Text(shown), "Az összesítés befejeződött!");
 }
 
+// A tax id that fails its check digit goes into the certificate and its
+// file as stored: the run names each employee whose number fails.
+TEST_F(M30Test, AnEmployeesTaxIdFailingItsCheckDigitIsNamedByTheRun) {
+    Employees(
+        {{"00000000001", "Kiss Péter", "1", "000001", ""}, {"00000000002", "Fa Béla", "1", "000001", ""}});
+    Rows({{"00000000001", 5, "2019.05.10", "100", 50000, 0, 0, "000001"},
+          {"00000000002", 5, "2019.05.10", "100", 60000, 0, 0, "000001"}});
+    for (const char* kiss : {"8345126767", "8345126766"}) {
+        SCOPED_TRACE(kiss);
+        AddRows("Dolgozo_001", {"DG_TORZSSZAM", "DG_ADOAZ"},
+                {{"00000000001", kiss}, {"00000000002", "8000000008"}});
+        const size_t shown = dialogs.Shown().size();
+        dialogs.Answer(ui::Ok);
+        Osszesit();
+        ASSERT_EQ(dialogs.Shown().size(), shown + 1);
+        EXPECT_EQ(dialogs.Text(shown),
+                  std::string(kiss) == "8345126767"
+                      ? "Az összesítés befejeződött, de hibás adóazonosító jel szerepel benne!\n\n1 dolgozó "
+                        "adóazonosító jele hibás (nem egyezik az ellenőrző számjegye), javítandó a dolgozó "
+                        "törzsadatai között:\n00000000001 Kiss Péter"
+                      : "Az összesítés befejeződött!");
+    }
+}
+
 // A correction another workstation (a table on a connection of its own)
 // posts in "M30 módosítás" while the question naming Horváth Anna's is
 // open: "Igen" rebuilds hers, keeps Kő Anna's as corrected, with its mark,

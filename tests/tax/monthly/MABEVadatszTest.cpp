@@ -37,10 +37,10 @@ protected:
         AddRows("Cegek",
                 {"CG_KOD", "CG_NEV", "CG_ADOSZAM", "CG_EVADOAZ", "CG_ALKMINADATSZ", "CG_TEL", "CG_IRSZ",
                  "CG_VAROS"},
-                {{"001", "Kovács & Fia", "12345678242", "8111111111", "11", "(06-1) 234-5678", "1011",
+                {{"001", "Kovács & Fia", "12345678242", "8111111118", "11", "(06-1) 234-5678", "1011",
                   "Budapest"}});
         DM1->TableCegek->Close();
-        Employees({{"00000000001", "Kovácsné", "8111111111"}, {"00000000002", "Nagy Béla", "8000000002"}});
+        Employees({{"00000000001", "Kovácsné", "8111111118"}, {"00000000002", "Nagy Béla", "8000000002"}});
         AddRows("Dolgozo_001",
                 {"DG_TORZSSZAM", "DG_ALLAMP", "DG_LEANYKNEV", "DG_ANYJANEV", "DG_NEM", "DG_TAJSZ",
                  "DG_SZULDAT", "DG_VALLALKMINBER", "DG_CSALKEDV", "DG_NYUGALKMIN2", "DG_SZULHELY"},
@@ -106,7 +106,7 @@ TEST_F(EVTest, MarchOfTheOwnerMatchesTheGoldenFile) {
     EXPECT_EQ(form.windowTitle(), "Havi adó/EV havi adóbevallás adatszolgáltatás");
     EXPECT_EQ(S(form.MaskEdit3->text()), "00000000001");
     EXPECT_EQ(S(form.Label5->text()), "Kovácsné");
-    EXPECT_EQ(S(form.Edit5->text()), "8111111111");
+    EXPECT_EQ(S(form.Edit5->text()), "8111111118");
     EXPECT_EQ(S(form.MaskEdit1->text()), "3");
     EXPECT_EQ(S(form.MaskEdit2->text()), "3");
     const std::string file = Folder() + "001EV_03_03_E.xml";
@@ -234,13 +234,13 @@ protected:
     void SetUp() override {
         MABTest::SetUp();
         AddRows("Cegek", {"CG_KOD", "CG_ADOSZAM", "CG_EVADOAZ", "CG_ALKMINADATSZ"},
-                {{"001", "12345678242", "8111111111", "11"}});
+                {{"001", "12345678242", "8111111118", "11"}});
         DM1->TableCegek->Close();
         AddRows(
             "Dolgozo_001",
             {"DG_TORZSSZAM", "DG_NEV", "DG_ADOAZ", "DG_BELEPDAT", "DG_BERFORM", "DG_ALKMIN", "DG_NAPIKOTORA",
              "DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG", "DG_SZHA", "DG_VALLALKMINBER"},
-            {{"00000000001", "Kovács Vilma", "8111111111", "2015.01.01", "0", "6", 8, "I", "I", "I", "I", "I",
+            {{"00000000001", "Kovács Vilma", "8111111118", "2015.01.01", "0", "6", 8, "I", "I", "I", "I", "I",
               149000}});
     }
     void Record(int month, const char* amount) {

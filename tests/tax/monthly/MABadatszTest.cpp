@@ -608,6 +608,43 @@ TEST_F(MonthTest, TheOwnerOfASoleTraderIsNotNamedAsLeftOut) {
     }
 }
 
+// A sole trader's own tax id goes into every return as the declarant's: one
+// that fails its check digit is named by each paper that carries it, the
+// 1908M run, the 1908A, the 1908 file and the 1958, until it is corrected.
+TEST_F(MonthTest, TheDeclarantsTaxIdFailingItsCheckDigitIsNamedByEveryPaper) {
+    AddRows("Ertekkeszlet_001", {"EK_TIPUS", "EK_ERTEK", "EK_ERTEKNUM"}, {{"0", "32a", 149000}});
+    March({{"00000000003", "T01", 100000, 100000, 100000}});
+    const std::string named =
+        "\n\nA cég „EV adóazon.” mezőjében az egyéni vállalkozó adóazonosító jele (8234567897) hibás (nem "
+        "egyezik az ellenőrző számjegye): javítsa a cégadatok között!";
+    struct Case {
+        const char* paper;
+        std::function<std::string()> run;
+        std::string failing, sound;
+    };
+    const std::string kesz = "Az adatszolgáltatás fájl elkészült";
+    const Case cases[] = {
+        {"1908M", [this] { return Totals(); },
+         "Az összesítés befejeződött, de a bevallásokban hibás a bevalló adóazonosító jele!" + named,
+         "Az összesítés befejeződött!"},
+        {"1908A", [this] { return Summary(); },
+         "Az összesítés befejeződött, de hibás a bevalló adóazonosító jele!" + named,
+         "Az összesítés befejeződött!"},
+        {"1908 file", [this] { return Supply(); },
+         kesz + ", de hibás benne a bevalló adóazonosító jele!" + named, kesz + "."},
+        {"1958", [this] { return Start<TMABEVadatszForm>(&TMABEVadatszForm::BitBtn1); },
+         kesz + ", de hibás benne a bevalló adóazonosító jele!" + named, kesz + "."},
+    };
+    for (const char* adoaz : {"8234567897", "8234567896"}) {
+        SCOPED_TRACE(adoaz);
+        AddRows("Cegek", {"CG_KOD", "CG_EVADOAZ"}, {{"001", adoaz}});
+        DM1->TableCegek->Close();
+        Employees({{"00000000003", "Tóth Ede", adoaz}});
+        for (const Case& c : cases)
+            EXPECT_EQ(c.run(), std::string(adoaz) == "8234567897" ? c.failing : c.sound) << c.paper;
+    }
+}
+
 // Every allowance whose sheet needs records typed elsewhere, claimed
 // without them: the 1908M run and the file declare the employee with his
 // claim, as the payroll paid it, and their closing boxes name him and what
