@@ -61,8 +61,15 @@ payroll::FieldValues HonapDolgozoja::Honapja(const db::Dataset& dolgozo, int hon
 
 db::Variant HonapDolgozoja::HonapMezoje(const db::Dataset& dolgozo, const payroll::FieldValues& most,
                                         int honap, const std::string& mezo) const {
-    const std::optional<payroll::FieldValues> v = Valtozata(dolgozo, most, honap);
-    return (v ? *v : most).Value(mezo);
+    // A field the history does not hold reads as today (Kiegeszit): the
+    // version's other fields are not completed for it.
+    if (!tarolt_.count(mezo) && dolgozo.FindField(mezo)) return most.Value(mezo);
+    if (honap < 1 || honap > 12) return most.Value(mezo);
+    const int ev = std::stoi(FeldolgozasiEv);
+    if (payroll::CurrentValidFrom(most, os::EncodeDate(ev, honap, 1))) return most.Value(mezo);
+    const auto* e = Elozmenyei(most.Text("DG_TORZSSZAM"));
+    if (!e) return most.Value(mezo);
+    return payroll::RecordOfMonth(most, *e, ev, honap).Value(mezo);
 }
 
 std::optional<payroll::FieldValues> HonapDolgozoja::Valtozata(const db::Dataset& dolgozo,

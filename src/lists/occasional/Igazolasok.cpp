@@ -41,10 +41,14 @@ void DolgozokLekerdezese(const ListForm& form, const std::function<void(ListSql&
 }
 
 ListSql DolgozokSql(const ListForm& form, const std::function<void(ListSql&)>& feltetel) {
+    // Each employee's rows are sought by the key, one probe each: a join
+    // made distinct would walk every payroll row of the year for it. His
+    // number is named as the payroll rows name it, for the conditions.
     ListSql sql;
-    sql.Line("Select Distinct SF_DGTORZSSZAM From " + ListSql::Table(*DM1->TableSzamfejt));
-    sql.Line("Inner Join " + ListSql::Table(*DM1->TableDolgozo));
-    sql.Line("On SF_DGTORZSSZAM=DG_TORZSSZAM");
+    sql.Line("Select SF_DGTORZSSZAM From (Select DG_TORZSSZAM As SF_DGTORZSSZAM, * From " +
+             ListSql::Table(*DM1->TableDolgozo) + ") As tDolg");
+    sql.Condition("Exists (Select 1 From " + ListSql::Table(*DM1->TableSzamfejt) +
+                  " tSzamf Where tSzamf.SF_DGTORZSSZAM = tDolg.DG_TORZSSZAM)");
     sql.Range("SF_DGTORZSSZAM", form.Text("MaskEdit5"), form.Text("MaskEdit6"));
     sql.Range("DG_MHKOD", form.Text("MaskEdit1"), form.Text("MaskEdit2"));
     if (feltetel) feltetel(sql);

@@ -87,16 +87,34 @@ std::optional<Szakaszok> SzunetelesNapjai(const std::string& kod, double tol, do
 
 class TList_NYENYIQRForm::Sorok {
 public:
-    Sorok() : session_(2048) {
-        q_.DatabaseName = DM1->TableSzamfejt->DatabaseName;
-        q_.SetSession(&session_);
-        ListSql sql;
-        sql.Line("Select SF_JCKOD, SF_OSSZEG, SF_JARALAP, SF_NAP, SF_TOL, SF_IG, SF_HONAP, SF_JCNEV")
-            .Line("From " + ListSql::Table(*DM1->TableSzamfejt))
-            .Condition("SF_DGTORZSSZAM = :dolgozo")
-            .Bind("dolgozo", std::string(), db::FieldType::String);
-        InYear(sql).Line("Order By " + PayrollOrder() + ", rowid");
-        sql.Apply(q_);
+    // `szamitok`: the pay items whose rows a sheet sums or shows; the rows
+    // of the others are read only for a commission contract's months.
+    explicit Sorok(const std::vector<std::string>& szamitok) : session_(2048) {
+        for (db::Query* q : {&q_, &szamitoQ_}) {
+            q->DatabaseName = DM1->TableSzamfejt->DatabaseName;
+            q->SetSession(&session_);
+        }
+        const auto sorok = [](const std::string& feltetel) {
+            ListSql sql;
+            sql.Line("Select SF_JCKOD, SF_OSSZEG, SF_JARALAP, SF_NAP, SF_TOL, SF_IG, SF_HONAP, SF_JCNEV")
+                .Line("From " + ListSql::Table(*DM1->TableSzamfejt))
+                .Condition("SF_DGTORZSSZAM = :dolgozo")
+                .Bind("dolgozo", std::string(), db::FieldType::String);
+            if (!feltetel.empty()) sql.Condition(feltetel);
+            return InYear(sql).Line("Order By " + PayrollOrder() + ", rowid");
+        };
+        sorok("").Apply(q_);
+        // The item is judged on the key's entry, so the other rows are never
+        // fetched; a code with blanks around it is read and judged as it was.
+        std::string kodok;
+        for (const std::string& k : szamitok) {
+            std::string idezett;
+            for (char c : k) idezett += c == '\'' ? std::string("''") : std::string(1, c);
+            kodok += (kodok.empty() ? "'" : ", '") + idezett + "'";
+        }
+        sorok("(SF_JCKOD In (" + (kodok.empty() ? std::string("''") : kodok) +
+              ") Or SF_JCKOD <> Trim(SF_JCKOD, ' ' || char(9, 10, 11, 12, 13)))")
+            .Apply(szamitoQ_);
         const std::string regi = DM1->TableDolgRegi->TableName;
         if (!regi.empty() && db::TableExists(q_.DatabaseName, regi)) {
             regi_.emplace();
@@ -106,11 +124,14 @@ public:
                           " Where DG_TORZSSZAM = :dolgozo Order By DG_SORSZAM");
         }
     }
-    std::vector<Sor> operator()(const std::string& dolgozo) {
-        q_.ParamByName("dolgozo").SetAsString(dolgozo);
+    // The employee's rows of the year; with `mind` false, only those of the
+    // pay items the sheet sums or shows.
+    std::vector<Sor> operator()(const std::string& dolgozo, bool mind) {
+        db::Query& q = mind ? q_ : szamitoQ_;
+        q.ParamByName("dolgozo").SetAsString(dolgozo);
         std::vector<Sor> out;
-        q_.EachRow([&](const db::Record& r) {
-            const db::FieldDefs& c = q_.Columns();
+        q.EachRow([&](const db::Record& r) {
+            const db::FieldDefs& c = q.Columns();
             auto szoveg = [&](int i) {
                 return QString::fromStdString(db::Field::Format(c[i].type, r[i])).trimmed();
             };
@@ -133,7 +154,7 @@ public:
 
 private:
     db::Session session_;
-    db::Query q_;
+    db::Query q_, szamitoQ_;
     std::optional<db::Query> regi_;
     payroll::FieldValuesReader reader_;
 };
@@ -299,7 +320,18 @@ const KodTabla& TList_NYENYIQRForm::Jogcimek() {
 void TList_NYENYIQRForm::QuickRep1BeforePrint() {
     // The pay items as they are at this printing, read once for all its rows.
     jogcimek_.reset();
-    sorok_ = std::make_unique<Sorok>();
+    // The rows a sheet reads beside a commission contract's months: the
+    // contributions withheld, a reward, a day without contribution.
+    std::vector<std::string> szamitok = {"300", "301"};
+    db::Query kodok;
+    kodok.DatabaseName = DM1->TableJogcim->DatabaseName;
+    kodok.SetSQL("Select JC_KOD From " + db::SqlName(DM1->TableJogcim->TableName));
+    kodok.EachRow([&](const db::Record& r) {
+        const QString k = QString::fromStdString(r[0].ToString()).trimmed();
+        if (Jogcim(Jogcimek(), k, "JC_JARULSOR") == "2" || Jarulekmentes(Jogcimek(), k))
+            szamitok.push_back(k.toStdString());
+    });
+    sorok_ = std::make_unique<Sorok>(szamitok);
     megbizasok_ = std::make_unique<MegbizasiHonapok>(AdatEvSzam());
     DM1->Query1->First();
     LocateCompany();
@@ -351,9 +383,10 @@ void TList_NYENYIQRForm::QRBand3BeforePrint() {
     const std::string torzsszam = DM1->Query1->FieldByName("SF_DGTORZSSZAM").AsString();
     const std::vector<payroll::FieldValues> elozmenyek = sorok_->Elozmenyek(torzsszam);
     payroll::SetEmployeeVersions(ctx, elozmenyek);
-    sorai_ = (*sorok_)(torzsszam);
     std::array<bool, 13> nemBiztositott{};
-    if (megbizasok_->Lehet(ctx.employeeVersions.back(), &elozmenyek)) {
+    const bool megbizas = megbizasok_->Lehet(ctx.employeeVersions.back(), &elozmenyek);
+    sorai_ = (*sorok_)(torzsszam, megbizas);
+    if (megbizas) {
         std::vector<payroll::SzamfejtRow> sorok;
         for (const Sor& sor : sorai_) {
             payroll::SzamfejtRow r;
