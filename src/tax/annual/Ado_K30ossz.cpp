@@ -176,9 +176,9 @@ bool Illeszkedik(const std::vector<std::string>& kulcsok, const std::string& sor
 
 }  // namespace
 
-void K30MezoHozzarendeles(db::Dataset& row, db::Dataset& k30) {
-    const std::string sor = row.FieldByName("JC_ADOELSOR").AsString();
-    const std::string kulcs = sor + row.FieldByName("JC_ADOELOSZ").AsString();
+void K30MezoHozzarendeles(db::Dataset& row, const EvesJogcim& jc, db::Dataset& k30) {
+    const std::string& sor = jc.adoelsor;
+    const std::string kulcs = sor + jc.adoelosz;
     for (const Szabaly& s : Szabalyok()) {
         if (!Illeszkedik(s.kulcsok, sor, kulcs)) continue;
         if (s.csakS7A12Alatt && k30.FieldByName("K30_S7A").AsInteger() >= 12) continue;
@@ -204,13 +204,11 @@ void K30Sor29Szamit(db::Dataset& k30) {
 
 // --- The K32 rules ------------------------------------------------------------------
 
-void K32MezoHozzarendeles(db::Dataset& row, db::Dataset& k32, int year, bool biztositott) {
-    auto is = [&row](const char* field, const char* value) {
-        return row.FieldByName(field).AsString() == value;
-    };
+void K32MezoHozzarendeles(db::Dataset& row, const EvesJogcim& jc, bool nyugdijas, db::Dataset& k32, int year,
+                          bool biztositott) {
     const std::string jckod = row.FieldByName("SF_JCKOD").AsString();
-    if (is("JC_NYJKOT", "I") && biztositott) K30MezoNovel(row, k32, "K32_JARKOTJOV", '+', 'J', 1);
-    if (row.FieldByName("JC_JARULKOD").AsString() > "00") {
+    if (jc.nyjkot == "I" && biztositott) K30MezoNovel(row, k32, "K32_JARKOTJOV", '+', 'J', 1);
+    if (jc.jarulkod > "00") {
         // The days of the absence within the year; a row without both dates
         // counts one day (the day table names it).
         const db::Field &tol = row.FieldByName("SF_TOL"), &ig = row.FieldByName("SF_IG");
@@ -220,8 +218,7 @@ void K32MezoHozzarendeles(db::Dataset& row, db::Dataset& k32, int year, bool biz
         kieso.SetAsInteger(kieso.AsInteger() + napok);
     }
     if (jckod == "300") K30MezoNovel(row, k32, "K32_NYJ1", '+', 'O', 1);
-    if (is("JC_EBJKOT", "I") && !is("DG_NYUGDIJAS", "I") && biztositott)
-        K30MezoNovel(row, k32, "K32_EBJALAP1", '+', 'J', 1);
+    if (jc.ebjkot == "I" && !nyugdijas && biztositott) K30MezoNovel(row, k32, "K32_EBJALAP1", '+', 'J', 1);
     if (jckod == "306") K30MezoNovel(row, k32, "K32_EBJ1", '+', 'O', 1);
     if (jckod == "205" || jckod == "210") K30MezoNovel(row, k32, "K32_GYNYALAP1", '+', 'O', 1);
 }
@@ -375,33 +372,20 @@ void HelyezesiHiba(db::Dataset& row, const std::exception& e) {
     });
 }
 
-// The values of an employee's first payroll row, by field name (the DG_
-// fields are the same on every row of the employee).
-class Sor {
-public:
-    Sor() = default;
-    explicit Sor(db::Dataset& row) {
-        for (int i = 0; i < row.FieldCount(); ++i) values_[row.Fields(i).FieldName()] = row.Fields(i).Value();
-    }
-    std::string Text(const std::string& field) const { return values_.at(field).ToString(); }
-    double Date(const std::string& field) const { return values_.at(field).ToDouble(); }
-
-private:
-    std::map<std::string, db::Variant> values_;
-};
-
 // A run: the rows of `sql` (DolgozonkentSorok, its columns `oszlopok`)
 // within both ranges; in one transaction the range's records deleted and,
-// employee by employee in key order, his rows read through first where
-// `elolvas` is given, the record located or appended (`uj`), every row
-// placed (`helyez`; an error is named and the row's other rules skipped),
-// the record finished (`befejez`) and posted.
+// employee by employee in key order, `dolgozok` positioned on his record,
+// his rows read through first where `elolvas` is given, the record located
+// or appended (`uj`), every row placed with its pay item (`helyez`; an
+// error is named and the row's other rules skipped), the record finished
+// (`befejez`) and posted.
 std::vector<LatePayment> Osszesit(const std::function<ListSql(const std::string&)>& sql,
                                   const std::string& oszlopok, db::Table& table, const std::string& kodMezo,
-                                  const Tartomany& r, const std::function<void(db::Dataset&)>& uj,
-                                  const std::function<void(db::Dataset&)>& helyez,
-                                  const std::function<void(const Sor&)>& befejez,
+                                  const Tartomany& r, db::Table& dolgozok, const std::function<void()>& uj,
+                                  const std::function<void(db::Dataset&, const EvesJogcim&)>& helyez,
+                                  const std::function<void(const std::string& kod)>& befejez,
                                   const std::function<void(db::Dataset&)>& elolvas = nullptr) {
+    const EvesJogcimek jogcimek;
     db::Transaction tx({&table});
     TartomanyRekordjaiTorol(table, kodMezo, r.dgTol, r.dgIg, r.mhTol, r.mhIg);
     const auto tartomanyban = [&](const std::string& select) {
@@ -411,26 +395,28 @@ std::vector<LatePayment> Osszesit(const std::function<ListSql(const std::string&
     };
     DolgozonkentSorok(tartomanyban, oszlopok, kSorrend, [&](const std::string& code, db::Dataset& q) {
         if (q.Eof()) return;
+        DolgozoraAll(dolgozok, code);
         if (elolvas) {
             elolvas(q);
             q.First();
         }
-        const Sor first(q);
         if (table.Locate(kodMezo, code)) {
             table.Edit();
         } else {
             table.Append();
             table.FieldByName(kodMezo).SetAsString(code);
-            uj(q);
+            uj();
         }
+        const db::Field& jckod = q.FieldByName("SF_JCKOD");
         for (; !q.Eof(); q.Next()) {
+            const EvesJogcim& jc = jogcimek(jckod.AsString());
             try {
-                helyez(q);
+                helyez(q, jc);
             } catch (const std::exception& e) {
                 HelyezesiHiba(q, e);
             }
         }
-        befejez(first);
+        befejez(code);
         table.Post();
     });
     tx.Commit();
@@ -476,39 +462,41 @@ std::vector<LatePayment> K30osszesit(db::Table& k30, const K30Ranges& ranges, bo
     }
     Tavolletek tavolletek("JC_JARULKOD = :kod", "23");
 
+    // The pay items and the employees as a join kept them: the employee's
+    // record, no self-assessing statement ("N"); his fields are read once.
     const auto sql = [hozottTappenz](const std::string& select) {
         ListSql s;
         s.Line(select)
             .Line("From " + Szamfejt())
-            .Line("Left Outer Join " + ListSql::Table(*DM1->TableNyilat))
-            .Line("On SF_DGTORZSSZAM=NY_DGTORZSSZAM")
-            .Line("Join " + ListSql::Table(*DM1->TableJogcim))
-            .Line("On SF_JCKOD=JC_KOD")
-            .Line("Join " + ListSql::Table(*DM1->TableDolgozo))
-            .Line("On SF_DGTORZSSZAM=DG_TORZSSZAM")
-            .Condition("JC_ADOELSOR Is Not Null And JC_ADOELOSZ Is Not Null")
-            .Condition(hozottTappenz ? "(JC_KOD < :hatar Or JC_KOD = :hozott)" : "JC_KOD < :hatar")
+            .Condition(JogcimFeltetel(
+                "JC_ADOELSOR Is Not Null And JC_ADOELOSZ Is Not Null And " +
+                std::string(hozottTappenz ? "(JC_KOD < :hatar Or JC_KOD = :hozott)" : "JC_KOD < :hatar")))
             .Bind("hatar", std::string("800"), db::FieldType::String);
         if (hozottTappenz) s.Bind("hozott", std::string("820"), db::FieldType::String);
-        s.Condition("(NY_ONADOZO <> :onado Or NY_ONADOZO Is Null)")
+        s.Condition(DolgozoFeltetel())
+            .Condition("SF_DGTORZSSZAM Not In (Select NY_DGTORZSSZAM From " +
+                       ListSql::Table(*DM1->TableNyilat) +
+                       " Where NY_ONADOZO = :onado And NY_DGTORZSSZAM Is Not Null)")
             .Bind("onado", std::string("N"), db::FieldType::String);
         return s;
     };
-    const std::string oszlopok =
-        "SF_DGTORZSSZAM, SF_DGNEV, SF_OSSZEG, SF_ADOALAP, SF_JARALAP, SF_JCKOD, JC_ADOELSOR, "
-        "JC_ADOELOSZ, JC_ADOELKTG, DG_ADOAZ, DG_BELEPDAT, DG_KILEPDAT, DG_ALKMIN";
+    const std::string oszlopok = "SF_DGTORZSSZAM, SF_OSSZEG, SF_ADOALAP, SF_JARALAP, SF_JCKOD";
+    const std::unique_ptr<db::Table> dolgozok = SajatDolgozoTabla();
+    const auto dg = [&dolgozok](const char* field) -> const db::Field& {
+        return dolgozok->FieldByName(field);
+    };
 
-    auto uj = [&k30](db::Dataset& row) {
-        k30.FieldByName("K30_DGADOAZ").SetAsString(row.FieldByName("DG_ADOAZ").AsString());
+    auto uj = [&] {
+        k30.FieldByName("K30_DGADOAZ").SetAsString(dg("DG_ADOAZ").AsString());
         k30.FieldByName("K30_JELLEG").SetAsString("E");
     };
-    auto helyez = [&k30](db::Dataset& row) { K30MezoHozzarendeles(row, k30); };
-    auto befejez = [&](const Sor& row) {
-        const std::string code = row.Text("SF_DGTORZSSZAM");
+    auto helyez = [&k30](db::Dataset& row, const EvesJogcim& jc) { K30MezoHozzarendeles(row, jc, k30); };
+    auto befejez = [&](const std::string& code) {
         auto cell = [&k30](const char* name) -> db::Field& {
             return k30.FieldByName(std::string("K30_") + name);
         };
-        cell("S36A").SetAsDateTime(row.Date("DG_KILEPDAT"));
+        const double belepes = dg("DG_BELEPDAT").AsDateTime(), kilepes = dg("DG_KILEPDAT").AsDateTime();
+        cell("S36A").SetAsDateTime(kilepes);
         for (const char* sor : {"8", "9"}) {
             const std::string s = sor;
             db::Field &b = cell(("S" + s + "B").c_str()), &c = cell(("S" + s + "C").c_str()),
@@ -528,9 +516,9 @@ std::vector<LatePayment> K30osszesit(db::Table& k30, const K30Ranges& ranges, bo
 
         K30NapTabla napok(ev);
         TavolletJelol(napok, code, tavolletek(code));
-        napok.Foglalkoztatas(row.Date("DG_BELEPDAT"), row.Date("DG_KILEPDAT"));
+        napok.Foglalkoztatas(belepes, kilepes);
         napok.RovidHianyzasZar();
-        if (row.Text("DG_ALKMIN") >= "6") napok.Mind('X');
+        if (dg("DG_ALKMIN").AsString() >= "6") napok.Mind('X');
         char betu = 'A';
         for (const K30NapTabla::Szakasz& s : napok.Szakaszok('I', 11)) {
             const std::string period = std::string("K30_S51") + betu++;
@@ -538,7 +526,7 @@ std::vector<LatePayment> K30osszesit(db::Table& k30, const K30Ranges& ranges, bo
             k30.FieldByName(period + "B").SetAsDateTime(s.ig);
         }
     };
-    return Osszesit(sql, oszlopok, k30, "K30_DGTORZSSZAM", r, uj, helyez, befejez);
+    return Osszesit(sql, oszlopok, k30, "K30_DGTORZSSZAM", r, *dolgozok, uj, helyez, befejez);
 }
 
 std::vector<LatePayment> K32osszesit(db::Table& k32, const K30Ranges& ranges, const std::string& year) {
@@ -547,31 +535,27 @@ std::vector<LatePayment> K32osszesit(db::Table& k32, const K30Ranges& ranges, co
     const double jan1 = os::EncodeDate(ev, 1, 1), dec31 = os::EncodeDate(ev, 12, 31);
     Tavolletek tavolletek("JC_JARULKOD <> :kod", "00");
 
+    // The pay items and the employees as a join kept them; their fields
+    // are read once, not on each of the year's rows.
     const auto sql = [](const std::string& select) {
         ListSql s;
         s.Line(select)
             .Line("From " + Szamfejt())
-            .Line("Join " + ListSql::Table(*DM1->TableDolgozo))
-            .Line("On SF_DGTORZSSZAM=DG_TORZSSZAM")
-            .Line("Join " + ListSql::Table(*DM1->TableJogcim))
-            .Line("On SF_JCKOD=JC_KOD")
-            .Condition("DG_ALKMIN <> :alkmin")
+            .Condition(DolgozoFeltetel("DG_ALKMIN <> :alkmin"))
             .Bind("alkmin", std::string("8"), db::FieldType::String)
-            .Condition("JC_KOD < :hatar")
+            .Condition(JogcimFeltetel("JC_KOD < :hatar"))
             .Bind("hatar", std::string("800"), db::FieldType::String);
         return s;
     };
     // The columns the rules read of each row, no more: each is spelled on each
-    // of the year's rows. The employee's other fields are read from his record.
-    const std::string oszlopok =
-        "SF_DGTORZSSZAM, SF_OSSZEG, SF_JARALAP, SF_TOL, SF_IG, SF_JCKOD, JC_NYJKOT, JC_JARULKOD, "
-        "DG_NYUGDIJAS, JC_EBJKOT, SF_HONAP";
+    // of the year's rows.
+    const std::string oszlopok = "SF_DGTORZSSZAM, SF_OSSZEG, SF_JARALAP, SF_TOL, SF_IG, SF_JCKOD, SF_HONAP";
     const std::unique_ptr<db::Table> dolgozok = SajatDolgozoTabla();
     const auto dg = [&dolgozok](const char* field) -> const db::Field& {
         return dolgozok->FieldByName(field);
     };
 
-    auto uj = [&k32, &dg](db::Dataset&) {
+    auto uj = [&k32, &dg] {
         k32.FieldByName("K32_DGADOAZ").SetAsString(dg("DG_ADOAZ").AsString());
         k32.FieldByName("K32_KIESOIDO").SetAsInteger(0);
         k32.FieldByName("K32_JELLEG").SetAsString("E");
@@ -585,11 +569,6 @@ std::vector<LatePayment> K32osszesit(db::Table& k32, const K30Ranges& ranges, co
     auto elolvas = [&](db::Dataset& q) {
         nemBiztositott = {};
         const std::string code = q.FieldByName("SF_DGTORZSSZAM").AsString();
-        // The statement joined his record: it is gone only when another workstation deleted it since.
-        if (!dolgozok->Locate("DG_TORZSSZAM", code))
-            throw std::runtime_error(
-                "A(z) " + code +
-                " törzsszámú dolgozó adatai közben törlődtek, futtassa újra az összesítést!");
         const payroll::FieldValues most = {{"DG_ALKMINADATSZ", dg("DG_ALKMINADATSZ").Value()},
                                            {"DG_ERVENYKEZD", dg("DG_ERVENYKEZD").Value()}};
         const std::vector<payroll::FieldValues>* elozmenyek =
@@ -607,12 +586,12 @@ std::vector<LatePayment> K32osszesit(db::Table& k32, const K30Ranges& ranges, co
         nemBiztositott =
             megbizasok.NemBiztositott(payroll::FieldValues::FromCurrent(*dolgozok), elozmenyek, sorok);
     };
-    auto helyez = [&k32, ev, &nemBiztositott](db::Dataset& row) {
+    auto helyez = [&k32, ev, &nemBiztositott, &dg](db::Dataset& row, const EvesJogcim& jc) {
         const long long honap = row.FieldByName("SF_HONAP").AsInteger();
-        K32MezoHozzarendeles(row, k32, ev, !(honap >= 1 && honap <= 12 && nemBiztositott[size_t(honap)]));
+        K32MezoHozzarendeles(row, jc, dg("DG_NYUGDIJAS").AsString() == "I", k32, ev,
+                             !(honap >= 1 && honap <= 12 && nemBiztositott[size_t(honap)]));
     };
-    auto befejez = [&](const Sor& row) {
-        const std::string code = row.Text("SF_DGTORZSSZAM");
+    auto befejez = [&](const std::string& code) {
         auto cell = [&k32](const char* name) -> db::Field& {
             return k32.FieldByName(std::string("K32_") + name);
         };
@@ -637,7 +616,7 @@ std::vector<LatePayment> K32osszesit(db::Table& k32, const K30Ranges& ranges, co
 
         // The reason of a missing or deviating contribution; a later rule wins.
         std::string ok = cell("ELMARAD1").AsString();
-        if (row.Text("DG_NYUGDIJAS") == "I") ok = "2";
+        if (dg("DG_NYUGDIJAS").AsString() == "I") ok = "2";
         if (cell("JARKOTJOV").AsInteger() > 0 && dg("DG_NYUGJAR").AsString() == "N") ok = "3";
         if (Tul20(cell("NYJALAP1").AsInteger(), tag ? 0.005 : 0.085, cell("NYJ1").AsInteger())) ok = "4";
         cell("ELMARAD1").SetAsString(ok);
@@ -654,7 +633,7 @@ std::vector<LatePayment> K32osszesit(db::Table& k32, const K30Ranges& ranges, co
         cell("BIZTTOL1").SetAsDateTime(napok.ElsoNap());
         cell("BIZTIG1").SetAsDateTime(napok.UtolsoNap());
     };
-    return Osszesit(sql, oszlopok, k32, "K32_DGTORZSSZAM", r, uj, helyez, befejez, elolvas);
+    return Osszesit(sql, oszlopok, k32, "K32_DGTORZSSZAM", r, *dolgozok, uj, helyez, befejez, elolvas);
 }
 
 // --- The form -----------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "core/ListaKeret.h"
 
 class QPushButton;
+struct EvesJogcim;
 
 // Adds one payroll amount into one cell of the current record (in edit or
 // insert state): source 'O', 'A' or 'J' is SF_OSSZEG, SF_ADOALAP or
@@ -27,18 +28,20 @@ class QPushButton;
 void K30MezoNovel(db::Dataset& row, db::Dataset& record, const std::string& field, char sign, char source,
                   double factor);
 
-// The K30 placement of one payroll row (SF_ amounts, JC_ADOELSOR and
-// JC_ADOELOSZ) into the current K30 record. An error stops the row's
-// remaining rules and reaches the caller.
-void K30MezoHozzarendeles(db::Dataset& row, db::Dataset& k30);
+// The K30 placement of one payroll row (SF_ amounts) of pay item `jc` (its
+// JC_ADOELSOR and JC_ADOELOSZ) into the current K30 record. An error stops
+// the row's remaining rules and reaches the caller.
+void K30MezoHozzarendeles(db::Dataset& row, const EvesJogcim& jc, db::Dataset& k30);
 
-// The per-row K32 rules of one payroll row (SF_ amounts and dates, the pay
-// item's JC_NYJKOT, JC_JARULKOD, JC_EBJKOT, DG_NYUGDIJAS) into the current
-// K32 record; the exempt days of an absence count within `year` only. A
-// row of a month the employee was not insured in (`biztositott` false: a
-// commission contract's month below the insurance limit) bore no
-// contribution and places no contribution base.
-void K32MezoHozzarendeles(db::Dataset& row, db::Dataset& k32, int year, bool biztositott = true);
+// The per-row K32 rules of one payroll row (SF_ amounts and dates) of pay
+// item `jc` (its JC_NYJKOT, JC_JARULKOD, JC_EBJKOT) of an employee who is a
+// pensioner or not (DG_NYUGDIJAS "I") into the current K32 record; the
+// exempt days of an absence count within `year` only. A row of a month the
+// employee was not insured in (`biztositott` false: a commission contract's
+// month below the insurance limit) bore no contribution and places no
+// contribution base.
+void K32MezoHozzarendeles(db::Dataset& row, const EvesJogcim& jc, bool nyugdijas, db::Dataset& k32, int year,
+                          bool biztositott = true);
 
 // Row 29 of the current K30 record: the sums of rows 16 to 28 (B), 20 to 26
 // and 28 (C), 20 to 26 (D); empty cells count 0, summed in 64 bits.

@@ -53,13 +53,13 @@ std::string Upper(const std::string& s) { return os::UpperAscii(s); }
 
 }  // namespace
 
-void MapRowsToM30Cells(db::Dataset& row, db::Dataset& m30, const std::string* alkmin) {
-    std::string sor = row.FieldByName("JC_ADOELSOR").AsString();
-    const std::string oszlop = row.FieldByName("JC_ADOELOSZ").AsString();
+void MapRowsToM30Cells(db::Dataset& row, const EvesJogcim& jc, const std::string& alkmin, db::Dataset& m30) {
+    std::string sor = jc.adoelsor;
+    const std::string& oszlop = jc.adoelosz;
     const std::string oszlopU = Upper(oszlop);
-    const std::string ktg = os::TrimWhitespace(row.FieldByName("JC_ADOELKTG").AsString());
+    const std::string ktg = os::TrimWhitespace(jc.adoelktg);
     const std::string jckod = row.FieldByName("SF_JCKOD").AsString();
-    const bool alkmin6 = (alkmin ? *alkmin : row.FieldByName("DG_ALKMIN").AsString()) == "6";
+    const bool alkmin6 = alkmin == "6";
     const int honap = static_cast<int>(row.FieldByName("SF_HONAP").AsInteger());
     const long double osszeg = row.FieldByName("SF_OSSZEG").AsFloat();
     const long double adoalap = row.FieldByName("SF_ADOALAP").AsFloat();
@@ -270,18 +270,17 @@ std::vector<LatePayment> M30osszesit(const M30Ranges& r, const std::string& year
 
     double datum = 0;
     db::ParseDate(year + ".12.31", datum);
+    // The pay items and the employees as a join kept them; their fields
+    // are read once, not on each of the year's rows.
     const auto sql = [&](const std::string& select) {
         ListSql s;
         s.Line(select)
             .Line("From " + szamfejt)
-            .Line("Join " + ListSql::Table(*DM1->TableJogcim))
-            .Line("On SF_JCKOD=JC_KOD")
-            .Line("Join " + ListSql::Table(*DM1->TableDolgozo))
-            .Line("On SF_DGTORZSSZAM=DG_TORZSSZAM")
-            .Condition("JC_ADOELSOR Is Not Null And JC_ADOELOSZ Is Not Null And JC_ADOELOSZ <> ''")
+            .Condition(
+                JogcimFeltetel("JC_ADOELSOR Is Not Null And JC_ADOELOSZ Is Not Null And JC_ADOELOSZ <> ''"))
             .Range("SF_DGTORZSSZAM", dgTol, dgIg)
             .Range("SF_DGMHKOD", mhTol, mhIg)
-            .Condition("(DG_KILEPDAT >= :datum Or DG_KILEPDAT Is Null)")
+            .Condition(DolgozoFeltetel("DG_KILEPDAT >= :datum Or DG_KILEPDAT Is Null"))
             .Bind("datum", datum, db::FieldType::Date);
         return s;
     };
@@ -349,23 +348,25 @@ std::vector<LatePayment> M30osszesit(const M30Ranges& r, const std::string& year
     };
     // Each month's rows with the employment kind of the version valid in it.
     const HonapDolgozoja valtozatok;
+    const EvesJogcimek jogcimek;
     const std::unique_ptr<db::Table> dolgozo = SajatDolgozoTabla();
     DolgozonkentSorok(
-        sql,
-        "SF_DGTORZSSZAM, SF_DGNEV, SF_HONAP, SF_OSSZEG, SF_ADOALAP, SF_JCKOD, JC_ADOELSOR, JC_ADOELOSZ, "
-        "JC_ADOELKTG, SF_JARALAP, DG_CSALKEDV, DG_CSJARKEDVERV, DG_ALKMIN, SF_KIFIZDAT",
+        sql, "SF_DGTORZSSZAM, SF_HONAP, SF_OSSZEG, SF_ADOALAP, SF_JCKOD, SF_JARALAP, SF_KIFIZDAT",
         "Order By SF_DGTORZSSZAM, SF_HONAP, SF_KIFIZDAT, SF_JCKOD, SF_SORSZAM",
         [&](const std::string& code, db::Dataset& rows) {
             if (rows.Eof() || code.empty() || marad.count(code)) return;
+            DolgozoraAll(*dolgozo, code);
             if (m30.Locate("M30_DGTORZSSZAM", code)) {
                 m30.Edit();
             } else {
                 m30.Append();
                 m30.FieldByName("M30_DGTORZSSZAM").SetAsString(code);
             }
-            const bool talalt = dolgozo->Locate("DG_TORZSSZAM", db::Variant(code));
+            // A month outside the year reads the record as it stands.
+            const std::string mostani = dolgozo->FieldByName("DG_ALKMIN").AsString();
             std::map<int, std::string> alkmin;
             std::optional<payroll::FieldValues> most;  // read at the first month asked about
+            const db::Field& jckod = rows.FieldByName("SF_JCKOD");
             for (; !rows.Eof(); rows.Next()) {
                 const double kifizetes = rows.FieldByName("SF_KIFIZDAT").AsDateTime();
                 if (!PaidInYear(kifizetes, ev)) {
@@ -373,8 +374,8 @@ std::vector<LatePayment> M30osszesit(const M30Ranges& r, const std::string& year
                     continue;
                 }
                 const int honap = int(rows.FieldByName("SF_HONAP").AsInteger());
-                const std::string* kod = nullptr;
-                if (talalt && honap >= 1 && honap <= 12) {
+                const std::string* kod = &mostani;
+                if (honap >= 1 && honap <= 12) {
                     auto it = alkmin.find(honap);
                     if (it == alkmin.end()) {
                         if (!most) most = valtozatok.Jelenlegi(*dolgozo);
@@ -387,7 +388,7 @@ std::vector<LatePayment> M30osszesit(const M30Ranges& r, const std::string& year
                     kod = &it->second;
                 }
                 try {
-                    MapRowsToM30Cells(rows, m30, kod);
+                    MapRowsToM30Cells(rows, jogcimek(jckod.AsString()), *kod, m30);
                 } catch (const M30PlacementError&) {
                     // Told once the run has let the folder go: a backup
                     // elsewhere never waits for the user to read it.

@@ -16,6 +16,7 @@
 
 class QPushButton;
 class QShowEvent;
+struct EvesJogcim;
 
 // A payroll row whose pay item names a cell the record does not have.
 class M30PlacementError : public std::runtime_error {
@@ -23,13 +24,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Adds the payroll row (the current record of `row`: SF_ amounts, the pay
-// item's JC_ADOELSOR/JC_ADOELOSZ/JC_ADOELKTG, DG_ALKMIN) into the cells of
-// the current M30 record, which is in edit or insert state. Cell names
-// compare without regard to case. A missing cell raises M30PlacementError;
-// what was added before it stays. `alkmin`, when given, is the employment
-// kind of the row's month (the version valid in it) read instead of DG_ALKMIN.
-void MapRowsToM30Cells(db::Dataset& row, db::Dataset& m30, const std::string* alkmin = nullptr);
+// Adds the payroll row (the current record of `row`: SF_ amounts) of pay
+// item `jc` (its JC_ADOELSOR/JC_ADOELOSZ/JC_ADOELKTG) into the cells of the
+// current M30 record, which is in edit or insert state; `alkmin` is the
+// employment kind of the row's month (DG_ALKMIN of the version valid in it).
+// Cell names compare without regard to case. A missing cell raises
+// M30PlacementError; what was added before it stays.
+void MapRowsToM30Cells(db::Dataset& row, const EvesJogcim& jc, const std::string& alkmin, db::Dataset& m30);
 
 struct M30TotalsOptions {
     // Steps that correct S1D and S610B in place: a freshly built record

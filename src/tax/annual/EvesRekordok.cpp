@@ -2,6 +2,7 @@
 
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 #include "core/ListaKeret.h"
@@ -57,6 +58,42 @@ void DolgozonkentSorok(const std::function<ListSql(const std::string& select)>& 
     sql("Select " + oszlopok).Line(sorrend).Apply(sorok);
     sorok.EachGroup("SF_DGTORZSSZAM",
                     [&] { dolgozo(sorok.FieldByName("SF_DGTORZSSZAM").AsString(), sorok); });
+}
+
+EvesJogcimek::EvesJogcimek() {
+    db::Query q;
+    q.DatabaseName = DM1->TableJogcim->DatabaseName;
+    q.SetSQL("Select JC_KOD, JC_ADOELSOR, JC_ADOELOSZ, JC_ADOELKTG, JC_NYJKOT, JC_JARULKOD, JC_EBJKOT From " +
+             ListSql::Table(*DM1->TableJogcim));
+    for (q.Open(); !q.Eof(); q.Next()) {
+        const auto f = [&q](const char* name) { return q.FieldByName(name).AsString(); };
+        jogcimek_[f("JC_KOD")] = {f("JC_ADOELSOR"), f("JC_ADOELOSZ"), f("JC_ADOELKTG"),
+                                  f("JC_NYJKOT"),   f("JC_JARULKOD"), f("JC_EBJKOT")};
+    }
+}
+
+const EvesJogcim& EvesJogcimek::operator()(const std::string& kod) const {
+    const auto it = jogcimek_.find(kod);
+    if (it == jogcimek_.end())
+        throw std::runtime_error("A(z) " + kod +
+                                 " kódú jogcím közben törlődött, futtassa újra az összesítést!");
+    return it->second;
+}
+
+std::string JogcimFeltetel(const std::string& feltetel) {
+    return "SF_JCKOD In (Select JC_KOD From " + ListSql::Table(*DM1->TableJogcim) + " Where " + feltetel +
+           ")";
+}
+
+std::string DolgozoFeltetel(const std::string& feltetel) {
+    return "SF_DGTORZSSZAM In (Select DG_TORZSSZAM From " + ListSql::Table(*DM1->TableDolgozo) +
+           (feltetel.empty() ? "" : " Where " + feltetel) + ")";
+}
+
+void DolgozoraAll(db::Table& dolgozok, const std::string& kod) {
+    if (!dolgozok.Locate("DG_TORZSSZAM", db::Variant(kod)))
+        throw std::runtime_error(
+            "A(z) " + kod + " törzsszámú dolgozó adatai közben törlődtek, futtassa újra az összesítést!");
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -35,6 +36,38 @@ void TartomanyRekordjaiTorol(db::Table& table, const std::string& codeField, con
 void DolgozonkentSorok(const std::function<ListSql(const std::string& select)>& sql,
                        const std::string& oszlopok, const std::string& sorrend,
                        const std::function<void(const std::string& kod, db::Dataset& sorok)>& dolgozo);
+
+// The fields of a pay item that the totals runs read on each of its rows.
+struct EvesJogcim {
+    std::string adoelsor, adoelosz, adoelktg;  // JC_ADOELSOR, JC_ADOELOSZ, JC_ADOELKTG
+    std::string nyjkot, jarulkod, ebjkot;      // JC_NYJKOT, JC_JARULKOD, JC_EBJKOT
+};
+
+// The company's pay items by code, read once for a run: a join would read
+// the pay item again on each of the year's payroll rows.
+class EvesJogcimek {
+public:
+    EvesJogcimek();
+    // The pay item of `kod`; an error asking for the run again where it was
+    // deleted since the run read them.
+    const EvesJogcim& operator()(const std::string& kod) const;
+
+private:
+    std::map<std::string, EvesJogcim> jogcimek_;
+};
+
+// The condition that keeps the payroll rows of the pay items meeting
+// `feltetel` (over the pay item table's fields). It is judged on the key's
+// entry, so a row of another pay item is never read from the table.
+std::string JogcimFeltetel(const std::string& feltetel);
+// The same for the employees whose record meets `feltetel` (any record:
+// empty), as a join of the employee table kept them.
+std::string DolgozoFeltetel(const std::string& feltetel = "");
+
+// Positions `dolgozok` (an employee table) on employee `kod`, whom the run's
+// statement found there; an error asking for the run again where another
+// workstation deleted him since.
+void DolgozoraAll(db::Table& dolgozok, const std::string& kod);
 
 // Where a cell of an annual form's record (M30, M29, K30, K32, by the
 // prefix of its field name) stands, for the refusal of a value its form
