@@ -13,6 +13,7 @@
 #include "payroll/HonapDolgozoja.h"
 #include "payroll/MegbizasiHonapok.h"
 #include "payroll/engine/EmployeeVersions.h"
+#include "payroll/engine/ResultRow.h"
 #include "platform/db/Locks.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -37,18 +38,16 @@ long long Ertek(const db::Field& cell, __int128 v) {
 
 }  // namespace
 
-void K30MezoNovel(db::Dataset& row, db::Dataset& record, const std::string& field, char sign, char source,
-                  double factor) {
+void K30MezoNovel(const payroll::SzamfejtRow& row, db::Dataset& record, const std::string& field, char sign,
+                  char source, double factor) {
     if (field.empty() || (sign != '+' && sign != '-')) return;
-    const char* name = source == 'O'   ? "SF_OSSZEG"
-                       : source == 'A' ? "SF_ADOALAP"
-                       : source == 'J' ? "SF_JARALAP"
-                                       : "";
-    if (!*name) return;
-    const db::Field& from = row.FieldByName(name);
-    if (from.IsNull()) return;
+    const std::optional<double>& from = source == 'O'   ? row.SF_OSSZEG
+                                        : source == 'A' ? row.SF_ADOALAP
+                                        : source == 'J' ? row.SF_JARALAP
+                                                        : std::optional<double>();
+    if (!from) return;
     // The binary factor as it is stored: its exact product decides the half.
-    long double x = static_cast<long double>(from.AsFloat()) * static_cast<long double>(factor);
+    long double x = static_cast<long double>(*from) * static_cast<long double>(factor);
     if (sign == '-') x = -x;
     db::Field& cell = record.FieldByName(field);
     const long long v =
@@ -176,7 +175,7 @@ bool Illeszkedik(const std::vector<std::string>& kulcsok, const std::string& sor
 
 }  // namespace
 
-void K30MezoHozzarendeles(db::Dataset& row, const EvesJogcim& jc, db::Dataset& k30) {
+void K30MezoHozzarendeles(const payroll::SzamfejtRow& row, const EvesJogcim& jc, db::Dataset& k30) {
     const std::string& sor = jc.adoelsor;
     const std::string kulcs = sor + jc.adoelosz;
     for (const Szabaly& s : Szabalyok()) {
@@ -204,16 +203,15 @@ void K30Sor29Szamit(db::Dataset& k30) {
 
 // --- The K32 rules ------------------------------------------------------------------
 
-void K32MezoHozzarendeles(db::Dataset& row, const EvesJogcim& jc, bool nyugdijas, db::Dataset& k32, int year,
-                          bool biztositott) {
-    const std::string jckod = row.FieldByName("SF_JCKOD").AsString();
+void K32MezoHozzarendeles(const payroll::SzamfejtRow& row, const EvesJogcim& jc, bool nyugdijas,
+                          db::Dataset& k32, int year, bool biztositott) {
+    const std::string& jckod = row.SF_JCKOD;
     if (jc.nyjkot == "I" && biztositott) K30MezoNovel(row, k32, "K32_JARKOTJOV", '+', 'J', 1);
     if (jc.jarulkod > "00") {
         // The days of the absence within the year; a row without both dates
         // counts one day (the day table names it).
-        const db::Field &tol = row.FieldByName("SF_TOL"), &ig = row.FieldByName("SF_IG");
         const int napok =
-            tol.IsNull() || ig.IsNull() ? 1 : K30NapTabla(year).Jelol(tol.AsDateTime(), ig.AsDateTime(), 'N');
+            row.SF_TOL == 0 || row.SF_IG == 0 ? 1 : K30NapTabla(year).Jelol(row.SF_TOL, row.SF_IG, 'N');
         db::Field& kieso = k32.FieldByName("K32_KIESOIDO");
         kieso.SetAsInteger(kieso.AsInteger() + napok);
     }
@@ -363,9 +361,8 @@ void TavolletJelol(K30NapTabla& napok, const std::string& dolgozo, const std::ve
     }
 }
 
-void HelyezesiHiba(db::Dataset& row, const std::exception& e) {
-    db::WhenUnlocked([text = "A " + Q(row.FieldByName("SF_DGTORZSSZAM").AsString()) +
-                             " Törzsszámú dolgozónak a " + Q(row.FieldByName("SF_JCKOD").AsString()) +
+void HelyezesiHiba(const payroll::SzamfejtRow& row, const std::exception& e) {
+    db::WhenUnlocked([text = "A " + Q(row.SF_DGTORZSSZAM) + " Törzsszámú dolgozónak a " + Q(row.SF_JCKOD) +
                              " kódú jogcím Adóelsz. sor és Adóelsz. oszl. mezők értékeit ellenőrizze le!\r" +
                              QString::fromUtf8(e.what())] {
         ui::MessageBox(QStringLiteral("Üzenet"), text, ui::Icon::Error, ui::Ok);
@@ -379,12 +376,12 @@ void HelyezesiHiba(db::Dataset& row, const std::exception& e) {
 // or appended (`uj`), every row placed with its pay item (`helyez`; an
 // error is named and the row's other rules skipped), the record finished
 // (`befejez`) and posted.
-std::vector<LatePayment> Osszesit(const std::function<ListSql(const std::string&)>& sql,
-                                  const std::string& oszlopok, db::Table& table, const std::string& kodMezo,
-                                  const Tartomany& r, db::Table& dolgozok, const std::function<void()>& uj,
-                                  const std::function<void(db::Dataset&, const EvesJogcim&)>& helyez,
-                                  const std::function<void(const std::string& kod)>& befejez,
-                                  const std::function<void(db::Dataset&)>& elolvas = nullptr) {
+std::vector<LatePayment> Osszesit(
+    const std::function<ListSql(const std::string&)>& sql, const std::string& oszlopok, db::Table& table,
+    const std::string& kodMezo, const Tartomany& r, db::Table& dolgozok, const std::function<void()>& uj,
+    const std::function<void(const payroll::SzamfejtRow&, const EvesJogcim&)>& helyez,
+    const std::function<void(const std::string& kod)>& befejez,
+    const std::function<void(const std::vector<payroll::SzamfejtRow>&)>& elolvas = nullptr) {
     const EvesJogcimek jogcimek;
     db::Transaction tx({&table});
     TartomanyRekordjaiTorol(table, kodMezo, r.dgTol, r.dgIg, r.mhTol, r.mhIg);
@@ -393,13 +390,9 @@ std::vector<LatePayment> Osszesit(const std::function<ListSql(const std::string&
         s.Range("SF_DGTORZSSZAM", r.dgTol, r.dgIg).Range("SF_DGMHKOD", r.mhTol, r.mhIg);
         return InYear(s);
     };
-    DolgozonkentSorok(tartomanyban, oszlopok, kSorrend, [&](const std::string& code, db::Dataset& q) {
-        if (q.Eof()) return;
+    DolgozonkentSorok(tartomanyban, oszlopok, kSorrend, [&](const std::string& code, const auto& sorok) {
         DolgozoraAll(dolgozok, code);
-        if (elolvas) {
-            elolvas(q);
-            q.First();
-        }
+        if (elolvas) elolvas(sorok);
         if (table.Locate(kodMezo, code)) {
             table.Edit();
         } else {
@@ -407,13 +400,12 @@ std::vector<LatePayment> Osszesit(const std::function<ListSql(const std::string&
             table.FieldByName(kodMezo).SetAsString(code);
             uj();
         }
-        const db::Field& jckod = q.FieldByName("SF_JCKOD");
-        for (; !q.Eof(); q.Next()) {
-            const EvesJogcim& jc = jogcimek(jckod.AsString());
+        for (const payroll::SzamfejtRow& sor : sorok) {
+            const EvesJogcim& jc = jogcimek(sor.SF_JCKOD);
             try {
-                helyez(q, jc);
+                helyez(sor, jc);
             } catch (const std::exception& e) {
-                HelyezesiHiba(q, e);
+                HelyezesiHiba(sor, e);
             }
         }
         befejez(code);
@@ -490,7 +482,9 @@ std::vector<LatePayment> K30osszesit(db::Table& k30, const K30Ranges& ranges, bo
         k30.FieldByName("K30_DGADOAZ").SetAsString(dg("DG_ADOAZ").AsString());
         k30.FieldByName("K30_JELLEG").SetAsString("E");
     };
-    auto helyez = [&k30](db::Dataset& row, const EvesJogcim& jc) { K30MezoHozzarendeles(row, jc, k30); };
+    auto helyez = [&k30](const payroll::SzamfejtRow& row, const EvesJogcim& jc) {
+        K30MezoHozzarendeles(row, jc, k30);
+    };
     auto befejez = [&](const std::string& code) {
         auto cell = [&k30](const char* name) -> db::Field& {
             return k30.FieldByName(std::string("K30_") + name);
@@ -566,28 +560,19 @@ std::vector<LatePayment> K32osszesit(db::Table& k32, const K30Ranges& ranges, co
     const HonapDolgozoja valtozatok;
     const MegbizasiHonapok megbizasok(ev);
     std::array<bool, 13> nemBiztositott{};
-    auto elolvas = [&](db::Dataset& q) {
+    auto elolvas = [&](const std::vector<payroll::SzamfejtRow>& sorok) {
         nemBiztositott = {};
-        const std::string code = q.FieldByName("SF_DGTORZSSZAM").AsString();
+        const std::string& code = sorok.front().SF_DGTORZSSZAM;
         const payroll::FieldValues most = {{"DG_ALKMINADATSZ", dg("DG_ALKMINADATSZ").Value()},
                                            {"DG_ERVENYKEZD", dg("DG_ERVENYKEZD").Value()}};
         const std::vector<payroll::FieldValues>* elozmenyek =
             payroll::CurrentValidFrom(most, jan1) ? nullptr : valtozatok.Elozmenyei(code);
         if (!megbizasok.Lehet(most, elozmenyek)) return;
-        std::vector<payroll::SzamfejtRow> sorok;
-        for (; !q.Eof(); q.Next()) {
-            payroll::SzamfejtRow r;
-            r.SF_DGTORZSSZAM = code;
-            r.SF_HONAP = q.FieldByName("SF_HONAP").AsInteger();
-            r.SF_JCKOD = q.FieldByName("SF_JCKOD").AsString();
-            r.SF_JARALAP = q.FieldByName("SF_JARALAP").AsFloat();
-            sorok.push_back(std::move(r));
-        }
         nemBiztositott =
             megbizasok.NemBiztositott(payroll::FieldValues::FromCurrent(*dolgozok), elozmenyek, sorok);
     };
-    auto helyez = [&k32, ev, &nemBiztositott, &dg](db::Dataset& row, const EvesJogcim& jc) {
-        const long long honap = row.FieldByName("SF_HONAP").AsInteger();
+    auto helyez = [&k32, ev, &nemBiztositott, &dg](const payroll::SzamfejtRow& row, const EvesJogcim& jc) {
+        const long long honap = row.SF_HONAP.value_or(0);
         K32MezoHozzarendeles(row, jc, dg("DG_NYUGDIJAS").AsString() == "I", k32, ev,
                              !(honap >= 1 && honap <= 12 && nemBiztositott[size_t(honap)]));
     };

@@ -15,6 +15,9 @@
 
 class QPushButton;
 struct EvesJogcim;
+namespace payroll {
+struct SzamfejtRow;
+}
 
 // Adds one payroll amount into one cell of the current record (in edit or
 // insert state): source 'O', 'A' or 'J' is SF_OSSZEG, SF_ADOALAP or
@@ -25,13 +28,13 @@ struct EvesJogcim;
 // CellaTulcsordulas naming the cell and the employee; a text cell holds the
 // sum as its digits. An empty field name, an empty source or another sign
 // changes nothing.
-void K30MezoNovel(db::Dataset& row, db::Dataset& record, const std::string& field, char sign, char source,
-                  double factor);
+void K30MezoNovel(const payroll::SzamfejtRow& row, db::Dataset& record, const std::string& field, char sign,
+                  char source, double factor);
 
 // The K30 placement of one payroll row (SF_ amounts) of pay item `jc` (its
 // JC_ADOELSOR and JC_ADOELOSZ) into the current K30 record. An error stops
 // the row's remaining rules and reaches the caller.
-void K30MezoHozzarendeles(db::Dataset& row, const EvesJogcim& jc, db::Dataset& k30);
+void K30MezoHozzarendeles(const payroll::SzamfejtRow& row, const EvesJogcim& jc, db::Dataset& k30);
 
 // The per-row K32 rules of one payroll row (SF_ amounts and dates) of pay
 // item `jc` (its JC_NYJKOT, JC_JARULKOD, JC_EBJKOT) of an employee who is a
@@ -40,8 +43,8 @@ void K30MezoHozzarendeles(db::Dataset& row, const EvesJogcim& jc, db::Dataset& k
 // employee was not insured in (`biztositott` false: a commission contract's
 // month below the insurance limit) bore no contribution and places no
 // contribution base.
-void K32MezoHozzarendeles(db::Dataset& row, const EvesJogcim& jc, bool nyugdijas, db::Dataset& k32, int year,
-                          bool biztositott = true);
+void K32MezoHozzarendeles(const payroll::SzamfejtRow& row, const EvesJogcim& jc, bool nyugdijas,
+                          db::Dataset& k32, int year, bool biztositott = true);
 
 // Row 29 of the current K30 record: the sums of rows 16 to 28 (B), 20 to 26
 // and 28 (C), 20 to 26 (D); empty cells count 0, summed in 64 bits.

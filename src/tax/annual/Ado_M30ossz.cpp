@@ -18,6 +18,7 @@
 #include "core/helpers/SegedUnit.h"
 #include "core/helpers/TaxRate.h"
 #include "payroll/HonapDolgozoja.h"
+#include "payroll/engine/ResultRow.h"
 #include "platform/db/Locks.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -53,17 +54,18 @@ std::string Upper(const std::string& s) { return os::UpperAscii(s); }
 
 }  // namespace
 
-void MapRowsToM30Cells(db::Dataset& row, const EvesJogcim& jc, const std::string& alkmin, db::Dataset& m30) {
+void MapRowsToM30Cells(const payroll::SzamfejtRow& row, const EvesJogcim& jc, const std::string& alkmin,
+                       db::Dataset& m30) {
     std::string sor = jc.adoelsor;
     const std::string& oszlop = jc.adoelosz;
     const std::string oszlopU = Upper(oszlop);
     const std::string ktg = os::TrimWhitespace(jc.adoelktg);
-    const std::string jckod = row.FieldByName("SF_JCKOD").AsString();
+    const std::string& jckod = row.SF_JCKOD;
     const bool alkmin6 = alkmin == "6";
-    const int honap = static_cast<int>(row.FieldByName("SF_HONAP").AsInteger());
-    const long double osszeg = row.FieldByName("SF_OSSZEG").AsFloat();
-    const long double adoalap = row.FieldByName("SF_ADOALAP").AsFloat();
-    const long double jaralap = row.FieldByName("SF_JARALAP").AsFloat();
+    const int honap = static_cast<int>(row.SF_HONAP.value_or(0));
+    const long double osszeg = row.SF_OSSZEG.value_or(0);
+    const long double adoalap = row.SF_ADOALAP.value_or(0);
+    const long double jaralap = row.SF_JARALAP.value_or(0);
 
     // 1. Ordinary and cost-type placement.
     if (sor != "900") {
@@ -251,9 +253,8 @@ std::vector<std::pair<std::string, std::string>> M30Adoazonositok(const M30Range
 
 namespace {
 
-QString PlacementMessage(db::Dataset& row) {
-    return "A " + Q(row.FieldByName("SF_DGTORZSSZAM").AsString()) + " Törzsszámú dolgozónak a " +
-           Q(row.FieldByName("SF_JCKOD").AsString()) +
+QString PlacementMessage(const payroll::SzamfejtRow& row) {
+    return "A " + Q(row.SF_DGTORZSSZAM) + " Törzsszámú dolgozónak a " + Q(row.SF_JCKOD) +
            " kódú jogcím Adóelsz. sor és Adóelsz. oszl. mezők értékeit ellenőrizze le!";
 }
 
@@ -353,8 +354,8 @@ std::vector<LatePayment> M30osszesit(const M30Ranges& r, const std::string& year
     DolgozonkentSorok(
         sql, "SF_DGTORZSSZAM, SF_HONAP, SF_OSSZEG, SF_ADOALAP, SF_JCKOD, SF_JARALAP, SF_KIFIZDAT",
         "Order By SF_DGTORZSSZAM, SF_HONAP, SF_KIFIZDAT, SF_JCKOD, SF_SORSZAM",
-        [&](const std::string& code, db::Dataset& rows) {
-            if (rows.Eof() || code.empty() || marad.count(code)) return;
+        [&](const std::string& code, const std::vector<payroll::SzamfejtRow>& sorok) {
+            if (code.empty() || marad.count(code)) return;
             DolgozoraAll(*dolgozo, code);
             if (m30.Locate("M30_DGTORZSSZAM", code)) {
                 m30.Edit();
@@ -366,14 +367,13 @@ std::vector<LatePayment> M30osszesit(const M30Ranges& r, const std::string& year
             const std::string mostani = dolgozo->FieldByName("DG_ALKMIN").AsString();
             std::map<int, std::string> alkmin;
             std::optional<payroll::FieldValues> most;  // read at the first month asked about
-            const db::Field& jckod = rows.FieldByName("SF_JCKOD");
-            for (; !rows.Eof(); rows.Next()) {
-                const double kifizetes = rows.FieldByName("SF_KIFIZDAT").AsDateTime();
+            for (const payroll::SzamfejtRow& sor : sorok) {
+                const double kifizetes = sor.SF_KIFIZDAT;
                 if (!PaidInYear(kifizetes, ev)) {
                     late.push_back({code, kifizetes});
                     continue;
                 }
-                const int honap = int(rows.FieldByName("SF_HONAP").AsInteger());
+                const int honap = int(sor.SF_HONAP.value_or(0));
                 const std::string* kod = &mostani;
                 if (honap >= 1 && honap <= 12) {
                     auto it = alkmin.find(honap);
@@ -388,11 +388,11 @@ std::vector<LatePayment> M30osszesit(const M30Ranges& r, const std::string& year
                     kod = &it->second;
                 }
                 try {
-                    MapRowsToM30Cells(rows, jogcimek(jckod.AsString()), *kod, m30);
+                    MapRowsToM30Cells(sor, jogcimek(sor.SF_JCKOD), *kod, m30);
                 } catch (const M30PlacementError&) {
                     // Told once the run has let the folder go: a backup
                     // elsewhere never waits for the user to read it.
-                    db::WhenUnlocked([text = PlacementMessage(rows)] { ui::ShowMessage(text); });
+                    db::WhenUnlocked([text = PlacementMessage(sor)] { ui::ShowMessage(text); });
                 }
             }
             finish(code);

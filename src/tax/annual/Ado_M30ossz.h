@@ -17,6 +17,9 @@
 class QPushButton;
 class QShowEvent;
 struct EvesJogcim;
+namespace payroll {
+struct SzamfejtRow;
+}
 
 // A payroll row whose pay item names a cell the record does not have.
 class M30PlacementError : public std::runtime_error {
@@ -30,7 +33,8 @@ public:
 // employment kind of the row's month (DG_ALKMIN of the version valid in it).
 // Cell names compare without regard to case. A missing cell raises
 // M30PlacementError; what was added before it stays.
-void MapRowsToM30Cells(db::Dataset& row, const EvesJogcim& jc, const std::string& alkmin, db::Dataset& m30);
+void MapRowsToM30Cells(const payroll::SzamfejtRow& row, const EvesJogcim& jc, const std::string& alkmin,
+                       db::Dataset& m30);
 
 struct M30TotalsOptions {
     // Steps that correct S1D and S610B in place: a freshly built record

@@ -1,11 +1,13 @@
 #include "tax/annual/EvesRekordok.h"
 
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <vector>
 
 #include "core/ListaKeret.h"
+#include "payroll/engine/ResultRow.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -47,17 +49,31 @@ void TartomanyRekordjaiTorol(db::Table& table, const std::string& codeField, con
 
 void DolgozonkentSorok(const std::function<ListSql(const std::string& select)>& sql,
                        const std::string& oszlopok, const std::string& sorrend,
-                       const std::function<void(const std::string& kod, db::Dataset& sorok)>& dolgozo) {
+                       const std::function<void(const std::string& kod,
+                                                const std::vector<payroll::SzamfejtRow>& sorok)>& dolgozo) {
     // One pass over the rows in key order, an employee's handed over when
     // the next one's begin: each page is read about once, so SQLite's own
-    // cache will do.
+    // cache will do. A row is read straight into its members: the year's
+    // rows make no record of values each.
     db::Session session(2048);
-    db::Query sorok;
-    sorok.DatabaseName = DM1->TableSzamfejt->DatabaseName;
-    sorok.SetSession(&session);
-    sql("Select " + oszlopok).Line(sorrend).Apply(sorok);
-    sorok.EachGroup("SF_DGTORZSSZAM",
-                    [&] { dolgozo(sorok.FieldByName("SF_DGTORZSSZAM").AsString(), sorok); });
+    db::Query q;
+    q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
+    q.SetSession(&session);
+    sql("Select " + oszlopok).Line(sorrend).Apply(q);
+    std::optional<payroll::RowReader> olvaso;
+    std::vector<payroll::SzamfejtRow> sorok;
+    payroll::SzamfejtRow sor;
+    q.EachStatementRow([&](const db::sql::Statement& st) {
+        if (!olvaso) olvaso.emplace(q.Columns());
+        sor = {};
+        olvaso->ReadInto(st, sor);
+        if (!sorok.empty() && sor.SF_DGTORZSSZAM != sorok.front().SF_DGTORZSSZAM) {
+            dolgozo(sorok.front().SF_DGTORZSSZAM, sorok);
+            sorok.clear();
+        }
+        sorok.push_back(std::move(sor));
+    });
+    if (!sorok.empty()) dolgozo(sorok.front().SF_DGTORZSSZAM, sorok);
 }
 
 EvesJogcimek::EvesJogcimek() {

@@ -9,9 +9,13 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/helpers/NyomtatvanyCella.h"
 
+namespace payroll {
+struct SzamfejtRow;
+}
 namespace db {
 class Dataset;
 class Field;
@@ -30,12 +34,13 @@ void TartomanyRekordjaiTorol(db::Table& table, const std::string& codeField, con
 // The rows of a totals run one employee at a time: `sql(select)` is the
 // run's statement over the payroll table with that select line and no
 // order. `dolgozo` gets each employee it gives, in code order, with his rows
-// of it (the columns `oszlopok`, SF_DGTORZSSZAM among them) in `sorrend`
-// (SF_DGTORZSSZAM first), read in one pass through the payroll table's key:
-// a run holds one employee's rows, not the year's.
+// of it (the columns `oszlopok`, SF_DGTORZSSZAM among them; the others read
+// empty) in `sorrend` (SF_DGTORZSSZAM first), read in one pass through the
+// payroll table's key: a run holds one employee's rows, not the year's.
 void DolgozonkentSorok(const std::function<ListSql(const std::string& select)>& sql,
                        const std::string& oszlopok, const std::string& sorrend,
-                       const std::function<void(const std::string& kod, db::Dataset& sorok)>& dolgozo);
+                       const std::function<void(const std::string& kod,
+                                                const std::vector<payroll::SzamfejtRow>& sorok)>& dolgozo);
 
 // The fields of a pay item that the totals runs read on each of its rows.
 struct EvesJogcim {

@@ -10,6 +10,7 @@
 
 #include "core/CegKival.h"
 #include "core/helpers/NyomtatvanyCella.h"
+#include "payroll/engine/ResultRow.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/os/DayNumber.h"
@@ -111,10 +112,8 @@ TEST_F(K30Test, AddingIntoACellRoundsTheExactProductOfTheStoredFactor) {
     db::Table& k30 = *dm->TableK30;
     k30.Open();
     for (const Case& c : cases) {
-        db::Query row;
-        row.DatabaseName = AktualisAlias;
-        row.SetSQL("Select " + std::to_string(c.amount) + " AS SF_OSSZEG, NULL AS SF_ADOALAP");
-        row.Open();
+        payroll::SzamfejtRow row;
+        row.SF_OSSZEG = c.amount;  // and no SF_ADOALAP
         k30.Append();
         if (*c.cell) k30.FieldByName(c.cell).SetValue(c.before);
         K30MezoNovel(row, k30, c.cell, c.sign, 'O', c.factor);
@@ -125,10 +124,8 @@ TEST_F(K30Test, AddingIntoACellRoundsTheExactProductOfTheStoredFactor) {
         k30.Cancel();
     }
     // A sum no cell of the form holds stops.
-    db::Query row;
-    row.DatabaseName = AktualisAlias;
-    row.SetSQL("Select 2000000000 AS SF_OSSZEG");
-    row.Open();
+    payroll::SzamfejtRow row;
+    row.SF_OSSZEG = 2000000000;
     k30.Append();
     k30.FieldByName("K30_S1D").SetAsInteger(999999000000000LL);
     EXPECT_THROW(K30MezoNovel(row, k30, "K30_S1D", '+', 'O', 1), CellaTulcsordulas);
