@@ -25,6 +25,25 @@ bool MegbizasiHonapok::Lehet(const payroll::FieldValues& most,
     return std::any_of(elozmenyek->begin(), elozmenyek->end(), Megbizasi);
 }
 
+bool MegbizasiHonapok::Lehet(const payroll::FieldValues& most, const std::string& torzsszam) const {
+    if (Megbizasi(most)) return true;
+    if (payroll::CurrentValidFrom(most, os::EncodeDate(ev_, 1, 1))) return false;
+    if (!korabbiak_) {
+        korabbiak_.emplace();
+        const db::Table& regi = *DM1->TableDolgRegi;
+        const std::string& adatbazis = DM1->TableDolgozo->DatabaseName;
+        if (!regi.TableName.empty() && db::TableExists(adatbazis, regi.TableName)) {
+            db::Query q;
+            q.DatabaseName = adatbazis;
+            q.SetSQL("Select DG_TORZSSZAM, DG_ALKMINADATSZ From " + db::SqlName(regi.TableName));
+            q.EachRow([this](const db::Record& r) {
+                if (Megbizasi({{"DG_ALKMINADATSZ", r[1]}})) korabbiak_->insert(r[0].ToString());
+            });
+        }
+    }
+    return korabbiak_->count(torzsszam) > 0;
+}
+
 std::array<bool, 13> MegbizasiHonapok::NemBiztositott(const payroll::FieldValues& most,
                                                       const std::vector<payroll::FieldValues>* elozmenyek,
                                                       const std::vector<payroll::SzamfejtRow>& sorok) const {

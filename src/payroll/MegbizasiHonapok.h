@@ -7,6 +7,8 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "payroll/engine/RunContext.h"
@@ -22,6 +24,12 @@ public:
     // within the year and one of his earlier versions `elozmenyek` (none:
     // nullptr) is. Only such an employee's rows are worth keeping.
     bool Lehet(const payroll::FieldValues& most, const std::vector<payroll::FieldValues>* elozmenyek) const;
+    // The same judged without his versions: whether employee `torzsszam`'s
+    // current record `most` is one, or it started within the year and the
+    // history holds a commission contract of his (the history's are listed
+    // once, when first asked). Only where it is may Lehet say so: a run over
+    // the company reads the versions of those employees alone.
+    bool Lehet(const payroll::FieldValues& most, const std::string& torzsszam) const;
     // The months (1 to 12) of the year in which that employee was not
     // insured; `sorok` are his rows of the year (number, month, code and
     // contribution base read).
@@ -33,4 +41,6 @@ private:
     int ev_;
     mutable std::optional<payroll::CopyOnWrite<payroll::Catalogue>> jogcimek_;
     mutable std::shared_ptr<const payroll::ParameterSource> parameterek_;
+    mutable std::optional<std::set<std::string>>
+        korabbiak_;  // employees with a commission contract in the history
 };

@@ -565,6 +565,8 @@ std::vector<LatePayment> K32osszesit(db::Table& k32, const K30Ranges& ranges, co
         const std::string& code = sorok.front().SF_DGTORZSSZAM;
         const payroll::FieldValues most = {{"DG_ALKMINADATSZ", dg("DG_ALKMINADATSZ").Value()},
                                            {"DG_ERVENYKEZD", dg("DG_ERVENYKEZD").Value()}};
+        // Only those who may have been are read their versions.
+        if (!megbizasok.Lehet(most, code)) return;
         const std::vector<payroll::FieldValues>* elozmenyek =
             payroll::CurrentValidFrom(most, jan1) ? nullptr : valtozatok.Elozmenyei(code);
         if (!megbizasok.Lehet(most, elozmenyek)) return;
