@@ -41,11 +41,10 @@ const std::vector<payroll::FieldValues>* HonapDolgozoja::Elozmenyei(const std::s
     if (!regi_) return nullptr;
     auto e = elozmenyek_.find(torzsszam);
     if (e == elozmenyek_.end()) {
-        regi_->Close();
         regi_->ParamByName("dolgozo").SetAsString(torzsszam);
         std::vector<payroll::FieldValues> v;
-        for (regi_->Open(); !regi_->Eof(); regi_->Next()) v.push_back(regiOlvaso_.Read(*regi_));
-        regi_->Close();
+        // Each made a record as it comes: a version is wide, and every employee has some.
+        regi_->EachRow([&](const db::Record& r) { v.push_back(regiOlvaso_.Read(regi_->Columns(), r)); });
         e = elozmenyek_.emplace(torzsszam, std::move(v)).first;
     }
     return e->second.empty() ? nullptr : &e->second;

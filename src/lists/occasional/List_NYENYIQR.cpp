@@ -144,11 +144,9 @@ public:
     std::vector<payroll::FieldValues> Elozmenyek(const std::string& dolgozo) {
         std::vector<payroll::FieldValues> out;
         if (!regi_) return out;
-        regi_->Close();
         regi_->ParamByName("dolgozo").SetAsString(dolgozo);
-        regi_->Open();
-        for (regi_->First(); !regi_->Eof(); regi_->Next()) out.push_back(reader_.Read(*regi_));
-        regi_->Close();
+        // Each made a record as it comes: a version is wide, and every employee has some.
+        regi_->EachRow([&](const db::Record& r) { out.push_back(reader_.Read(regi_->Columns(), r)); });
         return out;
     }
 
