@@ -6,6 +6,7 @@
 #include <charconv>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "core/LatePayments.h"
 #include "core/StartValues.h"
@@ -16,6 +17,7 @@
 #include "payroll/engine/ResultRow.h"
 #include "platform/db/Locks.h"
 #include "platform/db/Query.h"
+#include "platform/db/Sqlite.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/DayNumber.h"
 #include "platform/os/Text.h"
@@ -312,29 +314,34 @@ struct Tavollet {
 
 // An employee's absence rows of the pay items whose contribution code meets
 // `feltetel` (bound as :kod), every workplace, in payroll order. The year's
-// are read once for the run: they are few, and the pay items are judged on
-// the index of the payment date and item, not on each row of each employee.
+// are read once for the run: they are few, and they are found through the
+// index of the pay item, not by walking the year's rows in key order.
 class Tavolletek {
 public:
     Tavolletek(const std::string& feltetel, const std::string& kod) {
-        // Each page of the index is read once: SQLite's own cache will do.
-        db::Session session(2048);
         db::Query q;
         q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
-        q.SetSession(&session);
         ListSql sql;
-        sql.Line("Select SF_DGTORZSSZAM, SF_TOL, SF_IG, SF_JCKOD")
+        sql.Line(
+               "Select SF_DGTORZSSZAM, SF_HONAP, SF_KIFIZDAT, SF_JCKOD, SF_SORSZAM, SF_RJSORSZAM, SF_TOL, "
+               "SF_IG")
             .Line("From " + Szamfejt())
-            .Condition("SF_JCKOD In (Select JC_KOD From " + ListSql::Table(*DM1->TableJogcim) + " Where " +
-                       feltetel + ")")
+            .Condition(JogcimFeltetel(feltetel))
             .Bind("kod", kod, db::FieldType::String);
-        InYear(sql).Line(kSorrend);
-        sql.Apply(q);
-        for (q.Open(); !q.Eof(); q.Next()) {
-            const db::Field &tol = q.FieldByName("SF_TOL"), &ig = q.FieldByName("SF_IG");
-            sorok_[q.FieldByName("SF_DGTORZSSZAM").AsString()].push_back(
-                {tol.AsDateTime(), ig.AsDateTime(), !tol.IsNull() && !ig.IsNull(),
-                 q.FieldByName("SF_JCKOD").AsString()});
+        InYear(sql).Apply(q);
+        std::map<std::string, std::vector<payroll::SzamfejtRow>> sorok;
+        std::optional<payroll::RowReader> olvaso;
+        q.EachStatementRow([&](const db::sql::Statement& st) {
+            if (!olvaso) olvaso.emplace(q.Columns());
+            payroll::SzamfejtRow r;
+            olvaso->ReadInto(st, r);
+            sorok[r.SF_DGTORZSSZAM].push_back(std::move(r));
+        });
+        for (auto& [dolgozo, s] : sorok) {
+            std::sort(s.begin(), s.end(), payroll::KeyLess);
+            std::vector<Tavollet>& t = sorok_[dolgozo];
+            for (const payroll::SzamfejtRow& r : s)
+                t.push_back({r.SF_TOL, r.SF_IG, r.SF_TOL != 0 && r.SF_IG != 0, r.SF_JCKOD});
         }
     }
     const std::vector<Tavollet>& operator()(const std::string& dolgozo) const {
@@ -435,13 +442,11 @@ std::vector<LatePayment> K30osszesit(db::Table& k30, const K30Ranges& ranges, bo
     const Tartomany r(ranges);
     const int ev = Ev(year);
 
-    // Months with a wage-flagged row, every pay item and workplace.
+    // Months with a wage-flagged row, every workplace.
     ListSql honapSql;
     honapSql.Line("Select SF_DGTORZSSZAM, COUNT(Distinct SF_HONAP) AS DARAB")
         .Line("From " + Szamfejt())
-        .Line("Join " + ListSql::Table(*DM1->TableJogcim))
-        .Line("On SF_JCKOD=JC_KOD")
-        .Condition("JC_BERJELL = :berjell")
+        .Condition(JogcimFeltetel("JC_BERJELL = :berjell"))
         .Bind("berjell", std::string("I"), db::FieldType::String)
         .Range("SF_DGTORZSSZAM", r.dgTol, r.dgIg);
     InYear(honapSql).Line("Group By SF_DGTORZSSZAM");

@@ -298,21 +298,17 @@ std::vector<LatePayment> M30osszesit(const M30Ranges& r, const std::string& year
     // Brought-in rows per employee, of the year's income: read under the
     // transaction, as the amounts are, so a "Hozott adatok" save lands
     // before both or after both.
+    // They are few, found through the index of the pay item: every
+    // employee's, of whom those of the range are asked about.
     ListSql brought;
-    brought.Line("Select SF_DGTORZSSZAM, COUNT(*) AS DARAB From " + szamfejt)
+    brought.Line("Select SF_DGTORZSSZAM From " + szamfejt)
         .Condition("SF_JCKOD >= :hozott")
-        .Bind("hozott", std::string("800"), db::FieldType::String)
-        .Range("SF_DGTORZSSZAM", dgTol, dgIg);
-    InYear(brought).Line("Group By SF_DGTORZSSZAM");
+        .Bind("hozott", std::string("800"), db::FieldType::String);
     db::Query count;
     count.DatabaseName = DM1->TableSzamfejt->DatabaseName;
-    brought.Apply(count);
-    count.Open();
+    InYear(brought).Apply(count);
     std::set<std::string> hozott;
-    for (; !count.Eof(); count.Next())
-        if (count.FieldByName("DARAB").AsInteger() >= 1)
-            hozott.insert(count.FieldByName("SF_DGTORZSSZAM").AsString());
-    count.Close();
+    count.EachRow([&hozott](const db::Record& r) { hozott.insert(r[0].ToString()); });
 
     // The records changed by hand are read under the transaction, which an
     // editor's save waits for: one corrected since the user was asked is

@@ -10,6 +10,7 @@
 #include "payroll/engine/ResultRow.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/db/Sqlite.h"
 #include "platform/db/Table.h"
 
 namespace {
@@ -29,17 +30,23 @@ std::set<std::string> Employees(const ListSql& sql) {
 void TartomanyRekordjaiTorol(db::Table& table, const std::string& codeField, const QString& dgTol,
                              const QString& dgIg, const QString& mhTol, const QString& mhIg,
                              const std::set<std::string>& megtart) {
-    ListSql withRows;
-    withRows.Line("Select Distinct SF_DGTORZSSZAM From " + ListSql::Table(*DM1->TableSzamfejt))
-        .Range("SF_DGTORZSSZAM", dgTol, dgIg);
-    ListSql inRange = withRows;
-    inRange.Range("SF_DGMHKOD", mhTol, mhIg);
-    const std::set<std::string> hasRows = Employees(withRows), placed = Employees(inRange);
+    // The employees of the range with rows, none of them in the workplace
+    // range: each is asked for one such row, which is his first as a rule,
+    // so the year's rows are not read for their workplace.
+    const std::string szamfejt = ListSql::Table(*DM1->TableSzamfejt);
+    ListSql kivul;
+    kivul.Line("Select d.SF_DGTORZSSZAM From (Select Distinct SF_DGTORZSSZAM From " + szamfejt)
+        .Range("SF_DGTORZSSZAM", dgTol, dgIg)
+        .Line(") As d Where Not Exists (Select 1 From " + szamfejt +
+              " As s Where s.SF_DGTORZSSZAM = d.SF_DGTORZSSZAM")
+        .Range("s.SF_DGMHKOD", mhTol, mhIg)
+        .Line(")");
+    const std::set<std::string> csakKivul = Employees(kivul);
 
     const std::string from = dgTol.trimmed().toStdString(), to = dgIg.trimmed().toStdString();
     for (table.First(); !table.Eof();) {
         const std::string code = table.FieldByName(codeField).AsString();
-        const bool kept = (hasRows.count(code) && !placed.count(code)) || megtart.count(code);
+        const bool kept = csakKivul.count(code) || megtart.count(code);
         if (code >= from && code <= to && !kept)
             table.Delete();
         else
