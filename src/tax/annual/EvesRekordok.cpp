@@ -31,19 +31,25 @@ void TartomanyRekordjaiTorol(db::Table& table, const std::string& codeField, con
                              const QString& dgIg, const QString& mhTol, const QString& mhIg,
                              const std::set<std::string>& megtart) {
     // The employees of the range with rows, none of them in the workplace
-    // range: each is asked for one such row, which is his first as a rule,
-    // so the year's rows are not read for their workplace.
+    // range: each employee is sought by the key (not each of his rows) and
+    // asked for one row in it, his first as a rule, so the year's rows are
+    // not read.
     const std::string szamfejt = ListSql::Table(*DM1->TableSzamfejt);
+    const std::string from = dgTol.trimmed().toStdString(), to = dgIg.trimmed().toStdString();
     ListSql kivul;
-    kivul.Line("Select d.SF_DGTORZSSZAM From (Select Distinct SF_DGTORZSSZAM From " + szamfejt)
-        .Range("SF_DGTORZSSZAM", dgTol, dgIg)
-        .Line(") As d Where Not Exists (Select 1 From " + szamfejt +
-              " As s Where s.SF_DGTORZSSZAM = d.SF_DGTORZSSZAM")
+    kivul
+        .Line("With Recursive d(k) As (Select (Select Min(SF_DGTORZSSZAM) From " + szamfejt +
+              " Where SF_DGTORZSSZAM >= :tol) Union All Select (Select Min(SF_DGTORZSSZAM) From " + szamfejt +
+              " Where SF_DGTORZSSZAM > d.k) From d Where d.k < :ig)")
+        .Bind("tol", from, db::FieldType::String)
+        .Bind("ig", to, db::FieldType::String)
+        .Line("Select k As SF_DGTORZSSZAM From d Where k <= :ig And Not Exists (Select 1 From " + szamfejt +
+              " As s")
+        .Condition("s.SF_DGTORZSSZAM = d.k")
         .Range("s.SF_DGMHKOD", mhTol, mhIg)
         .Line(")");
     const std::set<std::string> csakKivul = Employees(kivul);
 
-    const std::string from = dgTol.trimmed().toStdString(), to = dgIg.trimmed().toStdString();
     for (table.First(); !table.Eof();) {
         const std::string code = table.FieldByName(codeField).AsString();
         const bool kept = csakKivul.count(code) || megtart.count(code);
