@@ -565,8 +565,10 @@ std::vector<LatePayment> K32osszesit(db::Table& k32, const K30Ranges& ranges, co
     const HonapDolgozoja valtozatok;
     const MegbizasiHonapok megbizasok(ev);
     std::array<bool, 13> nemBiztositott{};
+    bool nyugdijas = false;  // the employee's, read once for his rows
     auto elolvas = [&](const std::vector<payroll::SzamfejtRow>& sorok) {
         nemBiztositott = {};
+        nyugdijas = dg("DG_NYUGDIJAS").AsString() == "I";
         const std::string& code = sorok.front().SF_DGTORZSSZAM;
         const payroll::FieldValues most = {{"DG_ALKMINADATSZ", dg("DG_ALKMINADATSZ").Value()},
                                            {"DG_ERVENYKEZD", dg("DG_ERVENYKEZD").Value()}};
@@ -578,9 +580,10 @@ std::vector<LatePayment> K32osszesit(db::Table& k32, const K30Ranges& ranges, co
         nemBiztositott =
             megbizasok.NemBiztositott(payroll::FieldValues::FromCurrent(*dolgozok), elozmenyek, sorok);
     };
-    auto helyez = [&k32, ev, &nemBiztositott, &dg](const payroll::SzamfejtRow& row, const EvesJogcim& jc) {
+    auto helyez = [&k32, ev, &nemBiztositott, &nyugdijas](const payroll::SzamfejtRow& row,
+                                                          const EvesJogcim& jc) {
         const long long honap = row.SF_HONAP.value_or(0);
-        K32MezoHozzarendeles(row, jc, dg("DG_NYUGDIJAS").AsString() == "I", k32, ev,
+        K32MezoHozzarendeles(row, jc, nyugdijas, k32, ev,
                              !(honap >= 1 && honap <= 12 && nemBiztositott[size_t(honap)]));
     };
     auto befejez = [&](const std::string& code) {
@@ -608,7 +611,7 @@ std::vector<LatePayment> K32osszesit(db::Table& k32, const K30Ranges& ranges, co
 
         // The reason of a missing or deviating contribution; a later rule wins.
         std::string ok = cell("ELMARAD1").AsString();
-        if (dg("DG_NYUGDIJAS").AsString() == "I") ok = "2";
+        if (nyugdijas) ok = "2";
         if (cell("JARKOTJOV").AsInteger() > 0 && dg("DG_NYUGJAR").AsString() == "N") ok = "3";
         if (Tul20(cell("NYJALAP1").AsInteger(), tag ? 0.005 : 0.085, cell("NYJ1").AsInteger())) ok = "4";
         cell("ELMARAD1").SetAsString(ok);

@@ -6,9 +6,9 @@
 
 #include <QString>
 #include <functional>
-#include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/helpers/NyomtatvanyCella.h"
@@ -58,7 +58,7 @@ public:
     const EvesJogcim& operator()(const std::string& kod) const;
 
 private:
-    std::map<std::string, EvesJogcim> jogcimek_;
+    std::unordered_map<std::string, EvesJogcim> jogcimek_;
 };
 
 // The condition that keeps the payroll rows of the pay items meeting
