@@ -3,13 +3,12 @@
 // design, rounds in turn, medians of processor time: a run over the company
 // costs in proportion to its employees, whatever else the company holds
 // (goal: within 1.5 times an employee), and each but the group payroll at
-// 5 000 also within its processor time. The runs: the 1908M totals and the
-// 1908A summary of December (under 4 s and 2 s), "NYENYI 2019" and "M30
-// lista" (under 5 s), "M30 összesítés" and "K30,32 összesítés" (its K30 and
-// its K32 run; each under 4 s), the group payroll of December of the whole
-// company. The first run at 5 000 of the 1908M, the M30, K30 and
-// K32 totals and NYENYI also tells its peak memory above the resident before
-// it (goal: at most 20 kB an employee). And "Jogcím összesítő" of December
+// 5 000 also within its processor time (kGoal, 2.5 s). The runs: the 1908M
+// totals and the 1908A summary of December, "NYENYI 2019" and "M30 lista",
+// "M30 összesítés" and "K30,32 összesítés" (its K30 and its K32 run), the
+// group payroll of December of the whole company. The first run at 5 000 of
+// the 1908M, the M30, K30 and K32 totals and NYENYI also tells its peak
+// memory above the resident before it (goal: at most 20 kB an employee). And "Jogcím összesítő" of December
 // without "Tételes", a page of sums, against the sqlite3 shell running the
 // same grouped statement over the same file (goal: within 1.5 times).
 //
@@ -52,6 +51,9 @@ using bench::ScaleYear;
 constexpr int kRounds = 3;
 // Processor seconds past which a run at 5 000 employees is not run again.
 constexpr double kBudget = 30;
+// Processor seconds a run over the whole company at 5 000 employees stays
+// under, but the group payroll.
+constexpr double kGoal = 2.5;
 
 const std::string kBig = "001";
 const std::string kSmall = ScaleYear::kSmall;
@@ -99,7 +101,7 @@ bench::InTurnResult PerEmployee(const std::string& what, const Run& run, bool me
 
 // The goal of a run's processor time at 5 000 employees, beside its goal an employee.
 void Within(const std::string& what, const bench::InTurnResult& r, double seconds) {
-    std::printf("%s at %d employees: processor %.3f s (goal under %.0f s: %s)\n", what.c_str(),
+    std::printf("%s at %d employees: processor %.3f s (goal under %.1f s: %s)\n", what.c_str(),
                 ScaleYear::Employees(), r.oursProcessor, seconds,
                 r.oursProcessor < seconds ? "met" : "NOT MET");
     std::fflush(stdout);
@@ -171,12 +173,12 @@ void BM_Declarations(benchmark::State& state) {
                 "1908M of December",
                 PerEmployee(
                     "1908M of December", [](const std::string& c, Memory* m) { return Mab(c, 12, m); }, true),
-                4);
+                kGoal);
         });
         Figure("1908A of December", [] {
             Within("1908A of December",
                    PerEmployee("1908A of December", [](const std::string& c, Memory*) { return Mabosz(c); }),
-                   2);
+                   kGoal);
         });
     }
 }
@@ -245,7 +247,8 @@ void BM_CompanyRuns(benchmark::State& state) {
     for (auto _ : state) {
         Figure("\"NYENYI 2019\"", [] {
             Within("\"NYENYI 2019\"",
-                   PerEmployee("\"NYENYI 2019\" of the whole company", Preview<TList_NYENYIForm>, true), 5);
+                   PerEmployee("\"NYENYI 2019\" of the whole company", Preview<TList_NYENYIForm>, true),
+                   kGoal);
             std::printf("  \"NYENYI 2019\": %d pages at %s\n", Hook().pageCount, kSmall.c_str());
         });
         Figure("\"M30 összesítés\"", [] {
@@ -255,12 +258,12 @@ void BM_CompanyRuns(benchmark::State& state) {
                     "\"M30 összesítés\"",
                     [](const std::string& c, Memory* m) { return Totals<TAdo_M30osszForm>(c, "BitBtn1", m); },
                     true),
-                4);
+                kGoal);
             Records("\"M30 összesítés\"", "M30");
         });
         Figure("\"M30 lista\"", [] {
             Within("\"M30 lista\"", PerEmployee("\"M30 lista\" of the whole company", Preview<TList_M30Form>),
-                   5);
+                   kGoal);
             std::printf("  \"M30 lista\": %d pages at %s\n", Hook().pageCount, kSmall.c_str());
         });
         for (const bool k30 : {true, false}) {
@@ -274,7 +277,7 @@ void BM_CompanyRuns(benchmark::State& state) {
                                return Totals<TAdo_K30osszForm>(c, k30 ? "BitBtn1" : "BitBtn4", m);
                            },
                            true),
-                       4);
+                       kGoal);
                 Records(what, k30 ? "K30" : "K32");
             });
         }
