@@ -379,7 +379,12 @@ void TList_NYENYIQRForm::QRBand3BeforePrint() {
     ctx.year = adatEv;
     ctx.month = 12;
     const std::string torzsszam = DM1->Query1->FieldByName("SF_DGTORZSSZAM").AsString();
-    const std::vector<payroll::FieldValues> elozmenyek = sorok_->Elozmenyek(torzsszam);
+    // A record valid since before the year is every day's of it: the
+    // earlier versions of most employees are not read.
+    const std::vector<payroll::FieldValues> elozmenyek =
+        payroll::CurrentValidFrom(ctx.employee, os::EncodeDate(adatEv, 1, 1))
+            ? std::vector<payroll::FieldValues>()
+            : sorok_->Elozmenyek(torzsszam);
     payroll::SetEmployeeVersions(ctx, elozmenyek);
     std::array<bool, 13> nemBiztositott{};
     const bool megbizas = megbizasok_->Lehet(ctx.employeeVersions.back(), &elozmenyek);
