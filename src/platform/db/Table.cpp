@@ -18,6 +18,7 @@
 #include <mutex>
 #include <random>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/db/Collation.h"
@@ -1396,6 +1397,62 @@ void Table::InternalDelete(int pos) {
     d.rows.erase(pos);
     if (d.KeepWindowAfterWrite(kept)) d.WindowErase(pos);
     if (indexCurrent) d.rowsWrites = d.writes->load();
+}
+
+void Table::DeleteRecords(const std::vector<Bookmark>& marks) {
+    CheckActive();
+    CheckBrowseMode();
+    if (!CanModify()) throw DatabaseError("Az adatok csak olvashatók, nem módosíthatók");
+    if (marks.empty()) return;
+    EnsureRows();
+    Impl& d = *d_;
+    ++d.contentVersion;
+    d.cacheValid = false;
+    const bool indexCurrent = d.IndexCurrent();
+    const bool ownLock = !d.txDb && sqlite3_get_autocommit(d.db);
+    std::unordered_set<long long> gone;  // those deleted
+    // The row index and the cursor follow what was deleted, also when a
+    // delete fails inside a transaction (an own lock rolls back them all).
+    const auto follow = [&] {
+        ++*d.writes;
+        d.DropWindow();
+        if (!gone.empty()) {
+            std::vector<Impl::Entry> left;
+            left.reserve(static_cast<size_t>(d.rows.size()));
+            d.rows.ForEach([&](const Impl::Entry& e) {
+                if (!gone.count(e.rowid)) left.push_back(e);
+            });
+            d.rows.clear();
+            for (Impl::Entry& e : left) d.rows.push_back(std::move(e));
+        }
+        if (indexCurrent) d.rowsWrites = d.writes->load();
+        Resync(0);
+    };
+    try {
+        if (ownLock) d.own->Exec("BEGIN IMMEDIATE", d.context);
+        if (!d.deleteRow)
+            d.deleteRow = std::make_unique<sql::Statement>(d.db, "DELETE FROM " + d.target + " WHERE rowid = ?",
+                                                           d.context);
+        sql::Statement& st = *d.deleteRow;
+        for (const Bookmark& b : marks) {
+            if (!b || gone.count(*b)) continue;
+            sqlite3_bind_int64(st.get(), 1, *b);
+            st.Execute();
+            gone.insert(*b);
+        }
+        if (ownLock) d.own->Exec("COMMIT", d.context);
+    } catch (...) {
+        if (ownLock && !sqlite3_get_autocommit(d.db)) {
+            try {
+                d.own->Exec("ROLLBACK", d.context);
+            } catch (...) {
+            }
+        }
+        if (ownLock) gone.clear();
+        follow();
+        throw;
+    }
+    follow();
 }
 
 void Table::InternalEdit() {
