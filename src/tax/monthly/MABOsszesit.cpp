@@ -618,14 +618,18 @@ void Futas::Lapszamitas() {
 void Futas::Igazolasok() {
     // Each employee's own claims against his own relatives, before the
     // headers of one tax id are merged.
+    // Their keys and numbers read without the wide header records.
     db::Table& mab00 = *DM1->TableMAB00;
-    for (const db::Bookmark& hely : HonapJeloltjei(mab00, k_.honap)) {
-        mab00.GotoBookmark(hely);
-        const MABKulcs fej = KulcsOlvas(mab00);
+    std::vector<std::string> mezok = kMABKulcsMezok;
+    mezok.insert(mezok.end(), {"DOLGADOAZ", "DOLGTBAZON"});
+    for (const db::Record& r : mab00.StoredValues(mezok, HonapJeloltjei(mab00, k_.honap))) {
+        if (r[1].IsNull()) continue;  // a header gone meanwhile
+        const MABKulcs fej = KulcsErtekekbol(r);
         if (fej.honap != k_.honap || fej.jelleg != k_.jelleg || fej.torzsszam < k_.tol ||
             fej.torzsszam > k_.ig)
             continue;
-        for (const MABIgazolasHiany& h : MABIgazolasHianyok(fej)) Hiany(h.mi, fej.torzsszam, h.sor);
+        const MABFejAzonositok azonositok{os::TrimWhitespace(r[5].ToString()), os::TrimWhitespace(r[6].ToString())};
+        for (const MABIgazolasHiany& h : MABIgazolasHianyok(fej, azonositok)) Hiany(h.mi, fej.torzsszam, h.sor);
     }
 }
 
