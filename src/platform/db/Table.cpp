@@ -854,6 +854,15 @@ struct Table::Impl {
         ++contentVersion;
     }
 
+    // Ends the own connection's transaction a failed write began, if the
+    // failure left it open; the write's error is the one to report.
+    void RollbackOwn() {
+        if (sqlite3_get_autocommit(db)) return;
+        try {
+            own->Exec("ROLLBACK", context);
+        } catch (...) {
+        }
+    }
     // Refuses the post of an edit whose record the file no longer holds as
     // it was when the edit began; called under the post's lock.
     void RefuseChangedSinceEdit(long long rowid, const Record& orderKey, const FieldDefs& defs) {
@@ -1237,6 +1246,14 @@ int Table::InternalPost(Record& rec, bool inserting, int pos) {
     Impl& d = *d_;
     if (!d.range.empty() && !d.InRange(d.KeyOf(rec), fieldDefs_))
         throw DatabaseError(d.context + ": A rekord kívül esik a tábla szűrt tartományán");
+    // An edit that changed nothing, inside the transaction it began in and
+    // with no other write to the file since: the file holds the record as it
+    // stands, and a sheet pass that leaves most pages as they are writes none.
+    if (!inserting && d.txDb && !WhilePostLocked && d.editTx != 0 && d.editTx == d.txSerial &&
+        d.writes->load() == d.editWrites && d.rows[pos].rowid == d.editRowid &&
+        d.editBase.size() == fieldDefs_.size() && rec.size() >= fieldDefs_.size() &&
+        std::equal(d.editBase.begin(), d.editBase.end(), rec.begin()))
+        return pos;
     // Outside a transaction an update's look at the stored row, and the
     // post's own check, go under one lock with the write.
     const bool ownLock = !d.txDb && sqlite3_get_autocommit(d.db) && (!inserting || WhilePostLocked);
@@ -1299,12 +1316,7 @@ int Table::InternalPost(Record& rec, bool inserting, int pos) {
         }
         if (ownLock) d.own->Exec("COMMIT", d.context);
     } catch (...) {
-        if (ownLock && !sqlite3_get_autocommit(d.db)) {
-            try {
-                d.own->Exec("ROLLBACK", d.context);
-            } catch (...) {
-            }
-        }
+        if (ownLock) d.RollbackOwn();
         throw;
     }
     bool samePlace = false;  // an update that left the order keys as they were
@@ -1442,12 +1454,7 @@ void Table::DeleteRecords(const std::vector<Bookmark>& marks) {
         }
         if (ownLock) d.own->Exec("COMMIT", d.context);
     } catch (...) {
-        if (ownLock && !sqlite3_get_autocommit(d.db)) {
-            try {
-                d.own->Exec("ROLLBACK", d.context);
-            } catch (...) {
-            }
-        }
+        if (ownLock) d.RollbackOwn();
         if (ownLock) gone.clear();
         follow();
         throw;

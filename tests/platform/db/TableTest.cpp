@@ -1857,6 +1857,46 @@ TEST_F(TableTest, ContentVersionChangesWhenTheRowsMayHave) {
     EXPECT_TRUE(changed()) << "its own delete";
 }
 
+// Inside a transaction the post of an edit that changed nothing writes
+// nothing (the table's content stands); a changed one, one begun outside the
+// transaction, and one after another table object wrote the file still write.
+TEST_F(TableTest, AnUnchangedEditsPostInsideATransactionWritesNothing) {
+    db::Table t, other;
+    OpenPayroll(t);
+    Put(t, "000001", 1, "100", 10);
+    Put(t, "000002", 1, "100", 20);
+    OpenPayroll(other);
+    const auto stored = [&t] { return Shell(t.FilePath(), "SELECT SF_DGTORZSSZAM, SF_OSSZEG FROM Szamfejt_001"); };
+    const auto post = [&](double amount) {
+        const long long before = t.ContentVersion();
+        t.Edit();
+        t.FieldByName("SF_OSSZEG").SetAsFloat(amount);
+        t.Post();
+        return t.ContentVersion() != before;
+    };
+    {
+        db::Transaction tx{&t, &other};
+        t.First();
+        EXPECT_FALSE(post(10)) << "the same value";
+        EXPECT_TRUE(post(15)) << "a new value";
+        EXPECT_FALSE(post(15)) << "the value just posted";
+        // Another table object wrote the file meanwhile: the post is written.
+        t.Edit();
+        ASSERT_TRUE(other.Locate("SF_DGTORZSSZAM", Variant("000002")));
+        other.Edit();
+        other.FieldByName("SF_OSSZEG").SetAsFloat(99);
+        other.Post();
+        const long long before = t.ContentVersion();
+        t.Post();
+        EXPECT_NE(t.ContentVersion(), before);
+        tx.Commit();
+    }
+    EXPECT_EQ(stored(), "000001|15.0\n000002|99.0\n");
+    t.Refresh();
+    t.First();
+    EXPECT_TRUE(post(15)) << "outside a transaction the post is written";
+}
+
 TEST_F(TableTest, QueryJoinGroupNotInAndBoundParameters) {
     db::CreateTable("TR19", "Dolgozo_001",
                     {{"DG_TORZSSZAM", FieldType::String, 6}, {"DG_NEV", FieldType::String, 30}},
