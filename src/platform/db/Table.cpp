@@ -1443,8 +1443,8 @@ void Table::DeleteRecords(const std::vector<Bookmark>& marks) {
     try {
         if (ownLock) d.own->Exec("BEGIN IMMEDIATE", d.context);
         if (!d.deleteRow)
-            d.deleteRow = std::make_unique<sql::Statement>(d.db, "DELETE FROM " + d.target + " WHERE rowid = ?",
-                                                           d.context);
+            d.deleteRow = std::make_unique<sql::Statement>(
+                d.db, "DELETE FROM " + d.target + " WHERE rowid = ?", d.context);
         sql::Statement& st = *d.deleteRow;
         for (const Bookmark& b : marks) {
             if (!b || gone.count(*b)) continue;

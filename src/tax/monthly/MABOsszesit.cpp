@@ -628,8 +628,10 @@ void Futas::Igazolasok() {
         if (fej.honap != k_.honap || fej.jelleg != k_.jelleg || fej.torzsszam < k_.tol ||
             fej.torzsszam > k_.ig)
             continue;
-        const MABFejAzonositok azonositok{os::TrimWhitespace(r[5].ToString()), os::TrimWhitespace(r[6].ToString())};
-        for (const MABIgazolasHiany& h : MABIgazolasHianyok(fej, azonositok)) Hiany(h.mi, fej.torzsszam, h.sor);
+        const MABFejAzonositok azonositok{os::TrimWhitespace(r[5].ToString()),
+                                          os::TrimWhitespace(r[6].ToString())};
+        for (const MABIgazolasHiany& h : MABIgazolasHianyok(fej, azonositok))
+            Hiany(h.mi, fej.torzsszam, h.sor);
     }
 }
 

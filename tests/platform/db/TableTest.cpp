@@ -1437,7 +1437,8 @@ TEST_F(TableTest, DeleteRecordsDeletesThoseBookmarkedAtOnce) {
     const auto shown = [](db::Table& t) {
         std::vector<std::string> out;
         for (t.First(); !t.Eof(); t.Next())
-            out.push_back(t.FieldByName("SF_DGTORZSSZAM").AsString() + "/" + t.FieldByName("SF_HONAP").AsString());
+            out.push_back(t.FieldByName("SF_DGTORZSSZAM").AsString() + "/" +
+                          t.FieldByName("SF_HONAP").AsString());
         return out;
     };
     db::Table t;
@@ -1450,8 +1451,8 @@ TEST_F(TableTest, DeleteRecordsDeletesThoseBookmarkedAtOnce) {
     t.Last();
     t.DeleteRecords(marks);
     EXPECT_EQ(t.RecNo(), 1);
-    const std::vector<std::string> left = {"000001/1", "000001/12", "000002/1",
-                                           "000002/12", "000003/1", "000003/12"};
+    const std::vector<std::string> left = {"000001/1",  "000001/12", "000002/1",
+                                           "000002/12", "000003/1",  "000003/12"};
     EXPECT_EQ(shown(t), left);
     EXPECT_EQ(stored(), left);
     EXPECT_EQ(t.KeyRecNo({Variant("000002"), Variant(12)}), 4);
@@ -1866,7 +1867,9 @@ TEST_F(TableTest, AnUnchangedEditsPostInsideATransactionWritesNothing) {
     Put(t, "000001", 1, "100", 10);
     Put(t, "000002", 1, "100", 20);
     OpenPayroll(other);
-    const auto stored = [&t] { return Shell(t.FilePath(), "SELECT SF_DGTORZSSZAM, SF_OSSZEG FROM Szamfejt_001"); };
+    const auto stored = [&t] {
+        return Shell(t.FilePath(), "SELECT SF_DGTORZSSZAM, SF_OSSZEG FROM Szamfejt_001");
+    };
     const auto post = [&](double amount) {
         const long long before = t.ContentVersion();
         t.Edit();
