@@ -18,6 +18,7 @@
 #include <mutex>
 #include <random>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/db/Collation.h"
@@ -853,6 +854,15 @@ struct Table::Impl {
         ++contentVersion;
     }
 
+    // Ends the own connection's transaction a failed write began, if the
+    // failure left it open; the write's error is the one to report.
+    void RollbackOwn() {
+        if (sqlite3_get_autocommit(db)) return;
+        try {
+            own->Exec("ROLLBACK", context);
+        } catch (...) {
+        }
+    }
     // Refuses the post of an edit whose record the file no longer holds as
     // it was when the edit began; called under the post's lock.
     void RefuseChangedSinceEdit(long long rowid, const Record& orderKey, const FieldDefs& defs) {
@@ -1236,6 +1246,14 @@ int Table::InternalPost(Record& rec, bool inserting, int pos) {
     Impl& d = *d_;
     if (!d.range.empty() && !d.InRange(d.KeyOf(rec), fieldDefs_))
         throw DatabaseError(d.context + ": A rekord kívül esik a tábla szűrt tartományán");
+    // An edit that changed nothing, inside the transaction it began in and
+    // with no other write to the file since: the file holds the record as it
+    // stands, and a sheet pass that leaves most pages as they are writes none.
+    if (!inserting && d.txDb && !WhilePostLocked && d.editTx != 0 && d.editTx == d.txSerial &&
+        d.writes->load() == d.editWrites && d.rows[pos].rowid == d.editRowid &&
+        d.editBase.size() == fieldDefs_.size() && rec.size() >= fieldDefs_.size() &&
+        std::equal(d.editBase.begin(), d.editBase.end(), rec.begin()))
+        return pos;
     // Outside a transaction an update's look at the stored row, and the
     // post's own check, go under one lock with the write.
     const bool ownLock = !d.txDb && sqlite3_get_autocommit(d.db) && (!inserting || WhilePostLocked);
@@ -1298,12 +1316,7 @@ int Table::InternalPost(Record& rec, bool inserting, int pos) {
         }
         if (ownLock) d.own->Exec("COMMIT", d.context);
     } catch (...) {
-        if (ownLock && !sqlite3_get_autocommit(d.db)) {
-            try {
-                d.own->Exec("ROLLBACK", d.context);
-            } catch (...) {
-            }
-        }
+        if (ownLock) d.RollbackOwn();
         throw;
     }
     bool samePlace = false;  // an update that left the order keys as they were
@@ -1396,6 +1409,57 @@ void Table::InternalDelete(int pos) {
     d.rows.erase(pos);
     if (d.KeepWindowAfterWrite(kept)) d.WindowErase(pos);
     if (indexCurrent) d.rowsWrites = d.writes->load();
+}
+
+void Table::DeleteRecords(const std::vector<Bookmark>& marks) {
+    CheckActive();
+    CheckBrowseMode();
+    if (!CanModify()) throw DatabaseError("Az adatok csak olvashatók, nem módosíthatók");
+    if (marks.empty()) return;
+    EnsureRows();
+    Impl& d = *d_;
+    ++d.contentVersion;
+    d.cacheValid = false;
+    const bool indexCurrent = d.IndexCurrent();
+    const bool ownLock = !d.txDb && sqlite3_get_autocommit(d.db);
+    std::unordered_set<long long> gone;  // those deleted
+    // The row index and the cursor follow what was deleted, also when a
+    // delete fails inside a transaction (an own lock rolls back them all).
+    const auto follow = [&] {
+        ++*d.writes;
+        d.DropWindow();
+        if (!gone.empty()) {
+            std::vector<Impl::Entry> left;
+            left.reserve(static_cast<size_t>(d.rows.size()));
+            d.rows.ForEach([&](const Impl::Entry& e) {
+                if (!gone.count(e.rowid)) left.push_back(e);
+            });
+            d.rows.clear();
+            for (Impl::Entry& e : left) d.rows.push_back(std::move(e));
+        }
+        if (indexCurrent) d.rowsWrites = d.writes->load();
+        Resync(0);
+    };
+    try {
+        if (ownLock) d.own->Exec("BEGIN IMMEDIATE", d.context);
+        if (!d.deleteRow)
+            d.deleteRow = std::make_unique<sql::Statement>(
+                d.db, "DELETE FROM " + d.target + " WHERE rowid = ?", d.context);
+        sql::Statement& st = *d.deleteRow;
+        for (const Bookmark& b : marks) {
+            if (!b || gone.count(*b)) continue;
+            sqlite3_bind_int64(st.get(), 1, *b);
+            st.Execute();
+            gone.insert(*b);
+        }
+        if (ownLock) d.own->Exec("COMMIT", d.context);
+    } catch (...) {
+        if (ownLock) d.RollbackOwn();
+        if (ownLock) gone.clear();
+        follow();
+        throw;
+    }
+    follow();
 }
 
 void Table::InternalEdit() {

@@ -149,6 +149,11 @@ public:
     // on the order's keys without reading a record; 0 when there is none.
     // Throws DatabaseError while a filter is active.
     int KeyRecNo(const std::vector<Variant>& values);
+    // Deletes the stored records with these bookmarks (one already gone is
+    // passed over) in one pass, reading none of them and none of the rest:
+    // a run clearing a month's pages. Outside a transaction under one lock.
+    // The cursor goes to the first record; the delete events do not run.
+    void DeleteRecords(const std::vector<Bookmark>& marks);
     // Some fields of the records with these bookmarks, as the file holds them
     // (posted changes included), read without their other fields: a month's
     // tax ids of a year's wide declaration sheet. One record per bookmark, in

@@ -159,7 +159,8 @@ std::string MABIgazolasOka(MABHiany mi) {
     }
 }
 
-std::vector<MABIgazolasHiany> MABIgazolasHianyok(const MABKulcs& fej) {
+std::vector<MABIgazolasHiany> MABIgazolasHianyok(const MABKulcs& fej,
+                                                 const std::optional<MABFejAzonositok>& azonositok) {
     const Bevallas b = Olvasas(fej);
     db::Table& dg = *DM1->TableDolgozo;
     // The employee's record is read only for a claim that rests on it.
@@ -240,17 +241,19 @@ std::vector<MABIgazolasHiany> MABIgazolasHianyok(const MABKulcs& fej) {
                          Nevek(b.szhaIsmeretlenJogcim) + "), mert " + DolgozoMezoje("DG_SZHAKEDVKOD", true) +
                          " nem érvényes kódot tartalmaz: javítsa, és számfejtse újra a hónapot!"});
     // The numbers as the header carries them into the file.
-    if (db::Table& mab00 = *DM1->TableMAB00; FejLapja(mab00, fej)) {
-        const auto hibas = [&](const char* cella, bool (*hibasSzam)(const std::string&), const char* mi,
+    std::optional<MABFejAzonositok> szamok = azonositok;
+    if (db::Table& mab00 = *DM1->TableMAB00; !szamok && FejLapja(mab00, fej))
+        szamok = MABFejAzonositok{Szoveg(mab00, "DOLGADOAZ"), Szoveg(mab00, "DOLGTBAZON")};
+    if (szamok) {
+        const auto hibas = [&](const std::string& szam, bool (*hibasSzam)(const std::string&), const char* mi,
                                const char* mezo) -> std::string {
-            const std::string szam = Szoveg(mab00, cella);
             if (!hibasSzam(szam)) return {};
             return a + mi + " (" + szam + ") ellenőrző számjegye hibás, javítandó " +
                    DolgozoMezoje(mezo, true) + "!";
         };
         for (const std::string& sor :
-             {hibas("DOLGADOAZ", HibasAdoazonositoJel, "adóazonosító jelének", "DG_ADOAZ"),
-              hibas("DOLGTBAZON", HibasTajSzam, "TAJ számának", "DG_TAJSZ")})
+             {hibas(szamok->adoaz, HibasAdoazonositoJel, "adóazonosító jelének", "DG_ADOAZ"),
+              hibas(szamok->taj, HibasTajSzam, "TAJ számának", "DG_TAJSZ")})
             if (!sor.empty()) h.push_back({MABHiany::HibasAzonosito, sor});
     }
     if (!b.hibasAdoaz.empty())

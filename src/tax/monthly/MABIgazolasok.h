@@ -5,6 +5,7 @@
 // name the same employees, and a correction by hand counts.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,13 @@ struct MABIgazolasHiany {
 // tables are walked by the header's key; the employee is located in
 // TableDolgozo by the header's number (an employee who is gone is checked
 // on his sheets alone).
-std::vector<MABIgazolasHiany> MABIgazolasHianyok(const MABKulcs& fej);
+// `azonositok`, when given, are the header's DOLGADOAZ and DOLGTBAZON as
+// the caller read them: the header's record is then not read.
+struct MABFejAzonositok {
+    std::string adoaz, taj;
+};
+std::vector<MABIgazolasHiany> MABIgazolasHianyok(const MABKulcs& fej,
+                                                 const std::optional<MABFejAzonositok>& azonositok = {});
 
 // The kinds MABIgazolasHianyok reports: MABHiany from Eltartottak to the last.
 const std::vector<MABHiany>& MABIgazolasFajtak();

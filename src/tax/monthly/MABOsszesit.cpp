@@ -218,30 +218,35 @@ void Futas::RegiTorlese() {
     HonapDolgozoi();
     db::Table& mab00 = *DM1->TableMAB00;
     // The month's headers in the table's order, their keys and tax ids read
-    // without their other fields; deleting one leaves the others' bookmarks
-    // as they were.
+    // without their other fields.
     const std::vector<db::Bookmark> helyek = HonapJeloltjei(mab00, k_.honap);
     std::vector<std::string> mezok = kMABKulcsMezok;
     mezok.push_back("ADOSZAM");
-    for (const db::Record& f : mab00.StoredValues(mezok, helyek)) {
+    const std::vector<db::Record> fejek = mab00.StoredValues(mezok, helyek);
+    std::set<MABKulcs> torlendok;
+    std::vector<db::Bookmark> torlendoFejek;
+    for (size_t i = 0; i < fejek.size(); ++i) {
+        const db::Record& f = fejek[i];
         const MABKulcs fej = KulcsErtekekbol(f);
-        const bool torlendo =
-            fej.honap == k_.honap && fej.jelleg == k_.jelleg &&
-            ((fej.torzsszam >= k_.tol && fej.torzsszam <= k_.ig) || adoazok_.count(f[5].ToString()));
-        if (!torlendo) continue;
-        bool marad = false;
-        for (db::Table* lap : MABTorlesiSorrend()) {
-            while (ElsoLap(*lap, fej)) lap->Delete();
-            if (ElsoLap(*lap, fej)) marad = true;
+        if (fej.honap == k_.honap && fej.jelleg == k_.jelleg &&
+            ((fej.torzsszam >= k_.tol && fej.torzsszam <= k_.ig) || adoazok_.count(f[5].ToString()))) {
+            torlendok.insert(fej);
+            torlendoFejek.push_back(helyek[i]);
         }
-        if (!marad) {
-            mab00.Locate(kMABKulcs, fej.Ertekek());
-            mab00.Delete();
-            continue;
-        }
-        Uzenet("A \"" + fej.torzsszam + "\" törzsszámú dolgozó meglévő összesítése nem törölhető." +
-               " A törlést próbálja meg a módosítás menüpontban elvégezni!");
     }
+    if (torlendok.empty()) return;
+    // Each sheet's pages of those headers, found by their keys and deleted
+    // together; then the headers.
+    for (db::Table* lap : MABTorlesiSorrend()) {
+        const std::vector<db::Bookmark> lapok = HonapJeloltjei(*lap, k_.honap);
+        const std::vector<db::Record> kulcsok = lap->StoredValues(kMABKulcsMezok, lapok);
+        std::vector<db::Bookmark> torlendoLapok;
+        for (size_t i = 0; i < kulcsok.size(); ++i)
+            if (!kulcsok[i][1].IsNull() && torlendok.count(KulcsErtekekbol(kulcsok[i])))
+                torlendoLapok.push_back(lapok[i]);
+        lap->DeleteRecords(torlendoLapok);
+    }
+    mab00.DeleteRecords(torlendoFejek);
 }
 
 void Futas::Ellenorzes() {
@@ -613,14 +618,20 @@ void Futas::Lapszamitas() {
 void Futas::Igazolasok() {
     // Each employee's own claims against his own relatives, before the
     // headers of one tax id are merged.
+    // Their keys and numbers read without the wide header records.
     db::Table& mab00 = *DM1->TableMAB00;
-    for (const db::Bookmark& hely : HonapJeloltjei(mab00, k_.honap)) {
-        mab00.GotoBookmark(hely);
-        const MABKulcs fej = KulcsOlvas(mab00);
+    std::vector<std::string> mezok = kMABKulcsMezok;
+    mezok.insert(mezok.end(), {"DOLGADOAZ", "DOLGTBAZON"});
+    for (const db::Record& r : mab00.StoredValues(mezok, HonapJeloltjei(mab00, k_.honap))) {
+        if (r[1].IsNull()) continue;  // a header gone meanwhile
+        const MABKulcs fej = KulcsErtekekbol(r);
         if (fej.honap != k_.honap || fej.jelleg != k_.jelleg || fej.torzsszam < k_.tol ||
             fej.torzsszam > k_.ig)
             continue;
-        for (const MABIgazolasHiany& h : MABIgazolasHianyok(fej)) Hiany(h.mi, fej.torzsszam, h.sor);
+        const MABFejAzonositok azonositok{os::TrimWhitespace(r[5].ToString()),
+                                          os::TrimWhitespace(r[6].ToString())};
+        for (const MABIgazolasHiany& h : MABIgazolasHianyok(fej, azonositok))
+            Hiany(h.mi, fej.torzsszam, h.sor);
     }
 }
 

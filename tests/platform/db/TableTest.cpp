@@ -1418,6 +1418,67 @@ TEST_F(TableTest, KeyRecNoAndStoredValuesOfSomeRecords) {
     EXPECT_THROW(t.KeyRecNo({Variant("000002")}), db::DatabaseError);
 }
 
+// Records deleted together by their bookmarks: the row index, the cursor and
+// the file agree after it, in a range and inside a transaction, and a
+// bookmark twice, a gone record's or none deletes nothing more.
+TEST_F(TableTest, DeleteRecordsDeletesThoseBookmarkedAtOnce) {
+    const auto stored = [] {
+        db::Table other;
+        other.DatabaseName = "TR19";
+        other.TableName = "Szamfejt_001";
+        other.IndexFieldNames = "SF_DGTORZSSZAM;SF_HONAP";
+        other.Open();
+        std::vector<std::string> out;
+        for (other.First(); !other.Eof(); other.Next())
+            out.push_back(other.FieldByName("SF_DGTORZSSZAM").AsString() + "/" +
+                          other.FieldByName("SF_HONAP").AsString());
+        return out;
+    };
+    const auto shown = [](db::Table& t) {
+        std::vector<std::string> out;
+        for (t.First(); !t.Eof(); t.Next())
+            out.push_back(t.FieldByName("SF_DGTORZSSZAM").AsString() + "/" +
+                          t.FieldByName("SF_HONAP").AsString());
+        return out;
+    };
+    db::Table t;
+    OpenByEmployeeAndMonth(t);
+    // Outside a transaction: the month 3 rows, one twice, and no bookmark.
+    std::vector<db::Bookmark> marks = t.KeyMatches("SF_HONAP", Variant(3));
+    ASSERT_EQ(marks.size(), 3u);
+    marks.push_back(marks[1]);
+    marks.push_back(std::nullopt);
+    t.Last();
+    t.DeleteRecords(marks);
+    EXPECT_EQ(t.RecNo(), 1);
+    const std::vector<std::string> left = {"000001/1",  "000001/12", "000002/1",
+                                           "000002/12", "000003/1",  "000003/12"};
+    EXPECT_EQ(shown(t), left);
+    EXPECT_EQ(stored(), left);
+    EXPECT_EQ(t.KeyRecNo({Variant("000002"), Variant(12)}), 4);
+    // A gone record's bookmark deletes nothing; inside a transaction, in a
+    // range, the others' deletes are committed with it.
+    {
+        db::Transaction tx{&t};
+        t.SetRange({Variant("000002")});
+        t.DeleteRecords({marks[0], t.KeyMatches("SF_HONAP", Variant(12)).front()});
+        EXPECT_EQ(shown(t), (std::vector<std::string>{"000002/1"}));
+        tx.Commit();
+    }
+    t.CancelRange();
+    const std::vector<std::string> after = {"000001/1", "000001/12", "000002/1", "000003/1", "000003/12"};
+    EXPECT_EQ(shown(t), after);
+    EXPECT_EQ(stored(), after);
+    // A read-only table deletes nothing.
+    db::Table readOnly;
+    readOnly.DatabaseName = "TR19";
+    readOnly.TableName = "Szamfejt_001";
+    readOnly.ReadOnly = true;
+    readOnly.Open();
+    EXPECT_THROW(readOnly.DeleteRecords({readOnly.GetBookmark()}), db::DatabaseError);
+    EXPECT_EQ(stored(), after);
+}
+
 // Some fields of every record of the file in one pass, whatever the range and
 // the filter show, with the writes of the transaction the table is in.
 TEST_F(TableTest, EachStoredValuesReadsTheWholeFile) {
@@ -1795,6 +1856,48 @@ TEST_F(TableTest, ContentVersionChangesWhenTheRowsMayHave) {
     t.Last();
     t.Delete();
     EXPECT_TRUE(changed()) << "its own delete";
+}
+
+// Inside a transaction the post of an edit that changed nothing writes
+// nothing (the table's content stands); a changed one, one begun outside the
+// transaction, and one after another table object wrote the file still write.
+TEST_F(TableTest, AnUnchangedEditsPostInsideATransactionWritesNothing) {
+    db::Table t, other;
+    OpenPayroll(t);
+    Put(t, "000001", 1, "100", 10);
+    Put(t, "000002", 1, "100", 20);
+    OpenPayroll(other);
+    const auto stored = [&t] {
+        return Shell(t.FilePath(), "SELECT SF_DGTORZSSZAM, SF_OSSZEG FROM Szamfejt_001");
+    };
+    const auto post = [&](double amount) {
+        const long long before = t.ContentVersion();
+        t.Edit();
+        t.FieldByName("SF_OSSZEG").SetAsFloat(amount);
+        t.Post();
+        return t.ContentVersion() != before;
+    };
+    {
+        db::Transaction tx{&t, &other};
+        t.First();
+        EXPECT_FALSE(post(10)) << "the same value";
+        EXPECT_TRUE(post(15)) << "a new value";
+        EXPECT_FALSE(post(15)) << "the value just posted";
+        // Another table object wrote the file meanwhile: the post is written.
+        t.Edit();
+        ASSERT_TRUE(other.Locate("SF_DGTORZSSZAM", Variant("000002")));
+        other.Edit();
+        other.FieldByName("SF_OSSZEG").SetAsFloat(99);
+        other.Post();
+        const long long before = t.ContentVersion();
+        t.Post();
+        EXPECT_NE(t.ContentVersion(), before);
+        tx.Commit();
+    }
+    EXPECT_EQ(stored(), "000001|15.0\n000002|99.0\n");
+    t.Refresh();
+    t.First();
+    EXPECT_TRUE(post(15)) << "outside a transaction the post is written";
 }
 
 TEST_F(TableTest, QueryJoinGroupNotInAndBoundParameters) {
