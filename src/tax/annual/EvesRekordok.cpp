@@ -25,30 +25,60 @@ std::set<std::string> Employees(const ListSql& sql) {
     return out;
 }
 
+long long Count(const ListSql& sql) {
+    db::Query q;
+    q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
+    sql.Apply(q);
+    q.Open();
+    return q.Fields(0).AsInteger();
+}
+
+// Whether every payroll row names a workplace of the range (the range's
+// own comparison, in the Hungarian order): then nobody is paid only outside
+// it. The table's few workplaces are walked on their index, not its
+// employees; a row naming none lies outside.
+bool MindenMunkahelyATartomanyban(const std::string& szamfejt, const QString& mhTol, const QString& mhIg) {
+    const std::string kovetkezo = "(Select Min(SF_DGMHKOD Collate Binary) From " + szamfejt;
+    const std::string munkahelyek = "With Recursive w(v) As (Select " + kovetkezo +
+                                    ") Collate HU Union All Select " + kovetkezo +
+                                    " Where SF_DGMHKOD Collate Binary > w.v) Collate HU From w Where w.v "
+                                    "Is Not Null)";
+    ListSql mind;
+    mind.Line(munkahelyek)
+        .Line("Select Count(*) + Exists (Select 1 From " + szamfejt + " Where SF_DGMHKOD Is Null) From w")
+        .Condition("v Is Not Null");
+    ListSql bent;
+    bent.Line(munkahelyek).Line("Select Count(*) From w").Condition("v Is Not Null").Range("v", mhTol, mhIg);
+    return Count(mind) == Count(bent);
+}
+
 }  // namespace
 
 void TartomanyRekordjaiTorol(db::Table& table, const std::string& codeField, const QString& dgTol,
                              const QString& dgIg, const QString& mhTol, const QString& mhIg,
                              const std::set<std::string>& megtart) {
     // The employees of the range with rows, none of them in the workplace
-    // range: each employee is sought by the key (not each of his rows) and
-    // asked for one row in it, his first as a rule, so the year's rows are
-    // not read.
+    // range (none where every row's workplace is in it): each employee is
+    // sought by the key (not each of his rows) and asked for one row in
+    // it, his first as a rule, so the year's rows are not read.
     const std::string szamfejt = ListSql::Table(*DM1->TableSzamfejt);
     const std::string from = dgTol.trimmed().toStdString(), to = dgIg.trimmed().toStdString();
-    ListSql kivul;
-    kivul
-        .Line("With Recursive d(k) As (Select (Select Min(SF_DGTORZSSZAM) From " + szamfejt +
-              " Where SF_DGTORZSSZAM >= :tol) Union All Select (Select Min(SF_DGTORZSSZAM) From " + szamfejt +
-              " Where SF_DGTORZSSZAM > d.k) From d Where d.k < :ig)")
-        .Bind("tol", from, db::FieldType::String)
-        .Bind("ig", to, db::FieldType::String)
-        .Line("Select k As SF_DGTORZSSZAM From d Where k <= :ig And Not Exists (Select 1 From " + szamfejt +
-              " As s")
-        .Condition("s.SF_DGTORZSSZAM = d.k")
-        .Range("s.SF_DGMHKOD", mhTol, mhIg)
-        .Line(")");
-    const std::set<std::string> csakKivul = Employees(kivul);
+    std::set<std::string> csakKivul;
+    if (!MindenMunkahelyATartomanyban(szamfejt, mhTol, mhIg)) {
+        ListSql kivul;
+        kivul
+            .Line("With Recursive d(k) As (Select (Select Min(SF_DGTORZSSZAM) From " + szamfejt +
+                  " Where SF_DGTORZSSZAM >= :tol) Union All Select (Select Min(SF_DGTORZSSZAM) From " +
+                  szamfejt + " Where SF_DGTORZSSZAM > d.k) From d Where d.k < :ig)")
+            .Bind("tol", from, db::FieldType::String)
+            .Bind("ig", to, db::FieldType::String)
+            .Line("Select k As SF_DGTORZSSZAM From d Where k <= :ig And Not Exists (Select 1 From " +
+                  szamfejt + " As s")
+            .Condition("s.SF_DGTORZSSZAM = d.k")
+            .Range("s.SF_DGMHKOD", mhTol, mhIg)
+            .Line(")");
+        csakKivul = Employees(kivul);
+    }
 
     for (table.First(); !table.Eof();) {
         const std::string code = table.FieldByName(codeField).AsString();

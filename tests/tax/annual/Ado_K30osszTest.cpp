@@ -212,6 +212,38 @@ TEST_F(K30Test, DeclarationsBroughtForwardSickPayAndKeptWorkplaces) {
     EXPECT_EQ(Records("K32"), k32);
 }
 
+TEST_F(K30Test, AnEmployeePaidOnlyOutsideTheWorkplaceRangeKeepsHisRecordWhereverHisRowsLie) {
+    // The range 000001-Á holds "B" byte for byte but not in the Hungarian
+    // order; a row naming no workplace lies outside any range.
+    struct Case {
+        db::Variant workplace;
+        bool kept;
+    };
+    for (const Case& c : {Case{db::Variant("B"), true}, Case{db::Variant(), true},
+                          Case{db::Variant("000002"), false}}) {
+        SCOPED_TRACE(c.workplace.IsNull() ? "none" : c.workplace.ToString());
+        for (const char* name : {"Dolgozo_001", "Szamfejt_001", "K32_001"}) {
+            db::Table t;
+            t.DatabaseName = AktualisAlias;
+            t.TableName = name;
+            t.Open();
+            t.EmptyTable();
+        }
+        // clang-format off
+        Employees({{"00000000001", "Kő Anna",  "000001", "1", "2010.01.01", "", "", "", ""},
+                   {"00000000003", "Víz Cili", "000002", "1", "2010.01.01", "", "", "", ""}});
+        AddRows("K32_001", {"K32_DGTORZSSZAM", "K32_JARKOTJOV"}, {{"00000000003", 7}});
+        Rows({{"00000000001", 5, "2019.05.10", "100", 1000, 0, 1000, N(), N(), "000001"},
+              {"00000000003", 5, "2019.05.10", "100", 2000, 0, 2000, N(), N(), c.workplace}});
+        // clang-format on
+        Run("K32", false, {"000001", "Á", "00000000001", "00000000099"});
+        auto r = Records("K32");
+        ASSERT_TRUE(r.count("00000000003"));
+        EXPECT_EQ(r["00000000003"]["K32_JARKOTJOV"], c.kept ? "7" : "2000");
+        EXPECT_EQ(r["00000000001"]["K32_JARKOTJOV"], "1000");
+    }
+}
+
 TEST_F(K30Test, PeriodsOfWageEntitlementAndExemptPeriods) {
     struct Case {
         const char* name;
