@@ -212,6 +212,24 @@ void RowReader::ReadInto(const db::sql::Statement& st, SzamfejtRow& row) const {
     }
 }
 
+void RowReader::Clear(SzamfejtRow& row) const {
+    for (const Column& c : columns_) {
+        if (c.known < 0) continue;
+        std::visit(
+            [&row](auto m) {
+                using M = decltype(m);
+                if constexpr (std::is_same_v<M, Text>)
+                    (row.*m).clear();
+                else if constexpr (std::is_same_v<M, Date>)
+                    row.*m = 0;
+                else
+                    (row.*m).reset();
+            },
+            kFields[c.known].member);
+    }
+    row.carried.clear();
+}
+
 void RowReader::Take(SzamfejtRow& row, const Column& c, const db::Variant& v) {
     // An empty field is what a new row holds (and a carried one that is
     // not there reads empty): most of a saved row's fields are empty.

@@ -83,6 +83,9 @@ public:
     // the cells the row's members take as stored are read without a value
     // made of them, as Read would set them.
     void ReadInto(const db::sql::Statement& st, SzamfejtRow& row) const;
+    // A row ReadInto filled made new again for the next (the columns it
+    // reads, not the whole row).
+    void Clear(SzamfejtRow& row) const;
 
 private:
     struct Column {

@@ -388,7 +388,7 @@ std::vector<LatePayment> Osszesit(
     const std::string& kodMezo, const Tartomany& r, db::Table& dolgozok, const std::function<void()>& uj,
     const std::function<void(const payroll::SzamfejtRow&, const EvesJogcim&)>& helyez,
     const std::function<void(const std::string& kod)>& befejez,
-    const std::function<void(const std::vector<payroll::SzamfejtRow>&)>& elolvas = nullptr) {
+    const std::function<void(std::span<const payroll::SzamfejtRow>)>& elolvas = nullptr) {
     const EvesJogcimek jogcimek;
     db::Transaction tx({&table});
     TartomanyRekordjaiTorol(table, kodMezo, r.dgTol, r.dgIg, r.mhTol, r.mhIg);
@@ -566,7 +566,7 @@ std::vector<LatePayment> K32osszesit(db::Table& k32, const K30Ranges& ranges, co
     const MegbizasiHonapok megbizasok(ev);
     std::array<bool, 13> nemBiztositott{};
     bool nyugdijas = false;  // the employee's, read once for his rows
-    auto elolvas = [&](const std::vector<payroll::SzamfejtRow>& sorok) {
+    auto elolvas = [&](std::span<const payroll::SzamfejtRow> sorok) {
         nemBiztositott = {};
         nyugdijas = dg("DG_NYUGDIJAS").AsString() == "I";
         const std::string& code = sorok.front().SF_DGTORZSSZAM;
@@ -577,8 +577,8 @@ std::vector<LatePayment> K32osszesit(db::Table& k32, const K30Ranges& ranges, co
         const std::vector<payroll::FieldValues>* elozmenyek =
             payroll::CurrentValidFrom(most, jan1) ? nullptr : valtozatok.Elozmenyei(code);
         if (!megbizasok.Lehet(most, elozmenyek)) return;
-        nemBiztositott =
-            megbizasok.NemBiztositott(payroll::FieldValues::FromCurrent(*dolgozok), elozmenyek, sorok);
+        nemBiztositott = megbizasok.NemBiztositott(payroll::FieldValues::FromCurrent(*dolgozok), elozmenyek,
+                                                   {sorok.begin(), sorok.end()});
     };
     auto helyez = [&k32, ev, &nemBiztositott, &nyugdijas](const payroll::SzamfejtRow& row,
                                                           const EvesJogcim& jc) {

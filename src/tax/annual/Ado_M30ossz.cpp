@@ -350,7 +350,7 @@ std::vector<LatePayment> M30osszesit(const M30Ranges& r, const std::string& year
     DolgozonkentSorok(
         sql, "SF_DGTORZSSZAM, SF_HONAP, SF_OSSZEG, SF_ADOALAP, SF_JCKOD, SF_JARALAP, SF_KIFIZDAT",
         "Order By SF_DGTORZSSZAM, SF_HONAP, SF_KIFIZDAT, SF_JCKOD, SF_SORSZAM",
-        [&](const std::string& code, const std::vector<payroll::SzamfejtRow>& sorok) {
+        [&](const std::string& code, std::span<const payroll::SzamfejtRow> sorok) {
             if (code.empty() || marad.count(code)) return;
             DolgozoraAll(*dolgozo, code);
             if (m30.Locate("M30_DGTORZSSZAM", code)) {

@@ -90,14 +90,15 @@ void TartomanyRekordjaiTorol(db::Table& table, const std::string& codeField, con
     }
 }
 
-void DolgozonkentSorok(const std::function<ListSql(const std::string& select)>& sql,
-                       const std::string& oszlopok, const std::string& sorrend,
-                       const std::function<void(const std::string& kod,
-                                                const std::vector<payroll::SzamfejtRow>& sorok)>& dolgozo) {
+void DolgozonkentSorok(
+    const std::function<ListSql(const std::string& select)>& sql, const std::string& oszlopok,
+    const std::string& sorrend,
+    const std::function<void(const std::string& kod, std::span<const payroll::SzamfejtRow> sorok)>& dolgozo) {
     // One pass over the rows in key order, an employee's handed over when
     // the next one's begin: each page is read about once, so SQLite's own
-    // cache will do. A row is read straight into its members: the year's
-    // rows make no record of values each.
+    // cache will do. A row is read straight into its members, in a row an
+    // earlier employee left (its columns cleared): the year's rows make no
+    // record of values, nor a row, each.
     db::Session session(2048);
     db::Query q;
     q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
@@ -105,18 +106,22 @@ void DolgozonkentSorok(const std::function<ListSql(const std::string& select)>& 
     sql("Select " + oszlopok).Line(sorrend).Apply(q);
     std::optional<payroll::RowReader> olvaso;
     std::vector<payroll::SzamfejtRow> sorok;
-    payroll::SzamfejtRow sor;
+    size_t n = 0;  // the employee's rows, the first n of sorok
     q.EachStatementRow([&](const db::sql::Statement& st) {
         if (!olvaso) olvaso.emplace(q.Columns());
-        sor = {};
-        olvaso->ReadInto(st, sor);
-        if (!sorok.empty() && sor.SF_DGTORZSSZAM != sorok.front().SF_DGTORZSSZAM) {
-            dolgozo(sorok.front().SF_DGTORZSSZAM, sorok);
-            sorok.clear();
+        if (n == sorok.size())
+            sorok.emplace_back();
+        else
+            olvaso->Clear(sorok[n]);
+        olvaso->ReadInto(st, sorok[n]);
+        if (n > 0 && sorok[n].SF_DGTORZSSZAM != sorok.front().SF_DGTORZSSZAM) {
+            dolgozo(sorok.front().SF_DGTORZSSZAM, std::span(sorok.data(), n));
+            std::swap(sorok.front(), sorok[n]);
+            n = 0;
         }
-        sorok.push_back(std::move(sor));
+        ++n;
     });
-    if (!sorok.empty()) dolgozo(sorok.front().SF_DGTORZSSZAM, sorok);
+    if (n > 0) dolgozo(sorok.front().SF_DGTORZSSZAM, std::span(sorok.data(), n));
 }
 
 EvesJogcimek::EvesJogcimek() {

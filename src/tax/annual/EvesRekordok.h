@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <set>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -37,10 +38,10 @@ void TartomanyRekordjaiTorol(db::Table& table, const std::string& codeField, con
 // of it (the columns `oszlopok`, SF_DGTORZSSZAM among them; the others read
 // empty) in `sorrend` (SF_DGTORZSSZAM first), read in one pass through the
 // payroll table's key: a run holds one employee's rows, not the year's.
-void DolgozonkentSorok(const std::function<ListSql(const std::string& select)>& sql,
-                       const std::string& oszlopok, const std::string& sorrend,
-                       const std::function<void(const std::string& kod,
-                                                const std::vector<payroll::SzamfejtRow>& sorok)>& dolgozo);
+void DolgozonkentSorok(
+    const std::function<ListSql(const std::string& select)>& sql, const std::string& oszlopok,
+    const std::string& sorrend,
+    const std::function<void(const std::string& kod, std::span<const payroll::SzamfejtRow> sorok)>& dolgozo);
 
 // The fields of a pay item that the totals runs read on each of its rows.
 struct EvesJogcim {
