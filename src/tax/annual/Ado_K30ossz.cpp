@@ -228,8 +228,9 @@ void K32MezoHozzarendeles(const payroll::SzamfejtRow& row, const EvesJogcim& jc,
 K30NapTabla::K30NapTabla(int year) : jan1_(os::EncodeDate(year, 1, 1)) {
     last_ = os::IsLeapYear(year) ? 366 : 365;
     flags_.assign(last_ + 1, 'I');
-    months_.assign(last_ + 1, 0);
-    for (int d = 1; d <= last_; ++d) months_[d] = os::DecodeDate(Datum(d)).month;
+    // Month by month: a table is made for each employee and absence row.
+    months_.assign(1, 0);
+    for (int m = 1; m <= 12; ++m) months_.insert(months_.end(), os::DaysInMonth(year, m), m);
 }
 
 void K30NapTabla::Mind(char flag) { std::fill(flags_.begin() + 1, flags_.end(), flag); }

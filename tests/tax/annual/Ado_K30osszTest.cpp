@@ -219,8 +219,8 @@ TEST_F(K30Test, AnEmployeePaidOnlyOutsideTheWorkplaceRangeKeepsHisRecordWherever
         db::Variant workplace;
         bool kept;
     };
-    for (const Case& c : {Case{db::Variant("B"), true}, Case{db::Variant(), true},
-                          Case{db::Variant("000002"), false}}) {
+    for (const Case& c :
+         {Case{db::Variant("B"), true}, Case{db::Variant(), true}, Case{db::Variant("000002"), false}}) {
         SCOPED_TRACE(c.workplace.IsNull() ? "none" : c.workplace.ToString());
         for (const char* name : {"Dolgozo_001", "Szamfejt_001", "K32_001"}) {
             db::Table t;
