@@ -68,7 +68,7 @@ db::Variant HonapDolgozoja::HonapMezoje(const db::Dataset& dolgozo, const payrol
     if (payroll::CurrentValidFrom(most, os::EncodeDate(ev, honap, 1))) return most.Value(mezo);
     const auto* e = Elozmenyei(most.Text("DG_TORZSSZAM"));
     if (!e) return most.Value(mezo);
-    return payroll::RecordOfMonth(most, *e, ev, honap).Value(mezo);
+    return payroll::FieldOfMonth(most, *e, ev, honap, mezo);
 }
 
 std::optional<payroll::FieldValues> HonapDolgozoja::Valtozata(const db::Dataset& dolgozo,

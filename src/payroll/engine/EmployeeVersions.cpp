@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <span>
 
 #include "core/helpers/SegedUnit.h"
 #include "payroll/engine/WageDays.h"
@@ -23,16 +24,24 @@ double DateOfDay(const RunContext& ctx, int day) { return os::EncodeDate(ctx.yea
 // The version valid on `date`: the current record from its start (or always,
 // without one), else the history row covering the date, the last filed when
 // several do; nullptr when none does.
-const FieldValues* VersionOn(const RunContext& ctx, double date) {
-    const std::vector<FieldValues>& versions = ctx.employeeVersions;
-    const FieldValues& current = versions.back();
+const FieldValues* VersionAmong(const FieldValues& current, std::span<const FieldValues> history,
+                                double date) {
     if (CurrentValidFrom(current, date)) return &current;
-    for (auto v = versions.rbegin() + 1; v != versions.rend(); ++v) {
+    for (auto v = history.rbegin(); v != history.rend(); ++v) {
         const double start = v->Num("DG_ERVENYKEZD"), end = v->Num("DG_ERVENYVEG");
         if ((start == 0 || start <= date) && end != 0 && date <= end) return &*v;
     }
     return nullptr;
 }
+
+const FieldValues* VersionOn(const RunContext& ctx, double date) {
+    const std::vector<FieldValues>& versions = ctx.employeeVersions;
+    return VersionAmong(versions.back(), std::span(versions.data(), versions.size() - 1), date);
+}
+
+// A version read for a month or a day keeps the current record's dates of
+// entry and leaving.
+const char* const kCurrentsOwn[] = {"DG_BELEPDAT", "DG_KILEPDAT"};
 
 // The terms the base-wage rows are computed with.
 bool SameWage(const FieldValues& a, const FieldValues& b) {
@@ -102,8 +111,8 @@ std::string ChangesText(const std::vector<std::pair<double, std::string>>& chang
 
 // The day of the month whose version the month's run is computed with: its
 // last day employed; a month without one keeps its last day.
-int LastDayOfVersion(const RunContext& ctx, int year, int month) {
-    const auto [first, last] = EmployedDaysOfMonth(ctx, year, month);
+int LastDayOfVersion(const FieldValues& employee, int year, int month) {
+    const auto [first, last] = EmployedDaysOfMonth(employee, year, month);
     return first <= last ? last : os::DaysInMonth(year, month);
 }
 
@@ -122,10 +131,14 @@ std::pair<int, int> EmployedDaysOfMonth(const RunContext& ctx) {
 }
 
 std::pair<int, int> EmployedDaysOfMonth(const RunContext& ctx, int year, int month) {
+    return EmployedDaysOfMonth(ctx.employee, year, month);
+}
+
+std::pair<int, int> EmployedDaysOfMonth(const FieldValues& employee, int year, int month) {
     const int daysInMonth = os::DaysInMonth(year, month);
     int first = 1, last = daysInMonth;
-    const double entry = std::floor(ctx.employee.Num("DG_BELEPDAT"));
-    const double leaving = std::floor(ctx.employee.Num("DG_KILEPDAT"));
+    const double entry = std::floor(employee.Num("DG_BELEPDAT"));
+    const double leaving = std::floor(employee.Num("DG_KILEPDAT"));
     // A month wholly before the entry or after the leaving employs no day.
     if (!(entry != 0 && leaving != 0 && leaving < entry) &&
         ((entry != 0 && entry > os::EncodeDate(year, month, daysInMonth)) ||
@@ -140,11 +153,12 @@ std::pair<int, int> EmployedDaysOfMonth(const RunContext& ctx, int year, int mon
 void SetEmployeeVersions(RunContext& ctx, const std::vector<FieldValues>& history) {
     ctx.employeeVersions = history;
     ctx.employeeVersions.push_back(ctx.employee);
-    const FieldValues* monthEnd = VersionOn(ctx, DateOfDay(ctx, LastDayOfVersion(ctx, ctx.year, ctx.month)));
+    const FieldValues* monthEnd =
+        VersionOn(ctx, DateOfDay(ctx, LastDayOfVersion(ctx.employee, ctx.year, ctx.month)));
     if (!monthEnd || monthEnd == &ctx.employeeVersions.back()) return;
     const FieldValues current = ctx.employee;
     ctx.employee = *monthEnd;
-    for (const char* f : {"DG_BELEPDAT", "DG_KILEPDAT"}) ctx.employee.Set(f, current.Value(f));
+    for (const char* f : kCurrentsOwn) ctx.employee.Set(f, current.Value(f));
 }
 
 bool CurrentValidFrom(const FieldValues& current, double date) {
@@ -152,15 +166,30 @@ bool CurrentValidFrom(const FieldValues& current, double date) {
     return start == 0 || date >= start;
 }
 
+const FieldValues& VersionOfMonth(const FieldValues& current, const std::vector<FieldValues>& history,
+                                  int year, int month) {
+    // As SetEmployeeVersions chooses, without a copy of the versions.
+    if (CurrentValidFrom(current, os::EncodeDate(year, month, 1))) return current;
+    const FieldValues* v =
+        VersionAmong(current, history, os::EncodeDate(year, month, LastDayOfVersion(current, year, month)));
+    return v ? *v : current;
+}
+
 FieldValues RecordOfMonth(const FieldValues& current, const std::vector<FieldValues>& history, int year,
                           int month) {
-    if (CurrentValidFrom(current, os::EncodeDate(year, month, 1))) return current;
-    RunContext ctx;
-    ctx.employee = current;
-    ctx.year = year;
-    ctx.month = month;
-    SetEmployeeVersions(ctx, history);
-    return ctx.employee;
+    const FieldValues& v = VersionOfMonth(current, history, year, month);
+    if (&v == &current) return current;
+    FieldValues record = v;
+    for (const char* f : kCurrentsOwn) record.Set(f, current.Value(f));
+    return record;
+}
+
+db::Variant FieldOfMonth(const FieldValues& current, const std::vector<FieldValues>& history, int year,
+                         int month, const std::string& field) {
+    const FieldValues& v = VersionOfMonth(current, history, year, month);
+    if (&v == &current || std::ranges::find(kCurrentsOwn, field) != std::end(kCurrentsOwn))
+        return current.Value(field);
+    return v.Value(field);
 }
 
 FieldValues RecordOnDate(const FieldValues& current, const std::vector<FieldValues>& history, double date) {
@@ -171,7 +200,7 @@ FieldValues RecordOnDate(const FieldValues& current, const std::vector<FieldValu
     const FieldValues* v = VersionOn(ctx, std::floor(date));
     if (!v || v == &ctx.employeeVersions.back()) return current;
     FieldValues record = *v;
-    for (const char* f : {"DG_BELEPDAT", "DG_KILEPDAT"}) record.Set(f, current.Value(f));
+    for (const char* f : kCurrentsOwn) record.Set(f, current.Value(f));
     return record;
 }
 
@@ -203,7 +232,8 @@ MonthVersions VersionsOfMonth(const RunContext& ctx, int year, int month) {
     // as its own run chooses it (SetEmployeeVersions).
     const FieldValues* record = &ctx.employee;
     if ((year != ctx.year || month != ctx.month) && !ctx.employeeVersions.empty())
-        if (const FieldValues* v = VersionOn(ctx, dateOfDay(LastDayOfVersion(ctx, year, month)))) record = v;
+        if (const FieldValues* v = VersionOn(ctx, dateOfDay(LastDayOfVersion(ctx.employee, year, month))))
+            record = v;
     const WagePeriod whole{first, last, record};
     // One version covering the month (most employees): nothing to walk.
     const double start = ctx.employeeVersions.empty() ? 0 : ctx.employeeVersions.back().Num("DG_ERVENYKEZD");

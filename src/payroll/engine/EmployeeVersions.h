@@ -18,6 +18,8 @@ namespace payroll {
 std::pair<int, int> EmployedDaysOfMonth(const RunContext& ctx);
 // The same for a month of any year.
 std::pair<int, int> EmployedDaysOfMonth(const RunContext& ctx, int year, int month);
+// The same for an employee record of its own.
+std::pair<int, int> EmployedDaysOfMonth(const FieldValues& employee, int year, int month);
 
 // Keeps the employee's versions in the context: the history rows (in filing
 // order) and the current record, ctx.employee. The run's record becomes the
@@ -36,6 +38,13 @@ bool CurrentValidFrom(const FieldValues& current, double date);
 // `history`: a paper about a past month reads the employee through it.
 FieldValues RecordOfMonth(const FieldValues& current, const std::vector<FieldValues>& history, int year,
                           int month);
+// One field of that record, read without a copy of the version.
+db::Variant FieldOfMonth(const FieldValues& current, const std::vector<FieldValues>& history, int year,
+                         int month, const std::string& field);
+// The version RecordOfMonth takes its fields from: `current` itself or one
+// of `history` (whose dates of entry and leaving it does not take).
+const FieldValues& VersionOfMonth(const FieldValues& current, const std::vector<FieldValues>& history,
+                                  int year, int month);
 // The record valid on `date` (a day number) of that employee: a paper about a
 // part of a month (an insured period) reads the employee through it. A day no
 // version covers reads the current record; the dates of entry and leaving

@@ -5,6 +5,7 @@
 // catalogue; the figures are worked out by hand.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <tuple>
 
 #include "BaseWageRowsText.h"
@@ -548,6 +549,45 @@ TEST(SameInsuranceTest, ABoxLeftBlankMeansTheSameAsNo) {
     EXPECT_FALSE(SameInsurance(no, yes));
     const FieldValues code7{{"DG_NYUGALKMIN2", std::string("7")}};
     EXPECT_FALSE(SameInsurance(code7, blank));
+}
+
+// A paper reads a past month's field without copying the versions: it must
+// read what the month's run was computed with. Random histories (gaps,
+// overlaps, open starts), entries and leavings, every month of the year.
+TEST(RecordOfMonthTest, OneFieldOfAMonthIsTheRunsVersionsField) {
+    std::mt19937 random(20191231);
+    const auto day = [&random](int from, int to) {
+        return os::EncodeDate(2019, 1, 1) + std::uniform_int_distribution<int>(from, to)(random);
+    };
+    const auto maybe = [&random](double d) { return random() % 4 == 0 ? 0.0 : d; };
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<FieldValues> history;
+        const int versions = static_cast<int>(random() % 4);
+        for (int i = 0; i < versions; ++i) {
+            const double start = maybe(day(-60, 300));
+            history.push_back({{"DG_ALKMIN", std::to_string(i)},
+                               {"DG_ERVENYKEZD", start},
+                               {"DG_ERVENYVEG", maybe(start + day(0, 200) - os::EncodeDate(2019, 1, 1))},
+                               {"DG_BELEPDAT", day(-900, -1)},
+                               {"DG_KILEPDAT", 0.0}});
+        }
+        const FieldValues current{{"DG_ALKMIN", std::string("9")},
+                                  {"DG_ERVENYKEZD", maybe(day(-30, 364))},
+                                  {"DG_BELEPDAT", maybe(day(-400, 200))},
+                                  {"DG_KILEPDAT", maybe(day(0, 400))}};
+        for (int month = 1; month <= 12; ++month) {
+            RunContext ctx;
+            ctx.employee = current;
+            ctx.year = 2019;
+            ctx.month = month;
+            SetEmployeeVersions(ctx, history);
+            EXPECT_EQ(RecordOfMonth(current, history, 2019, month), ctx.employee) << month;
+            for (const char* field : {"DG_ALKMIN", "DG_ERVENYKEZD", "DG_BELEPDAT", "DG_KILEPDAT"})
+                EXPECT_EQ(FieldOfMonth(current, history, 2019, month, field), ctx.employee.Value(field))
+                    << month << " " << field;
+        }
+    }
 }
 
 }  // namespace
