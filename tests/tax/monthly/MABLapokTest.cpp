@@ -265,9 +265,10 @@ TEST_F(DistributeTest, PlacementWithCompanionCellsAndInsuredPeriods) {
                                             "L08_BIZTOL=2019.03.11 L08_BIZIG=2019.03.31"}));
         // The rows ordered by item: both 136 rows come before the T57 rows,
         // whose cells take the first page with the cell still empty.
-        EXPECT_EQ(Pages("MAB09", "00000000001", jelleg),
-                  (std::vector<std::string>{"S556C=2000 S557C=300 L09_BIZTOL=2019.03.01 L09_BIZIG=2019.03.10",
-                                            "S556C=3000 S557C=400 L09_BIZTOL=2019.03.11 L09_BIZIG=2019.03.31"}))
+        EXPECT_EQ(
+            Pages("MAB09", "00000000001", jelleg),
+            (std::vector<std::string>{"S556C=2000 S557C=300 L09_BIZTOL=2019.03.01 L09_BIZIG=2019.03.10",
+                                      "S556C=3000 S557C=400 L09_BIZTOL=2019.03.11 L09_BIZIG=2019.03.31"}))
             << jelleg;
     }
 }
