@@ -559,9 +559,13 @@ void Futas::Szetosztas() {
         // meanwhile on another workstation) has no rows in the block.
         const auto sajat = [&] { return sorok.FieldByName("SF_DGTORZSSZAM").AsString(); };
         while (!sorok.Eof() && sajat() < torzsszam) sorok.Next();
-        for (; !sorok.Eof() && sajat() == torzsszam; sorok.Next()) {
-            SzamfejtesiSorFeltoltes(sorok, allapot);
-            Halad(1, ++sor);
+        {
+            MABLapTartas lapok;
+            for (; !sorok.Eof() && sajat() == torzsszam; sorok.Next()) {
+                SzamfejtesiSorFeltoltes(sorok, allapot);
+                Halad(1, ++sor);
+            }
+            lapok.Rogzit();
         }
         if (masHonaposSorok) {
             masHonapok(false);

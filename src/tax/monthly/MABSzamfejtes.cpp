@@ -85,11 +85,13 @@ std::pair<double, double> Foglalkoztatas() {
 
 // One payroll row being distributed. Its fields are looked up once; the
 // pages it writes stay in edit state until the row is done (Rogzit), so an
-// amount and its companion cells on one page are posted together.
+// amount and its companion cells on one page are posted together; while a
+// MABLapTartas holds the employee's pages (`tart`) they are left so.
 class Sor {
 public:
-    Sor(db::Dataset& sor, MABDolgozoAllapot& allapot)
-        : sor_(sor),
+    Sor(db::Dataset& sor, MABDolgozoAllapot& allapot, bool tart = false)
+        : tart_(tart),
+          sor_(sor),
           st_(allapot),
           osszeg_(sor.FieldByName("SF_OSSZEG")),
           tol_(sor.FieldByName("SF_TOL")),
@@ -112,8 +114,9 @@ public:
 
     std::string Text(const char* field) const { return sor_.FieldByName(field).AsString(); }
 
-    // Posts the pages the row wrote.
+    // Posts the pages the row wrote, or leaves them to MABLapTartas.
     void Rogzit() {
+        if (tart_) szerkesztett_.clear();
         while (!szerkesztett_.empty()) {
             szerkesztett_.front()->Post();
             szerkesztett_.erase(szerkesztett_.begin());
@@ -212,6 +215,7 @@ private:
         return r;
     }
 
+    const bool tart_;
     db::Dataset& sor_;
     MABDolgozoAllapot& st_;
     const db::Field &osszeg_, &tol_, &ig_;
@@ -561,8 +565,32 @@ void MasHonapSzunetelese(db::Dataset& sor) {
 
 const char* MABMasHonapFeltetel() { return "(tJogc.JC_JARULKOD > '00' OR tJogc.JC_KOD IN ('205', '210'))"; }
 
+namespace {
+
+bool lapTartas = false;  // a MABLapTartas holds the employee's pages
+
+}  // namespace
+
+MABLapTartas::MABLapTartas() { lapTartas = true; }
+
+MABLapTartas::~MABLapTartas() {
+    lapTartas = false;
+    for (db::Table* lap : MABLapTablak()) {
+        if (lap->State() != db::DatasetState::Edit && lap->State() != db::DatasetState::Insert) continue;
+        try {
+            lap->Cancel();
+        } catch (const std::exception&) {
+            // The error that ended the employee's rows is the one to report.
+        }
+    }
+}
+
+void MABLapTartas::Rogzit() {
+    for (db::Table* lap : MABLapTablak()) lap->CheckBrowseMode();
+}
+
 void SzamfejtesiSorFeltoltes(db::Dataset& sor, MABDolgozoAllapot& allapot) {
-    Sor s(sor, allapot);
+    Sor s(sor, allapot, lapTartas);
     const MABDolgozoNap nap(s.ValtozatNapja());
     s.Fizetes();
     s.Specialis();

@@ -65,8 +65,24 @@ struct MABDolgozoAllapot {
 
 // Distributes the current row of `sor` (payroll fields SF_ and pay-item
 // fields JC_). A day without contribution goes to sheet 1908-08 with the
-// days of the current header's month only.
+// days of the current header's month only. The pages the row writes are
+// posted when it is done; while a MABLapTartas is there they are left in
+// edit state for the employee's next row instead.
 void SzamfejtesiSorFeltoltes(db::Dataset& sor, MABDolgozoAllapot& allapot);
+
+// Holds the pages an employee's rows write (SzamfejtesiSorFeltoltes) from
+// row to row: a page is posted when a later write moves off it, and at last
+// by Rogzit, so it is written once for the rows that fill it, not once a
+// row. What is still held when it goes (a row failed) is cancelled, so
+// nothing of his is posted later by a move outside the run.
+class MABLapTartas {
+public:
+    MABLapTartas();
+    ~MABLapTartas();
+    MABLapTartas(const MABLapTartas&) = delete;
+    MABLapTartas& operator=(const MABLapTartas&) = delete;
+    void Rogzit();
+};
 
 // A row of another month whose period reaches into the current header's
 // month: its day without contribution or child-care benefit beside work,

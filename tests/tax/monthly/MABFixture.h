@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -165,23 +166,29 @@ protected:
     }
 
     // A header of March, nature "E", for the employee, made current.
-    MABKulcs Header(const std::string& torzsszam, const std::string& adoszam = "8000000001") {
+    MABKulcs Header(const std::string& torzsszam, const std::string& adoszam = "8000000001",
+                    const std::string& jelleg = "E") {
         const MABHonap ho = MABHonapja(3);
-        MABKulcs k{torzsszam, 3, "E", ho.elsoNap, ho.utolsoNap};
+        MABKulcs k{torzsszam, 3, jelleg, ho.elsoNap, ho.utolsoNap};
         db::Table& t = *DM1->TableMAB00;
         t.Append();
         t.FieldByName("TORZSSZAM").SetAsString(torzsszam);
         t.FieldByName("ADOSZAM").SetAsString(adoszam);
         t.FieldByName("HONAP").SetAsInteger(3);
-        t.FieldByName("JELLEG").SetAsString("E");
+        t.FieldByName("JELLEG").SetAsString(jelleg);
         t.FieldByName("TOL").SetAsDateTime(k.tol);
         t.FieldByName("IG").SetAsDateTime(k.ig);
         t.Post();
         return k;
     }
 
-    // The employee's March rows distributed into the current header.
-    void Distribute(const std::string& torzsszam) {
+    // The employee's March rows distributed into the current header; `held`:
+    // as the run does, first pages remembered and the pages held from row
+    // to row (MABLapTartas).
+    void Distribute(const std::string& torzsszam, bool held = false) {
+        std::optional<ElsoLapTar> tar;
+        std::optional<MABLapTartas> lapok;
+        if (held) tar.emplace(), lapok.emplace();
         DM1->TableDolgozo->Locate("DG_TORZSSZAM", db::Variant(torzsszam));
         db::Query q;
         q.DatabaseName = AktualisAlias;
@@ -192,6 +199,7 @@ protected:
         q.Open();
         MABDolgozoAllapot st;
         for (; !q.Eof(); q.Next()) SzamfejtesiSorFeltoltes(q, st);
+        if (lapok) lapok->Rogzit();
     }
 
     // The pages of a sheet table of an employee (of that nature, when one is

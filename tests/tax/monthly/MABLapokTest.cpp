@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 #include "tax/monthly/MABFixture.h"
 #include "tax/monthly/MABLapok.h"
@@ -186,6 +187,10 @@ TEST_F(MABTest, AdoszamraOsszevonPutsATaxIdUnderTheSmallestEmployedNumber) {
 
 // --- Payroll rows into cells --------------------------------------------------
 
+// The natures of the headers a test distributes into: the first with each
+// row's pages posted, the second with them held from row to row.
+constexpr std::pair<const char*, bool> kPostedAndHeld[] = {{"E", false}, {"O", true}};
+
 class DistributeTest : public MABTest {
 protected:
     void SetUp() override {
@@ -206,15 +211,20 @@ TEST_F(DistributeTest, AbsencesFillRows526To538ThenNewPages) {
         rows.push_back({"00000000001", "T10", 100, V(), V(), "2019.03.03", "2019.03.05"});
     March(rows);
     Open();
-    Header("00000000001");
-    Distribute("00000000001");
     std::string first;
     for (int r = 526; r <= 538; ++r) {
         const std::string s = "S" + std::to_string(r);
         first += (first.empty() ? "" : " ") + s + "A=10 " + s + "B=2019.03.03 " + s + "C=2019.03.05";
     }
-    EXPECT_EQ(Pages("MAB08", "00000000001"),
-              (std::vector<std::string>{first, "S538A=10 S538B=2019.03.03 S538C=2019.03.05"}));
+    // Each row posted, and the pages held from row to row as the run holds
+    // them (a header of another nature): the same pages.
+    for (const auto& [jelleg, held] : kPostedAndHeld) {
+        Header("00000000001", "8000000001", jelleg);
+        Distribute("00000000001", held);
+        EXPECT_EQ(Pages("MAB08", "00000000001", jelleg),
+                  (std::vector<std::string>{first, "S538A=10 S538B=2019.03.03 S538C=2019.03.05"}))
+            << jelleg;
+    }
 }
 
 TEST_F(DistributeTest, CasualEmploymentFillsRows700To715) {
@@ -225,15 +235,17 @@ TEST_F(DistributeTest, CasualEmploymentFillsRows700To715) {
     rows.push_back({"00000000001", "281B", 1000});
     March(rows);
     Open();
-    Header("00000000001");
-    Distribute("00000000001");
-    const std::vector<std::string> pages = Pages("MAB13", "00000000001");
-    ASSERT_EQ(pages.size(), 2u);
-    EXPECT_NE(pages[0].find("S700B=2019.03.04 S700C=2019.03.05 S700D=2 S700E=5000 S700F=1000"),
-              std::string::npos)
-        << pages[0];
-    EXPECT_NE(pages[0].find("S715B=2019.03.04 S715C=2019.03.05 S715D=2 S715E=5000"), std::string::npos);
-    EXPECT_EQ(pages[1], "S715B=2019.03.04 S715C=2019.03.05 S715D=2 S715E=5000");
+    for (const auto& [jelleg, held] : kPostedAndHeld) {
+        Header("00000000001", "8000000001", jelleg);
+        Distribute("00000000001", held);
+        const std::vector<std::string> pages = Pages("MAB13", "00000000001", jelleg);
+        ASSERT_EQ(pages.size(), 2u) << jelleg;
+        EXPECT_NE(pages[0].find("S700B=2019.03.04 S700C=2019.03.05 S700D=2 S700E=5000 S700F=1000"),
+                  std::string::npos)
+            << pages[0];
+        EXPECT_NE(pages[0].find("S715B=2019.03.04 S715C=2019.03.05 S715D=2 S715E=5000"), std::string::npos);
+        EXPECT_EQ(pages[1], "S715B=2019.03.04 S715C=2019.03.05 S715D=2 S715E=5000");
+    }
 }
 
 TEST_F(DistributeTest, PlacementWithCompanionCellsAndInsuredPeriods) {
@@ -243,18 +255,22 @@ TEST_F(DistributeTest, PlacementWithCompanionCellsAndInsuredPeriods) {
            {"00000000001", "136", 0, V(), V(), "2019.03.11", "2019.03.31"},
            {"00000000001", "T57", 400, V(), 3000}});
     Open();
-    Header("00000000001");
-    Distribute("00000000001");
-    EXPECT_EQ(Pages("MAB04", "00000000001"),
-              std::vector<std::string>{"S306B=1000 S306D=800 S307B=1000 S307D=800"});
-    EXPECT_EQ(Pages("MAB08", "00000000001"),
-              (std::vector<std::string>{"L08_BIZTOL=2019.03.01 L08_BIZIG=2019.03.10",
-                                        "L08_BIZTOL=2019.03.11 L08_BIZIG=2019.03.31"}));
-    // The rows ordered by item: both 136 rows come before the T57 rows, whose
-    // cells take the first page with the cell still empty.
-    EXPECT_EQ(Pages("MAB09", "00000000001"),
-              (std::vector<std::string>{"S556C=2000 S557C=300 L09_BIZTOL=2019.03.01 L09_BIZIG=2019.03.10",
-                                        "S556C=3000 S557C=400 L09_BIZTOL=2019.03.11 L09_BIZIG=2019.03.31"}));
+    for (const auto& [jelleg, held] : kPostedAndHeld) {
+        Header("00000000001", "8000000001", jelleg);
+        Distribute("00000000001", held);
+        EXPECT_EQ(Pages("MAB04", "00000000001", jelleg),
+                  std::vector<std::string>{"S306B=1000 S306D=800 S307B=1000 S307D=800"});
+        EXPECT_EQ(Pages("MAB08", "00000000001", jelleg),
+                  (std::vector<std::string>{"L08_BIZTOL=2019.03.01 L08_BIZIG=2019.03.10",
+                                            "L08_BIZTOL=2019.03.11 L08_BIZIG=2019.03.31"}));
+        // The rows ordered by item: both 136 rows come before the T57 rows,
+        // whose cells take the first page with the cell still empty.
+        EXPECT_EQ(
+            Pages("MAB09", "00000000001", jelleg),
+            (std::vector<std::string>{"S556C=2000 S557C=300 L09_BIZTOL=2019.03.01 L09_BIZIG=2019.03.10",
+                                      "S556C=3000 S557C=400 L09_BIZTOL=2019.03.11 L09_BIZIG=2019.03.31"}))
+            << jelleg;
+    }
 }
 
 // Distributed as the run does (first pages remembered), a row that fails
@@ -271,6 +287,12 @@ TEST_F(DistributeTest, ARowThatFailsLeavesThePageAsTheRowsBefore) {
     EXPECT_EQ(DM1->TableMAB04->State(), db::DatasetState::Browse);
     EXPECT_EQ(Pages("MAB04", "00000000001"),
               std::vector<std::string>{"S306B=1000 S306D=800 S307B=1000 S307D=800"});
+    // Held as the run holds them, what the employee's rows left in edit state
+    // is given up with the failure (the run rolls back): no sheet is left to
+    // post it at a later move.
+    Header("00000000001", "8000000001", "O");
+    EXPECT_THROW(Distribute("00000000001", true), CellaTulcsordulas);
+    for (db::Table* lap : MABLapTablak()) EXPECT_EQ(lap->State(), db::DatasetState::Browse) << lap->Name;
 }
 
 }  // namespace
