@@ -128,6 +128,8 @@ public:
         q_.EachRow([&](const db::Record& r) { out.push_back(Olvas(q_.Columns(), r)); });
         return out;
     }
+    // The located employee's record, its field names indexed once for the printing.
+    payroll::FieldValues Jelenlegi(const db::Table& dolgozo) { return jelenlegiReader_.Read(dolgozo); }
     // The employee's earlier versions of his record, in filing order.
     std::vector<payroll::FieldValues> Elozmenyek(const std::string& dolgozo) {
         std::vector<payroll::FieldValues> out;
@@ -185,7 +187,7 @@ private:
     db::Session session_;
     db::Query q_, szamitoQ_;
     std::optional<db::Query> regi_;
-    payroll::FieldValuesReader reader_;
+    payroll::FieldValuesReader reader_, jelenlegiReader_;
     std::unordered_map<std::string, std::vector<Sor>> szamitoSorai_;
 };
 
@@ -410,7 +412,7 @@ void TList_NYENYIQRForm::QRBand3BeforePrint() {
     // commission contract's income stayed below the limit in the month.
     const int adatEv = AdatEvSzam();
     payroll::RunContext ctx;
-    ctx.employee = payroll::FieldValues::FromCurrent(d);
+    ctx.employee = sorok_->Jelenlegi(d);
     ctx.year = adatEv;
     ctx.month = 12;
     const std::string torzsszam = DM1->Query1->FieldByName("SF_DGTORZSSZAM").AsString();
