@@ -69,28 +69,24 @@ void TList_NYENYIForm::KimaradtakJelzese() {
     // records name them: read beside their numbers, not sought one by one.
     db::Query q;
     q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
-    DolgozokSql(
-        *this,
-        [](ListSql& sql) {
-            sql.Condition("(DG_NYENYIJOGVKOD Is Null Or DG_NYENYIJOGVKOD <= :jogviszony)");
-            sql.Bind("jogviszony", db::Variant("00"), db::FieldType::String);
-        },
-        ", DG_NEV")
-        .Apply(q);
+    const auto dolgozok = [&](const std::string& jogviszony, const std::string& oszlopok) {
+        DolgozokSql(
+            *this,
+            [&](ListSql& sql) {
+                sql.Condition(jogviszony);
+                sql.Bind("jogviszony", db::Variant("00"), db::FieldType::String);
+            },
+            oszlopok)
+            .Apply(q);
+    };
+    dolgozok("(DG_NYENYIJOGVKOD Is Null Or DG_NYENYIJOGVKOD <= :jogviszony)", ", DG_NEV");
     std::vector<Kimaradas> okok = {
         {QString::fromStdString("%1 dolgozónak nem készült lap, mert " +
                                 DolgozoMezoje("DG_NYENYIJOGVKOD", true) + " nincs kitöltve:"),
          {}}};
     q.EachRow([&](const db::Record& r) { okok[0].Dolgozo(r[0].ToString(), r[1].ToString()); });
     // Those with a sheet: a TAJ number that fails its check is printed as stored.
-    DolgozokSql(
-        *this,
-        [](ListSql& sql) {
-            sql.Condition("DG_NYENYIJOGVKOD > :jogviszony");
-            sql.Bind("jogviszony", db::Variant("00"), db::FieldType::String);
-        },
-        ", DG_TAJSZ, DG_NEV")
-        .Apply(q);
+    dolgozok("DG_NYENYIJOGVKOD > :jogviszony", ", DG_TAJSZ, DG_NEV");
     std::vector<std::pair<std::string, std::string>> tajok;
     std::unordered_map<std::string, std::string> nevek;
     q.EachRow([&](const db::Record& r) {
