@@ -8,11 +8,21 @@
 #include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"
 
+bool Kimaradas::Felvett(const std::string& torzsszam) {
+    if (mutato.felvett > dolgozok.size()) mutato = {};
+    for (; mutato.felvett < dolgozok.size(); ++mutato.felvett)
+        mutato.szamok.insert(dolgozok[mutato.felvett].first);
+    return mutato.szamok.count(torzsszam) > 0;
+}
+
 void Kimaradas::Dolgozo(const std::string& torzsszam) {
-    const auto megvan = [&torzsszam](const auto& d) { return d.first == torzsszam; };
-    if (std::any_of(dolgozok.begin(), dolgozok.end(), megvan)) return;
-    const std::string nev =
-        DM1->TableDolgozo->Lookup("DG_TORZSSZAM", db::Variant(torzsszam), "DG_NEV").ToString();
+    if (Felvett(torzsszam)) return;
+    dolgozok.emplace_back(
+        torzsszam, DM1->TableDolgozo->Lookup("DG_TORZSSZAM", db::Variant(torzsszam), "DG_NEV").ToString());
+}
+
+void Kimaradas::Dolgozo(const std::string& torzsszam, const std::string& nev) {
+    if (Felvett(torzsszam)) return;
     dolgozok.emplace_back(torzsszam, nev);
 }
 
@@ -46,10 +56,16 @@ bool KimaradasJelzes(const QString& caption, const QString& kesz, const std::vec
 namespace {
 
 Kimaradas Hibasak(const QString& miert, const std::vector<std::pair<std::string, std::string>>& szamok,
-                  bool (*hibas)(const std::string&)) {
+                  bool (*hibas)(const std::string&),
+                  const std::unordered_map<std::string, std::string>& nevek) {
     Kimaradas k{miert, {}};
-    for (const auto& [torzsszam, szam] : szamok)
-        if (hibas(szam)) k.Dolgozo(torzsszam);
+    for (const auto& [torzsszam, szam] : szamok) {
+        if (!hibas(szam)) continue;
+        if (const auto nev = nevek.find(torzsszam); nev != nevek.end())
+            k.Dolgozo(torzsszam, nev->second);
+        else
+            k.Dolgozo(torzsszam);
+    }
     return k;
 }
 
@@ -58,11 +74,12 @@ Kimaradas Hibasak(const QString& miert, const std::vector<std::pair<std::string,
 Kimaradas HibasAdoazonositok(const std::vector<std::pair<std::string, std::string>>& torzsszamAdoaz) {
     return Hibasak(QStringLiteral("%1 dolgozó adóazonosító jele hibás (nem egyezik az ellenőrző számjegye), "
                                   "javítandó a dolgozó törzsadatai között:"),
-                   torzsszamAdoaz, HibasAdoazonositoJel);
+                   torzsszamAdoaz, HibasAdoazonositoJel, {});
 }
 
-Kimaradas HibasTajSzamok(const std::vector<std::pair<std::string, std::string>>& torzsszamTaj) {
+Kimaradas HibasTajSzamok(const std::vector<std::pair<std::string, std::string>>& torzsszamTaj,
+                         const std::unordered_map<std::string, std::string>& nevek) {
     return Hibasak(QStringLiteral("%1 dolgozó TAJ száma hibás (nem egyezik az ellenőrző számjegye), "
                                   "javítandó a dolgozó törzsadatai között:"),
-                   torzsszamTaj, HibasTajSzam);
+                   torzsszamTaj, HibasTajSzam, nevek);
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -19,6 +21,18 @@ struct Kimaradas {
     // Adds the employee once, with his name from the company's employee
     // table (DM1->TableDolgozo, open; the cursor does not move).
     void Dolgozo(const std::string& torzsszam);
+    // Adds the employee once, with the name `nev` read beside his number.
+    void Dolgozo(const std::string& torzsszam, const std::string& nev);
+
+    // The numbers of `dolgozok` (a list that only grows), so that a long
+    // list is not walked for every employee added.
+    struct Mutato {
+        std::unordered_set<std::string> szamok;
+        size_t felvett = 0;  // the entries of `dolgozok` in it
+    } mutato = {};
+
+private:
+    bool Felvett(const std::string& torzsszam);
 };
 
 // How many employees of a reason the box names; the rest are counted.
@@ -36,6 +50,9 @@ QString KimaradasSzoveg(const std::vector<Kimaradas>& okok);
 bool KimaradasJelzes(const QString& caption, const QString& kesz, const std::vector<Kimaradas>& okok,
                      const QStringList& egyeb = {});
 
-// The employees of `torzsszamok` whose tax id, or TAJ number, fails its check digit.
+// The employees of `torzsszamok` whose tax id, or TAJ number, fails its
+// check digit, each named from his record, or as `nevek` (by number, read
+// beside the numbers) names him.
 Kimaradas HibasAdoazonositok(const std::vector<std::pair<std::string, std::string>>& torzsszamAdoaz);
-Kimaradas HibasTajSzamok(const std::vector<std::pair<std::string, std::string>>& torzsszamTaj);
+Kimaradas HibasTajSzamok(const std::vector<std::pair<std::string, std::string>>& torzsszamTaj,
+                         const std::unordered_map<std::string, std::string>& nevek = {});

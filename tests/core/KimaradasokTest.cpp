@@ -23,3 +23,18 @@ TEST(Kimaradasok, EachReasonCountsAndNamesItsEmployees) {
     EXPECT_EQ(sorok[kKimaradtNevek], "120 Név 20");
     EXPECT_EQ(sorok.back(), "... és további 2 dolgozó");
 }
+
+TEST(Kimaradasok, AnEmployeeIsNamedOnceHoweverHeWasAdded) {
+    Kimaradas k{"%1 dolgozó kimaradt:", {}};
+    k.dolgozok.emplace_back("00000000002", "Kiss Anna");  // as a caller fills the list itself
+    for (const char* t : {"00000000001", "00000000002", "00000000001", "00000000003"})
+        k.Dolgozo(t, std::string("Név ") + t[10]);
+    k.dolgozok.emplace_back("00000000004", "Tóth Ede");
+    k.Dolgozo("00000000004", "Más Név");
+    k.Dolgozo("00000000003", "Más Név");
+    const std::vector<std::pair<std::string, std::string>> vart = {{"00000000002", "Kiss Anna"},
+                                                                   {"00000000001", "Név 1"},
+                                                                   {"00000000003", "Név 3"},
+                                                                   {"00000000004", "Tóth Ede"}};
+    EXPECT_EQ(k.dolgozok, vart);
+}

@@ -40,12 +40,13 @@ void DolgozokLekerdezese(const ListForm& form, const std::function<void(ListSql&
     Query1Open(DolgozokSql(form, feltetel));
 }
 
-ListSql DolgozokSql(const ListForm& form, const std::function<void(ListSql&)>& feltetel) {
+ListSql DolgozokSql(const ListForm& form, const std::function<void(ListSql&)>& feltetel,
+                    const std::string& oszlopok) {
     // Each employee's rows are sought by the key, one probe each: a join
     // made distinct would walk every payroll row of the year for it. His
     // number is named as the payroll rows name it, for the conditions.
     ListSql sql;
-    sql.Line("Select SF_DGTORZSSZAM From (Select DG_TORZSSZAM As SF_DGTORZSSZAM, * From " +
+    sql.Line("Select SF_DGTORZSSZAM" + oszlopok + " From (Select DG_TORZSSZAM As SF_DGTORZSSZAM, * From " +
              ListSql::Table(*DM1->TableDolgozo) + ") As tDolg");
     sql.Condition("Exists (Select 1 From " + ListSql::Table(*DM1->TableSzamfejt) +
                   " tSzamf Where tSzamf.SF_DGTORZSSZAM = tDolg.DG_TORZSSZAM)");

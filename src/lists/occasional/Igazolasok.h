@@ -32,8 +32,10 @@ int AdatEvSzam();
 
 // The employees of the form's ranges (MaskEdit5/6, MaskEdit1/2) who have
 // payroll rows, the workplace range testing their present workplace;
-// `feltetel` adds a list's own conditions.
-ListSql DolgozokSql(const ListForm& form, const std::function<void(ListSql&)>& feltetel = {});
+// `feltetel` adds a list's own conditions, `oszlopok` fields of their
+// records after the number (", DG_NEV").
+ListSql DolgozokSql(const ListForm& form, const std::function<void(ListSql&)>& feltetel = {},
+                    const std::string& oszlopok = {});
 // Opens DM1->Query1 on them.
 void DolgozokLekerdezese(const ListForm& form, const std::function<void(ListSql&)>& feltetel = {});
 // Names the rows of the employees of DM1->Query1 (open on them) that the

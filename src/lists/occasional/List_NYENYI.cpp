@@ -1,6 +1,10 @@
 #include "lists/occasional/List_NYENYI.h"
 
 #include <QStringList>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "core/Kimaradasok.h"
 #include "core/StartValues.h"
@@ -61,33 +65,35 @@ void TList_NYENYIForm::BitBtn1Click() {
 }
 
 void TList_NYENYIForm::KimaradtakJelzese() {
-    // The same employees, those left without a sheet.
+    // The same employees, those left without a sheet, named as their
+    // records name them: read beside their numbers, not sought one by one.
     db::Query q;
     q.DatabaseName = DM1->TableSzamfejt->DatabaseName;
-    DolgozokSql(*this, [](ListSql& sql) {
-        sql.Condition("(DG_NYENYIJOGVKOD Is Null Or DG_NYENYIJOGVKOD <= :jogviszony)");
-        sql.Bind("jogviszony", db::Variant("00"), db::FieldType::String);
-    }).Apply(q);
-    q.Open();
+    const auto dolgozok = [&](const std::string& jogviszony, const std::string& oszlopok) {
+        DolgozokSql(
+            *this,
+            [&](ListSql& sql) {
+                sql.Condition(jogviszony);
+                sql.Bind("jogviszony", db::Variant("00"), db::FieldType::String);
+            },
+            oszlopok)
+            .Apply(q);
+    };
+    dolgozok("(DG_NYENYIJOGVKOD Is Null Or DG_NYENYIJOGVKOD <= :jogviszony)", ", DG_NEV");
     std::vector<Kimaradas> okok = {
         {QString::fromStdString("%1 dolgozónak nem készült lap, mert " +
                                 DolgozoMezoje("DG_NYENYIJOGVKOD", true) + " nincs kitöltve:"),
          {}}};
-    for (; !q.Eof(); q.Next()) okok[0].Dolgozo(q.FieldByName("SF_DGTORZSSZAM").AsString());
-    q.Close();
+    q.EachRow([&](const db::Record& r) { okok[0].Dolgozo(r[0].ToString(), r[1].ToString()); });
     // Those with a sheet: a TAJ number that fails its check is printed as stored.
-    DolgozokSql(*this, [](ListSql& sql) {
-        sql.Condition("DG_NYENYIJOGVKOD > :jogviszony");
-        sql.Bind("jogviszony", db::Variant("00"), db::FieldType::String);
-    }).Apply(q);
+    dolgozok("DG_NYENYIJOGVKOD > :jogviszony", ", DG_TAJSZ, DG_NEV");
     std::vector<std::pair<std::string, std::string>> tajok;
-    db::Table& dg = *DM1->TableDolgozo;
-    for (q.Open(); !q.Eof(); q.Next()) {
-        const std::string t = q.FieldByName("SF_DGTORZSSZAM").AsString();
-        tajok.emplace_back(t, dg.Lookup("DG_TORZSSZAM", db::Variant(t), "DG_TAJSZ").ToString());
-    }
-    q.Close();
-    const Kimaradas hibas = HibasTajSzamok(tajok);
+    std::unordered_map<std::string, std::string> nevek;
+    q.EachRow([&](const db::Record& r) {
+        tajok.emplace_back(r[0].ToString(), r[1].ToString());
+        nevek.emplace(r[0].ToString(), r[2].ToString());
+    });
+    const Kimaradas hibas = HibasTajSzamok(tajok, nevek);
     QStringList de;
     if (!okok[0].dolgozok.empty()) de << QStringLiteral("A lista nem teljes!");
     if (!hibas.dolgozok.empty()) de << QStringLiteral("A listán hibás TAJ szám szerepel!");

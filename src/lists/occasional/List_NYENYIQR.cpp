@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "core/DataModule1.h"
@@ -87,34 +89,24 @@ std::optional<Szakaszok> SzunetelesNapjai(const std::string& kod, double tol, do
 
 class TList_NYENYIQRForm::Sorok {
 public:
-    // `szamitok`: the pay items whose rows a sheet sums or shows; the rows
-    // of the others are read only for a commission contract's months.
-    explicit Sorok(const std::vector<std::string>& szamitok) : session_(2048) {
+    // `szamitok`: the pay items whose rows a sheet sums or shows. Their rows
+    // of the year of the employees `dolgozok` are read at once; the rows of
+    // the others are read only for a commission contract's months, the
+    // employee's year whole.
+    Sorok(const std::vector<std::string>& szamitok, const std::set<std::string>& dolgozok) : session_(2048) {
         for (db::Query* q : {&q_, &szamitoQ_}) {
             q->DatabaseName = DM1->TableSzamfejt->DatabaseName;
             q->SetSession(&session_);
         }
-        const auto sorok = [](const std::string& feltetel) {
-            ListSql sql;
-            sql.Line("Select SF_JCKOD, SF_OSSZEG, SF_JARALAP, SF_NAP, SF_TOL, SF_IG, SF_HONAP, SF_JCNEV")
-                .Line("From " + ListSql::Table(*DM1->TableSzamfejt))
-                .Condition("SF_DGTORZSSZAM = :dolgozo")
-                .Bind("dolgozo", std::string(), db::FieldType::String);
-            if (!feltetel.empty()) sql.Condition(feltetel);
-            return InYear(sql).Line("Order By " + PayrollOrder() + ", rowid");
-        };
-        sorok("").Apply(q_);
-        // The item is judged on the key's entry, so the other rows are never
-        // fetched; a code with blanks around it is read and judged as it was.
-        std::string kodok;
-        for (const std::string& k : szamitok) {
-            std::string idezett;
-            for (char c : k) idezett += c == '\'' ? std::string("''") : std::string(1, c);
-            kodok += (kodok.empty() ? "'" : ", '") + idezett + "'";
-        }
-        sorok("(SF_JCKOD In (" + (kodok.empty() ? std::string("''") : kodok) +
-              ") Or SF_JCKOD <> Trim(SF_JCKOD, ' ' || char(9, 10, 11, 12, 13)))")
-            .Apply(szamitoQ_);
+        ListSql egy;
+        egy.Line("Select " + kOszlopok).Line("From " + ListSql::Table(*DM1->TableSzamfejt));
+        egy.Condition("SF_DGTORZSSZAM = :dolgozo").Bind("dolgozo", std::string(), db::FieldType::String);
+        InYear(egy).Line("Order By " + PayrollOrder() + ", rowid").Apply(q_);
+        SzamitoSql(szamitok).Apply(szamitoQ_);
+        szamitoQ_.EachRow([&](const db::Record& r) {
+            const std::string dolgozo = r[kOszlopSzam].ToString();
+            if (dolgozok.count(dolgozo)) szamitoSorai_[dolgozo].push_back(Olvas(szamitoQ_.Columns(), r));
+        });
         const std::string regi = DM1->TableDolgRegi->TableName;
         if (!regi.empty() && db::TableExists(q_.DatabaseName, regi)) {
             regi_.emplace();
@@ -124,22 +116,20 @@ public:
                           " Where DG_TORZSSZAM = :dolgozo Order By DG_SORSZAM");
         }
     }
-    // The employee's rows of the year; with `mind` false, only those of the
-    // pay items the sheet sums or shows.
+    // The employee's rows of the year in the table's order; with `mind`
+    // false, only those of the pay items the sheet sums or shows.
     std::vector<Sor> operator()(const std::string& dolgozo, bool mind) {
-        db::Query& q = mind ? q_ : szamitoQ_;
-        q.ParamByName("dolgozo").SetAsString(dolgozo);
+        if (!mind) {
+            const auto it = szamitoSorai_.find(dolgozo);
+            return it == szamitoSorai_.end() ? std::vector<Sor>() : it->second;
+        }
+        q_.ParamByName("dolgozo").SetAsString(dolgozo);
         std::vector<Sor> out;
-        q.EachRow([&](const db::Record& r) {
-            const db::FieldDefs& c = q.Columns();
-            auto szoveg = [&](int i) {
-                return QString::fromStdString(db::Field::Format(c[i].type, r[i])).trimmed();
-            };
-            out.push_back({szoveg(0), szoveg(4), szoveg(5), r[1].ToDouble(), r[2].ToDouble(), r[3].ToInt(),
-                           static_cast<int>(r[6].ToInt()), r[7].ToString()});
-        });
+        q_.EachRow([&](const db::Record& r) { out.push_back(Olvas(q_.Columns(), r)); });
         return out;
     }
+    // The located employee's record, its field names indexed once for the printing.
+    payroll::FieldValues Jelenlegi(const db::Table& dolgozo) { return jelenlegiReader_.Read(dolgozo); }
     // The employee's earlier versions of his record, in filing order.
     std::vector<payroll::FieldValues> Elozmenyek(const std::string& dolgozo) {
         std::vector<payroll::FieldValues> out;
@@ -151,10 +141,54 @@ public:
     }
 
 private:
+    // The columns a sheet reads of a row, in Olvas's order; the employee's
+    // number after them.
+    inline static const std::string kOszlopok =
+        "SF_JCKOD, SF_OSSZEG, SF_JARALAP, SF_NAP, SF_TOL, SF_IG, SF_HONAP, SF_JCNEV";
+    static constexpr int kOszlopSzam = 8;
+    static Sor Olvas(const db::FieldDefs& c, const db::Record& r) {
+        auto szoveg = [&](int i) {
+            return QString::fromStdString(db::Field::Format(c[i].type, r[i])).trimmed();
+        };
+        return {szoveg(0),
+                szoveg(4),
+                szoveg(5),
+                r[1].ToDouble(),
+                r[2].ToDouble(),
+                r[3].ToInt(),
+                static_cast<int>(r[6].ToInt()),
+                r[7].ToString()};
+    }
+    // The rows of the year of the items `szamitok`, every employee's, in
+    // the table's order. A code with blanks around it is read and judged as
+    // it was (the sheet trims it): each item's code alone or followed by a
+    // blank, and the codes that begin with one, are ranges of the item
+    // index, so the few rows are sought there, not every row of the year
+    // walked.
+    static ListSql SzamitoSql(const std::vector<std::string>& szamitok) {
+        ListSql sql;
+        sql.Line("Select " + kOszlopok + ", SF_DGTORZSSZAM")
+            .Line("From " + ListSql::Table(*DM1->TableSzamfejt));
+        std::string kodok, tartomanyok = "SF_JCKOD < '!' Or SF_JCKOD >= char(128)";
+        for (size_t i = 0; i < szamitok.size(); ++i) {
+            const std::string k = ":kod" + std::to_string(i);
+            sql.Bind(k.substr(1), szamitok[i], db::FieldType::String);
+            kodok += (i ? ", " : "") + k;
+            tartomanyok += " Or SF_JCKOD >= " + k + " And SF_JCKOD < " + k + " || '!' Or SF_JCKOD >= " + k +
+                           " || char(128) And SF_JCKOD < " + k + " || char(1114111)";
+        }
+        sql.Condition("(" + tartomanyok + ")");
+        sql.Condition("(SF_JCKOD In (" + (kodok.empty() ? std::string("''") : kodok) +
+                      ") Or SF_JCKOD <> Trim(SF_JCKOD, ' ' || char(9, 10, 11, 12, 13)))");
+        // The key hidden from the planner: the index serves the search, the few rows are sorted.
+        return InYear(sql).Line("Order By +" + PayrollOrder() + ", rowid");
+    }
+
     db::Session session_;
     db::Query q_, szamitoQ_;
     std::optional<db::Query> regi_;
-    payroll::FieldValuesReader reader_;
+    payroll::FieldValuesReader reader_, jelenlegiReader_;
+    std::unordered_map<std::string, std::vector<Sor>> szamitoSorai_;
 };
 
 TList_NYENYIQRForm::~TList_NYENYIQRForm() = default;
@@ -329,9 +363,12 @@ void TList_NYENYIQRForm::QuickRep1BeforePrint() {
         if (Jogcim(Jogcimek(), k, "JC_JARULSOR") == "2" || Jarulekmentes(Jogcimek(), k))
             szamitok.push_back(k.toStdString());
     });
-    sorok_ = std::make_unique<Sorok>(szamitok);
+    std::set<std::string> dolgozok;
+    db::Query& q = *DM1->Query1;
+    for (q.First(); !q.Eof(); q.Next()) dolgozok.insert(q.FieldByName("SF_DGTORZSSZAM").AsString());
+    sorok_ = std::make_unique<Sorok>(szamitok, dolgozok);
     megbizasok_ = std::make_unique<MegbizasiHonapok>(AdatEvSzam());
-    DM1->Query1->First();
+    q.First();
     LocateCompany();
 }
 
@@ -375,7 +412,7 @@ void TList_NYENYIQRForm::QRBand3BeforePrint() {
     // commission contract's income stayed below the limit in the month.
     const int adatEv = AdatEvSzam();
     payroll::RunContext ctx;
-    ctx.employee = payroll::FieldValues::FromCurrent(d);
+    ctx.employee = sorok_->Jelenlegi(d);
     ctx.year = adatEv;
     ctx.month = 12;
     const std::string torzsszam = DM1->Query1->FieldByName("SF_DGTORZSSZAM").AsString();

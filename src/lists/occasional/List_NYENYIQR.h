@@ -64,8 +64,9 @@ private:
         std::string nev;  // SF_JCNEV, the pay item's name the row was computed with
     };
     class Sorok;
-    // The employee's rows, read once for his sheet: one statement prepared
-    // for the printing, run through the table's key for each sheet.
+    // The employees' rows: those of the items the sheets sum or show read
+    // for the printing in one statement; a commission contract's year,
+    // read whole, through the table's key for each such sheet.
     std::unique_ptr<Sorok> sorok_;
     // A commission contract's months, judged as the payroll run did.
     std::unique_ptr<MegbizasiHonapok> megbizasok_;

@@ -594,6 +594,44 @@ TEST_F(ListIgazolasTest, NYENYINamesASuspensionAsItsRowWasComputed) {
         << pagesText;
 }
 
+// A pay item's code stored with blanks before or after it (an imported
+// row) is the item's: its contribution is summed and its absence listed,
+// each employee's rows on his own sheet.
+TEST_F(ListIgazolasTest, NYENYIReadsACodeStoredWithBlanksAsItsItem) {
+    AddRows("Jogcim_001", {"JC_KOD", "JC_NEV", "JC_JARULKOD", "JC_JARULSOR"},
+            {{"100", "Havi bér", "00", 1}, {"200", "Táppénz", "10", 0}});
+    AddRows("Dolgozo_001",
+            {"DG_TORZSSZAM", "DG_NEV", "DG_MHKOD", "DG_NYENYIJOGVKOD", "DG_ALKMIN", "DG_BELEPDAT",
+             "DG_NYUGJAR", "DG_NYUGDIJAS", "DG_HETIKOTORA", "DG_ALAPBER", "DG_NAPIKOTORA"},
+            {{"00000000010", "Kiss Kata", "000001", "20", "1", "2015.01.01", "I", "N", 40, 300000, 8},
+             {"00000000011", "Nagy Béla", "000001", "20", "1", "2015.01.01", "I", "N", 40, 300000, 8}});
+    Payroll({"SF_DGTORZSSZAM", "SF_DGMHKOD", "SF_HONAP", "SF_KIFIZDAT", "SF_JCKOD", "SF_OSSZEG", "SF_JARALAP",
+             "SF_NAP", "SF_TOL", "SF_IG"},
+            {{"00000000010", "000001", 1, "2019.02.05", "300", 1000, 10000, 0, "", ""},
+             {"00000000010", "000001", 2, "2019.03.05", " 300", 2000, 20000, 0, "", ""},
+             {"00000000010", "000001", 3, "2019.04.05", "300 ", 4000, 40000, 0, "", ""},
+             {"00000000010", "000001", 4, "2019.05.06", "100 ", 300000, 0, 20, "", ""},
+             {"00000000010", "000001", 5, "2019.06.05", "200\t", 0, 0, 2, "2019.05.06", "2019.05.07"},
+             {"00000000010", "000001", 6, "2019.07.05", "\t200", 0, 0, 1, "2019.06.10", "2019.06.10"},
+             {"00000000011", "000001", 1, "2019.02.05", "300", 8000, 80000, 0, "", ""},
+             {"00000000011", "000001", 2, "2019.03.05", "200", 0, 0, 1, "2019.02.11", "2019.02.11"}});
+    os::FixedClock clock(os::EncodeDate(2020, 1, 20));
+    TList_NYENYIForm form;
+    Show(form);
+    const std::vector<QStringList> pages = Run(form);
+    ASSERT_EQ(pages.size(), 2u) << pagesText;
+    EXPECT_EQ(pages[0].filter(QRegularExpression("^01/01 \\| 12/31 \\|")),
+              QStringList{"01/01 | 12/31 | 15 | 70000 | 0 | 7000 | 7000"})
+        << pagesText;
+    EXPECT_EQ(pages[0].filter(QRegularExpression("^200 \\|")),
+              (QStringList{"200 | Táppénz | 10 | 2019.05.06 | 2019.05.07",
+                           "200 | Táppénz | 10 | 2019.06.10 | 2019.06.10"}))
+        << pagesText;
+    EXPECT_EQ(pages[1].filter(QRegularExpression("^200 \\|")),
+              QStringList{"200 | Táppénz | 10 | 2019.02.11 | 2019.02.11"})
+        << pagesText;
+}
+
 // --- EKHO certificate ---------------------------------------------------------
 
 class EKHOTest : public ListIgazolasTest {
