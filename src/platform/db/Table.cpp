@@ -1526,6 +1526,15 @@ std::vector<Bookmark> Table::KeyMatches(const std::string& field, const Variant&
     return out;
 }
 
+Record Table::OrderKeyAt(int recNo) {
+    CheckActive();
+    if (FilterActive())
+        throw DatabaseError(d_->context + ": Szűrt táblán a kulcs szerinti sorszám nem kérhető");
+    EnsureRows();
+    if (recNo < 1 || recNo > static_cast<int>(d_->rows.size())) return {};
+    return d_->rows[recNo - 1].key;
+}
+
 std::vector<Record> Table::OrderKeys() {
     CheckActive();
     EnsureRows();

@@ -144,6 +144,11 @@ public:
     // The values of the order's fields of every stored record, in the table's
     // order (an empty value is null); no record is read.
     std::vector<Record> OrderKeys();
+    // The values of the order's fields of the record at `recNo` (RecNo), as
+    // OrderKeys gives them, read without the record: whether the next record
+    // still belongs to a group is told without reading it. Empty past the
+    // last record. Throws DatabaseError while a filter is active.
+    Record OrderKeyAt(int recNo);
     // The record number (RecNo) of the first record whose leading fields of
     // the order equal `values`, as Locate compares, found by a binary search
     // on the order's keys without reading a record; 0 when there is none.

@@ -15,6 +15,7 @@
 #include "tax/monthly/MABLap09.h"
 #include "tax/monthly/MABLap10.h"
 #include "tax/monthly/MABLap11.h"
+#include "tax/monthly/MABSzamfejtes.h"
 
 long long Osszeg(db::Dataset& lap, const std::string& cella) {
     const db::Field& f = lap.FieldByName(cella);
@@ -37,7 +38,7 @@ void LapModosit(db::Table& lap, const std::function<void(db::Table&)>& modosit) 
     lap.Edit();
     try {
         modosit(lap);
-        lap.Post();
+        if (!MABLapokTartva()) lap.Post();
     } catch (...) {
         lap.Cancel();
         throw;
@@ -235,6 +236,9 @@ void MABLapszamitas(const MABFutas& futas, const MABLepesek& lepesek, const std:
             const auto run = [&munka](const MABLepes& lepes) {
                 if (lepes) lepes(munka);
             };
+            // A page the steps write is posted once, after the last of them
+            // (an empty one is deleted unwritten).
+            MABLapTartas lapok;
             {
                 // The steps add pages but delete none and change no key: each
                 // sheet's first page of the header is sought once.
@@ -249,6 +253,7 @@ void MABLapszamitas(const MABFutas& futas, const MABLepesek& lepesek, const std:
                     run(*l);
             }
             UresLapokTorlese(fej);
+            lapok.Rogzit();
         }
         haladEddig(kesz + 1);
     }

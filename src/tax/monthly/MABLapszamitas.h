@@ -72,14 +72,15 @@ void EzerBeir(db::Dataset& lap, const std::string& cella, __int128 forint);
 void Urit(db::Dataset& lap, const std::string& cella);
 // The name of a cell: "S" + row + column.
 std::string Cella(int sor, char oszlop);
-// Edits the current page of `lap`: `modosit`, then posted; an exception
-// cancels the edit.
+// Edits the current page of `lap`: `modosit`, then posted, or left in edit
+// while a MABLapTartas holds the pages; an exception cancels the edit.
 void LapModosit(db::Table& lap, const std::function<void(db::Table&)>& modosit);
 // A rule that writes another sheet: edits the header's first page of `lap`
-// and posts it at once; false, with nothing done, when the sheet has none.
+// (LapModosit); false, with nothing done, when the sheet has none.
 bool ElsoLapModosit(db::Table& lap, const MABKulcs& fej, const std::function<void(db::Table&)>& modosit);
 // Walks the header's pages of a sheet: each in edit state, `lepes`, posted
-// (an exception cancels the page's edit and ends the walk).
+// as LapModosit posts (an exception cancels the page's edit and ends the
+// walk).
 void LapokSzamitasa(db::Table& lap, const MABKulcs& fej, const std::function<void(db::Table&)>& lepes);
 // A value-set row of type "0": its number; a missing row ends the run.
 double ErtekkeszletSzam(const std::string& kod);

@@ -573,6 +573,8 @@ bool lapTartas = false;  // a MABLapTartas holds the employee's pages
 
 MABLapTartas::MABLapTartas() { lapTartas = true; }
 
+bool MABLapokTartva() { return lapTartas; }
+
 MABLapTartas::~MABLapTartas() {
     lapTartas = false;
     for (db::Table* lap : MABLapTablak()) {

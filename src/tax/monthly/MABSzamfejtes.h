@@ -71,9 +71,10 @@ struct MABDolgozoAllapot {
 void SzamfejtesiSorFeltoltes(db::Dataset& sor, MABDolgozoAllapot& allapot);
 
 // Holds the pages an employee's rows write (SzamfejtesiSorFeltoltes) from
-// row to row: a page is posted when a later write moves off it, and at last
-// by Rogzit, so it is written once for the rows that fill it, not once a
-// row. What is still held when it goes (a row failed) is cancelled, so
+// row to row, or a header's sheet steps (LapModosit) from step to step: a
+// page is posted when a later write moves off it, and at last by Rogzit, so
+// it is written once for the rows or steps that fill it, not once each. What
+// is still held when it goes (a row or step failed) is cancelled, so
 // nothing of his is posted later by a move outside the run.
 class MABLapTartas {
 public:
@@ -83,6 +84,8 @@ public:
     MABLapTartas& operator=(const MABLapTartas&) = delete;
     void Rogzit();
 };
+// Whether a MABLapTartas holds the pages.
+bool MABLapokTartva();
 
 // A row of another month whose period reaches into the current header's
 // month: its day without contribution or child-care benefit beside work,

@@ -189,6 +189,11 @@ struct ElsoLapok {
     std::map<Kulcs, db::Bookmark> first;
 };
 
+// Whether the pages of a header are found by the keys of the table's order.
+bool KulcsSzerint(db::Table& lap) {
+    return (lap.IndexFieldNames == kMABKulcs || lap.IndexFieldNames == kMABHonapKulcs) && !lap.FilterActive();
+}
+
 ElsoLapok& Tar() {
     static ElsoLapok t;
     return t;
@@ -222,13 +227,14 @@ bool ElsoLap(db::Table& lap, const MABKulcs& fej) {
         }
     }
     const bool honapElol = lap.IndexFieldNames == kMABHonapKulcs;
-    if ((lap.IndexFieldNames == kMABKulcs || honapElol) && !lap.FilterActive()) {
+    if (KulcsSzerint(lap)) {
         // The first page by the keys of the order, no page read on the way.
         std::vector<db::Variant> ertekek = fej.Ertekek();
         if (honapElol) std::swap(ertekek[0], ertekek[1]);
         const int recNo = lap.KeyRecNo(ertekek);
         if (recNo == 0) return false;
-        lap.SetRecNo(recNo);
+        // A page held in edit (MABLapTartas) stays so when it is the one sought.
+        if (lap.State() == db::DatasetState::Insert || lap.RecNo() != recNo) lap.SetRecNo(recNo);
         if (tar.on) tar.first[kulcs] = lap.GetBookmark();
         return true;
     }
@@ -250,6 +256,17 @@ bool ElsoLap(db::Table& lap, const MABKulcs& fej) {
 }
 
 bool KovetkezoLap(db::Table& lap, const MABKulcs& fej) {
+    // Past the header's last page the next record (another header's) is not
+    // read, and a page held in edit is not posted by the move.
+    if (KulcsSzerint(lap) && lap.State() != db::DatasetState::Insert) {
+        db::Record k = lap.OrderKeyAt(lap.RecNo() + 1);
+        if (k.empty()) return false;
+        if (lap.IndexFieldNames == kMABHonapKulcs) std::swap(k[0], k[1]);
+        const MABKulcs kovetkezo = KulcsErtekekbol(k);
+        if (kovetkezo.torzsszam != fej.torzsszam || kovetkezo.honap != fej.honap ||
+            kovetkezo.jelleg != fej.jelleg)
+            return false;
+    }
     lap.Next();
     return !lap.Eof() && FejLapja(lap, fej);
 }

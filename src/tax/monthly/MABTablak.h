@@ -122,7 +122,8 @@ public:
 
 // Positions `lap` on the header's first page; false when it has none.
 bool ElsoLap(db::Table& lap, const MABKulcs& fej);
-// Moves to the header's next page; false (past its last one) when none.
+// Moves to the header's next page; false (past its last one) when none. In
+// the order of the keys the cursor then stays on the header's last page.
 bool KovetkezoLap(db::Table& lap, const MABKulcs& fej);
 int LapokSzama(db::Table& lap, const MABKulcs& fej);
 // Appends a page of the header (left in insert state, keys and tax id set).

@@ -1392,6 +1392,17 @@ TEST_F(TableTest, KeyRecNoAndStoredValuesOfSomeRecords) {
         SCOPED_TRACE(c[0].ToString() + (c.size() > 1 ? "/" + c[1].ToString() : ""));
         EXPECT_EQ(t.KeyRecNo(c), walk(c));
     }
+    // Each record's keys of the order as the record holds them; none past the ends.
+    const int count = t.RecordCount();
+    for (int recNo = 1; recNo <= count; ++recNo) {
+        const db::Record key = t.OrderKeyAt(recNo);
+        t.SetRecNo(recNo);
+        ASSERT_GE(key.size(), 2u);
+        EXPECT_EQ(key[0].ToString(), t.FieldByName("SF_DGTORZSSZAM").AsString()) << recNo;
+        EXPECT_EQ(key[1].ToInt(), t.FieldByName("SF_HONAP").AsInteger()) << recNo;
+    }
+    EXPECT_TRUE(t.OrderKeyAt(0).empty());
+    EXPECT_TRUE(t.OrderKeyAt(count + 1).empty());
 
     db::Transaction tx{&t};
     ASSERT_TRUE(
@@ -1416,6 +1427,7 @@ TEST_F(TableTest, KeyRecNoAndStoredValuesOfSomeRecords) {
     t.SetFilter("SF_HONAP = 3");
     t.SetFiltered(true);
     EXPECT_THROW(t.KeyRecNo({Variant("000002")}), db::DatabaseError);
+    EXPECT_THROW(t.OrderKeyAt(1), db::DatabaseError);
 }
 
 // Records deleted together by their bookmarks: the row index, the cursor and
