@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -162,9 +163,10 @@ private:
     std::map<std::string, bool> kozterhek_;
     std::vector<std::string> bevallandok_;
     int bevallandoSorok_ = 0;
-    // The month's income part of the range's commission contracts, read at
-    // the first one met.
-    std::optional<std::map<std::string, long long>> megbizasiJovedelmek_;
+    // The month's income part of a commission contract, the statement
+    // prepared at the first one met.
+    std::unique_ptr<db::Session> megbizasiKapcsolat_;
+    std::unique_ptr<db::Query> megbizasiJovedelem_;  // declared after its session: closed before it
     // Those whose commission contract the month's income part does not insure.
     std::set<std::string> nemBiztositottak_;
 };
@@ -370,33 +372,34 @@ void Futas::Biztositas(const std::string& torzsszam) {
     const bool jarulek = std::any_of(std::begin(kJarulekDobozok), std::end(kJarulekDobozok), jelolt);
     const std::string a = "A \"" + torzsszam + "\"";
     if (MABDg("DG_ALKMINADATSZ") == "41") {
-        if (!megbizasiJovedelmek_) {
-            // The employees' own rows of every payment date of the month,
+        if (!megbizasiJovedelem_) {
+            // The employee's own rows of every payment date of the month,
             // those of the items liable to the pension contribution, found
             // by the payroll key (the kind is the month's version's, which
-            // the record as it stands may not hold).
-            megbizasiJovedelmek_.emplace();
-            q_.Close();
-            q_.SetSQL("SELECT tDolg.DG_TORZSSZAM, SUM(tSzamf.SF_JARALAP) AS JOVEDELEM FROM " +
-                      Nev(DM1->TableDolgozo) + " tDolg CROSS JOIN " + Nev(DM1->TableSzamfejt) +
-                      " tSzamf ON tSzamf.SF_DGTORZSSZAM = tDolg.DG_TORZSSZAM AND tSzamf.SF_HONAP = :honap"
-                      " INNER JOIN " +
-                      Nev(DM1->TableJogcim) +
-                      " tJogc ON tJogc.JC_KOD = tSzamf.SF_JCKOD"
-                      " WHERE tDolg.DG_TORZSSZAM >= :tol AND tDolg.DG_TORZSSZAM <= :ig"
-                      " AND tJogc.JC_NYJKOT = 'I' AND tSzamf.SF_JCKOD < '800' AND " +
-                      InYearCondition("tSzamf.SF_KIFIZDAT") + " GROUP BY tDolg.DG_TORZSSZAM");
-            Parameterek(q_, k_);
-            BindInYear(q_);
-            q_.Open();
-            for (q_.First(); !q_.Eof(); q_.Next())
-                (*megbizasiJovedelmek_)[q_.FieldByName("DG_TORZSSZAM").AsString()] =
-                    Kerekit(static_cast<long double>(q_.FieldByName("JOVEDELEM").AsFloat()));
-            q_.Close();
+            // the record as it stands may not hold). One statement, bound
+            // anew for each contractor: the others' rows are not read.
+            megbizasiKapcsolat_ = std::make_unique<db::Session>(2048);
+            megbizasiJovedelem_ = std::make_unique<db::Query>();
+            db::Query& q = *megbizasiJovedelem_;
+            q.DatabaseName = q_.DatabaseName;
+            q.SetSession(megbizasiKapcsolat_.get());
+            q.SetSQL("SELECT SUM(tSzamf.SF_JARALAP) AS JOVEDELEM FROM " + Nev(DM1->TableSzamfejt) +
+                     " tSzamf INNER JOIN " + Nev(DM1->TableJogcim) +
+                     " tJogc ON tJogc.JC_KOD = tSzamf.SF_JCKOD"
+                     " WHERE tSzamf.SF_DGTORZSSZAM = :torzsszam AND tSzamf.SF_HONAP = :honap"
+                     " AND tJogc.JC_NYJKOT = 'I' AND tSzamf.SF_JCKOD < '800' AND " +
+                     InYearCondition("tSzamf.SF_KIFIZDAT"));
+            q.ParamByName("honap").SetAsInteger(k_.honap);
+            BindInYear(q);
         }
-        const auto it = megbizasiJovedelmek_->find(torzsszam);
+        db::Query& q = *megbizasiJovedelem_;
+        q.Close();
+        q.ParamByName("torzsszam").SetAsString(torzsszam);
+        q.Open();
+        const long long jovedelem = Kerekit(static_cast<long double>(q.FieldByName("JOVEDELEM").AsFloat()));
+        q.Close();
         const payroll::MegbizasiHonap honap{
-            it == megbizasiJovedelmek_->end() ? 0 : it->second,
+            jovedelem,
             payroll::BiztositasiHatar(
                 ErtekkeszletSzam(param::kMinimumWage),
                 FoglalkoztatasiAblakSzamit(dg.FieldByName("DG_BELEPDAT").AsDateTime(),
