@@ -399,12 +399,11 @@ void Futas::Biztositas(const std::string& torzsszam) {
         const long long jovedelem = Kerekit(static_cast<long double>(q.FieldByName("JOVEDELEM").AsFloat()));
         q.Close();
         const payroll::MegbizasiHonap honap{
-            jovedelem,
-            payroll::BiztositasiHatar(
-                ErtekkeszletSzam(param::kMinimumWage),
-                FoglalkoztatasiAblakSzamit(dg.FieldByName("DG_BELEPDAT").AsDateTime(),
-                                           dg.FieldByName("DG_KILEPDAT").AsDateTime(), futas_.ho),
-                futas_.ho.elsoNap, futas_.ho.utolsoNap)};
+            jovedelem, payroll::BiztositasiHatar(
+                           ErtekkeszletSzam(param::kMinimumWage),
+                           FoglalkoztatasiAblakSzamit(dg.FieldByName("DG_BELEPDAT").AsDateTime(),
+                                                      dg.FieldByName("DG_KILEPDAT").AsDateTime(), futas_.ho),
+                           futas_.ho.elsoNap, futas_.ho.utolsoNap)};
         // Below the limit the payroll run charged no contribution, whatever
         // the boxes say, and the declaration follows its rows.
         if (!honap.Biztositott()) nemBiztositottak_.insert(torzsszam);
