@@ -201,9 +201,46 @@ std::vector<Fejlec> HonapFejlecei(db::Table& mab00, int honap) {
 
 }  // namespace
 
+void MABFejLapszamitasa(const MABFutas& futas, const MABLepesek& lepesek, const MABKulcs& fej,
+                        db::Session& kapcsolat) {
+    db::Table& dg = *DM1->TableDolgozo;
+    if ((dg.IsEmpty() || dg.FieldByName("DG_TORZSSZAM").AsString() != fej.torzsszam) &&
+        !dg.Locate("DG_TORZSSZAM", db::Variant(fej.torzsszam)))
+        throw std::runtime_error("Az összesítésben szereplő dolgozó törzsszáma nem található!");
+    MABFejMunka munka{futas, fej,
+                      FoglalkoztatasiAblakSzamit(dg.FieldByName("DG_BELEPDAT").AsDateTime(),
+                                                 dg.FieldByName("DG_KILEPDAT").AsDateTime(), futas.ho)};
+    munka.kapcsolat = &kapcsolat;
+    munka.reszek = MABBiztositasiReszek(munka.ablak.kezdet, munka.ablak.veg);
+    const auto run = [&munka](const MABLepes& lepes) {
+        if (lepes) lepes(munka);
+    };
+    // A page the steps write is posted once, after the last of them (an
+    // empty one is deleted unwritten).
+    MABLapTartas lapok;
+    {
+        // The steps add pages but delete none and change no key: each
+        // sheet's first page of the header is sought once.
+        const ElsoLapTar tar;
+        run(lepesek.lap04);
+        if (MABDolgozo().Num("DG_CSALKEDV") > 0 || MABDolgozo().Num("DG_ELSOHAZASOSSZ") > 0)
+            run(lepesek.csaladi);
+        for (const MABLepes* l : {&lepesek.lap06, &lepesek.lap07, &lepesek.lap09a, &lepesek.lap09,
+                                  &lepesek.lap08Letrehozas, &lepesek.lap08, &lepesek.lap10, &lepesek.lap11,
+                                  &lepesek.lap12, &lepesek.lap06Atdolgozas, &lepesek.lap13})
+            run(*l);
+    }
+    UresLapokTorlese(fej);
+    lapok.Rogzit();
+}
+
+bool MABFutasFejlece(const MABFutas& futas, const MABKulcs& fej) {
+    return fej.honap == futas.ho.honap && fej.jelleg == futas.jelleg && fej.torzsszam >= futas.tol &&
+           fej.torzsszam <= futas.ig;
+}
+
 void MABLapszamitas(const MABFutas& futas, const MABLepesek& lepesek, const std::function<void()>& halad) {
     db::Table& mab00 = *DM1->TableMAB00;
-    db::Table& dg = *DM1->TableDolgozo;
     // Only the month's headers are read; the progress still counts every row.
     const int sorok = mab00.RecordCount();
     int kesz = 0;
@@ -222,39 +259,7 @@ void MABLapszamitas(const MABFutas& futas, const MABLepesek& lepesek, const std:
             h.recNo = mab00.RecNo();
         }
         haladEddig(h.recNo - 1);
-        const MABKulcs& fej = h.kulcs;
-        if (fej.honap == futas.ho.honap && fej.jelleg == futas.jelleg && fej.torzsszam >= futas.tol &&
-            fej.torzsszam <= futas.ig) {
-            if (!dg.Locate("DG_TORZSSZAM", db::Variant(fej.torzsszam)))
-                throw std::runtime_error("Az összesítésben szereplő dolgozó törzsszáma nem található!");
-            MABFejMunka munka{
-                futas, fej,
-                FoglalkoztatasiAblakSzamit(dg.FieldByName("DG_BELEPDAT").AsDateTime(),
-                                           dg.FieldByName("DG_KILEPDAT").AsDateTime(), futas.ho)};
-            munka.kapcsolat = &kapcsolat;
-            munka.reszek = MABBiztositasiReszek(munka.ablak.kezdet, munka.ablak.veg);
-            const auto run = [&munka](const MABLepes& lepes) {
-                if (lepes) lepes(munka);
-            };
-            // A page the steps write is posted once, after the last of them
-            // (an empty one is deleted unwritten).
-            MABLapTartas lapok;
-            {
-                // The steps add pages but delete none and change no key: each
-                // sheet's first page of the header is sought once.
-                const ElsoLapTar tar;
-                run(lepesek.lap04);
-                if (MABDolgozo().Num("DG_CSALKEDV") > 0 || MABDolgozo().Num("DG_ELSOHAZASOSSZ") > 0)
-                    run(lepesek.csaladi);
-                for (const MABLepes* l :
-                     {&lepesek.lap06, &lepesek.lap07, &lepesek.lap09a, &lepesek.lap09,
-                      &lepesek.lap08Letrehozas, &lepesek.lap08, &lepesek.lap10, &lepesek.lap11,
-                      &lepesek.lap12, &lepesek.lap06Atdolgozas, &lepesek.lap13})
-                    run(*l);
-            }
-            UresLapokTorlese(fej);
-            lapok.Rogzit();
-        }
+        if (MABFutasFejlece(futas, h.kulcs)) MABFejLapszamitasa(futas, lepesek, h.kulcs, kapcsolat);
         haladEddig(kesz + 1);
     }
     haladEddig(sorok);

@@ -101,6 +101,15 @@ std::string BelepesKod();
 // called after each row of MAB00. Raises when a header's employee is gone.
 void MABLapszamitas(const MABFutas& futas, const MABLepesek& lepesek,
                     const std::function<void()>& halad = {});
+// Whether the pass completes the header: the run's month, nature and range.
+bool MABFutasFejlece(const MABFutas& futas, const MABKulcs& fej);
+// Completes one header's pages: its employee (TableDolgozo, located when
+// not current), the steps, then the pages that stayed empty deleted. The
+// pages are held from step to step (MABLapTartas) and posted at the end,
+// with what a hold around the call left in edit. `kapcsolat` reads the
+// employee's own rows beside the sheets.
+void MABFejLapszamitasa(const MABFutas& futas, const MABLepesek& lepesek, const MABKulcs& fej,
+                        db::Session& kapcsolat);
 
 // Deletes the current header's pages that stayed empty.
 void UresLapokTorlese(const MABKulcs& fej);

@@ -109,7 +109,6 @@ public:
     void RegiTorlese();
     void Ellenorzes();
     void Szetosztas();
-    void Lapszamitas();
     void Igazolasok();
     void Osszevonas();
     // The employees the rows were distributed for.
@@ -126,8 +125,9 @@ private:
         Uzenet(s);
         if (k_.hiany) k_.hiany(mi, torzsszam);
     }
-    // Finds the group's header by its whole key, or makes it with its first pages.
-    void Fejlec(const std::string& torzsszam, int honap);
+    // Finds the group's header by its whole key, or makes it with its first
+    // pages; its key.
+    MABKulcs Fejlec(const std::string& torzsszam, int honap);
     std::optional<EVNev> evNev_;  // a sole trader's name, found once a run
     // The checks of the current employee's contribution boxes against what
     // the month shows of his insurance: they only warn.
@@ -416,12 +416,12 @@ void Futas::Biztositas(const std::string& torzsszam) {
               a + " törzsszámú dolgozó nyugdíjas, de a járulékai vagy az \"SZHA\" mezője be van jelölve!");
 }
 
-void Futas::Fejlec(const std::string& torzsszam, int honap) {
+MABKulcs Futas::Fejlec(const std::string& torzsszam, int honap) {
     db::Table& mab00 = *DM1->TableMAB00;
     db::Table& dg = *DM1->TableDolgozo;
     const MABKulcs fej{torzsszam, honap, k_.jelleg, futas_.ho.elsoNap, futas_.ho.utolsoNap};
     // A header that the deletion had to keep takes the rows as they come.
-    if (mab00.Locate(kMABKulcs, fej.Ertekek())) return;
+    if (mab00.Locate(kMABKulcs, fej.Ertekek())) return fej;
     const std::string adoaz = dg.FieldByName("DG_ADOAZ").AsString();
     mab00.Append();
     const auto set = [&mab00](const char* field, const std::string& v) {
@@ -472,6 +472,7 @@ void Futas::Fejlec(const std::string& torzsszam, int honap) {
         UjLap(*lap, fej, adoaz);
         lap->Post();
     }
+    return fej;
 }
 
 void Futas::Szetosztas() {
@@ -535,7 +536,7 @@ void Futas::Szetosztas() {
                 MasHonapSzunetelese(masok);
     };
     Halad(1, 0, bevallandoSorok_);
-    const ElsoLapTar tar;
+    const MABLepesek& lepesek = MABSzamitasiLepesek();
     int sor = 0;
     for (size_t i = 0; i < dolgozok.size(); ++i) {
         if (i % kSzetosztasBlokk == 0) {
@@ -550,30 +551,38 @@ void Futas::Szetosztas() {
         DM1->TableDolgozo->Locate("DG_TORZSSZAM", db::Variant(torzsszam));
         MABDolgozoAllapot allapot;
         allapot.nemBiztositott = nemBiztositottak_.count(torzsszam) > 0;
-        Fejlec(torzsszam, k_.honap);
-        const bool masHonaposSorok = masHonapos.count(torzsszam) > 0;
-        if (masHonaposSorok) {
-            masok.ParamByName("torzsszam").SetAsString(torzsszam);
-            masok.Open();
-            masHonapok(true);
-        }
-        // An employee found earlier but no longer here (his rows changed
-        // meanwhile on another workstation) has no rows in the block.
-        const auto sajat = [&] { return sorok.FieldByName("SF_DGTORZSSZAM").AsString(); };
-        while (!sorok.Eof() && sajat() < torzsszam) sorok.Next();
+        const MABKulcs fej = Fejlec(torzsszam, k_.honap);
+        // His pages are held from his first row to the last step of the
+        // sheet pass, and written once.
+        MABLapTartas lapok;
         {
-            MABLapTartas lapok;
+            // The rows add pages but delete none: each sheet's first page of
+            // the header is sought once.
+            const ElsoLapTar tar;
+            const bool masHonaposSorok = masHonapos.count(torzsszam) > 0;
+            if (masHonaposSorok) {
+                masok.ParamByName("torzsszam").SetAsString(torzsszam);
+                masok.Open();
+                masHonapok(true);
+            }
+            // An employee found earlier but no longer here (his rows changed
+            // meanwhile on another workstation) has no rows in the block.
+            const auto sajat = [&] { return sorok.FieldByName("SF_DGTORZSSZAM").AsString(); };
+            while (!sorok.Eof() && sajat() < torzsszam) sorok.Next();
             for (; !sorok.Eof() && sajat() == torzsszam; sorok.Next()) {
                 SzamfejtesiSorFeltoltes(sorok, allapot);
                 Halad(1, ++sor);
             }
-            lapok.Rogzit();
-        }
-        if (masHonaposSorok) {
-            masHonapok(false);
-            masok.Close();
+            if (masHonaposSorok) {
+                masHonapok(false);
+                masok.Close();
+            }
         }
         Kimaradasok(torzsszam, allapot);
+        // The header is complete: the sheet pass follows at once, his
+        // record and pages at hand. It reads nothing of another header.
+        if (MABFutasFejlece(futas_, fej)) MABFejLapszamitasa(futas_, lepesek, fej, session);
+        lapok.Rogzit();
     }
     sorok.Close();
     Halad(2, ++fazis_);
@@ -612,13 +621,6 @@ void Futas::Kimaradasok(const std::string& torzsszam, const MABDolgozoAllapot& a
             continue;
         Hiany(MABHiany::BevallatlanOsszeg, torzsszam, sora(s) + TagoltSzam(std::llround(s.osszeg)) + miert);
     }
-}
-
-void Futas::Lapszamitas() {
-    Halad(1, 0, DM1->TableMAB00->RecordCount());
-    int sor = 0;
-    MABLapszamitas(futas_, MABSzamitasiLepesek(), [&] { Halad(1, ++sor); });
-    Halad(2, ++fazis_);
 }
 
 void Futas::Igazolasok() {
@@ -771,7 +773,7 @@ int MABOsszesit(const MABOsszesitKellekek& k) {
         k.halad(1, 0, -1);
         k.halad(2, 0, -1);
     };
-    if (k.halad) k.halad(2, 0, 4);
+    if (k.halad) k.halad(2, 0, 3);
     std::vector<db::Table*> tablak{DM1->TableMAB00};
     for (db::Table* lap : MABTorlesiSorrend()) tablak.push_back(lap);
     TableLoan lekerdezes;  // the run's Query1, given back however it ends
@@ -803,7 +805,6 @@ int MABOsszesit(const MABOsszesitKellekek& k) {
         f.RegiTorlese();
         f.Ellenorzes();
         f.Szetosztas();
-        f.Lapszamitas();
         f.Igazolasok();
         f.Osszevonas();
         tx.Commit();

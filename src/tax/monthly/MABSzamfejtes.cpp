@@ -567,16 +567,17 @@ const char* MABMasHonapFeltetel() { return "(tJogc.JC_JARULKOD > '00' OR tJogc.J
 
 namespace {
 
-bool lapTartas = false;  // a MABLapTartas holds the employee's pages
+int lapTartas = 0;  // how many MABLapTartas hold the employee's pages
 
 }  // namespace
 
-MABLapTartas::MABLapTartas() { lapTartas = true; }
+MABLapTartas::MABLapTartas() { ++lapTartas; }
 
-bool MABLapokTartva() { return lapTartas; }
+bool MABLapokTartva() { return lapTartas > 0; }
 
 MABLapTartas::~MABLapTartas() {
-    lapTartas = false;
+    // An inner hold leaves what is still held to the outer one.
+    if (--lapTartas > 0) return;
     for (db::Table* lap : MABLapTablak()) {
         if (lap->State() != db::DatasetState::Edit && lap->State() != db::DatasetState::Insert) continue;
         try {
@@ -592,7 +593,7 @@ void MABLapTartas::Rogzit() {
 }
 
 void SzamfejtesiSorFeltoltes(db::Dataset& sor, MABDolgozoAllapot& allapot) {
-    Sor s(sor, allapot, lapTartas);
+    Sor s(sor, allapot, MABLapokTartva());
     const MABDolgozoNap nap(s.ValtozatNapja());
     s.Fizetes();
     s.Specialis();

@@ -75,7 +75,8 @@ void SzamfejtesiSorFeltoltes(db::Dataset& sor, MABDolgozoAllapot& allapot);
 // page is posted when a later write moves off it, and at last by Rogzit, so
 // it is written once for the rows or steps that fill it, not once each. What
 // is still held when it goes (a row or step failed) is cancelled, so
-// nothing of his is posted later by a move outside the run.
+// nothing of his is posted later by a move outside the run. A hold inside
+// another leaves what it still holds to the outer one.
 class MABLapTartas {
 public:
     MABLapTartas();

@@ -1,6 +1,6 @@
 // The sheet pass's walk of a header's pages: every step sees the pages of
 // its own header, however the headers around it differ, and a header's pages
-// are written together or not at all.
+// are written together or not at all, however the holds of its writes nest.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -85,6 +85,27 @@ TEST_F(LapBejarasTest, AFailingStepLeavesItsHeadersPagesUnwritten) {
     ASSERT_TRUE(ElsoLap(*DM1->TableMAB04, a));
     EXPECT_EQ(Szamlalok("00000000001"), (std::vector<std::string>{"1"}));
     EXPECT_EQ(Szamlalok("00000000002"), (std::vector<std::string>{"-"}));
+}
+
+TEST_F(LapBejarasTest, AnInnerHoldLeavesItsPagesToTheOuterOne) {
+    Employee("00000000001", {});
+    const MABKulcs a = Header("00000000001");
+    Page(DM1->TableMAB04, a);
+    db::Table& mab04 = *DM1->TableMAB04;
+    {
+        MABLapTartas kulso;
+        {
+            MABLapTartas belso;
+            ASSERT_TRUE(ElsoLap(mab04, a));
+            LapModosit(mab04, [](db::Table& p) { OsszegBeir(p, "S300D", 5); });
+        }
+        EXPECT_TRUE(MABLapokTartva());
+        EXPECT_EQ(mab04.State(), db::DatasetState::Edit);
+    }
+    // The outer hold went without posting: the page was never written.
+    EXPECT_FALSE(MABLapokTartva());
+    EXPECT_EQ(mab04.State(), db::DatasetState::Browse);
+    EXPECT_EQ(Szamlalok("00000000001"), (std::vector<std::string>{"-"}));
 }
 
 }  // namespace
