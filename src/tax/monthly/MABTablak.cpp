@@ -233,8 +233,10 @@ bool ElsoLap(db::Table& lap, const MABKulcs& fej) {
         if (honapElol) std::swap(ertekek[0], ertekek[1]);
         const int recNo = lap.KeyRecNo(ertekek);
         if (recNo == 0) return false;
-        // A page held in edit (MABLapTartas) stays so when it is the one sought.
-        if (lap.State() == db::DatasetState::Insert || lap.RecNo() != recNo) lap.SetRecNo(recNo);
+        // A page held in edit (MABLapTartas) stays so when it is the one
+        // sought; one only browsed is read again, as another workstation may
+        // have saved it since.
+        if (lap.State() != db::DatasetState::Edit || lap.RecNo() != recNo) lap.SetRecNo(recNo);
         if (tar.on) tar.first[kulcs] = lap.GetBookmark();
         return true;
     }
