@@ -533,6 +533,9 @@ struct Table::Impl {
     std::string target;           // "schema"."table"
     std::vector<std::string> keyNames;
     std::vector<int> keySlots;
+    // The fields of keySlots, found by name once an opening made them: a
+    // header's pages are sought by key some thirty times an employee.
+    std::vector<Field*> keyFields;
     std::vector<int> primarySlots;  // fields of the primary key
     std::unique_ptr<sql::Statement> selectSameKey;
     bool hungarianOrder = false;  // IndexFieldNames: texts in Hungarian order
@@ -949,6 +952,7 @@ void Table::InternalOpen() {
         d.hungarianOrder = !IndexFieldNames.empty();
         const std::vector<std::string> order = d.hungarianOrder ? SplitFieldNames(IndexFieldNames) : pk;
         d.keySlots.clear();
+        d.keyFields.clear();
         for (const std::string& k : order) {
             auto it = std::find_if(fieldDefs_.begin(), fieldDefs_.end(),
                                    [&](const FieldDef& f) { return FoldCase(f.name) == FoldCase(k); });
@@ -971,6 +975,7 @@ void Table::InternalClose() {
     d_->rowsRead = false;
     d_->rowsPending = false;
     d_->rows.clear();
+    d_->keyFields.clear();
     d_->own.reset();
     d_->db = nullptr;
     d_->schema.clear();
@@ -1549,11 +1554,15 @@ int Table::KeyRecNo(const std::vector<Variant>& values) {
     Impl& d = *d_;
     if (FilterActive())
         throw DatabaseError(d.context + ": Szűrt táblán a kulcs szerinti sorszám nem kérhető");
+    if (d.keyFields.size() != d.keySlots.size()) {
+        d.keyFields.clear();
+        for (int slot : d.keySlots) d.keyFields.push_back(FindField(fieldDefs_[slot].name));
+    }
     std::vector<Field*> keys;
-    for (size_t i = 0; i < values.size() && i < d.keySlots.size(); ++i) {
-        Field* f = FindField(fieldDefs_[d.keySlots[i]].name);
-        if (!f) throw DatabaseError(d.context + ": Nincs ilyen mező: " + fieldDefs_[d.keySlots[i]].name);
-        keys.push_back(f);
+    for (size_t i = 0; i < values.size() && i < d.keyFields.size(); ++i) {
+        if (!d.keyFields[i])
+            throw DatabaseError(d.context + ": Nincs ilyen mező: " + fieldDefs_[d.keySlots[i]].name);
+        keys.push_back(d.keyFields[i]);
     }
     if (keys.size() != values.size())
         throw DatabaseError(d.context + ": Több kulcsérték, mint ahány mezője a rendezésnek van");
