@@ -12,12 +12,17 @@
 
 namespace {
 
-// What the sheets take of a dependant, as its record holds it.
-struct Hozzatartozo {
-    std::string kapcsolat, eltmin, jogosultJogc;
-    double tol = 0, ig = 0;            // the relation: from, to (0 when open)
-    db::Variant adoaz, nev, kapcsTol;  // copied to the sheets as they are
-};
+using Hozzatartozo = MABHozzatartozo;
+
+constexpr const char* kHozzatartozoOszlopok =
+    "HT_KAPCSOLAT, HT_ELTMIN, HT_JOGOSULTJOGC, HT_KAPCSTOL, HT_KAPCSIG, HT_ADOAZ, HT_NEV";
+
+// A dependant from the columns of kHozzatartozoOszlopok, from `elso` on.
+Hozzatartozo Sorbol(const db::FieldDefs& d, const db::Record& r, size_t elso) {
+    const auto text = [&](size_t i) { return db::Field::Format(d[elso + i].type, r[elso + i]); };
+    return {text(0),     text(1),     text(2),    r[elso + 3].ToDouble(), r[elso + 4].ToDouble(),
+            r[elso + 5], r[elso + 6], r[elso + 3]};
+}
 
 // The employee's dependants in the order they were written, read through
 // the employee index.
@@ -26,16 +31,11 @@ std::vector<Hozzatartozo> Hozzatartozoi(const std::string& torzsszam, db::Sessio
     db::Query q;
     q.DatabaseName = ht.DatabaseName;
     q.SetSession(kapcsolat);
-    q.SetSQL(
-        "SELECT HT_KAPCSOLAT, HT_ELTMIN, HT_JOGOSULTJOGC, HT_KAPCSTOL, HT_KAPCSIG, HT_ADOAZ, HT_NEV FROM " +
-        db::SqlName(ht.TableName) + " WHERE HT_DGTORZSSZAM = :torzsszam COLLATE BINARY ORDER BY rowid");
+    q.SetSQL(std::string("SELECT ") + kHozzatartozoOszlopok + " FROM " + db::SqlName(ht.TableName) +
+             " WHERE HT_DGTORZSSZAM = :torzsszam COLLATE BINARY ORDER BY rowid");
     q.ParamByName("torzsszam").SetAsString(torzsszam);
     std::vector<Hozzatartozo> out;
-    q.EachRow([&](const db::Record& r) {
-        const db::FieldDefs& d = q.Columns();
-        const auto text = [&](int i) { return db::Field::Format(d[i].type, r[i]); };
-        out.push_back({text(0), text(1), text(2), r[3].ToDouble(), r[4].ToDouble(), r[5], r[6], r[3]});
-    });
+    q.EachRow([&](const db::Record& r) { out.push_back(Sorbol(q.Columns(), r, 0)); });
     return out;
 }
 
@@ -134,10 +134,55 @@ void Eltartottak(const MABFejMunka& m, const std::vector<Hozzatartozo>& hozzatar
 
 }  // namespace
 
+bool MABHozzatartozok::Blokkban(const std::string& torzsszam) const {
+    return olvasott_ && torzsszam >= tol_ && (!ig_ || torzsszam < *ig_);
+}
+
+std::vector<MABHozzatartozo> MABHozzatartozok::Dolgozoe(const std::string& torzsszam) {
+    if (!Blokkban(torzsszam)) {
+        // Dependants enough for a few dozen employees; the last number read
+        // may have more than came, so the block ends before him.
+        constexpr int kElore = 64;
+        db::Table& ht = *DM1->TableHozzatartozo;
+        db::Query q;
+        q.DatabaseName = ht.DatabaseName;
+        q.SetSession(kapcsolat_);
+        q.SetSQL(std::string("SELECT HT_DGTORZSSZAM, ") + kHozzatartozoOszlopok + " FROM " +
+                 db::SqlName(ht.TableName) +
+                 " WHERE HT_DGTORZSSZAM >= :tol COLLATE BINARY"
+                 " ORDER BY HT_DGTORZSSZAM COLLATE BINARY, rowid LIMIT " +
+                 std::to_string(kElore));
+        q.ParamByName("tol").SetAsString(torzsszam);
+        std::vector<std::pair<std::string, Hozzatartozo>> sorok;
+        q.EachRow(
+            [&](const db::Record& r) { sorok.emplace_back(r[0].ToString(), Sorbol(q.Columns(), r, 1)); });
+        blokk_.clear();
+        tol_ = torzsszam;
+        ig_.reset();
+        if (sorok.size() == static_cast<size_t>(kElore)) {
+            ig_ = sorok.back().first;
+            if (*ig_ == torzsszam) {
+                // His own dependants fill the block: read him alone.
+                blokk_[torzsszam] = Hozzatartozoi(torzsszam, kapcsolat_);
+                ig_ = torzsszam + '\0';
+                olvasott_ = true;
+                return blokk_[torzsszam];
+            }
+        }
+        for (auto& [szam, h] : sorok)
+            if (!ig_ || szam < *ig_) blokk_[szam].push_back(std::move(h));
+        olvasott_ = true;
+    }
+    const auto it = blokk_.find(torzsszam);
+    return it == blokk_.end() ? std::vector<MABHozzatartozo>() : it->second;
+}
+
 void Lap05Szamitas(MABFejMunka& munka) {
     // Read once for both: a spouse's and the children's rows.
-    const std::vector<Hozzatartozo> hozzatartozok =
-        Hozzatartozoi(DM1->TableDolgozo->FieldByName("DG_TORZSSZAM").AsString(), munka.kapcsolat);
+    const std::string torzsszam = DM1->TableDolgozo->FieldByName("DG_TORZSSZAM").AsString();
+    const std::vector<Hozzatartozo> hozzatartozok = munka.hozzatartozok
+                                                        ? munka.hozzatartozok->Dolgozoe(torzsszam)
+                                                        : Hozzatartozoi(torzsszam, munka.kapcsolat);
     Hazastars(munka, hozzatartozok);
     Eltartottak(munka, hozzatartozok);
 }

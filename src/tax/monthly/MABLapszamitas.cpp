@@ -202,7 +202,7 @@ std::vector<Fejlec> HonapFejlecei(db::Table& mab00, int honap) {
 }  // namespace
 
 void MABFejLapszamitasa(const MABFutas& futas, const MABLepesek& lepesek, const MABKulcs& fej,
-                        db::Session& kapcsolat) {
+                        db::Session& kapcsolat, MABHozzatartozok* hozzatartozok) {
     db::Table& dg = *DM1->TableDolgozo;
     if ((dg.IsEmpty() || dg.FieldByName("DG_TORZSSZAM").AsString() != fej.torzsszam) &&
         !dg.Locate("DG_TORZSSZAM", db::Variant(fej.torzsszam)))
@@ -211,6 +211,7 @@ void MABFejLapszamitasa(const MABFutas& futas, const MABLepesek& lepesek, const 
                       FoglalkoztatasiAblakSzamit(dg.FieldByName("DG_BELEPDAT").AsDateTime(),
                                                  dg.FieldByName("DG_KILEPDAT").AsDateTime(), futas.ho)};
     munka.kapcsolat = &kapcsolat;
+    munka.hozzatartozok = hozzatartozok;
     munka.reszek = MABBiztositasiReszek(munka.ablak.kezdet, munka.ablak.veg);
     const auto run = [&munka](const MABLepes& lepes) {
         if (lepes) lepes(munka);
@@ -251,6 +252,7 @@ void MABLapszamitas(const MABFutas& futas, const MABLepesek& lepesek, const std:
     // The employees' own rows are read through one connection for the pass,
     // each file's pages read once (SQLite's own cache will do).
     db::Session kapcsolat(2048);
+    MABHozzatartozok hozzatartozok(&kapcsolat);
     const MABDolgozoHonap dolgozoHonap(futas.ho.honap);
     for (Fejlec& h : HonapFejlecei(mab00, futas.ho.honap)) {
         if (h.hely) {
@@ -259,7 +261,8 @@ void MABLapszamitas(const MABFutas& futas, const MABLepesek& lepesek, const std:
             h.recNo = mab00.RecNo();
         }
         haladEddig(h.recNo - 1);
-        if (MABFutasFejlece(futas, h.kulcs)) MABFejLapszamitasa(futas, lepesek, h.kulcs, kapcsolat);
+        if (MABFutasFejlece(futas, h.kulcs))
+            MABFejLapszamitasa(futas, lepesek, h.kulcs, kapcsolat, &hozzatartozok);
         haladEddig(kesz + 1);
     }
     haladEddig(sorok);

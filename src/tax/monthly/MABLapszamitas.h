@@ -30,6 +30,8 @@ inline FoglalkoztatasiAblak FoglalkoztatasiAblakSzamit(double belepDat, double k
     return payroll::FoglalkoztatasiAblakSzamit(belepDat, kilepDat, ho.elsoNap, ho.utolsoNap);
 }
 
+class MABHozzatartozok;
+
 // What a sheet step sees of the header it completes; the employee is the
 // current row of TableDolgozo.
 struct MABFejMunka {
@@ -44,6 +46,9 @@ struct MABFejMunka {
     // The pass's connection for the employee's own rows beside the sheets
     // (payroll rows, dependants); none: each read connects on its own.
     db::Session* kapcsolat = nullptr;
+    // The pass's dependants read ahead (MABLap05.h); none: read for the
+    // employee alone.
+    MABHozzatartozok* hozzatartozok = nullptr;
 };
 using MABLepes = std::function<void(MABFejMunka&)>;
 
@@ -107,9 +112,9 @@ bool MABFutasFejlece(const MABFutas& futas, const MABKulcs& fej);
 // not current), the steps, then the pages that stayed empty deleted. The
 // pages are held from step to step (MABLapTartas) and posted at the end,
 // with what a hold around the call left in edit. `kapcsolat` reads the
-// employee's own rows beside the sheets.
+// employee's own rows beside the sheets, `hozzatartozok` his dependants.
 void MABFejLapszamitasa(const MABFutas& futas, const MABLepesek& lepesek, const MABKulcs& fej,
-                        db::Session& kapcsolat);
+                        db::Session& kapcsolat, MABHozzatartozok* hozzatartozok = nullptr);
 
 // Deletes the current header's pages that stayed empty.
 void UresLapokTorlese(const MABKulcs& fej);

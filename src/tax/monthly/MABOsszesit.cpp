@@ -30,6 +30,7 @@
 #include "tax/monthly/MABDolgozo.h"
 #include "tax/monthly/MABEVNev.h"
 #include "tax/monthly/MABIgazolasok.h"
+#include "tax/monthly/MABLap05.h"
 #include "tax/monthly/MABLapok.h"
 #include "tax/monthly/MABSzamfejtes.h"
 #include "tax/monthly/MABTablak.h"
@@ -537,6 +538,7 @@ void Futas::Szetosztas() {
     };
     Halad(1, 0, bevallandoSorok_);
     const MABLepesek& lepesek = MABSzamitasiLepesek();
+    MABHozzatartozok hozzatartozok(&session);
     int sor = 0;
     for (size_t i = 0; i < dolgozok.size(); ++i) {
         if (i % kSzetosztasBlokk == 0) {
@@ -581,7 +583,7 @@ void Futas::Szetosztas() {
         Kimaradasok(torzsszam, allapot);
         // The header is complete: the sheet pass follows at once, his
         // record and pages at hand. It reads nothing of another header.
-        if (MABFutasFejlece(futas_, fej)) MABFejLapszamitasa(futas_, lepesek, fej, session);
+        if (MABFutasFejlece(futas_, fej)) MABFejLapszamitasa(futas_, lepesek, fej, session, &hozzatartozok);
         lapok.Rogzit();
     }
     sorok.Close();

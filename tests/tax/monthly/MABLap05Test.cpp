@@ -4,6 +4,11 @@
 // and five dependants a 1908-05 page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <random>
+
+#include "tax/monthly/MABLap05.h"
 #include "tax/monthly/MABLepesFixture.h"
 
 namespace mabtest {
@@ -146,6 +151,43 @@ TEST_F(Lap05Test, OnlyTheEmployeesOwnDependantsInTheOrderWritten) {
                 {{{"S350B", "Első Gyerek"}, {"S351B", "Második Gyerek"}, {"S352B", ""}}}, "his own two");
     EXPECT_TRUE(Read("MAB05", "00000000002").empty()) << "no dependants";
     ExpectPages("MAB05", "00000000003", {{{"S350B", "Harmadik Gyereke"}, {"S351B", ""}}}, "his own one");
+}
+
+// The dependants read ahead a block at a time are each employee's own, in
+// the order written, whatever order the employees are asked in: the block's
+// end falls inside an employee's dependants, one employee has more than a
+// block, numbers of other lengths sort among them, and one has none.
+TEST_F(Lap05Test, ReadAheadGivesEachEmployeeHisOwnInAnyOrder) {
+    std::mt19937 random(1908);
+    std::vector<std::string> ids;
+    for (int i = 10; i < 70; ++i) ids.push_back((i % 7 == 0 ? "0000000" : "000000000") + std::to_string(i));
+    std::map<std::string, std::vector<std::string>> written;
+    std::vector<std::string> order;  // who gets the next dependant written
+    for (const std::string& id : ids) {
+        const int n = id == ids[20] ? 0 : id == ids[30] ? 75 : int(random() % 9);
+        order.insert(order.end(), n, id);
+    }
+    std::shuffle(order.begin(), order.end(), random);
+    RowTable rows;
+    for (const std::string& id : order) {
+        const std::string name = "Gyerek " + id + " " + std::to_string(written[id].size());
+        written[id].push_back(name);
+        rows.push_back({id, name, "3"});
+    }
+    testsupport::AddRows("Hozzatartozo_001", {"HT_DGTORZSSZAM", "HT_NEV", "HT_KAPCSOLAT"}, rows);
+    db::Session kapcsolat;
+    MABHozzatartozok elore(&kapcsolat);
+    std::vector<std::string> asked = ids;
+    std::sort(asked.begin(), asked.end());
+    // In the pass's order, then shuffled: each asked twice, some before the block.
+    std::vector<std::string> shuffled = asked;
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+    asked.insert(asked.end(), shuffled.begin(), shuffled.end());
+    for (const std::string& id : asked) {
+        std::vector<std::string> names;
+        for (const MABHozzatartozo& h : elore.Dolgozoe(id)) names.push_back(h.nev.ToString());
+        EXPECT_EQ(names, written[id]) << id;
+    }
 }
 
 }  // namespace
