@@ -4,6 +4,7 @@
 // processor time is taken: the work done, which the load changes far less.
 #pragma once
 
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -89,6 +90,33 @@ inline InTurnResult InTurn(int rounds, const std::function<void()>& ours, const 
     return InTurnSamples(
         rounds, [&] { return Measure(ours); }, [&] { return Measure(peer); });
 }
+
+// Keeps the calling thread, and the peers it starts (a child takes its
+// mask), on the processor it is on until the end of the scope. The
+// processors of a shared machine differ in speed, one of them at times at
+// half the others' for minutes: two single-threaded runs compared in turn
+// must run on the same one, or the ratio tells which processor each got.
+// Not for a run that works on several threads.
+class OneProcessor {
+public:
+    OneProcessor() {
+        const int cpu = ::sched_getcpu();
+        if (cpu < 0 || ::sched_getaffinity(0, sizeof was_, &was_) != 0) return;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        pinned_ = ::sched_setaffinity(0, sizeof one, &one) == 0;
+    }
+    ~OneProcessor() {
+        if (pinned_) ::sched_setaffinity(0, sizeof was_, &was_);
+    }
+    OneProcessor(const OneProcessor&) = delete;
+    OneProcessor& operator=(const OneProcessor&) = delete;
+
+private:
+    cpu_set_t was_{};
+    bool pinned_ = false;
+};
 
 // Which ratio a goal limits.
 enum class Limit { Wall, Processor };

@@ -1,7 +1,8 @@
 // The table search window over 200,000 payroll rows with the employee form's
 // payroll-row columns, from the call until the first page is painted; beside
 // it the sqlite3 shell running the same SELECT into /dev/null (on a copy in
-// byte order: the shell has no Hungarian collation), the two in turn.
+// byte order: the shell has no Hungarian collation), the two in turn on one
+// processor.
 #include <QApplication>
 #include <QDialog>
 #include <chrono>
@@ -127,8 +128,11 @@ void BM_TblSearchVsSqlite3Shell(benchmark::State& state) {
         // The first window of the process also loads what any first window
         // loads (styles, fonts, the collator) and grows the heap: apart.
         const bench::Sample first = FirstPage();
-        const bench::InTurnResult r =
-            bench::InTurnSamples(kRounds, FirstPage, [&] { return bench::Measure(shell); });
+        bench::InTurnResult r;
+        {
+            const bench::OneProcessor sameProcessor;
+            r = bench::InTurnSamples(kRounds, FirstPage, [&] { return bench::Measure(shell); });
+        }
         state.SetIterationTime(r.ours);
         state.counters["ratio"] = r.Ratio();
         bench::PrintInTurn(
