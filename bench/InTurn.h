@@ -96,7 +96,8 @@ inline InTurnResult InTurn(int rounds, const std::function<void()>& ours, const 
 // processors of a shared machine differ in speed, one of them at times at
 // half the others' for minutes: two single-threaded runs compared in turn
 // must run on the same one, or the ratio tells which processor each got.
-// Not for a run that works on several threads.
+// A run on several threads has them all on that one: its processor time
+// stays what it is, its wall time does not (not for a goal on wall time).
 class OneProcessor {
 public:
     OneProcessor() {

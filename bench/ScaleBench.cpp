@@ -3,8 +3,8 @@
 // bookkeeper does with it, each beside its peer, rounds in turn, medians of
 // processor time (user and system, every thread):
 // - one employee's documents (the employer's certificates, the pay card)
-//   opened, filled and previewed at 5 000 employees, against the same at 50
-//   (goal: within 1.5 times, and under 1 s each);
+//   opened, filled and previewed at 5 000 employees, against the same at 50,
+//   the two on one processor (goal: within 1.5 times, and under 1 s each);
 // - the company's lists of December ("Kifizetési lista", "Jogcím összesítő"
 //   with and without its rows, "Járulék összesítő" with its employees) and
 //   the year's payment list, from the click to the preview, against the PDF
@@ -104,6 +104,7 @@ void BM_OneEmployeesDocuments(benchmark::State& state) {
     for (auto _ : state) {
         for (const Doc& d : docs)
             Figure(d.what, [&] {
+                const bench::OneProcessor sameProcessor;
                 const bench::InTurnResult r = bench::InTurnSamples(
                     kRounds, [&] { return d.run("001", ScaleYear::Id(big)); },
                     [&] { return d.run("002", ScaleYear::Id(small)); });
