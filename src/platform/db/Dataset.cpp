@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "platform/db/Collation.h"
 #include "platform/db/FilterExpr.h"
@@ -148,10 +149,88 @@ Field& Dataset::Fields(int i) const {
     return *fields_[i];
 }
 
-Field* Dataset::FindField(std::string_view name) const {
-    auto it = fieldIndex_.find(name);
-    return it == fieldIndex_.end() ? nullptr : it->second;
+namespace {
+
+// Bit 5 cleared from every byte: a letter's two cases hash alike (other
+// bytes too, which costs a rare collision, not a miss). Eight bytes at a
+// time, the last eight read again where they overlap the ones before.
+unsigned long long NameHash(std::string_view s) {
+    constexpr unsigned long long kFold = 0xDFDFDFDFDFDFDFDFull;
+    unsigned long long h = 0x9E3779B97F4A7C15ull ^ s.size();
+    const auto mix = [&h](unsigned long long w) {
+        h = (h ^ (w & kFold)) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    };
+    const size_t n = s.size();
+    if (n < 8) {
+        unsigned long long w = 0;
+        for (size_t i = 0; i < n; ++i)
+            w |= static_cast<unsigned long long>(static_cast<unsigned char>(s[i])) << (8 * i);
+        mix(w);
+        return h;
+    }
+    unsigned long long w;
+    for (size_t i = 0; i + 8 <= n; i += 8) {
+        std::memcpy(&w, s.data() + i, 8);
+        mix(w);
+    }
+    if (n % 8 != 0) {
+        std::memcpy(&w, s.data() + n - 8, 8);
+        mix(w);
+    }
+    return h;
 }
+
+}  // namespace
+
+Field* Dataset::NameIndex::Find(std::string_view name) const {
+    if (count_ == 0) return nullptr;
+    const unsigned long long h = NameHash(name);
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = h & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (!slot.field) return nullptr;
+        if (slot.hash == h && os::SameAsciiName(slot.field->FieldName(), name)) return slot.field;
+    }
+}
+
+void Dataset::NameIndex::Insert(Field* f) {
+    // At most half full: a miss ends at an empty slot soon.
+    if (2 * (count_ + 1) > slots_.size()) Grow();
+    const unsigned long long h = NameHash(f->FieldName());
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = h & mask;; i = (i + 1) & mask) {
+        Slot& slot = slots_[i];
+        if (!slot.field) {
+            slot = {h, f};
+            ++count_;
+            return;
+        }
+        if (slot.hash == h && os::SameAsciiName(slot.field->FieldName(), f->FieldName())) {
+            slot.field = f;
+            return;
+        }
+    }
+}
+
+void Dataset::NameIndex::Grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 16 : 2 * old.size(), Slot{});
+    const size_t mask = slots_.size() - 1;
+    for (const Slot& s : old) {
+        if (!s.field) continue;
+        size_t i = s.hash & mask;
+        while (slots_[i].field) i = (i + 1) & mask;
+        slots_[i] = s;
+    }
+}
+
+void Dataset::NameIndex::Clear() {
+    slots_.clear();
+    count_ = 0;
+}
+
+Field* Dataset::FindField(std::string_view name) const { return fieldIndex_.Find(name); }
 
 Field& Dataset::FieldByName(std::string_view name) const {
     Field* f = FindField(name);
@@ -167,12 +246,12 @@ Field& Dataset::AddField(const FieldDef& def, FieldKind kind) {
     if (FindField(def.name)) throw DatabaseError("Ismétlődő mezőnév: " + def.name);
     if (!persistentFields_) {
         fields_.clear();
-        fieldIndex_.clear();
+        fieldIndex_.Clear();
     }
     persistentFields_ = true;
     auto f = std::make_unique<Field>(this, def, kind);
     f->index_ = FieldCount();
-    fieldIndex_[def.name] = f.get();
+    fieldIndex_.Insert(f.get());
     fields_.push_back(std::move(f));
     return *fields_.back();
 }
@@ -180,7 +259,7 @@ Field& Dataset::AddField(const FieldDef& def, FieldKind kind) {
 void Dataset::ClearFields() {
     CheckInactive();
     fields_.clear();
-    fieldIndex_.clear();
+    fieldIndex_.Clear();
     persistentFields_ = false;
 }
 
@@ -226,7 +305,7 @@ void Dataset::BindFields() {
         fields_ = std::move(spareFields_);
         fieldIndex_ = std::move(spareIndex_);
         spareFields_.clear();
-        spareIndex_.clear();
+        spareIndex_.Clear();
         for (size_t i = 0; i < fields_.size(); ++i) {
             Field& f = *fields_[i];
             const int slot = f.fieldNo_;  // as the columns were bound before
@@ -240,15 +319,15 @@ void Dataset::BindFields() {
         return;
     }
     spareFields_.clear();
-    spareIndex_.clear();
+    spareIndex_.Clear();
     if (!persistentFields_) {
         fields_.clear();
-        fieldIndex_.clear();
+        fieldIndex_.Clear();
         for (const FieldDef& d : fieldDefs_) {
             auto f = std::make_unique<Field>(this, d);
             f->Required = false;  // the storage checks its own required fields
             f->index_ = FieldCount();
-            fieldIndex_[d.name] = f.get();
+            fieldIndex_.Insert(f.get());
             fields_.push_back(std::move(f));
         }
     }
@@ -302,7 +381,7 @@ void Dataset::Close() {
         spareFields_ = std::move(fields_);
         spareIndex_ = std::move(fieldIndex_);
         fields_.clear();
-        fieldIndex_.clear();
+        fieldIndex_.Clear();
     }
     filterTree_.reset();
     pos_ = -1;

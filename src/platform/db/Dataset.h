@@ -6,14 +6,12 @@
 // records are stored, reading the record at a position, posting and deleting.
 #pragma once
 
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/db/Field.h"
@@ -371,42 +369,32 @@ private:
 
     DatasetState state_ = DatasetState::Inactive;
     std::vector<std::unique_ptr<Field>> fields_;
-    // Field names compare without regard to ASCII case, with no copy per
-    // lookup: a name written in the code is looked up as it stands. Inline
-    // and eight bytes at a time, as the cells of a sheet are looked up by
-    // name one by one.
-    struct NameHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const {
-            // Bit 5 cleared from every byte: a letter's two cases hash alike
-            // (other bytes too, which costs a rare collision, not a miss).
-            constexpr unsigned long long kFold = 0xDFDFDFDFDFDFDFDFull;
-            unsigned long long h = 0x9E3779B97F4A7C15ull ^ s.size();
-            size_t i = 0;
-            for (; i + 8 <= s.size(); i += 8) {
-                unsigned long long w;
-                std::memcpy(&w, s.data() + i, 8);
-                h = (h ^ (w & kFold)) * 0xFF51AFD7ED558CCDull;
-                h ^= h >> 32;
-            }
-            if (i < s.size()) {
-                unsigned long long w = 0;
-                std::memcpy(&w, s.data() + i, s.size() - i);
-                h = (h ^ (w & kFold)) * 0xFF51AFD7ED558CCDull;
-                h ^= h >> 32;
-            }
-            return static_cast<size_t>(h);
-        }
+    // Field names to their fields, compared without regard to ASCII case
+    // and with no copy per lookup: a name written in the code is looked up
+    // as it stands, and the cells of a sheet are looked up by name one by
+    // one. Open addressing over one array of hashes: a lookup reads one
+    // slot, and a name only when its hash matches.
+    class NameIndex {
+    public:
+        Field* Find(std::string_view name) const;
+        // A second field of the same name takes the first one's place.
+        void Insert(Field* f);
+        void Clear();
+
+    private:
+        struct Slot {
+            unsigned long long hash = 0;
+            Field* field = nullptr;
+        };
+        void Grow();
+        std::vector<Slot> slots_;
+        size_t count_ = 0;
     };
-    struct NameEqual {
-        using is_transparent = void;
-        bool operator()(std::string_view a, std::string_view b) const { return os::SameAsciiName(a, b); }
-    };
-    std::unordered_map<std::string, Field*, NameHash, NameEqual> fieldIndex_;
+    NameIndex fieldIndex_;
     // The fields made for the columns of the last open, kept over a close:
     // opened again on the same columns, they are made anew in place.
     std::vector<std::unique_ptr<Field>> spareFields_;
-    std::unordered_map<std::string, Field*, NameHash, NameEqual> spareIndex_;
+    NameIndex spareIndex_;
     bool persistentFields_ = false;
     int pos_ = -1;
     bool bof_ = true, eof_ = true;

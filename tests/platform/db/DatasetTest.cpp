@@ -2,6 +2,10 @@
 // exercised through the plain in-memory list dataset.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <random>
+#include <set>
+
 #include "platform/db/Dataset.h"
 #include "platform/db/ListDataset.h"
 #include "platform/db/TextFit.h"
@@ -80,6 +84,47 @@ TEST(Dataset, NavigationAndStates) {
     EXPECT_TRUE(ds.FieldByName("SF_JCKOD").IsNull());
     EXPECT_THROW(ds.FieldByName("NINCS"), db::DatabaseError);
     EXPECT_THROW(ds.FieldByName("SF_HONAP").SetAsString("x"), db::DatabaseError);
+}
+
+// A sheet's cells are fields looked up by name one by one: every field of a
+// wide dataset is found by its name in any case, also after the dataset is
+// opened again on the same columns, and a name that differs by a character
+// which only hashes alike ('@' and '`') finds nothing.
+TEST(Dataset, FieldsFoundByNameInAnyCase) {
+    std::mt19937 rng(20190101);
+    const std::string chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_@";
+    std::set<std::string> upper;
+    db::FieldDefs defs;
+    while (defs.size() < 400) {
+        std::string name(1 + rng() % 24, ' ');
+        for (char& c : name) c = chars[rng() % chars.size()];
+        if (upper.insert(name).second) defs.push_back({name, FieldType::Integer});
+    }
+    db::ListDataset ds;
+    ds.SetFieldDefs(defs);
+    const auto mixed = [&rng](std::string s) {
+        for (char& c : s)
+            if (std::isupper(static_cast<unsigned char>(c)) && rng() % 2) c = char(std::tolower(c));
+        return s;
+    };
+    for (int round = 0; round < 2; ++round) {
+        ds.Open();
+        ASSERT_EQ(ds.FieldCount(), int(defs.size()));
+        for (int i = 0; i < ds.FieldCount(); ++i) {
+            const std::string& name = defs[i].name;
+            EXPECT_EQ(ds.FindField(mixed(name)), &ds.Fields(i)) << name;
+            std::string other = name;
+            for (char& c : other)
+                if (c == '@') c = '`';
+            if (other != name) {
+                EXPECT_EQ(ds.FindField(other), nullptr) << name;
+            }
+            if (!upper.count(name + "X")) {
+                EXPECT_EQ(ds.FindField(name + "X"), nullptr) << name;
+            }
+        }
+        ds.Close();
+    }
 }
 
 TEST(Dataset, FilterTextAndHandlerCombine) {
