@@ -6,11 +6,13 @@
 
 #include <sched.h>
 #include <sys/resource.h>
+#include <sys/types.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -103,19 +105,37 @@ public:
     OneProcessor() {
         const int cpu = ::sched_getcpu();
         if (cpu < 0 || ::sched_getaffinity(0, sizeof was_, &was_) != 0) return;
+        before_ = Threads();
         cpu_set_t one;
         CPU_ZERO(&one);
         CPU_SET(cpu, &one);
         pinned_ = ::sched_setaffinity(0, sizeof one, &one) == 0;
     }
+    // The threads started meanwhile (a pool a run started) inherited the one
+    // processor: they get the old mask back too, or every later run of the
+    // process would have its pool on one processor.
     ~OneProcessor() {
-        if (pinned_) ::sched_setaffinity(0, sizeof was_, &was_);
+        if (!pinned_) return;
+        ::sched_setaffinity(0, sizeof was_, &was_);
+        for (const pid_t tid : Threads())
+            if (!std::binary_search(before_.begin(), before_.end(), tid))
+                ::sched_setaffinity(tid, sizeof was_, &was_);
     }
     OneProcessor(const OneProcessor&) = delete;
     OneProcessor& operator=(const OneProcessor&) = delete;
 
 private:
+    // The process's threads, in order.
+    static std::vector<pid_t> Threads() {
+        std::vector<pid_t> tids;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator("/proc/self/task", ec))
+            tids.push_back(static_cast<pid_t>(std::atol(e.path().filename().c_str())));
+        std::sort(tids.begin(), tids.end());
+        return tids;
+    }
     cpu_set_t was_{};
+    std::vector<pid_t> before_;
     bool pinned_ = false;
 };
 

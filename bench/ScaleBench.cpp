@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QThreadPool>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -101,6 +102,9 @@ void BM_OneEmployeesDocuments(benchmark::State& state) {
         {"\"Bérkarton\": \"Távollétek\"",
          [](auto& c, auto& e) { return Document<TList_BerkartonForm>(c, e, "BitBtn3"); }},
     };
+    // The application's pool takes its size from the processors the process
+    // may use when it is made: made on one, it would stay one thread.
+    QThreadPool::globalInstance();
     for (auto _ : state) {
         for (const Doc& d : docs)
             Figure(d.what, [&] {

@@ -5,6 +5,7 @@
 // processor.
 #include <QApplication>
 #include <QDialog>
+#include <QThreadPool>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -130,6 +131,8 @@ void BM_TblSearchVsSqlite3Shell(benchmark::State& state) {
         const bench::Sample first = FirstPage();
         bench::InTurnResult r;
         {
+            // Made on one processor, the application's pool would stay one thread.
+            QThreadPool::globalInstance();
             const bench::OneProcessor sameProcessor;
             r = bench::InTurnSamples(kRounds, FirstPage, [&] { return bench::Measure(shell); });
         }
