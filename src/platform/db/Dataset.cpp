@@ -136,8 +136,6 @@ void Dataset::SetState(DatasetState s) {
 
 // --- Structure ---------------------------------------------------------------
 
-namespace {}  // namespace
-
 void Dataset::SetFieldDefs(FieldDefs defs) {
     CheckInactive();
     fieldDefs_ = std::move(defs);
@@ -181,48 +179,39 @@ unsigned long long NameHash(std::string_view s) {
     return h;
 }
 
+// The slot of the field named `name` (of hash `h`), or the empty slot where
+// it would go: the one probe behind a lookup, an insert and a growth.
+template <class Slot>
+size_t SlotOf(const std::vector<Slot>& slots, unsigned long long h, std::string_view name) {
+    const size_t mask = slots.size() - 1;
+    for (size_t i = h & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots[i];
+        if (!slot.field || (slot.hash == h && os::SameAsciiName(slot.field->FieldName(), name))) return i;
+    }
+}
+
 }  // namespace
 
 Field* Dataset::NameIndex::Find(std::string_view name) const {
-    if (count_ == 0) return nullptr;
-    const unsigned long long h = NameHash(name);
-    const size_t mask = slots_.size() - 1;
-    for (size_t i = h & mask;; i = (i + 1) & mask) {
-        const Slot& slot = slots_[i];
-        if (!slot.field) return nullptr;
-        if (slot.hash == h && os::SameAsciiName(slot.field->FieldName(), name)) return slot.field;
-    }
+    if (slots_.empty()) return nullptr;
+    return slots_[SlotOf(slots_, NameHash(name), name)].field;
 }
 
 void Dataset::NameIndex::Insert(Field* f) {
     // At most half full: a miss ends at an empty slot soon.
     if (2 * (count_ + 1) > slots_.size()) Grow();
     const unsigned long long h = NameHash(f->FieldName());
-    const size_t mask = slots_.size() - 1;
-    for (size_t i = h & mask;; i = (i + 1) & mask) {
-        Slot& slot = slots_[i];
-        if (!slot.field) {
-            slot = {h, f};
-            ++count_;
-            return;
-        }
-        if (slot.hash == h && os::SameAsciiName(slot.field->FieldName(), f->FieldName())) {
-            slot.field = f;
-            return;
-        }
-    }
+    Slot& slot = slots_[SlotOf(slots_, h, f->FieldName())];
+    if (!slot.field) ++count_;
+    // A second field of the same name takes the first one's place.
+    slot = {h, f};
 }
 
 void Dataset::NameIndex::Grow() {
     std::vector<Slot> old = std::move(slots_);
     slots_.assign(old.empty() ? 16 : 2 * old.size(), Slot{});
-    const size_t mask = slots_.size() - 1;
-    for (const Slot& s : old) {
-        if (!s.field) continue;
-        size_t i = s.hash & mask;
-        while (slots_[i].field) i = (i + 1) & mask;
-        slots_[i] = s;
-    }
+    for (const Slot& s : old)
+        if (s.field) slots_[SlotOf(slots_, s.hash, s.field->FieldName())] = s;
 }
 
 void Dataset::NameIndex::Clear() {
