@@ -97,7 +97,8 @@ payroll::FieldValues HonapDolgozoja::Napja(const db::Dataset& dolgozo, double da
 std::vector<double> HonapDolgozoja::Valtozasai(const db::Dataset& dolgozo, double tol, double ig,
                                                const std::vector<std::string>& mezok) const {
     // A current record valid on the first day covers every day after it.
-    if (payroll::CurrentValidFrom(olvaso_.Read(dolgozo), std::floor(tol))) return {};
+    const double kezd = dolgozo.FieldByName("DG_ERVENYKEZD").AsDateTime();
+    if (payroll::CurrentValidFrom(kezd, std::floor(tol))) return {};
     const auto* e = Elozmenyei(dolgozo.FieldByName("DG_TORZSSZAM").AsString());
     if (!e) return {};
     // A version starts on its DG_ERVENYKEZD or the day after an earlier
@@ -111,7 +112,7 @@ std::vector<double> HonapDolgozoja::Valtozasai(const db::Dataset& dolgozo, doubl
         jelolt(v.Num("DG_ERVENYKEZD"));
         if (v.Num("DG_ERVENYVEG") != 0) jelolt(v.Num("DG_ERVENYVEG") + 1);
     }
-    jelolt(dolgozo.FieldByName("DG_ERVENYKEZD").AsDateTime());
+    jelolt(kezd);
     std::vector<double> valtozasok;
     for (double nap : napok) {
         const payroll::FieldValues elotte = Napja(dolgozo, nap - 1), aznap = Napja(dolgozo, nap);

@@ -162,9 +162,10 @@ void SetEmployeeVersions(RunContext& ctx, const std::vector<FieldValues>& histor
 }
 
 bool CurrentValidFrom(const FieldValues& current, double date) {
-    const double start = current.Num("DG_ERVENYKEZD");
-    return start == 0 || date >= start;
+    return CurrentValidFrom(current.Num("DG_ERVENYKEZD"), date);
 }
+
+bool CurrentValidFrom(double start, double date) { return start == 0 || date >= start; }
 
 const FieldValues& VersionOfMonth(const FieldValues& current, const std::vector<FieldValues>& history,
                                   int year, int month) {

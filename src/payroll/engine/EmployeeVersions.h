@@ -32,6 +32,9 @@ void SetEmployeeVersions(RunContext& ctx, const std::vector<FieldValues>& histor
 // Whether the current record is valid on `date` (a day number) and every day
 // after it: it has no start, or started by then; no earlier version counts.
 bool CurrentValidFrom(const FieldValues& current, double date);
+// The same of the current record's start (its DG_ERVENYKEZD, 0 for none), read
+// without a copy of the record.
+bool CurrentValidFrom(double start, double date);
 
 // The record month `month` of `year` is run with (SetEmployeeVersions), of
 // the employee whose current record is `current` and earlier versions
